@@ -1,0 +1,21 @@
+#pragma once
+// Jet behaviour on a raw SQLite connection: what every connection that reads
+// or writes one of the system's databases must have, whether it goes through
+// the DAO-shaped layer or not (the Jet importer and the sample generator
+// write files directly).
+
+struct sqlite3;
+
+namespace vty::dao {
+
+// Replaces SQLite's NOCASE collation on this connection with a Unicode-aware
+// case-insensitive one (text columns of our files are declared COLLATE NOCASE,
+// so indexes built here and compares made later agree), and registers the
+// Jet functions the layer's SQL relies on. Returns an SQLite result code.
+int registerJetSql(sqlite3* db);
+
+// The collation itself, usable for tests and in-memory sorting:
+// < 0, 0, > 0 as a compares to b, without regard to case.
+int compareJetText(const char* a, int lengthA, const char* b, int lengthB);
+
+} // namespace vty::dao

@@ -1,0 +1,53 @@
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vty::test {
+
+namespace {
+QString envOrDie(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty()) {
+        std::fprintf(stderr, "%s is not set: run the tests through ctest\n", name);
+        std::exit(2);
+    }
+    return QString::fromLocal8Bit(value);
+}
+} // namespace
+
+void prepareEnvironment()
+{
+    const QString user = envOrDie("VANTRY_DATA");
+    QDir(user).removeRecursively();
+    QDir().mkpath(user);
+    for (const char* hive : {"VANTRY_REGISTRY_USER", "VANTRY_REGISTRY_MACHINE"}) {
+        const QString file = envOrDie(hive);
+        QFile::remove(file);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+    }
+}
+
+QString scratchDir(const QString& name)
+{
+    const QString dir = envOrDie("VANTRY_DATA") + QStringLiteral("/../scratch/") + name;
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    return QDir(dir).absolutePath();
+}
+
+QString fixturesDir()
+{
+    return QString::fromLocal8Bit(qgetenv("VANTRY_FIXTURES"));
+}
+
+QString testSourceDir()
+{
+    return QString::fromLocal8Bit(qgetenv("VANTRY_TEST_SOURCE"));
+}
+
+} // namespace vty::test

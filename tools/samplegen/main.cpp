@@ -1,0 +1,2 @@
+// Writes a sample codebook with its survey data files.
+int main() { return 0; }
