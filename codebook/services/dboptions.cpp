@@ -1,5 +1,7 @@
 #include "dboptions.h"
 
+#include "texttable.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -113,7 +115,8 @@ std::map<QString, std::optional<QString>> lastValueByName(const std::vector<Opti
         values[*row.name] = row.value;
     }
     if (unnamed > 0)
-        problems << QStringLiteral("%1 option row(s) without a name were skipped.").arg(unnamed);
+        problems << GetText(QStringLiteral("%1 Zeile(n) ohne Namen in der Optionentabelle wurden übergangen."))
+                        .arg(unnamed);
     return values;
 }
 
@@ -145,8 +148,8 @@ void removeInvalidViews(DatabaseOptionsResult& result)
         const QString table = views.cell(row, ViewTable);
         const bool unsafe = !table.isEmpty() && !isPlainTableSuffix(table);
         if (unsafe)
-            result.problems << QStringLiteral("The view \"%1\" is not shown: its table name \"%2\" may hold only "
-                                              "letters, digits and underscores.")
+            result.problems << GetText(QStringLiteral("Die Ansicht „%1“ wird nicht angezeigt: ihr Tabellenname „%2“ "
+                                                      "darf nur Buchstaben, Ziffern und Unterstriche enthalten."))
                                    .arg(name, table);
         if (name.isEmpty() || table.isEmpty() || unsafe)
             views.removeRow(row);
