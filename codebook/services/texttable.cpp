@@ -94,6 +94,10 @@ QString standardErrorDescription(int number)
     case 424: return QStringLiteral("Object required");
     case 438: return QStringLiteral("Object doesn't support this property or method");
     case 481: return QStringLiteral("Invalid picture");
+    case 3024: return QStringLiteral("Could not find file.");
+    case 3049: return QStringLiteral("Cannot open database. It may not be a database that your application "
+                                     "recognizes, or the file may be corrupt.");
+    case 3078: return QStringLiteral("The database engine cannot find the input table or query.");
     default: return QStringLiteral("Application-defined or object-defined error");
     }
 }
