@@ -1,0 +1,28 @@
+#include "cappedlog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vty::folders {
+
+QString rotatedLogPath(const QString& path)
+{
+    return path + QStringLiteral(".1");
+}
+
+bool appendToCappedLog(const QString& path, const QByteArray& bytes, qint64 capBytes)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > 0 && info.size() + bytes.size() > capBytes) {
+        const QString rotated = rotatedLogPath(path);
+        QFile::remove(rotated);
+        if (!QFile::rename(path, rotated))
+            return false;
+    }
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return log.write(bytes) == bytes.size();
+}
+
+} // namespace vty::folders

@@ -1,0 +1,268 @@
+#include "hivefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <utility>
+
+namespace vty::registry {
+
+namespace {
+
+const QLatin1Char kSeparator('\\');
+
+QString folded(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
+bool extends(const QString& foldedPath, const QString& foldedAncestor)
+{
+    if (foldedAncestor.isEmpty())
+        return !foldedPath.isEmpty();
+    return foldedPath.size() > foldedAncestor.size() && foldedPath.startsWith(foldedAncestor)
+        && foldedPath.at(foldedAncestor.size()) == kSeparator;
+}
+
+QString parentPath(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(kSeparator);
+    return cut < 0 ? QString() : path.left(cut);
+}
+
+Value valueFromJson(const QJsonObject& object)
+{
+    const ValueType type = valueTypeFromName(object.value(QStringLiteral("type")).toString());
+    const QJsonValue data = object.value(QStringLiteral("value"));
+    const qint64 number = data.isString() ? data.toString().trimmed().toLongLong()
+                                          : static_cast<qint64>(data.toDouble());
+    switch (type) {
+    case ValueType::DWord:
+        return Value::dword(static_cast<quint32>(number));
+    case ValueType::QWord:
+        return {type, QString(), static_cast<quint64>(number)};
+    default:
+        return Value::ofType(type, data.isDouble() ? QString::number(data.toDouble()) : data.toString());
+    }
+}
+
+QJsonObject valueToJson(const Value& value)
+{
+    QJsonValue data;
+    switch (value.type) {
+    case ValueType::DWord:
+        data = static_cast<qint64>(static_cast<quint32>(value.number));
+        break;
+    case ValueType::QWord:
+        data = static_cast<qint64>(value.number);
+        break;
+    default:
+        data = value.text;
+    }
+    return {{QStringLiteral("type"), valueTypeName(value.type)}, {QStringLiteral("value"), data}};
+}
+
+} // namespace
+
+QString valueTypeName(ValueType type)
+{
+    switch (type) {
+    case ValueType::String: return QStringLiteral("REG_SZ");
+    case ValueType::ExpandString: return QStringLiteral("REG_EXPAND_SZ");
+    case ValueType::Binary: return QStringLiteral("REG_BINARY");
+    case ValueType::DWord: return QStringLiteral("REG_DWORD");
+    case ValueType::MultiString: return QStringLiteral("REG_MULTI_SZ");
+    case ValueType::QWord: return QStringLiteral("REG_QWORD");
+    case ValueType::None: break;
+    }
+    return QStringLiteral("REG_NONE");
+}
+
+ValueType valueTypeFromName(const QString& name)
+{
+    for (ValueType type : {ValueType::String, ValueType::ExpandString, ValueType::Binary,
+                           ValueType::DWord, ValueType::MultiString, ValueType::QWord}) {
+        if (name.compare(valueTypeName(type), Qt::CaseInsensitive) == 0)
+            return type;
+    }
+    return ValueType::None;
+}
+
+HiveFile::HiveFile(QString path) : m_path(std::move(path)) {}
+
+QString HiveFile::normalisedPath(const QString& path)
+{
+    return path.split(kSeparator, Qt::SkipEmptyParts).join(kSeparator);
+}
+
+Result HiveFile::load()
+{
+    m_keys.clear();
+    QFile file(m_path);
+    if (!file.exists())
+        return rc::Success;
+    if (!file.open(QIODevice::ReadOnly))
+        return rc::BadDatabase;
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty())
+        return rc::Success;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return rc::BadDatabase;
+
+    const QJsonObject hive = document.object();
+    for (auto member = hive.begin(); member != hive.end(); ++member) {
+        if (!member.value().isObject()) {
+            m_keys.clear();
+            return rc::BadDatabase;
+        }
+        Key& key = keyFor(member.key());
+        const QJsonObject values = member.value().toObject();
+        for (auto entry = values.begin(); entry != values.end(); ++entry)
+            setValue(key.path, entry.key(), valueFromJson(entry.value().toObject()));
+    }
+    return rc::Success;
+}
+
+Result HiveFile::save() const
+{
+    QJsonObject hive;
+    for (const Key& key : m_keys) {
+        QJsonObject values;
+        for (const NamedValue& entry : key.values)
+            values.insert(entry.name, valueToJson(entry.value));
+        hive.insert(key.path, values);
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return rc::AccessDenied;
+    file.write(QJsonDocument(hive).toJson(QJsonDocument::Indented));
+    return file.commit() ? rc::Success : rc::AccessDenied;
+}
+
+HiveFile::Key* HiveFile::findKey(const QString& path)
+{
+    return const_cast<Key*>(std::as_const(*this).findKey(path));
+}
+
+const HiveFile::Key* HiveFile::findKey(const QString& path) const
+{
+    const QString wanted = folded(normalisedPath(path));
+    for (const Key& key : m_keys) {
+        if (key.folded == wanted)
+            return &key;
+    }
+    return nullptr;
+}
+
+HiveFile::Key& HiveFile::keyFor(const QString& path)
+{
+    if (Key* existing = findKey(path))
+        return *existing;
+    const QString normal = normalisedPath(path);
+    m_keys.append(Key{normal, folded(normal), {}});
+    return m_keys.last();
+}
+
+bool HiveFile::hasKey(const QString& path) const
+{
+    const QString wanted = folded(normalisedPath(path));
+    if (wanted.isEmpty())
+        return true;
+    for (const Key& key : m_keys) {
+        if (key.folded == wanted || extends(key.folded, wanted))
+            return true;
+    }
+    return false;
+}
+
+void HiveFile::createKey(const QString& path)
+{
+    keyFor(path);
+}
+
+Result HiveFile::deleteKey(const QString& path)
+{
+    const QString normal = normalisedPath(path);
+    if (normal.isEmpty() || !hasKey(normal))
+        return rc::FileNotFound;
+    if (!subKeyNames(normal).isEmpty())
+        return rc::AccessDenied;
+    const QString wanted = folded(normal);
+    m_keys.removeIf([&](const Key& key) { return key.folded == wanted; });
+    // The parent stays, even when it only existed on the way to this key.
+    const QString parent = parentPath(normal);
+    if (!parent.isEmpty())
+        keyFor(parent);
+    return rc::Success;
+}
+
+QStringList HiveFile::subKeyNames(const QString& path) const
+{
+    const QString wanted = folded(normalisedPath(path));
+    const qsizetype start = wanted.isEmpty() ? 0 : wanted.size() + 1;
+    QStringList names;
+    QStringList foldedNames;
+    for (const Key& key : m_keys) {
+        if (!extends(key.folded, wanted))
+            continue;
+        const QString name = key.path.mid(start).section(kSeparator, 0, 0);
+        if (!foldedNames.contains(folded(name))) {
+            foldedNames.append(folded(name));
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+QStringList HiveFile::valueNames(const QString& path) const
+{
+    QStringList names;
+    if (const Key* key = findKey(path)) {
+        for (const NamedValue& entry : key->values)
+            names.append(entry.name);
+    }
+    return names;
+}
+
+std::optional<Value> HiveFile::value(const QString& path, const QString& name) const
+{
+    const Key* key = findKey(path);
+    if (!key)
+        return std::nullopt;
+    for (const NamedValue& entry : key->values) {
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+void HiveFile::setValue(const QString& path, const QString& name, const Value& value)
+{
+    Key& key = keyFor(path);
+    for (NamedValue& entry : key.values) {
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.value = value;
+            return;
+        }
+    }
+    key.values.append(NamedValue{name, value});
+}
+
+bool HiveFile::deleteValue(const QString& path, const QString& name)
+{
+    Key* key = findKey(path);
+    if (!key)
+        return false;
+    return key->values.removeIf([&](const NamedValue& entry) {
+               return entry.name.compare(name, Qt::CaseInsensitive) == 0;
+           }) > 0;
+}
+
+} // namespace vty::registry

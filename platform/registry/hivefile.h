@@ -1,0 +1,68 @@
+#pragma once
+// The in-memory image of one hive file: keys with backslash-separated paths,
+// compared without regard to case, each holding named values.
+//
+// File format (UTF-8 JSON): one object whose member names are key paths as
+// first written (e.g. "Software\\Morvane\\Vantry\\3.6\\Default") and whose
+// member values are objects of value name -> {"type": "REG_SZ", "value":
+// "text"} or {"type": "REG_DWORD", "value": 123}. A key's subkeys are the
+// members whose path extends its own; the keys on the way to a member exist
+// without a member of their own.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "regtypes.h"
+
+namespace vty::registry {
+
+class HiveFile {
+public:
+    explicit HiveFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // Reads the file. A missing file is an empty hive (Success); a file that
+    // cannot be read or parsed gives BadDatabase and leaves the hive empty.
+    Result load();
+    // Writes the file atomically (a failed write leaves the old file whole).
+    // AccessDenied when the file cannot be written.
+    Result save() const;
+
+    // Key paths: "A\B\C"; leading, trailing and doubled backslashes are
+    // ignored. The empty path is the root key, which always exists.
+    static QString normalisedPath(const QString& path);
+
+    bool hasKey(const QString& path) const;
+    void createKey(const QString& path);
+    // FileNotFound for a missing key, AccessDenied while it has subkeys.
+    Result deleteKey(const QString& path);
+    QStringList subKeyNames(const QString& path) const;
+
+    QStringList valueNames(const QString& path) const;
+    std::optional<Value> value(const QString& path, const QString& name) const;
+    // Creates the key when needed.
+    void setValue(const QString& path, const QString& name, const Value& value);
+    bool deleteValue(const QString& path, const QString& name);
+
+private:
+    struct NamedValue {
+        QString name;
+        Value value;
+    };
+    struct Key {
+        QString path;   // as first written
+        QString folded; // for comparisons
+        QList<NamedValue> values;
+    };
+
+    Key* findKey(const QString& path);
+    const Key* findKey(const QString& path) const;
+    Key& keyFor(const QString& path);
+
+    QString m_path;
+    QList<Key> m_keys;
+};
+
+} // namespace vty::registry

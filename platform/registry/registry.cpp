@@ -1,0 +1,155 @@
+#include "registry.h"
+
+#include <QDir>
+
+#include "hivefile.h"
+
+namespace vty::registry {
+
+namespace {
+
+QString configFolder(const char* variable, const QString& fallback, bool firstOfList)
+{
+    QString value = qEnvironmentVariable(variable);
+    if (firstOfList)
+        value = value.section(QLatin1Char(':'), 0, 0);
+    if (value.isEmpty() || !QDir::isAbsolutePath(value))
+        value = fallback;
+    return value;
+}
+
+// Runs a read on the hive of a root key.
+template <typename Read>
+Result readHive(RootKey root, Read read)
+{
+    const QString file = hiveFilePath(root);
+    if (file.isEmpty())
+        return rc::InvalidHandle;
+    HiveFile hive(file);
+    if (const Result loaded = hive.load(); loaded != rc::Success)
+        return loaded;
+    return read(hive);
+}
+
+// Runs a change on the hive of a root key and writes it back when the change
+// succeeded. A hive file that cannot be read is never overwritten.
+template <typename Change>
+Result changeHive(RootKey root, Change change)
+{
+    const QString file = hiveFilePath(root);
+    if (file.isEmpty())
+        return rc::InvalidHandle;
+    HiveFile hive(file);
+    if (const Result loaded = hive.load(); loaded != rc::Success)
+        return loaded;
+    if (const Result changed = change(hive); changed != rc::Success)
+        return changed;
+    return hive.save();
+}
+
+} // namespace
+
+QString hiveFilePath(RootKey root)
+{
+    switch (root) {
+    case RootKey::CurrentUser: {
+        const QString file = qEnvironmentVariable("VANTRY_REGISTRY_USER");
+        if (!file.isEmpty())
+            return file;
+        return configFolder("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"), false)
+            + QStringLiteral("/Vantry/hkcu.reg");
+    }
+    case RootKey::LocalMachine: {
+        const QString file = qEnvironmentVariable("VANTRY_REGISTRY_MACHINE");
+        if (!file.isEmpty())
+            return file;
+        return configFolder("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"), true)
+            + QStringLiteral("/Vantry/hklm.reg");
+    }
+    case RootKey::ClassesRoot:
+    case RootKey::Users:
+        break;
+    }
+    return {};
+}
+
+Result openKey(RootKey root, const QString& keyPath)
+{
+    return readHive(root, [&](const HiveFile& hive) {
+        return hive.hasKey(keyPath) ? rc::Success : rc::FileNotFound;
+    });
+}
+
+Result createKey(RootKey root, const QString& keyPath)
+{
+    {
+        // Creating an existing key writes nothing (a read-only hive may hold it).
+        const Result exists = openKey(root, keyPath);
+        if (exists != rc::FileNotFound)
+            return exists;
+    }
+    return changeHive(root, [&](HiveFile& hive) {
+        hive.createKey(keyPath);
+        return rc::Success;
+    });
+}
+
+Result deleteKey(RootKey root, const QString& keyPath)
+{
+    return changeHive(root, [&](HiveFile& hive) { return hive.deleteKey(keyPath); });
+}
+
+Result queryValue(RootKey root, const QString& keyPath, const QString& valueName, Value* value)
+{
+    return readHive(root, [&](const HiveFile& hive) {
+        if (!hive.hasKey(keyPath))
+            return rc::FileNotFound;
+        const std::optional<Value> found = hive.value(keyPath, valueName);
+        if (!found)
+            return rc::FileNotFound;
+        if (value)
+            *value = *found;
+        return rc::Success;
+    });
+}
+
+Result setValue(RootKey root, const QString& keyPath, const QString& valueName, const Value& value)
+{
+    return changeHive(root, [&](HiveFile& hive) {
+        if (!hive.hasKey(keyPath))
+            return rc::FileNotFound;
+        hive.setValue(keyPath, valueName, value);
+        return rc::Success;
+    });
+}
+
+Result deleteValue(RootKey root, const QString& keyPath, const QString& valueName)
+{
+    return changeHive(root, [&](HiveFile& hive) {
+        return hive.deleteValue(keyPath, valueName) ? rc::Success : rc::FileNotFound;
+    });
+}
+
+Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names)
+{
+    return readHive(root, [&](const HiveFile& hive) {
+        if (!hive.hasKey(keyPath))
+            return rc::FileNotFound;
+        if (names)
+            *names = hive.valueNames(keyPath);
+        return rc::Success;
+    });
+}
+
+Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names)
+{
+    return readHive(root, [&](const HiveFile& hive) {
+        if (!hive.hasKey(keyPath))
+            return rc::FileNotFound;
+        if (names)
+            *names = hive.subKeyNames(keyPath);
+        return rc::Success;
+    });
+}
+
+} // namespace vty::registry

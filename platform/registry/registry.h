@@ -1,0 +1,37 @@
+#pragma once
+// The file-backed registry: HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, each a
+// hive file (see hivefile.h). Every operation reads the file at once and a
+// change is written back at once, so two programs see each other's settings;
+// the last writer wins.
+//
+// Files: VANTRY_REGISTRY_USER, else $XDG_CONFIG_HOME/Vantry/hkcu.reg;
+// VANTRY_REGISTRY_MACHINE, else <first of $XDG_CONFIG_DIRS>/Vantry/hklm.reg.
+// A missing file is an empty hive.
+#include <QString>
+#include <QStringList>
+
+#include "regtypes.h"
+
+namespace vty::registry {
+
+// The file that holds a root key, or an empty text for a root key the store
+// does not keep (HKEY_CLASSES_ROOT, HKEY_USERS).
+QString hiveFilePath(RootKey root);
+
+// Success when the key exists, FileNotFound when not.
+Result openKey(RootKey root, const QString& keyPath);
+// Creates the key and every key on its path; Success when it exists already.
+Result createKey(RootKey root, const QString& keyPath);
+// Deletes a key without subkeys (AccessDenied while it has some).
+Result deleteKey(RootKey root, const QString& keyPath);
+
+// FileNotFound when the key or the value is missing.
+Result queryValue(RootKey root, const QString& keyPath, const QString& valueName, Value* value);
+// The key must exist (FileNotFound otherwise).
+Result setValue(RootKey root, const QString& keyPath, const QString& valueName, const Value& value);
+Result deleteValue(RootKey root, const QString& keyPath, const QString& valueName);
+
+Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names);
+Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names);
+
+} // namespace vty::registry

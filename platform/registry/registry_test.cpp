@@ -1,0 +1,249 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "hivefile.h"
+#include "registry.h"
+#include "testenv.h"
+
+using namespace vty::registry;
+
+namespace {
+
+const QString kVantryKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
+
+QString userHive() { return qEnvironmentVariable("VANTRY_REGISTRY_USER"); }
+QString machineHive() { return qEnvironmentVariable("VANTRY_REGISTRY_MACHINE"); }
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class RegistryStore : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(userHive());
+        QFile::remove(machineHive());
+    }
+};
+
+} // namespace
+
+TEST_F(RegistryStore, ValueKindsRoundTripThroughTheFile)
+{
+    struct Case {
+        const char* name;
+        Value value;
+    };
+    const Case cases[] = {
+        {"Text", Value::string(QStringLiteral("Grüße, C:\\Daten"))},
+        {"Empty", Value::string(QString())},
+        {"WithNul", Value::string(QStringLiteral("abc") + QChar(0) + QStringLiteral("def"))},
+        {"Number", Value::dword(5)},
+        {"Largest", Value::dword(0xFFFFFFFFu)},
+        {"Expandable", Value::ofType(ValueType::ExpandString, QStringLiteral("%HOME%"))},
+        {"Bytes", Value::ofType(ValueType::Binary, QStringLiteral("00ff10"))},
+    };
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, kVantryKey), rc::Success);
+    for (const Case& c : cases)
+        ASSERT_EQ(setValue(HKEY_CURRENT_USER, kVantryKey, QString::fromLatin1(c.name), c.value), rc::Success);
+    for (const Case& c : cases) {
+        Value read;
+        ASSERT_EQ(queryValue(HKEY_CURRENT_USER, kVantryKey, QString::fromLatin1(c.name), &read), rc::Success) << c.name;
+        EXPECT_EQ(read, c.value) << c.name;
+    }
+}
+
+TEST_F(RegistryStore, FileFormatIsOneJsonObjectOfKeyPaths)
+{
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, kVantryKey), rc::Success);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("MaxItems"), Value::string(QStringLiteral("20"))), rc::Success);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("ZoomFactor"), Value::dword(100)), rc::Success);
+    const QJsonObject hive = QJsonDocument::fromJson(readFile(userHive())).object();
+    const QJsonObject expected{
+        {QStringLiteral("Software\\Morvane\\Vantry\\3.6"),
+         QJsonObject{{QStringLiteral("MaxItems"), QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_SZ")},
+                                                              {QStringLiteral("value"), QStringLiteral("20")}}},
+                     {QStringLiteral("ZoomFactor"), QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
+                                                                {QStringLiteral("value"), 100}}}}}};
+    EXPECT_EQ(hive, expected);
+}
+
+TEST_F(RegistryStore, ReadsAMachineFileWrittenByHand)
+{
+    writeFile(machineHive(), R"({
+      "Software\\Morvane\\Vantry\\3.6\\Default\\": {
+        "DatabasePath": {"type": "REG_SZ", "value": "/srv/sample"},
+        "MaxItems": {"type": "REG_DWORD", "value": 30}
+      }
+    })");
+    Value value;
+    ASSERT_EQ(queryValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\morvane\\VANTRY\\3.6\\default"),
+                         QStringLiteral("databasepath"), &value), rc::Success);
+    EXPECT_EQ(value, Value::string(QStringLiteral("/srv/sample")));
+    ASSERT_EQ(queryValue(HKEY_LOCAL_MACHINE, kVantryKey + QStringLiteral("Default"), QStringLiteral("MAXITEMS"), &value), rc::Success);
+    EXPECT_EQ(value, Value::dword(30));
+    // The keys on the way to a member exist.
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Morvane")), rc::Success);
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Morv")), rc::FileNotFound);
+}
+
+TEST_F(RegistryStore, KeyPathsAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
+{
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Morvane\\Vantry")), rc::Success);
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\MORVANE\\VANTRY")), rc::Success);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, QStringLiteral("software\\morvane\\vantry\\"), QStringLiteral("FontSize"), Value::string(QStringLiteral("11"))), rc::Success);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, QStringLiteral("Software\\Morvane\\Vantry"), QStringLiteral("FONTSIZE"), Value::string(QStringLiteral("12"))), rc::Success);
+    QStringList names;
+    ASSERT_EQ(enumValueNames(HKEY_CURRENT_USER, QStringLiteral("\\Software\\\\Morvane\\Vantry"), &names), rc::Success);
+    EXPECT_EQ(names, QStringList{QStringLiteral("FontSize")});
+    Value value;
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, QStringLiteral("Software\\Morvane\\Vantry"), QStringLiteral("fontsize"), &value), rc::Success);
+    EXPECT_EQ(value.text, QStringLiteral("12"));
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(userHive())).object().keys(),
+              QStringList{QStringLiteral("Software\\Morvane\\Vantry")});
+}
+
+TEST_F(RegistryStore, MissingMachineFileIsAnEmptyHive)
+{
+    Value value;
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, kVantryKey), rc::FileNotFound);
+    EXPECT_EQ(queryValue(HKEY_LOCAL_MACHINE, kVantryKey, QStringLiteral("MaxItems"), &value), rc::FileNotFound);
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, QString()), rc::Success);
+    QStringList keys{QStringLiteral("stale")};
+    EXPECT_EQ(enumSubKeyNames(HKEY_LOCAL_MACHINE, QString(), &keys), rc::Success);
+    EXPECT_TRUE(keys.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(machineHive()));
+}
+
+TEST_F(RegistryStore, ResultCodes)
+{
+    Value value;
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, kVantryKey), rc::Success);
+    EXPECT_EQ(queryValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("missing"), &value), rc::FileNotFound);
+    EXPECT_EQ(setValue(HKEY_CURRENT_USER, QStringLiteral("Software\\Other"), QStringLiteral("x"), Value::dword(1)), rc::FileNotFound);
+    EXPECT_EQ(deleteValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("missing")), rc::FileNotFound);
+    EXPECT_EQ(deleteKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Other")), rc::FileNotFound);
+    EXPECT_EQ(openKey(HKEY_CLASSES_ROOT, QStringLiteral("Ricordo.CRCFiles")), rc::InvalidHandle);
+    EXPECT_EQ(createKey(HKEY_USERS, QStringLiteral("x")), rc::InvalidHandle);
+}
+
+TEST_F(RegistryStore, EnumeratesValuesAndDirectSubkeys)
+{
+    for (const char* key : {"Software\\A\\One", "Software\\A\\Two\\Deep", "Software\\a\\one\\Deeper", "Software\\B"})
+        ASSERT_EQ(createKey(HKEY_CURRENT_USER, QString::fromLatin1(key)), rc::Success);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, QStringLiteral("Software\\A"), QStringLiteral("v1"), Value::dword(1)), rc::Success);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, QStringLiteral("Software\\A"), QStringLiteral("v2"), Value::string(QStringLiteral("x"))), rc::Success);
+    QStringList names;
+    ASSERT_EQ(enumSubKeyNames(HKEY_CURRENT_USER, QStringLiteral("software\\a"), &names), rc::Success);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+    ASSERT_EQ(enumSubKeyNames(HKEY_CURRENT_USER, QStringLiteral("Software"), &names), rc::Success);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    ASSERT_EQ(enumValueNames(HKEY_CURRENT_USER, QStringLiteral("Software\\A"), &names), rc::Success);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("v1"), QStringLiteral("v2")}));
+    EXPECT_EQ(enumValueNames(HKEY_CURRENT_USER, QStringLiteral("Software\\C"), &names), rc::FileNotFound);
+}
+
+TEST_F(RegistryStore, DeletesValuesAndKeysWithoutSubkeys)
+{
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo\\Inner")), rc::Success);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo\\Inner"), QStringLiteral("v"), Value::dword(1)), rc::Success);
+    EXPECT_EQ(deleteKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo")), rc::AccessDenied);
+    EXPECT_EQ(deleteValue(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo\\Inner"), QStringLiteral("V")), rc::Success);
+    EXPECT_EQ(queryValue(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo\\Inner"), QStringLiteral("v"), nullptr), rc::FileNotFound);
+    EXPECT_EQ(deleteKey(HKEY_CURRENT_USER, QStringLiteral("software\\ricordo\\inner")), rc::Success);
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo\\Inner")), rc::FileNotFound);
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo")), rc::Success);
+    EXPECT_EQ(deleteKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo")), rc::Success);
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Ricordo")), rc::FileNotFound);
+}
+
+TEST_F(RegistryStore, UnwritableHiveRefusesWritesAndKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: folder permissions do not apply";
+    const QString folder = vty::test::scratchDir(QStringLiteral("readonly"));
+    const QString file = folder + QStringLiteral("/hklm.reg");
+    writeFile(file, R"({"Software\\X": {"a": {"type": "REG_SZ", "value": "1"}}})");
+    const QByteArray before = readFile(file);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("VANTRY_REGISTRY_MACHINE", file.toLocal8Bit());
+    const Result written = setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\X"), QStringLiteral("a"), Value::string(QStringLiteral("2")));
+    const Result created = createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Y"));
+    const Result existing = createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\X"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("VANTRY_REGISTRY_MACHINE", machineHive().toLocal8Bit());
+    EXPECT_EQ(written, rc::AccessDenied);
+    EXPECT_EQ(created, rc::AccessDenied);
+    EXPECT_EQ(existing, rc::Success);
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("hklm.reg")});
+}
+
+TEST_F(RegistryStore, DamagedHiveIsNeitherReadNorOverwritten)
+{
+    writeFile(userHive(), "{ not json");
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, kVantryKey), rc::BadDatabase);
+    EXPECT_EQ(createKey(HKEY_CURRENT_USER, kVantryKey), rc::BadDatabase);
+    EXPECT_EQ(readFile(userHive()), QByteArray("{ not json"));
+}
+
+TEST(HiveFiles, DefaultLocationsFollowXdg)
+{
+    const QByteArray user = qgetenv("VANTRY_REGISTRY_USER");
+    const QByteArray machine = qgetenv("VANTRY_REGISTRY_MACHINE");
+    qunsetenv("VANTRY_REGISTRY_USER");
+    qunsetenv("VANTRY_REGISTRY_MACHINE");
+    qputenv("XDG_CONFIG_HOME", "/tmp/cfg");
+    qputenv("XDG_CONFIG_DIRS", "/opt/xdg:/etc/xdg");
+    EXPECT_EQ(hiveFilePath(HKEY_CURRENT_USER), QStringLiteral("/tmp/cfg/Vantry/hkcu.reg"));
+    EXPECT_EQ(hiveFilePath(HKEY_LOCAL_MACHINE), QStringLiteral("/opt/xdg/Vantry/hklm.reg"));
+    qunsetenv("XDG_CONFIG_DIRS");
+    EXPECT_EQ(hiveFilePath(HKEY_LOCAL_MACHINE), QStringLiteral("/etc/xdg/Vantry/hklm.reg"));
+    qputenv("VANTRY_REGISTRY_USER", user);
+    qputenv("VANTRY_REGISTRY_MACHINE", machine);
+    EXPECT_EQ(hiveFilePath(HKEY_CURRENT_USER), QString::fromLocal8Bit(user));
+    EXPECT_TRUE(hiveFilePath(HKEY_CLASSES_ROOT).isEmpty());
+}
+
+TEST_F(RegistryStore, HiveThatCannotBeWrittenReportsAccessDenied)
+{
+    const QString blocker = vty::test::scratchDir(QStringLiteral("blocked")) + QStringLiteral("/file");
+    writeFile(blocker, "a file where the hive's folder should be");
+    qputenv("VANTRY_REGISTRY_MACHINE", (blocker + QStringLiteral("/hklm.reg")).toLocal8Bit());
+    const Result created = createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Ricordo"));
+    const Result opened = openKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Ricordo"));
+    qputenv("VANTRY_REGISTRY_MACHINE", machineHive().toLocal8Bit());
+    EXPECT_EQ(created, rc::AccessDenied);
+    EXPECT_EQ(opened, rc::FileNotFound);
+}
+
+TEST_F(RegistryStore, WritesLeaveNoTemporaryFilesBehind)
+{
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, kVantryKey), rc::Success);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(setValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("v%1").arg(i), Value::dword(quint32(i))), rc::Success);
+    EXPECT_EQ(QDir(QFileInfo(userHive()).absolutePath()).entryList({QStringLiteral("hkcu*")}, QDir::Files),
+              QStringList{QStringLiteral("hkcu.reg")});
+    QStringList names;
+    ASSERT_EQ(enumValueNames(HKEY_CURRENT_USER, kVantryKey, &names), rc::Success);
+    EXPECT_EQ(names.size(), 20);
+}
