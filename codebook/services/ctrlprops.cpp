@@ -2,7 +2,8 @@
 
 #include "dboptions.h"
 #include "errhandler.h"
-#include "messages.h"
+#include "messagebox.h"
+#include "waitcursor.h"
 #include "programinfo.h"
 #include "systemdb.h"
 #include "texttable.h"
@@ -396,8 +397,8 @@ void SetCtrlProps(QWidget* form)
     ctrl.setCurrentForm(form);
     ctrl.SetControlProps();
     if (ctrl.Status() != 0)
-        showMessage(ctrl.ErrorMessage(), QStringLiteral("CCtrlObject"), MsgIcon::Critical);
-    setDefaultPointer();
+        vty::ui::msgBox(ctrl.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CCtrlObject"));
+    vty::ui::MousePointer::setDefault();
 }
 
 std::vector<ListHeader> variableListHeaders(bool englishTree)
@@ -469,7 +470,7 @@ void retitle(QWidget* form)
 
 void RefreshForms()
 {
-    setHourglass();
+    vty::ui::MousePointer::setHourglass();
     const QString database = systemDatabasePath();
     for (QWidget* form : loadedForms()) {
         CCtrl ctrl;
@@ -478,11 +479,11 @@ void RefreshForms()
         ctrl.SetControlProps();
         retitle(form);
         if (ctrl.Status() != 0) {
-            setDefaultPointer();
-            showMessage(ctrl.ErrorMessage(), QStringLiteral("CCtrlObject"), MsgIcon::Critical);
+            vty::ui::MousePointer::setDefault();
+            vty::ui::msgBox(ctrl.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CCtrlObject"));
         }
     }
-    setDefaultPointer();
+    vty::ui::MousePointer::setDefault();
 }
 
 int CCtrl::UpdateTblStat()
@@ -515,8 +516,8 @@ int CCtrl::UpdateTblStat()
                 ++updated;
         }
     }
-    setDefaultPointer();
-    showMessage(QStringLiteral("Es wurden ") + QString::number(updated) + QStringLiteral(" Sätze aktualisiert"));
+    vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(QStringLiteral("Es wurden ") + QString::number(updated) + QStringLiteral(" Sätze aktualisiert"));
     return updated;
 }
 
@@ -570,7 +571,7 @@ void CCtrl::WriteCtrlProps()
         const auto index = arrayIndex(o);
         return index ? QString::number(*index) : QString();
     };
-    setHourglass();
+    vty::ui::MousePointer::setHourglass();
     ++m_lineCounter;
     write(QStringLiteral("Form"), form, QString(), QStringLiteral("Caption"), m_form->windowTitle());
     std::function<void(const QList<QAction*>&)> menuLines = [&](const QList<QAction*>& actions) {
@@ -624,10 +625,10 @@ void CCtrl::WriteCtrlProps()
             write(type, name, indexText(control), QStringLiteral("Caption"), button->text());
         }
     }
-    setDefaultPointer();
-    showMessage(QStringLiteral("Es wurden: ") + lineNumber(m_lineCounter) + QStringLiteral(" Controls in die ") + kCrLf
+    vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(QStringLiteral("Es wurden: ") + lineNumber(m_lineCounter) + QStringLiteral(" Controls in die ") + kCrLf
                     + QStringLiteral("Datei: ") + path + QStringLiteral(" exportiert!"),
-                QStringLiteral("Form ") + form, MsgIcon::Information);
+                    vty::ui::vbInformation, QStringLiteral("Form ") + form);
     file.close();
 }
 

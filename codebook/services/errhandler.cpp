@@ -1,10 +1,11 @@
 #include "errhandler.h"
 
-#include "messages.h"
+#include "messagebox.h"
+#include "waitcursor.h"
 #include "programinfo.h"
 #include "texttable.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -140,15 +141,15 @@ void CErrHandler::report(const QString& logPath, const QString& logText, const Q
         return;
     replaceFile(logPath, logText);
     if (m_displayMsgOnError) {
-        messagePresenter().beep();
-        showMessage(messageText(lastLine), m_appTitle, MsgIcon::Critical);
+        QApplication::beep();
+        vty::ui::msgBox(messageText(lastLine), vty::ui::vbCritical, m_appTitle);
     }
     emit AfterHandlerCalled();
 }
 
 void CErrHandler::HandleError(int number, const QString& description, int line)
 {
-    setDefaultPointer();
+    vty::ui::MousePointer::setDefault();
     m_errorNumber = number;
     m_errorLine = line;
     m_errorDescription = description;
@@ -160,7 +161,7 @@ void CErrHandler::HandleError(int number, const QString& description, int line)
 
 void CErrHandler::HandleDBError(const QString& dbErrorText, int line)
 {
-    setDefaultPointer();
+    vty::ui::MousePointer::setDefault();
     m_errorLine = line;
     if (m_appTitle.isEmpty())
         m_appTitle = programTitle();
@@ -188,10 +189,10 @@ CErrHandler::Environment programEnvironment()
     return env;
 }
 
-MsgResult showStandardErrorBox(int number, const QString& description)
+vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description)
 {
-    return showMessage(QString::number(number) + kCrLf + description, GetText(QStringLiteral("Fehler")),
-                       MsgIcon::None, MsgButtons::AbortRetryIgnore);
+    return vty::ui::msgBox(QString::number(number) + kCrLf + description, vty::ui::vbAbortRetryIgnore,
+                           GetText(QStringLiteral("Fehler")));
 }
 
 } // namespace vty::services

@@ -2,6 +2,8 @@
 // The global error handler of the tagged procedures: a stack of procedure
 // tags, a message box in the UI language, and the latest error written to
 // "Error.log" (database errors to "Daojet.log").
+#include "messagebox.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -106,7 +108,6 @@ CErrHandler::Environment programEnvironment();
 
 // The standard error box of the event procedures: number, line break,
 // description; Abort, Retry and Ignore; titled GetText("Fehler").
-enum class MsgResult;
-MsgResult showStandardErrorBox(int number, const QString& description);
+vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description);
 
 } // namespace vty::services

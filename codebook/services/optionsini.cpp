@@ -2,7 +2,8 @@
 
 #include "errhandler.h"
 #include "inifile.h"
-#include "messages.h"
+#include "messagebox.h"
+#include "waitcursor.h"
 #include "programinfo.h"
 #include "texttable.h"
 
@@ -69,9 +70,9 @@ void showProfileError(int code, const QString& location, const QString& descript
                                 : QStringLiteral("Error at: ") + location + crlf + QStringLiteral("Number: ")
                                       + QString::number(code) + crlf + QStringLiteral("Description: ") + crlf
                                       + description;
-    if (isHourglass())
-        setDefaultPointer();
-    showMessage(text, german ? QStringLiteral("Fehler") : QStringLiteral("Error"), MsgIcon::Information);
+    if (vty::ui::MousePointer::isHourglass())
+        vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(text, vty::ui::vbInformation, german ? QStringLiteral("Fehler") : QStringLiteral("Error"));
 }
 
 void applyFallback(QString& value, const QString& fallback)

@@ -1,18 +1,11 @@
 #include "programinfo.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include "folders.h"
 
 #ifndef VTY_VERSION_MAJOR
 #define VTY_VERSION_MAJOR 3
 #define VTY_VERSION_MINOR 6
 #define VTY_VERSION_REVISION 0
-#endif
-#ifndef VTY_SHARE_DIR
-#define VTY_SHARE_DIR ""
 #endif
 
 namespace vty::services {
@@ -30,49 +23,21 @@ const VersionInfo& programVersion()
 
 QString programTitle() { return QStringLiteral("Vantry"); }
 
-QString programExeName()
-{
-    const QString path = QCoreApplication::applicationFilePath();
-    const QString name = QFileInfo(path).completeBaseName();
-    return name.isEmpty() ? QStringLiteral("codebook") : name;
-}
+QString programExeName() { return vty::folders::executableBaseName(); }
 
-QString resourceFolder()
-{
-    const QByteArray home = qgetenv("VANTRY_HOME");
-    if (!home.isEmpty())
-        return QDir::cleanPath(QString::fromLocal8Bit(home));
-    return QDir::cleanPath(QStringLiteral(VTY_SHARE_DIR));
-}
+QString resourceFolder() { return vty::folders::resourceFolder(); }
 
-QString userFolder()
-{
-    QString dir;
-    const QByteArray data = qgetenv("VANTRY_DATA");
-    if (!data.isEmpty())
-        dir = QString::fromLocal8Bit(data);
-    else
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vantry");
-    dir = QDir::cleanPath(dir);
-    QDir().mkpath(dir);
-    return dir;
-}
+QString userFolder() { return vty::folders::userFolder(); }
 
-QString userFile(const QString& name) { return userFolder() + QLatin1Char('/') + name; }
+QString userFile(const QString& name) { return vty::folders::userFile(name); }
 
 QString systemDatabasePath()
 {
-    const QString user = userFile(QStringLiteral("Vy.mdb"));
-    if (QFileInfo(user).isFile())
-        return user;
-    const QString resource = resourceFolder() + QStringLiteral("/Vy.mdb");
-    if (!QFileInfo(resource).isFile())
-        return user; // missing: callers report the path they looked for
-    if (QFile::copy(resource, user)) {
-        QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner);
-        return user;
-    }
-    return resource;
+    const QString name = QStringLiteral("Vy.mdb");
+    const auto copied = vty::folders::copyResourceOnFirstRun(name);
+    if (copied == vty::folders::FirstRunCopy::Failed)
+        return vty::folders::resourceFile(name); // read what there is; writes will fail and say so
+    return vty::folders::userFile(name);
 }
 
 } // namespace vty::services

@@ -1,6 +1,7 @@
 #include "syssettings.h"
 
-#include "messages.h"
+#include "messagebox.h"
+#include "waitcursor.h"
 #include "programinfo.h"
 #include "systemdb.h"
 #include "texttable.h"
@@ -94,8 +95,8 @@ namespace {
 
 void showSysFailure(const CSys& sys)
 {
-    setDefaultPointer();
-    showMessage(sys.ErrorMessage(), kTitle, MsgIcon::Critical);
+    vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(sys.ErrorMessage(), vty::ui::vbCritical, kTitle);
 }
 
 CSys systemSettings()
@@ -124,7 +125,7 @@ void SaveSysSettings(qint16 language, qint16 showForm)
 
 void SetLanguage(qint16 language)
 {
-    setHourglass();
+    vty::ui::MousePointer::setHourglass();
     CSys sys = systemSettings();
     sys.SetLanguage(language);
     if (sys.Status() != 0) {
@@ -132,31 +133,31 @@ void SetLanguage(qint16 language)
         return;
     }
     UILanguage = language;
-    setDefaultPointer();
+    vty::ui::MousePointer::setDefault();
 }
 
 void SetFormStatus(qint16 showForm)
 {
-    setHourglass();
+    vty::ui::MousePointer::setHourglass();
     CSys sys = systemSettings();
     sys.SetFormStatus(showForm);
     if (sys.Status() != 0) {
         showSysFailure(sys);
         return;
     }
-    setDefaultPointer();
+    vty::ui::MousePointer::setDefault();
 }
 
 qint16 GetFormStatus()
 {
-    setHourglass();
+    vty::ui::MousePointer::setHourglass();
     CSys sys = systemSettings();
     const qint16 result = sys.GetFormStatus();
     if (sys.Status() != 0) {
         showSysFailure(sys);
         return result;
     }
-    setDefaultPointer();
+    vty::ui::MousePointer::setDefault();
     return result;
 }
 

@@ -1,7 +1,9 @@
 #include "texttable.h"
 
-#include "messages.h"
+#include "messagebox.h"
+#include "waitcursor.h"
 #include "programinfo.h"
+#include "runtimeerror.h"
 #include "systemdb.h"
 
 #include <QFileInfo>
@@ -64,41 +66,15 @@ private:
 QString standardErrorDescription(int number)
 {
     switch (number) {
-    case 3: return QStringLiteral("Return without GoSub");
-    case 5: return QStringLiteral("Invalid procedure call or argument");
-    case 6: return QStringLiteral("Overflow");
-    case 7: return QStringLiteral("Out of memory");
-    case 9: return QStringLiteral("Subscript out of range");
-    case 11: return QStringLiteral("Division by zero");
-    case 13: return QStringLiteral("Type mismatch");
     case 28: return QStringLiteral("Out of stack space");
-    case 52: return QStringLiteral("Bad file name or number");
-    case 53: return QStringLiteral("File not found");
-    case 55: return QStringLiteral("File already open");
-    case 57: return QStringLiteral("Device I/O error");
-    case 58: return QStringLiteral("File already exists");
-    case 61: return QStringLiteral("Disk full");
-    case 62: return QStringLiteral("Input past end of file");
-    case 67: return QStringLiteral("Too many files");
-    case 68: return QStringLiteral("Device unavailable");
-    case 70: return QStringLiteral("Permission denied");
-    case 71: return QStringLiteral("Disk not ready");
-    case 75: return QStringLiteral("Path/File access error");
-    case 76: return QStringLiteral("Path not found");
-    case 91: return QStringLiteral("Object variable or With block variable not set");
-    case 92: return QStringLiteral("For loop not initialized");
-    case 94: return QStringLiteral("Invalid use of Null");
-    case 340: return QStringLiteral("Control array element does not exist");
     case 343: return QStringLiteral("Object not an array");
     case 380: return QStringLiteral("Invalid property value");
-    case 424: return QStringLiteral("Object required");
-    case 438: return QStringLiteral("Object doesn't support this property or method");
     case 481: return QStringLiteral("Invalid picture");
     case 3024: return QStringLiteral("Could not find file.");
     case 3049: return QStringLiteral("Cannot open database. It may not be a database that your application "
                                      "recognizes, or the file may be corrupt.");
     case 3078: return QStringLiteral("The database engine cannot find the input table or query.");
-    default: return QStringLiteral("Application-defined or object-defined error");
+    default: return vty::ui::standardErrorDescription(number);
     }
 }
 
@@ -114,12 +90,12 @@ QString runtimeErrorText(int number, const QString& procedure)
 
 void ShowRuntimeError(int number, const QString& procedure)
 {
-    if (isHourglass())
-        setDefaultPointer();
+    if (vty::ui::MousePointer::isHourglass())
+        vty::ui::MousePointer::setDefault();
     if (number == 0)
         return;
     const QString title = UILanguage == 0 ? QStringLiteral("Zuvo-Laufzeitfehler") : QStringLiteral("Zuvo-RuntimeError");
-    showMessage(runtimeErrorText(number, procedure), title, MsgIcon::Critical);
+    vty::ui::msgBox(runtimeErrorText(number, procedure), vty::ui::vbCritical, title);
 }
 
 void CText::setFailure(const QString& message)
@@ -191,8 +167,8 @@ void LoadTextTable()
     table.setDatabaseName(systemDatabasePath());
     table.LoadTextTable();
     if (table.takeUnreportedFailure())
-        showMessage(table.ErrorMessage(), QStringLiteral("CTextObject"), MsgIcon::Critical);
-    setDefaultPointer();
+        vty::ui::msgBox(table.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CTextObject"));
+    vty::ui::MousePointer::setDefault();
 }
 
 QString GetText(const QString& german)
@@ -204,11 +180,11 @@ QString GetText(const QString& german)
     if (table.Status() != 0) {
         // A broken text table is reported once; the German text serves from then on.
         if (table.takeUnreportedFailure())
-            showMessage(table.ErrorMessage(), QStringLiteral("CTextObject"), MsgIcon::Critical);
+            vty::ui::msgBox(table.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CTextObject"));
     } else {
         result = table.TLE(german);
     }
-    setDefaultPointer();
+    vty::ui::MousePointer::setDefault();
     return result;
 }
 

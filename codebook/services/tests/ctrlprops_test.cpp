@@ -2,7 +2,8 @@
 // the system database with the test's own rows.
 #include "ctrlprops.h"
 #include "dboptions.h"
-#include "messages.h"
+#include "scriptedmessageservice.h"
+#include "waitcursor.h"
 #include "programinfo.h"
 #include "systemdb.h"
 #include "testenv.h"
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, CtrlPass, ::testing::Values(0, 1));
 
 TEST(CtrlPassFailures, MissingDatabaseLeavesTheDesignTexts)
 {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     UILanguage = 0;
     TestForm form;
     CCtrl ctrl;
@@ -180,7 +182,8 @@ TEST(VariableList, HeadersFollowTheTreeLanguageAndGroupOption)
 
 TEST(ControlTextMaintenance, UpdateCopiesEnglishTextsByIndexRule)
 {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     const QString path = databaseWithRows();
     {
         SystemDatabase db;
@@ -194,7 +197,7 @@ TEST(ControlTextMaintenance, UpdateCopiesEnglishTextsByIndexRule)
     CCtrl ctrl;
     ctrl.setDatabaseName(path);
     EXPECT_EQ(ctrl.UpdateTblStat(), 2);
-    EXPECT_EQ(presenter.shown.back().text, u"Es wurden 2 Sätze aktualisiert"_s);
+    EXPECT_EQ(presenter.boxes().back().text, u"Es wurden 2 Sätze aktualisiert"_s);
     SystemDatabase db;
     db.open(path, false);
     const auto rows = db.query(u"SELECT Englisch FROM tblStat WHERE FormName = 'frmTest' AND CtrlName = ? "
@@ -207,7 +210,8 @@ TEST(ControlTextMaintenance, UpdateCopiesEnglishTextsByIndexRule)
 
 TEST(ControlTextMaintenance, ExportWritesOneLinePerText)
 {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     TestForm form;
     CCtrl ctrl;
     ctrl.setCurrentForm(&form.window);
@@ -218,5 +222,5 @@ TEST(ControlTextMaintenance, ExportWritesOneLinePerText)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines[0], u" 1;frmTest;Form;frmTest;;Caption;design title"_s);
     EXPECT_TRUE(lines.contains(u" 2;frmTest;Menu;mnuFile;;Caption;File design"_s));
-    EXPECT_EQ(presenter.shown.back().title, u"Form frmTest"_s);
+    EXPECT_EQ(presenter.boxes().back().title, u"Form frmTest"_s);
 }

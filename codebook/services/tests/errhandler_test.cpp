@@ -1,7 +1,8 @@
 // The error handler: tag stack, the two log layouts (golden files, time and
 // environment fixed), the message texts and the notifications.
 #include "errhandler.h"
-#include "messages.h"
+#include "scriptedmessageservice.h"
+#include "waitcursor.h"
 #include "testenv.h"
 #include "texttable.h"
 
@@ -22,7 +23,8 @@ QString readFile(const QString& path)
 }
 
 struct HandlerFixture : ::testing::Test {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     CErrHandler handler;
     QString dir = vty::test::scratchDir(QStringLiteral("errhandler"));
     void SetUp() override
@@ -56,13 +58,12 @@ TEST_F(HandlerFixture, ErrorLogListsTheStackIndentedBySlot)
     handler.Push(QStringLiteral("[mdDatabase.OpenLastDataBase]"));
     handler.HandleError(13, QStringLiteral("Type mismatch"));
     EXPECT_EQ(readFile(dir + u"/Error.log"_s), golden("error_log.txt"));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].title, QStringLiteral("Vantry"));
-    EXPECT_EQ(presenter.shown[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(presenter.shown[0].text,
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Vantry"));
+    EXPECT_EQ(presenter.boxes()[0].icon, vty::ui::Icon::Critical);
+    EXPECT_EQ(presenter.boxes()[0].text,
               QStringLiteral("Folgender Fehler ist in der Prozedur: \r\n[mdDatabase.OpenLastDataBase] in Zeile  "
                              "<unknown> aufgetreten: \r\nFehler: (13) Type mismatch"));
-    EXPECT_EQ(presenter.beeps, 1);
 }
 
 TEST_F(HandlerFixture, DatabaseLogHasItsOwnHeaderAndNoNumberLines)
@@ -75,7 +76,7 @@ TEST_F(HandlerFixture, DatabaseLogHasItsOwnHeaderAndNoNumberLines)
     UILanguage = 1;
     handler.HandleDBError(QStringLiteral("Disk full"));
     UILanguage = 0;
-    EXPECT_EQ(presenter.shown.back().text,
+    EXPECT_EQ(presenter.boxes().back().text,
               QStringLiteral("Error in Procedure: \r\n[CDatabase.OpenQKDatabase] at Line  <unknown>\r\nDisk full"));
 }
 
@@ -86,8 +87,8 @@ TEST_F(HandlerFixture, LongDescriptionIsCutInTheLogOnly)
     const QString log = readFile(dir + u"/Error.log"_s);
     EXPECT_TRUE(log.contains(QStringLiteral("Error String   : ") + QString(255, QLatin1Char('x')) + u"\r\n"_s));
     EXPECT_TRUE(log.contains(QStringLiteral("Error Line     : 12\r\n")));
-    EXPECT_TRUE(presenter.shown[0].text.endsWith(description));
-    EXPECT_TRUE(presenter.shown[0].text.contains(QStringLiteral(" in Zeile  12 aufgetreten")));
+    EXPECT_TRUE(presenter.boxes()[0].text.endsWith(description));
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral(" in Zeile  12 aufgetreten")));
 }
 
 TEST_F(HandlerFixture, StackStopsStoringBeyondTheLimitAndNeverGoesBelowZero)
@@ -107,15 +108,14 @@ TEST_F(HandlerFixture, StackStopsStoringBeyondTheLimitAndNeverGoesBelowZero)
     for (int i = 0; i < 110; ++i)
         handler.Push(QStringLiteral("[deep]"));
     handler.HandleError(6, QStringLiteral("Overflow")); // beyond every slot: completes, names no tag
-    EXPECT_TRUE(presenter.shown.back().text.contains(QStringLiteral("\r\n in Zeile")));
+    EXPECT_TRUE(presenter.boxes().back().text.contains(QStringLiteral("\r\n in Zeile")));
 }
 
 TEST_F(HandlerFixture, NoBoxWhenSwitchedOffAndNothingWhenCancelled)
 {
     handler.setDisplayMsgOnError(false);
     handler.HandleError(5, QStringLiteral("quiet"));
-    EXPECT_TRUE(presenter.shown.empty());
-    EXPECT_EQ(presenter.beeps, 0);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
     EXPECT_TRUE(QFile::exists(dir + u"/Error.log"_s));
 
     handler.setDisplayMsgOnError(true);
@@ -125,7 +125,7 @@ TEST_F(HandlerFixture, NoBoxWhenSwitchedOffAndNothingWhenCancelled)
     QObject::connect(&handler, &CErrHandler::AfterHandlerCalled, [&after] { ++after; });
     handler.HandleError(5, QStringLiteral("cancelled"));
     EXPECT_FALSE(QFile::exists(dir + u"/Error.log"_s));
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
     EXPECT_EQ(after, 0);
 }
 
@@ -141,7 +141,7 @@ TEST_F(HandlerFixture, UnwritableLogStillShowsTheBox)
 {
     handler.setDestination(dir + QStringLiteral("/no/such/folder/Error.log"));
     handler.HandleError(5, QStringLiteral("x"));
-    EXPECT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.boxes().size(), 1);
 }
 
 TEST_F(HandlerFixture, ScopedTagIsPoppedOnEveryExit)
@@ -155,11 +155,12 @@ TEST_F(HandlerFixture, ScopedTagIsPoppedOnEveryExit)
 
 TEST(StandardErrorBox, ShowsNumberAndDescriptionWithThreeButtons)
 {
-    RecordingPresenter presenter;
-    presenter.answers = {MsgResult::Retry};
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    presenter.queueAnswer(vty::ui::vbRetry);
     UILanguage = 0;
-    EXPECT_EQ(showStandardErrorBox(11, QStringLiteral("Division by zero")), MsgResult::Retry);
-    EXPECT_EQ(presenter.shown[0].text, QStringLiteral("11\r\nDivision by zero"));
-    EXPECT_EQ(presenter.shown[0].title, QStringLiteral("Fehler"));
-    EXPECT_EQ(presenter.shown[0].buttons, MsgButtons::AbortRetryIgnore);
+    EXPECT_EQ(showStandardErrorBox(11, QStringLiteral("Division by zero")), vty::ui::vbRetry);
+    EXPECT_EQ(presenter.boxes()[0].text, QStringLiteral("11\r\nDivision by zero"));
+    EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(presenter.boxes()[0].buttons, vty::ui::Buttons::AbortRetryIgnore);
 }

@@ -1,7 +1,8 @@
 // The options record: reading with the fallback chain and the conversions,
 // the converters of option files, the option-file round trip and layout.
 #include "errhandler.h"
-#include "messages.h"
+#include "scriptedmessageservice.h"
+#include "waitcursor.h"
 #include "options.h"
 #include "optionsini.h"
 #include "programinfo.h"
@@ -94,7 +95,8 @@ class ReadOptionCases : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadOptionCases, FollowTheFallbackChainAndConversions)
 {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     const ReadCase& c = GetParam();
     FakeStore store;
     if (c.user.isValid())
@@ -104,7 +106,7 @@ TEST_P(ReadOptionCases, FollowTheFallbackChainAndConversions)
     OptionsRecord record;
     ReadOptionsFromRegistry(store, record);
     EXPECT_EQ(optionValue(record, *findOption(QLatin1String(c.name))), c.expected) << c.name;
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +144,8 @@ TEST(ReadOptions, ValueOfAnotherRegistryTypeGivesAnEmptyResult)
 }
 
 struct ConverterFixture : ::testing::Test {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     QString dir = vty::test::scratchDir(QStringLiteral("converters"));
     void SetUp() override
     {
@@ -158,18 +161,18 @@ TEST_F(ConverterFixture, EmptyValueGivesTheDefaultSilently)
     EXPECT_EQ(CLng_me(QStringLiteral("-12"), 7), -12);
     EXPECT_TRUE(CBool_me(QStringLiteral("True"), false));
     EXPECT_FALSE(CBool_me(QStringLiteral("0"), true));
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
     EXPECT_EQ(ErrHandler().depth(), 0);
 }
 
 TEST_F(ConverterFixture, BadValueIsReportedAndGivesTheDefault)
 {
     EXPECT_EQ(CLng_me(QStringLiteral("abc"), 7), 7);
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_TRUE(presenter.shown[0].text.contains(QStringLiteral("[Module1.CLng_me]")));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("[Module1.CLng_me]")));
     EXPECT_TRUE(readFile(dir + u"/Error.log"_s).contains(QStringLiteral("Error Number   : 13")));
     EXPECT_FALSE(CBool_me(QStringLiteral("maybe"), false));
-    EXPECT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.boxes().size(), 2);
     EXPECT_EQ(ErrHandler().depth(), 0);
 }
 
@@ -187,7 +190,8 @@ TEST(Descriptives, BitsAndDigitsFollowTheStatisticOrder)
 }
 
 struct IniFixture : ::testing::Test {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     QString dir = vty::test::scratchDir(QStringLiteral("ini"));
     QString section = programExeName();
     void SetUp() override
@@ -229,7 +233,7 @@ TEST_F(IniFixture, RoundTripKeepsEveryValue)
         EXPECT_EQ(optionValue(loaded, *entry.option), optionValue(original, *entry.option)) << entry.option->name;
     EXPECT_EQ(loaded.Descriptives, 4); // not in the file
     EXPECT_EQ(loaded.DescriptivesDigits, QStringLiteral("1;"));
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
     const QString text = readFile(path);
     EXPECT_TRUE(text.startsWith(QStringLiteral("[") + section + QStringLiteral("]\r\nEditStudiesMode=")));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nShowCards=False\r\n")));
@@ -263,8 +267,8 @@ TEST_F(IniFixture, BadNumberIsReportedAndOtherSectionsAreIgnored)
     ASSERT_TRUE(OptionsFromIniFile(dir + u"/bad.ini"_s, record));
     EXPECT_EQ(record.ZoomFactor, 100);
     EXPECT_EQ(record.MaxItems, 33); // key names ignore case; the other section is not seen
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_TRUE(presenter.shown[0].text.contains(QStringLiteral("[Module1.CLng_me]")));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("[Module1.CLng_me]")));
 }
 
 TEST_F(IniFixture, MissingFileIsReportedOnceAndChangesNothing)
@@ -273,10 +277,10 @@ TEST_F(IniFixture, MissingFileIsReportedOnceAndChangesNothing)
     record.MaxItems = 42;
     record.EnglishLanguage = false;
     EXPECT_FALSE(OptionsFromIniFile(dir + u"/none.ini"_s, record));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_TRUE(presenter.shown[0].text.contains(QStringLiteral("Die Konfigurationsdatei: ") + dir
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("Die Konfigurationsdatei: ") + dir
                                                  + QStringLiteral("/none.ini existiert nicht!")));
-    EXPECT_EQ(presenter.shown[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(record.MaxItems, 42);
     EXPECT_FALSE(record.EnglishLanguage);
 }
@@ -304,6 +308,6 @@ TEST_F(IniFixture, UnwritableFileIsReportedOnce)
 {
     OptionsRecord record;
     EXPECT_FALSE(OptionsToIniFile(dir + u"/no/such/dir/x.ini"_s, record));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_TRUE(presenter.shown[0].text.contains(QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei")));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei")));
 }

@@ -1,6 +1,7 @@
 // The system database as built from its sources: the user's copy, the text
 // table, the stored settings, and rows for every text in both languages.
-#include "messages.h"
+#include "scriptedmessageservice.h"
+#include "waitcursor.h"
 #include "programinfo.h"
 #include "syssettings.h"
 #include "systemdb.h"
@@ -38,7 +39,8 @@ TEST(SystemDatabase, UserCopyIsMadeOnFirstUse)
 
 TEST(SystemDatabase, TextTableTranslatesFromTheShippedFile)
 {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     LoadTextTable();
     EXPECT_EQ(CTextObject().Status(), 0);
     EXPECT_GT(CTextObject().rowCount(), 20);
@@ -46,7 +48,7 @@ TEST(SystemDatabase, TextTableTranslatesFromTheShippedFile)
     EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
     EXPECT_EQ(GetText(u"Auswertung "_s), u"Analysis"_s);
     UILanguage = 0;
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
 TEST(SystemDatabase, EveryRowHasBothLanguages)
@@ -123,7 +125,8 @@ TEST(SysSettings, DamagedFileIsAFailureWithTheDefault)
 
 TEST(SysSettings, ModuleProceduresUseTheUserCopy)
 {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     QFile::remove(userFile(u"Vy.mdb"_s));
     UILanguage = 0;
     SaveSysSettings(1, 0);
@@ -133,6 +136,6 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     EXPECT_EQ(UILanguage, 0);
     SetFormStatus(1);
     EXPECT_EQ(GetFormStatus(), 1);
-    EXPECT_TRUE(presenter.shown.empty());
-    EXPECT_FALSE(isHourglass());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
 }

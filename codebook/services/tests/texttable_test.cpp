@@ -1,6 +1,7 @@
 // The text lookup: German and English UI, missing rows, empty English texts,
 // a failed load reported once, and the language module's error box.
-#include "messages.h"
+#include "scriptedmessageservice.h"
+#include "waitcursor.h"
 #include "texttable.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ struct ListSource : TextTableSource {
 };
 
 struct TextFixture : ::testing::Test {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     ListSource source;
     void SetUp() override
     {
@@ -40,7 +42,7 @@ struct TextFixture : ::testing::Test {
     void TearDown() override
     {
         UILanguage = 0;
-        setDefaultPointer();
+        vty::ui::MousePointer::setDefault();
     }
 };
 
@@ -59,7 +61,7 @@ TEST_P(LookupCases, GiveTheTextForTheUiLanguage)
     const LookupCase& c = GetParam();
     UILanguage = static_cast<qint16>(c.language);
     EXPECT_EQ(GetText(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected));
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextFixture, GermanLookupLeavesThePointerAndEnglishResetsIt)
 {
-    setHourglass();
+    vty::ui::MousePointer::setHourglass();
     UILanguage = 0;
     GetText(QStringLiteral("Fehler"));
-    EXPECT_TRUE(isHourglass());
+    EXPECT_TRUE(vty::ui::MousePointer::isHourglass());
     UILanguage = 1;
     GetText(QStringLiteral("Fehler"));
-    EXPECT_FALSE(isHourglass());
+    EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
 }
 
 TEST_F(TextFixture, FirstRowOfAKeyWins)
@@ -103,8 +105,8 @@ TEST_F(TextFixture, FailedLoadIsReportedOnceThenGermanServes)
     UILanguage = 1;
     EXPECT_EQ(GetText(QStringLiteral("Fehler")), QStringLiteral("Fehler"));
     EXPECT_EQ(GetText(QStringLiteral("Fehler")), QStringLiteral("Fehler"));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].title, QStringLiteral("CTextObject"));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("CTextObject"));
 }
 
 TEST_F(TextFixture, UnreadableTableGivesItsMessage)
@@ -117,14 +119,15 @@ TEST_F(TextFixture, UnreadableTableGivesItsMessage)
 
 TEST(RuntimeError, EnglishBoxHasFourLines)
 {
-    RecordingPresenter presenter;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
     UILanguage = 1;
     ShowRuntimeError(11, QStringLiteral("GetText"));
     UILanguage = 0;
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].text,
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].text,
               QStringLiteral("Error at: GetText\r\nErrorNumber: 11\r\nErrorDescription:\r\nDivision by zero"));
-    EXPECT_EQ(presenter.shown[0].title, QStringLiteral("Zuvo-RuntimeError"));
+    EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Zuvo-RuntimeError"));
     ShowRuntimeError(0, QStringLiteral("none"));
-    EXPECT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.boxes().size(), 1);
 }
