@@ -248,7 +248,8 @@ CProfile::Query CProfile::m_QueryValueEx(RootKey root, const QString& keyName, c
         return {0, isBlank(text) ? defValue : QVariant(text)};
     }
     case registry::ValueType::DWord:
-        return {0, QVariant(static_cast<qint64>(static_cast<quint32>(stored.number)))};
+        // A DWORD is read into a signed 32-bit number, so 0xFFFFFFFF is -1 (true).
+        return {0, QVariant(static_cast<qint32>(static_cast<quint32>(stored.number)))};
     default:
         return {0, QVariant()};
     }

@@ -85,6 +85,7 @@ TEST_F(ProfileTest, RegistryReadFollowsTheFallbackRules)
         {"blank gives default, machine not read", Value::string(QStringLiteral("   ")), true, MachineValue, seven, QStringLiteral("7")},
         {"empty gives default", Value::string(QString()), true, MachineValue, seven, QStringLiteral("7")},
         {"dword as decimal text", Value::dword(5), true, MachineValue, seven, QStringLiteral("5")},
+        {"dword is signed", Value::dword(0xFFFFFFFFu), true, MachineValue, seven, QStringLiteral("-1")},
         {"cut at NUL", Value::string(QStringLiteral("abc") + QChar(0) + QStringLiteral("def")), true, NoMachineKey, seven, QStringLiteral("abc")},
         {"other kind gives empty, no fallback", Value::ofType(registry::ValueType::ExpandString, QStringLiteral("x")), true, MachineValue, seven, QVariant()},
         {"missing, machine key missing: default unchanged", std::nullopt, true, NoMachineKey, seven, seven},
