@@ -18,9 +18,9 @@ QString configFolder(const char* variable, const QString& fallback, bool firstOf
     return value;
 }
 
-// Runs a read on the hive of a root key.
-template <typename Read>
-Result readHive(RootKey root, Read read)
+// Runs work on the hive of a root key, read from its file.
+template <typename Work>
+Result withHive(RootKey root, Work work)
 {
     const QString file = hiveFilePath(root);
     if (file.isEmpty())
@@ -28,7 +28,13 @@ Result readHive(RootKey root, Read read)
     HiveFile hive(file);
     if (const Result loaded = hive.load(); loaded != rc::Success)
         return loaded;
-    return read(hive);
+    return work(hive);
+}
+
+template <typename Read>
+Result readHive(RootKey root, Read read)
+{
+    return withHive(root, [&](const HiveFile& hive) { return read(hive); });
 }
 
 // Runs a change on the hive of a root key and writes it back when the change
@@ -36,15 +42,10 @@ Result readHive(RootKey root, Read read)
 template <typename Change>
 Result changeHive(RootKey root, Change change)
 {
-    const QString file = hiveFilePath(root);
-    if (file.isEmpty())
-        return rc::InvalidHandle;
-    HiveFile hive(file);
-    if (const Result loaded = hive.load(); loaded != rc::Success)
-        return loaded;
-    if (const Result changed = change(hive); changed != rc::Success)
-        return changed;
-    return hive.save();
+    return withHive(root, [&](HiveFile& hive) {
+        const Result changed = change(hive);
+        return changed == rc::Success ? hive.save() : changed;
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "messagebox.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 
 #include "qtmessageservice.h"
 
@@ -8,7 +9,24 @@ namespace vty::ui {
 
 namespace {
 
+// Component libraries carry their own copy of this module, so the service in
+// force is kept on the application object, which all copies share.
+const char kServiceProperty[] = "_vty_message_service";
 MessageService* g_service = nullptr;
+
+MessageService* serviceInForce()
+{
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        return reinterpret_cast<MessageService*>(app->property(kServiceProperty).value<quintptr>());
+    return g_service;
+}
+
+void putInForce(MessageService* service)
+{
+    g_service = service;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kServiceProperty, QVariant::fromValue(reinterpret_cast<quintptr>(service)));
+}
 
 QString titleOrApplicationName(const QString& title)
 {
@@ -71,22 +89,23 @@ int MessageBoxRequest::style() const
 MessageService& messageService()
 {
     static QtMessageService qtService;
-    return g_service ? *g_service : qtService;
+    MessageService* service = serviceInForce();
+    return service ? *service : qtService;
 }
 
 void setMessageService(MessageService* service)
 {
-    g_service = service;
+    putInForce(service);
 }
 
-ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous(g_service)
+ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous(serviceInForce())
 {
-    g_service = &service;
+    putInForce(&service);
 }
 
 ScopedMessageService::~ScopedMessageService()
 {
-    g_service = m_previous;
+    putInForce(m_previous);
 }
 
 MsgBoxResult msgBox(const QString& text, int style, const QString& title)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -41,6 +42,8 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 {
     QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Texts such as "at Line  <unknown>" are never taken for markup.
+    box.setTextFormat(Qt::PlainText);
     const QList<MsgBoxResult> answers = request.answers();
     for (MsgBoxResult answer : answers)
         box.addButton(standardButtonFor(answer));
@@ -58,12 +61,15 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 
 std::optional<QString> QtMessageService::askText(const InputBoxRequest& request)
 {
-    bool accepted = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, request.prompt,
-                                               QLineEdit::Normal, request.defaultText, &accepted);
-    if (!accepted)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.defaultText);
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 } // namespace vty::ui

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -143,4 +144,36 @@ TEST(RuntimeErrors, CarryNumberAndStandardDescription)
     EXPECT_EQ(error.description(), QStringLiteral("Object variable or With block variable not set"));
     EXPECT_EQ(RuntimeError(5, QStringLiteral("own")).description(), QStringLiteral("own"));
     EXPECT_EQ(standardErrorDescription(31999), QStringLiteral("Application-defined or object-defined error"));
+}
+
+TEST(QtMessages, TextIsShownAsPlainText)
+{
+    QtMessageService service;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), QStringLiteral("<b>at Line  <unknown></b>"));
+        box->accept();
+    });
+    service.showMessage(MessageBoxRequest::fromStyle(QStringLiteral("<b>at Line  <unknown></b>"), vbOKOnly, QStringLiteral("T")));
+}
+
+TEST(QtMessages, InputBoxGivesTheEnteredTextOrNothing)
+{
+    QtMessageService service;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Achtung"));
+        EXPECT_EQ(dialog->textValue(), QStringLiteral("1"));
+        dialog->setTextValue(QStringLiteral("5"));
+        dialog->accept();
+    });
+    EXPECT_EQ(service.askText({QStringLiteral("Start?"), QStringLiteral("Achtung"), QStringLiteral("1")}), QStringLiteral("5"));
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_EQ(service.askText({QStringLiteral("Start?"), QStringLiteral("Achtung"), QStringLiteral("1")}), std::nullopt);
 }

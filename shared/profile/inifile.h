@@ -1,0 +1,42 @@
+#pragma once
+// A small INI file as the Windows profile functions see one: sections and
+// keys compared without regard to case, the first of duplicates wins, a
+// value in single or double quotes loses them on reading, comment lines (";")
+// and every other line are kept as they stand when the file is rewritten.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vty::profile {
+
+class IniFile {
+public:
+    // An empty file.
+    IniFile() = default;
+
+    // Reads a file (UTF-8, else Windows-1252); nothing when it cannot be read.
+    static std::optional<IniFile> load(const QString& path);
+    static IniFile fromText(const QString& text);
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // Replaces the value in place, or appends the key at the end of its
+    // section, or appends the section at the end of the file.
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+    QString toText() const;
+    // Writes the file as UTF-8, atomically; false when it cannot be written.
+    bool save(const QString& path) const;
+
+private:
+    // The line of the section header, or -1.
+    qsizetype findSection(const QString& section) const;
+    // One past the last line of the section that starts at header.
+    qsizetype sectionEnd(qsizetype header) const;
+    // The line of the key inside the section, or -1.
+    qsizetype findKey(qsizetype header, const QString& key) const;
+
+    QStringList m_lines;
+    QString m_newline = QStringLiteral("\n");
+};
+
+} // namespace vty::profile
