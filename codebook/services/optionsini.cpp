@@ -11,6 +11,8 @@
 
 namespace vty::services {
 
+using vty::profile::IniFile;
+
 namespace {
 
 const char* const kFileOrder[] = {
@@ -92,8 +94,8 @@ std::span<const IniOption> iniOptions()
 bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
 {
     ErrTag tag(QStringLiteral("[Module1.OptionsFromIniFile]"));
-    IniFile file;
-    if (!QFileInfo(path).isFile() || !file.load(path)) {
+    const auto loaded = QFileInfo(path).isFile() ? IniFile::load(path) : std::nullopt;
+    if (!loaded) {
         const QString description = UILanguage == 0
             ? QStringLiteral("Die Konfigurationsdatei: ") + path + QStringLiteral(" existiert nicht!")
             : QStringLiteral("The Config-File: ") + path + QStringLiteral(" don't exist!\"");
@@ -104,7 +106,7 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
     OptionsRecord imported = record; // applied as a whole at the end
     for (const IniOption& entry : iniOptions()) {
         const OptionDescriptor& option = *entry.option;
-        const QString text = file.value(section, QLatin1String(option.name)).value_or(QString());
+        const QString text = loaded->value(section, QLatin1String(option.name)).value_or(QString());
         switch (option.kind) {
         case OptionKind::Boolean: setOptionValue(imported, option, CBool_me(text, entry.importDefault.toBool())); break;
         case OptionKind::Long: setOptionValue(imported, option, CLng_me(text, entry.importDefault.toInt())); break;
@@ -122,9 +124,7 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
 bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
 {
     ErrTag tag(QStringLiteral("[Module1.OptionsToIniFile]"));
-    IniFile file;
-    if (QFileInfo::exists(path))
-        file.load(path);
+    IniFile file = QFileInfo::exists(path) ? IniFile::load(path).value_or(IniFile()) : IniFile();
     const QString section = programExeName();
     for (const IniOption& entry : iniOptions())
         file.setValue(section, QLatin1String(entry.option->name), iniText(record, *entry.option));

@@ -8,10 +8,8 @@ namespace vty::services {
 inline const QString kProgramKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
 inline const QString kDefaultsKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
 
-// Reads a value as the options reader needs it: a non-blank text or a
-// double-word number of the user's key; when the user's key has no such
-// value, that of the machine defaults; else the default given. A blank text
-// gives the default at once; a value of another kind gives an empty result.
+// Reads a value through the profile class (GetRegistryEntry): the user's
+// key, then the machine defaults, then the default given.
 class RegistryOptionStore : public OptionStore {
 public:
     QVariant read(const QString& valueName, const QVariant& defaultValue) override;
@@ -23,5 +21,8 @@ void ReadOptionsFromRegistry();
 // Writes one value as text under the current user's key (an empty text is
 // stored as a single blank); false when it cannot be written.
 bool writeUserValue(const QString& valueName, const QString& text);
+
+// The profile class speaks the UI language of the program.
+void connectProfileToUiLanguage();
 
 } // namespace vty::services

@@ -6,6 +6,8 @@
 #include "options.h"
 #include "optionsini.h"
 #include "programinfo.h"
+#include "registry.h"
+#include "registryoptions.h"
 #include "testenv.h"
 #include "texttable.h"
 
@@ -235,8 +237,8 @@ TEST_F(IniFixture, RoundTripKeepsEveryValue)
     EXPECT_EQ(loaded.DescriptivesDigits, QStringLiteral("1;"));
     EXPECT_TRUE(presenter.boxes().isEmpty());
     const QString text = readFile(path);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("[") + section + QStringLiteral("]\r\nEditStudiesMode=")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\nShowCards=False\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[") + section + QStringLiteral("]\nEditStudiesMode=")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nShowCards=False\n")));
 }
 
 TEST_F(IniFixture, MissingKeysTakeTheImportDefaults)
@@ -310,4 +312,30 @@ TEST_F(IniFixture, UnwritableFileIsReportedOnce)
     EXPECT_FALSE(OptionsToIniFile(dir + u"/no/such/dir/x.ini"_s, record));
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei")));
+}
+
+TEST(RegistryOptions, ReadThroughTheRegistryStore)
+{
+    using namespace vty::registry;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ASSERT_EQ(createKey(RootKey::CurrentUser, kProgramKey), rc::Success);
+    ASSERT_EQ(createKey(RootKey::LocalMachine, kDefaultsKey), rc::Success);
+    setValue(RootKey::CurrentUser, kProgramKey, u"MaxItems"_s, Value::string(u"abc"_s));
+    setValue(RootKey::CurrentUser, kProgramKey, u"ZoomFactor"_s, Value::dword(150));
+    setValue(RootKey::CurrentUser, kProgramKey, u"DataPath"_s, Value::string(u" "_s));
+    setValue(RootKey::LocalMachine, kDefaultsKey, u"DataPath"_s, Value::string(u"/machine"_s));
+    setValue(RootKey::LocalMachine, kDefaultsKey, u"DatabaseName"_s, Value::string(u"beispiel.trvx"_s));
+    setValue(RootKey::CurrentUser, kProgramKey, u"ShowCards"_s, Value::ofType(ValueType::Binary, u"00"_s));
+    ReadOptionsFromRegistry();
+    EXPECT_EQ(options().MaxItems, 20);
+    EXPECT_EQ(options().ZoomFactor, 150);
+    EXPECT_EQ(options().DataPath, QString());
+    EXPECT_EQ(options().DatabaseName, u"beispiel.trvx"_s);
+    EXPECT_FALSE(options().ShowCards); // another kind of value: empty
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    ASSERT_TRUE(writeUserValue(u"EnglishLanguage"_s, u"1"_s));
+    Value stored;
+    queryValue(RootKey::CurrentUser, kProgramKey, u"EnglishLanguage"_s, &stored);
+    EXPECT_EQ(stored, Value::string(u"1"_s));
 }
