@@ -506,6 +506,7 @@ std::vector<VariableDef> health()
     bmi.format = QStringLiteral("F4.1");
     bmi.systemMissingAsLowestDouble = true;
     bmi.userMissingRate = 0;
+    bmi.systemMissingRate = 0.02;
     bmi.varGroup.reset();
     bmi.firstWave = 1;
     place(bmi, "health.status", "P", "");
