@@ -32,7 +32,10 @@ double clamp(double value, double low, double high) { return std::min(high, std:
 
 double roundTo(double value, int decimals)
 {
-    const double factor = std::pow(10.0, decimals);
+    static constexpr double kFactors[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+    if (decimals <= 0)
+        return std::round(value);
+    const double factor = kFactors[std::min(decimals, 7)];
     return std::round(value * factor) / factor;
 }
 

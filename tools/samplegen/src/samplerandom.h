@@ -42,12 +42,20 @@ public:
     // Uniform whole number in [0, n).
     int below(int n) { return n <= 0 ? 0 : int(uniform() * n); }
     bool chance(double probability) { return uniform() < probability; }
-    // Standard normal (Box-Muller).
+    // Standard normal (Box-Muller; each pair of uniforms gives two values).
     double normal()
     {
+        if (m_hasSpare) {
+            m_hasSpare = false;
+            return m_spare;
+        }
         const double u1 = 1.0 - uniform();
         const double u2 = uniform();
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+        const double radius = std::sqrt(-2.0 * std::log(u1));
+        const double angle = 6.283185307179586 * u2;
+        m_spare = radius * std::sin(angle);
+        m_hasSpare = true;
+        return radius * std::cos(angle);
     }
 
 private:
@@ -60,6 +68,8 @@ private:
         return z ^ (z >> 31);
     }
     std::uint64_t m_state[4];
+    double m_spare = 0;
+    bool m_hasSpare = false;
 };
 
 } // namespace vty::samplegen
