@@ -4,6 +4,7 @@
 // options, the saved-comparison tables and the stored queries.
 
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "studylayout.h"

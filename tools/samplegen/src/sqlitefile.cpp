@@ -66,11 +66,6 @@ void Statement::bind(int index, const QString& text)
     check(sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT), "bind");
 }
 
-void Statement::bindBlob(int index, const QByteArray& bytes)
-{
-    check(sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT), "bind");
-}
-
 void Statement::bindOptional(int index, const std::optional<QString>& text)
 {
     if (text)
@@ -95,23 +90,6 @@ void Statement::execute()
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
-
-bool Statement::next()
-{
-    const int rc = sqlite3_step(m_stmt);
-    check(rc, sqlite3_sql(m_stmt));
-    return rc == SQLITE_ROW;
-}
-
-qint64 Statement::columnInt(int column) const { return sqlite3_column_int64(m_stmt, column); }
-
-QString Statement::columnText(int column) const
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
-}
-
-void Statement::reset() { sqlite3_reset(m_stmt); }
 
 QString columnDeclaration(const FieldSpec& field)
 {

@@ -33,17 +33,11 @@ public:
     void bind(int index, qint64 value);
     void bind(int index, double value);
     void bind(int index, const QString& text);
-    void bindBlob(int index, const QByteArray& bytes);
     void bindOptional(int index, const std::optional<QString>& text);
     void bindOptional(int index, const std::optional<qint64>& value);
 
     // Runs an insert or update to its end and makes the statement reusable.
     void execute();
-    // Steps a query: true while a row is available.
-    bool next();
-    qint64 columnInt(int column) const;
-    QString columnText(int column) const;
-    void reset();
 
 private:
     void check(int rc, const char* what) const;

@@ -367,7 +367,7 @@ bool heldInWave(const VariableDef& variable, int wave)
     return wave >= variable.firstWave && (variable.lastWave < 0 || wave <= variable.lastWave);
 }
 
-VariableDef generatedItem(int number, const std::vector<CategoryTreeDef>&)
+VariableDef generatedItem(int number)
 {
     static const std::vector<ItemFamily> families = itemFamilies();
     const ItemFamily& family = families[std::size_t(number) % families.size()];
@@ -420,7 +420,7 @@ SurveyModel buildSurveyModel(int studies, int variables)
     const bool withGenerated = variables > fromTemplates;
     model.categoryTrees = {topicTree(withGenerated), instrumentTree(withGenerated)};
     for (int number = fromTemplates + 1; number <= variables; ++number)
-        model.variables.push_back(generatedItem(number, model.categoryTrees));
+        model.variables.push_back(generatedItem(number));
     for (VariableDef& fixed : fixedVariables())
         model.variables.push_back(std::move(fixed));
 

@@ -116,12 +116,10 @@ struct SurveyModel {
     const ShowCardDef* showCard(const QString& key) const;
 };
 
-struct SampleOptions;
-
 // The variable templates of the survey (the fixed part of the questionnaire).
 std::vector<VariableDef> surveyVariableTemplates();
 // Extra items for large samples, made from a few item families.
-VariableDef generatedItem(int number, const std::vector<CategoryTreeDef>& trees);
+VariableDef generatedItem(int number);
 // Builds the whole model for the chosen numbers of studies and variables.
 SurveyModel buildSurveyModel(int studies, int variables);
 
