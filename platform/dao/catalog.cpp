@@ -1,0 +1,370 @@
+#include "catalog.h"
+
+#include "connection.h"
+#include "daoerror.h"
+#include "jetdialect.h"
+
+#include <QSet>
+#include <sqlite3.h>
+
+namespace vty::dao {
+
+using detail::Connection;
+
+namespace {
+
+std::shared_ptr<Connection> openConnection(const std::weak_ptr<Connection>& weak, const char* sourceName)
+{
+    auto connection = weak.lock();
+    if (!connection || !connection->isOpen())
+        raiseStandard(err::ObjectInvalid, sourceName);
+    return connection;
+}
+
+// Runs f inside a savepoint of its own: all of it or nothing.
+template <typename F>
+void atomically(Connection& connection, F&& f)
+{
+    connection.exec(QStringLiteral("SAVEPOINT vty_catalogue"));
+    try {
+        f();
+    } catch (...) {
+        sqlite3_exec(connection.handle(), "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);
+        connection.catalogueChanged();
+        throw;
+    }
+    connection.exec(QStringLiteral("RELEASE vty_catalogue"));
+    connection.catalogueChanged();
+}
+
+QString columnDeclaration(const FieldDef& field)
+{
+    const QString name = quoteSqlIdentifier(field.name());
+    if (field.type() == dbLong && (field.attributes() & dbAutoIncrField))
+        return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    QString type;
+    switch (field.type()) {
+    case dbBoolean:
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        type = QStringLiteral("INTEGER");
+        break;
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+        type = QStringLiteral("REAL");
+        break;
+    case dbDate:
+        type = QStringLiteral("TEXT");
+        break;
+    case dbBinary:
+    case dbLongBinary:
+        type = QStringLiteral("BLOB");
+        break;
+    case dbText:
+    case dbMemo:
+        type = QStringLiteral("TEXT COLLATE NOCASE");
+        break;
+    default:
+        raiseStandard(err::InvalidArgument, source::TableDef);
+    }
+    QString declaration = name + QLatin1Char(' ') + type;
+    if (field.required())
+        declaration += QStringLiteral(" NOT NULL");
+    if (!field.defaultValue().isEmpty())
+        declaration += QStringLiteral(" DEFAULT (") + translateJetSql(field.defaultValue()) + QLatin1Char(')');
+    return declaration;
+}
+
+std::shared_ptr<FieldDef> existingField(const QString& name, const detail::ColumnInfo& info)
+{
+    auto field = std::make_shared<FieldDef>(name, info.type, info.size);
+    field->setAttributes(info.attributes);
+    field->setRequired(info.required);
+    field->setAllowZeroLength(info.allowZeroLength);
+    return field;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- FieldDef
+
+FieldDef::FieldDef(QString name, int type, int size) : m_name(std::move(name)), m_type(type), m_size(size)
+{
+    if (m_type == dbText && m_size == 0)
+        m_size = 255;
+}
+
+// ---------------------------------------------------------------- TableDef
+
+TableDef::TableDef(std::weak_ptr<Connection> connection, QString name) : m_connection(std::move(connection)), m_name(std::move(name)) {}
+
+void TableDef::setAttributes(int attributes)
+{
+    if (m_appended)
+        raiseStandard(err::InvalidOperation, source::TableDef);
+    m_attributes = attributes;
+}
+
+void TableDef::setConnect(const QString& connect)
+{
+    m_connect = connect;
+    if (!m_appended)
+        m_attributes |= dbAttachedTable;
+}
+
+void TableDef::setSourceTableName(const QString& name)
+{
+    m_sourceTableName = name;
+}
+
+std::shared_ptr<FieldDef> TableDef::createField(const QString& name, int type, int size) const
+{
+    if (name.isEmpty())
+        raiseStandard(err::InvalidArgument, source::TableDef);
+    return std::make_shared<FieldDef>(name, type, size);
+}
+
+std::shared_ptr<FieldDef> TableDef::FieldList::item(int index) const
+{
+    if (index < 0 || index >= count())
+        raiseStandard(err::ItemNotFound, source::Fields);
+    return m_items[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<FieldDef> TableDef::FieldList::item(const QString& name) const
+{
+    for (const auto& field : m_items)
+        if (field->name().compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    raiseStandard(err::ItemNotFound, source::Fields);
+}
+
+void TableDef::FieldList::append(std::shared_ptr<FieldDef> field)
+{
+    if (m_frozen)
+        raiseStandard(err::InvalidOperation, source::Fields);
+    for (const auto& existing : m_items)
+        if (existing->name().compare(field->name(), Qt::CaseInsensitive) == 0)
+            raiseStandard(err::ObjectExists, source::Fields, field->name());
+    m_items.push_back(std::move(field));
+}
+
+TableDef::FieldList& TableDef::fields()
+{
+    if (m_appended && !m_fieldsLoaded && !isLink()) {
+        auto connection = openConnection(m_connection, source::TableDef);
+        m_fields.m_items.clear();
+        detail::Statement columns(connection->handle(), QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), source::TableDef);
+        columns.bindValue(1, m_name);
+        while (columns.step()) {
+            const QString column = columns.column(0).toString();
+            m_fields.m_items.push_back(existingField(column, connection->columnInfo(QStringLiteral("main"), m_name, column, columns.column(1).toString())));
+        }
+        m_fields.m_frozen = true;
+        m_fieldsLoaded = true;
+    }
+    return m_fields;
+}
+
+void TableDef::refreshLink()
+{
+    if (!isLink())
+        raiseStandard(err::InvalidOperation, source::TableDef);
+    auto connection = openConnection(m_connection, source::TableDef);
+    detail::TableEntry entry{m_name, m_attributes, m_connect, m_sourceTableName, false};
+    atomically(*connection, [&] {
+        connection->dropLink(m_name);
+        if (m_appended)
+            connection->exec(QStringLiteral("UPDATE MSysVtyTables SET Connect = ?1, SourceTableName = ?2 WHERE Name = ?3"),
+                             {m_connect, m_sourceTableName, m_name}, source::TableDef);
+        connection->installLink(entry, true);
+    });
+}
+
+// --------------------------------------------------------------- TableDefs
+
+int TableDefs::count() const
+{
+    return static_cast<int>(openConnection(m_connection, source::TableDefs)->tableEntries().size());
+}
+
+std::shared_ptr<TableDef> TableDefs::fromEntry(const std::weak_ptr<Connection>& weak, const detail::TableEntry& entry)
+{
+    auto table = std::shared_ptr<TableDef>(new TableDef(weak, entry.name));
+    table->m_attributes = entry.attributes;
+    table->m_connect = entry.connect;
+    table->m_sourceTableName = entry.sourceTableName;
+    table->m_appended = true;
+    return table;
+}
+
+std::shared_ptr<TableDef> TableDefs::item(int index) const
+{
+    const auto entries = openConnection(m_connection, source::TableDefs)->tableEntries();
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        raiseStandard(err::ItemNotFound, source::TableDefs);
+    return fromEntry(m_connection, entries[static_cast<size_t>(index)]);
+}
+
+std::shared_ptr<TableDef> TableDefs::item(const QString& name) const
+{
+    const auto entry = openConnection(m_connection, source::TableDefs)->findTable(name);
+    if (!entry)
+        raiseStandard(err::ItemNotFound, source::TableDefs);
+    return fromEntry(m_connection, *entry);
+}
+
+bool TableDefs::contains(const QString& name) const
+{
+    return openConnection(m_connection, source::TableDefs)->findTable(name).has_value();
+}
+
+void TableDefs::append(const std::shared_ptr<TableDef>& table)
+{
+    auto connection = openConnection(m_connection, source::TableDefs);
+    if (!table || table->m_appended)
+        raiseStandard(err::InvalidOperation, source::TableDefs);
+    if (connection->readOnly())
+        raiseStandard(err::ReadOnly, source::TableDefs);
+    if (!connection->existingObject(table->name()).isEmpty())
+        raiseStandard(err::ObjectExists, source::TableDefs, table->name());
+    connection->ensureCatalogue();
+    if (table->isLink() || !table->connect().isEmpty()) {
+        if (table->m_sourceTableName.isEmpty())
+            table->m_sourceTableName = table->name();
+        const int attributes = table->m_attributes | dbAttachedTable;
+        detail::TableEntry entry{table->name(), attributes, table->connect(), table->sourceTableName(), false};
+        atomically(*connection, [&] {
+            connection->exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES(?1, ?2, ?3, ?4, ?5)"),
+                             {entry.name, connection->nextSeq(QStringLiteral("MSysVtyTables")), attributes, entry.connect, entry.sourceTableName},
+                             source::TableDefs);
+            connection->installLink(entry, true);
+        });
+        table->m_attributes = attributes;
+    } else {
+        const auto& fields = table->m_fields.m_items;
+        if (fields.empty())
+            raiseStandard(3264, source::TableDefs);
+        QStringList declarations;
+        for (const auto& field : fields)
+            declarations << columnDeclaration(*field);
+        atomically(*connection, [&] {
+            connection->exec(QStringLiteral("CREATE TABLE %1(%2)").arg(quoteSqlIdentifier(table->name()), declarations.join(QStringLiteral(", "))),
+                             {}, source::TableDefs);
+            connection->exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes) VALUES(?1, ?2, 0)"),
+                             {table->name(), connection->nextSeq(QStringLiteral("MSysVtyTables"))}, source::TableDefs);
+            int ordinal = 0;
+            for (const auto& field : fields)
+                connection->exec(QStringLiteral("INSERT INTO MSysVtyFields(TableName, Name, Ordinal, Type, Size, Attributes, Required, AllowZeroLength) "
+                                                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+                                 {table->name(), field->name(), ordinal++, field->type(), field->type() == dbText ? field->size() : 0,
+                                  field->attributes() | ((field->type() == dbText) ? dbVariableField : 0), field->required() ? 1 : 0,
+                                  field->allowZeroLength() ? 1 : 0},
+                                 source::TableDefs);
+        });
+        table->m_attributes = 0;
+    }
+    table->m_appended = true;
+    table->m_fields.m_frozen = true;
+}
+
+void TableDefs::remove(const QString& name)
+{
+    auto connection = openConnection(m_connection, source::TableDefs);
+    const auto entry = connection->findTable(name);
+    if (!entry)
+        raiseStandard(err::ItemNotFound, source::TableDefs);
+    if (entry->attributes == dbSystemObject)
+        raiseStandard(err::OperationNotSupported, source::TableDefs);
+    if (connection->readOnly())
+        raiseStandard(err::ReadOnly, source::TableDefs);
+    atomically(*connection, [&] {
+        if (entry->local)
+            connection->exec(QStringLiteral("DROP TABLE main.%1").arg(quoteSqlIdentifier(entry->name)), {}, source::TableDefs);
+        else
+            connection->dropLink(entry->name);
+        if (connection->hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables"))) {
+            connection->exec(QStringLiteral("DELETE FROM MSysVtyTables WHERE Name = ?1"), {entry->name}, source::TableDefs);
+            connection->exec(QStringLiteral("DELETE FROM MSysVtyFields WHERE TableName = ?1"), {entry->name}, source::TableDefs);
+        }
+    });
+}
+
+void TableDefs::refresh()
+{
+    openConnection(m_connection, source::TableDefs)->catalogueChanged();
+}
+
+// ---------------------------------------------------------------- QueryDef
+
+QString QueryDef::sql() const
+{
+    const auto entry = openConnection(m_connection, source::QueryDef)->findQuery(m_name);
+    if (!entry)
+        raiseStandard(err::ObjectInvalid, source::QueryDef);
+    return entry->sql;
+}
+
+void QueryDef::setSql(const QString& jetSql)
+{
+    auto connection = openConnection(m_connection, source::QueryDef);
+    if (connection->readOnly())
+        raiseStandard(err::ReadOnly, source::QueryDef);
+    atomically(*connection, [&] {
+        connection->exec(QStringLiteral("UPDATE MSysVtyQueries SET SQL = ?1 WHERE Name = ?2"), {jetSql, m_name}, source::QueryDef);
+        if (connection->changes() == 0)
+            raiseStandard(err::ObjectInvalid, source::QueryDef);
+        connection->installQuery(m_name, jetSql);
+    });
+}
+
+// --------------------------------------------------------------- QueryDefs
+
+int QueryDefs::count() const
+{
+    return static_cast<int>(openConnection(m_connection, source::QueryDefs)->queryEntries().size());
+}
+
+std::shared_ptr<QueryDef> QueryDefs::item(int index) const
+{
+    const auto entries = openConnection(m_connection, source::QueryDefs)->queryEntries();
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        raiseStandard(err::ItemNotFound, source::QueryDefs);
+    return std::shared_ptr<QueryDef>(new QueryDef(m_connection, entries[static_cast<size_t>(index)].name));
+}
+
+std::shared_ptr<QueryDef> QueryDefs::item(const QString& name) const
+{
+    const auto entry = openConnection(m_connection, source::QueryDefs)->findQuery(name);
+    if (!entry)
+        raiseStandard(err::ItemNotFound, source::QueryDefs);
+    return std::shared_ptr<QueryDef>(new QueryDef(m_connection, entry->name));
+}
+
+bool QueryDefs::contains(const QString& name) const
+{
+    return openConnection(m_connection, source::QueryDefs)->findQuery(name).has_value();
+}
+
+void QueryDefs::remove(const QString& name)
+{
+    auto connection = openConnection(m_connection, source::QueryDefs);
+    const auto entry = connection->findQuery(name);
+    if (!entry)
+        raiseStandard(err::ItemNotFound, source::QueryDefs);
+    if (connection->readOnly())
+        raiseStandard(err::ReadOnly, source::QueryDefs);
+    atomically(*connection, [&] {
+        connection->exec(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name = ?1"), {entry->name}, source::QueryDefs);
+        connection->dropQueryObject(entry->name);
+    });
+}
+
+void QueryDefs::refresh()
+{
+    openConnection(m_connection, source::QueryDefs)->catalogueChanged();
+}
+
+} // namespace vty::dao

@@ -1,0 +1,1076 @@
+#include "connection.h"
+
+#include "daoerror.h"
+#include "dbengine.h"
+#include "jetdialect.h"
+#include "jetsql.h"
+#include "sqltokens.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace vty::dao::detail {
+
+namespace {
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+QString stripSchema(QString name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && (name.startsWith(QLatin1String("main.")) || name.startsWith(QLatin1String("temp."))
+                     || name.startsWith(QLatin1String("vty_f"))))
+        name = name.mid(dot + 1);
+    return name;
+}
+
+QString afterColon(const QString& message)
+{
+    const qsizetype colon = message.indexOf(QLatin1String(": "));
+    return colon < 0 ? QString() : message.mid(colon + 2).trimmed();
+}
+
+QString roUri(const QString& path)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
+}
+
+void hardenConnection(sqlite3* db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    registerJetSql(db);
+}
+
+int denyConfigurationChanges(void*, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_PRAGMA:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+// A read-only side connection to a linked file (catalogue reads, copies).
+struct SideConnection {
+    sqlite3* db = nullptr;
+    explicit SideConnection(const QString& path)
+    {
+        if (sqlite3_open_v2(utf8(roUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+            return;
+        }
+        hardenConnection(db);
+    }
+    ~SideConnection() { sqlite3_close(db); }
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ errors
+
+MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path)
+{
+    const int primary = extendedCode & 0xff;
+    switch (primary) {
+    case SQLITE_CONSTRAINT:
+        if (extendedCode == SQLITE_CONSTRAINT_NOTNULL) {
+            QString column = afterColon(message);
+            if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot >= 0)
+                column = column.mid(dot + 1);
+            return {err::FieldRequired, errorText(err::FieldRequired, column)};
+        }
+        return {err::DuplicateKey, errorText(err::DuplicateKey)};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {err::FileLocked, errorText(err::FileLocked)};
+    case SQLITE_READONLY:
+        return {err::ReadOnly, errorText(err::ReadOnly)};
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return {err::DiskError, errorText(err::DiskError)};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {err::CorruptFile, errorText(err::CorruptFile, path)};
+    case SQLITE_MISMATCH:
+        return {err::TypeMismatch, errorText(err::TypeMismatch)};
+    case SQLITE_TOOBIG:
+        return {err::FieldTooSmall, errorText(err::FieldTooSmall)};
+    case SQLITE_AUTH:
+        return {err::InvalidOperation, errorText(err::InvalidOperation)};
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table:")))
+        return {err::InputTableNotFound, errorText(err::InputTableNotFound, stripSchema(afterColon(message)))};
+    if (message.startsWith(QLatin1String("no such column:")))
+        return {err::TooFewParameters, errorText(err::TooFewParameters, QStringLiteral("1"))};
+    if (message.startsWith(QLatin1String("no such function:")))
+        return {err::UndefinedFunction, errorText(err::UndefinedFunction, afterColon(message))};
+    if (message.startsWith(QLatin1String("ambiguous column name:")))
+        return {3079, errorText(3079, afterColon(message))};
+    if (message.contains(QLatin1String("already exists"))) {
+        static const QRegularExpression named(QStringLiteral("(?:table|view|index) (\\S+) already exists"));
+        const auto m = named.match(message);
+        return {err::ObjectExists, errorText(err::ObjectExists, m.hasMatch() ? stripSchema(m.captured(1)) : QString())};
+    }
+    if (message.startsWith(QLatin1String("Data type mismatch")))
+        return {err::TypeMismatch, errorText(err::TypeMismatch)};
+    if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))
+        || message.contains(QLatin1String("unrecognized token")) || message.contains(QLatin1String("wrong number of arguments"))
+        || message.contains(QLatin1String("misuse of aggregate")) || message.contains(QLatin1String("SELECTs to the left and right")))
+        return {err::SyntaxErrorInExpression, errorText(err::SyntaxErrorInExpression, sql)};
+    return {err::EngineError, errorText(err::EngineError, message)};
+}
+
+// --------------------------------------------------------------- statement
+
+Statement::Statement(sqlite3* db, const QString& sql, const char* sourceName, const QString& jetSql)
+    : m_db(db), m_source(sourceName), m_sql(jetSql.isEmpty() ? sql : jetSql)
+{
+    const QByteArray text = utf8(sql);
+    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_source(other.m_source), m_sql(std::move(other.m_sql))
+{
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_source = other.m_source;
+        m_sql = std::move(other.m_sql);
+    }
+    return *this;
+}
+
+void Statement::fail(int)
+{
+    const int ext = sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const char* file = sqlite3_db_filename(m_db, "main");
+    const MappedError mapped = mapSqliteError(ext, message, m_sql, QString::fromUtf8(file ? file : ""));
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    raise(mapped.number, mapped.description, m_source);
+}
+
+void Statement::bindValue(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: {
+            const QByteArray text = utf8(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QByteArray text = utf8(value.toString());
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Statement::bind(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(i + 1, values.at(i));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(rc);
+}
+
+void Statement::reset()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QVariant Statement::column(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                                          sqlite3_column_bytes(m_stmt, index)));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(m_stmt, index);
+        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, index)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// -------------------------------------------------------------- connection
+
+QString databasePathFromConnect(const QString& connect)
+{
+    for (const QString& part : connect.split(QLatin1Char(';'))) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.startsWith(QLatin1String("DATABASE="), Qt::CaseInsensitive))
+            return trimmed.mid(9);
+    }
+    return {};
+}
+
+Connection::Connection(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+Connection::~Connection() { close(); }
+
+namespace {
+
+// Checks the folder and the file, and hands foreign files to the handler.
+QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName)
+{
+    const QFileInfo info(absolutePath);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        raiseStandard(err::InvalidPath, sourceName, absolutePath);
+    if (!info.exists() || info.isDir())
+        raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    const FileFormat format = detectFileFormat(absolutePath);
+    switch (format) {
+    case FileFormat::SQLite:
+        return absolutePath;
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace: {
+        const ForeignFileHandler& handler = DBEngine::instance().foreignFileHandler();
+        if (!handler)
+            raise(err::UnrecognizedFormat,
+                  errorText(err::UnrecognizedFormat, absolutePath) + QStringLiteral(" (a %1 file; no converter is installed)").arg(fileFormatName(format)),
+                  sourceName);
+        const QString converted = handler(absolutePath, format, use);
+        if (converted.isEmpty() || detectFileFormat(converted) != FileFormat::SQLite)
+            raiseStandard(err::UnrecognizedFormat, sourceName, absolutePath);
+        return QFileInfo(converted).absoluteFilePath();
+    }
+    case FileFormat::Missing:
+        raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    case FileFormat::Unknown:
+        break;
+    }
+    raiseStandard(err::UnrecognizedFormat, sourceName, absolutePath);
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace);
+    sqlite3* db = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int ext = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        if ((ext & 0xff) == SQLITE_CANTOPEN)
+            raiseStandard(err::FileInUse, source::Workspace, file);
+        const MappedError mapped = mapSqliteError(ext, QString(), QString(), file);
+        raise(mapped.number, mapped.description, source::Workspace);
+    }
+    std::shared_ptr<Connection> connection(new Connection(db, file));
+    connection->configure();
+    try {
+        connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, source::Workspace);
+        if (exclusive) {
+            connection->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, source::Workspace);
+            if (!readOnly) {
+                connection->exec(QStringLiteral("BEGIN EXCLUSIVE"), {}, source::Workspace);
+                connection->exec(QStringLiteral("COMMIT"), {}, source::Workspace);
+            }
+        }
+    } catch (const DaoError& e) {
+        connection->close();
+        if (e.number() == err::FileLocked)
+            raiseStandard(err::FileInUse, source::Workspace, file);
+        if (e.number() == err::CorruptFile || e.number() == err::EngineError)
+            raiseStandard(err::CorruptFile, source::Workspace, file);
+        throw;
+    }
+    connection->loadDatabaseObjects();
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::create(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QFileInfo info(absolute);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        raiseStandard(err::InvalidPath, source::Workspace, absolute);
+    if (info.exists())
+        raiseStandard(err::DatabaseExists, source::Workspace);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(utf8(absolute).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        raiseStandard(err::DiskError, source::Workspace);
+    }
+    std::shared_ptr<Connection> connection(new Connection(db, absolute));
+    connection->configure();
+    connection->ensureCatalogue();
+    connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    return connection;
+}
+
+void Connection::configure()
+{
+    hardenConnection(m_db);
+}
+
+bool Connection::readOnly() const
+{
+    return m_db == nullptr || sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void Connection::requireOpen(const char* sourceName) const
+{
+    if (!m_db)
+        raiseStandard(err::ObjectInvalid, sourceName);
+}
+
+void Connection::close()
+{
+    if (!m_db)
+        return;
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_depth = 0;
+}
+
+void Connection::exec(const QString& sql, const QVariantList& params, const char* sourceName)
+{
+    requireOpen(sourceName);
+    Statement statement(m_db, sql, sourceName);
+    statement.bind(params);
+    while (statement.step()) {
+    }
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params, const char* sourceName)
+{
+    requireOpen(sourceName);
+    Statement statement(m_db, sql, sourceName);
+    statement.bind(params);
+    return statement.step() ? statement.column(0) : QVariant();
+}
+
+std::vector<QVariantList> Connection::rows(const QString& sql, const QVariantList& params, const char* sourceName)
+{
+    requireOpen(sourceName);
+    Statement statement(m_db, sql, sourceName);
+    statement.bind(params);
+    std::vector<QVariantList> result;
+    while (statement.step()) {
+        QVariantList row;
+        for (int i = 0; i < statement.columnCount(); ++i)
+            row.append(statement.column(i));
+        result.push_back(std::move(row));
+    }
+    return result;
+}
+
+int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql)
+{
+    requireOpen(sourceName);
+    refreshIfChangedElsewhere();
+    makeLinksUsable(sqliteSql);
+    const QByteArray text = utf8(sqliteSql);
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), jetSql, m_path);
+        sqlite3_finalize(raw);
+        raise(mapped.number, mapped.description, sourceName);
+    }
+    if (!raw)
+        raiseStandard(err::SyntaxErrorInExpression, sourceName, jetSql);
+    for (; tail && *tail; ++tail) {
+        if (*tail != ';' && !QChar::isSpace(static_cast<uchar>(*tail))) {
+            sqlite3_finalize(raw);
+            raiseStandard(3142, sourceName);
+        }
+    }
+    sqlite3_finalize(raw);
+    Statement statement(m_db, sqliteSql, sourceName, jetSql);
+    const int expected = sqlite3_bind_parameter_count(statement.get());
+    if (expected != params.size())
+        raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
+    statement.bind(params);
+    return statement;
+}
+
+// ------------------------------------------------------------- savepoints
+
+void Connection::beginSavepoint()
+{
+    exec(QStringLiteral("SAVEPOINT vty_trans"), {}, source::Workspace);
+    ++m_depth;
+}
+
+void Connection::releaseSavepoint()
+{
+    if (m_depth == 0)
+        return;
+    exec(QStringLiteral("RELEASE vty_trans"), {}, source::Workspace);
+    --m_depth;
+}
+
+void Connection::rollbackSavepoint()
+{
+    if (m_depth == 0)
+        return;
+    exec(QStringLiteral("ROLLBACK TO vty_trans"), {}, source::Workspace);
+    exec(QStringLiteral("RELEASE vty_trans"), {}, source::Workspace);
+    --m_depth;
+    // The catalogue and the temporary views went back with the data.
+    catalogueChanged();
+    m_installedQueries.clear();
+    for (const QueryEntry& query : queryEntries())
+        m_installedQueries.insert(query.name.toLower(), query.sql);
+}
+
+// -------------------------------------------------------------- catalogue
+
+bool Connection::hasTable(const QString& schema, const QString& table) const
+{
+    if (!m_db)
+        return false;
+    return sqlite3_table_column_metadata(m_db, utf8(schema).constData(), utf8(table).constData(), nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void Connection::ensureCatalogue()
+{
+    if (hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables")) && hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyFields"))
+        && hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyQueries")))
+        return;
+    if (readOnly())
+        raiseStandard(err::ReadOnly, source::Database);
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyTables("
+                        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
+                        "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT)"));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyFields("
+                        "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
+                        "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
+                        "PRIMARY KEY(TableName, Name))"));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyQueries("
+                        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT)"));
+    catalogueChanged();
+}
+
+int Connection::nextSeq(const QString& catalogueTable)
+{
+    return scalar(QStringLiteral("SELECT coalesce(max(Seq), 0) + 1 FROM ") + catalogueTable).toInt();
+}
+
+namespace {
+bool isSystemTableName(const QString& name)
+{
+    return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
+}
+} // namespace
+
+std::vector<TableEntry> Connection::tableEntries()
+{
+    requireOpen(source::TableDefs);
+    std::vector<TableEntry> entries;
+    QSet<QString> listed;
+    const auto localTables = rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                                 "AND name NOT LIKE 'sqlite^_%' ESCAPE '^' ORDER BY rowid"));
+    QSet<QString> existing;
+    for (const QVariantList& row : localTables)
+        existing.insert(row.at(0).toString().toLower());
+    if (hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables"))) {
+        const auto catalogued = rows(QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName FROM MSysVtyTables ORDER BY Seq"));
+        for (const QVariantList& row : catalogued) {
+            TableEntry entry;
+            entry.name = row.at(0).toString();
+            entry.attributes = row.at(1).toInt();
+            entry.connect = row.at(2).toString();
+            entry.sourceTableName = row.at(3).toString();
+            entry.local = (entry.attributes & dbAttachedTable) == 0;
+            if (entry.local && !existing.contains(entry.name.toLower()))
+                continue; // the table went by other means
+            listed.insert(entry.name.toLower());
+            entries.push_back(std::move(entry));
+        }
+    }
+    for (const QVariantList& row : localTables) {
+        const QString name = row.at(0).toString();
+        if (listed.contains(name.toLower()))
+            continue;
+        TableEntry entry;
+        entry.name = name;
+        entry.attributes = isSystemTableName(name) ? dbSystemObject : 0;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<QueryEntry> Connection::queryEntries()
+{
+    requireOpen(source::QueryDefs);
+    std::vector<QueryEntry> entries;
+    if (!hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyQueries")))
+        return entries;
+    for (const QVariantList& row : rows(QStringLiteral("SELECT Name, SQL FROM MSysVtyQueries ORDER BY Seq")))
+        entries.push_back({row.at(0).toString(), row.at(1).toString()});
+    return entries;
+}
+
+std::optional<TableEntry> Connection::findTable(const QString& name)
+{
+    for (TableEntry& entry : tableEntries())
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return std::nullopt;
+}
+
+std::optional<QueryEntry> Connection::findQuery(const QString& name)
+{
+    for (QueryEntry& entry : queryEntries())
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return std::nullopt;
+}
+
+QString Connection::existingObject(const QString& name)
+{
+    if (const auto table = findTable(name))
+        return table->name;
+    if (const auto query = findQuery(name))
+        return query->name;
+    const QVariant other = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE "
+                                                 "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),
+                                  {name});
+    return other.toString();
+}
+
+void Connection::catalogueChanged()
+{
+    m_mainColumnsLoaded = false;
+    m_mainColumns.clear();
+}
+
+int typeFromDeclaration(const QString& declaredType)
+{
+    const QString d = declaredType.toUpper();
+    if (d.isEmpty())
+        return 0;
+    if (d.contains(QLatin1String("BOOL")) || d.contains(QLatin1String("YESNO")) || d == QLatin1String("BIT"))
+        return dbBoolean;
+    if (d.contains(QLatin1String("BYTE")) || d.contains(QLatin1String("TINYINT")))
+        return dbByte;
+    if (d.contains(QLatin1String("SMALLINT")) || d.contains(QLatin1String("SHORT")))
+        return dbInteger;
+    if (d.contains(QLatin1String("CURRENCY")) || d.contains(QLatin1String("MONEY")))
+        return dbCurrency;
+    if (d.contains(QLatin1String("SINGLE")))
+        return dbSingle;
+    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME")))
+        return dbDate;
+    if (d.contains(QLatin1String("MEMO")) || d.contains(QLatin1String("LONGTEXT")))
+        return dbMemo;
+    if (d.contains(QLatin1String("INT")) || d.contains(QLatin1String("LONG")) || d.contains(QLatin1String("COUNTER")))
+        return dbLong;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
+        return dbText;
+    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("BINARY")) || d.contains(QLatin1String("OLE")))
+        return dbLongBinary;
+    return dbDouble; // REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL
+}
+
+namespace {
+
+ColumnInfo inferred(const QString& declaredType)
+{
+    ColumnInfo info;
+    const int type = typeFromDeclaration(declaredType);
+    info.typed = type != 0;
+    info.type = type != 0 ? type : dbText;
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
+    if (info.type == dbText)
+        if (const auto m = size.match(declaredType); m.hasMatch())
+            info.size = m.captured(1).toInt();
+    return info;
+}
+
+QHash<QString, ColumnInfo> readFieldCatalogue(sqlite3* db, const QString& schema, const QString& tableFilter)
+{
+    QHash<QString, ColumnInfo> result;
+    const QString sql = QStringLiteral("SELECT TableName, Name, Type, Size, Attributes, Required, AllowZeroLength FROM %1.MSysVtyFields%2")
+                            .arg(quoteSqlIdentifier(schema), tableFilter.isEmpty() ? QString() : QStringLiteral(" WHERE TableName = ?1"));
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return result;
+    }
+    const QByteArray filter = tableFilter.toUtf8();
+    if (!tableFilter.isEmpty())
+        sqlite3_bind_text(stmt, 1, filter.constData(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ColumnInfo info;
+        info.type = sqlite3_column_int(stmt, 2);
+        info.size = sqlite3_column_int(stmt, 3);
+        info.attributes = sqlite3_column_int(stmt, 4);
+        info.required = sqlite3_column_int(stmt, 5) != 0;
+        info.allowZeroLength = sqlite3_column_type(stmt, 6) == SQLITE_NULL || sqlite3_column_int(stmt, 6) != 0;
+        info.known = true;
+        info.typed = true;
+        const QString key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).toLower()
+            + QLatin1Char('|') + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toLower();
+        result.insert(key, info);
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+bool isAutoIncrementColumn(sqlite3* db, const QString& schema, const QString& table, const QString& column)
+{
+    const QByteArray s = schema.toUtf8(), t = table.toUtf8(), c = column.toUtf8();
+    int primaryKey = 0, autoIncrement = 0;
+    if (sqlite3_table_column_metadata(db, s.constData(), t.constData(), c.constData(), nullptr, nullptr, nullptr,
+                                      &primaryKey, &autoIncrement) != SQLITE_OK)
+        return false;
+    return primaryKey && autoIncrement;
+}
+
+} // namespace
+
+ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
+{
+    const QString key = table.toLower() + QLatin1Char('|') + column.toLower();
+    if (schema == QLatin1String("main")) {
+        if (!m_mainColumnsLoaded) {
+            m_mainColumns = hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyFields"))
+                ? readFieldCatalogue(m_db, QStringLiteral("main"), QString()) : QHash<QString, ColumnInfo>();
+            m_mainColumnsLoaded = true;
+        }
+        if (const auto it = m_mainColumns.constFind(key); it != m_mainColumns.constEnd())
+            return *it;
+    } else if (schema == QLatin1String("temp")) {
+        // A link held as a temporary copy: the file's own catalogue.
+        if (const auto link = findTable(table); link && !link->local) {
+            const QString path = resolveLinkFile(link->connect, err::DiskError);
+            const auto columns = fileColumnInfo(path, link->sourceTableName);
+            if (const auto it = columns.constFind(link->sourceTableName.toLower() + QLatin1Char('|') + column.toLower()); it != columns.constEnd())
+                return *it;
+        }
+    } else {
+        for (const LinkedFile& file : m_files)
+            if (file.alias == schema) {
+                const auto columns = fileColumnInfo(file.path, table);
+                if (const auto it = columns.constFind(key); it != columns.constEnd())
+                    return *it;
+            }
+    }
+    ColumnInfo info = inferred(declaredType);
+    if (info.type == dbLong && schema != QLatin1String("temp") && isAutoIncrementColumn(m_db, schema, table, column))
+        info.attributes |= dbAutoIncrField;
+    return info;
+}
+
+QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, const QString& table)
+{
+    const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
+    if (const auto it = m_fileColumnCache.constFind(cacheKey); it != m_fileColumnCache.constEnd())
+        return *it;
+    SideConnection side(filePath);
+    QHash<QString, ColumnInfo> columns;
+    if (side.db)
+        columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
+    m_fileColumnCache.insert(cacheKey, columns);
+    return columns;
+}
+
+// --------------------------------------------------------- stored queries
+
+void Connection::installQuery(const QString& name, const QString& jetSql)
+{
+    dropQueryObject(name);
+    m_installedQueries.insert(name.toLower(), jetSql);
+    if (jetSql.trimmed().isEmpty())
+        return;
+    QString sql = translateJetSql(jetSql).trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql = sql.chopped(1).trimmed();
+    const QString keyword = firstKeyword(sql);
+    if (keyword != QLatin1String("select") && keyword != QLatin1String("transform"))
+        return; // an action query is kept as text only
+    sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
+    try {
+        exec(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(quoteSqlIdentifier(name), sql), {}, source::QueryDef);
+    } catch (const DaoError&) {
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+        m_installedQueries.remove(name.toLower());
+        raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, jetSql);
+    }
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+}
+
+bool Connection::tempObjectExists(const QString& name, const char* type) const
+{
+    const QString sql = type ? QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE AND type = ?2")
+                             : QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE AND type IN ('table','view')");
+    Statement statement(m_db, sql, source::Database);
+    statement.bindValue(1, name);
+    if (type)
+        statement.bindValue(2, QString::fromLatin1(type));
+    return statement.step();
+}
+
+void Connection::dropQueryObject(const QString& name)
+{
+    if (tempObjectExists(name, "view"))
+        exec(QStringLiteral("DROP VIEW temp.%1").arg(quoteSqlIdentifier(name)));
+    if (tempObjectExists(name, "table"))
+        exec(QStringLiteral("DROP TABLE temp.%1").arg(quoteSqlIdentifier(name)));
+    m_installedQueries.remove(name.toLower());
+}
+
+void Connection::loadDatabaseObjects()
+{
+    for (const QueryEntry& query : queryEntries()) {
+        try {
+            installQuery(query.name, query.sql);
+        } catch (const DaoError&) {
+            // A text the layer cannot run fails when it is opened.
+        }
+    }
+    for (const TableEntry& entry : tableEntries()) {
+        if (entry.local)
+            continue;
+        try {
+            installLink(entry, false);
+        } catch (const DaoError&) {
+            // A link whose file is missing fails when it is used.
+        }
+    }
+    m_dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+void Connection::refreshIfChangedElsewhere()
+{
+    const qint64 version = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    if (version == m_dataVersion)
+        return;
+    m_dataVersion = version;
+    catalogueChanged();
+    // Stored queries rewritten by another connection.
+    QSet<QString> current;
+    for (const QueryEntry& query : queryEntries()) {
+        const QString key = query.name.toLower();
+        current.insert(key);
+        const auto it = m_installedQueries.constFind(key);
+        if (it == m_installedQueries.constEnd() || *it != query.sql) {
+            try {
+                installQuery(query.name, query.sql);
+            } catch (const DaoError&) {
+            }
+        }
+    }
+    const QStringList installed = m_installedQueries.keys();
+    for (const QString& key : installed)
+        if (!current.contains(key))
+            dropQueryObject(key);
+    // Links: objects of links that went or changed are rebuilt on use.
+    QSet<QString> links;
+    for (const TableEntry& entry : tableEntries())
+        if (!entry.local)
+            links.insert(entry.name.toLower() + QLatin1Char('|') + entry.connect + QLatin1Char('|') + entry.sourceTableName);
+    for (auto it = m_linkObjects.begin(); it != m_linkObjects.end();) {
+        if (!links.contains(it.key() + QLatin1Char('|') + it.value())) {
+            dropQueryObject(it.key());
+            it = m_linkObjects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ links
+
+QString Connection::resolveLinkFile(const QString& connect, int errorForMissing) const
+{
+    QString path = databasePathFromConnect(connect);
+    if (path.isEmpty())
+        raiseStandard(err::FileNotFound, source::TableDef, connect);
+    if (QFileInfo(path).isRelative())
+        path = QFileInfo(QFileInfo(m_path).absolutePath() + QLatin1Char('/') + path).absoluteFilePath();
+    const QFileInfo info(path);
+    if (errorForMissing == err::DiskError && (!info.exists() || info.isDir()))
+        raiseStandard(err::DiskError, source::Database);
+    return sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef);
+}
+
+Connection::LinkedFile& Connection::linkedFile(const QString& sqlitePath)
+{
+    for (LinkedFile& file : m_files)
+        if (file.path == sqlitePath)
+            return file;
+    LinkedFile file;
+    file.path = sqlitePath;
+    file.alias = QStringLiteral("vty_f%1").arg(m_files.size() + 1);
+    m_files.push_back(file);
+    return m_files.back();
+}
+
+int Connection::attachedFileCount() const
+{
+    return static_cast<int>(std::count_if(m_files.begin(), m_files.end(), [](const LinkedFile& f) { return f.attached; }));
+}
+
+bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
+{
+    const int limit = sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1);
+    QSet<QString> busy(keep.begin(), keep.end());
+    while (attachedFileCount() >= limit) {
+        LinkedFile* oldest = nullptr;
+        for (LinkedFile& candidate : m_files)
+            if (candidate.attached && !busy.contains(candidate.path) && (!oldest || candidate.lastUse < oldest->lastUse))
+                oldest = &candidate;
+        if (!oldest)
+            return false;
+        if (sqlite3_exec(m_db, utf8(QStringLiteral("DETACH %1").arg(quoteSqlIdentifier(oldest->alias))).constData(),
+                         nullptr, nullptr, nullptr) == SQLITE_OK)
+            oldest->attached = false;
+        else
+            busy.insert(oldest->path); // read inside the open transaction: stays
+    }
+    Statement attach(m_db, QStringLiteral("ATTACH ?1 AS %1").arg(quoteSqlIdentifier(file.alias)), source::TableDef);
+    attach.bindValue(1, roUri(file.path));
+    attach.step();
+    file.attached = true;
+    return true;
+}
+
+void Connection::copyLinkIntoTemp(const TableEntry& link, const QString& filePath)
+{
+    SideConnection side(filePath);
+    if (!side.db)
+        raiseStandard(err::DiskError, source::Database);
+    Statement info(side.db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), source::Database);
+    info.bindValue(1, link.sourceTableName);
+    QStringList columns;
+    static const QRegularExpression safeType(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
+    const QByteArray source = utf8(link.sourceTableName);
+    while (info.step()) {
+        const QString name = info.column(0).toString();
+        QString type = info.column(1).toString();
+        if (!safeType.match(type).hasMatch())
+            type.clear();
+        const char* collation = nullptr;
+        sqlite3_table_column_metadata(side.db, "main", source.constData(), utf8(name).constData(), nullptr, &collation,
+                                      nullptr, nullptr, nullptr);
+        const QString coll = collation ? QString::fromUtf8(collation).toUpper() : QString();
+        columns << QStringLiteral("%1 %2%3").arg(quoteSqlIdentifier(name), type,
+                                                 coll == QLatin1String("NOCASE") ? QStringLiteral(" COLLATE NOCASE") : QString());
+    }
+    if (columns.isEmpty())
+        raiseStandard(err::InputTableNotFound, source::Database, link.name);
+    dropQueryObject(link.name);
+    exec(QStringLiteral("CREATE TEMP TABLE %1(%2)").arg(quoteSqlIdentifier(link.name), columns.join(QStringLiteral(", "))));
+    Statement read(side.db, QStringLiteral("SELECT * FROM %1").arg(quoteSqlIdentifier(link.sourceTableName)), source::Database);
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    Statement write(m_db, QStringLiteral("INSERT INTO temp.%1 VALUES(%2)").arg(quoteSqlIdentifier(link.name), marks.join(QLatin1Char(','))),
+                    source::Database);
+    while (read.step()) {
+        for (int i = 0; i < columns.size(); ++i)
+            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
+        write.step();
+        sqlite3_reset(write.get());
+    }
+}
+
+void Connection::ensureLinkObject(const TableEntry& link)
+{
+    const QString path = resolveLinkFile(link.connect, err::DiskError);
+    LinkedFile& file = linkedFile(path);
+    const QString key = link.name.toLower();
+    const QString identity = link.connect + QLatin1Char('|') + link.sourceTableName;
+    if (m_linkObjects.value(key) != identity)
+        dropQueryObject(link.name);
+    if (file.attached) {
+        if (!tempObjectExists(link.name)) {
+            exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
+                     .arg(quoteSqlIdentifier(link.name), quoteSqlIdentifier(file.alias), quoteSqlIdentifier(link.sourceTableName)));
+        }
+    } else if (!tempObjectExists(link.name, "table")) {
+        copyLinkIntoTemp(link, path);
+    }
+    m_linkObjects.insert(key, identity);
+}
+
+void Connection::installLink(const TableEntry& link, bool checkSource)
+{
+    const QString path = resolveLinkFile(link.connect, err::FileNotFound);
+    if (checkSource) {
+        SideConnection side(path);
+        bool found = false;
+        if (side.db) {
+            Statement probe(side.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),
+                            source::TableDef);
+            probe.bindValue(1, link.sourceTableName);
+            found = probe.step();
+        }
+        if (!found)
+            raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
+    }
+    LinkedFile& file = linkedFile(path);
+    file.lastUse = ++m_useCounter;
+    // At open no file is pushed out; a link without a free slot waits for use.
+    if (!file.attached && (checkSource || attachedFileCount() < sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1)))
+        attachFile(file, {path});
+    if (file.attached)
+        ensureLinkObject(link);
+}
+
+void Connection::dropLink(const QString& name)
+{
+    dropQueryObject(name);
+    m_linkObjects.remove(name.toLower());
+}
+
+void Connection::makeLinksUsable(const QString& sqliteSql)
+{
+    QHash<QString, TableEntry> links;
+    for (TableEntry& entry : tableEntries())
+        if (!entry.local)
+            links.insert(entry.name.toLower(), entry);
+    if (links.isEmpty())
+        return;
+    QHash<QString, QString> queries;
+    for (const QueryEntry& query : queryEntries())
+        queries.insert(query.name.toLower(), query.sql);
+    // The links the statement reaches, also through stored queries.
+    std::vector<QString> pending = identifiersIn(sqliteSql);
+    QSet<QString> seen;
+    std::vector<TableEntry> needed;
+    while (!pending.empty()) {
+        const QString name = pending.back();
+        pending.pop_back();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        if (const auto link = links.constFind(name); link != links.constEnd()) {
+            needed.push_back(*link);
+        } else if (const auto query = queries.constFind(name); query != queries.constEnd()) {
+            try {
+                for (const QString& inner : identifiersIn(translateJetSql(*query)))
+                    pending.push_back(inner);
+            } catch (const DaoError&) {
+            }
+        }
+    }
+    if (needed.empty())
+        return;
+    std::vector<QString> paths;
+    for (const TableEntry& link : needed) {
+        const QString path = resolveLinkFile(link.connect, err::DiskError);
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    }
+    for (const QString& path : paths)
+        linkedFile(path).lastUse = ++m_useCounter;
+    for (const QString& path : paths) {
+        LinkedFile& file = linkedFile(path);
+        if (!file.attached)
+            attachFile(file, paths);
+    }
+    for (const TableEntry& link : needed) {
+        const LinkedFile& file = linkedFile(resolveLinkFile(link.connect, err::DiskError));
+        // A view over a file that had to be detached becomes a copy.
+        if (!file.attached && tempObjectExists(link.name, "view"))
+            dropQueryObject(link.name);
+        ensureLinkObject(link);
+    }
+}
+
+} // namespace vty::dao::detail

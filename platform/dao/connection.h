@@ -1,0 +1,165 @@
+#pragma once
+// The SQLite connection behind a Database: opening with the safe settings,
+// statements, savepoints, the catalogue tables, stored-query views and links.
+
+#include "daotypes.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vty::dao::detail {
+
+// The Jet error (number, text) for the connection's last SQLite failure.
+struct MappedError {
+    int number;
+    QString description;
+};
+MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path);
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const QString& sql, const char* sourceName, const QString& jetSql = {});
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+    void bind(const QVariantList& values);
+    void bindValue(int index, const QVariant& value); // 1-based
+    bool step();  // true: a row; false: done. Throws.
+    void reset();
+    int columnCount() const;
+    QVariant column(int index) const; // by storage class; Null = QVariant()
+
+private:
+    [[noreturn]] void fail(int rc);
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    const char* m_source = nullptr;
+    QString m_sql;
+};
+
+// What the layer knows of a column beyond SQLite's schema.
+struct ColumnInfo {
+    int type = dbText;
+    int attributes = 0;
+    int size = 0;
+    bool required = false;
+    bool allowZeroLength = true;
+    bool known = false;  // from the catalogue (rules enforced) or inferred
+    bool typed = false;  // a type could be told at all
+};
+int typeFromDeclaration(const QString& declaredType);
+
+struct TableEntry {
+    QString name;
+    int attributes = 0;
+    QString connect;
+    QString sourceTableName;
+    bool local = true;
+};
+
+struct QueryEntry {
+    QString name;
+    QString sql;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly);
+    static std::shared_ptr<Connection> create(const QString& path);
+    ~Connection();
+
+    sqlite3* handle() const { return m_db; }
+    const QString& path() const { return m_path; }
+    bool isOpen() const { return m_db != nullptr; }
+    bool readOnly() const;
+    void requireOpen(const char* sourceName) const; // 3420 when closed
+    void close();
+
+    // Statements of the layer itself.
+    void exec(const QString& sql, const QVariantList& params = {}, const char* sourceName = "DAO.Database");
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, const char* sourceName = "DAO.Database");
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {}, const char* sourceName = "DAO.Database");
+
+    // A statement from a caller: Jet SQL already translated; links it names
+    // are made usable, one statement only, bound parameters.
+    Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql);
+    int changes() const;
+
+    // Savepoints (the workspace's transactions).
+    int depth() const { return m_depth; }
+    void beginSavepoint();
+    void releaseSavepoint();
+    void rollbackSavepoint();
+
+    // Catalogue.
+    bool hasTable(const QString& schema, const QString& table) const;
+    void ensureCatalogue();
+    std::vector<TableEntry> tableEntries();
+    std::vector<QueryEntry> queryEntries();
+    std::optional<TableEntry> findTable(const QString& name);
+    std::optional<QueryEntry> findQuery(const QString& name);
+    QString existingObject(const QString& name); // any table, link, query or view; stored name or empty
+    int nextSeq(const QString& catalogueTable);
+    ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
+    void catalogueChanged();
+
+    // Stored queries.
+    void installQuery(const QString& name, const QString& jetSql); // throws on a bad text
+    void dropQueryObject(const QString& name);
+
+    // Links.
+    void installLink(const TableEntry& link, bool checkSource);
+    void dropLink(const QString& name);
+    int attachedFileCount() const;
+
+private:
+    Connection(sqlite3* db, QString path);
+    void configure();
+    void loadDatabaseObjects();
+    void makeLinksUsable(const QString& sqliteSql);
+    void refreshIfChangedElsewhere();
+    struct LinkedFile {
+        QString path;   // the SQLite file actually read
+        QString alias;  // schema name while attached
+        bool attached = false;
+        quint64 lastUse = 0;
+    };
+    LinkedFile& linkedFile(const QString& sqlitePath);
+    bool attachFile(LinkedFile& file, const std::vector<QString>& keep);
+    void copyLinkIntoTemp(const TableEntry& link, const QString& filePath);
+    void ensureLinkObject(const TableEntry& link);
+    QString resolveLinkFile(const QString& connect, int errorForMissing) const;
+    bool tempObjectExists(const QString& name, const char* type = nullptr) const;
+    QHash<QString, ColumnInfo> fileColumnInfo(const QString& filePath, const QString& table);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_depth = 0;
+    qint64 m_dataVersion = -1;
+    quint64 m_useCounter = 0;
+    std::vector<LinkedFile> m_files;
+    QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
+    QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
+    QHash<QString, ColumnInfo> m_mainColumns;
+    bool m_mainColumnsLoaded = false;
+    QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
+};
+
+// Splits ";DATABASE=<path>" into the path (empty when absent).
+QString databasePathFromConnect(const QString& connect);
+
+} // namespace vty::dao::detail

@@ -1,0 +1,10 @@
+#pragma once
+// The database layer in one include.
+#include "catalog.h"
+#include "daoerror.h"
+#include "daotypes.h"
+#include "database.h"
+#include "dbengine.h"
+#include "jetdialect.h"
+#include "jetsql.h"
+#include "recordset.h"

@@ -1,0 +1,108 @@
+#pragma once
+// Errors of the database layer: every failing call fills the engine's Errors
+// collection (number, description, source) and then throws DaoError.
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vty::dao {
+
+// The Jet error numbers the layer raises.
+namespace err {
+inline constexpr int InvalidArgument = 3001;
+inline constexpr int ObjectExists = 3012;
+inline constexpr int ObjectNotFound = 3011;
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int DuplicateKey = 3022;
+inline constexpr int FileNotFound = 3024;
+inline constexpr int ReadOnly = 3027;
+inline constexpr int UpdateWithoutEdit = 3020;
+inline constexpr int NoTransaction = 3034;
+inline constexpr int DiskError = 3043;
+inline constexpr int InvalidPath = 3044;
+inline constexpr int FileInUse = 3045;
+inline constexpr int CorruptFile = 3049;
+inline constexpr int TooFewParameters = 3061;
+inline constexpr int CannotExecuteSelect = 3065;
+inline constexpr int UnknownName = 3070;
+inline constexpr int SyntaxErrorInExpression = 3075;
+inline constexpr int CriteriaSyntax = 3077;
+inline constexpr int InputTableNotFound = 3078;
+inline constexpr int UndefinedFunction = 3085;
+inline constexpr int FieldTooSmall = 3163;
+inline constexpr int RecordDeleted = 3167;
+inline constexpr int DatabaseExists = 3204;
+inline constexpr int InvalidOperation = 3219;
+inline constexpr int OperationNotSupported = 3251;
+inline constexpr int FileLocked = 3260;
+inline constexpr int ItemNotFound = 3265;
+inline constexpr int FieldRequired = 3314;
+inline constexpr int ZeroLengthString = 3315;
+inline constexpr int UnrecognizedFormat = 3343;
+inline constexpr int ObjectInvalid = 3420;
+inline constexpr int TypeMismatch = 3464;
+inline constexpr int EngineError = 3000;
+} // namespace err
+
+// The usual text of a Jet error number; ‹arg› fills the one placeholder the
+// texts have (a path, an object or field name, an expression).
+QString errorText(int number, const QString& arg = {});
+
+struct ErrorInfo {
+    int number = 0;
+    QString description;
+    QString source; // "DAO.Database", "DAO.Recordset", "DAO.TableDef", ...
+};
+
+class DaoError : public std::exception {
+public:
+    explicit DaoError(ErrorInfo info);
+    int number() const { return m_info.number; }
+    const QString& description() const { return m_info.description; }
+    const QString& source() const { return m_info.source; }
+    const ErrorInfo& info() const { return m_info; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    ErrorInfo m_info;
+    std::string m_what;
+};
+
+// DBEngine.Errors: the errors of the last failing call. A failing call
+// replaces the content; successful calls leave it as it is.
+class Errors {
+public:
+    int count() const;
+    ErrorInfo item(int index) const; // throws 3265 when out of range
+    void clear();
+    void replace(std::vector<ErrorInfo> errors);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<ErrorInfo> m_errors;
+};
+
+// The names of the object kinds that appear as Source.
+namespace source {
+inline constexpr const char* Engine = "DAO.DBEngine";
+inline constexpr const char* Workspace = "DAO.Workspace";
+inline constexpr const char* Database = "DAO.Database";
+inline constexpr const char* Recordset = "DAO.Recordset";
+inline constexpr const char* Field = "DAO.Field";
+inline constexpr const char* Fields = "DAO.Fields";
+inline constexpr const char* TableDef = "DAO.TableDef";
+inline constexpr const char* TableDefs = "DAO.TableDefs";
+inline constexpr const char* QueryDef = "DAO.QueryDef";
+inline constexpr const char* QueryDefs = "DAO.QueryDefs";
+} // namespace source
+
+// Fills the engine's Errors with one entry and throws it.
+[[noreturn]] void raise(int number, const QString& description, const char* sourceName);
+// The same with the number's usual text.
+[[noreturn]] void raiseStandard(int number, const char* sourceName, const QString& arg = {});
+
+} // namespace vty::dao

@@ -1,0 +1,62 @@
+#pragma once
+// Constants of the object model, with Jet's values.
+
+#include <QString>
+#include <functional>
+
+namespace vty::dao {
+
+enum RecordsetType : int {
+    dbOpenTable = 1,       // opened as a dynaset (no Seek/Index here)
+    dbOpenDynaset = 2,     // the default
+    dbOpenSnapshot = 4,
+    dbOpenForwardOnly = 8, // opened as a snapshot
+};
+
+// Execute options.
+inline constexpr int dbFailOnError = 128;
+
+// Field types (Field.Type).
+enum DataType : int {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbBinary = 9,
+    dbText = 10,
+    dbLongBinary = 11,
+    dbMemo = 12,
+};
+
+// Field attributes.
+inline constexpr int dbFixedField = 1;
+inline constexpr int dbVariableField = 2;
+inline constexpr int dbAutoIncrField = 16;
+inline constexpr int dbUpdatableField = 32;
+inline constexpr int dbHyperlinkField = 32768;
+
+// Table attributes.
+inline constexpr int dbAttachedTable = 0x40000000;
+inline constexpr int dbSystemObject = static_cast<int>(0x80000002u);
+
+// What a file is, judged by its first bytes.
+enum class FileFormat { Missing, Unknown, SQLite, Jet3, Jet4, Ace };
+
+// Recognises SQLite 3 files ("SQLite format 3") and Jet/ACE files
+// ("Standard Jet DB" / "Standard ACE DB" at offset 4, version byte at 0x14).
+FileFormat detectFileFormat(const QString& path);
+QString fileFormatName(FileFormat format);
+
+// Why a foreign (Jet) file reaches the layer.
+enum class ForeignFileUse { Database, LinkedData };
+
+// Given a non-SQLite file, returns the path of the SQLite file to open in its
+// place (a converted copy or a cache). May throw DaoError. An empty result
+// means the file cannot be used.
+using ForeignFileHandler = std::function<QString(const QString& path, FileFormat format, ForeignFileUse use)>;
+
+} // namespace vty::dao

@@ -1,0 +1,113 @@
+#include "database.h"
+
+#include "connection.h"
+#include "daoerror.h"
+#include "jetdialect.h"
+#include "recordsetimpl.h"
+#include "sqltokens.h"
+
+#include <sqlite3.h>
+
+namespace vty::dao {
+
+Database::Database(std::shared_ptr<detail::Connection> connection)
+    : m_connection(std::move(connection)), m_tableDefs(m_connection), m_queryDefs(m_connection)
+{
+}
+
+Database::~Database() = default;
+
+QString Database::name() const { return m_connection->path(); }
+bool Database::isOpen() const { return m_connection->isOpen(); }
+bool Database::updatable() const { return !m_connection->readOnly(); }
+void Database::close() { m_connection->close(); }
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& source, RecordsetType type)
+{
+    return openRecordset(source, {}, type);
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const QVariantList& parameters, RecordsetType type)
+{
+    m_connection->requireOpen(source::Database);
+    if (type == dbOpenForwardOnly)
+        type = dbOpenSnapshot;
+    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+        raiseStandard(err::InvalidArgument, source::Database);
+    auto impl = std::make_unique<detail::RecordsetImpl>(m_connection, source, parameters, type);
+    impl->open();
+    return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
+}
+
+void Database::execute(const QString& sql, int options)
+{
+    execute(sql, {}, options);
+}
+
+void Database::execute(const QString& sql, const QVariantList& parameters, int options)
+{
+    Q_UNUSED(options) // every statement is all-or-nothing; failures always raise
+    m_connection->requireOpen(source::Database);
+    const QString translated = translateJetSql(sql);
+    detail::Statement statement = m_connection->prepareUser(translated, parameters, source::Database, sql);
+    if (sqlite3_stmt_readonly(statement.get()) && statement.columnCount() > 0)
+        raiseStandard(err::CannotExecuteSelect, source::Database);
+    while (statement.step()) {
+    }
+    m_recordsAffected = m_connection->changes();
+    const QString keyword = detail::firstKeyword(translated);
+    if (keyword == QLatin1String("create") || keyword == QLatin1String("drop") || keyword == QLatin1String("alter"))
+        m_connection->catalogueChanged();
+}
+
+int Database::recordsAffected() const { return m_recordsAffected; }
+
+TableDefs& Database::tableDefs()
+{
+    m_connection->requireOpen(source::Database);
+    return m_tableDefs;
+}
+
+QueryDefs& Database::queryDefs()
+{
+    m_connection->requireOpen(source::Database);
+    return m_queryDefs;
+}
+
+std::shared_ptr<TableDef> Database::createTableDef(const QString& name)
+{
+    m_connection->requireOpen(source::Database);
+    if (name.trimmed().isEmpty())
+        raiseStandard(err::InvalidArgument, source::Database);
+    return std::shared_ptr<TableDef>(new TableDef(m_connection, name));
+}
+
+std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QString& jetSql)
+{
+    m_connection->requireOpen(source::Database);
+    if (name.trimmed().isEmpty())
+        raiseStandard(err::InvalidArgument, source::Database);
+    if (m_connection->readOnly())
+        raiseStandard(err::ReadOnly, source::Database);
+    if (!m_connection->existingObject(name).isEmpty())
+        raiseStandard(err::ObjectExists, source::Database, name);
+    m_connection->ensureCatalogue();
+    detail::Connection& connection = *m_connection;
+    connection.exec(QStringLiteral("SAVEPOINT vty_catalogue"));
+    try {
+        connection.exec(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES(?1, ?2, ?3)"),
+                        {name, connection.nextSeq(QStringLiteral("MSysVtyQueries")), jetSql.isEmpty() ? QVariant() : QVariant(jetSql)},
+                        source::Database);
+        connection.installQuery(name, jetSql);
+    } catch (...) {
+        sqlite3_exec(connection.handle(), "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);
+        throw;
+    }
+    connection.exec(QStringLiteral("RELEASE vty_catalogue"));
+    return std::shared_ptr<QueryDef>(new QueryDef(m_connection, name));
+}
+
+int Database::attachedFileCount() const { return m_connection->attachedFileCount(); }
+int Database::transactionDepth() const { return m_connection->depth(); }
+
+} // namespace vty::dao

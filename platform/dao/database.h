@@ -1,0 +1,58 @@
+#pragma once
+// Database: one open SQLite file with Jet's object model and dialect.
+
+#include "catalog.h"
+#include "daotypes.h"
+#include "recordset.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace vty::dao {
+
+class Workspace;
+
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString name() const;   // the full path as opened
+    bool isOpen() const;
+    bool updatable() const; // false when opened read-only or the file is write-protected
+    void close();           // rolls back an open transaction; recordsets become unusable (3420)
+
+    // Source: a table, link or stored query name ([bracketed] allowed), or one
+    // Jet SQL SELECT statement. Values reach the SQL as bound parameters (?).
+    std::unique_ptr<Recordset> openRecordset(const QString& source, RecordsetType type = dbOpenDynaset);
+    std::unique_ptr<Recordset> openRecordset(const QString& source, const QVariantList& parameters,
+                                             RecordsetType type = dbOpenDynaset);
+
+    // One Jet SQL action statement. A failure changes nothing and raises.
+    void execute(const QString& sql, int options = 0);
+    void execute(const QString& sql, const QVariantList& parameters, int options = 0);
+    int recordsAffected() const;
+
+    TableDefs& tableDefs();
+    QueryDefs& queryDefs();
+    std::shared_ptr<TableDef> createTableDef(const QString& name); // saved at TableDefs.append
+    std::shared_ptr<QueryDef> createQueryDef(const QString& name, const QString& jetSql = {}); // saved at once
+
+    // Links: how many linked files are attached right now (SQLite allows ten).
+    int attachedFileCount() const;
+
+    // Savepoint depth of this connection (the workspace's transactions).
+    int transactionDepth() const;
+
+private:
+    friend class Workspace;
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+    std::shared_ptr<detail::Connection> m_connection;
+    TableDefs m_tableDefs;
+    QueryDefs m_queryDefs;
+    int m_recordsAffected = 0;
+};
+
+} // namespace vty::dao

@@ -1,0 +1,84 @@
+#include "dbengine.h"
+
+#include "connection.h"
+
+namespace vty::dao {
+
+DBEngine& DBEngine::instance()
+{
+    static DBEngine engine;
+    return engine;
+}
+
+Workspace& DBEngine::workspace(int index)
+{
+    if (index != 0)
+        raiseStandard(err::ItemNotFound, source::Engine);
+    return m_workspace;
+}
+
+void DBEngine::setForeignFileHandler(ForeignFileHandler handler)
+{
+    m_foreignHandler = std::move(handler);
+}
+
+std::vector<std::weak_ptr<detail::Connection>> Workspace::liveConnections()
+{
+    std::erase_if(m_connections, [](const std::weak_ptr<detail::Connection>& weak) {
+        const auto connection = weak.lock();
+        return !connection || !connection->isOpen();
+    });
+    return m_connections;
+}
+
+std::shared_ptr<Database> Workspace::registerDatabase(std::shared_ptr<Database> db)
+{
+    liveConnections();
+    m_connections.push_back(db->m_connection);
+    return db;
+}
+
+std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
+{
+    auto connection = detail::Connection::open(path, exclusive, readOnly);
+    return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
+}
+
+std::shared_ptr<Database> Workspace::createDatabase(const QString& path)
+{
+    auto connection = detail::Connection::create(path);
+    return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
+}
+
+void Workspace::beginTrans()
+{
+    for (const auto& weak : liveConnections())
+        if (const auto connection = weak.lock())
+            while (connection->depth() <= m_depth)
+                connection->beginSavepoint();
+    ++m_depth;
+}
+
+void Workspace::commitTrans()
+{
+    if (m_depth == 0)
+        raiseStandard(err::NoTransaction, source::Workspace);
+    for (const auto& weak : liveConnections())
+        if (const auto connection = weak.lock())
+            while (connection->depth() >= m_depth)
+                connection->releaseSavepoint();
+    --m_depth;
+}
+
+void Workspace::rollback()
+{
+    if (m_depth == 0)
+        raiseStandard(err::NoTransaction, source::Workspace);
+    for (const auto& weak : liveConnections())
+        if (const auto connection = weak.lock())
+            while (connection->depth() >= m_depth)
+                connection->rollbackSavepoint();
+    --m_depth;
+}
+
+} // namespace vty::dao

@@ -1,0 +1,60 @@
+#pragma once
+// DBEngine and its one Workspace: opening and creating databases,
+// transactions, the Errors collection, the hook for foreign (Jet) files.
+
+#include "daoerror.h"
+#include "daotypes.h"
+#include "database.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace vty::dao {
+
+class Workspace {
+public:
+    // Opens an existing file shared (or exclusive), read-write (or read-only).
+    // 3044 missing folder, 3024 missing file, 3343 not a database, 3049 corrupt,
+    // 3045 locked. Nothing is created or changed on disk by a failed open.
+    std::shared_ptr<Database> openDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
+    // Creates a new empty database file; 3204 when the file exists.
+    std::shared_ptr<Database> createDatabase(const QString& path);
+
+    // Nested transactions over every database opened in this workspace.
+    void beginTrans();
+    void commitTrans();  // 3034 without a transaction
+    void rollback();     // ends the innermost level only
+    int transactionDepth() const { return m_depth; }
+
+private:
+    friend class DBEngine;
+    Workspace() = default;
+    std::shared_ptr<Database> registerDatabase(std::shared_ptr<Database> db);
+    std::vector<std::weak_ptr<detail::Connection>> liveConnections();
+    std::vector<std::weak_ptr<detail::Connection>> m_connections;
+    int m_depth = 0;
+};
+
+class DBEngine {
+public:
+    static DBEngine& instance(); // the one engine of the process
+    Workspace& workspace(int index = 0); // only workspace 0 exists (else 3265)
+    std::shared_ptr<Database> openDatabase(const QString& path, bool exclusive = false, bool readOnly = false)
+    {
+        return workspace().openDatabase(path, exclusive, readOnly);
+    }
+    std::shared_ptr<Database> createDatabase(const QString& path) { return workspace().createDatabase(path); }
+    Errors& errors() { return m_errors; }
+
+    void setForeignFileHandler(ForeignFileHandler handler);
+    const ForeignFileHandler& foreignFileHandler() const { return m_foreignHandler; }
+
+private:
+    DBEngine() = default;
+    Workspace m_workspace;
+    Errors m_errors;
+    ForeignFileHandler m_foreignHandler;
+};
+
+} // namespace vty::dao

@@ -1,0 +1,49 @@
+#include "daotypes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vty::dao {
+
+FileFormat detectFileFormat(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return FileFormat::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileFormat::Unknown;
+    const QByteArray header = file.read(0x20);
+    if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return FileFormat::SQLite;
+    if (header.size() < 0x15)
+        return FileFormat::Unknown;
+    const QByteArray signature = header.mid(4, 15);
+    if (signature == QByteArrayLiteral("Standard ACE DB"))
+        return FileFormat::Ace;
+    if (signature != QByteArrayLiteral("Standard Jet DB"))
+        return FileFormat::Unknown;
+    switch (static_cast<unsigned char>(header.at(0x14))) {
+    case 0:
+        return FileFormat::Jet3;
+    case 1:
+        return FileFormat::Jet4;
+    default:
+        return FileFormat::Ace;
+    }
+}
+
+QString fileFormatName(FileFormat format)
+{
+    switch (format) {
+    case FileFormat::Missing: return QStringLiteral("missing");
+    case FileFormat::Unknown: return QStringLiteral("unknown");
+    case FileFormat::SQLite: return QStringLiteral("SQLite 3");
+    case FileFormat::Jet3: return QStringLiteral("Jet 3");
+    case FileFormat::Jet4: return QStringLiteral("Jet 4");
+    case FileFormat::Ace: return QStringLiteral("ACE");
+    }
+    return {};
+}
+
+} // namespace vty::dao

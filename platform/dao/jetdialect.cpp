@@ -1,0 +1,547 @@
+#include "jetdialect.h"
+
+#include "daoerror.h"
+#include "sqltokens.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace vty::dao {
+
+using detail::SqlToken;
+
+namespace {
+
+// Words SQLite reserves that Jet SQL uses as plain names.
+bool isReservedName(const QString& lower)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("index"),   QStringLiteral("limit"),   QStringLiteral("returning"),
+        QStringLiteral("nothing"), QStringLiteral("collate"), QStringLiteral("escape"),
+        QStringLiteral("glob"),    QStringLiteral("regexp"),  QStringLiteral("match"),
+        QStringLiteral("transaction"), QStringLiteral("notnull"), QStringLiteral("isnull"),
+        QStringLiteral("indexed"), QStringLiteral("offset"),  QStringLiteral("vacuum"),
+        QStringLiteral("pragma"),  QStringLiteral("attach"),  QStringLiteral("detach"),
+    };
+    return words.contains(lower);
+}
+
+// Words and signs that end an operand of Jet's & (it binds looser than
+// arithmetic and tighter than comparison).
+bool endsConcatOperand(const SqlToken& t)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("select"), QStringLiteral("from"),   QStringLiteral("where"),  QStringLiteral("and"),
+        QStringLiteral("or"),     QStringLiteral("not"),    QStringLiteral("as"),     QStringLiteral("on"),
+        QStringLiteral("like"),   QStringLiteral("is"),     QStringLiteral("in"),     QStringLiteral("between"),
+        QStringLiteral("then"),   QStringLiteral("else"),   QStringLiteral("when"),   QStringLiteral("case"),
+        QStringLiteral("by"),     QStringLiteral("having"), QStringLiteral("set"),    QStringLiteral("values"),
+        QStringLiteral("distinct"), QStringLiteral("all"),  QStringLiteral("union"),  QStringLiteral("into"),
+        QStringLiteral("join"),   QStringLiteral("asc"),    QStringLiteral("desc"),   QStringLiteral("limit"),
+        QStringLiteral("xor"),    QStringLiteral("end"),    QStringLiteral("group"),  QStringLiteral("order"),
+    };
+    static const QSet<QString> signs = {
+        QStringLiteral(","), QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+        QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("=="), QStringLiteral(";"),
+    };
+    if (t.kind == SqlToken::Word)
+        return words.contains(t.name.toLower());
+    return t.kind == SqlToken::Punct && signs.contains(t.text);
+}
+
+SqlToken punct(const char* text) { return {SqlToken::Punct, QString::fromLatin1(text), {}}; }
+
+const SqlToken* nextSignificant(const std::vector<SqlToken>& tokens, size_t i)
+{
+    for (size_t j = i + 1; j < tokens.size(); ++j)
+        if (tokens[j].kind != SqlToken::Space)
+            return &tokens[j];
+    return nullptr;
+}
+
+const SqlToken* previousSignificant(const std::vector<SqlToken>& tokens, size_t i)
+{
+    for (size_t j = i; j-- > 0;)
+        if (tokens[j].kind != SqlToken::Space)
+            return &tokens[j];
+    return nullptr;
+}
+
+QString dateLiteral(const QString& inside, const QString& sql)
+{
+    static const QStringList formats = {
+        QStringLiteral("M/d/yyyy H:m:s"), QStringLiteral("M/d/yyyy H:m"), QStringLiteral("M/d/yyyy h:m:s AP"),
+        QStringLiteral("M/d/yyyy h:m AP"), QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-M-d H:m:s"),
+        QStringLiteral("yyyy-M-d H:m"), QStringLiteral("yyyy-M-d"), QStringLiteral("M/d/yy"),
+        QStringLiteral("H:m:s"), QStringLiteral("H:m"),
+    };
+    const QString text = inside.simplified();
+    const QLocale c = QLocale::c();
+    for (const QString& format : formats) {
+        QDateTime dt = c.toDateTime(text, format);
+        if (dt.isValid()) {
+            if (format.startsWith(QLatin1Char('H')))
+                dt.setDate(QDate(1899, 12, 30)); // Jet's day zero for a bare time
+            if (format == QLatin1String("M/d/yy") && dt.date().year() < 1930)
+                dt = dt.addYears(100);
+            return jetStringLiteral(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+    }
+    raiseStandard(err::SyntaxErrorInExpression, source::Database, sql);
+}
+
+// Replaces every chain  a & b & c  by vty_concat(a, b, c).
+void rewriteConcatenation(std::vector<SqlToken>& out)
+{
+    while (true) {
+        size_t amp = out.size();
+        for (size_t i = 0; i < out.size(); ++i)
+            if (out[i].isPunct("&")) {
+                amp = i;
+                break;
+            }
+        if (amp == out.size())
+            return;
+        // Left operand: back to a boundary at this depth.
+        size_t left = amp;
+        for (size_t j = amp; j-- > 0;) {
+            const SqlToken& t = out[j];
+            if (t.isPunct(")")) {
+                int depth = 0;
+                size_t k = j + 1;
+                while (k-- > 0) {
+                    if (out[k].isPunct(")"))
+                        ++depth;
+                    else if (out[k].isPunct("(") && --depth == 0)
+                        break;
+                }
+                j = k;
+                left = k;
+                continue;
+            }
+            if (t.isPunct("(") || endsConcatOperand(t))
+                break;
+            left = j;
+        }
+        // Operands to the right, separated by & at this depth.
+        std::vector<std::pair<size_t, size_t>> operands;
+        size_t begin = left;
+        size_t j = amp;
+        operands.push_back({begin, amp});
+        size_t end = amp;
+        while (j < out.size() && out[j].isPunct("&")) {
+            begin = j + 1;
+            size_t k = begin;
+            while (k < out.size()) {
+                const SqlToken& t = out[k];
+                if (t.isPunct("(")) {
+                    int depth = 0;
+                    for (; k < out.size(); ++k) {
+                        if (out[k].isPunct("("))
+                            ++depth;
+                        else if (out[k].isPunct(")") && --depth == 0)
+                            break;
+                    }
+                    ++k;
+                    continue;
+                }
+                if (t.isPunct(")") || t.isPunct("&") || (endsConcatOperand(t) && k > begin))
+                    break;
+                ++k;
+            }
+            operands.push_back({begin, k});
+            end = k;
+            j = k;
+        }
+        std::vector<SqlToken> call;
+        call.push_back({SqlToken::Word, QStringLiteral("vty_concat"), QStringLiteral("vty_concat")});
+        call.push_back(punct("("));
+        for (size_t o = 0; o < operands.size(); ++o) {
+            if (o > 0)
+                call.push_back(punct(","));
+            for (size_t k = operands[o].first; k < operands[o].second; ++k)
+                call.push_back(out[k]);
+        }
+        call.push_back(punct(")"));
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(left), out.begin() + static_cast<std::ptrdiff_t>(end));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(left), call.begin(), call.end());
+    }
+}
+
+QString joinTokens(const std::vector<SqlToken>& tokens)
+{
+    QString sql;
+    for (const SqlToken& t : tokens) {
+        // Jet has no comments: keep "--" and "/*" apart so SQLite sees none.
+        if (!sql.isEmpty() && !t.text.isEmpty()) {
+            const QChar last = sql.back();
+            const QChar first = t.text.front();
+            if ((last == QLatin1Char('-') && first == QLatin1Char('-'))
+                || (last == QLatin1Char('/') && first == QLatin1Char('*')))
+                sql += QLatin1Char(' ');
+        }
+        sql += t.text;
+    }
+    return sql;
+}
+
+} // namespace
+
+QString translateJetSql(const QString& jetSql)
+{
+    const std::vector<SqlToken> in = detail::tokenizeSql(jetSql, true);
+    std::vector<SqlToken> out;
+    out.reserve(in.size());
+    std::map<int, QString> limits; // TOP n per parenthesis depth
+    int depth = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const SqlToken& t = in[i];
+        switch (t.kind) {
+        case SqlToken::Quoted:
+            out.push_back({SqlToken::Quoted, quoteSqlIdentifier(t.name), t.name});
+            break;
+        case SqlToken::String:
+            out.push_back({SqlToken::String, jetStringLiteral(t.name), t.name});
+            break;
+        case SqlToken::Date:
+            out.push_back({SqlToken::String, dateLiteral(t.name, jetSql), {}});
+            break;
+        case SqlToken::Word: {
+            const QString lower = t.name.toLower();
+            const SqlToken* prev = previousSignificant(in, i);
+            const SqlToken* next = nextSignificant(in, i);
+            const bool afterDot = prev && prev->isPunct(".");
+            const bool call = next && next->isPunct("(");
+            if (afterDot) {
+                out.push_back({SqlToken::Quoted, quoteSqlIdentifier(t.name), t.name});
+            } else if (lower == QLatin1String("distinctrow")) {
+                if (i + 1 < in.size() && in[i + 1].kind == SqlToken::Space)
+                    ++i;
+            } else if (lower == QLatin1String("top") && next && next->kind == SqlToken::Number) {
+                size_t j = i + 1;
+                while (in[j].kind == SqlToken::Space)
+                    ++j;
+                const SqlToken* after = nextSignificant(in, j);
+                if (after && after->isWord("percent"))
+                    raiseStandard(err::SyntaxErrorInExpression, source::Database, jetSql);
+                limits[depth] = in[j].text;
+                i = j;
+                if (i + 1 < in.size() && in[i + 1].kind == SqlToken::Space)
+                    ++i;
+            } else if ((lower == QLatin1String("true") || lower == QLatin1String("false")) && !call
+                       && !(next && next->isPunct("."))) {
+                out.push_back({SqlToken::Number, lower == QLatin1String("true") ? QStringLiteral("-1") : QStringLiteral("0"), {}});
+            } else if (lower == QLatin1String("isnull") && call) {
+                out.push_back({SqlToken::Word, QStringLiteral("vty_isnull"), QStringLiteral("vty_isnull")});
+            } else if ((lower == QLatin1String("order") || lower == QLatin1String("group"))
+                       && !(next && next->isWord("by"))) {
+                out.push_back({SqlToken::Quoted, quoteSqlIdentifier(t.name), t.name});
+            } else if (isReservedName(lower) && !call) {
+                out.push_back({SqlToken::Quoted, quoteSqlIdentifier(t.name), t.name});
+            } else {
+                out.push_back(t);
+            }
+            break;
+        }
+        case SqlToken::Punct:
+            if (t.isPunct("(")) {
+                ++depth;
+            } else if (t.isPunct(")")) {
+                if (const auto it = limits.find(depth); it != limits.end()) {
+                    out.push_back({SqlToken::Space, QStringLiteral(" LIMIT ") + it->second + QLatin1Char(' '), {}});
+                    limits.erase(it);
+                }
+                --depth;
+            }
+            out.push_back(t);
+            break;
+        default:
+            out.push_back(t);
+            break;
+        }
+    }
+    if (const auto it = limits.find(0); it != limits.end()) {
+        // Before a trailing ";" and blanks.
+        size_t at = out.size();
+        while (at > 0 && (out[at - 1].kind == SqlToken::Space || out[at - 1].isPunct(";")))
+            --at;
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {SqlToken::Space, QStringLiteral(" LIMIT ") + it->second, {}});
+    }
+    rewriteConcatenation(out);
+    return joinTokens(out);
+}
+
+// ---------------------------------------------------------------- LIKE
+
+namespace {
+
+struct LikeElement {
+    enum Kind { Any, One, Digit, Literal, Set } kind;
+    QChar ch;
+    bool negate = false;
+    std::vector<std::pair<QChar, QChar>> ranges;
+};
+
+QChar fold(QChar c) { return c.toCaseFolded(); }
+
+std::vector<LikeElement> compileLike(const QString& pattern)
+{
+    std::vector<LikeElement> elements;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('*')) {
+            if (elements.empty() || elements.back().kind != LikeElement::Any)
+                elements.push_back({LikeElement::Any, {}});
+        } else if (c == QLatin1Char('?')) {
+            elements.push_back({LikeElement::One, {}});
+        } else if (c == QLatin1Char('#')) {
+            elements.push_back({LikeElement::Digit, {}});
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) { // an open bracket without its end matches itself
+                elements.push_back({LikeElement::Literal, fold(c)});
+                continue;
+            }
+            LikeElement set{LikeElement::Set, {}};
+            qsizetype j = i + 1;
+            if (j < close && pattern.at(j) == QLatin1Char('!') && close > j + 1) {
+                set.negate = true;
+                ++j;
+            }
+            for (; j < close; ++j) {
+                const QChar from = fold(pattern.at(j));
+                if (j + 2 < close && pattern.at(j + 1) == QLatin1Char('-')) {
+                    set.ranges.push_back({from, fold(pattern.at(j + 2))});
+                    j += 2;
+                } else {
+                    set.ranges.push_back({from, from});
+                }
+            }
+            if (set.ranges.empty() && !set.negate) // "[]" matches the empty string: nothing to add
+                ;
+            else
+                elements.push_back(std::move(set));
+            i = close;
+        } else {
+            elements.push_back({LikeElement::Literal, fold(c)});
+        }
+    }
+    return elements;
+}
+
+bool matchesOne(const LikeElement& e, QChar c)
+{
+    switch (e.kind) {
+    case LikeElement::One:
+        return true;
+    case LikeElement::Digit:
+        return c.isDigit();
+    case LikeElement::Literal:
+        return fold(c) == e.ch;
+    case LikeElement::Set: {
+        const QChar f = fold(c);
+        bool inSet = false;
+        for (const auto& [from, to] : e.ranges)
+            if (f >= from && f <= to) {
+                inSet = true;
+                break;
+            }
+        return inSet != e.negate;
+    }
+    case LikeElement::Any:
+        break;
+    }
+    return false;
+}
+
+bool matchCompiled(const std::vector<LikeElement>& p, const QString& text)
+{
+    size_t pi = 0;
+    qsizetype ti = 0;
+    size_t starP = SIZE_MAX;
+    qsizetype starT = 0;
+    while (ti < text.size()) {
+        if (pi < p.size() && p[pi].kind == LikeElement::Any) {
+            starP = pi++;
+            starT = ti;
+        } else if (pi < p.size() && matchesOne(p[pi], text.at(ti))) {
+            ++pi;
+            ++ti;
+        } else if (starP != SIZE_MAX) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi].kind == LikeElement::Any)
+        ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
+bool jetLike(const QString& text, const QString& pattern)
+{
+    return matchCompiled(compileLike(pattern), text);
+}
+
+namespace detail {
+// Shared with the SQL function, which caches the compiled pattern.
+struct CompiledLike {
+    std::vector<LikeElement> elements;
+};
+CompiledLike* compileLikePattern(const QString& pattern) { return new CompiledLike{compileLike(pattern)}; }
+void freeLikePattern(void* p) { delete static_cast<CompiledLike*>(p); }
+bool matchLikePattern(const CompiledLike* p, const QString& text) { return matchCompiled(p->elements, text); }
+} // namespace detail
+
+// ---------------------------------------------------------------- numbers
+
+double jetVal(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            s += c;
+    if (s.size() >= 2 && s.at(0) == QLatin1Char('&')) {
+        const QChar kind = s.at(1).toUpper();
+        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (base != 0) {
+            quint64 value = 0;
+            qsizetype i = 2;
+            for (; i < s.size(); ++i) {
+                bool ok = false;
+                const int digit = QStringView(s).mid(i, 1).toInt(&ok, base);
+                if (!ok)
+                    break;
+                value = value * static_cast<quint64>(base) + static_cast<quint64>(digit);
+                if (value > 0xFFFFFFFFull)
+                    break;
+            }
+            if (value <= 0xFFFF)
+                return static_cast<double>(static_cast<qint16>(static_cast<quint16>(value)));
+            return static_cast<double>(static_cast<qint32>(static_cast<quint32>(value)));
+        }
+    }
+    qsizetype i = 0;
+    QString number;
+    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        number += s.at(i++);
+    bool digits = false;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128) {
+        number += s.at(i++);
+        digits = true;
+    }
+    if (i < s.size() && s.at(i) == QLatin1Char('.')) {
+        number += s.at(i++);
+        while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128) {
+            number += s.at(i++);
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < s.size() && (s.at(i).toUpper() == QLatin1Char('E') || s.at(i).toUpper() == QLatin1Char('D'))) {
+        QString exponent = QStringLiteral("e");
+        qsizetype j = i + 1;
+        if (j < s.size() && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
+            exponent += s.at(j++);
+        bool expDigits = false;
+        while (j < s.size() && s.at(j).isDigit() && s.at(j).unicode() < 128) {
+            exponent += s.at(j++);
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    return number.toDouble();
+}
+
+std::optional<double> jetCDbl(const QString& text, const QLocale& locale)
+{
+    QString s = text.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    if (s.startsWith(QLatin1Char('&')))
+        return jetVal(s);
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    if (!group.isEmpty() && group != decimal)
+        s.remove(group);
+    if (decimal != QLatin1String("."))
+        s.replace(decimal, QLatin1String("."));
+    static const QRegularExpression numberForm(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
+    if (!numberForm.match(s).hasMatch())
+        return std::nullopt;
+    s.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    bool ok = false;
+    const double value = s.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString jetNumberTextInvariant(double value, bool single)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    char buffer[64];
+    if (single)
+        std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(static_cast<float>(value)));
+    else
+        std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    return QString::fromLatin1(buffer);
+}
+
+QString jetNumberText(double value, const QLocale& locale, bool single)
+{
+    QString text = jetNumberTextInvariant(value, single);
+    const QString decimal = locale.decimalPoint();
+    if (decimal != QLatin1String("."))
+        text.replace(QLatin1Char('.'), decimal);
+    return text;
+}
+
+// ---------------------------------------------------------------- names
+
+bool isPlainIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.at(0).isDigit())
+        return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+QString quoteSqlIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString bracketIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('['))
+        || std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; }))
+        raiseStandard(err::InvalidArgument, source::Database);
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+QString jetStringLiteral(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace vty::dao

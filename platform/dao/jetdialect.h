@@ -1,0 +1,44 @@
+#pragma once
+// Jet SQL on SQLite: the statement translator, the Jet functions the
+// translated SQL calls, Visual Basic's number texts, and identifier helpers.
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace vty::dao {
+
+// Translates one Jet SQL text to SQLite: [names], "text" literals, #dates#,
+// True/False (-1/0), reserved words used as names (index, order, ...), & (as
+// Jet: Null counts as ""), DISTINCTROW, TOP n, and no comments (Jet has none:
+// "--" is two minus signs). Function names pass through; registerJetSql
+// provides Val, CDbl, Nz, IIf, IsNull and a Jet LIKE.
+QString translateJetSql(const QString& jetSql);
+
+// Jet's LIKE: * any run, ? one character, # one digit, [list], [!list],
+// [a-z]; case-insensitive and Unicode-aware.
+bool jetLike(const QString& text, const QString& pattern);
+
+// Visual Basic's Val: blanks skipped, sign, digits, one ".", exponent (E or D),
+// &H / &O prefixes; 0 when no number starts the text.
+double jetVal(const QString& text);
+
+// Visual Basic's CDbl of a text, with the locale's decimal and group
+// separators; nullopt when the text is not a number.
+std::optional<double> jetCDbl(const QString& text, const QLocale& locale = QLocale());
+
+// Visual Basic's CStr of a number: 15 significant digits for a Double (7 for
+// a Single), no trailing zeros, exponent as "E+308"/"E-05", the locale's
+// decimal separator.
+QString jetNumberText(double value, const QLocale& locale = QLocale(), bool single = false);
+// The same with "." as the decimal separator (the form that goes into SQL).
+QString jetNumberTextInvariant(double value, bool single = false);
+
+// Identifiers (decision: names that become SQL are checked and quoted).
+bool isPlainIdentifier(const QString& name);   // letters, digits, underscore; not starting with a digit
+QString quoteSqlIdentifier(const QString& name); // "name" for SQLite, quotes doubled
+QString bracketIdentifier(const QString& name);  // [name] for Jet SQL; throws 3001 for "]" or control characters
+QString jetStringLiteral(const QString& text);   // 'text' with quotes doubled
+
+} // namespace vty::dao

@@ -1,0 +1,40 @@
+#pragma once
+// A small tokenizer for Jet SQL and for the SQLite text the translator emits.
+
+#include <QString>
+#include <vector>
+
+namespace vty::dao::detail {
+
+struct SqlToken {
+    enum Kind { Space, Word, Quoted, String, Number, Date, Param, Punct };
+    Kind kind;
+    QString text;   // the token as it stands in the output
+    QString name;   // Word/Quoted: the identifier itself
+    bool isWord(const char* keyword) const
+    {
+        return kind == Word && name.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    }
+    bool isPunct(const char* p) const { return kind == Punct && text == QLatin1String(p); }
+};
+
+// Jet mode: [name] is an identifier, "text" and 'text' are strings, #...# a date.
+// SQLite mode: "name" and [name] are identifiers, 'text' a string.
+std::vector<SqlToken> tokenizeSql(const QString& sql, bool jetMode);
+
+// The names (bare or quoted words, lower-cased) that occur in a SQLite text.
+std::vector<QString> identifiersIn(const QString& sqliteSql);
+
+// A statement of the form SELECT * FROM <table> [[AS] alias] [WHERE ...]
+// [ORDER BY ...] [;], given as SQLite text.
+struct SimpleSelect {
+    bool matches = false;
+    QString table; // unquoted
+    QString tail;  // everything after the table name (and alias)
+};
+SimpleSelect parseSimpleSelect(const QString& sqliteSql);
+
+// The first keyword of a statement, lower-cased ("select", "insert", ...).
+QString firstKeyword(const QString& sqliteSql);
+
+} // namespace vty::dao::detail

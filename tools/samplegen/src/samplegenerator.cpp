@@ -1,0 +1,119 @@
+#include "samplegenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "codebookwriter.h"
+#include "registrydefaults.h"
+#include "showcards.h"
+#include "studylayout.h"
+#include "surveydatawriter.h"
+#include "surveymodel.h"
+
+namespace vty::samplegen {
+
+namespace {
+
+constexpr int kMaxStudies = 99;
+constexpr int kMaxVariables = 1000000;
+constexpr int kMaxCases = 10000000;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw SampleError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw SampleError(QStringLiteral("cannot create the folder %1").arg(path));
+}
+
+// Files of an earlier run for this study would be found before the new ones
+// (a part file wins over the whole-study file), so they go first.
+void removeOldDataFiles(const QString& dataFolder, const QString& studyNumber)
+{
+    QDir folder(dataFolder);
+    const QRegularExpression ours(QStringLiteral("^%1(-\\d+)?\\.mdb$").arg(QRegularExpression::escape(studyNumber)));
+    for (const QString& name : folder.entryList({studyNumber + QStringLiteral("*.mdb")}, QDir::Files))
+        if (ours.match(name).hasMatch())
+            folder.remove(name);
+}
+
+QStringList writeShowCards(const QString& outDir, const SurveyModel& model, const StudyLayout& layout)
+{
+    QStringList written;
+    const QString folder = QDir(outDir).filePath(layout.study->number);
+    for (const ShowCardDef& card : model.showCards) {
+        bool used = false, usedInEnglish = false;
+        for (const VariableDef* variable : layout.variables) {
+            if (variable->showCard == card.key) {
+                used = true;
+                usedInEnglish = usedInEnglish || (variable->englishShowCard && !card.fileEn.isEmpty());
+            }
+        }
+        if (!used)
+            continue;
+        makeFolder(folder);
+        written << QDir(folder).filePath(card.fileDe);
+        writeFile(written.last(), renderShowCard(card, false));
+        if (usedInEnglish) {
+            written << QDir(folder).filePath(card.fileEn);
+            writeFile(written.last(), renderShowCard(card, true));
+        }
+    }
+    return written;
+}
+
+} // namespace
+
+QString validateOptions(const SampleOptions& options)
+{
+    if (options.outDir.isEmpty())
+        return QStringLiteral("no output folder given");
+    if (options.studies < 1 || options.studies > kMaxStudies)
+        return QStringLiteral("the number of studies must lie between 1 and %1").arg(kMaxStudies);
+    if (options.variables < 1 || options.variables > kMaxVariables)
+        return QStringLiteral("the number of variables must lie between 1 and %1").arg(kMaxVariables);
+    if (options.cases < 1 || options.cases > kMaxCases)
+        return QStringLiteral("the number of cases must lie between 1 and %1").arg(kMaxCases);
+    return {};
+}
+
+SampleFiles generateSample(const SampleOptions& options)
+{
+    const QString problem = validateOptions(options);
+    if (!problem.isEmpty())
+        throw SampleError(problem);
+
+    const QString outDir = QDir(options.outDir).absolutePath();
+    SampleFiles files;
+    files.codebook = QDir(outDir).filePath(options.codebookName);
+    files.dataFolder = QDir(outDir).filePath(options.dataFolderName);
+    makeFolder(outDir);
+    makeFolder(files.dataFolder);
+
+    const SurveyModel model = buildSurveyModel(options.studies, options.variables);
+    std::vector<StudyLayout> layouts;
+    for (const StudyNode* study : model.studies())
+        layouts.push_back(layoutStudy(model, *study));
+
+    CodebookWriter(model, layouts).write(files.codebook);
+    for (const StudyLayout& layout : layouts) {
+        removeOldDataFiles(files.dataFolder, layout.study->number);
+        files.dataFiles << writeSurveyData(files.dataFolder, layout, options.cases, options.seed, options.studies);
+        files.showCards << writeShowCards(outDir, model, layout);
+    }
+    return files;
+}
+
+void registerDefaultDatabase(const QString& hiveFile, const SampleFiles& files)
+{
+    mergeRegistryValues(hiveFile, kDefaultKeyPath, defaultDatabaseValues(files.codebook, files.dataFolder));
+}
+
+} // namespace vty::samplegen

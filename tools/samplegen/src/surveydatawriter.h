@@ -1,0 +1,17 @@
+#pragma once
+// Writes the survey data files of one study: the tables <S>_<k>, one row per
+// case with dt_CaseID and one column per variable.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "studylayout.h"
+
+namespace vty::samplegen {
+
+// Writes the study's files into dataFolder and returns their paths.
+QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout, int cases, std::uint64_t seed,
+                            int studyCount);
+
+} // namespace vty::samplegen
