@@ -188,7 +188,7 @@ TEST_F(SampleTest, CatalogueDescribesEveryTableAndColumn)
 {
     const Db db = codebook();
     const QStringList tables = db.texts(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'MSysVty%' AND name NOT LIKE 'sqlite_%'"));
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT GLOB 'MSysVty*' AND name NOT GLOB 'sqlite_*'"));
     ASSERT_FALSE(tables.isEmpty());
     for (const QString& table : tables) {
         EXPECT_EQ(db.count(QStringLiteral("SELECT count(*) FROM MSysVtyTables WHERE Name = '%1' AND Attributes = 0").arg(table)), 1)
@@ -265,7 +265,7 @@ TEST_F(SampleTest, EveryReferenceResolves)
         EXPECT_EQ(db.count(QString::fromLatin1(sql)), 0) << what;
     // Studies with dataset parts deliver SE from their case query.
     EXPECT_EQ(db.count("SELECT count(*) FROM tkey_Study s WHERE EXISTS (SELECT 1 FROM tkey_Parts p WHERE p.fi_StudyNo = s.id_StudyNo) "
-                       "AND (s.dt_query IS NULL OR s.dt_query NOT LIKE '%AS SE%')"),
+                       "AND (s.dt_query IS NULL OR instr(upper(s.dt_query), 'AS SE') = 0)"),
               0);
     EXPECT_GT(db.count("SELECT count(*) FROM tkey_Parts"), 0);
     EXPECT_GT(db.count("SELECT count(*) FROM tsys_VariableComparison"), 0);
@@ -332,7 +332,7 @@ TEST_F(SampleTest, BothLanguagesAreFilled)
     for (const char* sql : empties)
         EXPECT_EQ(db.count(QString::fromLatin1(sql)), 0) << sql;
     // German texts keep their umlauts; the English ones are not copies.
-    EXPECT_GT(db.count("SELECT count(*) FROM tkey_Variable WHERE dt_QuestionText LIKE '%ü%' OR dt_QuestionText LIKE '%ä%'"), 0);
+    EXPECT_GT(db.count("SELECT count(*) FROM tkey_Variable WHERE instr(dt_QuestionText, 'ü') > 0 OR instr(dt_QuestionText, 'ä') > 0"), 0);
     EXPECT_EQ(db.count("SELECT count(*) FROM tkey_Variable WHERE dt_QuestionText = dt_EnQuestionText"), 0);
     // Descriptions that count as none (Null, "", " ") all occur in the trees.
     EXPECT_GT(db.count("SELECT count(*) FROM tkey_Topic WHERE dt_IndicatorDescription IS NULL"), 0);
