@@ -421,6 +421,58 @@ std::vector<ListHeader> variableListHeaders(bool englishTree)
     return headers;
 }
 
+QStringList missingControlTexts(QWidget* form, const QString& systemDatabase)
+{
+    SystemDatabase db;
+    if (!db.open(systemDatabase, false))
+        return {QStringLiteral("<no system database>")};
+    FormTexts german;
+    FormTexts english;
+    german.load(db, form->objectName(), false);
+    english.load(db, form->objectName(), true);
+    QStringList missing;
+    auto need = [&](const QString& type, const QString& name, std::optional<int> index) {
+        if (!german.find(type, name, index) || !english.find(type, name, index)
+            || german.find(type, name, index)->text->isEmpty() || english.find(type, name, index)->text->isEmpty())
+            missing << type + QLatin1Char(' ') + traceName(name, index);
+    };
+    std::function<void(const QList<QAction*>&)> menus = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->isSeparator() || noLocalise(action))
+                continue;
+            QObject* named = action->menu() ? static_cast<QObject*>(action->menu()) : action;
+            if (!action->text().isEmpty())
+                need(QStringLiteral("Menu"), named->objectName(), arrayIndex(named));
+            if (action->menu())
+                menus(action->menu()->actions());
+        }
+    };
+    for (QMenuBar* bar : controlsOf<QMenuBar>(form))
+        menus(bar->actions());
+    for (QLabel* label : controlsOf<QLabel>(form))
+        need(QStringLiteral("Label"), label->objectName(), arrayIndex(label));
+    for (QComboBox* combo : controlsOf<QComboBox>(form))
+        if (combo->property("Tag").toString() != QLatin1String("user_defined"))
+            need(QStringLiteral("ComboBox"), combo->objectName(), 1);
+    for (QAbstractButton* button : controlsOf<QAbstractButton>(form)) {
+        if (qobject_cast<QToolBar*>(button->parentWidget()))
+            continue;
+        const QString type = qobject_cast<QCheckBox*>(button)     ? QStringLiteral("CheckBox")
+            : qobject_cast<QRadioButton*>(button)                   ? QStringLiteral("OptionButton")
+                                                                    : QStringLiteral("CommandButton");
+        if (!button->text().isEmpty() || !button->toolTip().isEmpty())
+            need(type, button->objectName(), arrayIndex(button));
+    }
+    for (QGroupBox* group : controlsOf<QGroupBox>(form))
+        if (!group->title().isEmpty())
+            need(QStringLiteral("Frame"), group->objectName(), arrayIndex(group));
+    for (QTabWidget* tabs : controlsOf<QTabWidget>(form))
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (!tabs->tabText(tab).isEmpty() && !german.find(QStringLiteral("TabStrip"), tabs->objectName(), tab))
+                need(QStringLiteral("SSTab"), tabs->objectName(), tab);
+    return missing;
+}
+
 QList<QWidget*> loadedForms()
 {
     QList<QWidget*> forms;

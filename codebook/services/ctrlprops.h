@@ -82,6 +82,12 @@ struct ListHeader {
 };
 std::vector<ListHeader> variableListHeaders(bool englishTree);
 
+// The controls of a window that would show a German text, or none, in an
+// English UI because the system database has no row for them in both
+// languages: every label and combo box, and every other localised control
+// with a design text. Empty when all is there. For tests of every window.
+QStringList missingControlTexts(QWidget* form, const QString& systemDatabase);
+
 // Every window of the program that is loaded (shown or hidden).
 QList<QWidget*> loadedForms();
 
