@@ -2,7 +2,12 @@
 
 #include "messagebox.h"
 #include "waitcursor.h"
+#include "daoerror.h"
+#include "dbengine.h"
+#include "mddatabase.h"
 #include "programinfo.h"
+#include "runtimeerror.h"
+#include "waitcursor.h"
 #include "texttable.h"
 
 #include <QApplication>
@@ -193,6 +198,54 @@ vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& descriptio
 {
     return vty::ui::msgBox(QString::number(number) + kCrLf + description, vty::ui::vbAbortRetryIgnore,
                            GetText(QStringLiteral("Fehler")));
+}
+
+namespace {
+
+struct FailureInfo {
+    int number;
+    QString description;
+};
+
+FailureInfo describe(const std::exception& failure)
+{
+    if (const auto* dao = dynamic_cast<const vty::dao::DaoError*>(&failure))
+        return {dao->number(), dao->description()};
+    if (const auto* runtime = dynamic_cast<const vty::ui::RuntimeError*>(&failure))
+        return {runtime->number(), runtime->description()};
+    return {5, QString::fromLocal8Bit(failure.what())};
+}
+
+} // namespace
+
+void HandleFailure(const std::exception& failure)
+{
+    if (dynamic_cast<const vty::dao::DaoError*>(&failure)
+        && vty::dao::DBEngine::instance().errors().count() > 0) {
+        ErrHandler().HandleDBError(LastDBError());
+        return;
+    }
+    const FailureInfo info = describe(failure);
+    ErrHandler().HandleError(info.number, info.description);
+}
+
+bool runStep(const std::function<void()>& step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& failure) {
+            if (!ErrorTrapping)
+                throw;
+            const FailureInfo info = describe(failure);
+            switch (showStandardErrorBox(info.number, info.description)) {
+            case vty::ui::vbRetry: continue;
+            case vty::ui::vbIgnore: return true;
+            default: vty::ui::MousePointer::setDefault(); return false;
+            }
+        }
+    }
 }
 
 } // namespace vty::services

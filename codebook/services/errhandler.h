@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <exception>
 #include <functional>
 
 namespace vty::services {
@@ -103,11 +104,22 @@ public:
     ErrTag& operator=(const ErrTag&) = delete;
 };
 
+// Reports a caught failure the way the tagged procedures do: an error of the
+// database engine with the engine's joined error text (HandleDBError), any
+// other error with its number and description (HandleError).
+void HandleFailure(const std::exception& failure);
+
 // The environment of the running program for the logs.
 CErrHandler::Environment programEnvironment();
 
 // The standard error box of the event procedures: number, line break,
 // description; Abort, Retry and Ignore; titled GetText("Fehler").
 vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description);
+
+// Runs one step of an event procedure under the standard error box: with
+// error trapping on, a failure shows the box; Retry runs the step again,
+// Ignore goes on after it (true), Abort resets the pointer and stops (false).
+// With error trapping off the failure passes to the caller.
+bool runStep(const std::function<void()>& step);
 
 } // namespace vty::services

@@ -26,16 +26,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Reports a failure of the database engine with the engine's own text, or
-// any other failure through the plain report.
-void reportFailure(const std::exception& failure)
-{
-    if (dynamic_cast<const DaoError*>(&failure) && DBEngine::instance().errors().count() > 0) {
-        ErrHandler().HandleDBError(LastDBError());
-        return;
-    }
-    ErrHandler().HandleError(5, QString::fromLocal8Bit(failure.what()));
-}
+void reportFailure(const std::exception& failure) { HandleFailure(failure); }
 
 // Deletes the tables linked from another file (attributes exactly the link
 // flag); tables with further flags stay.

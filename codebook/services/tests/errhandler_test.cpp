@@ -1,6 +1,7 @@
 // The error handler: tag stack, the two log layouts (golden files, time and
 // environment fixed), the message texts and the notifications.
 #include "errhandler.h"
+#include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
 #include "testenv.h"
@@ -163,4 +164,25 @@ TEST(StandardErrorBox, ShowsNumberAndDescriptionWithThreeButtons)
     EXPECT_EQ(presenter.boxes()[0].text, QStringLiteral("11\r\nDivision by zero"));
     EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(presenter.boxes()[0].buttons, vty::ui::Buttons::AbortRetryIgnore);
+}
+
+TEST(StandardErrorBox, StepsRetryIgnoreAndAbort)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ErrorTrapping = true;
+    int runs = 0;
+    presenter.queueAnswer(vty::ui::vbRetry);
+    EXPECT_TRUE(runStep([&runs] {
+        if (++runs == 1)
+            throw vty::ui::RuntimeError(11);
+    }));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(presenter.boxes()[0].text, u"11\r\nDivision by zero"_s);
+    presenter.queueAnswer(vty::ui::vbIgnore);
+    EXPECT_TRUE(runStep([] { throw vty::ui::RuntimeError(9); }));
+    presenter.queueAnswer(vty::ui::vbAbort);
+    EXPECT_FALSE(runStep([] { throw vty::ui::RuntimeError(9); }));
+    ErrorTrapping = false;
+    EXPECT_THROW(runStep([] { throw vty::ui::RuntimeError(9); }), vty::ui::RuntimeError);
 }
