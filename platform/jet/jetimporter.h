@@ -1,0 +1,34 @@
+#pragma once
+#include "jeterror.h"
+#include "progresssink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace vty::jet {
+
+// What a conversion carried over and what it left behind.
+struct ConversionReport {
+    int tables = 0;
+    int links = 0;
+    std::int64_t rows = 0;
+    QStringList queries;          // stored queries carried over
+    QStringList recreatedQueries; // left out: the system makes them again
+    QStringList droppedQueries;   // "name: reason" for queries that could not be rebuilt
+    QStringList droppedLinks;     // links to other than Jet files
+};
+
+// Converts a Jet 3, Jet 4 or ACE file into a new SQLite file. The Jet file is
+// only read. The target appears complete or not at all: the rows go into a
+// temporary file beside it, renamed at the end. The reading runs in a child
+// process, so a damaged file cannot take the program down; a failure throws
+// JetError naming the Jet file, a cancel throws JetError of kind Cancelled.
+class JetImporter {
+public:
+    ConversionReport convert(const QString& jetPath, const QString& sqlitePath,
+                             ProgressSink& progress);
+};
+
+} // namespace vty::jet
