@@ -59,10 +59,13 @@ private:
 
 [[noreturn]] void runChild(int fd, const QString& jetPath, const QString& tempPath)
 {
-    // libmdb reports damage on stderr as well; the parent reports it properly.
+    // libmdb prints about damage (and dumps pages) on its own; the parent
+    // reports the damage properly.
     const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0)
+    if (devNull >= 0) {
+        ::dup2(devNull, STDOUT_FILENO);
         ::dup2(devNull, STDERR_FILENO);
+    }
     ChildChannel channel(fd);
     int status = 0;
     try {
@@ -231,7 +234,15 @@ ConversionReport JetImporter::convert(const QString& jetPath, const QString& sql
     const QString tempPath = temporary.fileName();
     temporary.close();
 
-    const ConversionReport report = runIsolated(jetPath, tempPath, progress);
+    ConversionReport report;
+    try {
+        report = runIsolated(jetPath, tempPath, progress);
+    } catch (...) {
+        // A child stopped half-way may leave SQLite's side files behind.
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(tempPath + QLatin1String(suffix));
+        throw;
+    }
     syncFile(tempPath);
     if (::rename(QFile::encodeName(tempPath).constData(),
                  QFile::encodeName(target.absoluteFilePath()).constData())

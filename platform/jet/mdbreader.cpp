@@ -153,6 +153,8 @@ MdbTableReader::MdbTableReader(MdbDatabase& database, MdbTableDef* table)
         jet.name = QString::fromUtf8(column->name);
         jet.type = column->col_type;
         jet.size = column->col_size;
+        if (jet.type == JetText && database.version() != JetVersion::Jet3)
+            jet.size /= 2;  // two bytes a character from Jet 4 on
         jet.autoNumber = column->is_long_auto != 0;
         jet.required = propertyIsYes(column, "Required", false);
         jet.allowZeroLength = propertyIsYes(column, "AllowZeroLength", jet.type == JetMemo
