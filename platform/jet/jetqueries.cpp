@@ -3,11 +3,13 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <functional>
+
 namespace vty::jet {
 namespace {
 
 enum Attribute {
-    ParameterAttribute = 2, FlagAttribute = 3, TableAttribute = 5,
+    TypeRowAttribute = 1, ParameterAttribute = 2, FlagAttribute = 3, TableAttribute = 5,
     ColumnAttribute = 6, JoinAttribute = 7, WhereAttribute = 8, GroupByAttribute = 9,
     HavingAttribute = 10, OrderByAttribute = 11
 };
@@ -19,6 +21,9 @@ constexpr std::int64_t kQueryTypeMask = 0xF0;
 enum SelectFlag { SelectStar = 0x01, Distinct = 0x02, OwnerAccess = 0x04, DistinctRow = 0x08,
                   Top = 0x10, Percent = 0x20 };
 enum JoinKind { InnerJoin = 1, LeftJoin = 2, RightJoin = 3 };
+constexpr int UnionDistinct = 0x02;  // in the flags of a union query: UNION, else UNION ALL
+// Column rows of a crosstab query: the value, the column heading, the row headings.
+enum CrosstabRole { CrosstabValue = 0, CrosstabPivot = 1, CrosstabRowHeading = 2 };
 
 QString bracketed(const QString& name)
 {
@@ -121,14 +126,128 @@ std::optional<QString> buildFrom(const std::vector<QueryPart>& parts, QString* r
     return from.join(QStringLiteral(", "));
 }
 
-QStringList expressions(const std::vector<QueryPart>& parts, int attribute)
-{
-    QStringList list;
-    for (const QueryPart& part : parts) {
-        if (part.attribute == attribute)
-            list << part.expression;
+// The pieces every kind of query shares, read once from its parts.
+struct QueryPieces {
+    int flags = 0;
+    QString topCount;
+    QStringList parameters;
+    std::vector<const QueryPart*> columns;
+    std::vector<const QueryPart*> groupBy;
+    QStringList orderBy;
+    QString where;
+    QString having;
+    const QueryPart* typeRow = nullptr;
+
+    explicit QueryPieces(const std::vector<QueryPart>& parts)
+    {
+        for (const QueryPart& part : parts) {
+            switch (part.attribute) {
+            case TypeRowAttribute: typeRow = &part; break;
+            case FlagAttribute: flags = part.flag; topCount = part.name1; break;
+            case ParameterAttribute:
+                parameters << bracketed(part.name1) + QLatin1Char(' ') + parameterType(part.flag);
+                break;
+            case ColumnAttribute: columns.push_back(&part); break;
+            case GroupByAttribute: groupBy.push_back(&part); break;
+            case WhereAttribute: where = part.expression; break;
+            case HavingAttribute: having = part.expression; break;
+            case OrderByAttribute:
+                orderBy << part.expression
+                        + (part.name1.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral(" DESC") : QString());
+                break;
+            default: break;
+            }
+        }
     }
-    return list;
+
+    QString parameterClause() const
+    {
+        return parameters.isEmpty() ? QString()
+            : QStringLiteral("PARAMETERS ") + parameters.join(QStringLiteral(", ")) + QStringLiteral(";\n");
+    }
+
+    QString predicate() const
+    {
+        QString text;
+        if (flags & DistinctRow)
+            text += QStringLiteral("DISTINCTROW ");
+        else if (flags & Distinct)
+            text += QStringLiteral("DISTINCT ");
+        if (flags & Top)
+            text += QStringLiteral("TOP %1%2 ").arg(topCount, (flags & Percent) ? QStringLiteral(" PERCENT") : QString());
+        return text;
+    }
+
+    // The column list; `keep` picks the column rows that belong to it.
+    QString columnList(const std::function<bool(const QueryPart&)>& keep, bool withAliases = true) const
+    {
+        QStringList list;
+        if (flags & SelectStar)
+            list << QStringLiteral("*");
+        for (const QueryPart* part : columns) {
+            if (!keep(*part))
+                continue;
+            list << ((part->name1.isEmpty() || !withAliases)
+                         ? part->expression
+                         : part->expression + QStringLiteral(" AS ") + bracketed(part->name1));
+        }
+        return list.join(QStringLiteral(", "));
+    }
+
+    QString tail(const QString& from, const std::function<bool(const QueryPart&)>& keepGroup) const
+    {
+        QString text;
+        if (!from.isEmpty())
+            text += QStringLiteral("\nFROM ") + from;
+        if (!where.isEmpty())
+            text += QStringLiteral("\nWHERE ") + where;
+        QStringList groups;
+        for (const QueryPart* part : groupBy) {
+            if (keepGroup(*part))
+                groups << part->expression;
+        }
+        if (!groups.isEmpty())
+            text += QStringLiteral("\nGROUP BY ") + groups.join(QStringLiteral(", "));
+        if (!having.isEmpty())
+            text += QStringLiteral("\nHAVING ") + having;
+        if (!orderBy.isEmpty())
+            text += QStringLiteral("\nORDER BY ") + orderBy.join(QStringLiteral(", "));
+        return text;
+    }
+
+    QString ownerAccess() const
+    {
+        return (flags & OwnerAccess) ? QStringLiteral("\nWITH OWNERACCESS OPTION") : QString();
+    }
+};
+
+const auto kAll = [](const QueryPart&) { return true; };
+
+std::optional<QString> unionSql(const std::vector<QueryPart>& parts, const QueryPieces& pieces,
+                                QString* reason)
+{
+    QString first;
+    QString second;
+    for (const QueryPart& part : parts) {
+        if (part.attribute != TableAttribute)
+            continue;
+        QString text = part.expression.trimmed();
+        text.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral("\n"));
+        if (part.name2 == QLatin1String("X7YZ_____1"))
+            first = text;
+        else if (part.name2 == QLatin1String("X7YZ_____2"))
+            second = text;
+    }
+    if (first.isEmpty() || second.isEmpty()) {
+        *reason = QStringLiteral("the parts of the union query are missing");
+        return std::nullopt;
+    }
+    QString sql = first + QStringLiteral("\nUNION ") + ((pieces.flags & UnionDistinct) ? QString() : QStringLiteral("ALL "))
+        + second;
+    if (!pieces.orderBy.isEmpty())
+        sql += QStringLiteral("\nORDER BY ") + pieces.orderBy.join(QStringLiteral(", "));
+    return sql + QLatin1Char(';');
 }
 
 } // namespace
@@ -137,74 +256,79 @@ std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int
                                    QString* reason)
 {
     const int type = static_cast<int>(objectFlags & kQueryTypeMask);
-    int flags = 0;
-    QString topCount;
-    QStringList parameters;
-    QStringList columns;
-    QStringList orderBy;
-    QString where;
-    QString having;
-    for (const QueryPart& part : parts) {
-        switch (part.attribute) {
-        case FlagAttribute: flags = part.flag; topCount = part.name1; break;
-        case ParameterAttribute:
-            parameters << bracketed(part.name1) + QLatin1Char(' ') + parameterType(part.flag);
-            break;
-        case ColumnAttribute:
-            columns << (part.name1.isEmpty() ? part.expression
-                                             : part.expression + QStringLiteral(" AS ")
-                                                   + bracketed(part.name1));
-            break;
-        case WhereAttribute: where = part.expression; break;
-        case HavingAttribute: having = part.expression; break;
-        case OrderByAttribute:
-            orderBy << part.expression
-                    + (part.name1.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0
-                           ? QStringLiteral(" DESC") : QString());
-            break;
-        default: break;
-        }
-    }
-    if (type != SelectQuery) {
+    const QueryPieces pieces(parts);
+    if (type == UnionQuery)
+        return unionSql(parts, pieces, reason);
+    if (type != SelectQuery && type != CrosstabQuery && type != UpdateQuery && type != DeleteQuery
+        && type != AppendQuery && type != MakeTableQuery) {
         *reason = QStringLiteral("a %1 cannot be rebuilt").arg(kindName(type));
         return std::nullopt;
     }
     const auto from = buildFrom(parts, reason);
     if (!from)
         return std::nullopt;
-    if (flags & SelectStar)
-        columns.prepend(QStringLiteral("*"));
-    if (columns.isEmpty()) {
+    const QString target = pieces.typeRow ? pieces.typeRow->name1 : QString();
+    if ((type == AppendQuery || type == MakeTableQuery) && target.isEmpty()) {
+        *reason = QStringLiteral("the target table of the %1 is missing").arg(kindName(type));
+        return std::nullopt;
+    }
+    if (type != UpdateQuery && pieces.columnList(kAll).isEmpty()) {
         *reason = QStringLiteral("it selects no fields");
         return std::nullopt;
     }
 
-    QString sql;
-    if (!parameters.isEmpty())
-        sql += QStringLiteral("PARAMETERS ") + parameters.join(QStringLiteral(", "))
-            + QStringLiteral(";\n");
-    sql += QStringLiteral("SELECT ");
-    if (flags & DistinctRow)
-        sql += QStringLiteral("DISTINCTROW ");
-    else if (flags & Distinct)
-        sql += QStringLiteral("DISTINCT ");
-    if (flags & Top)
-        sql += QStringLiteral("TOP %1%2 ").arg(topCount, (flags & Percent) ? QStringLiteral(" PERCENT") : QString());
-    sql += columns.join(QStringLiteral(", "));
-    if (!from->isEmpty())
-        sql += QStringLiteral("\nFROM ") + *from;
-    if (!where.isEmpty())
-        sql += QStringLiteral("\nWHERE ") + where;
-    const QStringList groupBy = expressions(parts, GroupByAttribute);
-    if (!groupBy.isEmpty())
-        sql += QStringLiteral("\nGROUP BY ") + groupBy.join(QStringLiteral(", "));
-    if (!having.isEmpty())
-        sql += QStringLiteral("\nHAVING ") + having;
-    if (!orderBy.isEmpty())
-        sql += QStringLiteral("\nORDER BY ") + orderBy.join(QStringLiteral(", "));
-    if (flags & OwnerAccess)
-        sql += QStringLiteral("\nWITH OWNERACCESS OPTION");
-    return sql + QLatin1Char(';');
+    QString sql = pieces.parameterClause();
+    switch (type) {
+    case CrosstabQuery: {
+        const auto valueColumn = [](const QueryPart& p) { return p.flag == CrosstabValue; };
+        const auto rowColumn = [](const QueryPart& p) { return p.flag == CrosstabRowHeading; };
+        const auto pivotColumn = [](const QueryPart& p) { return p.flag == CrosstabPivot; };
+        QueryPieces plain = pieces;
+        plain.flags &= ~SelectStar;
+        const QString value = plain.columnList(valueColumn);
+        const QString pivot = plain.columnList(pivotColumn, false);
+        if (value.isEmpty() || pivot.isEmpty()) {
+            *reason = QStringLiteral("the crosstab query has no value or no column heading");
+            return std::nullopt;
+        }
+        sql += QStringLiteral("TRANSFORM ") + value + QStringLiteral("\nSELECT ") + plain.predicate()
+            + plain.columnList(rowColumn)
+            + plain.tail(*from, [](const QueryPart& p) { return p.flag != CrosstabPivot; })
+            + QStringLiteral("\nPIVOT ") + pivot;
+        break;
+    }
+    case UpdateQuery: {
+        QStringList assignments;
+        for (const QueryPart* part : pieces.columns)
+            assignments << bracketed(part->name2) + QStringLiteral(" = ") + part->expression;
+        if (assignments.isEmpty()) {
+            *reason = QStringLiteral("the update query sets no fields");
+            return std::nullopt;
+        }
+        sql += QStringLiteral("UPDATE ") + *from + QStringLiteral("\nSET ")
+            + assignments.join(QStringLiteral(", "));
+        if (!pieces.where.isEmpty())
+            sql += QStringLiteral("\nWHERE ") + pieces.where;
+        break;
+    }
+    case DeleteQuery:
+        sql += QStringLiteral("DELETE ") + pieces.predicate() + pieces.columnList(kAll)
+            + pieces.tail(*from, kAll);
+        break;
+    case AppendQuery:
+        sql += QStringLiteral("INSERT INTO ") + bracketed(target) + QStringLiteral("\nSELECT ")
+            + pieces.predicate() + pieces.columnList(kAll) + pieces.tail(*from, kAll);
+        break;
+    case MakeTableQuery:
+        sql += QStringLiteral("SELECT ") + pieces.predicate() + pieces.columnList(kAll)
+            + QStringLiteral(" INTO ") + bracketed(target) + pieces.tail(*from, kAll);
+        break;
+    default:
+        sql += QStringLiteral("SELECT ") + pieces.predicate() + pieces.columnList(kAll)
+            + pieces.tail(*from, kAll);
+        break;
+    }
+    return sql + pieces.ownerAccess() + QLatin1Char(';');
 }
 
 bool isRecreatedQuery(const QString& name)

@@ -2,6 +2,7 @@
 #include "jetimporter.h"
 #include "surveycache.h"
 
+#include "qstringprint.h"
 #include "testenv.h"
 
 #include <QCryptographicHash>
@@ -198,11 +199,20 @@ TEST(JetImporter, CarriesStoredQueriesAsJetSql)
                              "GROUP BY [Asset Items].[Owner], [Asset Items].[Asset Category];"));
     EXPECT_EQ(report.recreatedQueries.size(), 3);  // the hidden record sources of forms and reports
 
-    convertFixture("nwind.mdb", &report);
-    EXPECT_EQ(report.queries.size(), 20);
-    EXPECT_EQ(report.droppedQueries.join(QLatin1Char('|')),
-              QStringLiteral("Customers and Suppliers by City: a union query cannot be rebuilt|"
-                             "Quarterly Orders by Product: a crosstab query cannot be rebuilt"));
+    const Converted nwind(convertFixture("nwind.mdb", &report));
+    EXPECT_EQ(report.queries.size(), 22);
+    EXPECT_TRUE(report.droppedQueries.isEmpty()) << report.droppedQueries.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nwind.value("SELECT SQL FROM MSysVtyQueries WHERE Name = 'Employee Sales by Country'"),
+              QStringLiteral("PARAMETERS [Beginning Date] DateTime, [Ending Date] DateTime;\n"
+                             "SELECT DISTINCTROW Employees.Country, Employees.LastName, Employees.FirstName, "
+                             "Orders.ShippedDate, Orders.OrderID, [Order Subtotals].Subtotal AS [SaleAmount]\n"
+                             "FROM [Employees] INNER JOIN ([Orders] INNER JOIN [Order Subtotals] ON "
+                             "Orders.OrderID = [Order Subtotals].OrderID) ON Employees.EmployeeID = Orders.EmployeeID\n"
+                             "WHERE (((Orders.ShippedDate) Between [Beginning Date] And [Ending Date]));"));
+    EXPECT_TRUE(nwind.value("SELECT SQL FROM MSysVtyQueries WHERE Name = 'Customers and Suppliers by City'")
+                    .contains(QStringLiteral("\nUNION SELECT City, CompanyName, ContactName, \"Suppliers\"\n")));
+    EXPECT_TRUE(nwind.value("SELECT SQL FROM MSysVtyQueries WHERE Name = 'Quarterly Orders by Product'")
+                    .startsWith(QStringLiteral("TRANSFORM Sum(")));
 }
 
 TEST(JetImporter, ReportsProgressAndStopsWhenCancelled)

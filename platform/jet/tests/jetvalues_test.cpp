@@ -1,5 +1,6 @@
 #include "jetqueries.h"
 #include "jetvalues.h"
+#include "qstringprint.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +87,74 @@ TEST(BuildJetSql, RebuildsSelectQueries)
                              "ORDER BY o.OrderID DESC;"));
 }
 
+TEST(BuildJetSql, RebuildsOtherKindsOfQueries)
+{
+    const QueryPart orders{5, {}, 0, QStringLiteral("Orders"), {}};
+    const QueryPart shipped{8, QStringLiteral("Orders.ShippedDate Is Null"), 0, {}, {}};
+    const struct {
+        std::int64_t flags;
+        std::vector<QueryPart> parts;
+        const char* sql;
+    } cases[] = {
+        {0x80,
+         {{3, {}, 0, {}, {}},
+          {5, QStringLiteral("SELECT A FROM T\r\n"), 0, {}, QStringLiteral("X7YZ_____1")},
+          {5, QStringLiteral("SELECT B FROM U"), 0, {}, QStringLiteral("X7YZ_____2")},
+          {11, QStringLiteral("A"), 0, {}, {}}},
+         "SELECT A FROM T\nUNION ALL SELECT B FROM U\nORDER BY A;"},
+        {0x10,
+         {{3, {}, 0, {}, {}}, orders,
+          {6, QStringLiteral("Orders.CustomerID"), 2, {}, {}},
+          {6, QStringLiteral("Year([OrderDate])"), 1, QStringLiteral("Y"), {}},
+          {6, QStringLiteral("Count(*)"), 0, QStringLiteral("N"), {}},
+          {9, QStringLiteral("Orders.CustomerID"), 2, {}, {}},
+          {9, QStringLiteral("Year([OrderDate])"), 1, {}, {}}},
+         "TRANSFORM Count(*) AS [N]\nSELECT Orders.CustomerID\nFROM [Orders]\n"
+         "GROUP BY Orders.CustomerID\nPIVOT Year([OrderDate]);"},
+        {0x30,
+         {orders, {6, QStringLiteral("#1/1/2000#"), 0, {}, QStringLiteral("ShippedDate")}, shipped},
+         "UPDATE [Orders]\nSET [ShippedDate] = #1/1/2000#\nWHERE Orders.ShippedDate Is Null;"},
+        {0x20,
+         {orders, {6, QStringLiteral("Orders.*"), 0, {}, {}}, shipped},
+         "DELETE Orders.*\nFROM [Orders]\nWHERE Orders.ShippedDate Is Null;"},
+        {0x40,
+         {{1, {}, 3, QStringLiteral("Archive"), {}}, orders,
+          {6, QStringLiteral("Orders.OrderID"), 0, QStringLiteral("ID"), {}}},
+         "INSERT INTO [Archive]\nSELECT Orders.OrderID AS [ID]\nFROM [Orders];"},
+        {0x50,
+         {{1, {}, 2, QStringLiteral("Copy"), {}}, orders, {3, {}, 1, {}, {}}},
+         "SELECT * INTO [Copy]\nFROM [Orders];"},
+    };
+    for (const auto& c : cases) {
+        QString reason;
+        const auto sql = buildJetSql(c.parts, c.flags, &reason);
+        ASSERT_TRUE(sql.has_value()) << c.flags << ": " << reason.toStdString();
+        EXPECT_EQ(*sql, QString::fromUtf8(c.sql)) << c.flags;
+    }
+}
+
 TEST(BuildJetSql, RefusesWhatItCannotRebuild)
 {
-    QString reason;
-    EXPECT_FALSE(buildJetSql({{5, {}, 0, QStringLiteral("A"), {}}}, 0x80, &reason).has_value());
-    EXPECT_EQ(reason, QStringLiteral("a union query cannot be rebuilt"));
-    EXPECT_FALSE(buildJetSql({{5, {}, 0, QStringLiteral("A"), {}},
-                              {7, QStringLiteral("x"), 1, QStringLiteral("A"), QStringLiteral("B")}},
-                             0, &reason)
-                     .has_value());
+    const struct {
+        std::int64_t flags;
+        std::vector<QueryPart> parts;
+        const char* reason;
+    } cases[] = {
+        {0x60, {}, "a data-definition query cannot be rebuilt"},
+        {0x70, {}, "a pass-through query cannot be rebuilt"},
+        {0x80, {{5, QStringLiteral("SELECT 1"), 0, {}, QStringLiteral("X7YZ_____1")}},
+         "the parts of the union query are missing"},
+        {0, {{5, {}, 0, QStringLiteral("A"), {}}, {7, QStringLiteral("x"), 1, QStringLiteral("A"), QStringLiteral("B")}},
+         "its joins cannot be rebuilt"},
+        {0, {{5, {}, 0, QStringLiteral("A"), {}}}, "it selects no fields"},
+        {0x40, {{5, {}, 0, QStringLiteral("A"), {}}, {3, {}, 1, {}, {}}},
+         "the target table of the append query is missing"},
+    };
+    for (const auto& c : cases) {
+        QString reason;
+        EXPECT_FALSE(buildJetSql(c.parts, c.flags, &reason).has_value()) << c.reason;
+        EXPECT_EQ(reason, QString::fromUtf8(c.reason));
+    }
 }
 
 TEST(RecreatedQueries, AreTheSystemsOwn)
