@@ -1,6 +1,7 @@
 #include "jetheader.h"
 
 #include "jeterror.h"
+#include "littleendian.h"
 
 #include <QFile>
 
@@ -45,12 +46,6 @@ void rc4Apply(std::uint32_t key, unsigned char* data, int length)
         std::swap(state[x], state[y]);
         data[n] ^= state[static_cast<unsigned char>(state[x] + state[y])];
     }
-}
-
-std::uint32_t readUInt32(const unsigned char* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
-        | std::uint32_t(p[3]) << 24;
 }
 
 bool hasSignature(const QByteArray& page)

@@ -2,6 +2,7 @@
 
 #include "jeterror.h"
 #include "jetvalues.h"
+#include "littleendian.h"
 
 #include <QFile>
 
@@ -23,20 +24,6 @@ constexpr int kLongValueHeader = 12;
 constexpr std::uint32_t kInlineValue = 0x80000000u;
 constexpr std::uint32_t kSinglePageValue = 0x40000000u;
 constexpr std::uint32_t kLengthMask = 0x3FFFFFFFu;
-
-std::uint32_t uint32At(const unsigned char* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
-        | std::uint32_t(p[3]) << 24;
-}
-
-std::int64_t int64At(const unsigned char* p)
-{
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = value << 8 | p[i];
-    return static_cast<std::int64_t>(value);
-}
 
 bool propertyIsYes(const MdbColumn* column, const char* name, bool fallback)
 {
@@ -276,31 +263,19 @@ JetValue MdbTableReader::readValue(int column, bool isNull, int start, int size)
     case JetLong:
     case JetComplex:
         needs(4);
-        return std::int64_t(static_cast<std::int32_t>(uint32At(data)));
+        return std::int64_t(static_cast<std::int32_t>(readUInt32(data)));
     case JetCurrency:
         needs(8);
-        return static_cast<double>(int64At(data)) / 10000.0;
-    case JetSingle: {
+        return static_cast<double>(readInt64(data)) / 10000.0;
+    case JetSingle:
         needs(4);
-        const std::uint32_t bits = uint32At(data);
-        float value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return singleAsShown(value);
-    }
-    case JetDouble: {
+        return singleAsShown(readFloat(data));
+    case JetDouble:
         needs(8);
-        const std::int64_t bits = int64At(data);
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    case JetDate: {
+        return readDouble(data);
+    case JetDate:
         needs(8);
-        const std::int64_t bits = int64At(data);
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return jetDateText(value);
-    }
+        return jetDateText(readDouble(data));
     case JetGuid: {
         needs(16);
         char* text = mdb_uuid_to_string(mdb->pg_buf, start);
@@ -369,14 +344,14 @@ QByteArray MdbTableReader::readLongValue(int start, int size)
     if (size < kLongValueHeader)
         damaged(QStringLiteral("a long value has no header"));
     const unsigned char* header = mdb->pg_buf + start;
-    const std::uint32_t lengthField = uint32At(header);
+    const std::uint32_t lengthField = readUInt32(header);
     const std::uint32_t length = lengthField & kLengthMask;
     if (lengthField & kInlineValue) {
         return QByteArray(reinterpret_cast<const char*>(header + kLongValueHeader),
                           std::min<int>(size - kLongValueHeader, static_cast<int>(length)));
     }
     QByteArray value;
-    std::uint32_t pageRow = uint32At(header + 4);
+    std::uint32_t pageRow = readUInt32(header + 4);
     const bool singlePage = (lengthField & kSinglePageValue) != 0;
     if (!singlePage && (lengthField & ~kLengthMask) != 0)
         damaged(QStringLiteral("a long value has unknown flags"));
@@ -395,7 +370,7 @@ QByteArray MdbTableReader::readLongValue(int start, int size)
         }
         if (rowLength < 4)
             damaged(QStringLiteral("a long value has a broken link"));
-        pageRow = uint32At(row);
+        pageRow = readUInt32(row);
         value.append(reinterpret_cast<const char*>(row + 4), static_cast<qsizetype>(rowLength - 4));
         if (pageRow == 0)
             break;

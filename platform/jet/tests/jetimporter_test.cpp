@@ -1,4 +1,5 @@
 #include "codebookconversion.h"
+#include "jetheader.h"
 #include "jetimporter.h"
 #include "surveycache.h"
 
@@ -91,6 +92,13 @@ QString convertFixture(const char* name, ConversionReport* report = nullptr)
     if (report)
         *report = made;
     return target;
+}
+
+QByteArray fixtureBytes(const char* name)
+{
+    QFile file(fixture(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
 }
 
 QStringList filesIn(const QString& dir)
@@ -215,6 +223,32 @@ TEST(JetImporter, CarriesStoredQueriesAsJetSql)
                     .startsWith(QStringLiteral("TRANSFORM Sum(")));
 }
 
+TEST(JetImporter, KeepsBinaryMemoContentByteForByte)
+{
+    // A stored graph is JPEG bytes in a memo field: put such bytes in place
+    // of the start of a memo and see them come back unchanged, as a BLOB.
+    QByteArray bytes = fixtureBytes("nwind.mdb");
+    const qsizetype at = bytes.indexOf("Education includes a BA in psychology");
+    ASSERT_GT(at, 0);
+    const QByteArray jpegStart("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x81\x9D", 13);
+    bytes.replace(at, jpegStart.size(), jpegStart);
+    const QString dir = vty::test::scratchDir(QStringLiteral("graph"));
+    QFile patched(dir + QStringLiteral("/graph.mdb"));
+    ASSERT_TRUE(patched.open(QIODevice::WriteOnly));
+    patched.write(bytes);
+    patched.close();
+
+    SilentProgress silent;
+    JetImporter().convert(patched.fileName(), dir + QStringLiteral("/graph.trvx"), silent);
+    const Converted db(dir + QStringLiteral("/graph.trvx"));
+    EXPECT_EQ(db.value("SELECT typeof(Notes) FROM Employees WHERE EmployeeID = 1"), QStringLiteral("blob"));
+    const QByteArray notes = db.blob("SELECT Notes FROM Employees WHERE EmployeeID = 1");
+    EXPECT_EQ(notes.size(), 175);
+    EXPECT_TRUE(notes.startsWith(jpegStart));
+    EXPECT_TRUE(notes.endsWith("Toastmasters International."));
+    EXPECT_EQ(db.value("SELECT typeof(Notes) FROM Employees WHERE EmployeeID = 2"), QStringLiteral("text"));
+}
+
 TEST(JetImporter, ReportsProgressAndStopsWhenCancelled)
 {
     const QString dir = vty::test::scratchDir(QStringLiteral("cancel"));
@@ -239,12 +273,10 @@ TEST(JetImporter, ReportsProgressAndStopsWhenCancelled)
 
 TEST(JetImporter, RefusesBadFilesCleanly)
 {
-    QFile original(fixture("nwind.mdb"));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray bytes = original.readAll();
+    const QByteArray bytes = fixtureBytes("nwind.mdb");
+    const QByteArray ace = fixtureBytes("ASampleDatabase.accdb");
     const qsizetype pages = bytes.size() / 2048;
-    auto flipped = [&](qsizetype at) {
-        QByteArray copy = bytes;
+    auto flipped = [](QByteArray copy, qsizetype at) {
         copy[at] = static_cast<char>(copy[at] ^ 0x5A);
         return copy;
     };
@@ -265,8 +297,12 @@ TEST(JetImporter, RefusesBadFilesCleanly)
         {"empty", QByteArray(), JetErrorKind::NotJet},
         {"not a database", QByteArray(4096, 'x'), JetErrorKind::NotJet},
         {"unknown version", [&] { QByteArray c = bytes; c[0x14] = 9; return c; }(), JetErrorKind::UnknownVersion},
-        {"encoded", flipped(0x3e), JetErrorKind::Encrypted},
-        {"password", flipped(0x43), JetErrorKind::Password},
+        {"encoded", flipped(bytes, 0x3e), JetErrorKind::Encrypted},
+        {"password", flipped(bytes, 0x43), JetErrorKind::Password},
+        {"ACE encoded", flipped(ace, 0x3f), JetErrorKind::Encrypted},
+        {"ACE password", flipped(ace, 0x50), JetErrorKind::Password},
+        {"ACE cut mid-page", ace.left(ace.size() - 1000), JetErrorKind::Truncated},
+        {"ACE cut at a page boundary", ace.left(ace.size() / 4096 / 2 * 4096), JetErrorKind::Corrupt},
         {"catalogue garbled", garbled(2 * 2048, 4 * 2048), JetErrorKind::Corrupt},
     };
     const QString dir = vty::test::scratchDir(QStringLiteral("bad"));
@@ -296,11 +332,19 @@ TEST(JetImporter, RefusesBadFilesCleanly)
     }
 }
 
+TEST(JetHeader, TellsJetFilesFromConvertedOnes)
+{
+    EXPECT_TRUE(hasJetSignature(fixture("nwind.mdb")));
+    EXPECT_TRUE(hasJetSignature(fixture("ASampleDatabase.accdb")));
+    EXPECT_FALSE(hasJetSignature(convertFixture("DateTestDatabase.mdb")));
+    EXPECT_FALSE(hasJetSignature(fixture("missing.mdb")));
+    EXPECT_EQ(inspectJetFile(fixture("DateTestDatabase.mdb")).version, JetVersion::Jet4);
+    EXPECT_EQ(inspectJetFile(fixture("ASampleDatabase.accdb")).pageSize, 4096);
+}
+
 TEST(JetImporter, SurvivesDamagedPagesWithoutCrashing)
 {
-    QFile original(fixture("nwind.mdb"));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray bytes = original.readAll();
+    const QByteArray bytes = fixtureBytes("nwind.mdb");
     const QString dir = vty::test::scratchDir(QStringLiteral("damaged"));
     const QString target = dir + QStringLiteral("/out.trvx");
     // Scribble over stretches of data pages: each conversion either succeeds
