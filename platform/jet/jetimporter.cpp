@@ -150,6 +150,32 @@ void killChild(pid_t child)
     }
 }
 
+// Passes the child's messages on until it closes the pipe; throws JetError
+// of kind Cancelled as soon as the sink asks to stop.
+void readChild(int fd, const QString& jetPath, ChildMessages& messages, ProgressSink& sink)
+{
+    QByteArray pending;
+    for (;;) {
+        if (sink.cancelled())
+            throw JetError(JetErrorKind::Cancelled, jetPath, QStringLiteral("the conversion was cancelled"));
+        pollfd poller{fd, POLLIN, 0};
+        if (::poll(&poller, 1, kPollMilliseconds) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        pending.append(buffer, got);
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            messages.parse(pending.left(end), sink);
+            pending.remove(0, end + 1);
+        }
+    }
+}
+
 // Runs the conversion in a child process and waits for it, passing progress
 // on and stopping the child when the sink asks to cancel.
 ConversionReport runIsolated(const QString& jetPath, const QString& tempPath, ProgressSink& sink)
@@ -171,32 +197,12 @@ ConversionReport runIsolated(const QString& jetPath, const QString& tempPath, Pr
     ::close(fds[1]);
 
     ChildMessages messages;
-    QByteArray pending;
-    bool open = true;
-    while (open) {
-        if (sink.cancelled()) {
-            ::close(fds[0]);
-            killChild(child);
-            throw JetError(JetErrorKind::Cancelled, jetPath, QStringLiteral("the conversion was cancelled"));
-        }
-        pollfd poller{fds[0], POLLIN, 0};
-        const int ready = ::poll(&poller, 1, kPollMilliseconds);
-        if (ready <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            open = false;
-            break;
-        }
-        pending.append(buffer, got);
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            messages.parse(pending.left(end), sink);
-            pending.remove(0, end + 1);
-        }
+    try {
+        readChild(fds[0], jetPath, messages, sink);
+    } catch (...) {
+        ::close(fds[0]);
+        killChild(child);
+        throw;
     }
     ::close(fds[0]);
     int status = 0;

@@ -267,6 +267,7 @@ TEST(JetImporter, ReportsProgressAndStopsWhenCancelled)
         ADD_FAILURE() << "a cancelled conversion finished";
     } catch (const JetError& error) {
         EXPECT_EQ(error.kind(), JetErrorKind::Cancelled);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("nwind.mdb")));
     }
     EXPECT_TRUE(filesIn(dir).isEmpty()) << filesIn(dir).join(QLatin1Char(',')).toStdString();
 }
