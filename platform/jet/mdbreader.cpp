@@ -14,6 +14,11 @@ namespace vty::jet {
 
 struct MdbDatabase::Handle {
     MdbHandle* mdb = nullptr;
+    ~Handle()
+    {
+        if (mdb)
+            mdb_close(mdb);
+    }
 };
 
 namespace {
@@ -62,11 +67,7 @@ MdbDatabase::MdbDatabase(const QString& path)
                        QStringLiteral("the list of tables cannot be read; the file is damaged"));
 }
 
-MdbDatabase::~MdbDatabase()
-{
-    if (m_handle->mdb)
-        mdb_close(m_handle->mdb);
-}
+MdbDatabase::~MdbDatabase() = default;
 
 std::vector<JetObject> MdbDatabase::objects()
 {
@@ -131,9 +132,14 @@ std::unique_ptr<MdbTableReader> MdbDatabase::openTable(const QString& name)
     return std::make_unique<MdbTableReader>(*this, table);
 }
 
+struct MdbTableReader::FieldSlots {
+    std::vector<MdbField> items;
+};
+
 MdbTableReader::MdbTableReader(MdbDatabase& database, MdbTableDef* table)
-    : m_database(database), m_table(table)
+    : m_database(database), m_table(table), m_fields(std::make_unique<FieldSlots>())
 {
+    m_fields->items.resize(std::max(1u, table->num_cols));
     for (unsigned i = 0; i < table->num_cols; ++i) {
         const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         JetColumn jet;
@@ -211,7 +217,7 @@ bool MdbTableReader::advanceToRow()
 bool MdbTableReader::next(JetRow& row)
 {
     MdbHandle* mdb = m_table->entry->mdb;
-    std::vector<MdbField> fields(std::max(1u, m_table->num_cols));
+    MdbField* fields = m_fields->items.data();
     while (advanceToRow()) {
         const int rowNumber = m_nextRow++;
         int start = 0;
@@ -221,7 +227,7 @@ bool MdbTableReader::next(JetRow& row)
         if (start & kDeletedRow)
             continue;
         start &= kRowOffsetMask;
-        if (m_table->num_cols == 0 || mdb_crack_row(m_table, start, size, fields.data()) < 0)
+        if (m_table->num_cols == 0 || mdb_crack_row(m_table, start, size, fields) < 0)
             continue;
         row.assign(m_columns.size(), JetValue{});
         for (unsigned i = 0; i < m_table->num_cols; ++i) {

@@ -100,6 +100,8 @@ private:
 
     MdbDatabase& m_database;
     S_MdbTableDef* m_table;
+    struct FieldSlots;
+    std::unique_ptr<FieldSlots> m_fields;  // libmdb's field slots, one per column
     std::vector<JetColumn> m_columns;
     std::vector<JetIndex> m_indexes;
     bool m_started = false;
