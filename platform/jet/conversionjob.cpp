@@ -110,6 +110,7 @@ ConversionReport ConversionJob::run(const QString& jetPath, const QString& sqlit
                     progress(state);
             }
             target.endRows();
+            progress(state);  // indexing a large table takes a while: show the reader is alive
             target.createIndexes(object.name, reader.columns(), reader.indexes());
             ++state.tablesDone;
             ++report.tables;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -151,16 +152,24 @@ void killChild(pid_t child)
 }
 
 // Passes the child's messages on until it closes the pipe; throws JetError
-// of kind Cancelled as soon as the sink asks to stop.
-void readChild(int fd, const QString& jetPath, ChildMessages& messages, ProgressSink& sink)
+// of kind Cancelled as soon as the sink asks to stop, and of kind Corrupt
+// when the child stays silent for longer than `stallLimit`.
+void readChild(int fd, const QString& jetPath, std::chrono::milliseconds stallLimit,
+               ChildMessages& messages, ProgressSink& sink)
 {
     QByteArray pending;
+    QElapsedTimer sinceLastMessage;
+    sinceLastMessage.start();
     for (;;) {
         if (sink.cancelled())
             throw JetError(JetErrorKind::Cancelled, jetPath, QStringLiteral("the conversion was cancelled"));
+        if (std::chrono::milliseconds(sinceLastMessage.elapsed()) > stallLimit)
+            throw JetError(JetErrorKind::Corrupt, jetPath,
+                           QStringLiteral("reading the file does not come to an end; the file is damaged"));
         pollfd poller{fd, POLLIN, 0};
         if (::poll(&poller, 1, kPollMilliseconds) <= 0)
             continue;
+        sinceLastMessage.restart();
         char buffer[4096];
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
@@ -178,7 +187,8 @@ void readChild(int fd, const QString& jetPath, ChildMessages& messages, Progress
 
 // Runs the conversion in a child process and waits for it, passing progress
 // on and stopping the child when the sink asks to cancel.
-ConversionReport runIsolated(const QString& jetPath, const QString& tempPath, ProgressSink& sink)
+ConversionReport runIsolated(const QString& jetPath, const QString& tempPath,
+                             std::chrono::milliseconds stallLimit, ProgressSink& sink)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -198,7 +208,7 @@ ConversionReport runIsolated(const QString& jetPath, const QString& tempPath, Pr
 
     ChildMessages messages;
     try {
-        readChild(fds[0], jetPath, messages, sink);
+        readChild(fds[0], jetPath, stallLimit, messages, sink);
     } catch (...) {
         ::close(fds[0]);
         killChild(child);
@@ -242,7 +252,7 @@ ConversionReport JetImporter::convert(const QString& jetPath, const QString& sql
 
     ConversionReport report;
     try {
-        report = runIsolated(jetPath, tempPath, progress);
+        report = runIsolated(jetPath, tempPath, m_stallLimit, progress);
     } catch (...) {
         // A child stopped half-way may leave SQLite's side files behind.
         for (const char* suffix : {"-journal", "-wal", "-shm"})

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 
 namespace vty::jet {
@@ -29,6 +30,13 @@ class JetImporter {
 public:
     ConversionReport convert(const QString& jetPath, const QString& sqlitePath,
                              ProgressSink& progress);
+
+    // A damaged file can send libmdb into an endless loop: a reading that
+    // reports nothing for this long is stopped and the file called damaged.
+    void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
+
+private:
+    std::chrono::milliseconds m_stallLimit{std::chrono::minutes(2)};
 };
 
 } // namespace vty::jet

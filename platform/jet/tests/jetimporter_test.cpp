@@ -333,6 +333,32 @@ TEST(JetImporter, RefusesBadFilesCleanly)
     }
 }
 
+TEST(JetImporter, StopsAReaderThatNeverEnds)
+{
+    // One changed byte in the properties of a stored object sends libmdb's
+    // catalogue reading into an endless loop.
+    QByteArray bytes = fixtureBytes("nwind.mdb");
+    ASSERT_EQ(bytes.at(1525443), 1);
+    bytes[1525443] = 19;
+    const QString dir = vty::test::scratchDir(QStringLiteral("endless"));
+    QFile source(dir + QStringLiteral("/endless.mdb"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(bytes);
+    source.close();
+
+    JetImporter importer;
+    importer.setStallLimit(std::chrono::milliseconds(1500));
+    SilentProgress silent;
+    try {
+        importer.convert(source.fileName(), dir + QStringLiteral("/out.trvx"), silent);
+        ADD_FAILURE() << "converted";
+    } catch (const JetError& error) {
+        EXPECT_EQ(error.kind(), JetErrorKind::Corrupt);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("endless.mdb")));
+    }
+    EXPECT_EQ(filesIn(dir).join(QLatin1Char(',')), QStringLiteral("endless.mdb"));
+}
+
 TEST(JetHeader, TellsJetFilesFromConvertedOnes)
 {
     EXPECT_TRUE(hasJetSignature(fixture("nwind.mdb")));
