@@ -96,10 +96,13 @@ int daoAttributes(const JetColumn& column)
     return attributes;
 }
 
+// Key and reference fields of codebook tables, and the case number every
+// survey data table is joined by.
 bool isKeyFieldName(const QString& name)
 {
     return name.startsWith(QLatin1String("id_"), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("fi_"), Qt::CaseInsensitive);
+        || name.startsWith(QLatin1String("fi_"), Qt::CaseInsensitive)
+        || name.compare(QLatin1String("dt_CaseID"), Qt::CaseInsensitive) == 0;
 }
 
 struct Statement {
