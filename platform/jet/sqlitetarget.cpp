@@ -285,12 +285,13 @@ void SqliteTarget::endRows()
 void SqliteTarget::createIndexes(const QString& table, const std::vector<JetColumn>& columns,
                                  const std::vector<JetIndex>& indexes)
 {
+    // Jet names hold no ".", so "<table>.<index>" cannot clash between
+    // tables, nor with "<table>.<field>.key" for the key fields.
     QSet<int> leading;
-    int serial = 0;
     auto create = [&](const QString& indexName, const QStringList& keys, bool unique) {
-        const QString name = quoted(QStringLiteral("%1_%2_%3").arg(table, indexName).arg(++serial));
         const QString on = QStringLiteral("INDEX %1 ON %2 (%3)")
-                               .arg(name, quoted(table), keys.join(QLatin1String(", ")));
+                               .arg(quoted(table + QLatin1Char('.') + indexName), quoted(table),
+                                    keys.join(QLatin1String(", ")));
         if (unique) {
             // Jet enforced the key; keep it when the rows still agree with it.
             const QByteArray sql = (QStringLiteral("CREATE UNIQUE ") + on).toUtf8();
@@ -312,7 +313,7 @@ void SqliteTarget::createIndexes(const QString& table, const std::vector<JetColu
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int position = static_cast<int>(i);
         if (isKeyFieldName(columns[i].name) && !leading.contains(position) && !columns[i].autoNumber)
-            create(columns[i].name, {quoted(columns[i].name)}, false);
+            create(columns[i].name + QStringLiteral(".key"), {quoted(columns[i].name)}, false);
     }
 }
 

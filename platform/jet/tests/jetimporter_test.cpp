@@ -181,8 +181,10 @@ TEST(JetImporter, KeepsJetFieldTypesAndValues)
     EXPECT_EQ(db.column("SELECT DISTINCT length(Picture) FROM Categories").join(QLatin1Char(',')), QStringLiteral("10746"));
 
     // indexes: Jet's own and the key fields
-    const QStringList indexes = db.column("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Customers'");
-    EXPECT_TRUE(indexes.join(QLatin1Char(',')).contains(QStringLiteral("Customers_PrimaryKey")));
+    EXPECT_EQ(db.column("SELECT name || ':' || \"unique\" FROM pragma_index_list('Customers') ORDER BY name")
+                  .join(QLatin1Char(',')),
+              QStringLiteral("Customers.City:0,Customers.CompanyName:0,Customers.PostalCode:0,"
+                             "Customers.PrimaryKey:1,Customers.Region:0"));
 }
 
 TEST(JetImporter, ReadsJet4DatesAcrossTheRange)
