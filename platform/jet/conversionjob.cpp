@@ -94,8 +94,10 @@ ConversionReport ConversionJob::run(const QString& jetPath, const QString& sqlit
     std::size_t nextReader = 0;
     for (const JetObject& object : objects) {
         if (object.type == kJetLink) {
+            // Only the path is kept: other parts of a stored connect string
+            // (a password) are not carried into the copy.
             target.addLink(object.name, QStringLiteral(";DATABASE=") + object.database,
-                           object.foreignName);
+                           object.foreignName.isEmpty() ? object.name : object.foreignName);
             ++report.links;
         } else if (object.type == kOdbcLink) {
             report.droppedLinks << object.name;
