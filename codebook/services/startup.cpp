@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "errhandler.h"
+#include "jetfiles.h"
 #include "messagebox.h"
 #include "programinfo.h"
 #include "registryoptions.h"
@@ -59,6 +60,7 @@ void StartProgram()
 QWidget* Main(const MainWindowFactory& createMainWindow)
 {
     vty::ui::MousePointer::setHourglass();
+    installJetFileHandler();
     LoadTextTable();
     connectProfileToUiLanguage();
     ReadOptionsFromRegistry();

@@ -3,7 +3,7 @@
 //   vty-sysdb --texts texts.tsv --controls controls.tsv --out Vy.mdb
 //
 // texts.tsv holds German/English pairs for the text lookup, controls.tsv the
-// control texts of the windows. The file is written beside the target and
+// control texts of the windows; in both, "\n" stands for a line break. The file is written beside the target and
 // renamed over it only when complete.
 #include "jetsql.h"
 
@@ -21,6 +21,21 @@ struct Failure {
     QString message;
 };
 
+// "\n", "\t" and "\\" stand for a line break, a tab and a backslash.
+QString unescape(const QString& field)
+{
+    QString text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field.at(i) != QLatin1Char('\\') || i + 1 == field.size()) {
+            text += field.at(i);
+            continue;
+        }
+        const QChar next = field.at(++i);
+        text += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next == QLatin1Char('t') ? QChar(QLatin1Char('\t')) : next;
+    }
+    return text;
+}
+
 std::vector<QStringList> readTsv(const QString& path, int columns)
 {
     QFile file(path);
@@ -35,7 +50,9 @@ std::vector<QStringList> readTsv(const QString& path, int columns)
             line.chop(1);
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
+        QStringList fields = line.split(QLatin1Char('\t'));
+        for (QString& field : fields)
+            field = unescape(field);
         if (fields.size() != columns)
             throw Failure{QStringLiteral("%1:%2: %3 columns expected, %4 found")
                               .arg(path)

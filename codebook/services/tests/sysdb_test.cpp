@@ -9,7 +9,9 @@
 #include "texttable.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -138,4 +140,33 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     EXPECT_EQ(GetFormStatus(), 1);
     EXPECT_TRUE(presenter.boxes().isEmpty());
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
+}
+
+TEST(SystemDatabase, EveryTextLookupOfTheServicesHasARow)
+{
+    const QRegularExpression call(uR"re(GetText\(QStringLiteral\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)\))re"_s);
+    const QRegularExpression piece(uR"re("((?:[^"\\]|\\.)*)")re"_s);
+    CText table;
+    table.setDatabaseName(resourceFolder() + u"/Vy.mdb"_s);
+    table.LoadTextTable();
+    ASSERT_EQ(table.Status(), 0);
+    const QDir sources(vty::test::testSourceDir() + u"/.."_s);
+    int keys = 0;
+    for (const QString& name : sources.entryList({u"*.cpp"_s}, QDir::Files)) {
+        QFile file(sources.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(file.readAll());
+        for (auto m = call.globalMatch(code); m.hasNext();) {
+            QString key;
+            for (auto p = piece.globalMatch(m.next().captured(1)); p.hasNext();)
+                key += p.next().captured(1);
+            key.replace(u"\\n"_s, u"\n"_s).replace(u"\\\""_s, u"\""_s);
+            ++keys;
+            UILanguage = 1;
+            const bool translated = table.TLE(key) != key || key.trimmed() == u"All"_s;
+            UILanguage = 0;
+            EXPECT_TRUE(translated) << name.toStdString() << ": " << key.toStdString();
+        }
+    }
+    EXPECT_GT(keys, 5);
 }
