@@ -6,6 +6,7 @@
 // control texts of the windows; in both, "\n" stands for a line break. The file is written beside the target and
 // renamed over it only when complete.
 #include "jetsql.h"
+#include "lookupkey.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -146,17 +147,6 @@ INSERT INTO MSysVtyQueries VALUES
   ('qdfSysForm', 3, 'SELECT wert FROM sys WHERE [key] = ''ShowForm'';');
 )SQL";
 
-QString lookupKey(const QString& german)
-{
-    qsizetype first = 0;
-    qsizetype last = german.size();
-    while (first < last && german.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && german.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return german.mid(first, last - first).toUpper();
-}
-
 void build(const QString& textsPath, const QString& controlsPath, const QString& outPath)
 {
     std::vector<QStringList> texts = readTsv(textsPath, 2);
@@ -164,7 +154,7 @@ void build(const QString& textsPath, const QString& controlsPath, const QString&
     // The lookup expects the rows ascending by trimmed, upper-cased German
     // text, compared by UTF-16 code units.
     std::stable_sort(texts.begin(), texts.end(), [](const QStringList& a, const QStringList& b) {
-        return lookupKey(a[0]) < lookupKey(b[0]);
+        return vty::services::lookupKey(a[0]) < vty::services::lookupKey(b[0]);
     });
 
     const QString partial = outPath + QStringLiteral(".part");
