@@ -230,3 +230,16 @@ TEST_F(Fixture, CloseRemovesLinksWhenTheDatabaseAsksForIt)
     EXPECT_EQ(StudyDatabase().State(), 0);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
+
+TEST_F(Fixture, FileExistsTakesTheNameAsItStands)
+{
+    const QString path = codebook(u"h.trvx"_s, {});
+    QFile hidden(dir + u"/.hidden.trvx"_s);
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.close();
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(hidden.fileName()));
+    EXPECT_FALSE(FileExists(dir + u"/*.trvx"_s));
+    EXPECT_FALSE(FileExists(dir));
+    EXPECT_FALSE(FileExists(QString()));
+}
