@@ -270,20 +270,26 @@ private:
         ResultGrid& w = m_out.absolute;
         auto& rows = m_out.headers.rows;
         auto& cols = m_out.headers.columns;
-        for (int r = w.rows() - 1; r >= 3; --r) {
-            if (w.text(r, w.cols() - 2) == QLatin1String("0")) {
-                w.removeRow(r);
-                if (r - 3 < static_cast<int>(rows.size()))
-                    rows.erase(rows.begin() + (r - 3));
-            }
+        std::vector<bool> goneRows(static_cast<std::size_t>(w.rows()), false);
+        std::vector<AxisValue> keptRows;
+        for (int r = 3; r < w.rows(); ++r) {
+            const bool gone = w.text(r, w.cols() - 2) == QLatin1String("0");
+            goneRows[static_cast<std::size_t>(r)] = gone;
+            if (!gone && r - 3 < static_cast<int>(rows.size()))
+                keptRows.push_back(rows[static_cast<std::size_t>(r - 3)]);
         }
-        for (int c = w.cols() - 1; c >= 3; --c) {
-            if (w.text(w.rows() - 2, c) == QLatin1String("0")) {
-                w.removeColumn(c);
-                if (c - 3 < static_cast<int>(cols.size()))
-                    cols.erase(cols.begin() + (c - 3));
-            }
+        w.removeRows(goneRows);
+        rows = std::move(keptRows);
+        std::vector<bool> goneCols(static_cast<std::size_t>(w.cols()), false);
+        std::vector<AxisValue> keptCols;
+        for (int c = 3; c < w.cols(); ++c) {
+            const bool gone = w.text(w.rows() - 2, c) == QLatin1String("0");
+            goneCols[static_cast<std::size_t>(c)] = gone;
+            if (!gone && c - 3 < static_cast<int>(cols.size()))
+                keptCols.push_back(cols[static_cast<std::size_t>(c - 3)]);
         }
+        w.removeColumns(goneCols);
+        cols = std::move(keptCols);
         // Alignments of the header cells and label cells.
         for (int c = 3; c < w.cols(); ++c) {
             w.setAlignment(1, c, align::LeftCentre);
@@ -524,13 +530,14 @@ private:
 
     static void removeEmptyRows(ResultGrid& g)
     {
-        for (int r = g.rows() - 1; r >= 2; --r) {
+        std::vector<bool> gone(static_cast<std::size_t>(g.rows()), false);
+        for (int r = 2; r < g.rows(); ++r) {
             bool empty = true;
             for (int c = 2; c < g.cols() && empty; ++c)
                 empty = g.text(r, c).isEmpty();
-            if (empty)
-                g.removeRow(r);
+            gone[static_cast<std::size_t>(r)] = empty;
         }
+        g.removeRows(gone);
     }
 
     static void removeValidSums(ResultGrid& g, const QString& label)

@@ -92,6 +92,48 @@ void ResultGrid::removeColumn(int c)
     --m_cols;
 }
 
+void ResultGrid::removeRows(const std::vector<bool>& remove)
+{
+    std::vector<GridCell> cells;
+    std::vector<int> heights;
+    cells.reserve(m_cells.size());
+    for (int r = 0; r < m_rows; ++r) {
+        if (static_cast<std::size_t>(r) < remove.size() && remove[static_cast<std::size_t>(r)])
+            continue;
+        for (int c = 0; c < m_cols; ++c)
+            cells.push_back(std::move(m_cells[index(r, c)]));
+        heights.push_back(m_rowHeights[static_cast<std::size_t>(r)]);
+    }
+    m_cells = std::move(cells);
+    m_rowHeights = std::move(heights);
+    m_rows = static_cast<int>(m_rowHeights.size());
+}
+
+void ResultGrid::removeColumns(const std::vector<bool>& remove)
+{
+    auto gone = [&remove](int c) {
+        return static_cast<std::size_t>(c) < remove.size() && remove[static_cast<std::size_t>(c)];
+    };
+    std::vector<GridCell> cells;
+    cells.reserve(m_cells.size());
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c)
+            if (!gone(c))
+                cells.push_back(std::move(m_cells[index(r, c)]));
+    std::vector<int> widths;
+    std::vector<int> aligns;
+    for (int c = 0; c < m_cols; ++c) {
+        if (gone(c))
+            continue;
+        widths.push_back(m_colWidths[static_cast<std::size_t>(c)]);
+        aligns.push_back(m_colAlign[static_cast<std::size_t>(c)]);
+    }
+    m_cells = std::move(cells);
+    m_colWidths = std::move(widths);
+    m_colAlign = std::move(aligns);
+    m_cols = static_cast<int>(m_colWidths.size());
+}
+
 void ResultGrid::swapRows(int a, int b)
 {
     for (int c = 0; c < m_cols; ++c)

@@ -50,6 +50,9 @@ public:
     // Remove a whole row or column (with its width or height).
     void removeRow(int r);
     void removeColumn(int c);
+    // Remove every row (column) whose flag is set, in one pass.
+    void removeRows(const std::vector<bool>& remove);
+    void removeColumns(const std::vector<bool>& remove);
     void swapRows(int a, int b);
 
     int fixedRows = 0;
