@@ -34,6 +34,21 @@ void ComparisonTable::reset()
     m_absolute = m_grid;
 }
 
+void ComparisonTable::clearCounts()
+{
+    m_columns.clear();
+    m_messages.clear();
+    for (ComparisonRow& row : m_rows)
+        row.counts.clear();
+    renderGrid();
+}
+
+void ComparisonTable::setMark(std::size_t row, Mark mark)
+{
+    if (row < m_rows.size())
+        m_rows[row].mark = mark;
+}
+
 int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const MissingSpec& spec, bool keepMarks)
 {
     ComparisonRow row;

@@ -51,6 +51,11 @@ public:
 
     // Starts a new comparison: the header row and three empty rows.
     void reset();
+    // Before a recalculation: keeps the value rows with their labels and
+    // marks, drops the entries and their counts.
+    void clearCounts();
+    // A hand toggle of the mark of value row `row` (table order).
+    void setMark(std::size_t row, Mark mark);
     // Merges one entry (called once per entry, in list order). With
     // keepMarks (recalculation mode) the marks of existing rows stay as the
     // user set them and new values come without a mark.

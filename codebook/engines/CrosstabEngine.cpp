@@ -36,9 +36,8 @@ public:
     }
 
     // True when the value was not yet known (whether or not it got a header).
-    bool meet(const Value& v, bool fresh)
+    bool meet(const Value& v, const QString& code, bool fresh)
     {
-        const QString code = valueText(v, m_locale).trimmed();
         const QString id = axisIdentity(v, code);
         if (m_index.contains(id) || m_refused.contains(id))
             return false;
@@ -134,6 +133,9 @@ private:
         const bool fresh = !m_in.handMarked.has_value();
         AxisCollector rows(m_in.rowLabels, rowSpec, m_opt.noRowLabels, m_opt.includeMissingXTab, m_in.locale);
         AxisCollector cols(m_in.columnLabels, colSpec, m_opt.noColumnLabels, m_opt.includeMissingXTab, m_in.locale);
+        m_codes.reserve(m_in.records.size());
+        for (const CrosstabRecord& rec : m_in.records)
+            m_codes.emplace_back(valueText(rec.row, m_in.locale).trimmed(), valueText(rec.column, m_in.locale).trimmed());
         if (!fresh) {
             rows.keep(m_in.handMarked->rows);
             cols.keep(m_in.handMarked->columns);
@@ -141,9 +143,9 @@ private:
         const std::size_t n = std::min(m_in.records.size(), static_cast<std::size_t>(kMaxCrosstabRecords));
         for (std::size_t i = 0; i < n; ++i) {
             const CrosstabRecord& rec = m_in.records[i];
-            if (cols.meet(rec.column, fresh) && aborted(m_in.abort))
+            if (cols.meet(rec.column, m_codes[i].second, fresh) && aborted(m_in.abort))
                 return false;
-            rows.meet(rec.row, fresh);
+            rows.meet(rec.row, m_codes[i].first, fresh);
         }
         if (m_in.records.size() > n) {
             m_out.recordLimitReached = true;
@@ -161,15 +163,16 @@ private:
         const int nc = static_cast<int>(m_out.headers.columns.size());
         QHash<qint64, double> counts;
         bool warned = false;
-        for (const CrosstabRecord& rec : m_in.records) {
+        for (std::size_t k = 0; k < m_in.records.size(); ++k) {
+            const CrosstabRecord& rec = m_in.records[k];
             if (!rec.count) {
                 if (!warned)
                     m_out.messages.push_back({QString(), text(kWeightWarning)});
                 warned = true;
                 continue;
             }
-            const auto r = m_rowPos.constFind(axisIdentity(rec.row, valueText(rec.row, m_in.locale).trimmed()));
-            const auto c = m_colPos.constFind(axisIdentity(rec.column, valueText(rec.column, m_in.locale).trimmed()));
+            const auto r = m_rowPos.constFind(axisIdentity(rec.row, m_codes[k].first));
+            const auto c = m_colPos.constFind(axisIdentity(rec.column, m_codes[k].second));
             if (r == m_rowPos.constEnd() || c == m_colPos.constEnd())
                 continue;
             counts[static_cast<qint64>(*r) * nc + *c] += *rec.count;
@@ -559,6 +562,7 @@ private:
     const CrosstabInput& m_in;
     const CrosstabOptions m_opt;
     const QChar m_sep;
+    std::vector<std::pair<QString, QString>> m_codes; // code texts of each record's row and column
     QHash<QString, int> m_rowPos;
     QHash<QString, int> m_colPos;
     CrosstabResult m_out;

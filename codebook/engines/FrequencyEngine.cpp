@@ -248,6 +248,15 @@ private:
 
 } // namespace
 
+std::vector<ValueMark> FrequencyTable::marks() const
+{
+    std::vector<ValueMark> out;
+    out.reserve(rows.size());
+    for (const FrequencyRow& row : rows)
+        out.push_back({row.value, row.mark});
+    return out;
+}
+
 FrequencyTable BuildFrequencyTable(const FrequencyInput& input)
 {
     return FrequencyBuilder(input).run();

@@ -56,6 +56,9 @@ struct FrequencyTable {
     double validTotal = 0.0;        // counts of rows not marked missing
     int sumRow = -1;                // grid row of "Summe" (-1 when not written)
     int validCasesRow = -1;         // grid row of "Gültige Fälle"
+
+    // The marks of the value rows, as a recalculation takes them back.
+    std::vector<ValueMark> marks() const;
 };
 
 FrequencyTable BuildFrequencyTable(const FrequencyInput& input);

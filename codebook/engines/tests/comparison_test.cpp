@@ -85,11 +85,15 @@ TEST(Comparison, MarksValidCountsAndLimits)
     EXPECT_EQ(t.grid().text(3, 3), QStringLiteral("0"));
     EXPECT_EQ(t.percentGrid().text(3, 3), QString());
 
-    // Recalculation: hand marks stay.
+    // Recalculation: the rows and the hand marks stay, the counts are new.
     ComparisonTable r(QLocale(QStringLiteral("en_US")));
-    r.addEntry(entry("A", {rec(1, 1), rec(2, 3)}), true);
-    EXPECT_EQ(r.grid().text(1, 2), QString());
-    EXPECT_EQ(r.percentGrid().text(2, 3), QStringLiteral("75.0"));
+    r.addEntry(entry("A", {rec(1, 1), rec(2, 3), rec(9, 4)}));
+    r.setMark(0, Mark::Missing);
+    r.setMark(2, Mark::Cleared);
+    r.clearCounts();
+    r.addEntry(entry("A", {rec(1, 1), rec(2, 3), rec(9, 4)}), true);
+    EXPECT_EQ(gridText(r.grid()).mid(1, 5), L({"1|Ja (A)|X|1", "2|Nein (A)||3", "9|k.A. (A)| |4", "|Summe||8", "|Gültige Fälle||7"}));
+    EXPECT_EQ(r.percentGrid().text(2, 3), QStringLiteral("42.9"));
 
     ComparisonTable bad(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(bad.addEntry(entry("A", {rec(1, 1)}, "lowest thru")), EngineStatus::Failed);

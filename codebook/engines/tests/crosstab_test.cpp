@@ -209,6 +209,26 @@ TEST(Crosstab, HeaderOrderAndMissingValues)
     EXPECT_EQ(x.headers.columns.size(), 3u);
 }
 
+TEST(Crosstab, CodesThatLookLikeHeadersOrNeedTheirValue)
+{
+    // A code equal to the variable's name, and an empty text that is not Null,
+    // get columns of their own and keep their cases.
+    CrosstabInput in = fixture(false, "de_DE");
+    in.records = {{Value::number(1), Value::text(QStringLiteral("c")), 2},
+                  {Value::number(1), Value::text(QString()), 3},
+                  {Value::number(1), Value::null(), 4}};
+    CrosstabResult x = BuildCrosstab(in);
+    EXPECT_EQ(x.headers.columns.size(), 2u);
+    EXPECT_EQ(values(x.absolute, "1"), QStringLiteral("3|2|5|5"));
+
+    // Fractional codes under a decimal-comma locale are ordered by value.
+    in.records = {rec(1, 1.5, 1), rec(1, 1.25, 1), rec(1, 1, 1), rec(1.5, 1, 1), rec(1.25, 1, 1)};
+    x = BuildCrosstab(in);
+    EXPECT_EQ(rowText(x.absolute, 0), QStringLiteral("|c||1|1,25|1,5|Summe|Gült. Summe"));
+    EXPECT_EQ(x.absolute.text(4, 0), QStringLiteral("1,25"));
+    EXPECT_EQ(x.absolute.text(5, 0), QStringLiteral("1,5"));
+}
+
 TEST(Crosstab, NoLabelsOptionsAndRecalculation)
 {
     CrosstabInput in = fixture(true);

@@ -137,6 +137,21 @@ TEST(Frequency, WeightedPercentagesAddUpToHundred)
     EXPECT_EQ(rowText(t.grid, 3), QStringLiteral("|Summe||4|100.0|100.0|"));
 }
 
+TEST(Frequency, ZeroAndNegativeWeights)
+{
+    FrequencyInput in;
+    in.locale = QLocale(QStringLiteral("en_US"));
+    in.counts = {rec(1, 0), rec(2, 4)};
+    FrequencyTable t = BuildFrequencyTable(in);
+    EXPECT_EQ(rowText(t.grid, 1), QStringLiteral("1|||0|0.0|0.0|0.0"));
+    EXPECT_EQ(rowText(t.grid, 2), QStringLiteral("2|||4|100.0|100.0|100.0"));
+    // Weights that cancel out leave no base: no percentages instead of wrong ones.
+    in.counts = {rec(1, -2), rec(2, 2)};
+    t = BuildFrequencyTable(in);
+    EXPECT_EQ(rowText(t.grid, 1), QStringLiteral("1|||-2|||"));
+    EXPECT_EQ(rowText(t.grid, 3), QStringLiteral("|Summe||0|0.0|0.0|"));
+}
+
 TEST(Frequency, AllRowsMissingAndOneValue)
 {
     FrequencyInput in = example();
@@ -157,7 +172,11 @@ TEST(Frequency, AllRowsMissingAndOneValue)
 TEST(Frequency, RecalculationKeepsHandMarks)
 {
     FrequencyInput in = example();
-    in.handMarks = std::vector<ValueMark>{{Value::number(1), Mark::Missing}, {Value::number(9), Mark::Cleared}};
+    std::vector<ValueMark> marks = BuildFrequencyTable(in).marks();
+    ASSERT_EQ(marks.size(), 3u);
+    marks[0].mark = Mark::Missing; // the user marks 1 and clears 9
+    marks[2].mark = Mark::Cleared;
+    in.handMarks = marks;
     const FrequencyTable t = BuildFrequencyTable(in);
     EXPECT_EQ(rowText(t.grid, 1), QStringLiteral("1|Ja|X|3|60.0| | "));
     EXPECT_EQ(rowText(t.grid, 2), QStringLiteral("2|Nein||1|20.0|50.0|50.0"));
