@@ -15,6 +15,8 @@
 
 namespace vty::engines {
 
+class MissingSpec;
+
 struct ComparisonOptions {
     bool headerValFirst = true;  // HeaderValFirst: labels of new values from the entry
     bool headerValAddVar = true; // HeaderValAddVar: label followed by "(entry header)"
@@ -72,7 +74,7 @@ public:
     const std::vector<ComparisonColumn>& columns() const { return m_columns; }
 
 private:
-    int addRow(const Value& v, const ComparisonEntry& entry, const class MissingSpec& spec, bool keepMarks);
+    int addRow(const Value& v, const ComparisonEntry& entry, const MissingSpec& spec, bool keepMarks);
     void renderGrid();
     void renderVariants();
 

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
