@@ -317,6 +317,8 @@ private:
             g->fixedCols = 2;
             for (int c = 0; c < g->cols(); ++c)
                 g->setColAlignment(c, align::General);
+            g->setColWidth(0, 750);
+            g->setColWidth(1, 2000);
             for (int c = 0; c < w.cols(); ++c)
                 for (int r = 0; r <= 2; ++r)
                     g->cell(r, c) = w.cell(r, c);

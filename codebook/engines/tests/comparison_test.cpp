@@ -111,7 +111,7 @@ TEST(Comparison, MarksValidCountsAndLimits)
     ComparisonTable stop(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(stop.addEntry(entry("A", {rec(1, 1)}), false, [] { return true; }), EngineStatus::Aborted);
     EXPECT_EQ(stop.grid().text(2, 3), QStringLiteral("1"));
-    EXPECT_EQ(stop.percentGrid().text(1, 3), QString());
+    EXPECT_EQ(stop.percentGrid().cols(), 3); // the variants are not rebuilt after an abort
 }
 
 } // namespace

@@ -300,3 +300,46 @@ TEST(Crosstab, ColumnWidthsMeasureMarksAsMis)
 }
 
 } // namespace
+
+namespace {
+
+// Every option combination over awkward data: Null everywhere, counts
+// without a value, zero and negative weights, text codes, one record. The
+// tables keep their shape: the percentage grids are never smaller than the
+// header block, and every label row of the absolute table is in place.
+TEST(Crosstab, EveryOptionCombinationOnAwkwardData)
+{
+    const std::vector<std::vector<CrosstabRecord>> datasets{
+        {rec(1, 1, 1)},
+        {{Value::null(), Value::null(), 3}},
+        {{Value::null(), Value::null(), std::nullopt}, {Value::number(1), Value::number(1), std::nullopt}},
+        {rec(1, 1, 0), rec(1, 2, -2), rec(2, 1, 2), {Value::text(QStringLiteral("x")), Value::number(9), 1.5}},
+        {rec(1, 1, 30), rec(1, 2, 10), rec(2, 1, 40), rec(2, 2, 20), rec(9, 1, 4), {Value::null(), Value::number(2), 2}},
+    };
+    for (const auto& records : datasets) {
+        for (int bits = 0; bits < (1 << 11); ++bits) {
+            CrosstabInput in;
+            in.rowVariable = QStringLiteral("r");
+            in.columnVariable = QStringLiteral("c");
+            in.records = records;
+            in.rowMissingSpec = QStringLiteral("9");
+            in.columnMissingSpec = QStringLiteral("2");
+            in.locale = QLocale(QStringLiteral("en_US"));
+            CrosstabOptions& o = in.options;
+            bool* flags[] = {&o.includeMissingXTab, &o.noColumnLabels, &o.noRowLabels, &o.includeMissingInPercentXTab,
+                             &o.includeNinXTab, &o.includeNinXTabPercent, &o.includeNinXTabPercentNFirst,
+                             &o.showPercentSign, &o.commaInPercent, &o.showValidSums, &o.autoColWidth};
+            for (int i = 0; i < 11; ++i)
+                *flags[i] = (bits >> i) & 1;
+            const CrosstabResult x = BuildCrosstab(in);
+            ASSERT_EQ(x.status, EngineStatus::Complete) << bits;
+            for (const ResultGrid* g : {&x.absolute, &x.columnPercent, &x.rowPercent, &x.totalPercent}) {
+                ASSERT_GE(g->rows(), 3) << bits;
+                ASSERT_GE(g->cols(), 3) << bits;
+                EXPECT_EQ(g->text(2, 2), QStringLiteral("Missing")) << bits;
+            }
+        }
+    }
+}
+
+} // namespace
