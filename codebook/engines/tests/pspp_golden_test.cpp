@@ -129,42 +129,52 @@ TEST(PsppFrequencies, ContinuousIntegerWeights)
 
 // --- descriptive statistics --------------------------------------------------
 
-void compareStatistics(const QString& name, const QString& spec)
+void expectStatistics(const StatisticsResult& s, double count, const QMap<QString, QString>& all, const QString& prefix)
 {
-    DescriptivesInput in;
-    for (const QStringList& r : readCsv(name + QStringLiteral(".csv")))
-        in.cases.push_back({cellValue(r[0]), r[1].toDouble(), Value::null()});
-    in.weighted = true;
-    in.missingSpec = spec;
-    in.locale = QLocale(QStringLiteral("en_US"));
-    in.selection = DescriptivesSelection::resolve(32766, QStringLiteral("6;6;6;6;6;6;6;6;6;6;6;6;6;6;"));
-    const DescriptivesResult d = BuildDescriptives(in);
-    ASSERT_EQ(d.status, EngineStatus::Complete);
-    const StatisticsResult& s = d.statistics;
-    const QMap<QString, QString> g = readGolden(name);
+    auto g = [&all, &prefix](const char* key) { return all.value(prefix + QString::fromLatin1(key)); };
     const double unit = 0.5e-6; // PSPP shows six decimals
     const double W = s.validN;
-    EXPECT_EQ(W, psppNumber(g[QStringLiteral("stat.N.Valid")]));
-    EXPECT_EQ(d.count, W + psppNumber(g[QStringLiteral("stat.N.Missing")]));
-    expectNear(*s.mean, g[QStringLiteral("stat.Mean")], unit, QStringLiteral("mean"));
-    expectNear(*s.stdDev, g[QStringLiteral("stat.Std Dev")], unit, QStringLiteral("sd"));
-    expectNear(*s.variance, g[QStringLiteral("stat.Variance")], unit, QStringLiteral("variance"));
-    expectNear(*s.range, g[QStringLiteral("stat.Range")], unit, QStringLiteral("range"));
-    expectNear(*s.minimum, g[QStringLiteral("stat.Minimum")], unit, QStringLiteral("min"));
-    expectNear(*s.maximum, g[QStringLiteral("stat.Maximum")], unit, QStringLiteral("max"));
-    expectNear(*s.sum, g[QStringLiteral("stat.Sum")], unit, QStringLiteral("sum"));
-    expectNear(*s.median, g[QStringLiteral("stat.Median")], unit, QStringLiteral("median"));
-    expectNear(*s.percentile25, g[QStringLiteral("stat.P25")], unit, QStringLiteral("p25"));
-    expectNear(*s.median, g[QStringLiteral("stat.P50")], unit, QStringLiteral("p50"));
-    expectNear(*s.percentile75, g[QStringLiteral("stat.P75")], unit, QStringLiteral("p75"));
-    if (g.contains(QStringLiteral("stat.Mode")))
-        expectNear(*s.mode, g[QStringLiteral("stat.Mode")], unit, QStringLiteral("mode"));
+    EXPECT_EQ(W, psppNumber(g("stat.N.Valid"))) << prefix.toStdString();
+    EXPECT_EQ(count, W + psppNumber(g("stat.N.Missing"))) << prefix.toStdString();
+    expectNear(*s.mean, g("stat.Mean"), unit, prefix + QStringLiteral("mean"));
+    expectNear(*s.stdDev, g("stat.Std Dev"), unit, prefix + QStringLiteral("sd"));
+    expectNear(*s.variance, g("stat.Variance"), unit, prefix + QStringLiteral("variance"));
+    expectNear(*s.range, g("stat.Range"), unit, prefix + QStringLiteral("range"));
+    expectNear(*s.minimum, g("stat.Minimum"), unit, prefix + QStringLiteral("min"));
+    expectNear(*s.maximum, g("stat.Maximum"), unit, prefix + QStringLiteral("max"));
+    expectNear(*s.sum, g("stat.Sum"), unit, prefix + QStringLiteral("sum"));
+    expectNear(*s.median, g("stat.Median"), unit, prefix + QStringLiteral("median"));
+    expectNear(*s.percentile25, g("stat.P25"), unit, prefix + QStringLiteral("p25"));
+    expectNear(*s.median, g("stat.P50"), unit, prefix + QStringLiteral("p50"));
+    expectNear(*s.percentile75, g("stat.P75"), unit, prefix + QStringLiteral("p75"));
+    if (all.contains(prefix + QStringLiteral("stat.Mode"))) // PSPP shows no mode when several tie
+        expectNear(*s.mode, g("stat.Mode"), unit, prefix + QStringLiteral("mode"));
     // Skewness and kurtosis are moment ratios here; PSPP shows the
     // bias-corrected G1 and excess G2. Convert ours to PSPP's.
     const double G1 = *s.skewness * std::sqrt(W * (W - 1)) / (W - 2);
     const double G2 = ((W + 1) * *s.kurtosis - 3 * (W - 1)) * (W - 1) / ((W - 2) * (W - 3));
-    expectNear(G1, g[QStringLiteral("stat.Skewness")], unit, QStringLiteral("skewness"));
-    expectNear(G2, g[QStringLiteral("stat.Kurtosis")], unit, QStringLiteral("kurtosis"));
+    expectNear(G1, g("stat.Skewness"), unit, prefix + QStringLiteral("skewness"));
+    expectNear(G2, g("stat.Kurtosis"), unit, prefix + QStringLiteral("kurtosis"));
+}
+
+DescriptivesInput descriptivesInput(const QString& name, const QString& spec)
+{
+    DescriptivesInput in;
+    for (const QStringList& r : readCsv(name + QStringLiteral(".csv")))
+        in.cases.push_back({cellValue(r[0]), r[1].toDouble(), r.size() > 2 ? cellValue(r[2]) : Value::null()});
+    in.weighted = true;
+    in.missingSpec = spec;
+    in.locale = QLocale(QStringLiteral("en_US"));
+    in.selection = DescriptivesSelection::resolve(32766, QStringLiteral("6;6;6;6;6;6;6;6;6;6;6;6;6;6;"));
+    return in;
+}
+
+void compareStatistics(const QString& name, const QString& spec)
+{
+    const DescriptivesResult d = BuildDescriptives(descriptivesInput(name, spec));
+    ASSERT_EQ(d.status, EngineStatus::Complete);
+    const QMap<QString, QString> g = readGolden(name);
+    expectStatistics(d.statistics, d.count, g, QString());
     // The table shows the same numbers.
     EXPECT_EQ(d.grid.text(2, 1), QStringLiteral("Minimum"));
     EXPECT_EQ(d.grid.text(2, 2), g[QStringLiteral("stat.Minimum")]);
@@ -174,6 +184,19 @@ TEST(PsppStatistics, Unweighted) { compareStatistics(QStringLiteral("desc_unweig
 TEST(PsppStatistics, IntegerWeights) { compareStatistics(QStringLiteral("desc_weighted"), QStringLiteral("90 thru 99")); }
 TEST(PsppStatistics, CodesUnweighted) { compareStatistics(QStringLiteral("freq_unweighted"), QStringLiteral("9")); }
 TEST(PsppStatistics, CodesIntegerWeights) { compareStatistics(QStringLiteral("freq_weighted"), QStringLiteral("9")); }
+
+TEST(PsppStatistics, PerGroupWithIntegerWeights)
+{
+    DescriptivesInput in = descriptivesInput(QStringLiteral("desc_grouped"), QStringLiteral("0 thru 5"));
+    in.grouped = true;
+    const DescriptivesResult d = BuildDescriptives(in);
+    ASSERT_EQ(d.status, EngineStatus::Complete);
+    const QMap<QString, QString> g = readGolden(QStringLiteral("desc_grouped"));
+    ASSERT_EQ(d.groups.size(), 3u);
+    for (const DescriptivesGroup& group : d.groups)
+        expectStatistics(group.statistics, group.count, g,
+                         QStringLiteral("group.%1.").arg(group.group.numberValue()));
+}
 
 // --- crosstabs ---------------------------------------------------------------
 

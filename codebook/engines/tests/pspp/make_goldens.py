@@ -40,6 +40,13 @@ def make_data():
         xr.append((r, c, random.randint(1, 3)))
     write_csv('xtab_weighted.csv', 'r,c,w', xr)
     write_csv('xtab_unweighted.csv', 'r,c,w', [(a, b, 1) for a, b, _ in xr])
+    rng = random.Random(3)
+    grouped = []
+    for i in range(45):
+        g = rng.choice([1, 2, 3])
+        v = round(rng.gauss(10 * g, 3), 1) if i % 11 else None
+        grouped.append((v, rng.randint(1, 3), g))
+    write_csv('desc_grouped.csv', 'v,w,g', grouped)
 
 
 # name -> (data file, missing values of v / r, syntax of the procedure)
@@ -50,11 +57,16 @@ FIXTURES = {
     'desc_weighted': ('desc_weighted.csv', 'v (90 THRU 99)', 'freq'),
     'xtab_unweighted': ('xtab_unweighted.csv', 'r (9)', 'xtab'),
     'xtab_weighted': ('xtab_weighted.csv', 'r (9)', 'xtab'),
+    'desc_grouped': ('desc_grouped.csv', 'v (0 THRU 5)', 'split'),
 }
 
 
 def syntax(data, missing, kind):
-    if kind == 'xtab':
+    if kind == 'split':
+        variables = 'v F16.6 w F8.0 g F8.0'
+        proc = ('SORT CASES BY g.\nSPLIT FILE SEPARATE BY g.\n'
+                'FREQUENCIES /VARIABLES=v /FORMAT=NOTABLE /STATISTICS=ALL /PERCENTILES=25 50 75.')
+    elif kind == 'xtab':
         variables = 'r F8.0 c F8.0 w F8.0'
         proc = 'CROSSTABS /TABLES=r BY c /CELLS=COUNT ROW COLUMN TOTAL /COUNT=CELL ROUND.'
     else:
@@ -93,6 +105,42 @@ def num(s):
     if s in ('', '.'):
         return None
     return float(s)
+
+
+def table_list(text):
+    """PSPP's CSV output as a list of (title, rows), in order."""
+    out, title, rows = [], None, []
+    for line in text.splitlines() + ['']:
+        if line.startswith('Table: '):
+            title, rows = line[7:], []
+        elif line.strip() == '':
+            if title:
+                out.append((title, rows))
+            title, rows = None, []
+        elif title:
+            rows.append(next(csv.reader(io.StringIO(line))))
+    return out
+
+
+def extract_stats(stats, lines, prefix=''):
+    prev = ''
+    for row in stats[1:]:
+        key = row[0] or prev
+        prev = key
+        label = key if key != 'Percentiles' else 'P' + row[1]
+        if key == 'N':
+            label = 'N.' + row[1]
+        if num(row[2]) is not None:
+            lines.append((f'{prefix}stat.{label}', row[2]))
+
+
+def extract_split(text, lines):
+    group = None
+    for title, rows in table_list(text):
+        if title == 'Split Values':
+            group = rows[1][1]
+        elif title == 'Statistics':
+            extract_stats(rows, lines, f'group.{group}.')
 
 
 def extract_freq(t, lines):
@@ -148,9 +196,12 @@ def main():
         subprocess.run(['pspp', '--algorithm=compatible', '-O', 'format=csv', '-o', out, name + '.sps'],
                        cwd=HERE, capture_output=True, text=True, check=True)
         with open(out) as f:
-            t = tables(f.read())
+            text = f.read()
         lines = []
-        (extract_xtab if kind == 'xtab' else extract_freq)(t, lines)
+        if kind == 'split':
+            extract_split(text, lines)
+        else:
+            (extract_xtab if kind == 'xtab' else extract_freq)(tables(text), lines)
         with open(os.path.join(HERE, name + '.golden'), 'w') as f:
             for k, v in lines:
                 f.write(f'{k}\t{v}\n')
