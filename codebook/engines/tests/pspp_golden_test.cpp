@@ -216,7 +216,7 @@ int findCol(const ResultGrid& g, const QString& label)
     return -1;
 }
 
-void compareCrosstab(const QString& name)
+void compareCrosstab(const QString& name, bool includeMissing = false)
 {
     std::map<std::pair<std::pair<int, double>, std::pair<int, double>>, double> sums;
     for (const QStringList& r : readCsv(name + QStringLiteral(".csv"))) {
@@ -232,6 +232,8 @@ void compareCrosstab(const QString& name)
                               key.second.first ? Value::number(key.second.second) : Value::null(), w});
     in.rowMissingSpec = QStringLiteral("9");
     in.locale = QLocale(QStringLiteral("en_US"));
+    in.options.includeMissingXTab = includeMissing;
+    in.options.includeMissingInPercentXTab = includeMissing;
     const CrosstabResult x = BuildCrosstab(in);
     ASSERT_EQ(x.status, EngineStatus::Complete);
     const QMap<QString, QString> golden = readGolden(name);
@@ -256,7 +258,7 @@ void compareCrosstab(const QString& name)
                               : kind == QLatin1String("row")    ? x.rowPercent
                               : kind == QLatin1String("column") ? x.columnPercent
                                                                 : x.totalPercent;
-        const QString totalLabel = isCount ? sum : valid;
+        const QString totalLabel = (isCount || includeMissing) ? sum : valid;
         const int r = codes[0] == QLatin1String("total") ? findRow(g, totalLabel) : findRow(g, codes[0]);
         const int c = codes[1] == QLatin1String("total") ? findCol(g, totalLabel) : findCol(g, codes[1]);
         ASSERT_GE(r, 0) << it.key().toStdString();
@@ -275,6 +277,8 @@ void compareCrosstab(const QString& name)
         ++compared;
     }
     EXPECT_GT(compared, 40);
+    if (includeMissing)
+        return;
     // The valid sums equal the totals: the missing codes have no row or column.
     const int sr = findRow(x.absolute, sum);
     const int vr = findRow(x.absolute, valid);
@@ -284,5 +288,7 @@ void compareCrosstab(const QString& name)
 
 TEST(PsppCrosstab, Unweighted) { compareCrosstab(QStringLiteral("xtab_unweighted")); }
 TEST(PsppCrosstab, IntegerWeights) { compareCrosstab(QStringLiteral("xtab_weighted")); }
+// Missing values shown and counted in the percentages, as PSPP's /MISSING=INCLUDE.
+TEST(PsppCrosstab, MissingIncluded) { compareCrosstab(QStringLiteral("xtab_include"), true); }
 
 } // namespace

@@ -40,6 +40,7 @@ def make_data():
         xr.append((r, c, random.randint(1, 3)))
     write_csv('xtab_weighted.csv', 'r,c,w', xr)
     write_csv('xtab_unweighted.csv', 'r,c,w', [(a, b, 1) for a, b, _ in xr])
+    write_csv('xtab_include.csv', 'r,c,w', [x for x in xr if x[0] is not None and x[1] is not None])
     rng = random.Random(3)
     grouped = []
     for i in range(45):
@@ -58,6 +59,7 @@ FIXTURES = {
     'xtab_unweighted': ('xtab_unweighted.csv', 'r (9)', 'xtab'),
     'xtab_weighted': ('xtab_weighted.csv', 'r (9)', 'xtab'),
     'desc_grouped': ('desc_grouped.csv', 'v (0 THRU 5)', 'split'),
+    'xtab_include': ('xtab_include.csv', 'r (9)', 'xtab-include'),
 }
 
 
@@ -66,9 +68,10 @@ def syntax(data, missing, kind):
         variables = 'v F16.6 w F8.0 g F8.0'
         proc = ('SORT CASES BY g.\nSPLIT FILE SEPARATE BY g.\n'
                 'FREQUENCIES /VARIABLES=v /FORMAT=NOTABLE /STATISTICS=ALL /PERCENTILES=25 50 75.')
-    elif kind == 'xtab':
+    elif kind.startswith('xtab'):
         variables = 'r F8.0 c F8.0 w F8.0'
-        proc = 'CROSSTABS /TABLES=r BY c /CELLS=COUNT ROW COLUMN TOTAL /COUNT=CELL ROUND.'
+        proc = 'CROSSTABS /TABLES=r BY c /CELLS=COUNT ROW COLUMN TOTAL /COUNT=CELL ROUND'
+        proc += ' /MISSING=INCLUDE.' if kind == 'xtab-include' else '.'
     else:
         variables = 'v F16.6 w F8.0'
         proc = ('FREQUENCIES /VARIABLES=v /FORMAT=AVALUE /STATISTICS=ALL /PERCENTILES=25 50 75.\n'
@@ -175,10 +178,12 @@ def extract_xtab(t, lines):
     columns = [c.strip() for c in table[1][3:]]
     row_code = None
     for row in table[2:]:
+        if row[0].startswith('Footnote'):
+            continue
         if row[0] == 'Total':
             row_code = 'total'
         elif row[1]:
-            row_code = repr(float(row[1]))
+            row_code = repr(float(row[1].split('[')[0]))
         kind = {'Count': 'count', 'Row %': 'row', 'Column %': 'column', 'Total %': 'total'}[row[2]]
         for col, cell in zip(columns + ['total'], row[3:]):
             code = 'total' if col in ('', 'total') else repr(float(col))
@@ -201,7 +206,7 @@ def main():
         if kind == 'split':
             extract_split(text, lines)
         else:
-            (extract_xtab if kind == 'xtab' else extract_freq)(tables(text), lines)
+            (extract_xtab if kind.startswith('xtab') else extract_freq)(tables(text), lines)
         with open(os.path.join(HERE, name + '.golden'), 'w') as f:
             for k, v in lines:
                 f.write(f'{k}\t{v}\n')
