@@ -119,12 +119,12 @@ private:
             if (inStat(c))
                 stat.push_back(&c);
         }
-        if (!all.empty() && sel.isShown(StatCount) && m_in.numericVariable)
+        if (!all.empty() && sel.isShown(statistic::Count) && m_in.numericVariable)
             for (const DescriptiveCase* c : all)
                 m_out.count += weightOf(*c);
-        if (sel.isShown(StatCount)) {
+        if (sel.isShown(statistic::Count)) {
             addStatisticRow(QStringLiteral("Count"), {});
-            setNumberCell(m_out.grid.rows() - 2, 2, m_out.count, sel.digits(StatCount));
+            setNumberCell(m_out.grid.rows() - 2, 2, m_out.count, sel.digits(statistic::Count));
         }
         if (stat.empty())
             return true;
@@ -232,12 +232,12 @@ private:
             m_out.groups.push_back(result);
             return;
         }
-        if (sel.isShown(StatCount) && m_in.numericVariable)
+        if (sel.isShown(statistic::Count) && m_in.numericVariable)
             for (const DescriptiveCase* c : all)
                 result.count += weightOf(*c);
         int col = 0;
-        if (sel.isShown(StatCount))
-            setNumberCell(row, ++col, result.count, sel.digits(StatCount));
+        if (sel.isShown(statistic::Count))
+            setNumberCell(row, ++col, result.count, sel.digits(statistic::Count));
         if (!m_in.numericVariable) {
             g.setText(row, 1, lookUp(m_in.getText, kNotNumeric));
             m_out.groups.push_back(result);
@@ -252,7 +252,7 @@ private:
             const int parts = static_cast<int>(statisticLabels(i).size());
             for (int part = 0; part < parts; ++part) {
                 ++col;
-                if (i == StatValidN || s.validN > 0.0)
+                if (i == statistic::ValidN || s.validN > 0.0)
                     setNumberCell(row, col, s.valueOf(i, part), sel.digits(i));
             }
         }

@@ -13,7 +13,7 @@ QStringList statisticLabels(int index)
     static const std::array<const char*, kStatisticCount> names{
         "Count", "Minimum", "Maximum", "ArithmeticMean", "StandardDeviation", "ValidN", "Range",
         "Sum", "Variance", "Skewness", "Kurtosis", "Mode", "Median", nullptr};
-    if (index == StatQuartiles)
+    if (index == statistic::Quartiles)
         return {QStringLiteral("25%-Percentile"), QStringLiteral("50%-Percentile"),
                 QStringLiteral("75%-Percentile")};
     if (index < 0 || index >= kStatisticCount)

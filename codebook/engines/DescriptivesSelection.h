@@ -14,10 +14,13 @@ namespace vty::engines {
 constexpr int kStatisticCount = 14;
 using StatisticFlags = std::array<bool, kStatisticCount>;
 
-enum Statistic {
-    StatCount = 0, StatMinimum, StatMaximum, StatMean, StatStdDev, StatValidN, StatRange,
-    StatSum, StatVariance, StatSkewness, StatKurtosis, StatMode, StatMedian, StatQuartiles
+// Index of each statistic (its bit is 2^(index+1), its digits entry the index).
+namespace statistic {
+enum Index {
+    Count = 0, Minimum, Maximum, Mean, StdDev, ValidN, Range,
+    Sum, Variance, Skewness, Kurtosis, Mode, Median, Quartiles
 };
+} // namespace statistic
 
 constexpr int kDefaultDescriptivesMask = 126;
 extern const QString kDefaultDescriptivesDigits; // "2;2;2;2;2;2;2;2;2;2;2;2;2;"

@@ -46,20 +46,20 @@ std::optional<double> modeOfSorted(const std::vector<WeightedValue>& sorted)
 std::optional<double> StatisticsResult::valueOf(int index, int part) const
 {
     switch (index) {
-    case StatCount: return std::nullopt; // the count of all cases is not a statistic of valid values
-    case StatMinimum: return minimum;
-    case StatMaximum: return maximum;
-    case StatMean: return mean;
-    case StatStdDev: return stdDev;
-    case StatValidN: return validN;
-    case StatRange: return range;
-    case StatSum: return sum;
-    case StatVariance: return variance;
-    case StatSkewness: return skewness;
-    case StatKurtosis: return kurtosis;
-    case StatMode: return mode;
-    case StatMedian: return median;
-    case StatQuartiles: return part == 0 ? percentile25 : part == 1 ? median : percentile75;
+    case statistic::Count: return std::nullopt; // the count of all cases is not a statistic of valid values
+    case statistic::Minimum: return minimum;
+    case statistic::Maximum: return maximum;
+    case statistic::Mean: return mean;
+    case statistic::StdDev: return stdDev;
+    case statistic::ValidN: return validN;
+    case statistic::Range: return range;
+    case statistic::Sum: return sum;
+    case statistic::Variance: return variance;
+    case statistic::Skewness: return skewness;
+    case statistic::Kurtosis: return kurtosis;
+    case statistic::Mode: return mode;
+    case statistic::Median: return median;
+    case statistic::Quartiles: return part == 0 ? percentile25 : part == 1 ? median : percentile75;
     default: break;
     }
     return std::nullopt;
@@ -120,19 +120,19 @@ StatisticsResult computeStatistics(std::vector<WeightedValue>& values, const Sta
         hi = std::max(hi, v.x);
     }
     r.validN = w;
-    if (any(f, {StatMinimum, StatRange}))
+    if (any(f, {statistic::Minimum, statistic::Range}))
         r.minimum = lo;
-    if (any(f, {StatMaximum, StatRange}))
+    if (any(f, {statistic::Maximum, statistic::Range}))
         r.maximum = hi;
-    if (f[StatRange])
+    if (f[statistic::Range])
         r.range = finite(hi - lo);
-    if (f[StatSum])
+    if (f[statistic::Sum])
         r.sum = finite(swx);
-    const bool needMean = any(f, {StatMean, StatStdDev, StatVariance, StatSkewness, StatKurtosis});
+    const bool needMean = any(f, {statistic::Mean, statistic::StdDev, statistic::Variance, statistic::Skewness, statistic::Kurtosis});
     if (needMean) {
         const double mean = w > 0.0 ? swx / w : 0.0;
         r.mean = finite(mean);
-        const bool needMoments = any(f, {StatStdDev, StatVariance, StatSkewness, StatKurtosis});
+        const bool needMoments = any(f, {statistic::StdDev, statistic::Variance, statistic::Skewness, statistic::Kurtosis});
         if (needMoments && r.mean) {
             double s2 = 0.0, s3 = 0.0, s4 = 0.0;
             for (const WeightedValue& v : values) {
@@ -142,31 +142,31 @@ StatisticsResult computeStatistics(std::vector<WeightedValue>& values, const Sta
                 s3 += v.w * d2 * d;
                 s4 += v.w * d2 * d2;
             }
-            if (any(f, {StatStdDev, StatVariance})) {
+            if (any(f, {statistic::StdDev, statistic::Variance})) {
                 if (w == 1.0)
                     r.stdDev = 0.0;
                 else if (w > 1.0)
                     r.stdDev = finite(std::sqrt(s2 / (w - 1.0)));
-                if (f[StatVariance] && r.stdDev)
+                if (f[statistic::Variance] && r.stdDev)
                     r.variance = finite(*r.stdDev * *r.stdDev);
             }
-            if (f[StatSkewness] && w > 0.0) {
+            if (f[statistic::Skewness] && w > 0.0) {
                 const double q = std::pow(s2 / w, 1.5);
                 r.skewness = finite(q > 0.0 ? (s3 / w) / q : 0.0);
             }
-            if (f[StatKurtosis] && w > 0.0) {
+            if (f[statistic::Kurtosis] && w > 0.0) {
                 const double q = (s2 / w) * (s2 / w);
                 r.kurtosis = finite(q > 0.0 ? (s4 / w) / q : 0.0);
             }
         }
     }
-    if (any(f, {StatMode, StatMedian, StatQuartiles})) {
+    if (any(f, {statistic::Mode, statistic::Median, statistic::Quartiles})) {
         std::sort(values.begin(), values.end(),
                   [](const WeightedValue& a, const WeightedValue& b) { return a.x < b.x; });
-        if (f[StatMode])
+        if (f[statistic::Mode])
             r.mode = modeOfSorted(values);
         r.median = weightedPercentile(values, 0.5);
-        if (f[StatQuartiles]) {
+        if (f[statistic::Quartiles]) {
             r.percentile25 = weightedPercentile(values, 0.25);
             r.percentile75 = weightedPercentile(values, 0.75);
         }

@@ -99,12 +99,12 @@ TEST(DescriptivesSelection, WindowChoiceOnlyInCreationModeAndDigitsDefaultToTwo)
 {
     const auto opt = DescriptivesSelection::resolve(126, kDefaultDescriptivesDigits, false, QStringLiteral("16384"),
                                                     QStringLiteral("5;"));
-    EXPECT_TRUE(opt.isShown(StatCount));
+    EXPECT_TRUE(opt.isShown(statistic::Count));
     EXPECT_EQ(opt.digits(0), 2);
     const auto win = DescriptivesSelection::resolve(126, kDefaultDescriptivesDigits, true, QStringLiteral("16384"),
                                                     QStringLiteral("3;1;"));
-    EXPECT_FALSE(win.isShown(StatCount));
-    EXPECT_TRUE(win.isShown(StatQuartiles));
+    EXPECT_FALSE(win.isShown(statistic::Count));
+    EXPECT_TRUE(win.isShown(statistic::Quartiles));
     EXPECT_EQ(win.digits(0), 3);
     EXPECT_EQ(win.digits(1), 1);
     EXPECT_EQ(win.digits(2), 2);  // a missing entry means 2
@@ -113,7 +113,7 @@ TEST(DescriptivesSelection, WindowChoiceOnlyInCreationModeAndDigitsDefaultToTwo)
     for (bool f : none.flags())
         EXPECT_FALSE(f);
     const auto junk = DescriptivesSelection::resolve(126, QStringLiteral("x;2.5;99;-1;"), true, QStringLiteral("abc"));
-    EXPECT_TRUE(junk.isShown(StatValidN)); // an unreadable window mask falls back to the option
+    EXPECT_TRUE(junk.isShown(statistic::ValidN)); // an unreadable window mask falls back to the option
     EXPECT_EQ(junk.digits(0), 2);
     EXPECT_EQ(junk.digits(1), 2); // 2.5 rounds half to even
     EXPECT_EQ(junk.digits(2), kMaxDigits);
