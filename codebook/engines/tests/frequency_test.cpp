@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <random>
+#include <set>
 
 using namespace vty::engines;
 
@@ -241,6 +243,51 @@ TEST(Frequency, WeightWarningRowLimitAbortAndBadInput)
     t = BuildFrequencyTable(in);
     EXPECT_EQ(rowText(t.grid, 1), QStringLiteral("9|k.A.|X|1|33.3| | "));
     EXPECT_EQ(rowText(t.grid, 2), QStringLiteral("a|||1|33.3|50.0|50.0"));
+}
+
+} // namespace
+
+namespace {
+
+// Random tables with fractional weights: the percentages of the value rows
+// always add up to the 100.0 of the sum row, and the cumulative percentage
+// of the last valid row is 100.
+TEST(Frequency, PercentagesAlwaysAddUp)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> size(1, 40);
+    std::uniform_real_distribution<double> weight(0.01, 9.99);
+    std::uniform_int_distribution<int> code(-5, 30);
+    for (int round = 0; round < 200; ++round) {
+        FrequencyInput in;
+        in.locale = QLocale(QStringLiteral("en_US"));
+        in.missingSpec = QStringLiteral("20 thru 30, -5");
+        in.options.separateValidCases = round % 2;
+        std::set<int> used;
+        const int n = size(rng);
+        for (int i = 0; i < n; ++i) {
+            const int c = code(rng);
+            if (used.insert(c).second)
+                in.counts.push_back(c == 0 ? CountRecord{Value::null(), weight(rng)} : rec(c, weight(rng)));
+        }
+        const FrequencyTable t = BuildFrequencyTable(in);
+        ASSERT_EQ(t.status, EngineStatus::Complete);
+        double percent = 0.0, valid = 0.0;
+        std::optional<double> lastCumulative;
+        for (const FrequencyRow& row : t.rows) {
+            percent += row.percent.value_or(0.0);
+            valid += row.validPercent.value_or(0.0);
+            if (row.cumulativePercent)
+                lastCumulative = row.cumulativePercent;
+        }
+        EXPECT_NEAR(percent, 100.0, 1e-9);
+        EXPECT_EQ(t.grid.text(t.sumRow, 4), QStringLiteral("100.0"));
+        if (t.validTotal > 0) {
+            EXPECT_NEAR(valid, 100.0, 1e-9);
+            EXPECT_NEAR(*lastCumulative, 100.0, 1e-9);
+            EXPECT_EQ(t.grid.text(t.sumRow, 5), QStringLiteral("100.0"));
+        }
+    }
 }
 
 } // namespace
