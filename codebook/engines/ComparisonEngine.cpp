@@ -49,7 +49,8 @@ void ComparisonTable::setMark(std::size_t row, Mark mark)
         m_rows[row].mark = mark;
 }
 
-int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const MissingSpec& spec, bool keepMarks)
+int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& spec,
+                            bool keepMarks)
 {
     ComparisonRow row;
     row.value = v;
@@ -60,7 +61,7 @@ int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const 
         row.mark = Mark::Missing;
     }
     if (m_options.headerValFirst) {
-        if (const std::optional<QString> label = LabelMap(entry.labels).find(v))
+        if (const std::optional<QString> label = labels.find(v))
             row.label = *label;
         if (m_options.headerValAddVar) {
             const qsizetype paren = entry.header.indexOf(u'(');
@@ -99,6 +100,7 @@ EngineStatus ComparisonTable::addEntry(const ComparisonEntry& entry, bool keepMa
     QHash<QString, int> index;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         index.insert(rowIdentity(m_rows[i].value, m_locale), static_cast<int>(i));
+    const LabelMap labels(entry.labels);
     bool warned = false;
     bool limited = false;
     for (const CountRecord& rec : entry.counts) {
@@ -116,7 +118,7 @@ EngineStatus ComparisonTable::addEntry(const ComparisonEntry& entry, bool keepMa
                 limited = true;
                 break;
             }
-            i = addRow(rec.value, entry, spec, keepMarks);
+            i = addRow(rec.value, entry, labels, spec, keepMarks);
             index.insert(id, i);
         }
         std::optional<double>& cell = m_rows[static_cast<std::size_t>(i)].counts[e];

@@ -74,7 +74,8 @@ public:
     const std::vector<ComparisonColumn>& columns() const { return m_columns; }
 
 private:
-    int addRow(const Value& v, const ComparisonEntry& entry, const MissingSpec& spec, bool keepMarks);
+    int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& spec,
+               bool keepMarks);
     void renderGrid();
     void renderVariants();
 
