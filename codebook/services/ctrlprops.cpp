@@ -473,8 +473,16 @@ QStringList missingControlTexts(QWidget* form, const QString& systemDatabase)
     return missing;
 }
 
+namespace {
+std::function<QList<QWidget*>()> g_loadedFormsProvider;
+} // namespace
+
+void setLoadedFormsProvider(std::function<QList<QWidget*>()> provider) { g_loadedFormsProvider = std::move(provider); }
+
 QList<QWidget*> loadedForms()
 {
+    if (g_loadedFormsProvider)
+        return g_loadedFormsProvider();
     QList<QWidget*> forms;
     for (QWidget* widget : QApplication::allWidgets()) {
         if (!isFormName(widget->objectName()))
