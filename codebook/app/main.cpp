@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     vty::services::setLoadedFormsProvider([] { return vty::windows::OpenWindows::instance().forms(); });
-    vty::services::Main([] { return new vty::app::MainWindowStandIn; });
+    if (!vty::services::Main([] { return new vty::app::MainWindowStandIn; }))
+        return 1;
     return QApplication::exec();
 }

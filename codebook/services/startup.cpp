@@ -65,7 +65,12 @@ QWidget* Main(const MainWindowFactory& createMainWindow)
     connectProfileToUiLanguage();
     ReadOptionsFromRegistry();
     StartProgram();
-    MainForm = createMainWindow();
+    try {
+        MainForm = createMainWindow();
+    } catch (const std::exception& failure) {
+        // A main window that cannot be made is reported; the program then ends.
+        HandleFailure(failure);
+    }
     delete g_splash.data();
     g_splash = nullptr;
     if (MainForm)
