@@ -393,7 +393,7 @@ void CCtrl::SetControlProps()
 void SetCtrlProps(QWidget* form)
 {
     CCtrl ctrl;
-    ctrl.setDatabaseName(systemDatabasePath());
+    ctrl.setDatabaseName(systemTextsPath());
     ctrl.setCurrentForm(form);
     ctrl.SetControlProps();
     if (ctrl.Status() != 0)
@@ -531,7 +531,7 @@ void retitle(QWidget* form)
 void RefreshForms()
 {
     vty::ui::MousePointer::setHourglass();
-    const QString database = systemDatabasePath();
+    const QString database = systemTextsPath();
     for (QWidget* form : loadedForms()) {
         CCtrl ctrl;
         ctrl.setDatabaseName(database);

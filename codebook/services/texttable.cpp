@@ -151,7 +151,7 @@ CText& CTextObject()
 void LoadTextTable()
 {
     CText& table = CTextObject();
-    table.setDatabaseName(systemDatabasePath());
+    table.setDatabaseName(systemTextsPath());
     table.LoadTextTable();
     if (table.takeUnreportedFailure())
         vty::ui::msgBox(table.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CTextObject"));

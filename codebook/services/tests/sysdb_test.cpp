@@ -170,3 +170,20 @@ TEST(SystemDatabase, EveryTextLookupOfTheServicesHasARow)
     }
     EXPECT_GT(keys, 5);
 }
+
+TEST(SystemDatabase, AnOlderUserCopyDoesNotHideNewTexts)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    const QString copy = systemDatabasePath();
+    {
+        SystemDatabase db;
+        ASSERT_TRUE(db.open(copy, true));
+        ASSERT_GT(db.execute(u"DELETE FROM tblText"_s), 0);
+    }
+    LoadTextTable();
+    UILanguage = 1;
+    EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
+    UILanguage = 0;
+    QFile::remove(copy);
+}
