@@ -2,6 +2,7 @@
 // table, the stored settings, and rows for every text in both languages.
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
+#include "dao.h"
 #include "programinfo.h"
 #include "syssettings.h"
 #include "systemdb.h"
@@ -186,4 +187,26 @@ TEST(SystemDatabase, AnOlderUserCopyDoesNotHideNewTexts)
     EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
     UILanguage = 0;
     QFile::remove(copy);
+}
+
+TEST(SystemDatabase, DatabaseLayerReadsItsTablesAndStoredQueries)
+{
+    auto db = vty::dao::DBEngine::instance().openDatabase(resourceFolder() + u"/Vy.mdb"_s, false, true);
+    auto language = db->openRecordset(u"qdfSysLanguage"_s, vty::dao::dbOpenSnapshot);
+    ASSERT_FALSE(language->eof());
+    EXPECT_EQ(language->value(u"wert"_s).toInt(), 0);
+    auto form = db->openRecordset(u"qdfSysForm"_s, vty::dao::dbOpenSnapshot);
+    EXPECT_EQ(form->value(u"wert"_s).toInt(), 1);
+    auto texts = db->openRecordset(u"qdfTblText"_s, vty::dao::dbOpenSnapshot);
+    EXPECT_GT(texts->recordCount(), 20);
+    auto controls = db->openRecordset(u"select Englisch from tblStat where FormName = 'frmmain' and CtrlTyp = 'Menu' "
+                                      "and CtrlName = 'mnFile'"_s,
+                                      vty::dao::dbOpenSnapshot);
+    ASSERT_FALSE(controls->eof());
+    EXPECT_EQ(controls->value(0).toString(), u"&Database"_s);
+    bool found = false;
+    for (int i = 0; i < db->tableDefs().count(); ++i)
+        found = found || db->tableDefs().item(i)->name() == u"tblstatneu"_s;
+    EXPECT_TRUE(found);
+    db->close();
 }
