@@ -145,8 +145,8 @@ TEST_P(CtrlPass, SetsTextsByTypeAndName)
     EXPECT_EQ(form.tabs->tabText(1), en ? u"Table"_s : u"Tabelle"_s);
     EXPECT_EQ(form.tabs->tabText(0), u"Auswertung"_s);
     EXPECT_EQ(form.list->headerItem()->text(1), en ? u"Value"_s : u"Wert"_s);
-    EXPECT_EQ(third->toolTip(), en ? u"Search"_s : u"Suchen"_s); // a separator counts as a button
-    EXPECT_EQ(first->toolTip(), u"ODB"_s);
+    EXPECT_EQ(form.third->toolTip(), en ? u"Search"_s : u"Suchen"_s); // a separator counts as a button
+    EXPECT_EQ(form.first->toolTip(), u"ODB"_s);
     EXPECT_FALSE(QFile::exists(userFile(u"Ctrl.clf"_s)));
 }
 
