@@ -477,6 +477,10 @@ bool RecordsetImpl::matches(const std::vector<QVariant>& row, const Criteria& cr
         const FindCondition& condition = criteria[i];
         const ColumnMeta& meta = m_columns[static_cast<size_t>(columns[i])];
         const QVariant value = convert(row[static_cast<size_t>(columns[i])], meta.info);
+        // "field like ''" finds the empty code, which is kept as Null.
+        if (condition.op == FindCondition::Op::Like && condition.value.toString().isEmpty()
+            && (!value.isValid() || value.toString().isEmpty()))
+            continue;
         if (!value.isValid() || !condition.value.isValid())
             return false;
         if (condition.op == FindCondition::Op::Like) {
