@@ -47,6 +47,11 @@ public:
     std::shared_ptr<Database> createDatabase(const QString& path) { return workspace().createDatabase(path); }
     Errors& errors() { return m_errors; }
 
+    // How long a statement waits for another connection's lock before it
+    // fails with 3260 (an open: 3045). Default 5000 ms.
+    void setLockWaitMilliseconds(int milliseconds) { m_lockWait = milliseconds; }
+    int lockWaitMilliseconds() const { return m_lockWait; }
+
     void setForeignFileHandler(ForeignFileHandler handler);
     const ForeignFileHandler& foreignFileHandler() const { return m_foreignHandler; }
 
@@ -55,6 +60,7 @@ private:
     Workspace m_workspace;
     Errors m_errors;
     ForeignFileHandler m_foreignHandler;
+    int m_lockWait = 5000;
 };
 
 } // namespace vty::dao

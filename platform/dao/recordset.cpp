@@ -544,11 +544,17 @@ bool RecordsetImpl::find(const Criteria& criteria, int start, int step)
 Criteria parseCriteria(const QString& criterion)
 {
     using detail::SqlToken;
+    const auto fail = [&]() { raiseStandard(err::CriteriaSyntax, source::Recordset, criterion); };
+    std::vector<SqlToken> all;
+    try {
+        all = detail::tokenizeSql(criterion, true);
+    } catch (const DaoError&) {
+        fail(); // an open quote
+    }
     std::vector<SqlToken> tokens;
-    for (auto& t : detail::tokenizeSql(criterion, true))
+    for (auto& t : all)
         if (t.kind != SqlToken::Space)
             tokens.push_back(std::move(t));
-    const auto fail = [&]() { raiseStandard(err::CriteriaSyntax, source::Recordset, criterion); };
     Criteria criteria;
     size_t i = 0;
     while (true) {

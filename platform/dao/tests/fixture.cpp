@@ -17,18 +17,18 @@ QString folder(const QString& name)
 void writeDataFile(const QString& path, const QStringList& tables, int cases)
 {
     auto db = DBEngine::instance().createDatabase(path);
+    DBEngine::instance().workspace().beginTrans();
     for (const QString& table : tables) {
         auto def = db->createTableDef(table);
         def->fields().append(def->createField(QStringLiteral("dt_CaseID"), dbLong));
         def->fields().append(def->createField(QStringLiteral("V5"), dbText, 20));
         def->fields().append(def->createField(QStringLiteral("W"), dbDouble));
         db->tableDefs().append(def);
-        DBEngine::instance().workspace().beginTrans();
         for (int i = 1; i <= cases; ++i)
             db->execute(QStringLiteral("INSERT INTO [%1] VALUES(?, ?, ?)").arg(table),
                         {i, (i % 3 == 0) ? QStringLiteral("a") : (i % 3 == 1 ? QStringLiteral("A") : QStringLiteral("b")), 0.5 * i});
-        DBEngine::instance().workspace().commitTrans();
     }
+    DBEngine::instance().workspace().commitTrans();
     db->close();
 }
 
@@ -37,6 +37,8 @@ std::shared_ptr<Database> codebook(const QString& folderName)
     const QString dir = folder(folderName);
     writeDataFile(dir + QStringLiteral("/QK1919.mdb"), {QStringLiteral("QK1919_1"), QStringLiteral("QK1919_2"), QStringLiteral("QK1919_3")}, 6);
     auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/codebook.mdb"));
+    Workspace& ws = DBEngine::instance().workspace();
+    ws.beginTrans();
     const QStringList ddl = {
         QStringLiteral("CREATE TABLE tkey_Study(id_StudyNo TEXT COLLATE NOCASE PRIMARY KEY, fid TEXT COLLATE NOCASE, [order] INTEGER, "
                        "dt_StudyTitle TEXT COLLATE NOCASE, dt_IsGroup INTEGER DEFAULT 0, dt_StudyDescription TEXT COLLATE NOCASE, "
@@ -96,6 +98,7 @@ std::shared_ptr<Database> codebook(const QString& folderName)
                        QStringLiteral("SELECT trel_VariableTopic.fid, tkey_Variable.fi_StudyNo, trel_VariableTopic.fi_VariableNo, "
                                       "tkey_Variable.dt_Position, tkey_Variable.dt_VarLabel FROM trel_VariableTopic INNER JOIN tkey_Variable "
                                       "ON (trel_VariableTopic.fi_VariableNo = tkey_Variable.id_VarName) AND (trel_VariableTopic.fi_StudyNo = tkey_Variable.fi_StudyNo)"));
+    ws.commitTrans();
     return db;
 }
 
