@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace vty::dao::detail {
@@ -64,6 +65,18 @@ int denyConfigurationChanges(void*, int action, const char*, const char*, const 
     }
 }
 
+// Statements of callers: no configuration changes, and a linked file is
+// read only through its links (a table of that file that is not linked, or
+// whose link went, stays out of reach as in Jet).
+int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view)
+{
+    if (action == SQLITE_READ && database && std::strncmp(database, "vty_f", 5) == 0) {
+        const auto* links = static_cast<const QHash<QString, QString>*>(context);
+        return (view && links->contains(QString::fromUtf8(view).toLower())) ? SQLITE_OK : SQLITE_DENY;
+    }
+    return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
+}
+
 // A read-only side connection to a linked file (catalogue reads, copies).
 struct SideConnection {
     sqlite3* db = nullptr;
@@ -113,9 +126,15 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
     case SQLITE_TOOBIG:
         return {err::FieldTooSmall, errorText(err::FieldTooSmall)};
     case SQLITE_AUTH:
-        return {err::InvalidOperation, errorText(err::InvalidOperation)};
+        if (!message.startsWith(QLatin1String("access to vty_f")))
+            return {err::InvalidOperation, errorText(err::InvalidOperation)};
+        break;
     default:
         break;
+    }
+    if (message.startsWith(QLatin1String("access to vty_f"))) {
+        const QStringList parts = message.mid(10).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('.'));
+        return {err::InputTableNotFound, errorText(err::InputTableNotFound, parts.value(1))};
     }
     if (message.startsWith(QLatin1String("no such table:")))
         return {err::InputTableNotFound, errorText(err::InputTableNotFound, stripSchema(afterColon(message)))};
@@ -458,7 +477,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     const QByteArray text = utf8(sqliteSql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
+    sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -475,7 +494,16 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
         }
     }
     sqlite3_finalize(raw);
-    Statement statement(m_db, sqliteSql, sourceName, jetSql);
+    sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
+    Statement statement = [&] {
+        try {
+            return Statement(m_db, sqliteSql, sourceName, jetSql);
+        } catch (...) {
+            sqlite3_set_authorizer(m_db, nullptr, nullptr);
+            throw;
+        }
+    }();
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
     const int expected = sqlite3_bind_parameter_count(statement.get());
     if (expected != params.size())
         raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
@@ -530,15 +558,26 @@ void Connection::ensureCatalogue()
         return;
     if (readOnly())
         raiseStandard(err::ReadOnly, source::Database);
-    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyTables("
-                        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
-                        "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT)"));
-    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyFields("
-                        "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
-                        "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
-                        "PRIMARY KEY(TableName, Name))"));
-    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyQueries("
-                        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT)"));
+    const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
+    if (ownTransaction)
+        exec(QStringLiteral("BEGIN"));
+    try {
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyTables("
+                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
+                            "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT)"));
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyFields("
+                            "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
+                            "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
+                            "PRIMARY KEY(TableName, Name))"));
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyQueries("
+                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT)"));
+    } catch (const DaoError&) {
+        if (ownTransaction)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (ownTransaction)
+        exec(QStringLiteral("COMMIT"));
     catalogueChanged();
 }
 
@@ -557,7 +596,7 @@ bool isSystemTableName(const QString& name)
 std::vector<TableEntry> Connection::tableEntries()
 {
     requireOpen(source::TableDefs);
-    std::vector<TableEntry> entries;
+    std::vector<TableEntry> catalogued;
     QSet<QString> listed;
     const auto localTables = rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
                                                  "AND name NOT LIKE 'sqlite^_%' ESCAPE '^' ORDER BY rowid"));
@@ -565,8 +604,8 @@ std::vector<TableEntry> Connection::tableEntries()
     for (const QVariantList& row : localTables)
         existing.insert(row.at(0).toString().toLower());
     if (hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables"))) {
-        const auto catalogued = rows(QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName FROM MSysVtyTables ORDER BY Seq"));
-        for (const QVariantList& row : catalogued) {
+        const auto catalogueRows = rows(QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName FROM MSysVtyTables ORDER BY Seq"));
+        for (const QVariantList& row : catalogueRows) {
             TableEntry entry;
             entry.name = row.at(0).toString();
             entry.attributes = row.at(1).toInt();
@@ -576,9 +615,12 @@ std::vector<TableEntry> Connection::tableEntries()
             if (entry.local && !existing.contains(entry.name.toLower()))
                 continue; // the table went by other means
             listed.insert(entry.name.toLower());
-            entries.push_back(std::move(entry));
+            catalogued.push_back(std::move(entry));
         }
     }
+    // Tables the catalogue does not know (made before it, or by other means)
+    // come first, in the order SQLite keeps them.
+    std::vector<TableEntry> entries;
     for (const QVariantList& row : localTables) {
         const QString name = row.at(0).toString();
         if (listed.contains(name.toLower()))
@@ -588,6 +630,7 @@ std::vector<TableEntry> Connection::tableEntries()
         entry.attributes = isSystemTableName(name) ? dbSystemObject : 0;
         entries.push_back(std::move(entry));
     }
+    entries.insert(entries.end(), std::make_move_iterator(catalogued.begin()), std::make_move_iterator(catalogued.end()));
     return entries;
 }
 
@@ -628,6 +671,20 @@ QString Connection::existingObject(const QString& name)
                                                  "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),
                                   {name});
     return other.toString();
+}
+
+void Connection::registerNewTables()
+{
+    catalogueChanged();
+    if (readOnly() || !hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables")))
+        return;
+    exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes) "
+                        "SELECT name, (SELECT coalesce(max(Seq), 0) FROM MSysVtyTables) + row_number() OVER (ORDER BY rowid), 0 "
+                        "FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite^_%' ESCAPE '^' "
+                        "AND name NOT LIKE 'MSysVty*' AND name NOT IN (SELECT Name FROM MSysVtyTables)"));
+    exec(QStringLiteral("DELETE FROM MSysVtyTables WHERE (Attributes & 1073741824) = 0 "
+                        "AND Name NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
+    exec(QStringLiteral("DELETE FROM MSysVtyFields WHERE TableName NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
 }
 
 void Connection::catalogueChanged()

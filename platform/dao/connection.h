@@ -116,6 +116,9 @@ public:
     int nextSeq(const QString& catalogueTable);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
     void catalogueChanged();
+    // After DDL run as SQL: new tables join the catalogue in creation order,
+    // dropped ones leave it.
+    void registerNewTables();
 
     // Stored queries.
     void installQuery(const QString& name, const QString& jetSql); // throws on a bad text
