@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include <QLocale>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace vty::dao;
@@ -265,4 +266,20 @@ TEST(JetFunctions, IdentifierHelpers)
     EXPECT_EQ(bracketIdentifier(QStringLiteral("V 5")), QStringLiteral("[V 5]"));
     EXPECT_THROW(bracketIdentifier(QStringLiteral("V]5")), DaoError);
     EXPECT_EQ(jetStringLiteral(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+}
+
+TEST(JetFunctions, TextCollationFoldsCaseUnicodeAware)
+{
+    const auto compare = [](const char* a, const char* b) {
+        const int r = compareJetText(a, static_cast<int>(std::strlen(a)), b, static_cast<int>(std::strlen(b)));
+        return (r > 0) - (r < 0);
+    };
+    EXPECT_EQ(compare("QK1919", "qk1919"), 0);
+    EXPECT_EQ(compare("Bär", "BÄR"), 0);
+    EXPECT_EQ(compare("Weiß nicht", "weiß NICHT"), 0);
+    EXPECT_EQ(compare("frmExplorer1Name", "NumberOfFrmExplorers"), -1);
+    EXPECT_EQ(compare("Show", "frmA"), 1);
+    EXPECT_EQ(compare("abc", "ABCä"), -1);
+    EXPECT_EQ(compare("äb", "Äa"), 1);
+    EXPECT_EQ(compare("a_", "aB"), -1); // '_' sorts before letters, as folded to lower case
 }
