@@ -469,6 +469,8 @@ std::vector<QVariantList> Connection::rows(const QString& sql, const QVariantLis
 
 int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
+int Connection::transactionState() const { return m_db ? sqlite3_txn_state(m_db, nullptr) : SQLITE_TXN_NONE; }
+
 Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql)
 {
     requireOpen(sourceName);
@@ -932,7 +934,7 @@ void Connection::refreshIfChangedElsewhere()
 
 // ------------------------------------------------------------------ links
 
-QString Connection::resolveLinkFile(const QString& connect, int errorForMissing) const
+QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
 {
     QString path = databasePathFromConnect(connect);
     if (path.isEmpty())
@@ -942,7 +944,13 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     const QFileInfo info(path);
     if (errorForMissing == err::DiskError && (!info.exists() || info.isDir()))
         raiseStandard(err::DiskError, source::Database);
-    return sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef);
+    // The header is read (and a foreign file handed over) once per version of the file.
+    const QString stamp = QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
+        return it->second;
+    const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef);
+    m_resolvedFiles.insert(path, {stamp, resolved});
+    return resolved;
 }
 
 Connection::LinkedFile& Connection::linkedFile(const QString& sqlitePath)

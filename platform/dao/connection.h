@@ -98,6 +98,7 @@ public:
     // are made usable, one statement only, bound parameters.
     Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql);
     int changes() const;
+    int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
     // Savepoints (the workspace's transactions).
     int depth() const { return m_depth; }
@@ -145,7 +146,7 @@ private:
     bool attachFile(LinkedFile& file, const std::vector<QString>& keep);
     void copyLinkIntoTemp(const TableEntry& link, const QString& filePath);
     void ensureLinkObject(const TableEntry& link);
-    QString resolveLinkFile(const QString& connect, int errorForMissing) const;
+    QString resolveLinkFile(const QString& connect, int errorForMissing);
     bool tempObjectExists(const QString& name, const char* type = nullptr) const;
     QHash<QString, ColumnInfo> fileColumnInfo(const QString& filePath, const QString& table);
 
@@ -159,7 +160,8 @@ private:
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;
-    QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
+    QHash<QString, QString> m_linkObjects;
+    QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (size|mtime, SQLite file) // lower link name -> connect|source of its temp object
 };
 
 // Splits ";DATABASE=<path>" into the path (empty when absent).

@@ -2,6 +2,8 @@
 
 #include "connection.h"
 
+#include <algorithm>
+
 namespace vty::dao {
 
 DBEngine& DBEngine::instance()
@@ -59,14 +61,30 @@ void Workspace::beginTrans()
     ++m_depth;
 }
 
+namespace {
+
+// Readers end first: a connection that only read the file would otherwise
+// hold its shared lock while a writer of the same file commits.
+std::vector<std::shared_ptr<detail::Connection>> readersFirst(const std::vector<std::weak_ptr<detail::Connection>>& live)
+{
+    std::vector<std::shared_ptr<detail::Connection>> connections;
+    for (const auto& weak : live)
+        if (auto connection = weak.lock())
+            connections.push_back(std::move(connection));
+    std::stable_sort(connections.begin(), connections.end(),
+                     [](const auto& a, const auto& b) { return a->transactionState() < b->transactionState(); });
+    return connections;
+}
+
+} // namespace
+
 void Workspace::commitTrans()
 {
     if (m_depth == 0)
         raiseStandard(err::NoTransaction, source::Workspace);
-    for (const auto& weak : liveConnections())
-        if (const auto connection = weak.lock())
-            while (connection->depth() >= m_depth)
-                connection->releaseSavepoint();
+    for (const auto& connection : readersFirst(liveConnections()))
+        while (connection->depth() >= m_depth)
+            connection->releaseSavepoint();
     --m_depth;
 }
 
@@ -74,10 +92,9 @@ void Workspace::rollback()
 {
     if (m_depth == 0)
         raiseStandard(err::NoTransaction, source::Workspace);
-    for (const auto& weak : liveConnections())
-        if (const auto connection = weak.lock())
-            while (connection->depth() >= m_depth)
-                connection->rollbackSavepoint();
+    for (const auto& connection : readersFirst(liveConnections()))
+        while (connection->depth() >= m_depth)
+            connection->rollbackSavepoint();
     --m_depth;
 }
 

@@ -341,3 +341,15 @@ TEST_F(RecordsetTest, RollbackOfCatalogueChanges)
     db->createQueryDef(QStringLiteral("temporary"), QStringLiteral("SELECT * FROM tkey_Topic"));
     EXPECT_EQ(db->openRecordset(QStringLiteral("temporary"))->recordCount(), 3);
 }
+
+TEST_F(RecordsetTest, TransactionOverTwoConnectionsOfOneFileCommits)
+{
+    auto reader = DBEngine::instance().openDatabase(db->name());
+    DBEngine::instance().setLockWaitMilliseconds(100);
+    ws.beginTrans();
+    db->execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(5, 'five')"));
+    EXPECT_EQ(reader->openRecordset(QStringLiteral("tkey_VarGroups"))->recordCount(), 1); // not yet committed
+    EXPECT_NO_THROW(ws.commitTrans());
+    DBEngine::instance().setLockWaitMilliseconds(5000);
+    EXPECT_EQ(reader->openRecordset(QStringLiteral("tkey_VarGroups"))->recordCount(), 2);
+}
