@@ -843,8 +843,21 @@ void Connection::installQuery(const QString& name, const QString& jetSql)
         return; // an action query is kept as text only
     sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
     try {
+        // One statement only: a second one would be dropped without a word.
+        bool ended = false;
+        for (const SqlToken& t : tokenizeSql(sql, false)) {
+            if (t.isPunct(";"))
+                ended = true;
+            else if (ended && t.kind != SqlToken::Space) {
+                sqlite3_set_authorizer(m_db, nullptr, nullptr);
+                m_installedQueries.remove(name.toLower());
+                raiseStandard(3142, source::QueryDef);
+            }
+        }
         exec(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(quoteSqlIdentifier(name), sql), {}, source::QueryDef);
-    } catch (const DaoError&) {
+    } catch (const DaoError& e) {
+        if (e.number() == 3142)
+            throw;
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
         m_installedQueries.remove(name.toLower());
         raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, jetSql);

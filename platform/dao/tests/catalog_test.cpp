@@ -80,6 +80,10 @@ TEST(Catalog, LinksReportAttachedAttributeAndConnectExactly)
     const QString connect = QStringLiteral(";DATABASE=") + QFileInfo(db->name()).absolutePath() + QStringLiteral("/QK1919.mdb");
     EXPECT_EQ(link->connect(), connect);
     EXPECT_EQ(link->sourceTableName(), QStringLiteral("QK1919_2"));
+    ASSERT_EQ(link->fields().count(), 3);
+    EXPECT_EQ(link->fields().item(QStringLiteral("v5"))->type(), dbText);
+    EXPECT_EQ(link->fields().item(QStringLiteral("v5"))->size(), 20);
+    EXPECT_EQ(link->fields().item(0)->name(), QStringLiteral("dt_CaseID"));
 
     // Rewriting and refreshing a link; a missing source table is 3011.
     link->setSourceTableName(QStringLiteral("QK1919_3"));
@@ -133,6 +137,8 @@ TEST(Catalog, QueryDefsShareOneCaseInsensitiveNamespace)
     q->setSql(QStringLiteral("SELECT QK1919_1.dt_CaseID AS ID FROM QK1919_1 WHERE QK1919_1.V5 = 'a';"));
     EXPECT_EQ(db->openRecordset(QStringLiteral("stat"))->recordCount(), 4);
     EXPECT_EQ(errorOf([&] { q->setSql(QStringLiteral("SELECT FROM WHERE")); }), err::SyntaxErrorInExpression);
+    EXPECT_EQ(errorOf([&] { q->setSql(QStringLiteral("SELECT * FROM QK1919_1; DELETE FROM tkey_Study")); }), 3142);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("tkey_Study"))->recordCount(), 3);
     EXPECT_EQ(q->sql(), QStringLiteral("SELECT QK1919_1.dt_CaseID AS ID FROM QK1919_1 WHERE QK1919_1.V5 = 'a';"));
 
     QStringList names;
