@@ -8,18 +8,9 @@
 #include <gtest/gtest.h>
 
 using namespace vty::dao;
+using fixture::errorOf;
 
 namespace {
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const DaoError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QStringList tableNames(Database& db)
 {

@@ -134,4 +134,14 @@ std::vector<QStringList> rowsOf(Recordset& rs)
     return rows;
 }
 
+int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
 } // namespace fixture

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,5 +25,8 @@ std::shared_ptr<vty::dao::Database> codebook(const QString& folderName);
 // Every row of a recordset, cell by cell as text ("NULL" for Null).
 std::vector<QStringList> rowsOf(vty::dao::Recordset& rs);
 QString cellText(const QVariant& v);
+
+// The Jet error number a call raises; 0 when it succeeds.
+int errorOf(const std::function<void()>& call);
 
 } // namespace fixture
