@@ -521,6 +521,27 @@ QString jetNumberText(double value, const QLocale& locale, bool single)
     return text;
 }
 
+QString jetCStr(const QVariant& value, const QLocale& locale)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Float:
+        return jetNumberText(value.toDouble(), locale, true);
+    case QMetaType::Double:
+        return jetNumberText(value.toDouble(), locale);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0) ? locale.toString(dt.date(), QLocale::ShortFormat)
+                                        : locale.toString(dt, QLocale::ShortFormat);
+    }
+    default:
+        return value.toString();
+    }
+}
+
 // ---------------------------------------------------------------- names
 
 bool isPlainIdentifier(const QString& name)
