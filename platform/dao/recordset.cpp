@@ -119,7 +119,11 @@ void RecordsetImpl::open()
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
                                "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
                 {simple.table});
-            if (!isLink && stored.isValid()) {
+            // Rows are kept by rowid: a table without one is read as a copy.
+            const bool hasRowid = stored.isValid()
+                && sqlite3_table_column_metadata(m_connection->handle(), nullptr, stored.toString().toUtf8().constData(), "rowid",
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!isLink && hasRowid) {
                 m_keyset = true;
                 m_table = stored.toString();
             }
@@ -189,6 +193,10 @@ void RecordsetImpl::describe(sqlite3_stmt* stmt)
         const QString table = text(sqlite3_column_table_name(stmt, i));
         const QString schema = text(sqlite3_column_database_name(stmt, i));
         const QString declared = text(sqlite3_column_decltype(stmt, i));
+        // A view numbers a repeated name ("fid:1"); it is the column's own name.
+        static const QRegularExpression numbered(QStringLiteral("^(.*):\\d+$"));
+        if (const auto m = numbered.match(meta.name); m.hasMatch() && m.captured(1).compare(origin, Qt::CaseInsensitive) == 0)
+            meta.name = origin;
         if (!origin.isEmpty() && meta.name.compare(origin, Qt::CaseInsensitive) == 0)
             meta.name = origin;
         meta.sourceTable = table;

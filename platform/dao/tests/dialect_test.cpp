@@ -159,6 +159,20 @@ TEST(JetStatementsMore, DuplicateFieldNamesOfAJoinAreQualified)
                                   QStringLiteral("dt_IsGroup")}));
     EXPECT_EQ(rs->value(QStringLiteral("trel_VariableTopic.fid")).toInt(), 2);
     EXPECT_EQ(rs->value(QStringLiteral("tkey_Topic.fid")).toInt(), 1);
+
+    // The same through a stored query.
+    db->createQueryDef(QStringLiteral("pane"), QStringLiteral("Select * from trel_VariableTopic INNER JOIN tkey_Topic ON trel_VariableTopic.fid = tkey_Topic.id"));
+    auto viaQuery = db->openRecordset(QStringLiteral("SELECT * FROM pane WHERE fi_VariableNo = 'V5'"));
+    EXPECT_EQ(viaQuery->field(0).name(), QStringLiteral("trel_VariableTopic.fid"));
+    EXPECT_EQ(viaQuery->field(4).name(), QStringLiteral("tkey_Topic.fid"));
+    EXPECT_EQ(viaQuery->value(QStringLiteral("tkey_Topic.fid")).toInt(), 1);
+
+    // A table without rowids is read, not kept by key.
+    db->execute(QStringLiteral("CREATE TABLE norowid(k TEXT PRIMARY KEY, v INTEGER) WITHOUT ROWID"));
+    db->execute(QStringLiteral("INSERT INTO norowid VALUES('a', 1)"));
+    auto plain = db->openRecordset(QStringLiteral("norowid"));
+    EXPECT_FALSE(plain->updatable());
+    EXPECT_EQ(plain->value(QStringLiteral("v")).toInt(), 1);
 }
 
 TEST(JetStatementsMore, SecondStatementIsRefused)
