@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <unordered_set>
 
 namespace vty::dao {
 
@@ -530,6 +531,34 @@ bool RecordsetImpl::find(const Criteria& criteria, int start, int step)
         if (index < 0)
             raiseStandard(err::UnknownName, source::Recordset, condition.field);
         columns.push_back(index);
+    }
+    if (m_keyset) {
+        // One pass over the table finds the matching rows; the keyset's order
+        // then picks the first hit from the start.
+        QStringList names;
+        for (const int c : columns)
+            names << quoteSqlIdentifier(m_columns[static_cast<size_t>(c)].sourceField);
+        m_connection->requireOpen(source::Recordset);
+        Statement scan(m_connection->handle(),
+                       QStringLiteral("SELECT rowid, %1 FROM %2").arg(names.join(QLatin1Char(',')), quoteSqlIdentifier(m_table)),
+                       source::Recordset);
+        std::unordered_set<qint64> hits;
+        std::vector<QVariant> row(m_columns.size());
+        while (scan.step()) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                row[static_cast<size_t>(columns[i])] = scan.column(static_cast<int>(i) + 1);
+            if (matches(row, criteria, columns))
+                hits.insert(sqlite3_column_int64(scan.get(), 0));
+        }
+        for (int pos = start; pos >= 0 && pos < size(); pos += step) {
+            if (hits.count(m_keys[static_cast<size_t>(pos)])) {
+                moveTo(pos);
+                m_noMatch = false;
+                return true;
+            }
+        }
+        m_noMatch = true;
+        return false;
     }
     for (int pos = start; pos >= 0 && pos < size(); pos += step) {
         const std::vector<QVariant> row = rowAt(pos);

@@ -105,7 +105,7 @@ public:
     void move(int rows);
 
     Bookmark bookmark() const;          // 3021 without a current row
-    void setBookmark(Bookmark mark);    // 3159-style invalid mark: 3001
+    void setBookmark(Bookmark mark);    // 3159 when the mark is not a row of this recordset
     Bookmark lastModified() const;      // the row of the last Update
 
     Fields fields() const { return Fields(this); }
