@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -155,7 +156,7 @@ private:
     int m_depth = 0;
     qint64 m_dataVersion = -1;
     quint64 m_useCounter = 0;
-    std::vector<LinkedFile> m_files;
+    std::deque<LinkedFile> m_files; // stable references while it grows
     QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
