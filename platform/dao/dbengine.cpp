@@ -2,6 +2,7 @@
 
 #include "connection.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace vty::dao {
@@ -37,7 +38,21 @@ std::shared_ptr<Database> Workspace::registerDatabase(std::shared_ptr<Database> 
 {
     liveConnections();
     m_connections.push_back(db->m_connection);
+    std::erase_if(m_databases, [](const std::weak_ptr<Database>& weak) {
+        const auto open = weak.lock();
+        return !open || !open->isOpen();
+    });
+    m_databases.push_back(db);
     return db;
+}
+
+std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (const auto& weak : m_databases)
+        if (const auto db = weak.lock(); db && db->isOpen() && QFileInfo(db->name()).absoluteFilePath() == wanted)
+            return db;
+    return openDatabase(path);
 }
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
