@@ -567,7 +567,7 @@ QWidget* frmMain::activeChild() const
     QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
     if (!sub)
         sub = m_mdiArea->currentSubWindow();
-    return sub && sub->isVisible() ? sub->widget() : nullptr;
+    return sub && !sub->isHidden() ? sub->widget() : nullptr;
 }
 
 void frmMain::addChildWindow(QWidget* form)
@@ -625,7 +625,7 @@ void frmMain::updateWindowList()
     separator->setProperty("vtyWindowList", true);
     int number = 0;
     for (QMdiSubWindow* sub : subs) {
-        if (!sub->isVisible())
+        if (sub->isHidden())
             continue;
         QAction* entry = window->addAction(QStringLiteral("&%1 %2").arg(++number).arg(sub->windowTitle()));
         entry->setProperty("vtyWindowList", true);
@@ -649,7 +649,7 @@ void frmMain::mnuWindowTileVertical_Click()
     // Every child as wide as the frame, one above the other.
     QList<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized())
+        if (!sub->isHidden() && !sub->isMinimized())
             subs.append(sub);
     const QRect area = m_mdiArea->viewport()->rect();
     for (int i = 0; i < subs.size(); ++i) {
@@ -665,7 +665,7 @@ void frmMain::mnuWindowTileHorizontal_Click()
     // The children side by side, each as high as the frame.
     QList<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized())
+        if (!sub->isHidden() && !sub->isMinimized())
             subs.append(sub);
     const QRect area = m_mdiArea->viewport()->rect();
     for (int i = 0; i < subs.size(); ++i) {
@@ -682,7 +682,7 @@ void frmMain::mnuWindowArrangeIcons_Click()
     const QRect area = m_mdiArea->viewport()->rect();
     int left = 0;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
-        if (!sub->isVisible() || !sub->isMinimized())
+        if (sub->isHidden() || !sub->isMinimized())
             continue;
         sub->move(left, area.height() - sub->height());
         left += sub->width();
