@@ -99,7 +99,16 @@ void frmMain::afterOpen(int result, const QString& path, bool remember)
         InitFormState(0);
         return;
     }
-    if (const int start = m_services.openFrmExplorerAtStart(); start > 0 && start <= m_services.views().size())
+    // Views whose tree table is missing are named once; their browser
+    // windows are not opened at start.
+    const QStringList missing = m_services.viewsWithoutTables();
+    if (!missing.isEmpty())
+        ui::msgBox(text(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
+                       QStringLiteral("\n") + missing.join(QStringLiteral("\n")),
+                   ui::vbExclamation, QStringLiteral("Vantry"));
+    const ViewTableRows views = m_services.views();
+    if (const int start = m_services.openFrmExplorerAtStart();
+        start > 0 && start <= views.size() && !missing.contains(views[start - 1].name))
         mnuViewExplorers_Click(start);
     InitFormState(1);
     if (remember)

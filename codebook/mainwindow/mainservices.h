@@ -6,6 +6,7 @@
 #include "viewrow.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QWidget;
@@ -57,6 +58,9 @@ public:
     // The view table of the last database read and its OpenFrmExplorerAtStart.
     virtual ViewTableRows views() const = 0;
     virtual int openFrmExplorerAtStart() const = 0;
+    // The names of the views whose tree table is missing from the open
+    // database (or whose table name is not a plain name).
+    virtual QStringList viewsWithoutTables() const = 0;
 
     // --- dialogs and errors
     // The chosen file's full path, or "" when the user cancelled.

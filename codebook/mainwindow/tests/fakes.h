@@ -98,6 +98,8 @@ public:
     }
     ViewTableRows views() const override { return viewRows; }
     int openFrmExplorerAtStart() const override { return explorerAtStart; }
+    QStringList missingTables; // views whose tables are missing
+    QStringList viewsWithoutTables() const override { return state == 1 ? missingTables : QStringList(); }
     QString chooseFile(const FileDialogSetup& setup, QWidget*) override
     {
         dialogs << setup;

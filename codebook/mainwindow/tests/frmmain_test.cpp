@@ -278,8 +278,8 @@ TEST_F(MainWindowTest, FailedOpenKeepsTheListAndRebuildsTheToolbar)
 TEST_F(MainWindowTest, RecentFilesMoveToFrontKeepFourAndNeverRepeat)
 {
     frmMain& w = load();
-    for (const QString& name : {"A", "B", "C", "D", "E"})
-        openThroughDialog("/data/" + name + ".mdb");
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        openThroughDialog(QString("/data/%1.mdb").arg(QLatin1String(name)));
     EXPECT_EQ(recentCaptions(),
               (QStringList{"&1 /data/E.mdb", "&2 /data/D.mdb", "&3 /data/C.mdb", "&4 /data/B.mdb"}));
 
@@ -683,4 +683,17 @@ TEST_F(MainWindowTest, WindowArrangementTilesTheVisibleChildren)
     EXPECT_EQ(b->parentWidget()->geometry().left(), area.width() / 2);
     w.mnuWindowCascade_Click();
     w.mnuWindowArrangeIcons_Click();
+}
+
+TEST_F(MainWindowTest, ViewsWithoutTablesAreNamedAndTheWindowStaysUsable)
+{
+    frmMain& w = load();
+    services.explorerAtStart = 2;
+    services.missingTables = {"Themen"};
+    openThroughDialog("/data/A.mdb");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Für diese Ansichten fehlen die Tabellen in der Datenbank:\nThemen");
+    EXPECT_TRUE(browsersOpened.isEmpty());
+    EXPECT_EQ(w.statusPanel2(), "Aktuelle Datenbank: /data/A.mdb");
+    EXPECT_TRUE(w.item("mnuViewExplorers", 2)->isVisible());
 }
