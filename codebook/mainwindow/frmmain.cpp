@@ -81,8 +81,8 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_toolBar->setMovable(false);
     addToolBar(m_toolBar);
     connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
-        if (!action->data().toString().isEmpty())
-            toolbarButtonClick(action->data().toString());
+        if (const QString key = action->data().toString(); !key.isEmpty())
+            guarded([&] { toolbarButtonClick(key); });
     });
     createMenus();
     createStatusBar();
@@ -124,7 +124,7 @@ void frmMain::createMenus()
         return menu;
     };
     const auto on = [this](QAction* action, void (frmMain::*command)()) {
-        connect(action, &QAction::triggered, this, command);
+        connect(action, &QAction::triggered, this, [this, command] { guarded([&] { (this->*command)(); }); });
         return action;
     };
 
@@ -136,11 +136,11 @@ void frmMain::createMenus()
         QAction* recent = addItem(file, QStringLiteral("mnuFileMRU"), QString(), {}, i);
         recent->setVisible(false);
         recent->setProperty("vtyNoLocalise", true);
-        connect(recent, &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
+        connect(recent, &QAction::triggered, this, [this, i] { guarded([&] { mnuFileMRU_Click(i); }); });
     }
     addItem(file, QStringLiteral("mnuSep"), QStringLiteral("-"));
     on(addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("Be&enden")), &frmMain::mnuFileExit_Click);
-    connect(file, &QMenu::aboutToShow, this, &frmMain::mnFile_Click);
+    connect(file, &QMenu::aboutToShow, this, [this] { guarded([this] { mnFile_Click(); }); });
 
     QMenu* view = top(QStringLiteral("mnuView"), QStringLiteral("&Ansicht"));
     on(addItem(view, QStringLiteral("mnuDBBeschreibung"), QStringLiteral("&Datenbankbeschreibung"),
@@ -152,7 +152,7 @@ void frmMain::createMenus()
                                     QKeySequence(Qt::CTRL | (Qt::Key_F1 + i - 1)), i);
         explorer->setVisible(false);
         explorer->setProperty("vtyNoLocalise", true);
-        connect(explorer, &QAction::triggered, this, [this, i] { mnuViewExplorers_Click(i); });
+        connect(explorer, &QAction::triggered, this, [this, i] { guarded([&] { mnuViewExplorers_Click(i); }); });
     }
     addItem(view, QStringLiteral("mnuViewBar11"), QStringLiteral("-"));
     for (int i = 1; i <= 9; ++i) {
@@ -160,7 +160,8 @@ void frmMain::createMenus()
                                        QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i - 1)), i);
         description->setVisible(false);
         description->setProperty("vtyNoLocalise", true);
-        connect(description, &QAction::triggered, this, [this, i] { mnuViewDescriptions_Click(i); });
+        connect(description, &QAction::triggered, this,
+                [this, i] { guarded([&] { mnuViewDescriptions_Click(i); }); });
     }
     addItem(view, QStringLiteral("mnuViewBar0"), QStringLiteral("-"));
     on(addItem(view, QStringLiteral("mnuAuswertungsansicht"), QStringLiteral("&Auswertung"),
@@ -178,7 +179,7 @@ void frmMain::createMenus()
     addItem(view, QStringLiteral("mnuViewBar3"), QStringLiteral("-"));
     on(addItem(view, QStringLiteral("mnuFileClose"), QStringLiteral("S&chließen"), QKeySequence(Qt::CTRL | Qt::Key_W)),
        &frmMain::mnuFileClose_Click);
-    connect(view, &QMenu::aboutToShow, this, &frmMain::mnuView_Click);
+    connect(view, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuView_Click(); }); });
 
     QMenu* edit = top(QStringLiteral("mnuEdit"), QStringLiteral("&Bearbeiten"));
     on(addItem(edit, QStringLiteral("mnuEditCut"), QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X)),
@@ -190,7 +191,7 @@ void frmMain::createMenus()
     const auto forward = [this](QAction* action, std::function<void(QWidget*)> windows::WindowOpeners::*opener) {
         connect(action, &QAction::triggered, this, [this, opener] {
             if (const auto& run = windowOpeners().*opener)
-                run(activeChild());
+                guarded([&] { run(activeChild()); });
         });
     };
     forward(addItem(edit, QStringLiteral("mnuLöschen"), QStringLiteral("&Löschen"), QKeySequence(Qt::Key_Delete)),
@@ -216,7 +217,7 @@ void frmMain::createMenus()
     forward(addItem(edit, QStringLiteral("mnuEditShowPosition"), QStringLiteral("&Position einstellen"),
                     QKeySequence(Qt::CTRL | Qt::Key_P)),
             &windows::WindowOpeners::showPosition);
-    connect(edit, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Click);
+    connect(edit, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuEdit_Click(); }); });
 
     QMenu* options = top(QStringLiteral("mnuOptions"), QStringLiteral("&Optionen"));
     on(addItem(options, QStringLiteral("mnu1VarWindow"), QStringLiteral("&Variablenfenster")),
@@ -258,7 +259,7 @@ void frmMain::createMenus()
                QKeySequence(Qt::CTRL | Qt::Key_O)),
        &frmMain::mnuViewOptions_Click);
     addItem(options, QStringLiteral("mnuViewBar4"), QStringLiteral("-"));
-    connect(options, &QMenu::aboutToShow, this, &frmMain::mnuOptions_Click);
+    connect(options, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuOptions_Click(); }); });
 
     QMenu* window = top(QStringLiteral("mnuWindow"), QStringLiteral("&Fenster"));
     on(addItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("Über&lappend")),
@@ -277,6 +278,13 @@ void frmMain::createMenus()
     on(addItem(help, QStringLiteral("mnuHelpLicense"), QStringLiteral("&License")), &frmMain::mnuHelpLicense_Click);
     addItem(help, QStringLiteral("mnuHelpBar1"), QStringLiteral("-"));
     on(addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("In&fo")), &frmMain::mnuHelpAbout_Click);
+}
+
+void frmMain::guarded(const std::function<void()>& step)
+{
+    // A failure never reaches the event loop: it is shown in the standard
+    // error box, and Abort leaves the command.
+    m_services.runStep(step);
 }
 
 void frmMain::createStatusBar()

@@ -136,6 +136,8 @@ private:
     QObjectList recentFileItems() const;
 
     // helpers
+    void guarded(const std::function<void()>& step);
+    void tagged(const QString& tag, const std::function<void()>& body);
     void switchLanguage(int code);
     void writePlacement();
     void openStudyList(bool questionnaire);

@@ -66,24 +66,26 @@ bool frmMain::confirmClose()
 
 void frmMain::OpenDB()
 {
-    if (!confirmClose())
-        return;
-    CloseForms();
-    m_services.closeDatabase();
-    const bool german = m_services.uiLanguage() == 0;
-    FileDialogSetup setup;
-    setup.defaultExt = QStringLiteral("mdb");
-    setup.title = german ? QStringLiteral("Datenbankdatei auswählen") : QStringLiteral("Select Database File");
-    setup.filter = german ? QStringLiteral("VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb|VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx")
-                          : QStringLiteral("VTY/TRVX-Database Files (*.mdb)|*.mdb|VTY/TRVX-Database Files (*.trvx)|*.trvx");
-    setup.filterIndex = 0;
-    setup.flags = 6;
-    const QString path = m_services.chooseFile(setup, this);
-    if (path.isEmpty()) {
-        InitFormState(0);
-        return;
-    }
-    openChosenFile(path);
+    tagged(QStringLiteral("[frmMain.OpenDB]"), [&] {
+        if (!confirmClose())
+            return;
+        CloseForms();
+        m_services.closeDatabase();
+        const bool german = m_services.uiLanguage() == 0;
+        FileDialogSetup setup;
+        setup.defaultExt = QStringLiteral("mdb");
+        setup.title = german ? QStringLiteral("Datenbankdatei auswählen") : QStringLiteral("Select Database File");
+        setup.filter = german ? QStringLiteral("VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb|VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx")
+                              : QStringLiteral("VTY/TRVX-Database Files (*.mdb)|*.mdb|VTY/TRVX-Database Files (*.trvx)|*.trvx");
+        setup.filterIndex = 0;
+        setup.flags = 6;
+        const QString path = m_services.chooseFile(setup, this);
+        if (path.isEmpty()) {
+            InitFormState(0);
+            return;
+        }
+        openChosenFile(path);
+    });
 }
 
 void frmMain::openChosenFile(const QString& path)
@@ -117,15 +119,17 @@ void frmMain::afterOpen(int result, const QString& path, bool remember)
 
 void frmMain::OpenDefDB()
 {
-    const QString name = registryEntryText(QStringLiteral("DatabaseName"));
-    const QString folder = registryEntryText(QStringLiteral("DatabasePath"));
-    m_services.setOption(QStringLiteral("DatabaseName"), name);
-    m_services.setOption(QStringLiteral("DatabasePath"), folder);
-    if (name.isEmpty() || folder.isEmpty())
-        return;
-    const int result = m_services.openLastDatabase(QDir(QDir::fromNativeSeparators(folder)).filePath(name));
-    BuildToolbar();
-    afterOpen(result, {}, false); // the default database is not added to the recent files
+    tagged(QStringLiteral("[frmMain.OpenDefDB]"), [&] {
+        const QString name = registryEntryText(QStringLiteral("DatabaseName"));
+        const QString folder = registryEntryText(QStringLiteral("DatabasePath"));
+        m_services.setOption(QStringLiteral("DatabaseName"), name);
+        m_services.setOption(QStringLiteral("DatabasePath"), folder);
+        if (name.isEmpty() || folder.isEmpty())
+            return;
+        const int result = m_services.openLastDatabase(QDir(QDir::fromNativeSeparators(folder)).filePath(name));
+        BuildToolbar();
+        afterOpen(result, {}, false); // the default database is not added to the recent files
+    });
 }
 
 QString frmMain::registryEntryText(const QString& valueName) const
@@ -139,18 +143,20 @@ QString frmMain::registryEntryText(const QString& valueName) const
 
 void frmMain::mnuFileMRU_Click(int index)
 {
-    if (!confirmClose())
-        return;
-    ui::MousePointer::setHourglass();
-    CloseForms();
-    m_services.closeDatabase();
-    QAction* recent = item(QStringLiteral("mnuFileMRU"), index);
-    const QString path = recent ? recent->text().mid(2).trimmed() : QString();
-    if (!path.isEmpty())
-        openChosenFile(path); // a file that is gone fails and stays in the list
-    else
-        InitFormState(0);
-    ui::MousePointer::setDefault();
+    tagged(QStringLiteral("[frmMain.mnuFileMRU_Click]"), [&] {
+        if (!confirmClose())
+            return;
+        ui::MousePointer::setHourglass();
+        CloseForms();
+        m_services.closeDatabase();
+        QAction* recent = item(QStringLiteral("mnuFileMRU"), index);
+        const QString path = recent ? recent->text().mid(2).trimmed() : QString();
+        if (!path.isEmpty())
+            openChosenFile(path); // a file that is gone fails and stays in the list
+        else
+            InitFormState(0);
+        ui::MousePointer::setDefault();
+    });
 }
 
 void frmMain::mnFileClose_Click()
@@ -169,7 +175,9 @@ void frmMain::mnFile_Click()
 
 void frmMain::CloseForms()
 {
-    OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
+    tagged(QStringLiteral("[frmMain.CloseForms]"), [&] {
+        OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
+    });
 }
 
 QObjectList frmMain::recentFileItems() const
@@ -178,6 +186,17 @@ QObjectList frmMain::recentFileItems() const
     for (int i = 1; i <= 4; ++i)
         items.append(item(QStringLiteral("mnuFileMRU"), i));
     return items;
+}
+
+void frmMain::tagged(const QString& tag, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        // The procedure ends at its exit; later steps do not run.
+        m_services.reportFailure(tag, failure);
+        ui::MousePointer::setDefault();
+    }
 }
 
 bool frmMain::withRecentFiles(const QString& tag, const std::function<void(QObject*)>& use)
@@ -192,7 +211,7 @@ bool frmMain::withRecentFiles(const QString& tag, const std::function<void(QObje
     component->setProperty("RootKey", kHKeyCurrentUser);
     component->setProperty("RegistryPath", kRegistryPath);
     component->setProperty("MenuCollection", QVariant::fromValue(recentFileItems()));
-    use(component.get());
+    tagged(tag, [&] { use(component.get()); });
     ui::MousePointer::setDefault();
     return true;
 }
@@ -329,29 +348,31 @@ void frmMain::mnuEnglishLanguage_Click()
 
 void frmMain::ChangeFont()
 {
-    QWidget* child = activeChild();
-    if (BrowserWindow* browser = asBrowser(child)) {
-        browser->setPaneFontName(browser->questionFontName() == kFixedFont ? kProportionalFont : kFixedFont);
-    } else if (child && child->objectName() == windows::kFrmDocument) {
-        if (auto* document = formAs<DescriptionWindow>(child)) {
-            QTextEdit* text = document->txtText();
-            const bool wasFixed = text->fontFamily() == kFixedFont || text->font().family() == kFixedFont;
-            const QString family = wasFixed ? kProportionalFont : kFixedFont;
-            const QTextCursor kept = text->textCursor();
-            QTextCursor all(text->document());
-            all.select(QTextCursor::Document);
-            QTextCharFormat format;
-            format.setFontFamilies({family});
-            all.mergeCharFormat(format);
-            QFont font = text->font();
-            font.setFamily(family);
-            text->setFont(font);
-            text->setFontFamily(family);
-            text->setTextCursor(kept);
-            document->setFixedFontButton(!wasFixed);
+    tagged(QStringLiteral("[frmMain.ChangeFont]"), [&] {
+        QWidget* child = activeChild();
+        if (BrowserWindow* browser = asBrowser(child)) {
+            browser->setPaneFontName(browser->questionFontName() == kFixedFont ? kProportionalFont : kFixedFont);
+        } else if (child && child->objectName() == windows::kFrmDocument) {
+            if (auto* document = formAs<DescriptionWindow>(child)) {
+                QTextEdit* text = document->txtText();
+                const bool wasFixed = text->fontFamily() == kFixedFont || text->font().family() == kFixedFont;
+                const QString family = wasFixed ? kProportionalFont : kFixedFont;
+                const QTextCursor kept = text->textCursor();
+                QTextCursor all(text->document());
+                all.select(QTextCursor::Document);
+                QTextCharFormat format;
+                format.setFontFamilies({family});
+                all.mergeCharFormat(format);
+                QFont font = text->font();
+                font.setFamily(family);
+                text->setFont(font);
+                text->setFontFamily(family);
+                text->setTextCursor(kept);
+                document->setFixedFontButton(!wasFixed);
+            }
         }
-    }
-    ui::MousePointer::setDefault();
+        ui::MousePointer::setDefault();
+    });
 }
 
 // ---------------------------------------------------------------- clipboard

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <exception>
+#include <functional>
 
 class QWidget;
 
@@ -67,6 +69,12 @@ public:
     virtual QString chooseFile(const FileDialogSetup& setup, QWidget* parent) = 0;
     // HandleError under the procedure's tag ("[frmMain.OpenDB]").
     virtual void handleError(const QString& tag, int number, const QString& description) = 0;
+    // A caught failure of a tagged procedure, reported under its tag
+    // (database errors with the engine's text).
+    virtual void reportFailure(const QString& tag, const std::exception& failure) = 0;
+    // Runs one step of a command under the standard error box (Abort,
+    // Retry, Ignore); false when the user chose Abort.
+    virtual bool runStep(const std::function<void()>& step) = 0;
     virtual void showAbout(QWidget* owner) = 0;
     virtual void closeStatusWindow() = 0;
     // "3.6.44": major, minor and revision of the program.

@@ -133,6 +133,17 @@ void ProgramServices::handleError(const QString& tag, int number, const QString&
     svc::ErrHandler().HandleError(number, description);
 }
 
+void ProgramServices::reportFailure(const QString& tag, const std::exception& failure)
+{
+    svc::ErrTag scope(tag);
+    svc::HandleFailure(failure);
+}
+
+bool ProgramServices::runStep(const std::function<void()>& step)
+{
+    return svc::runStep(step);
+}
+
 void ProgramServices::showAbout(QWidget* owner)
 {
     svc::frmAbout dialog(owner);

@@ -27,6 +27,8 @@ public:
     QStringList viewsWithoutTables() const override;
     QString chooseFile(const FileDialogSetup& setup, QWidget* parent) override;
     void handleError(const QString& tag, int number, const QString& description) override;
+    void reportFailure(const QString& tag, const std::exception& failure) override;
+    bool runStep(const std::function<void()>& step) override;
     void showAbout(QWidget* owner) override;
     void closeStatusWindow() override;
     QString programVersion() const override;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <map>
+#include <stdexcept>
 
 namespace vty::mainwindow::test {
 
@@ -33,6 +34,7 @@ public:
     ViewTableRows viewsOnOpen; // what a successful open reads
     int explorerAtStart = 0;
     QStringList existingFiles; // files openDatabase can open
+    bool throwOnOpen = false;
     QStringList openedPaths;
     QStringList dialogAnswers; // chooseFile answers in order; "" = cancel
     QList<FileDialogSetup> dialogs;
@@ -77,6 +79,8 @@ public:
     int openDatabase(const QString& path, QWidget*) override
     {
         openedPaths << path;
+        if (throwOnOpen)
+            throw std::runtime_error("engine failure");
         state = 0;
         if (!existingFiles.contains(path))
             return 0; // the layer reports the missing file itself
@@ -108,6 +112,20 @@ public:
     void handleError(const QString& tag, int number, const QString& description) override
     {
         errors << QStringLiteral("%1 %2 %3").arg(tag).arg(number).arg(description);
+    }
+    void reportFailure(const QString& tag, const std::exception& failure) override
+    {
+        errors << QStringLiteral("%1 %2").arg(tag, QString::fromUtf8(failure.what()));
+    }
+    bool runStep(const std::function<void()>& step) override
+    {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& failure) {
+            errors << QStringLiteral("box %1").arg(QString::fromUtf8(failure.what()));
+            return false; // Abort
+        }
     }
     void showAbout(QWidget*) override { calls << QStringLiteral("about"); }
     void closeStatusWindow() override {}

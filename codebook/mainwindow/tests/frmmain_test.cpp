@@ -697,3 +697,21 @@ TEST_F(MainWindowTest, ViewsWithoutTablesAreNamedAndTheWindowStaysUsable)
     EXPECT_EQ(w.statusPanel2(), "Aktuelle Datenbank: /data/A.mdb");
     EXPECT_TRUE(w.item("mnuViewExplorers", 2)->isVisible());
 }
+
+TEST_F(MainWindowTest, FailureInsideTheOpenIsReportedUnderItsTagAndChangesNothingMore)
+{
+    frmMain& w = load();
+    openThroughDialog("/data/A.mdb");
+    services.throwOnOpen = true;
+    boxes.queueAnswer(ui::vbYes);
+    services.dialogAnswers << "/data/B.mdb";
+    w.OpenDB();
+    ASSERT_EQ(services.errors.size(), 1);
+    EXPECT_EQ(services.errors[0], "[frmMain.OpenDB] engine failure");
+    EXPECT_EQ(recentCaptions(), (QStringList{"&1 /data/A.mdb", "-", "-", "-"}));
+
+    // A failing menu command is caught before it reaches the event loop.
+    services.dialogAnswers << "/data/C.mdb";
+    w.item("mnFileOpen")->trigger();
+    EXPECT_EQ(services.errors.size(), 2);
+}

@@ -11,6 +11,7 @@
 #include "testenv.h"
 #include "texttable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -119,7 +120,11 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
     EXPECT_EQ(w->item(u"mnuViewExplorers"_s, 3)->text(), u"Instruments"_s);
 
     if (const QString shot = qEnvironmentVariable("VANTRY_SCREENSHOT"); !shot.isEmpty())
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
         w->grab().save(shot);
+    }
 
     w->mnLngG_Click();
     ASSERT_EQ(svc::UILanguage, 0);
