@@ -81,8 +81,12 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_toolBar->setMovable(false);
     addToolBar(m_toolBar);
     connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
-        if (const QString key = action->data().toString(); !key.isEmpty())
+        if (const QString key = action->data().toString(); !key.isEmpty()) {
+            // The pressed look is the commands' to set.
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
             guarded([&] { toolbarButtonClick(key); });
+        }
     });
     createMenus();
     createStatusBar();
@@ -124,7 +128,12 @@ void frmMain::createMenus()
         return menu;
     };
     const auto on = [this](QAction* action, void (frmMain::*command)()) {
-        connect(action, &QAction::triggered, this, [this, command] { guarded([&] { (this->*command)(); }); });
+        connect(action, &QAction::triggered, this, [this, action, command] {
+            // Ticks are the commands' to set: undo the toggle of the click.
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            guarded([&] { (this->*command)(); });
+        });
         return action;
     };
 

@@ -513,17 +513,20 @@ void frmMain::mnuOptions_Click()
 
 void frmMain::mnuViewToolBar_Click()
 {
+    // The toggle follows the tick, which the Options menu brings in line
+    // with the bar each time it opens.
     QAction* tick = item(QStringLiteral("mnuViewToolBar"));
-    // The toggle follows the tick as the menu last set it; triggering a
-    // checkable item has already flipped it.
-    const bool show = tick->isChecked();
+    const bool show = !tick->isChecked();
     m_toolBar->setVisible(show);
+    tick->setChecked(show);
 }
 
 void frmMain::mnuViewStatusBar_Click()
 {
     QAction* tick = item(QStringLiteral("mnuViewStatusBar"));
-    statusBar()->setVisible(tick->isChecked());
+    const bool show = !tick->isChecked();
+    statusBar()->setVisible(show);
+    tick->setChecked(show);
 }
 
 // ---------------------------------------------------------------- help

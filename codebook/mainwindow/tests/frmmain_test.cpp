@@ -715,3 +715,35 @@ TEST_F(MainWindowTest, FailureInsideTheOpenIsReportedUnderItsTagAndChangesNothin
     w.item("mnFileOpen")->trigger();
     EXPECT_EQ(services.errors.size(), 2);
 }
+
+TEST_F(MainWindowTest, ClicksLeaveTicksAndButtonsToTheCommands)
+{
+    frmMain& w = load();
+    openThroughDialog("/data/A.mdb");
+    // No browser window: the pane commands change no tick and no button.
+    w.item("mnu1VarWindow")->trigger();
+    EXPECT_FALSE(w.item("mnu1VarWindow")->isChecked());
+    w.button("V")->trigger();
+    EXPECT_FALSE(w.button("V")->isChecked());
+    // English contents: the option and the button change, the tick follows
+    // when the Options menu opens.
+    const bool tick = w.item("mnuEnglishLanguage")->isChecked();
+    w.item("mnuEnglishLanguage")->trigger();
+    EXPECT_TRUE(services.options["EnglishLanguage"].toBool());
+    EXPECT_TRUE(w.button("EL")->isChecked());
+    EXPECT_EQ(w.item("mnuEnglishLanguage")->isChecked(), tick);
+    w.mnuOptions_Click();
+    EXPECT_TRUE(w.item("mnuEnglishLanguage")->isChecked());
+
+    // Status bar and toolbar toggles: twice restores them.
+    w.mnuOptions_Click();
+    w.item("mnuViewStatusBar")->trigger();
+    EXPECT_FALSE(w.statusBar()->isVisible());
+    EXPECT_FALSE(w.item("mnuViewStatusBar")->isChecked());
+    w.item("mnuViewStatusBar")->trigger();
+    EXPECT_TRUE(w.statusBar()->isVisible());
+    w.mnuViewToolBar_Click();
+    EXPECT_FALSE(w.toolBar()->isVisible());
+    w.mnuViewToolBar_Click();
+    EXPECT_TRUE(w.toolBar()->isVisible());
+}
