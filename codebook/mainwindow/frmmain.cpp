@@ -1,34 +1,24 @@
 #include "frmmain.h"
 
-#include "classregistry.h"
 #include "cprofile.h"
-#include "documentopener.h"
 #include "formnames.h"
 #include "messagebox.h"
 #include "openwindows.h"
 #include "placement.h"
-#include "sharedstate.h"
 #include "toolbaricons.h"
 #include "waitcursor.h"
 #include "windowopeners.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -36,7 +26,6 @@ namespace vty::mainwindow {
 
 using windows::AnalysisWindow;
 using windows::BrowserWindow;
-using windows::DescriptionWindow;
 using windows::formAs;
 using windows::OpenWindows;
 using windows::windowOpeners;
@@ -46,9 +35,6 @@ namespace {
 
 const QString kRegistryPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
 const QString kRegistryDefaultPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
-const QString kRecentFilesProgId = QStringLiteral("Ricordo.CRCFiles");
-const QString kFixedFont = QStringLiteral("Courier New");
-const QString kProportionalFont = QStringLiteral("MS Sans Serif");
 constexpr int kRecentFileItems = 4;
 
 QString itemKey(const QString& name, int index)

@@ -747,3 +747,27 @@ TEST_F(MainWindowTest, ClicksLeaveTicksAndButtonsToTheCommands)
     w.mnuViewToolBar_Click();
     EXPECT_TRUE(w.toolBar()->isVisible());
 }
+
+TEST_F(MainWindowTest, WindowMenuListsTheOpenChildWindows)
+{
+    frmMain& w = load();
+    openThroughDialog("/data/A.mdb");
+    auto* a = new FakeBrowser;
+    a->setWindowTitle("Studien 1");
+    auto* b = new FakeAnalysis;
+    b->setWindowTitle("Auswertung  1");
+    w.addChildWindow(a);
+    w.addChildWindow(b);
+    QMenu* menu = w.topMenu("mnuWindow");
+    emit menu->aboutToShow();
+    emit menu->aboutToShow(); // refilled, not appended
+    QStringList listed;
+    for (QAction* action : menu->actions())
+        if (action->property("vtyWindowList").toBool() && !action->isSeparator())
+            listed << action->text() + (action->isChecked() ? "*" : "");
+    EXPECT_EQ(listed, (QStringList{"&1 Studien 1", "&2 Auswertung  1*"}));
+    for (QAction* action : menu->actions())
+        if (action->text() == "&1 Studien 1")
+            action->trigger();
+    EXPECT_EQ(w.activeChild(), a);
+}
