@@ -133,3 +133,49 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
     w->close();
 }
+
+TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABrokenDefault)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString folder = vty::test::scratchDir(u"recent"_s);
+    const QString sample = folder + u"/Sample.trvx"_s;
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, sample));
+    QFile broken(folder + u"/Broken.trvx"_s);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no database at all");
+    broken.close();
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Broken.trvx"_s));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(1)"_s, reg::Value::string(folder + u"/Gone.trvx"_s));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(2)"_s, reg::Value::string(sample));
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    EXPECT_EQ(svc::StudyDatabase().State(), 0);
+    EXPECT_EQ(w->statusPanel2(), u"Keine Datenbankdateiauswahl"_s);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 2)->text(), u"&2 "_s + sample);
+
+    const qsizetype before = boxes.boxes().size();
+    w->mnuFileMRU_Click(1); // the file is gone: a message, the list stays
+    EXPECT_GT(boxes.boxes().size(), before);
+    EXPECT_EQ(svc::StudyDatabase().State(), 0);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 1)->text(), u"&1 "_s + folder + u"/Gone.trvx"_s);
+
+    w->mnuFileMRU_Click(2);
+    EXPECT_EQ(svc::StudyDatabase().State(), 1);
+    EXPECT_EQ(w->statusPanel2(), u"Aktuelle Datenbank: "_s + sample);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 1)->text(), u"&1 "_s + sample);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 2)->text(), u"&2 "_s + folder + u"/Gone.trvx"_s);
+    EXPECT_TRUE(w->button(u"EXPL3"_s) != nullptr);
+
+    boxes.queueAnswer(vty::ui::vbYes);
+    w->mnFileClose_Click();
+    EXPECT_EQ(svc::StudyDatabase().State(), 0);
+    w->close();
+}
