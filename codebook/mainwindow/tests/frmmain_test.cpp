@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -770,4 +771,20 @@ TEST_F(MainWindowTest, WindowMenuListsTheOpenChildWindows)
         if (action->text() == "&1 Studien 1")
             action->trigger();
     EXPECT_EQ(w.activeChild(), a);
+}
+
+TEST_F(MainWindowTest, ShortcutsOfDisabledMenusDoNothing)
+{
+    frmMain& w = load();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QList<int> descriptions;
+    win::windowOpeners().showDescription = [&](int index, QWidget*) { descriptions << index; };
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(descriptions.isEmpty()); // no database: the View menu is off
+    openThroughDialog("/data/A.mdb");
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(descriptions, QList<int>{0});
+    QTest::keyClick(&w, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(browsersOpened, QList<int>{2});
 }
