@@ -106,7 +106,7 @@ void BM_CategoryTreeWindowFill(benchmark::State& state)
 {
     codebook();
     browser::frmExplorer window;
-    window.ltreetype = benchTreeType();
+    window.setTreeType(benchTreeType());
     for (auto _ : state) {
         window.Update_TreeView();
         if (window.nodesInFillOrder().size() != kEntries + 1)
@@ -119,7 +119,7 @@ void BM_CategoryListWindowFill(benchmark::State& state)
 {
     codebook();
     browser::frmExplorer window;
-    window.ltreetype = benchTreeType();
+    window.setTreeType(benchTreeType());
     window.Update_TreeView();
     for (auto _ : state) {
         window.Update_Listview(QStringLiteral("%1%2").arg(QChar(64 + benchTreeType())).arg(1), true);
@@ -133,8 +133,8 @@ void BM_StudyListWindowFill(benchmark::State& state)
 {
     codebook();
     browser::frmExplorer window;
-    window.ltreetype = 1;
-    window.bIsStudy = true;
+    window.setTreeType(1);
+    window.setIsStudy(true);
     window.Update_TreeView();
     const QString key = QStringLiteral("A") + firstStudy();
     for (auto _ : state) {

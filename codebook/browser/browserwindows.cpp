@@ -2,9 +2,14 @@
 
 #include "browserenvironment.h"
 #include "browsericons.h"
+#include "formnames.h"
 #include "frmdocumentstandin.h"
 #include "frmexplorer.h"
+#include "mainframe.h"
+#include "openwindows.h"
+#include "servicesenvironment.h"
 #include "windowbook.h"
+#include "windowopeners.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,25 +26,13 @@ WindowHost& host()
     return h;
 }
 
-std::vector<QPointer<frmExplorer>>& browsers()
-{
-    static std::vector<QPointer<frmExplorer>> list;
-    return list;
-}
-
-std::vector<QPointer<frmDocument>>& documents()
-{
-    static std::vector<QPointer<frmDocument>> list;
-    return list;
-}
-
 template <typename T>
-std::vector<T*> alive(std::vector<QPointer<T>>& list)
+std::vector<T*> loaded(const QString& formName)
 {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const QPointer<T>& p) { return p.isNull(); }), list.end());
     std::vector<T*> result;
-    for (const auto& p : list)
-        result.push_back(p.data());
+    for (QWidget* form : vty::windows::OpenWindows::instance().forms(formName))
+        if (T* typed = qobject_cast<T*>(form))
+            result.push_back(typed);
     return result;
 }
 
@@ -47,6 +40,8 @@ void present(QWidget* window)
 {
     if (host())
         host()(window);
+    else if (auto* frame = vty::windows::mainFrame())
+        frame->addChildWindow(window);
     else
         window->show();
     window->raise();
@@ -62,21 +57,21 @@ void setWindowHost(WindowHost h)
 
 std::vector<frmExplorer*> openBrowserWindows()
 {
-    return alive(browsers());
+    return loaded<frmExplorer>(vty::windows::kFrmExplorer);
 }
 
 std::vector<frmExplorer*> browserWindowsOfType(int treeType)
 {
     std::vector<frmExplorer*> result;
     for (frmExplorer* w : openBrowserWindows())
-        if (w->ltreetype == treeType)
+        if (w->ltreetype() == treeType)
             result.push_back(w);
     return result;
 }
 
 std::vector<frmDocument*> openDescriptionWindows()
 {
-    return alive(documents());
+    return loaded<frmDocument>(vty::windows::kFrmDocument);
 }
 
 frmExplorer* OpenBrowserWindow(int t)
@@ -88,21 +83,20 @@ frmExplorer* OpenBrowserWindow(int t)
                         QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(t));
         return nullptr;
     }
+    std::vector<QString> tags;
+    for (frmExplorer* w : browserWindowsOfType(t))
+        tags.push_back(w->Tag());
     auto* window = new frmExplorer();
     window->setWindowIcon(browserWindowIcon(t));
     vty::tree::browserWindowCount().add(t);
-    std::vector<QString> tags;
-    for (frmExplorer* w : browserWindowsOfType(t))
-        tags.push_back(w->Tag);
     const int instance = vty::tree::nextInstanceNumber(tags);
-    window->Tag = QString::number(instance);
+    window->setTag(QString::number(instance));
     const auto titles = vty::tree::browserTitles(env, *def, instance, window->bELTree);
     window->lblTitle(0)->setText(titles.treeTitle);
     window->setWindowTitle(titles.caption);
     window->lblTitle(1)->clear();
-    window->ltreetype = t;
-    window->bIsStudy = def->isStudy();
-    browsers().push_back(window);
+    window->setTreeType(t);
+    window->setIsStudy(def->isStudy());
     window->Update_TreeView();
     present(window);
     window->Form_Resize();
@@ -114,7 +108,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
     auto& env = vty::tree::browserEnvironment();
     if (v == 0) {
         for (frmDocument* d : openDescriptionWindows()) {
-            if (d->ltreetype == 0) {
+            if (d->ltreetype() == 0) {
                 d->raise();
                 d->activateWindow();
                 d->setFocus();
@@ -125,7 +119,6 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
         window->setWindowIcon(descriptionWindowIcon(0));
         window->setWindowTitle(vty::tree::databaseDescriptionCaption(env.uiLanguage()));
         window->FillDescriptionForm(QStringLiteral("first"), true);
-        documents().push_back(window);
         present(window);
         return window;
     }
@@ -135,27 +128,26 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
                         QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(v));
         return nullptr;
     }
+    std::vector<QString> tags;
+    for (frmDocument* d : openDescriptionWindows())
+        if (d->ltreetype() == v && !d->Tag().isEmpty())
+            tags.push_back(d->Tag());
     auto* window = new frmDocument();
-    window->ltreetype = v;
+    window->setTreeType(v);
     window->bIsStudy = def->isStudy();
     window->setWindowIcon(descriptionWindowIcon(v));
     window->FillDescriptionForm(QStringLiteral("first"), true);
     vty::tree::descriptionWindowCount().add(v);
-    std::vector<QString> tags;
-    for (frmDocument* d : openDescriptionWindows())
-        if (d->ltreetype == v && !d->Tag.isEmpty())
-            tags.push_back(d->Tag);
     const int instance = vty::tree::nextInstanceNumber(tags);
-    window->Tag = QString::number(instance);
+    window->setTag(QString::number(instance));
     window->setWindowTitle(vty::tree::descriptionCaption(env.uiLanguage(), *def, instance));
-    documents().push_back(window);
 
     if (auto* browser = qobject_cast<frmExplorer*>(activeForm)) {
-        QWidget* focus = browser->focusWidget();
-        const bool inTreeOrList = focus && (focus == browser->tvTreeView() || focus == browser->lvListView());
-        const QString selected = browser->selectedNodeKey();
-        if (inTreeOrList && !selected.isEmpty() && browser->ltreetype == v) {
-            const int count = vty::tree::describedEntriesBefore(browser->nodesInFillOrder(), selected);
+        const QString control = browser->activeControlName();
+        const auto selected = browser->selectedNodeKey();
+        const bool inTreeOrList = control == QLatin1String("tvTreeView") || control == QLatin1String("lvListView");
+        if (inTreeOrList && selected && browser->ltreetype() == v) {
+            const int count = vty::tree::describedEntriesBefore(browser->nodesInFillOrder(), *selected);
             window->FillDescriptionForm(QString::number(count), false);
         }
     }
@@ -166,15 +158,18 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
 
 void refreshBrowserWindows(const RefreshRequest& request)
 {
-    for (const QPointer<frmExplorer>& pointer : std::vector<QPointer<frmExplorer>>(browsers())) {
+    std::vector<QPointer<frmExplorer>> windows;
+    for (frmExplorer* w : openBrowserWindows())
+        windows.emplace_back(w);
+    for (const QPointer<frmExplorer>& pointer : windows) {
         frmExplorer* window = pointer.data();
-        if (window && std::find(request.treeTypes.begin(), request.treeTypes.end(), window->ltreetype) !=
+        if (window && std::find(request.treeTypes.begin(), request.treeTypes.end(), window->ltreetype()) !=
                           request.treeTypes.end()) {
             if (request.trees) {
-                const QString selected = window->selectedNodeKey();
+                const auto selected = window->selectedNodeKey();
                 window->Update_TreeView();
-                if (!selected.isEmpty())
-                    window->selectNode(selected);
+                if (selected)
+                    window->selectNode(*selected);
             }
             const QString shown = window->shownNodeKey();
             if (request.lists && !shown.isEmpty())
@@ -182,6 +177,14 @@ void refreshBrowserWindows(const RefreshRequest& request)
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+void installBrowserWindows()
+{
+    vty::tree::useServicesEnvironment();
+    auto& openers = vty::windows::windowOpeners();
+    openers.openBrowserWindow = [](int treeType) { OpenBrowserWindow(treeType); };
+    openers.showDescription = [](int index, QWidget* activeChild) { ShowDescription(index, activeChild); };
 }
 
 } // namespace vty::browser

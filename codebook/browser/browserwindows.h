@@ -43,4 +43,8 @@ struct RefreshRequest {
 };
 void refreshBrowserWindows(const RefreshRequest& request);
 
+// Makes the main window's view and description commands open these windows,
+// reading the application services' database, view table and options.
+void installBrowserWindows();
+
 } // namespace vty::browser

@@ -7,6 +7,10 @@
 #include "treereader.h"
 #include "twips.h"
 #include "waitcursor.h"
+#include "formnames.h"
+#include "mainframe.h"
+#include "openwindows.h"
+#include "sharedstate.h"
 #include "windowbook.h"
 
 #include <QCloseEvent>
@@ -71,20 +75,23 @@ QString itemKey(const QTreeWidgetItem* item)
 frmExplorer::frmExplorer(QWidget* parent)
     : QWidget(parent), m_env(vty::tree::browserEnvironment()), m_layout(BrowserLayout::designed())
 {
-    setObjectName(QStringLiteral("frmExplorer"));
+    setObjectName(vty::windows::kFrmExplorer);
     setAttribute(Qt::WA_DeleteOnClose);
     const auto options = m_env.options();
     m_fixedFont = options.fixedFont;
     m_propFont = options.propFont;
+    m_questionFont = m_propFont;
     bEL = bELVV = bELTree = options.englishLanguage;
     buildControls();
     setUpColumns();
     setMinimumWidth(twipsToPixels(kMinOuterWidth));
     resize(twipsToPixels(11745), twipsToPixels(8580));
+    vty::windows::OpenWindows::instance().add(this);
 }
 
 frmExplorer::~frmExplorer()
 {
+    vty::windows::OpenWindows::instance().remove(this);
     unload();
 }
 
@@ -187,10 +194,10 @@ void frmExplorer::Update_TreeView()
     m_tree->clear();
     m_nodes.clear();
     m_fillOrder.clear();
-    const auto def = m_env.treeType(ltreetype);
+    const auto def = m_env.treeType(m_treeType);
     if (!def) {
         m_tree->setUpdatesEnabled(true);
-        m_env.reportError(tag, 9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(ltreetype));
+        m_env.reportError(tag, 9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(m_treeType));
         return;
     }
     std::vector<vty::tree::TreeRow> rows;
@@ -200,7 +207,7 @@ void frmExplorer::Update_TreeView()
             m_env.reportError(tag, read.error->number, read.error->description);
         rows = std::move(read.rows);
     }
-    auto built = vty::tree::buildTree(rows, ltreetype, def->isStudy(), vty::tree::rootText(m_env.uiLanguage(), *def));
+    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudy(), vty::tree::rootText(m_env.uiLanguage(), *def));
     m_nodes.reserve(static_cast<qsizetype>(built.nodes.size()));
     for (const auto& node : built.nodes) {
         QTreeWidgetItem* parent = m_nodes.value(node.parentKey);
@@ -223,9 +230,67 @@ void frmExplorer::Update_TreeView()
         m_env.reportError(tag, 0, joinProblems(built.problems));
 }
 
-QString frmExplorer::selectedNodeKey() const
+std::optional<QString> frmExplorer::selectedNodeKey() const
 {
+    if (!m_tree->currentItem())
+        return std::nullopt;
     return itemKey(m_tree->currentItem());
+}
+
+QString frmExplorer::selectedNodeText() const
+{
+    return m_tree->currentItem() ? m_tree->currentItem()->text(0) : QString();
+}
+
+std::optional<QString> frmExplorer::listNodeKey() const
+{
+    if (m_shownKey.isEmpty())
+        return std::nullopt;
+    return m_shownKey;
+}
+
+QString frmExplorer::activeControlName() const
+{
+    const QWidget* focus = focusWidget();
+    while (focus && focus != this && focus->objectName().isEmpty())
+        focus = focus->parentWidget();
+    return focus && focus != this ? focus->objectName() : QString();
+}
+
+QList<vty::windows::VariableListItem> frmExplorer::listItems() const
+{
+    QList<vty::windows::VariableListItem> items;
+    items.reserve(m_list->topLevelItemCount());
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_list->topLevelItem(i);
+        items.append({item->text(0), item->text(1), item->isSelected()});
+    }
+    return items;
+}
+
+std::optional<int> frmExplorer::currentListItem() const
+{
+    QTreeWidgetItem* item = m_list->currentItem();
+    if (!item)
+        return std::nullopt;
+    return m_list->indexOfTopLevelItem(item);
+}
+
+void frmExplorer::ensureCurrentListItemVisible()
+{
+    if (QTreeWidgetItem* item = m_list->currentItem())
+        m_list->scrollToItem(item);
+}
+
+void frmExplorer::setPaneLeft(int pane, double leftTwips)
+{
+    if (pane == 1 || pane == 2)
+        m_layout.panes[static_cast<size_t>(pane - 1)].pane.left = leftTwips;
+}
+
+double frmExplorer::paneWidth(int pane) const
+{
+    return pane == 1 || pane == 2 ? m_layout.panes[static_cast<size_t>(pane - 1)].pane.width : 0;
 }
 
 bool frmExplorer::selectNode(const QString& key)
@@ -246,6 +311,9 @@ bool frmExplorer::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         QTreeWidgetItem* item = m_tree->itemAt(mouse->position().toPoint());
         m_pressedKey = itemKey(item);
+        auto& drag = vty::windows::dragState();
+        drag.window = this;
+        drag.DragNode = item ? std::optional<QString>(m_pressedKey) : std::nullopt;
         if (item)
             m_tree->setCurrentItem(item);
     }
@@ -287,14 +355,14 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     m_shownKey = nodeKey;
     m_tree->setCurrentItem(node);
 
-    const auto def = m_env.treeType(ltreetype);
-    const auto studyDef = bIsStudy ? def : m_env.treeType(1);
+    const auto def = m_env.treeType(m_treeType);
+    const auto studyDef = m_isStudy ? def : m_env.treeType(1);
     const auto db = m_env.database();
     vty::tree::ListReadResult read;
     if (!def || !studyDef)
-        read.error = vty::tree::ReadError{9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(def ? 1 : ltreetype)};
+        read.error = vty::tree::ReadError{9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(def ? 1 : m_treeType)};
     else if (db)
-        read = vty::tree::readListRows(*db, bIsStudy, def->table, studyDef->table, sel_id);
+        read = vty::tree::readListRows(*db, m_isStudy, def->table, studyDef->table, sel_id);
     if (read.error || !db) {
         // A failed fill empties the list and the pane and says so; it never
         // keeps the previous node's rows.
@@ -353,7 +421,7 @@ void frmExplorer::onHeaderClicked(int column)
     const HeaderClickResult result = onHeaderClick(m_sort, column);
     m_sort = result.state;
     if (result.refillFromDatabase)
-        Update_Listview(selectedNodeKey(), true);
+        Update_Listview(selectedNodeKey().value_or(QString()), true);
     else
         applySort();
 }
@@ -368,9 +436,9 @@ void frmExplorer::lvListView_ItemClick(QTreeWidgetItem* item)
 
 void frmExplorer::lvListView_DblClick()
 {
-    if (lVarWindow == 0) {
-        lVarWindow = 1;
-        emit activated(lVarWindow);
+    if (m_varWindows == 0) {
+        m_varWindows = 1;
+        emit activated(m_varWindows);
         double x = (m_layout.innerWidth - 40) / 2;
         SizeControls(x, 2);
         double y = m_layout.innerHeight / 2;
@@ -417,7 +485,7 @@ void frmExplorer::showEvent(QShowEvent* event)
 
 void frmExplorer::Form_Resize()
 {
-    m_layout.varWindows = lVarWindow;
+    m_layout.varWindows = m_varWindows;
     m_layout.panes[0].showAssignList = bShowAssignList;
     m_layout.panes[1].showAssignList = bShowAssignListB;
     formResize(m_layout, layoutOptions(m_env));
@@ -426,7 +494,7 @@ void frmExplorer::Form_Resize()
 
 void frmExplorer::SizeControls(double& x, int index)
 {
-    m_layout.varWindows = lVarWindow;
+    m_layout.varWindows = m_varWindows;
     m_layout.panes[0].showAssignList = bShowAssignList;
     m_layout.panes[1].showAssignList = bShowAssignListB;
     sizeControls(m_layout, x, index, layoutOptions(m_env));
@@ -511,8 +579,11 @@ QWidget* frmExplorer::dragBar(int index) const
 
 bool frmExplorer::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        emit activated(lVarWindow);
+    if (event->type() == QEvent::WindowActivate) {
+        if (auto* frame = vty::windows::mainFrame())
+            frame->setPaneButtons(m_varWindows);
+        emit activated(m_varWindows);
+    }
     return QWidget::event(event);
 }
 
@@ -527,9 +598,9 @@ void frmExplorer::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (!vty::tree::browserWindowCount().subtract(ltreetype))
+    if (!vty::tree::browserWindowCount().subtract(m_treeType))
         m_env.reportError(QStringLiteral("[frmExplorer.Form_Unload]"), 9,
-                          QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(ltreetype));
+                          QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(m_treeType));
     emit closing(this);
 }
 

@@ -6,10 +6,12 @@
 #include "browserlayout.h"
 #include "listsort.h"
 #include "treebuilder.h"
+#include "windowkinds.h"
 
 #include <QHash>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -25,7 +27,7 @@ namespace vty::browser {
 
 class SplitterGrip;
 
-class frmExplorer : public QWidget {
+class frmExplorer : public QWidget, public vty::windows::BrowserWindow {
     Q_OBJECT
 public:
     // Loads the window (its tree type is set afterwards by the opener).
@@ -33,18 +35,38 @@ public:
     ~frmExplorer() override;
 
     // Public state read and written by other windows and commands.
-    int ltreetype = 0;
-    bool bIsStudy = false;
     QString sel_id;
     bool CollapseOrExpand = false;
-    int lVarWindow = 0;
-    bool bVarWindowForEnglishLanguage = false;
     bool bEL = false;
     bool bELVV = false;
     bool bELTree = false;
     bool bShowAssignList = true;
     bool bShowAssignListB = true;
-    QString Tag; // instance number among the windows of the tree type
+
+    // What the other windows use (BrowserWindow).
+    int ltreetype() const override { return m_treeType; }
+    bool bIsStudy() const override { return m_isStudy; }
+    QString Tag() const override { return m_tag; } // instance number within the tree type
+    void setTreeType(int treeType) { m_treeType = treeType; }
+    void setIsStudy(bool isStudy) { m_isStudy = isStudy; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    QString activeControlName() const override;
+    std::optional<QString> selectedNodeKey() const override;
+    QString selectedNodeText() const override;
+    std::optional<QString> listNodeKey() const override;
+    QList<vty::windows::VariableListItem> listItems() const override;
+    std::optional<int> currentListItem() const override;
+    void ensureCurrentListItemVisible() override;
+    int lVarWindow() const override { return m_varWindows; }
+    void setLVarWindow(int panes) override { m_varWindows = panes; }
+    bool bVarWindowForEnglishLanguage() const override { return m_varWindowForEnglish; }
+    void setBVarWindowForEnglishLanguage(bool on) override { m_varWindowForEnglish = on; }
+    void setPaneLeft(int pane, double leftTwips) override;
+    double paneWidth(int pane) const override;
+    double scaleWidth() const override { return m_layout.innerWidth; }
+    double scaleHeight() const override { return m_layout.innerHeight; }
+    QString questionFontName() const override { return m_questionFont; }
+    void setPaneFontName(const QString& family) override { m_questionFont = family; }
 
     QTreeWidget* tvTreeView() const { return m_tree; }
     QTreeWidget* lvListView() const { return m_list; }
@@ -59,7 +81,6 @@ public:
     // The key of the node the list shows; empty while it shows none.
     QString shownNodeKey() const { return m_shownKey; }
     QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
-    QString selectedNodeKey() const;
     bool selectNode(const QString& key); // selects and scrolls to it; false when absent
     // The nodes in the order they were added by the last fill.
     const std::vector<vty::tree::TreeNode>& nodesInFillOrder() const { return m_fillOrder; }
@@ -68,8 +89,8 @@ public:
     ListSortState sortState() const { return m_sort; }
 
     // Layout.
-    void Form_Resize();
-    void SizeControls(double& x, int index);
+    void Form_Resize() override;
+    void SizeControls(double& x, int index) override;
     const BrowserLayout& layoutState() const { return m_layout; }
 
     // The variable panes' entry points (the panes themselves come later).
@@ -128,6 +149,12 @@ private:
     BrowserLayout m_layout;
     bool m_laidOut = false;
     bool m_unloaded = false;
+    int m_treeType = 0;
+    bool m_isStudy = false;
+    QString m_tag;
+    int m_varWindows = 0;
+    bool m_varWindowForEnglish = false;
+    QString m_questionFont;
     QString m_fixedFont;
     QString m_propFont;
 };

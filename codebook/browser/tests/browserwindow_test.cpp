@@ -62,8 +62,8 @@ TEST_F(BrowserWindowTest, InstanceNumbersAndCountsAcrossOpenAndClose)
     frmExplorer* first = OpenBrowserWindow(2);
     frmExplorer* second = OpenBrowserWindow(2);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->Tag, "1");
-    EXPECT_EQ(second->Tag, "2");
+    EXPECT_EQ(first->Tag(), "1");
+    EXPECT_EQ(second->Tag(), "2");
     EXPECT_EQ(first->windowTitle(), "Themen 1");
     EXPECT_EQ(first->lblTitle(0)->text(), "Alle Themen (Originalsprache)");
     EXPECT_EQ(vty::tree::browserWindowCount().count(2), before + 2);
@@ -71,9 +71,9 @@ TEST_F(BrowserWindowTest, InstanceNumbersAndCountsAcrossOpenAndClose)
     delete first;
     EXPECT_EQ(vty::tree::browserWindowCount().count(2), before + 1);
     frmExplorer* third = OpenBrowserWindow(2);
-    EXPECT_EQ(third->Tag, "3");
+    EXPECT_EQ(third->Tag(), "3");
     EXPECT_EQ(vty::tree::browserWindowCount().count(2), before + 2);
-    EXPECT_EQ(OpenBrowserWindow(1)->Tag, "1"); // numbered per tree type
+    EXPECT_EQ(OpenBrowserWindow(1)->Tag(), "1"); // numbered per tree type
 
     EXPECT_EQ(OpenBrowserWindow(7), nullptr);   // no such view: reported, nothing opened
     EXPECT_EQ(vty::tree::browserWindowCount().count(7), 0);
@@ -105,7 +105,7 @@ TEST_F(BrowserWindowTest, TreeIsFilledWithOrphansReportedOnce)
     EXPECT_TRUE(env.reports[0].description.contains("'77'"));
 
     frmExplorer* studies = OpenBrowserWindow(1);
-    EXPECT_TRUE(studies->bIsStudy);
+    EXPECT_TRUE(studies->bIsStudy());
     ASSERT_TRUE(studies->nodeByKey("AS9"));
     EXPECT_EQ(studies->nodeByKey("AS9")->parent(), studies->nodeByKey("AG001"));
 }
@@ -221,8 +221,8 @@ TEST_F(BrowserWindowTest, RefreshUpdatesEverySiblingWindowByKey)
         EXPECT_EQ(w->nodeByKey("B10")->parent(), w->nodeByKey("B1"));
         EXPECT_EQ(w->nodesInFillOrder()[2].key, "B10"); // order 0 comes first among B1's children
     }
-    EXPECT_EQ(a->selectedNodeKey(), "B3");
-    EXPECT_EQ(b->selectedNodeKey(), "B4");
+    EXPECT_EQ(a->selectedNodeKey(), std::optional<QString>("B3"));
+    EXPECT_EQ(b->selectedNodeKey(), std::optional<QString>("B4"));
     EXPECT_EQ(column(a->lvListView(), 0), QStringList({"v1", "beruf"}));
     EXPECT_EQ(other->nodesInFillOrder().size(), studyNodes);
 
@@ -231,6 +231,7 @@ TEST_F(BrowserWindowTest, RefreshUpdatesEverySiblingWindowByKey)
     refreshBrowserWindows({{2}, true, true});
     EXPECT_EQ(a->lvListView()->topLevelItemCount(), 0);
     EXPECT_TRUE(a->shownNodeKey().isEmpty());
+    EXPECT_FALSE(a->listNodeKey());
 }
 
 TEST_F(BrowserWindowTest, DescriptionWindowsArePlacedOnTheSelectedEntry)
@@ -265,7 +266,7 @@ TEST_F(BrowserWindowTest, DoubleClickOpensPaneOneAndTheLayoutPlacesIt)
     int shownPanes = -1;
     QObject::connect(w, &frmExplorer::activated, [&](int panes) { shownPanes = panes; });
     w->lvListView_DblClick();
-    EXPECT_EQ(w->lVarWindow, 1);
+    EXPECT_EQ(w->lVarWindow(), 1);
     EXPECT_EQ(shownPanes, 1);
     const BrowserLayout& l = w->layoutState();
     EXPECT_EQ(l.panes[0].pane.left, 0);
