@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace vty::browser {
@@ -209,19 +210,8 @@ void frmExplorer::Update_TreeView()
     }
     auto built = vty::tree::buildTree(rows, m_treeType, def->isStudy(), vty::tree::rootText(m_env.uiLanguage(), *def));
     m_nodes.reserve(static_cast<qsizetype>(built.nodes.size()));
-    for (const auto& node : built.nodes) {
-        QTreeWidgetItem* parent = m_nodes.value(node.parentKey);
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-        item->setText(0, node.text);
-        item->setData(0, kKeyRole, node.key);
-        item->setData(0, kImageRole, node.image);
-        item->setData(0, kExpandedImageRole, node.expandedImage);
-        item->setData(0, kSelectedImageRole, node.selectedImage);
-        item->setIcon(0, nodeIcon(node.image, node.selectedImage));
-        if (!parent)
-            m_tree->addTopLevelItem(item);
-        m_nodes.insert(node.key, item);
-    }
+    for (const auto& node : built.nodes)
+        addItem(node, m_nodes.value(node.parentKey));
     if (QTreeWidgetItem* root = m_tree->topLevelItem(0))
         root->setExpanded(true);
     m_fillOrder = std::move(built.nodes);
@@ -235,6 +225,59 @@ std::optional<QString> frmExplorer::selectedNodeKey() const
     if (!m_tree->currentItem())
         return std::nullopt;
     return itemKey(m_tree->currentItem());
+}
+
+QTreeWidgetItem* frmExplorer::addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    item->setText(0, node.text);
+    item->setData(0, kKeyRole, node.key);
+    item->setData(0, kImageRole, node.image);
+    item->setData(0, kExpandedImageRole, node.expandedImage);
+    item->setData(0, kSelectedImageRole, node.selectedImage);
+    item->setIcon(0, nodeIcon(node.image, node.selectedImage));
+    if (!parent)
+        m_tree->addTopLevelItem(item);
+    m_nodes.insert(node.key, item);
+    return item;
+}
+
+bool frmExplorer::Update_TreeViewAddnode(const QString& id, const QString& parentId, const QString& name,
+                                         const QString& description)
+{
+    vty::tree::TreeRow row;
+    row.id = id;
+    row.parentId = parentId;
+    row.name = name;
+    row.description = description;
+    const vty::tree::TreeNode node = vty::tree::treeNodeFor(m_treeType, row);
+    QTreeWidgetItem* parent = nodeByKey(node.parentKey);
+    if (!parent || m_nodes.contains(node.key))
+        return false;
+    addItem(node, parent);
+    m_fillOrder.push_back(node);
+    return true;
+}
+
+bool frmExplorer::removeNode(const QString& key)
+{
+    QTreeWidgetItem* item = nodeByKey(key);
+    if (!item)
+        return false;
+    QSet<QString> gone;
+    std::vector<QTreeWidgetItem*> stack{item};
+    while (!stack.empty()) {
+        QTreeWidgetItem* current = stack.back();
+        stack.pop_back();
+        gone.insert(itemKey(current));
+        for (int i = 0; i < current->childCount(); ++i)
+            stack.push_back(current->child(i));
+    }
+    for (const QString& k : gone)
+        m_nodes.remove(k);
+    std::erase_if(m_fillOrder, [&](const vty::tree::TreeNode& n) { return gone.contains(n.key); });
+    delete item;
+    return true;
 }
 
 QString frmExplorer::selectedNodeText() const

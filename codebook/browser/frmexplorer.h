@@ -82,6 +82,13 @@ public:
     QString shownNodeKey() const { return m_shownKey; }
     QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
     bool selectNode(const QString& key); // selects and scrolls to it; false when absent
+    // Adds one node in place, by the fill's key, image and text rules (an
+    // entry added after the fill comes last in the fill order); false, and
+    // nothing added, when the parent is missing or the key is taken.
+    bool Update_TreeViewAddnode(const QString& id, const QString& parentId, const QString& name,
+                                const QString& description);
+    // Removes the node with the key and everything below it.
+    bool removeNode(const QString& key);
     // The nodes in the order they were added by the last fill.
     const std::vector<vty::tree::TreeNode>& nodesInFillOrder() const { return m_fillOrder; }
     // The node last pressed on in this tree (the node a following drag carries).
@@ -116,6 +123,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTreeWidgetItem* addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent);
     void buildControls();
     void setUpColumns();
     void applyLayout();

@@ -180,6 +180,11 @@ TreeBuildResult buildTree(const std::vector<TreeRow>& rows, int treeType, bool i
     return result;
 }
 
+TreeNode treeNodeFor(int treeType, const TreeRow& row)
+{
+    return makeNode(treeType, row);
+}
+
 int describedEntriesBefore(const std::vector<TreeNode>& nodes, const QString& key)
 {
     int count = 0;

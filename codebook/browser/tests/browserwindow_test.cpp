@@ -277,3 +277,20 @@ TEST_F(BrowserWindowTest, DoubleClickOpensPaneOneAndTheLayoutPlacesIt)
     EXPECT_EQ(frmExplorer::paneButtons(2), std::make_pair(0, 1));
     EXPECT_EQ(frmExplorer::paneButtons(7), std::make_pair(-1, -1));
 }
+
+TEST_F(BrowserWindowTest, SingleNodesAreAddedAndRemovedByKey)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    EXPECT_TRUE(w->Update_TreeViewAddnode("20", "4", "", ""));
+    ASSERT_TRUE(w->nodeByKey("B20"));
+    EXPECT_EQ(w->nodeByKey("B20")->text(0), "20");
+    EXPECT_EQ(w->nodeByKey("B20")->parent(), w->nodeByKey("B4"));
+    EXPECT_EQ(w->nodesInFillOrder().back().key, "B20");
+    EXPECT_FALSE(w->Update_TreeViewAddnode("20", "4", "again", ""));  // key taken
+    EXPECT_FALSE(w->Update_TreeViewAddnode("21", "99", "lost", "")); // no parent
+    EXPECT_TRUE(w->removeNode("B4"));
+    EXPECT_EQ(w->nodeByKey("B4"), nullptr);
+    EXPECT_EQ(w->nodeByKey("B20"), nullptr);
+    EXPECT_EQ(w->nodeByKey("B6"), nullptr);
+    EXPECT_EQ(w->nodesInFillOrder().size(), 4u);
+}
