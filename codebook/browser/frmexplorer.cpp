@@ -117,6 +117,7 @@ void frmExplorer::buildControls()
             [this](QTreeWidgetItem* item) { Update_Listview(itemKey(item), false); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         CollapseOrExpand = true;
+        vty::ui::MousePointer::setDefault();
         const int expanded = item->data(0, kExpandedImageRole).toInt();
         item->setIcon(0, nodeIcon(expanded, item->data(0, kSelectedImageRole).toInt()));
     });

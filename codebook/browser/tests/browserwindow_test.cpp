@@ -9,7 +9,12 @@
 #include "frmdocumentstandin.h"
 #include "frmexplorer.h"
 #include "windowbook.h"
+#include "browsericons.h"
+#include "sharedstate.h"
 
+#include <QMouseEvent>
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -293,4 +298,38 @@ TEST_F(BrowserWindowTest, SingleNodesAreAddedAndRemovedByKey)
     EXPECT_EQ(w->nodeByKey("B20"), nullptr);
     EXPECT_EQ(w->nodeByKey("B6"), nullptr);
     EXPECT_EQ(w->nodesInFillOrder().size(), 4u);
+}
+
+TEST_F(BrowserWindowTest, AnyButtonSelectsTheNodeUnderThePointerAndMarksItForDragging)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    w->resize(900, 600);
+    w->show();
+    QTreeWidget* tree = w->tvTreeView();
+    const QPoint onNode = tree->visualItemRect(w->nodeByKey("B4")).center();
+    QMouseEvent right(QEvent::MouseButtonPress, onNode, tree->viewport()->mapToGlobal(onNode), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &right);
+    EXPECT_EQ(w->selectedNodeKey(), std::optional<QString>("B4"));
+    EXPECT_EQ(vty::windows::dragState().DragNode, std::optional<QString>("B4"));
+    EXPECT_EQ(vty::windows::dragState().window.data(), w);
+
+    const QPoint empty(5, tree->viewport()->height() - 3);
+    QMouseEvent left(QEvent::MouseButtonPress, empty, tree->viewport()->mapToGlobal(empty), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &left);
+    EXPECT_FALSE(vty::windows::dragState().DragNode);
+
+    w->CollapseOrExpand = false;
+    w->nodeByKey("B1")->setExpanded(true);
+    EXPECT_TRUE(w->CollapseOrExpand);
+}
+
+TEST(BrowserIcons, TheTreesImageListHoldsFortyTwoImages)
+{
+    for (int i = 1; i <= 42; ++i)
+        EXPECT_FALSE(treeImage(i).isNull()) << i;
+    EXPECT_TRUE(treeImage(0).isNull());
+    EXPECT_TRUE(treeImage(43).isNull());
+    EXPECT_FALSE(browserWindowIcon(9).isNull());
 }
