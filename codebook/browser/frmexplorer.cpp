@@ -645,6 +645,7 @@ void frmExplorer::unload()
     if (!vty::tree::browserWindowCount().subtract(m_treeType))
         m_env.reportError(QStringLiteral("[frmExplorer.Form_Unload]"), 9,
                           QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(m_treeType));
+    vty::ui::MousePointer::setDefault();
     emit closing(this);
 }
 

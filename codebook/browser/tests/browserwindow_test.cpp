@@ -333,3 +333,11 @@ TEST(BrowserIcons, TheTreesImageListHoldsFortyTwoImages)
     EXPECT_TRUE(treeImage(43).isNull());
     EXPECT_FALSE(browserWindowIcon(9).isNull());
 }
+
+TEST_F(BrowserWindowTest, AutomaticWidthOfTheNameColumn)
+{
+    env.opts.automaticVariableColumnWidth = true;
+    frmExplorer* w = OpenBrowserWindow(1);
+    w->Update_Listview("AS2", false); // longest name "beruf": 150 × 5 + 400 twips
+    EXPECT_EQ(w->lvListView()->columnWidth(0), (150 * 5 + 400) / 15 + 1);
+}
