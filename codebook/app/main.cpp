@@ -1,15 +1,13 @@
 // The main program. It reads no command line.
+#include "mainwindowstandin.h"
+#include "startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("Vantry"));
-    window.resize(1000, 700);
-    window.show();
+    vty::services::Main([] { return new vty::app::MainWindowStandIn; });
     return QApplication::exec();
 }

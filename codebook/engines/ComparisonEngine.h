@@ -1,0 +1,93 @@
+// The comparison of one variable over several entries (studies): one column
+// of counts per entry over one shared list of value rows, with totals, valid
+// totals, the column-percentage variant and the absolute variant.
+#pragma once
+
+#include "CountTable.h"
+#include "EngineTypes.h"
+#include "ResultGrid.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vty::engines {
+
+class MissingSpec;
+
+struct ComparisonOptions {
+    bool headerValFirst = true;  // HeaderValFirst: labels of new values from the entry
+    bool headerValAddVar = true; // HeaderValAddVar: label followed by "(entry header)"
+    bool commaInPercent = true;  // CommaInPercent
+};
+
+struct ComparisonEntry {
+    QString header;                  // the column header the window writes
+    std::vector<CountRecord> counts; // the entry's count query
+    std::vector<ValueLabel> labels;  // the entry's value labels
+    QString missingSpec;             // the entry's missing values
+    int columnWidth = 0;             // twips; 0 leaves the default
+};
+
+struct ComparisonRow {
+    Value value;
+    QString valueText;
+    QString label;
+    Mark mark = Mark::None;
+    std::vector<std::optional<double>> counts; // per entry; none when the entry lacks the value
+};
+
+struct ComparisonColumn {
+    QString header;
+    double total = 0.0;
+    double validTotal = 0.0;
+    bool complete = false; // totals written (false after the row limit or without records)
+    int width = 0;
+};
+
+class ComparisonTable {
+public:
+    explicit ComparisonTable(QLocale locale = QLocale(), ComparisonOptions options = {}, TextLookup getText = {});
+
+    // Starts a new comparison: the header row and three empty rows.
+    void reset();
+    // Before a recalculation: keeps the value rows with their labels and
+    // marks, drops the entries and their counts.
+    void clearCounts();
+    // A hand toggle of the mark of value row `row` (table order).
+    void setMark(std::size_t row, Mark mark);
+    // Merges one entry (called once per entry, in list order). With
+    // keepMarks (recalculation mode) the marks of existing rows stay as the
+    // user set them and new values come without a mark.
+    EngineStatus addEntry(const ComparisonEntry& entry, bool keepMarks = false, const AbortCheck& abort = {});
+    // Messages of the last addEntry (row limit, weight warning, unreadable missing values).
+    const std::vector<EngineMessage>& messages() const { return m_messages; }
+
+    // The shown table (mfgGrid), its column percentages (mfgGrid2) and the
+    // absolute counts (mfgGrid5).
+    const ResultGrid& grid() const { return m_grid; }
+    const ResultGrid& percentGrid() const { return m_percent; }
+    const ResultGrid& absoluteGrid() const { return m_absolute; }
+    const std::vector<ComparisonRow>& rows() const { return m_rows; } // in table order
+    const std::vector<ComparisonColumn>& columns() const { return m_columns; }
+
+private:
+    int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& spec,
+               bool keepMarks);
+    void renderGrid();
+    void renderVariants();
+
+    QLocale m_locale;
+    ComparisonOptions m_options;
+    TextLookup m_getText;
+    std::vector<ComparisonRow> m_rows;
+    std::vector<ComparisonColumn> m_columns;
+    std::vector<EngineMessage> m_messages;
+    ResultGrid m_grid;
+    ResultGrid m_percent;
+    ResultGrid m_absolute;
+};
+
+} // namespace vty::engines

@@ -1,0 +1,227 @@
+#include "MissingSpec.h"
+
+#include "NumberText.h"
+
+#include <array>
+#include <cfloat>
+#include <utility>
+
+namespace vty::engines {
+
+namespace {
+
+const QString kThru = QStringLiteral("thru");
+
+// Replaces the first occurrence (searched without regard to case) of each
+// pattern, in order; the extremes then read as numbers.
+QString normalise(QString t)
+{
+    static const std::array<std::pair<QString, QString>, 6> patterns{{
+        {QStringLiteral("highest"), QStringLiteral("1,79769313486231E308")},
+        {QStringLiteral("lowest"), QStringLiteral("-1,79769313486231E308")},
+        {QStringLiteral("1,79769313486232e+308"), QStringLiteral("1,79769313486231E+308")},
+        {QStringLiteral("1,79769313486232e308"), QStringLiteral("1,79769313486231E308")},
+        {QStringLiteral("1.79769313486232e+308"), QStringLiteral("1.79769313486231E+308")},
+        {QStringLiteral("1.79769313486232e308"), QStringLiteral("1.79769313486231E308")},
+    }};
+    for (const auto& [pattern, replacement] : patterns) {
+        const qsizetype at = t.toLower().indexOf(pattern);
+        if (at >= 0)
+            t.replace(at, pattern.size(), replacement);
+    }
+    return t;
+}
+
+} // namespace
+
+int MissingSpecError::errorNumber() const
+{
+    switch (kind) {
+    case Kind::OutOfRange:
+        return 6;
+    case Kind::BadCut:
+        return 5;
+    case Kind::NotANumber:
+        break;
+    }
+    return 13;
+}
+
+QString MissingSpecError::description(const QString& specText) const
+{
+    switch (kind) {
+    case Kind::OutOfRange:
+        return QStringLiteral("Overflow: \"%1\" in the missing values \"%2\" is beyond the range of numbers.")
+            .arg(part, specText);
+    case Kind::BadCut:
+        return QStringLiteral("Invalid procedure call: the missing values \"%1\" cannot be read "
+                              "(at most three values, or a range first and then one value).")
+            .arg(specText);
+    case Kind::NotANumber:
+        break;
+    }
+    return QStringLiteral("Type mismatch: \"%1\" in the missing values \"%2\" is no number.").arg(part, specText);
+}
+
+MissingSpec MissingSpec::parse(const QString& text)
+{
+    MissingSpec spec;
+    spec.m_text = text;
+    if (text.trimmed().isEmpty())
+        return spec;
+
+    const QString t = normalise(text);
+    QString sep = QStringLiteral(";");
+    const bool hasThru = t.contains(kThru);
+    std::vector<QString> parts;
+    bool badCut = false;
+
+    if (hasThru && (t.contains(u';') || t.contains(QLatin1String(", ")))) {
+        if (!t.contains(u';'))
+            sep = QStringLiteral(", ");
+        spec.m_form = Form::RangeAndValue;
+        const qsizetype p = t.indexOf(kThru);
+        const qsizetype s = t.indexOf(sep);
+        if (s < p + kThru.size()) {
+            badCut = true;
+        } else {
+            parts = {t.left(p), t.mid(p + kThru.size(), s - p - kThru.size()), t.mid(s + 1)};
+        }
+    } else if (hasThru) {
+        spec.m_form = Form::Range;
+        const qsizetype p = t.indexOf(kThru);
+        parts = {t.left(p), t.mid(p + kThru.size())};
+    } else if (t.contains(u';') || t.contains(QLatin1String(", "))) {
+        bool three = false;
+        if (t.contains(u';')) {
+            three = t.indexOf(u';', t.indexOf(u';') + 1) >= 0;
+        } else {
+            sep = QStringLiteral(", ");
+            const qsizetype firstBlank = t.indexOf(u' ');
+            three = t.indexOf(u' ', firstBlank + 1) >= 0;
+        }
+        const qsizetype p1 = t.indexOf(sep);
+        if (three) {
+            spec.m_form = Form::ThreeValues;
+            const qsizetype p2 = t.indexOf(sep, p1 + 1);
+            if (p2 < 0)
+                badCut = true;
+            else
+                parts = {t.left(p1), t.mid(p1 + 1, p2 - p1 - 1), t.mid(p2 + 1)};
+        } else {
+            spec.m_form = Form::TwoValues;
+            parts = {t.left(p1), t.mid(p1 + 1)};
+        }
+    } else {
+        spec.m_form = Form::OneValue;
+        parts = {t};
+    }
+
+    if (badCut) {
+        spec.m_error = MissingSpecError{MissingSpecError::Kind::BadCut, t};
+        return spec;
+    }
+    std::vector<double> numbers;
+    for (const QString& part : parts) {
+        double x = 0.0;
+        switch (readNumber(part, x)) {
+        case NumberReading::Ok:
+            numbers.push_back(x);
+            break;
+        case NumberReading::OutOfRange:
+            spec.m_error = MissingSpecError{MissingSpecError::Kind::OutOfRange, part.trimmed()};
+            return spec;
+        case NumberReading::NotANumber:
+            spec.m_error = MissingSpecError{MissingSpecError::Kind::NotANumber, part.trimmed()};
+            return spec;
+        }
+    }
+    if (spec.hasRange()) {
+        spec.m_rangeA = numbers[0];
+        spec.m_rangeB = numbers[1];
+        if (spec.m_form == Form::RangeAndValue)
+            spec.m_values = {numbers[2]};
+    } else {
+        spec.m_values = std::move(numbers);
+    }
+    return spec;
+}
+
+EngineMessage MissingSpec::errorMessage(const TextLookup& getText) const
+{
+    if (!m_error)
+        return {};
+    return {lookUp(getText, QStringLiteral("Fehler")),
+            QString::number(m_error->errorNumber()) + QStringLiteral("\r\n") + m_error->description(m_text)};
+}
+
+bool MissingSpec::isUserMissing(double x) const
+{
+    if (m_error || m_form == Form::Empty || isSystemMissingNumber(x))
+        return false;
+    if (hasRange() && lower() <= x && x <= upper())
+        return true;
+    for (double v : m_values)
+        if (x == v)
+            return true;
+    return false;
+}
+
+bool MissingSpec::isUserMissing(const Value& v) const
+{
+    const std::optional<double> n = v.numeric();
+    return n && isUserMissing(*n);
+}
+
+bool IsUserMissing(const Value& value, const QString& spec)
+{
+    return MissingSpec::parse(spec).isUserMissing(value);
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+SqlCondition MissingSpecToSql(const QString& table, const QString& field, const QString& specText,
+                              const TextLookup& getText)
+{
+    SqlCondition out;
+    const MissingSpec spec = MissingSpec::parse(specText);
+    if (!spec.ok()) {
+        out.error = spec.errorMessage(getText);
+        return out;
+    }
+    if (spec.isEmpty())
+        return out;
+    const QString f = table.isEmpty() ? quoteIdentifier(field) : quoteIdentifier(table) + u'.' + quoteIdentifier(field);
+    auto notEqual = [&f](double x) { return f + QStringLiteral(" <> ") + sqlNumber(x); };
+    QString range;
+    if (spec.hasRange())
+        range = f + QStringLiteral(" < ") + sqlNumber(spec.lower()) + QStringLiteral(" OR ") + f +
+                QStringLiteral(" > ") + sqlNumber(spec.upper());
+    switch (spec.form()) {
+    case MissingSpec::Form::OneValue:
+    case MissingSpec::Form::TwoValues:
+    case MissingSpec::Form::ThreeValues: {
+        QStringList pieces;
+        for (double v : spec.values())
+            pieces << notEqual(v);
+        out.sql = pieces.join(QStringLiteral(" AND "));
+        break;
+    }
+    case MissingSpec::Form::Range:
+        out.sql = range;
+        break;
+    case MissingSpec::Form::RangeAndValue:
+        out.sql = u'(' + range + QStringLiteral(") AND ") + notEqual(spec.values().front());
+        break;
+    case MissingSpec::Form::Empty:
+        break;
+    }
+    return out;
+}
+
+} // namespace vty::engines

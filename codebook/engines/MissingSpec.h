@@ -1,0 +1,85 @@
+// A variable's user-missing values (the text of tkey_Variable.dt_Missing):
+// up to three values, or a range (bounds in either order, both included)
+// optionally followed by one value. Numbers may be written with "," or "."
+// as decimal mark; "lowest" and "highest" stand for ∓1.79769313486231E308.
+#pragma once
+
+#include "EngineTypes.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vty::engines {
+
+struct MissingSpecError {
+    enum class Kind {
+        NotANumber, // a part that is no number
+        OutOfRange, // a number beyond the double range
+        BadCut      // a separator before "thru", or a part that cannot be cut
+    };
+    Kind kind = Kind::NotANumber;
+    QString part; // the offending part of the text
+    int errorNumber() const; // the run-time error number the user knows (13, 6, 5)
+    QString description(const QString& specText) const;
+};
+
+class MissingSpec {
+public:
+    enum class Form { Empty, OneValue, TwoValues, ThreeValues, Range, RangeAndValue };
+
+    MissingSpec() = default;
+    static MissingSpec parse(const QString& text);
+
+    bool ok() const { return !m_error.has_value(); }
+    const std::optional<MissingSpecError>& error() const { return m_error; }
+    // The error box text: number, line break, description (title "Fehler").
+    EngineMessage errorMessage(const TextLookup& getText) const;
+
+    const QString& text() const { return m_text; }
+    Form form() const { return m_form; }
+    bool isEmpty() const { return m_form == Form::Empty; }
+    const std::vector<double>& values() const { return m_values; }
+    double rangeFirst() const { return m_rangeA; }
+    double rangeSecond() const { return m_rangeB; }
+    double lower() const { return m_rangeA <= m_rangeB ? m_rangeA : m_rangeB; }
+    double upper() const { return m_rangeA <= m_rangeB ? m_rangeB : m_rangeA; }
+    bool hasRange() const { return m_form == Form::Range || m_form == Form::RangeAndValue; }
+
+    // True when x is one of the values or lies in the range. Always false for
+    // an empty or unreadable specification and for system-missing numbers.
+    bool isUserMissing(double x) const;
+    // Null is never user-missing; a text is tested when it reads as a number,
+    // other texts are not user-missing.
+    bool isUserMissing(const Value& v) const;
+
+private:
+    QString m_text;
+    Form m_form = Form::Empty;
+    std::vector<double> m_values;
+    double m_rangeA = 0.0;
+    double m_rangeB = 0.0;
+    std::optional<MissingSpecError> m_error;
+};
+
+// The test by its usual name: parses the text and tests the value.
+// An unreadable text gives false (the engines report it beforehand).
+bool IsUserMissing(const Value& value, const QString& spec);
+
+// An SQL identifier in double quotes (inner quotes doubled).
+QString quoteIdentifier(const QString& name);
+
+struct SqlCondition {
+    QString sql;                           // empty for an empty specification
+    std::optional<EngineMessage> error;    // set when the text cannot be read
+};
+
+// The WHERE condition that keeps the rows whose field is not user-missing
+// (Null rows fail every comparison and are dropped as well). Table and field
+// become quoted identifiers; numbers are written with "." whatever the locale.
+// An empty table name leaves the field unqualified.
+SqlCondition MissingSpecToSql(const QString& table, const QString& field, const QString& spec,
+                              const TextLookup& getText = {});
+
+} // namespace vty::engines

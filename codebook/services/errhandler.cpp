@@ -1,0 +1,251 @@
+#include "errhandler.h"
+
+#include "messagebox.h"
+#include "waitcursor.h"
+#include "daoerror.h"
+#include "dbengine.h"
+#include "mddatabase.h"
+#include "programinfo.h"
+#include "runtimeerror.h"
+#include "waitcursor.h"
+#include "texttable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace vty::services {
+
+bool ErrorTrapping = false;
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString generalDate(const QDateTime& time)
+{
+    const QLocale locale;
+    return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + time.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+// The log holds only the latest report: it is replaced as a whole.
+void replaceFile(const QString& path, const QString& text)
+{
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(text.toUtf8());
+    file.commit();
+}
+} // namespace
+
+CErrHandler::CErrHandler()
+    : m_destination(userFile(QStringLiteral("ERROR.LOG")))
+    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_formatDate(generalDate)
+    , m_environment(programEnvironment())
+{
+}
+
+void CErrHandler::Push(const QString& strProc)
+{
+    ++m_pointer;
+    if (m_pointer <= kLimit)
+        m_stack[static_cast<size_t>(m_pointer)] = strProc;
+}
+
+void CErrHandler::Pop()
+{
+    if (m_pointer >= 0 && m_pointer <= kLimit)
+        m_stack[static_cast<size_t>(m_pointer)].clear();
+    if (m_pointer > 0)
+        --m_pointer;
+}
+
+QString CErrHandler::tagAt(int slot) const
+{
+    if (slot < 0 || slot >= kSlots)
+        return {};
+    return m_stack[static_cast<size_t>(slot)];
+}
+
+QString CErrHandler::currentTag() const { return tagAt(m_pointer); }
+
+QString CErrHandler::databaseLogPath() const
+{
+    return m_dbLogPath.isEmpty() ? userFile(QStringLiteral("Daojet.log")) : m_dbLogPath;
+}
+
+QString CErrHandler::logHeader(const QString& title, const QString& errorString, bool withNumberAndLine) const
+{
+    QString text;
+    text += m_appTitle + title + kCrLf;
+    text += QString(36, QLatin1Char('=')) + kCrLf;
+    text += QStringLiteral("Current Time   : ") + m_formatDate(m_clock()) + kCrLf;
+    text += QStringLiteral("Error String   : ") + errorString.left(255) + kCrLf;
+    if (withNumberAndLine) {
+        text += QStringLiteral("Error Number   : ") + QString::number(m_errorNumber) + kCrLf;
+        text += QStringLiteral("Error Line     : ") + QString::number(m_errorLine) + kCrLf;
+    }
+    text += QStringLiteral("Error Procedure: ") + currentTag() + kCrLf;
+    text += kCrLf;
+    text += QStringLiteral("Procedure Stack") + kCrLf;
+    text += QString(15, QLatin1Char('-')) + kCrLf;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const QString& tag = m_stack[static_cast<size_t>(slot)];
+        if (!tag.isEmpty())
+            text += QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0')) + QString(2 * slot, QLatin1Char(' ')) + tag
+                + kCrLf;
+    }
+    text += kCrLf;
+    text += kCrLf;
+    text += QStringLiteral("Additional Information") + kCrLf;
+    text += QString(22, QLatin1Char('-')) + kCrLf;
+    const Environment& env = m_environment;
+    text += QStringLiteral("Current Directory: ") + env.currentDirectory + kCrLf;
+    text += QStringLiteral("App Title: ") + env.appTitle + kCrLf;
+    text += QStringLiteral("App CompanyName: ") + env.companyName + kCrLf;
+    text += QStringLiteral("App Major: ") + QString::number(env.major) + kCrLf;
+    text += QStringLiteral("App Minor: ") + QString::number(env.minor) + kCrLf;
+    text += QStringLiteral("App Revision: ") + QString::number(env.revision) + kCrLf;
+    text += QStringLiteral("App Path: ") + env.appPath + kCrLf;
+    text += QStringLiteral("App ProductName: ") + env.productName + kCrLf;
+    return text;
+}
+
+QString CErrHandler::errorLogText() const
+{
+    return logHeader(QStringLiteral(" Application Error Information"), m_errorDescription, true);
+}
+
+QString CErrHandler::databaseLogText(const QString& dbErrorText) const
+{
+    return logHeader(QStringLiteral(" Datenbankzugriffsfehler-Informationen"), dbErrorText, false);
+}
+
+QString CErrHandler::messageText(const QString& lastLine) const
+{
+    const QString line = m_errorLine != 0 ? QString::number(m_errorLine) : QStringLiteral("<unknown>");
+    if (UILanguage == 0)
+        return QStringLiteral("Folgender Fehler ist in der Prozedur: ") + kCrLf + currentTag()
+            + QStringLiteral(" in Zeile  ") + line + QStringLiteral(" aufgetreten: ") + kCrLf + lastLine;
+    return QStringLiteral("Error in Procedure: ") + kCrLf + currentTag() + QStringLiteral(" at Line  ") + line + kCrLf
+        + lastLine;
+}
+
+void CErrHandler::report(const QString& logPath, const QString& logText, const QString& lastLine)
+{
+    bool cancel = false;
+    emit BeforeHandlerCalled(cancel);
+    if (cancel)
+        return;
+    replaceFile(logPath, logText);
+    if (m_displayMsgOnError) {
+        QApplication::beep();
+        vty::ui::msgBox(messageText(lastLine), vty::ui::vbCritical, m_appTitle);
+    }
+    emit AfterHandlerCalled();
+}
+
+void CErrHandler::HandleError(int number, const QString& description, int line)
+{
+    vty::ui::MousePointer::setDefault();
+    m_errorNumber = number;
+    m_errorLine = line;
+    m_errorDescription = description;
+    if (m_appTitle.isEmpty())
+        m_appTitle = programTitle();
+    const QString prefix = UILanguage == 0 ? QStringLiteral("Fehler: (") : QStringLiteral("Error: (");
+    report(m_destination, errorLogText(), prefix + QString::number(number) + QStringLiteral(") ") + description);
+}
+
+void CErrHandler::HandleDBError(const QString& dbErrorText, int line)
+{
+    vty::ui::MousePointer::setDefault();
+    m_errorLine = line;
+    if (m_appTitle.isEmpty())
+        m_appTitle = programTitle();
+    report(databaseLogPath(), databaseLogText(dbErrorText), dbErrorText);
+}
+
+CErrHandler& ErrHandler()
+{
+    static CErrHandler handler;
+    return handler;
+}
+
+CErrHandler::Environment programEnvironment()
+{
+    const VersionInfo& version = programVersion();
+    CErrHandler::Environment env;
+    env.currentDirectory = QDir::currentPath();
+    env.appTitle = programTitle();
+    env.companyName = version.companyName;
+    env.major = version.major;
+    env.minor = version.minor;
+    env.revision = version.revision;
+    env.appPath = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    env.productName = version.productName;
+    return env;
+}
+
+vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description)
+{
+    return vty::ui::msgBox(QString::number(number) + kCrLf + description, vty::ui::vbAbortRetryIgnore,
+                           GetText(QStringLiteral("Fehler")));
+}
+
+namespace {
+
+struct FailureInfo {
+    int number;
+    QString description;
+};
+
+FailureInfo describe(const std::exception& failure)
+{
+    if (const auto* dao = dynamic_cast<const vty::dao::DaoError*>(&failure))
+        return {dao->number(), dao->description()};
+    if (const auto* runtime = dynamic_cast<const vty::ui::RuntimeError*>(&failure))
+        return {runtime->number(), runtime->description()};
+    return {5, QString::fromLocal8Bit(failure.what())};
+}
+
+} // namespace
+
+void HandleFailure(const std::exception& failure)
+{
+    if (dynamic_cast<const vty::dao::DaoError*>(&failure)
+        && vty::dao::DBEngine::instance().errors().count() > 0) {
+        ErrHandler().HandleDBError(LastDBError());
+        return;
+    }
+    const FailureInfo info = describe(failure);
+    ErrHandler().HandleError(info.number, info.description);
+}
+
+bool runStep(const std::function<void()>& step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& failure) {
+            if (!ErrorTrapping)
+                throw;
+            const FailureInfo info = describe(failure);
+            switch (showStandardErrorBox(info.number, info.description)) {
+            case vty::ui::vbRetry: continue;
+            case vty::ui::vbIgnore: return true;
+            default: vty::ui::MousePointer::setDefault(); return false;
+            }
+        }
+    }
+}
+
+} // namespace vty::services

@@ -1,0 +1,125 @@
+#pragma once
+// The global error handler of the tagged procedures: a stack of procedure
+// tags, a message box in the UI language, and the latest error written to
+// "Error.log" (database errors to "Daojet.log").
+#include "messagebox.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <exception>
+#include <functional>
+
+namespace vty::services {
+
+// Switched on by the options reader; nothing switches it off again.
+extern bool ErrorTrapping;
+
+class CErrHandler : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kLimit = 100;
+    static constexpr int kSlots = kLimit + 3; // slots 0..102
+
+    // What the log's "Additional Information" block shows.
+    struct Environment {
+        QString currentDirectory;
+        QString appTitle;
+        QString companyName;
+        int major = 0;
+        int minor = 0;
+        int revision = 0;
+        QString appPath;
+        QString productName;
+    };
+    using Clock = std::function<QDateTime()>;
+    using DateFormatter = std::function<QString(const QDateTime&)>;
+
+    CErrHandler();
+
+    QString AppTitle() const { return m_appTitle; }
+    void setAppTitle(const QString& title) { m_appTitle = title; }
+    QString Destination() const { return m_destination; }
+    void setDestination(const QString& path) { m_destination = path; }
+    bool DisplayMsgOnError() const { return m_displayMsgOnError; }
+    void setDisplayMsgOnError(bool display) { m_displayMsgOnError = display; }
+
+    void Push(const QString& strProc);
+    void Pop();
+    // Reports an error: its number, description and line (0 when unknown).
+    void HandleError(int number, const QString& description, int line = 0);
+    // Reports an error of the database engine with the engine's joined text.
+    void HandleDBError(const QString& dbErrorText, int line = 0);
+
+    int depth() const { return m_pointer; }
+    QString tagAt(int slot) const;
+    int errorNumber() const { return m_errorNumber; }
+    QString errorDescription() const { return m_errorDescription; }
+
+    // Injection points for tests and for the program's start-up.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setDateFormatter(DateFormatter formatter) { m_formatDate = std::move(formatter); }
+    void setEnvironment(const Environment& environment) { m_environment = environment; }
+    void setDatabaseLogPath(const QString& path) { m_dbLogPath = path; }
+    QString databaseLogPath() const;
+
+    // The texts of a report, as written and shown.
+    QString errorLogText() const;
+    QString databaseLogText(const QString& dbErrorText) const;
+    QString messageText(const QString& lastLine) const;
+
+signals:
+    void BeforeHandlerCalled(bool& Cancel);
+    void AfterHandlerCalled();
+
+private:
+    QString currentTag() const;
+    QString logHeader(const QString& title, const QString& errorString, bool withNumberAndLine) const;
+    void report(const QString& logPath, const QString& logText, const QString& lastLine);
+
+    QString m_appTitle;
+    QString m_destination;
+    QString m_dbLogPath;
+    bool m_displayMsgOnError = true;
+    int m_errorNumber = 0;
+    int m_errorLine = 0;
+    QString m_errorDescription;
+    std::array<QString, kSlots> m_stack;
+    int m_pointer = 0;
+    Clock m_clock;
+    DateFormatter m_formatDate;
+    Environment m_environment;
+};
+
+// The one error handler of the program.
+CErrHandler& ErrHandler();
+
+// Pushes a procedure tag for the life of a scope ("[frmMain.OpenDB]").
+class ErrTag {
+public:
+    explicit ErrTag(const QString& tag) { ErrHandler().Push(tag); }
+    ~ErrTag() { ErrHandler().Pop(); }
+    ErrTag(const ErrTag&) = delete;
+    ErrTag& operator=(const ErrTag&) = delete;
+};
+
+// Reports a caught failure the way the tagged procedures do: an error of the
+// database engine with the engine's joined error text (HandleDBError), any
+// other error with its number and description (HandleError).
+void HandleFailure(const std::exception& failure);
+
+// The environment of the running program for the logs.
+CErrHandler::Environment programEnvironment();
+
+// The standard error box of the event procedures: number, line break,
+// description; Abort, Retry and Ignore; titled GetText("Fehler").
+vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description);
+
+// Runs one step of an event procedure under the standard error box: with
+// error trapping on, a failure shows the box; Retry runs the step again,
+// Ignore goes on after it (true), Abort resets the pointer and stops (false).
+// With error trapping off the failure passes to the caller.
+bool runStep(const std::function<void()>& step);
+
+} // namespace vty::services

@@ -1,0 +1,140 @@
+#include "optionsini.h"
+
+#include "errhandler.h"
+#include "inifile.h"
+#include "messagebox.h"
+#include "waitcursor.h"
+#include "programinfo.h"
+#include "texttable.h"
+
+#include <QFileInfo>
+
+namespace vty::services {
+
+using vty::profile::IniFile;
+
+namespace {
+
+const char* const kFileOrder[] = {
+    "EditStudiesMode", "DatabaseName", "DatabasePath", "DataPath", "QuestionnairePath", "SortByPosition",
+    "TakeSameVarWindow", "AlignSBVTop", "DataOnCD", "EnglishLanguage", "AutomaticVariableColumnWidth", "SPSSPath",
+    "SkinPath", "Skin", "ShowCards", "FixedFont", "PropFont", "AssignListHeight", "IncludeMissing",
+    "IncludeMissingXTab", "IncludeMissingDesc", "FontName", "TakeAbsolutValues", "GraphColor", "Landscape",
+    "TrendGraphLine", "HeaderStudy", "HeaderVar", "HeaderYear", "HeaderGroup", "HeaderValFirst", "HeaderValAddVar",
+    "MaxItems", "IncludeMissingInPercentXTab", "IncludeNinXTab", "IncludeNinXTabPercentNFirst", "ShowValidSums",
+    "NoColumnLabels", "NoRowLabels", "IncludeNinXTabPercent", "StartItem", "ComparisonWeight", "HeaderAddWeight",
+    "HeaderAddFilter", "CumulatedPercent", "AutoColWidth", "SeparateValidCases", "ShowPercentSign",
+    "CommaInPercent", "AskMissing", "PrintPageCount", "PrintStartPage", "PrintStartPageNumber", "PrintMaxLevels",
+    "PrintDatePosition", "PrintPageNumberPosition", "ReportIncludeQuestionText", "ReportIncludeTables",
+    "ReportIncludeGraphs", "ReportIncludeShowCards", "ZoomFactor", "FontSize"};
+
+// Import defaults that differ from the registry defaults.
+QVariant importDefaultOf(const OptionDescriptor& option)
+{
+    const QString name = QLatin1String(option.name);
+    if (name == QLatin1String("TakeSameVarWindow") || name == QLatin1String("DataOnCD")
+        || name == QLatin1String("EnglishLanguage") || name == QLatin1String("AutomaticVariableColumnWidth"))
+        return true;
+    if (name == QLatin1String("FontName"))
+        return QString();
+    return option.registryDefault;
+}
+
+std::vector<IniOption> buildIniOptions()
+{
+    std::vector<IniOption> list;
+    for (const char* name : kFileOrder) {
+        const OptionDescriptor* option = findOption(QLatin1String(name));
+        Q_ASSERT(option);
+        list.push_back(IniOption{option, importDefaultOf(*option)});
+    }
+    return list;
+}
+
+QString iniText(const OptionsRecord& record, const OptionDescriptor& option)
+{
+    const QVariant value = optionValue(record, option);
+    switch (option.kind) {
+    case OptionKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case OptionKind::Long: return QString::number(value.toInt());
+    case OptionKind::String: break;
+    }
+    return value.toString();
+}
+
+void showProfileError(int code, const QString& location, const QString& description)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const bool german = UILanguage == 0;
+    const QString text = german ? QStringLiteral("Fehler bei: ") + location + crlf + QStringLiteral("Fehlernummer: ")
+                                      + QString::number(code) + crlf + QStringLiteral("Beschreibung: ") + crlf
+                                      + description
+                                : QStringLiteral("Error at: ") + location + crlf + QStringLiteral("Number: ")
+                                      + QString::number(code) + crlf + QStringLiteral("Description: ") + crlf
+                                      + description;
+    if (vty::ui::MousePointer::isHourglass())
+        vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(text, vty::ui::vbInformation, german ? QStringLiteral("Fehler") : QStringLiteral("Error"));
+}
+
+void applyFallback(QString& value, const QString& fallback)
+{
+    if (value.isEmpty())
+        value = fallback;
+}
+
+} // namespace
+
+std::span<const IniOption> iniOptions()
+{
+    static const std::vector<IniOption> list = buildIniOptions();
+    return list;
+}
+
+bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
+{
+    ErrTag tag(QStringLiteral("[Module1.OptionsFromIniFile]"));
+    const auto loaded = QFileInfo(path).isFile() ? IniFile::load(path) : std::nullopt;
+    if (!loaded) {
+        const QString description = UILanguage == 0
+            ? QStringLiteral("Die Konfigurationsdatei: ") + path + QStringLiteral(" existiert nicht!")
+            : QStringLiteral("The Config-File: ") + path + QStringLiteral(" don't exist!\"");
+        showProfileError(-2, QStringLiteral("GetPrivateProfileString"), description);
+        return false;
+    }
+    const QString section = programExeName();
+    OptionsRecord imported = record; // applied as a whole at the end
+    for (const IniOption& entry : iniOptions()) {
+        const OptionDescriptor& option = *entry.option;
+        const QString text = loaded->value(section, QLatin1String(option.name)).value_or(QString());
+        switch (option.kind) {
+        case OptionKind::Boolean: setOptionValue(imported, option, CBool_me(text, entry.importDefault.toBool())); break;
+        case OptionKind::Long: setOptionValue(imported, option, CLng_me(text, entry.importDefault.toInt())); break;
+        case OptionKind::String: setOptionValue(imported, option, text); break;
+        }
+    }
+    applyFallback(imported.FixedFont, QStringLiteral("Courier New"));
+    applyFallback(imported.PropFont, QStringLiteral("Arial"));
+    applyFallback(imported.PrintDatePosition, QStringLiteral("topmiddle"));
+    applyFallback(imported.PrintPageNumberPosition, QStringLiteral("botmiddle"));
+    record = imported;
+    return true;
+}
+
+bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
+{
+    ErrTag tag(QStringLiteral("[Module1.OptionsToIniFile]"));
+    IniFile file = QFileInfo::exists(path) ? IniFile::load(path).value_or(IniFile()) : IniFile();
+    const QString section = programExeName();
+    for (const IniOption& entry : iniOptions())
+        file.setValue(section, QLatin1String(entry.option->name), iniText(record, *entry.option));
+    if (!file.save(path)) {
+        const QString description = UILanguage == 0 ? QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei")
+                                                     : QStringLiteral("Missing key in *.ini-File");
+        showProfileError(100, QStringLiteral("WriteProfileEntry"), description);
+        return false;
+    }
+    return true;
+}
+
+} // namespace vty::services

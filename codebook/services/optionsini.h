@@ -1,0 +1,27 @@
+#pragma once
+// Option files: the options record saved to and loaded from an INI file of
+// the user's choice, one section named after the executable, one key per
+// option (62 options; the descriptive-statistics choice stays out).
+#include "options.h"
+
+#include <span>
+
+namespace vty::services {
+
+struct IniOption {
+    const OptionDescriptor* option;
+    QVariant importDefault; // what a missing or empty key gives
+};
+
+// The 62 options in the order of the file.
+std::span<const IniOption> iniOptions();
+
+// Sets the options of the record from the file. A file that does not exist
+// or cannot be read is reported once and leaves the record unchanged.
+// Returns true when the file was read.
+bool OptionsFromIniFile(const QString& path, OptionsRecord& record = options());
+// Writes the options of the record into the file, keeping its other sections
+// and keys. A file that cannot be written is reported once and left as it was.
+bool OptionsToIniFile(const QString& path, const OptionsRecord& record = options());
+
+} // namespace vty::services

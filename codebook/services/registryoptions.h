@@ -1,0 +1,28 @@
+#pragma once
+// The options of the registry: the current user's key of the program, with
+// the machine-wide defaults key as second source.
+#include "options.h"
+
+namespace vty::services {
+
+inline const QString kProgramKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
+inline const QString kDefaultsKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
+
+// Reads a value through the profile class (GetRegistryEntry): the user's
+// key, then the machine defaults, then the default given.
+class RegistryOptionStore : public OptionStore {
+public:
+    QVariant read(const QString& valueName, const QVariant& defaultValue) override;
+};
+
+// Reads every option of the program's registry keys into the record.
+void ReadOptionsFromRegistry();
+
+// Writes one value as text under the current user's key (an empty text is
+// stored as a single blank); false when it cannot be written.
+bool writeUserValue(const QString& valueName, const QString& text);
+
+// The profile class speaks the UI language of the program.
+void connectProfileToUiLanguage();
+
+} // namespace vty::services

@@ -1,0 +1,301 @@
+#include "smalldialogs.h"
+
+#include "ctrlprops.h"
+#include "messagebox.h"
+#include "pictures.h"
+#include "programinfo.h"
+#include "syssettings.h"
+#include "texttable.h"
+#include "waitcursor.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vty::services {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QLabel* codeLabel(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setProperty("vtyNoLocalise", true); // filled by the window itself
+    return label;
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+}
+
+QPointer<frmStatus> g_status;
+QPointer<frmProcess> g_process;
+
+} // namespace
+
+frmSplash::frmSplash(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setModal(true);
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("fraMainFrame"));
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(frame);
+
+    auto* logo = codeLabel("imgLogo", frame);
+    logo->setPixmap(makerLogo(QSize(48, 48)));
+    auto* picLogo = codeLabel("picLogo", frame);
+    picLogo->setPixmap(programPicture().scaledToHeight(96, Qt::SmoothTransformation));
+    auto* product = codeLabel("lblProductName", frame);
+    QFont big = product->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    product->setFont(big);
+    auto* version = codeLabel("lblVersion", frame);
+    auto* company = codeLabel("lblCompany", frame);
+    auto* companyProduct = codeLabel("lblCompanyProduct", frame);
+    auto* copyright = codeLabel("lblCopyright", frame);
+    auto* warning = codeLabel("lblWarning", frame);
+    warning->setAlignment(Qt::AlignCenter);
+
+    m_chkSys = new QCheckBox(QStringLiteral("Begrüßungsdialog beim Start anzeigen"), frame);
+    m_chkSys->setObjectName(QStringLiteral("chkSys"));
+    m_chkSys->setChecked(true);
+    auto* flags = new QHBoxLayout;
+    for (int language = 0; language < 2; ++language) {
+        auto* button = new QPushButton(frame);
+        button->setObjectName(QStringLiteral("cmdLanguage"));
+        button->setProperty("ctrlIndex", language);
+        button->setIcon(QIcon(languageFlag(language)));
+        button->setIconSize(QSize(50, 33));
+        button->setFixedSize(QSize(62, 45));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, language] { languageChosen(language); });
+        m_cmdLanguage[language] = button;
+        flags->addWidget(button);
+    }
+    m_cmdLanguage[0]->setToolTip(QStringLiteral("Sprachauswahl: Deutsch"));
+    m_cmdLanguage[1]->setToolTip(QStringLiteral("Sprachauswahl: Englisch"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picLogo);
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(product);
+    titles->addWidget(version);
+    titles->addWidget(companyProduct);
+    titles->addStretch();
+    top->addLayout(titles, 1);
+    top->addWidget(logo, 0, Qt::AlignTop);
+    auto* body = new QVBoxLayout(frame);
+    body->addLayout(top);
+    body->addWidget(warning);
+    body->addLayout(flags);
+    body->addWidget(m_chkSys);
+    body->addWidget(company);
+    body->addWidget(copyright);
+
+    // Load: the control texts, then what the window fills itself.
+    SetCtrlProps(this);
+    const VersionInfo& info = programVersion();
+    version->setText(QStringLiteral("Version %1.%2").arg(info.major).arg(info.minor));
+    product->setText(info.productName);
+    company->setText(info.companyName);
+    companyProduct->setText(info.comments);
+    copyright->setText(info.copyright);
+    warning->setText(QStringLiteral("Bitte wählen Sie eine Sprache\r\nPlease select a language"));
+    setFixedSize(sizeHint());
+    centreOnScreen(this);
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event)
+{
+    event->accept(); // a key changes nothing; the dialog closes through a flag only
+}
+
+void frmSplash::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    vty::ui::MousePointer::setDefault();
+}
+
+void frmSplash::languageChosen(int language)
+{
+    hide();
+    UILanguage = static_cast<qint16>(language);
+    showStatusWindow();
+    SaveSysSettings(static_cast<qint16>(language), m_chkSys->isChecked() ? 1 : 0);
+    accept();
+}
+
+frmStatus::frmStatus(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmStatus"));
+    setFixedSize(4680 / kTwipsPerPixel, 615 / kTwipsPerPixel);
+    m_lblInfo = new QLabel(this);
+    m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    m_lblInfo->setAlignment(Qt::AlignCenter);
+    m_lblInfo->setGeometry(rect());
+    m_lblInfo->setFrameShape(QFrame::Box);
+    centreOnScreen(this);
+    vty::ui::MousePointer::setHourglass();
+    m_lblInfo->setText(UILanguage == 0 ? QStringLiteral("Bitte einen Moment Geduld...")
+                                       : QStringLiteral("One moment please..."));
+}
+
+QString frmStatus::info() const { return m_lblInfo->text(); }
+
+void showStatusWindow()
+{
+    if (!g_status) {
+        g_status = new frmStatus;
+        g_status->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_status->show();
+    g_status->repaint();
+}
+
+void closeStatusWindow()
+{
+    if (g_status)
+        g_status->close();
+    g_status = nullptr;
+}
+
+frmStatus* statusWindow() { return g_status; }
+
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("Info zu Vantry"));
+    auto* picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setPixmap(programPicture());
+    auto* logo = new QLabel(this);
+    logo->setPixmap(makerLogo(QSize(40, 40)));
+    const VersionInfo& info = programVersion();
+    auto* title = new QLabel(info.productName, this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+    auto* version = new QLabel(QStringLiteral("Version: %1.%2.%3").arg(info.major).arg(info.minor).arg(info.revision), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    auto* description = new QLabel(info.comments, this);
+    description->setObjectName(QStringLiteral("lblDescription"));
+    description->setWordWrap(true);
+    auto* disclaimer = new QLabel(info.copyright + QStringLiteral("\r\n") + info.companyName, this);
+    disclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+    disclaimer->setWordWrap(true);
+    auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(webAddress()), this);
+    web->setObjectName(QStringLiteral("lblWeb"));
+    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(web, &QLabel::linkActivated, this, [](const QString& link) { ShellExec(link); });
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* sysInfo = new QPushButton(QStringLiteral("&Systeminfo..."), this);
+    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    connect(sysInfo, &QPushButton::clicked, this, [] { StartSysInfo(); });
+
+    auto* texts = new QVBoxLayout;
+    auto* head = new QHBoxLayout;
+    head->addWidget(title, 1);
+    head->addWidget(logo);
+    texts->addLayout(head);
+    texts->addWidget(version);
+    texts->addWidget(description);
+    texts->addStretch();
+    texts->addWidget(web);
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    texts->addWidget(line);
+    texts->addWidget(disclaimer);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(sysInfo);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(picIcon, 0, Qt::AlignTop);
+    layout->addLayout(texts, 1);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(520, 220)));
+}
+
+QString frmAbout::webAddress() { return QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html"); }
+
+bool frmAbout::ShellExec(const QString& target)
+{
+    const QUrl url = QUrl::fromUserInput(target);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+void frmAbout::StartSysInfo()
+{
+    vty::ui::msgBox(GetText(QStringLiteral("Systeminformationsprogramm zur Zeit nicht verfügbar.")));
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        accept(); // Escape presses OK
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+frmProcess::frmProcess(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frmProcess"));
+    setFixedSize(7455 / kTwipsPerPixel, 1260 / kTwipsPerPixel);
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("fraMainFrame"));
+    frame->setGeometry(45 / kTwipsPerPixel, 0, 7380 / kTwipsPerPixel, 1230 / kTwipsPerPixel);
+    m_lblStatus = new QLabel(frame);
+    m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    m_lblStatus->setFont(QFont(QStringLiteral("Arial"), 8));
+    m_lblStatus->setGeometry(240 / kTwipsPerPixel, 240 / kTwipsPerPixel, 6855 / kTwipsPerPixel, 195 / kTwipsPerPixel + 4);
+    m_pgbProgress = new QProgressBar(frame);
+    m_pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
+    m_pgbProgress->setTextVisible(false);
+    m_pgbProgress->setGeometry(240 / kTwipsPerPixel, 720 / kTwipsPerPixel, 6855 / kTwipsPerPixel, 195 / kTwipsPerPixel);
+}
+
+void frmProcess::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+frmProcess& processWindow()
+{
+    if (!g_process)
+        g_process = new frmProcess;
+    return *g_process;
+}
+
+void unloadProcessWindow()
+{
+    delete g_process.data();
+    g_process = nullptr;
+}
+
+} // namespace vty::services

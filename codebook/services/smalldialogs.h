@@ -1,0 +1,84 @@
+#pragma once
+// The small windows of the application services: the welcome dialog with the
+// language choice, the wait window shown while the main window comes up, the
+// about box and the progress window of long tree edits.
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace vty::services {
+
+class frmSplash : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+    QCheckBox* chkSys() const { return m_chkSys; }
+    QPushButton* cmdLanguage(int index) const { return m_cmdLanguage[index]; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void languageChosen(int language);
+    QPushButton* m_cmdLanguage[2] = {};
+    QCheckBox* m_chkSys = nullptr;
+};
+
+class frmStatus : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmStatus(QWidget* parent = nullptr);
+    QString info() const;
+
+private:
+    QLabel* m_lblInfo = nullptr;
+};
+
+// The one wait window: shown by the welcome dialog, closed by the main
+// window's first activation.
+void showStatusWindow();
+void closeStatusWindow();
+frmStatus* statusWindow(); // nullptr when not loaded
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+    static QString webAddress();
+
+    // Opens a file or address with its associated program.
+    static bool ShellExec(const QString& target);
+    // The system-information program is not available on this platform.
+    static void StartSysInfo();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class frmProcess : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmProcess(QWidget* parent = nullptr);
+    QLabel* lblStatus() const { return m_lblStatus; }
+    QProgressBar* pgbProgress() const { return m_pgbProgress; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* m_lblStatus = nullptr;
+    QProgressBar* m_pgbProgress = nullptr;
+};
+
+// The one shared progress window, created on first use.
+frmProcess& processWindow();
+// Unloads it when the work is done.
+void unloadProcessWindow();
+
+} // namespace vty::services

@@ -1,0 +1,75 @@
+#include "startup.h"
+
+#include "errhandler.h"
+#include "messagebox.h"
+#include "programinfo.h"
+#include "registryoptions.h"
+#include "smalldialogs.h"
+#include "syssettings.h"
+#include "texttable.h"
+#include "waitcursor.h"
+
+#include <exception>
+
+namespace vty::services {
+
+QPointer<QWidget> MainForm;
+
+namespace {
+
+QPointer<frmSplash> g_splash;
+
+void showSysFailure(const CSys& sys)
+{
+    vty::ui::msgBox(sys.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("SysObject"));
+}
+
+} // namespace
+
+void StartProgram()
+{
+    try {
+        UILanguage = 0;
+        ErrHandler().setDestination(userFile(QStringLiteral("Error.log")));
+        ErrHandler().setAppTitle(programTitle());
+
+        CSys sys;
+        sys.setDatabaseName(systemDatabasePath());
+        const qint16 startStatus = sys.GetFormStatus();
+        bool reported = false;
+        if (sys.Status() != 0) {
+            showSysFailure(sys);
+            reported = true;
+        }
+        const qint16 language = sys.GetLanguage();
+        if (sys.Status() != 0 && !reported)
+            showSysFailure(sys);
+        UILanguage = language;
+
+        if (startStatus == 1) {
+            g_splash = new frmSplash;
+            g_splash->setAttribute(Qt::WA_DeleteOnClose, false);
+            g_splash->exec();
+        }
+    } catch (const std::exception&) {
+        ShowRuntimeError(5, QStringLiteral("StartProgram"));
+    }
+}
+
+QWidget* Main(const MainWindowFactory& createMainWindow)
+{
+    vty::ui::MousePointer::setHourglass();
+    LoadTextTable();
+    connectProfileToUiLanguage();
+    ReadOptionsFromRegistry();
+    StartProgram();
+    MainForm = createMainWindow();
+    delete g_splash.data();
+    g_splash = nullptr;
+    if (MainForm)
+        MainForm->show();
+    vty::ui::MousePointer::setDefault();
+    return MainForm;
+}
+
+} // namespace vty::services

@@ -1,0 +1,164 @@
+#include "syssettings.h"
+
+#include "messagebox.h"
+#include "waitcursor.h"
+#include "programinfo.h"
+#include "systemdb.h"
+#include "texttable.h"
+
+#include <QFileInfo>
+
+namespace vty::services {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("SysObject");
+constexpr int kCannotOpen = 3049;
+constexpr int kNoQuery = 3078;
+} // namespace
+
+bool CSys::checkFile()
+{
+    if (!m_databaseName.isEmpty() && QFileInfo(m_databaseName).isFile())
+        return true;
+    m_errorMessage = UILanguage == 1
+        ? QStringLiteral("The Database-File ") + m_databaseName + kCrLf + QStringLiteral("could not be found!")
+        : QStringLiteral("Die Datenbankdatei ") + m_databaseName + kCrLf + QStringLiteral("konnte nicht gefunden werden!");
+    m_status = -1;
+    return false;
+}
+
+void CSys::fail(int number, const QString& procedure)
+{
+    m_errorMessage = runtimeErrorText(number, procedure);
+    m_status = -1;
+}
+
+qint16 CSys::read(const QString& query, qint16 defaultValue, const QString& procedure)
+{
+    m_status = 0;
+    m_errorMessage.clear();
+    if (!checkFile())
+        return defaultValue;
+    SystemDatabase db;
+    if (!db.open(m_databaseName, false)) {
+        fail(kCannotOpen, procedure);
+        return defaultValue;
+    }
+    const auto rows = db.storedQuery(query);
+    if (!rows) {
+        fail(kNoQuery, procedure);
+        return defaultValue;
+    }
+    if (rows->empty() || rows->front().empty() || !rows->front().front().isValid())
+        return defaultValue;
+    bool ok = false;
+    const int value = rows->front().front().toInt(&ok);
+    return ok ? static_cast<qint16>(value) : defaultValue;
+}
+
+void CSys::write(const QString& key, qint16 value, const QString& procedure)
+{
+    m_status = 0;
+    m_errorMessage.clear();
+    if (!checkFile())
+        return;
+    SystemDatabase db;
+    if (!db.open(m_databaseName, true)) {
+        fail(kCannotOpen, procedure);
+        return;
+    }
+    int changed = db.execute(QStringLiteral("UPDATE sys SET wert = ? WHERE [key] = ?"), {int(value), key});
+    if (changed == 0) // a missing row is added, so the setting can always be stored
+        changed = db.execute(QStringLiteral("INSERT INTO sys([key], wert) VALUES(?, ?)"), {key, int(value)});
+    if (changed < 0) {
+        fail(kNoQuery, procedure);
+        return;
+    }
+    if (changed == 0) {
+        m_status = -1;
+        m_errorMessage = QStringLiteral("Es wurden keine Änderungen des Wertes ") + key + QStringLiteral(" vorgenommen!");
+    }
+}
+
+qint16 CSys::GetFormStatus() { return read(QStringLiteral("qdfSysForm"), 1, QStringLiteral("m_GetFormStatus")); }
+qint16 CSys::GetLanguage() { return read(QStringLiteral("qdfSysLanguage"), 0, QStringLiteral("m_GetLanguage")); }
+
+void CSys::SetFormStatus(qint16 value)
+{
+    write(QStringLiteral("ShowForm"), value, QStringLiteral("m_SetFormStatus"));
+}
+
+void CSys::SetLanguage(qint16 value) { write(QStringLiteral("Language"), value, QStringLiteral("m_SetLanguage")); }
+
+namespace {
+
+void showSysFailure(const CSys& sys)
+{
+    vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(sys.ErrorMessage(), vty::ui::vbCritical, kTitle);
+}
+
+CSys systemSettings()
+{
+    CSys sys;
+    sys.setDatabaseName(systemDatabasePath());
+    return sys;
+}
+
+} // namespace
+
+void SaveSysSettings(qint16 language, qint16 showForm)
+{
+    CSys sys = systemSettings();
+    sys.SetFormStatus(showForm);
+    if (sys.Status() != 0)
+        showSysFailure(sys);
+    // A file that is missing is reported once, not for each setting.
+    if (sys.Status() == 0 || QFileInfo(sys.DatabaseName()).isFile()) {
+        sys.SetLanguage(language);
+        if (sys.Status() != 0)
+            showSysFailure(sys);
+    }
+    UILanguage = language;
+}
+
+void SetLanguage(qint16 language)
+{
+    vty::ui::MousePointer::setHourglass();
+    CSys sys = systemSettings();
+    sys.SetLanguage(language);
+    if (sys.Status() != 0) {
+        showSysFailure(sys);
+        return;
+    }
+    UILanguage = language;
+    vty::ui::MousePointer::setDefault();
+}
+
+void SetFormStatus(qint16 showForm)
+{
+    vty::ui::MousePointer::setHourglass();
+    CSys sys = systemSettings();
+    sys.SetFormStatus(showForm);
+    if (sys.Status() != 0) {
+        showSysFailure(sys);
+        return;
+    }
+    vty::ui::MousePointer::setDefault();
+}
+
+qint16 GetFormStatus()
+{
+    vty::ui::MousePointer::setHourglass();
+    CSys sys = systemSettings();
+    const qint16 result = sys.GetFormStatus();
+    if (sys.Status() != 0) {
+        showSysFailure(sys);
+        return result;
+    }
+    vty::ui::MousePointer::setDefault();
+    return result;
+}
+
+} // namespace vty::services

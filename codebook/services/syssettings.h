@@ -1,0 +1,43 @@
+#pragma once
+// The UI language and the welcome-dialog flag, kept in the table `sys` of the
+// user's copy of the system database, and the procedures through which the
+// program reads and stores them.
+#include <QString>
+
+namespace vty::services {
+
+class CSys {
+public:
+    QString Message() const { return {}; }
+    qint16 Status() const { return m_status; }
+    QString ErrorMessage() const { return m_errorMessage; }
+    void setDatabaseName(const QString& path) { m_databaseName = path; }
+    QString DatabaseName() const { return m_databaseName; }
+
+    // 1 shows the welcome dialog at start (the default), 0 does not.
+    qint16 GetFormStatus();
+    void SetFormStatus(qint16 value);
+    // 0 German (the default), 1 English.
+    qint16 GetLanguage();
+    void SetLanguage(qint16 value);
+
+private:
+    qint16 read(const QString& query, qint16 defaultValue, const QString& procedure);
+    void write(const QString& key, qint16 value, const QString& procedure);
+    bool checkFile();
+    void fail(int number, const QString& procedure);
+
+    QString m_databaseName;
+    QString m_errorMessage;
+    qint16 m_status = 0;
+};
+
+// Stores the language and the welcome flag chosen in the welcome dialog; the
+// UI language becomes the chosen one even when storing fails.
+void SaveSysSettings(qint16 language, qint16 showForm);
+// Stores the UI language and switches to it; on failure it stays as it was.
+void SetLanguage(qint16 language);
+void SetFormStatus(qint16 showForm);
+qint16 GetFormStatus();
+
+} // namespace vty::services

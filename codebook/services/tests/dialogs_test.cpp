@@ -1,0 +1,202 @@
+// The small dialogs, the helpers, and the system database's rows for every
+// localised control of the windows built here.
+#include "ctrlprops.h"
+#include "filedialog.h"
+#include "helpers.h"
+#include "programinfo.h"
+#include "runtimeerror.h"
+#include "scriptedmessageservice.h"
+#include "smalldialogs.h"
+#include "testenv.h"
+#include "texttable.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vty::services;
+using namespace Qt::Literals::StringLiterals;
+
+TEST(Localisation, WelcomeDialogHasEveryTextInBothLanguages)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped{boxes};
+    frmSplash splash;
+    EXPECT_EQ(missingControlTexts(&splash, resourceFolder() + u"/Vy.mdb"_s), QStringList());
+}
+
+TEST(Localisation, MainWindowMenusHaveTheirRows)
+{
+    // The menus of the main window, as the real window names them.
+    const char* const menus[] = {
+        "mnFile", "mnFileOpen", "mnFileClose", "mnuFileExit", "mnuView", "mnuDBBeschreibung",
+        "mnuAuswertungsansicht", "mnuFragebogenansicht", "mnuSPSSAnsicht", "mnuFilePrint", "mnuFileClose",
+        "mnuEdit", "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuLöschen", "mnuSuchen", "mnuWeitersuchen",
+        "mnuErweiterteSuche", "mnuNeueKategorie", "mnuKategorieUmbenennen", "mnuBeschreibungBearbeiten",
+        "mnuEditShowPosition", "mnuOptions", "mnu1VarWindow", "mnu2VarWindow", "mnuVVEL", "mnuEnglishLanguage",
+        "mnLanguage", "mnLngG", "mnLngE", "mnuViewToolBar", "mnuViewStatusBar", "mnuViewGraphicOptions",
+        "mnuViewOptions", "mnuWindow", "mnuWindowCascade", "mnuWindowTileVertical", "mnuWindowTileHorizontal",
+        "mnuWindowArrangeIcons", "mnuHelp", "mnuHelpContents", "mnuHelpLicense", "mnuHelpAbout"};
+    QMainWindow window;
+    window.setObjectName(u"frmMain"_s);
+    QMenu* menu = window.menuBar()->addMenu(u"x"_s);
+    menu->setObjectName(u"mnuHolder"_s);
+    menu->menuAction()->setProperty("vtyNoLocalise", true);
+    for (const char* name : menus)
+        menu->addAction(u"x"_s)->setObjectName(QString::fromUtf8(name));
+    EXPECT_EQ(missingControlTexts(&window, resourceFolder() + u"/Vy.mdb"_s), QStringList());
+}
+
+TEST(Dialogs, WelcomeDialogShowsVersionAndLanguagePrompt)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped{boxes};
+    UILanguage = 1;
+    frmSplash splash;
+    UILanguage = 0;
+    const VersionInfo& info = programVersion();
+    EXPECT_EQ(splash.findChild<QLabel*>(u"lblVersion"_s)->text(),
+              u"Version %1.%2"_s.arg(info.major).arg(info.minor));
+    EXPECT_EQ(splash.findChild<QLabel*>(u"lblWarning"_s)->text(),
+              u"Bitte wählen Sie eine Sprache\r\nPlease select a language"_s);
+    EXPECT_EQ(splash.cmdLanguage(1)->toolTip(), u"Language: English"_s);
+    EXPECT_EQ(splash.chkSys()->text(), u"Show the welcome dialog at start"_s);
+    EXPECT_TRUE(splash.chkSys()->isChecked());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST(Dialogs, StatusWindowSpeaksTheUiLanguage)
+{
+    UILanguage = 0;
+    EXPECT_EQ(frmStatus().info(), u"Bitte einen Moment Geduld..."_s);
+    UILanguage = 1;
+    EXPECT_EQ(frmStatus().info(), u"One moment please..."_s);
+    UILanguage = 0;
+}
+
+TEST(Dialogs, AboutBoxStaysGermanAndHasNoSystemInformation)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped{boxes};
+    UILanguage = 1;
+    frmAbout about;
+    EXPECT_EQ(about.windowTitle(), u"Info zu Vantry"_s);
+    const VersionInfo& info = programVersion();
+    EXPECT_EQ(about.findChild<QLabel*>(u"lblVersion"_s)->text(),
+              u"Version: %1.%2.%3"_s.arg(info.major).arg(info.minor).arg(info.revision));
+    about.findChild<QPushButton*>(u"cmdSysInfo"_s)->click();
+    UILanguage = 0;
+    ASSERT_EQ(boxes.boxes().size(), 1);
+}
+
+TEST(Dialogs, ProgressWindowIsOneSharedInstance)
+{
+    frmProcess& first = processWindow();
+    EXPECT_EQ(&first, &processWindow());
+    EXPECT_EQ(first.size(), QSize(497, 84));
+    first.pgbProgress()->setMaximum(10);
+    unloadProcessWindow();
+    EXPECT_NE(&processWindow(), nullptr);
+    unloadProcessWindow();
+}
+
+TEST(FileDialog, FiltersAndNulls)
+{
+    EXPECT_EQ(CFileDialog::nameFilters(u"Datenbank Dateien (*.mdb)|*.mdb"_s), QStringList{u"Datenbank Dateien (*.mdb)"_s});
+    EXPECT_EQ(CFileDialog::nameFilters(u"Optionen|*.ini;*.txt|Alle|*.*"_s),
+              (QStringList{u"Optionen (*.ini *.txt)"_s, u"Alle (*.*)"_s}));
+    EXPECT_TRUE(CFileDialog::nameFilters(QString()).isEmpty());
+    EXPECT_EQ(CFileDialog::TrimNulls(u"abc"_s + QChar(0) + u"def"_s), u"abc"_s);
+    EXPECT_EQ(CFileDialog::TrimNulls(QChar(0) + u"x"_s), QString());
+}
+
+TEST(FileDialog, CancelLeavesTheNamesAndOkTakesTheChoice)
+{
+    const QString dir = vty::test::scratchDir(u"filedialog"_s);
+    QFile(dir + u"/a.trvx"_s).open(QIODevice::WriteOnly);
+    CFileDialog dialog;
+    dialog.setFileName(u"old.trvx"_s);
+    dialog.setFileTitle(u"old"_s);
+    dialog.setInitialDir(dir);
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(dialog.Show(true));
+    EXPECT_EQ(dialog.FileName(), u"old.trvx"_s);
+    EXPECT_EQ(dialog.FileTitle(), u"old"_s);
+
+    dialog.setFileName(dir + u"/a.trvx"_s);
+    dialog.setFilter(u"VTY/TRVX-Datenbank Dateien (*.mdb;*.trvx)|*.mdb;*.trvx"_s);
+    QTimer::singleShot(0, [] { QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept"); });
+    EXPECT_TRUE(dialog.Show(true));
+    EXPECT_EQ(dialog.FileName(), dir + u"/a.trvx"_s);
+    EXPECT_EQ(dialog.FileTitle(), u"a.trvx"_s);
+}
+
+TEST(Helpers, PaperSizeNames)
+{
+    EXPECT_EQ(PaperSizeName(-1), QString());
+    EXPECT_EQ(PaperSizeName(42), QString());
+    EXPECT_EQ(PaperSizeName(0), u"(Default Paper Size)"_s);
+    EXPECT_EQ(PaperSizeName(9), u"A4"_s);
+    EXPECT_EQ(PaperSizeName(41), u"FanfoldLglGerman"_s);
+}
+
+TEST(Helpers, SortStringsIgnoresCaseAndKeepsToTheRange)
+{
+    QStringList texts{u"b"_s, u"A"_s, u"a"_s, u"C"_s};
+    SortStrings(texts);
+    EXPECT_EQ(texts[0].toUpper(), u"A"_s);
+    EXPECT_EQ(texts[1].toUpper(), u"A"_s);
+    EXPECT_EQ(texts[2], u"b"_s);
+    EXPECT_EQ(texts[3], u"C"_s);
+    QStringList part{u"z"_s, u"y"_s, u"f"_s, u"e"_s, u"d"_s, u"c"_s, u"b"_s};
+    SortStrings(part, 2, 5);
+    EXPECT_EQ(part, (QStringList{u"z"_s, u"y"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"b"_s}));
+    QStringList empty;
+    SortStrings(empty);
+    QString a = u"1"_s, b = u"2"_s;
+    SwapStrings(a, b);
+    EXPECT_EQ(a, u"2"_s);
+}
+
+TEST(Helpers, PictureBytesAreShownFromMemory)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    const QString dir = vty::test::scratchDir(u"pictures"_s);
+    QFile file(dir + u"/chart.jpg"_s);
+    file.open(QIODevice::WriteOnly);
+    file.write(jpeg);
+    file.close();
+    const auto bytes = ReadWholeFile(file.fileName());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, jpeg);
+    QLabel label;
+    ShowPictureBytes(&label, *bytes);
+    EXPECT_EQ(label.pixmap().size(), QSize(8, 6));
+    EXPECT_THROW(ShowPictureBytes(&label, QByteArray("no picture")), vty::ui::RuntimeError);
+    EXPECT_FALSE(ReadWholeFile(dir + u"/missing.jpg"_s));
+    EXPECT_FALSE(QFile::exists(dir + u"/missing.jpg"_s));
+}
+
+TEST(Helpers, TextWidthAndCapture)
+{
+    QLabel label(u"Probe"_s);
+    label.resize(120, 40);
+    EXPECT_EQ(TextWidthPixels(&label, QString()), 0);
+    EXPECT_GT(TextWidthPixels(&label, u"Wide text"_s), TextWidthPixels(&label, u"W"_s));
+    const QPixmap picture = CaptureWindowPicture(&label, true, 0, 0, 60, 20);
+    EXPECT_EQ(picture.size(), QSize(60, 20));
+}

@@ -1,0 +1,188 @@
+// The error handler: tag stack, the two log layouts (golden files, time and
+// environment fixed), the message texts and the notifications.
+#include "errhandler.h"
+#include "runtimeerror.h"
+#include "scriptedmessageservice.h"
+#include "waitcursor.h"
+#include "testenv.h"
+#include "texttable.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vty::services;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing %1>").arg(path);
+    return QString::fromUtf8(file.readAll());
+}
+
+struct HandlerFixture : ::testing::Test {
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    CErrHandler handler;
+    QString dir = vty::test::scratchDir(QStringLiteral("errhandler"));
+    void SetUp() override
+    {
+        UILanguage = 0;
+        handler.setClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); });
+        handler.setDateFormatter([](const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); });
+        CErrHandler::Environment env;
+        env.currentDirectory = QStringLiteral("/home/user");
+        env.appTitle = QStringLiteral("Vantry");
+        env.companyName = QStringLiteral("Morvane");
+        env.major = 3;
+        env.minor = 6;
+        env.revision = 44;
+        env.appPath = QStringLiteral("/opt/vantry");
+        env.productName = QStringLiteral("Vantry");
+        handler.setEnvironment(env);
+        handler.setDestination(dir + QStringLiteral("/Error.log"));
+        handler.setDatabaseLogPath(dir + QStringLiteral("/Daojet.log"));
+        handler.setAppTitle(QStringLiteral("Vantry"));
+    }
+    QString golden(const char* name) { return readFile(vty::test::testSourceDir() + u"/golden/"_s + QLatin1String(name)); }
+};
+
+} // namespace
+
+TEST_F(HandlerFixture, ErrorLogListsTheStackIndentedBySlot)
+{
+    handler.Push(QStringLiteral("[frmMain.Form_Load]"));
+    handler.Push(QStringLiteral("[frmMain.OpenDefDB]"));
+    handler.Push(QStringLiteral("[mdDatabase.OpenLastDataBase]"));
+    handler.HandleError(13, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(readFile(dir + u"/Error.log"_s), golden("error_log.txt"));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Vantry"));
+    EXPECT_EQ(presenter.boxes()[0].icon, vty::ui::Icon::Critical);
+    EXPECT_EQ(presenter.boxes()[0].text,
+              QStringLiteral("Folgender Fehler ist in der Prozedur: \r\n[mdDatabase.OpenLastDataBase] in Zeile  "
+                             "<unknown> aufgetreten: \r\nFehler: (13) Type mismatch"));
+}
+
+TEST_F(HandlerFixture, DatabaseLogHasItsOwnHeaderAndNoNumberLines)
+{
+    handler.Push(QStringLiteral("[CDatabase.OpenQKDatabase]"));
+    handler.HandleError(5, QStringLiteral("first"));
+    handler.HandleDBError(QStringLiteral("Could not find file.\r\nDAO.Database"));
+    EXPECT_EQ(readFile(dir + u"/Daojet.log"_s), golden("daojet_log.txt"));
+    EXPECT_TRUE(readFile(dir + u"/Error.log"_s).contains(QStringLiteral("Error String   : first")));
+    UILanguage = 1;
+    handler.HandleDBError(QStringLiteral("Disk full"));
+    UILanguage = 0;
+    EXPECT_EQ(presenter.boxes().back().text,
+              QStringLiteral("Error in Procedure: \r\n[CDatabase.OpenQKDatabase] at Line  <unknown>\r\nDisk full"));
+}
+
+TEST_F(HandlerFixture, LongDescriptionIsCutInTheLogOnly)
+{
+    const QString description(300, QLatin1Char('x'));
+    handler.HandleError(5, description, 12);
+    const QString log = readFile(dir + u"/Error.log"_s);
+    EXPECT_TRUE(log.contains(QStringLiteral("Error String   : ") + QString(255, QLatin1Char('x')) + u"\r\n"_s));
+    EXPECT_TRUE(log.contains(QStringLiteral("Error Line     : 12\r\n")));
+    EXPECT_TRUE(presenter.boxes()[0].text.endsWith(description));
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral(" in Zeile  12 aufgetreten")));
+}
+
+TEST_F(HandlerFixture, StackStopsStoringBeyondTheLimitAndNeverGoesBelowZero)
+{
+    for (int i = 1; i <= 101; ++i)
+        handler.Push(QStringLiteral("[T.%1]").arg(i));
+    EXPECT_EQ(handler.depth(), 101);
+    EXPECT_EQ(handler.tagAt(100), QStringLiteral("[T.100]"));
+    EXPECT_TRUE(handler.tagAt(101).isEmpty());
+    for (int i = 0; i < 101; ++i)
+        handler.Pop();
+    EXPECT_EQ(handler.depth(), 0);
+    for (int slot = 0; slot < CErrHandler::kSlots; ++slot)
+        EXPECT_TRUE(handler.tagAt(slot).isEmpty());
+    handler.Pop();
+    EXPECT_EQ(handler.depth(), 0);
+    for (int i = 0; i < 110; ++i)
+        handler.Push(QStringLiteral("[deep]"));
+    handler.HandleError(6, QStringLiteral("Overflow")); // beyond every slot: completes, names no tag
+    EXPECT_TRUE(presenter.boxes().back().text.contains(QStringLiteral("\r\n in Zeile")));
+}
+
+TEST_F(HandlerFixture, NoBoxWhenSwitchedOffAndNothingWhenCancelled)
+{
+    handler.setDisplayMsgOnError(false);
+    handler.HandleError(5, QStringLiteral("quiet"));
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    EXPECT_TRUE(QFile::exists(dir + u"/Error.log"_s));
+
+    handler.setDisplayMsgOnError(true);
+    QFile::remove(dir + u"/Error.log"_s);
+    int after = 0;
+    QObject::connect(&handler, &CErrHandler::BeforeHandlerCalled, [](bool& cancel) { cancel = true; });
+    QObject::connect(&handler, &CErrHandler::AfterHandlerCalled, [&after] { ++after; });
+    handler.HandleError(5, QStringLiteral("cancelled"));
+    EXPECT_FALSE(QFile::exists(dir + u"/Error.log"_s));
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    EXPECT_EQ(after, 0);
+}
+
+TEST_F(HandlerFixture, EmptyTitleBecomesTheProgramTitleAndStays)
+{
+    handler.setAppTitle(QString());
+    handler.HandleError(5, QStringLiteral("x"));
+    EXPECT_EQ(handler.AppTitle(), QStringLiteral("Vantry"));
+    EXPECT_TRUE(readFile(dir + u"/Error.log"_s).startsWith(QStringLiteral("Vantry Application Error Information\r\n")));
+}
+
+TEST_F(HandlerFixture, UnwritableLogStillShowsTheBox)
+{
+    handler.setDestination(dir + QStringLiteral("/no/such/folder/Error.log"));
+    handler.HandleError(5, QStringLiteral("x"));
+    EXPECT_EQ(presenter.boxes().size(), 1);
+}
+
+TEST_F(HandlerFixture, ScopedTagIsPoppedOnEveryExit)
+{
+    {
+        ErrTag tag(QStringLiteral("[Module1.CLng_me]"));
+        EXPECT_EQ(ErrHandler().depth(), 1);
+    }
+    EXPECT_EQ(ErrHandler().depth(), 0);
+}
+
+TEST(StandardErrorBox, ShowsNumberAndDescriptionWithThreeButtons)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    presenter.queueAnswer(vty::ui::vbRetry);
+    UILanguage = 0;
+    EXPECT_EQ(showStandardErrorBox(11, QStringLiteral("Division by zero")), vty::ui::vbRetry);
+    EXPECT_EQ(presenter.boxes()[0].text, QStringLiteral("11\r\nDivision by zero"));
+    EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(presenter.boxes()[0].buttons, vty::ui::Buttons::AbortRetryIgnore);
+}
+
+TEST(StandardErrorBox, StepsRetryIgnoreAndAbort)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ErrorTrapping = true;
+    int runs = 0;
+    presenter.queueAnswer(vty::ui::vbRetry);
+    EXPECT_TRUE(runStep([&runs] {
+        if (++runs == 1)
+            throw vty::ui::RuntimeError(11);
+    }));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(presenter.boxes()[0].text, u"11\r\nDivision by zero"_s);
+    presenter.queueAnswer(vty::ui::vbIgnore);
+    EXPECT_TRUE(runStep([] { throw vty::ui::RuntimeError(9); }));
+    presenter.queueAnswer(vty::ui::vbAbort);
+    EXPECT_FALSE(runStep([] { throw vty::ui::RuntimeError(9); }));
+    ErrorTrapping = false;
+    EXPECT_THROW(runStep([] { throw vty::ui::RuntimeError(9); }), vty::ui::RuntimeError);
+}

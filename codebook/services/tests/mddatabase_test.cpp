@@ -1,0 +1,232 @@
+// Opening and closing codebook databases: database options and view table
+// for the kinds of options table a database can have, the recordset opener
+// and its log, link removal at close.
+#include "dboptions.h"
+#include "errhandler.h"
+#include "mddatabase.h"
+#include "options.h"
+#include "programinfo.h"
+#include "scriptedmessageservice.h"
+#include "testenv.h"
+#include "texttable.h"
+#include "waitcursor.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vty::services;
+using namespace Qt::Literals::StringLiterals;
+using vty::dao::DBEngine;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped{boxes};
+    QString dir = vty::test::scratchDir(u"mddatabase"_s);
+
+    void SetUp() override
+    {
+        UILanguage = 0;
+        ErrHandler().setDestination(dir + u"/Error.log"_s);
+        ErrHandler().setDatabaseLogPath(dir + u"/Daojet.log"_s);
+    }
+    void TearDown() override { StudyDatabase().CloseDatabase(); }
+
+    // A codebook with the given option rows (nullptr = Null); noOptions
+    // leaves the options table out.
+    QString codebook(const QString& name, const std::vector<std::pair<const char*, const char*>>& rows,
+                     bool options = true, bool study = true)
+    {
+        const QString path = dir + u"/"_s + name;
+        QFile::remove(path);
+        auto db = DBEngine::instance().createDatabase(path);
+        if (study)
+            db->execute(u"CREATE TABLE tkey_Study(id_StudyNo TEXT COLLATE NOCASE, dt_StudyTitle TEXT COLLATE NOCASE)"_s);
+        if (options) {
+            db->execute(u"CREATE TABLE tsys_Options(dt_OptionName TEXT COLLATE NOCASE, dt_OptionValue TEXT COLLATE NOCASE)"_s);
+            for (const auto& [n, v] : rows)
+                db->execute(u"INSERT INTO tsys_Options VALUES(?, ?)"_s,
+                            {n ? QVariant(QString::fromUtf8(n)) : QVariant(), v ? QVariant(QString::fromUtf8(v)) : QVariant()});
+        }
+        db->close();
+        return path;
+    }
+};
+
+const std::vector<std::pair<const char*, const char*>> kThreeViews{
+    {"NumberOfFrmExplorers", "3"}, {"frmExplorer1Name", "Studien"},   {"frmExplorer1Table", "Study"},
+    {"frmExplorer1Type", "1"},      {"frmExplorer2Name", "Themen"},    {"frmExplorer2Table", "Topic"},
+    {"frmExplorer3Name", "Orte"},   {"frmExplorer3Table", "Place"},    {"ShowVarGroupInfo", "1"},
+    {"OpenFrmExplorerAtStart", "2"}, {"RemoveTableLinksOnExitDB", "1"}, {"DefaultEnglishContents", "1"}};
+
+} // namespace
+
+TEST_F(Fixture, OptionsTableIsRead)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"a.trvx"_s, kThreeViews)), 1);
+    EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 3);
+    EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 2);
+    EXPECT_TRUE(databaseOptions().ShowVarGroupInfo);
+    EXPECT_TRUE(options().EnglishLanguage);
+    EXPECT_EQ(viewTable().cell(2, ViewTable), u"Topic"_s);
+    EXPECT_EQ(viewTable().cell(1, ViewType), u"1"_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(StudyDatabase().State(), 1);
+    EXPECT_TRUE(StudyDatabase().Database().endsWith(u"a.trvx"_s));
+}
+
+TEST_F(Fixture, SecondDatabaseKeepsNothingOfTheFirst)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"a.trvx"_s, kThreeViews)), 1);
+    options().EnglishLanguage = false;
+    ASSERT_EQ(OpenQKDatabase(codebook(u"b.trvx"_s, {{"frmExplorer1Name", "Kat"}, {"frmExplorer1Table", "Kat"}})), 1);
+    EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 1);
+    EXPECT_EQ(viewTable().lastRow(), 1);
+    EXPECT_EQ(viewTable().cell(1, ViewName), u"Kat"_s);
+    EXPECT_FALSE(databaseOptions().ShowVarGroupInfo);
+    EXPECT_FALSE(databaseOptions().RemoveTableLinksOnExitDB);
+    EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 0);
+    EXPECT_FALSE(options().EnglishLanguage);
+}
+
+TEST_F(Fixture, StudyTableWithoutOptionsGetsTheDefaultViewOnEitherWay)
+{
+    const QString path = codebook(u"c.trvx"_s, {}, false, true);
+    for (auto open : {&OpenQKDatabase, &OpenLastDataBase}) {
+        viewTable().reset(-1);
+        ASSERT_EQ(open(path), 1);
+        EXPECT_EQ(viewTable().lastRow(), 1);
+        EXPECT_EQ(viewTable().cell(1, ViewName), u"Studien"_s);
+        EXPECT_EQ(viewTable().cell(1, ViewNameEnglish), u"Studies"_s);
+        EXPECT_TRUE(databaseOptions().RemoveTableLinksOnExitDB);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()); // no failed query of a missing options table
+}
+
+TEST_F(Fixture, NeitherTableGivesNoViews)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"a.trvx"_s, kThreeViews)), 1);
+    ASSERT_EQ(OpenQKDatabase(codebook(u"d.trvx"_s, {}, false, false)), 1);
+    EXPECT_EQ(viewTable().lastRow(), 0);
+    EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 0);
+}
+
+TEST_F(Fixture, BadRowsAreSkippedWithOneMessage)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"e.trvx"_s, {{nullptr, "1"}, {"NumberOfFrmExplorers", "2"},
+                                                    {"frmExplorer1Name", "A"}, {"frmExplorer1Table", "A B"},
+                                                    {"frmExplorer2Name", "C"}, {"frmExplorer2Table", "C_1"}})),
+              1);
+    EXPECT_EQ(viewTable().lastRow(), 1);
+    EXPECT_EQ(viewTable().cell(1, ViewTable), u"C_1"_s);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"„A B“"_s));
+}
+
+TEST_F(Fixture, MissingFile)
+{
+    EXPECT_EQ(OpenLastDataBase(dir + u"/none.trvx"_s), 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(OpenQKDatabase(dir + u"/none.trvx"_s), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              u"Die Datenbankdatei: \r\n"_s + dir + u"/none.trvx\r\nkann nicht gefunden werden."_s);
+    EXPECT_EQ(StudyDatabase().State(), 0);
+    EXPECT_EQ(StudyDatabase().Database(), u"Keine Datenbankdatei ausgewählt"_s);
+}
+
+TEST_F(Fixture, FileThatIsNoDatabaseStaysClosedAndIsReported)
+{
+    QFile file(dir + u"/junk.trvx"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'j'));
+    file.close();
+    EXPECT_EQ(OpenQKDatabase(file.fileName()), 0);
+    EXPECT_EQ(StudyDatabase().State(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"[CDatabase.OpenQKDatabase]"_s));
+    EXPECT_TRUE(QFile::exists(dir + u"/Daojet.log"_s));
+    EXPECT_EQ(ErrHandler().depth(), 0);
+}
+
+TEST_F(Fixture, RecordsetOpener)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"f.trvx"_s, kThreeViews)), 1);
+    CDaoPersistance persistance;
+    vty::ui::MousePointer::setHourglass();
+    EXPECT_EQ(persistance.GetRecordset(u"SELECT * FROM tsys_Options"_s, nullptr), nullptr);
+    EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    auto all = persistance.GetRecordset(u"SELECT * FROM tsys_Options"_s, StudyDatabase().CurrentDatabase());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->recordCount(), 12);
+    EXPECT_EQ(all->absolutePosition(), 0);
+    auto none = persistance.GetRecordset(u"SELECT * FROM tsys_Options WHERE dt_OptionName = ?"_s, {u"x"_s},
+                                         StudyDatabase().CurrentDatabase());
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->bof() && none->eof());
+
+    QFile::remove(userFile(u"Sql.log"_s));
+    EXPECT_EQ(persistance.GetRecordset(u"SELECT * FROM tkey_Missing"_s, StudyDatabase().CurrentDatabase()), nullptr);
+    EXPECT_EQ(persistance.SqlString(), u"SELECT * FROM tkey_Missing"_s);
+    QFile log(userFile(u"Sql.log"_s));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], u"SELECT * FROM tkey_Missing"_s);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"[CDaoPersistance.GetRecordset]"_s));
+}
+
+TEST_F(Fixture, TableExistIgnoresCase)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"g.trvx"_s, kThreeViews)), 1);
+    EXPECT_TRUE(StudyDatabase().TableExist(u"TSYS_OPTIONS"_s));
+    EXPECT_FALSE(StudyDatabase().TableExist(u"tkey_Variable"_s));
+}
+
+TEST_F(Fixture, CloseRemovesLinksWhenTheDatabaseAsksForIt)
+{
+    const QString dataPath = dir + u"/data.mdb"_s;
+    QFile::remove(dataPath);
+    {
+        auto data = DBEngine::instance().createDatabase(dataPath);
+        data->execute(u"CREATE TABLE s1(v INTEGER)"_s);
+        data->close();
+    }
+    auto link = [&](const QString& file, const QString& name) {
+        auto db = DBEngine::instance().openDatabase(file);
+        auto table = db->createTableDef(name);
+        table->setConnect(u";DATABASE="_s + dataPath);
+        table->setSourceTableName(u"s1"_s);
+        db->tableDefs().append(table);
+        db->close();
+    };
+    const QString keep = codebook(u"keep.trvx"_s, {{"RemoveTableLinksOnExitDB", "0"}});
+    const QString drop = codebook(u"drop.trvx"_s, {{"RemoveTableLinksOnExitDB", "1"}});
+    const QString stat = userFile(u"stat.mdb"_s);
+    QFile::remove(stat);
+    DBEngine::instance().createDatabase(stat)->close();
+    for (const QString& file : {keep, drop, stat})
+        link(file, u"S1_1"_s);
+
+    ASSERT_EQ(OpenQKDatabase(keep), 1);
+    CloseDataBase();
+    ASSERT_EQ(OpenQKDatabase(drop), 1);
+    CloseDataBase();
+    auto hasLink = [](const QString& file) {
+        auto db = DBEngine::instance().openDatabase(file);
+        bool found = false;
+        for (int i = 0; i < db->tableDefs().count(); ++i)
+            found = found || db->tableDefs().item(i)->name() == u"S1_1"_s;
+        db->close();
+        return found;
+    };
+    EXPECT_TRUE(hasLink(keep));
+    EXPECT_FALSE(hasLink(drop));
+    EXPECT_FALSE(hasLink(stat));
+    EXPECT_EQ(StudyDatabase().State(), 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}

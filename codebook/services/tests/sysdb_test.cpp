@@ -1,0 +1,141 @@
+// The system database as built from its sources: the user's copy, the text
+// table, the stored settings, and rows for every text in both languages.
+#include "scriptedmessageservice.h"
+#include "waitcursor.h"
+#include "programinfo.h"
+#include "syssettings.h"
+#include "systemdb.h"
+#include "testenv.h"
+#include "texttable.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace vty::services;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString freshCopy(const QString& name)
+{
+    const QString dir = vty::test::scratchDir(name);
+    const QString path = dir + u"/Vy.mdb"_s;
+    QFile::copy(resourceFolder() + u"/Vy.mdb"_s, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+} // namespace
+
+TEST(SystemDatabase, UserCopyIsMadeOnFirstUse)
+{
+    ASSERT_TRUE(QFileInfo(resourceFolder() + u"/Vy.mdb"_s).isFile());
+    QFile::remove(userFile(u"Vy.mdb"_s));
+    const QString path = systemDatabasePath();
+    EXPECT_EQ(path, userFile(u"Vy.mdb"_s));
+    EXPECT_TRUE(QFileInfo(path).isWritable());
+}
+
+TEST(SystemDatabase, TextTableTranslatesFromTheShippedFile)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    LoadTextTable();
+    EXPECT_EQ(CTextObject().Status(), 0);
+    EXPECT_GT(CTextObject().rowCount(), 20);
+    UILanguage = 1;
+    EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
+    EXPECT_EQ(GetText(u"Auswertung "_s), u"Analysis"_s);
+    UILanguage = 0;
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+TEST(SystemDatabase, EveryRowHasBothLanguages)
+{
+    SystemDatabase db;
+    ASSERT_TRUE(db.open(resourceFolder() + u"/Vy.mdb"_s, false));
+    const auto texts = db.storedQuery(u"qdfTblText"_s);
+    ASSERT_TRUE(texts);
+    for (const SqlRow& row : *texts)
+        EXPECT_FALSE(row[1].toString().trimmed().isEmpty()) << row[0].toString().toStdString();
+    const auto controls = db.query(u"SELECT FormName, CtrlName, Deutsch, Englisch FROM tblStat"_s);
+    ASSERT_TRUE(controls);
+    for (const SqlRow& row : *controls) {
+        EXPECT_FALSE(row[2].toString().isEmpty()) << row[1].toString().toStdString();
+        EXPECT_FALSE(row[3].toString().isEmpty()) << row[1].toString().toStdString();
+    }
+}
+
+TEST(SysSettings, ShippedDefaultsThenStoredValues)
+{
+    CSys sys;
+    sys.setDatabaseName(freshCopy(u"sys1"_s));
+    EXPECT_EQ(sys.GetLanguage(), 0);
+    EXPECT_EQ(sys.GetFormStatus(), 1);
+    sys.SetLanguage(1);
+    sys.SetFormStatus(0);
+    EXPECT_EQ(sys.Status(), 0);
+    EXPECT_EQ(sys.GetLanguage(), 1);
+    EXPECT_EQ(sys.GetFormStatus(), 0);
+}
+
+TEST(SysSettings, MissingRowIsAddedWhenStored)
+{
+    const QString path = freshCopy(u"sys2"_s);
+    {
+        SystemDatabase db;
+        ASSERT_TRUE(db.open(path, true));
+        ASSERT_EQ(db.execute(u"DELETE FROM sys"_s), 2);
+    }
+    CSys sys;
+    sys.setDatabaseName(path);
+    EXPECT_EQ(sys.GetLanguage(), 0); // no row: the default
+    sys.SetLanguage(1);
+    EXPECT_EQ(sys.Status(), 0);
+    EXPECT_EQ(sys.GetLanguage(), 1);
+}
+
+TEST(SysSettings, MissingFileGivesDefaultsAndItsMessage)
+{
+    UILanguage = 0;
+    CSys sys;
+    sys.setDatabaseName(u"/nowhere/Vy.mdb"_s);
+    EXPECT_EQ(sys.GetFormStatus(), 1);
+    EXPECT_EQ(sys.Status(), -1);
+    EXPECT_EQ(sys.ErrorMessage(), u"Die Datenbankdatei /nowhere/Vy.mdb\r\nkonnte nicht gefunden werden!"_s);
+    EXPECT_EQ(sys.GetLanguage(), 0);
+}
+
+TEST(SysSettings, DamagedFileIsAFailureWithTheDefault)
+{
+    const QString dir = vty::test::scratchDir(u"sys3"_s);
+    QFile file(dir + u"/Vy.mdb"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    CSys sys;
+    sys.setDatabaseName(file.fileName());
+    EXPECT_EQ(sys.GetFormStatus(), 1);
+    EXPECT_EQ(sys.Status(), -1);
+    EXPECT_TRUE(sys.ErrorMessage().startsWith(u"Fehler bei: m_GetFormStatus"_s));
+    sys.SetLanguage(1);
+    EXPECT_EQ(sys.Status(), -1);
+}
+
+TEST(SysSettings, ModuleProceduresUseTheUserCopy)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    QFile::remove(userFile(u"Vy.mdb"_s));
+    UILanguage = 0;
+    SaveSysSettings(1, 0);
+    EXPECT_EQ(UILanguage, 1);
+    EXPECT_EQ(GetFormStatus(), 0);
+    SetLanguage(0);
+    EXPECT_EQ(UILanguage, 0);
+    SetFormStatus(1);
+    EXPECT_EQ(GetFormStatus(), 1);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
+}

@@ -1,0 +1,85 @@
+#pragma once
+// UI language and the text table: every text the program composes is written
+// in German and passes through GetText, which gives the English text from the
+// system database when the UI language is English.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vty::services {
+
+// 0 German, any other value English.
+extern qint16 UILanguage;
+
+// The run time's standard description of an error number (its generic
+// application-defined text for numbers it does not know).
+QString standardErrorDescription(int number);
+
+// The text of the language module's error box, in the current UI language.
+QString runtimeErrorText(int number, const QString& procedure);
+// The error box of the language module ("Zuvo-Laufzeitfehler").
+void ShowRuntimeError(int number, const QString& procedure);
+
+// One row of the text table: German key, English text (Null read as "").
+struct TextRow {
+    QString german;
+    QString english;
+};
+
+// Where the rows come from: the stored query of the system database, or a
+// list in tests. Returns false and sets an error text when it cannot read.
+class TextTableSource {
+public:
+    virtual ~TextTableSource() = default;
+    virtual bool fileExists() const = 0;
+    virtual bool read(std::vector<TextRow>& rows, QString& error) = 0;
+};
+
+class CText {
+public:
+    QString Message() const { return {}; }
+    qint16 Status() const { return m_status; }
+    QString ErrorMessage() const { return m_errorMessage; }
+    void setDatabaseName(const QString& path) { m_databaseName = path; }
+    QString DatabaseName() const { return m_databaseName; }
+    void setLANGUAGE(qint16 value) { m_language = value; }
+    qint16 LANGUAGE() const { return m_language; }
+
+    // Loads from the system database named by DatabaseName.
+    void LoadTextTable();
+    // Loads from any source (tests, tools).
+    void LoadTextTable(TextTableSource& source);
+    // English text for the German argument; the argument when there is none.
+    QString TLE(const QString& text);
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+
+    // A failure is shown once: true the first time after a failed load.
+    bool takeUnreportedFailure();
+
+private:
+    void setFailure(const QString& message);
+
+    QString m_databaseName;
+    QString m_errorMessage;
+    qint16 m_status = 0;
+    qint16 m_language = 0;
+    bool m_failureReported = false;
+    std::vector<TextRow> m_rows;
+    QHash<QString, qsizetype> m_byNormalisedKey; // trimmed, upper-cased
+    QHash<QString, qsizetype> m_byTrimmedKey;    // trimmed, letter case kept
+};
+
+// The one text table of the program.
+CText& CTextObject();
+
+// Loads the text table from the system database at start-up; shows a
+// failure in a box titled "CTextObject".
+void LoadTextTable();
+
+// The text to show for a German text in the current UI language.
+QString GetText(const QString& german);
+
+} // namespace vty::services

@@ -1,0 +1,49 @@
+#pragma once
+// How the main window's commands open the windows of other modules. The
+// module that owns a window sets its entry at start-up (or a test sets a
+// stand-in); an entry that is not set makes its command do nothing.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace vty::windows {
+
+class AnalysisWindow;
+class StudyListWindow;
+
+struct WindowOpeners {
+    // OpenBrowserWindow: a new browser window for the tree type 1..9,
+    // numbered, filled, shown and brought to the front.
+    std::function<void(int treeType)> openBrowserWindow;
+    // ShowDescription: index 0 the database description (one window), 1..9
+    // a new description window of that tree type, positioned at the node of
+    // activeChild when that is a browser window of the same tree type.
+    std::function<void(int index, QWidget* activeChild)> showDescription;
+    // A new analysis window, loaded but not shown (it must also be a QWidget).
+    std::function<AnalysisWindow*()> createAnalysisWindow;
+    // A new questionnaire / data-set window, loaded with its study list.
+    std::function<StudyListWindow*(QWidget* owner)> createQuestionnaireWindow;
+    std::function<StudyListWindow*(QWidget* owner)> createDataSetWindow;
+    // The search window "frmFind", modeless, brought to the front.
+    std::function<void()> showSearchWindow;
+    // Quick search and find next of the Edit menu.
+    std::function<void(QWidget* activeChild)> quickSearch;
+    std::function<void(QWidget* activeChild)> findNext;
+    // The tree edits of the Edit menu (the main window only enables them).
+    std::function<void(QWidget* activeChild)> deleteEntry;
+    std::function<void(QWidget* activeChild)> newEntry;
+    std::function<void(QWidget* activeChild)> renameEntry;
+    std::function<void(QWidget* activeChild)> editDescription;
+    std::function<void(QWidget* activeChild)> showPosition;
+    // The modal dialogs, owned by the main window.
+    std::function<void(QWidget* owner)> showOptionsDialog;
+    std::function<void(QWidget* owner)> showGraphicOptionsDialog;
+    // The print dialog, prepared from the active child window.
+    std::function<void(QWidget* owner, QWidget* activeChild)> showPrintDialog;
+};
+
+// The program's openers.
+WindowOpeners& windowOpeners();
+
+} // namespace vty::windows

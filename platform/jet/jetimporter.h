@@ -1,0 +1,42 @@
+#pragma once
+#include "jeterror.h"
+#include "progresssink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+
+namespace vty::jet {
+
+// What a conversion carried over and what it left behind.
+struct ConversionReport {
+    int tables = 0;
+    int links = 0;
+    std::int64_t rows = 0;
+    QStringList queries;          // stored queries carried over
+    QStringList recreatedQueries; // left out: the system makes them again
+    QStringList droppedQueries;   // "name: reason" for queries that could not be rebuilt
+    QStringList droppedLinks;     // links to other than Jet files
+};
+
+// Converts a Jet 3, Jet 4 or ACE file into a new SQLite file. The Jet file is
+// only read. The target appears complete or not at all: the rows go into a
+// temporary file beside it, renamed at the end. The reading runs in a child
+// process, so a damaged file cannot take the program down; a failure throws
+// JetError naming the Jet file, a cancel throws JetError of kind Cancelled.
+class JetImporter {
+public:
+    ConversionReport convert(const QString& jetPath, const QString& sqlitePath,
+                             ProgressSink& progress);
+
+    // A damaged file can send libmdb into an endless loop: a reading that
+    // reports nothing for this long is stopped and the file called damaged.
+    void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
+
+private:
+    std::chrono::milliseconds m_stallLimit{std::chrono::minutes(2)};
+};
+
+} // namespace vty::jet
