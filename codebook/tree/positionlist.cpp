@@ -10,9 +10,9 @@ void PositionList::clear()
     m_selected = -1;
 }
 
-void PositionList::add(const QString& text, qint64 data)
+void PositionList::add(const QString& text, qint64 data, const QString& id)
 {
-    m_entries.push_back({text, data});
+    m_entries.push_back({text, data, id});
 }
 
 void PositionList::select(int index)

@@ -10,13 +10,14 @@ namespace vty::tree {
 struct PositionEntry {
     QString text;
     qint64 data = 0; // ItemData
+    QString id;      // the entry's id when it is a tree entry (a category id or a study number)
     bool operator==(const PositionEntry&) const = default;
 };
 
 class PositionList {
 public:
     void clear();
-    void add(const QString& text, qint64 data);
+    void add(const QString& text, qint64 data, const QString& id = {});
     void select(int index); // -1: none
     int selected() const { return m_selected; }
     const std::vector<PositionEntry>& entries() const { return m_entries; }

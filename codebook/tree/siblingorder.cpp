@@ -5,6 +5,7 @@
 #include "entrystore.h"
 #include "errorbox.h"
 #include "messagebox.h"
+#include "positionlist.h"
 #include "treetransaction.h"
 
 namespace vty::tree {
@@ -52,6 +53,32 @@ EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::
     changes.refillTrees(treeType);
     changes.applyTo(windows);
     return outcome;
+}
+
+PositionList siblingPositionList(int treeType, const std::vector<SiblingNode>& siblings, const QString& selectedKey)
+{
+    PositionList list;
+    const auto selected = EntryKey::parse(selectedKey);
+    if (!selected || selected->isRoot())
+        return list;
+    for (const SiblingNode& sibling : siblings) {
+        const QString id = EntryKey::parse(sibling.key).value_or(EntryKey{}).id;
+        bool numeric = false;
+        const qint64 data = id.toLongLong(&numeric);
+        list.add(sibling.text, numeric ? data : list.size(), id);
+        if (sibling.key == selectedKey)
+            list.select(list.size() - 1);
+    }
+    list.tag = QString::number(treeType);
+    return list;
+}
+
+EditOutcome applyPositionList(const EditContext& context, const PositionList& list, TreeWindows* windows)
+{
+    std::vector<OrderEntry> entries;
+    for (const PositionEntry& entry : list.entries())
+        entries.push_back({entry.text, entry.id});
+    return applyTreeOrder(context, list.tag.toInt(), entries, windows);
 }
 
 } // namespace vty::tree

@@ -19,6 +19,19 @@ struct OrderEntry {
     QString id; // the node's key without the tree letter: a category id or a study number
 };
 
+class PositionList;
+
 EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::vector<OrderEntry>& entries, TreeWindows* windows);
+
+struct SiblingNode {
+    QString key;
+    QString text;
+};
+
+// The position dialog's list for the siblings of the selected node, in tree
+// order, the selected one selected; empty for the root or no selection.
+PositionList siblingPositionList(int treeType, const std::vector<SiblingNode>& siblings, const QString& selectedKey);
+// OK in the position dialog for a tree.
+EditOutcome applyPositionList(const EditContext& context, const PositionList& list, TreeWindows* windows);
 
 } // namespace vty::tree

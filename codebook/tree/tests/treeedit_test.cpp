@@ -7,6 +7,7 @@
 #include "entrydeleter.h"
 #include "entrykey.h"
 #include "entryrenamer.h"
+#include "positionlist.h"
 #include "siblingorder.h"
 #include "studynumber.h"
 #include "subtreecopier.h"
@@ -495,6 +496,22 @@ TEST_F(TreeFixture, AMissingSiblingRollsTheReorderingBackAndTheTreesAreStillFill
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Weg nicht gefunden"));
     EXPECT_EQ(windows.calls, lines({"trees 2"}));
+}
+
+TEST_F(TreeFixture, ThePositionDialogListsTheSiblingsAndOkWritesTheirNewOrder)
+{
+    const std::vector<SiblingNode> siblings{{QStringLiteral("AS1"), QStringLiteral("Welle 1")}, {QStringLiteral("AS2"), QStringLiteral("Welle 2")}};
+    EXPECT_EQ(siblingPositionList(1, siblings, QStringLiteral("A0")).size(), 0); // the root has no siblings to order
+    PositionList list = siblingPositionList(1, siblings, QStringLiteral("AS2"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.selected(), 1);
+    EXPECT_EQ(list.tag, QStringLiteral("1"));
+    list.moveUp();
+    EXPECT_EQ(applyPositionList(context, list, &windows), EditOutcome::Committed);
+    EXPECT_EQ(dump(QStringLiteral("SELECT id_StudyNo, [order] FROM tkey_Study WHERE fid = 'G1' ORDER BY [order]")), lines({"S2|0", "S1|1"}));
+    PositionList topics = siblingPositionList(2, {{QStringLiteral("B2"), QStringLiteral("Wahlen")}, {QStringLiteral("B3"), QStringLiteral("Vertrauen")}},
+                                              QStringLiteral("B2"));
+    EXPECT_EQ(topics.entries()[1].data, 3); // the category id as ItemData
 }
 
 // --- input checks ----------------------------------------------------------------
