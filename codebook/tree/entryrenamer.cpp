@@ -113,6 +113,7 @@ bool EntryRenamer::writeDescription(const QString& key, bool english, const QStr
 }
 
 namespace {
+// The entry conditions: a browser window whose tree has the focus and a selected node.
 bool commandApplies(const BrowserWindowState& window)
 {
     return window.treeType != 0 && window.treeHasFocus && !window.selectedKey.isEmpty();
@@ -126,14 +127,9 @@ QString captionFor(const EditContext& context, const QString& name)
 
 void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows)
 {
-    if (!commandApplies(window))
-        return;
     EntryRenamer renamer(context, windows);
-    const auto root = EntryKey::parse(window.selectedKey);
-    if (!root || root->isRoot()) {
-        ui::msgBox(context.text(QStringLiteral("Oberster Eintrag kann nicht umbenannt werden")));
+    if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
         return;
-    }
     const QString prompt = context.text(QStringLiteral("Bitte geben Sie den neuen Namen ein:"))
         + (window.isStudy ? QStringLiteral(" ") : QStringLiteral("\n ")) + window.selectedText;
     const QString newName = ui::inputBox(prompt, context.text(QStringLiteral("Umbenennen")), window.selectedText);
@@ -162,14 +158,9 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
 void runDescriptionCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
                            TreeWindows* windows)
 {
-    if (!commandApplies(window))
-        return;
     EntryRenamer renamer(context, windows);
-    const auto root = EntryKey::parse(window.selectedKey);
-    if (!root || root->isRoot()) {
-        ui::msgBox(context.text(QStringLiteral("Oberster Eintrag kann nicht umbenannt werden")));
+    if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
         return;
-    }
     const auto stored = renamer.read(window.selectedKey, window.english);
     if (!stored) {
         ui::msgBox(context.text(QStringLiteral("Nicht gefunden!")));

@@ -28,9 +28,10 @@ public:
     // Name (and in the study tree the kind: answer 7 makes a group).
     bool rename(const QString& key, bool english, const QString& newName, int studyAnswer);
     bool writeDescription(const QString& key, bool english, const QString& description);
+    // The root entry has no row: a message, and true.
+    bool refuseRoot(const QString& key) const;
 
 private:
-    bool refuseRoot(const QString& key) const;
     bool run(const std::function<void()>& write);
     const EditContext& m_context;
     TreeWindows* m_windows;
