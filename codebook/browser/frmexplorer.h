@@ -87,6 +87,10 @@ public:
     // nothing added, when the parent is missing or the key is taken.
     bool Update_TreeViewAddnode(const QString& id, const QString& parentId, const QString& name,
                                 const QString& description);
+    // Adds a node with the text as given (no id in place of an empty text),
+    // collapsed, as the last child of its parent.
+    bool placeNode(const QString& key, const QString& parentKey, const QString& text, bool described);
+    bool setNodeText(const QString& key, const QString& text);
     // Removes the node with the key and everything below it.
     bool removeNode(const QString& key);
     // The nodes in the order they were added by the last fill.
