@@ -533,6 +533,11 @@ std::pair<int, int> frmExplorer::paneButtons(int varWindows)
 
 // ---- layout and splitters ------------------------------------------------
 
+QSize frmExplorer::sizeHint() const
+{
+    return {twipsToPixels(11745), twipsToPixels(8580)};
+}
+
 void frmExplorer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

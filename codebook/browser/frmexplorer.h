@@ -99,7 +99,8 @@ public:
     QString pressedNodeKey() const { return m_pressedKey; }
     ListSortState sortState() const { return m_sort; }
 
-    // Layout.
+    // Layout. A new window has the designed inner size.
+    QSize sizeHint() const override;
     void Form_Resize() override;
     void SizeControls(double& x, int index) override;
     const BrowserLayout& layoutState() const { return m_layout; }

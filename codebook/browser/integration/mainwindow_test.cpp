@@ -14,6 +14,7 @@
 #include "texttable.h"
 #include "windowbook.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -79,6 +80,11 @@ TEST(MainWindowOpensBrowserWindows, OnTheSampleCodebook)
     ASSERT_EQ(browser::openDescriptionWindows().size(), 1u);
     EXPECT_EQ(tree::descriptionWindowCount().count(2), 1);
 
+    const QString shot = qEnvironmentVariable("VTY_BROWSER_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(main->grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-main.png"))));
+    }
     created.reset(); // closing the main window unloads its child windows
     EXPECT_EQ(tree::browserWindowCount().count(2), 0);
     EXPECT_EQ(tree::browserWindowCount().count(1), 0);
