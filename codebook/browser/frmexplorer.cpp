@@ -45,7 +45,8 @@ public:
 
 QString joinProblems(const QStringList& problems)
 {
-    QStringList shown = problems.mid(0, kMaxReportedProblems);
+    QStringList shown{QStringLiteral("Nicht angezeigte Einträge:")};
+    shown << problems.mid(0, kMaxReportedProblems);
     if (problems.size() > kMaxReportedProblems)
         shown << QStringLiteral("… (%1 weitere)").arg(problems.size() - kMaxReportedProblems);
     return shown.join(QLatin1Char('\n'));

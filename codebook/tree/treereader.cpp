@@ -8,6 +8,11 @@ namespace vty::tree {
 
 namespace {
 
+// Run-time error numbers of the checks made before a query is sent; the
+// database engine's own errors keep their numbers (3000 and up).
+constexpr int kInvalidCall = 5;
+constexpr int kTypeMismatch = 13;
+
 QString text(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -20,8 +25,7 @@ ReadError errorFrom(const vty::dao::DaoError& e)
 
 ReadError badSuffix(const QString& prefix, const QString& suffix)
 {
-    return {vty::dao::err::InputTableNotFound,
-            QStringLiteral("Der Tabellenname '%1%2' ist nicht zulässig.").arg(prefix, suffix)};
+    return {kInvalidCall, QStringLiteral("Der Tabellenname '%1%2' ist nicht zulässig.").arg(prefix, suffix)};
 }
 
 // Runs one query and turns each row into a Row; on a database error the
@@ -142,7 +146,7 @@ ListQueryResult buildListQuery(bool isStudy, const QString& suffix, const QStrin
     bool numeric = false;
     const qlonglong id = nodeId.toLongLong(&numeric);
     if (!numeric) {
-        result.error = ReadError{vty::dao::err::TypeMismatch,
+        result.error = ReadError{kTypeMismatch,
                                  QStringLiteral("Die Kategorie '%1' hat keine gültige Nummer.").arg(nodeId)};
         return result;
     }
