@@ -1,0 +1,165 @@
+// Speed of the tree edits on a generated codebook, with the progress window
+// and its count running: copying a subtree of 1,000 entries that hold 5,000
+// assignments, and assigning 1,000 variables of a study by one drop. Each
+// run is undone by a surrounding transaction, so every iteration starts
+// from the same codebook.
+
+#include "dao.h"
+#include "editcontext.h"
+#include "programcontext.h"
+#include "samplegenerator.h"
+#include "subtreecopier.h"
+#include "variableassigner.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vty;
+using namespace vty::tree;
+
+namespace {
+
+constexpr int kEntries = 1000;
+constexpr int kAssignmentsPerEntry = 5;
+constexpr int kDropVariables = 1000;
+
+struct Codebook {
+    QTemporaryDir dir;
+    std::shared_ptr<dao::Database> db;
+    TreeTypeTable types;
+    ProcessWindowProgress progress;
+    EditContext context;
+    SubtreeNode subtree;
+    QString firstStudy;
+    std::vector<VariableItem> studyItems;
+
+    Codebook()
+    {
+        samplegen::SampleOptions options;
+        options.outDir = dir.path();
+        options.studies = 5;
+        options.variables = 1100;
+        options.cases = 5;
+        const samplegen::SampleFiles files = samplegen::generateSample(options);
+        db = dao::DBEngine::instance().openDatabase(files.codebook);
+        types.set(1, {QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("Studies")});
+        types.set(2, {QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
+        context.database = db.get();
+        context.treeTypes = &types;
+        context.progress = &progress;
+        buildSubtree();
+        readStudyVariables();
+    }
+
+    // A category with 999 categories below it (ten levels of branching),
+    // each holding five assignments of generated variables.
+    void buildSubtree()
+    {
+        auto variables = db->openRecordset(QStringLiteral("SELECT fi_StudyNo, id_VarName FROM tkey_Variable ORDER BY fi_StudyNo, id_VarName"),
+                                           dao::dbOpenSnapshot);
+        std::vector<std::pair<QString, QString>> pool;
+        while (!variables->eof()) {
+            pool.emplace_back(variables->value(0).toString(), variables->value(1).toString());
+            variables->moveNext();
+        }
+        dao::Workspace& ws = dao::DBEngine::instance().workspace();
+        ws.beginTrans();
+        std::vector<SubtreeNode*> nodes;
+        std::vector<qint64> ids;
+        int assignment = 0;
+        for (int i = 0; i < kEntries; ++i) {
+            const qint64 parentId = i == 0 ? 0 : ids[(i - 1) / 10];
+            db->execute(QStringLiteral("INSERT INTO tkey_Topic (fid, [order], dt_IndicatorName, dt_EnIndicatorName) VALUES (?, ?, ?, ?)"),
+                        {parentId, 100 + i, QStringLiteral("Bank %1").arg(i), QStringLiteral("Bench %1").arg(i)});
+            auto last = db->openRecordset(QStringLiteral("SELECT Max(id) FROM tkey_Topic"), dao::dbOpenSnapshot);
+            ids.push_back(last->value(0).toLongLong());
+            for (int k = 0; k < kAssignmentsPerEntry; ++k, ++assignment) {
+                const auto& [study, name] = pool[std::size_t(assignment) % pool.size()];
+                db->execute(QStringLiteral("INSERT INTO trel_VariableTopic (fid, fi_StudyNo, fi_VariableNo) VALUES (?, ?, ?)"),
+                            {ids.back(), study, name});
+            }
+        }
+        ws.commitTrans();
+        // The node tree as a browser window holds it.
+        std::vector<SubtreeNode> all(kEntries);
+        for (int i = kEntries - 1; i >= 0; --i) {
+            all[i].key = QStringLiteral("B%1").arg(ids[i]);
+            all[i].text = QStringLiteral("Bank %1").arg(i);
+            for (int c = 10 * i + 1; c <= 10 * i + 10 && c < kEntries; ++c)
+                all[i].children.push_back(std::move(all[c]));
+        }
+        subtree = std::move(all[0]);
+    }
+
+    void readStudyVariables()
+    {
+        auto study = db->openRecordset(QStringLiteral("SELECT fi_StudyNo, Count(*) FROM tkey_Variable GROUP BY fi_StudyNo ORDER BY 2 DESC"),
+                                       dao::dbOpenSnapshot);
+        firstStudy = study->value(0).toString();
+        auto variables = db->openRecordset(QStringLiteral("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = ?"), {firstStudy},
+                                           dao::dbOpenSnapshot);
+        while (!variables->eof() && int(studyItems.size()) < kDropVariables) {
+            studyItems.push_back({variables->value(0).toString(), firstStudy, true});
+            variables->moveNext();
+        }
+    }
+};
+
+Codebook& codebook()
+{
+    static Codebook instance;
+    return instance;
+}
+
+void BM_CopySubtreeOf1000EntriesWith5000Assignments(benchmark::State& state)
+{
+    Codebook& cb = codebook();
+    dao::Workspace& ws = dao::DBEngine::instance().workspace();
+    for (auto _ : state) {
+        ws.beginTrans();
+        cb.progress.show();
+        const auto result = SubtreeCopier(cb.context, nullptr).run(cb.subtree, 2, 2, QStringLiteral("B0"), DragMode::Copy);
+        cb.progress.hide();
+        state.PauseTiming();
+        if (result.outcome != EditOutcome::Committed || result.newKeys.size() != std::size_t(kEntries))
+            state.SkipWithError("copy failed");
+        ws.rollback();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = kEntries;
+    state.counters["assignments"] = kEntries * kAssignmentsPerEntry;
+}
+
+void BM_Assign1000VariablesByOneDrop(benchmark::State& state)
+{
+    Codebook& cb = codebook();
+    dao::Workspace& ws = dao::DBEngine::instance().workspace();
+    const VariableTransfer transfer{QStringLiteral("A") + cb.firstStudy, true, cb.subtree.key,
+                                    DragMode::Copy, cb.studyItems, false};
+    for (auto _ : state) {
+        ws.beginTrans();
+        const int added = transferVariables(cb.context, transfer, nullptr);
+        state.PauseTiming();
+        if (added == 0)
+            state.SkipWithError("nothing assigned");
+        ws.rollback();
+        state.ResumeTiming();
+    }
+    state.counters["variables"] = double(transfer.items.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_CopySubtreeOf1000EntriesWith5000Assignments)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Assign1000VariablesByOneDrop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

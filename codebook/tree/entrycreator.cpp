@@ -1,0 +1,138 @@
+#include "entrycreator.h"
+
+#include "daoerror.h"
+#include "editcontext.h"
+#include "entrykey.h"
+#include "entrystore.h"
+#include "errorbox.h"
+#include "messagebox.h"
+#include "progresssink.h"
+#include "studynumber.h"
+
+namespace vty::tree {
+
+EntryCreator::EntryCreator(const EditContext& context, TreeWindows* windows) : m_context(context), m_windows(windows) {}
+
+QString EntryCreator::insert(const NewEntry& entry)
+{
+    const EntryStore store(m_context);
+    const TreeTypeInfo& info = m_context.types().at(entry.treeType);
+    const QString table = m_context.types().entryTable(entry.treeType);
+    const EntryKey parent = parseKeyOrThrow(entry.parentKey);
+    if (info.isStudyTree()) {
+        const QString number = cleanStudyNumber(entry.studyNumber);
+        if (number.isEmpty())
+            throw dao::DaoError({dao::err::InvalidArgument, studyNumberRuleMessage(m_context), QString::fromLatin1(dao::source::Database)});
+        if (store.studyExists(entry.treeType, number))
+            dao::raiseStandard(dao::err::DuplicateKey, dao::source::Recordset);
+        const qint64 order = store.nextStudyOrder(entry.treeType, parent.id);
+        const QString nameField = entry.english ? QStringLiteral("dt_EnStudyTitle") : QStringLiteral("dt_StudyTitle");
+        const QString descField = entry.english ? QStringLiteral("dt_EnStudyDescription") : QStringLiteral("dt_StudyDescription");
+        if (entry.studyAnswer == 7) {
+            store.execute(QStringLiteral("INSERT INTO %1 (id_StudyNo, fid, %2, %3, [order], dt_IsGroup) VALUES (?, ?, ?, ?, ?, True)")
+                              .arg(table, nameField, descField),
+                          {number, parent.id, entry.name, entry.description, order});
+        } else {
+            store.execute(QStringLiteral("INSERT INTO %1 (id_StudyNo, fid, %2, %3, [order]) VALUES (?, ?, ?, ?, ?)")
+                              .arg(table, nameField, descField),
+                          {number, parent.id, entry.name, entry.description, order});
+        }
+        return number;
+    }
+    const qint64 parentId = categoryId(parent.id);
+    CategoryRow texts;
+    (entry.english ? texts.nameEnglish : texts.name) = entry.name;
+    (entry.english ? texts.descriptionEnglish : texts.description) = entry.description;
+    return QString::number(store.insertCategory(entry.treeType, parentId, store.nextCategoryOrder(entry.treeType, parentId), texts));
+}
+
+AddEntryResult EntryCreator::add(const NewEntry& entry)
+{
+    for (;;) {
+        try {
+            const QString newId = insert(entry);
+            const QString key = EntryKey::make(entry.treeType, newId);
+            PlacedNode node{entry.treeType, entry.parentKey, key, entry.name, {}, {}, true, entry.english};
+            (entry.english ? node.descriptionEnglish : node.description) = entry.description;
+            PendingWindowChanges changes;
+            changes.placeNode(node);
+            changes.applyTo(m_windows);
+            return {AddStatus::Added, key};
+        } catch (const dao::DaoError& e) {
+            if (e.number() == dao::err::DuplicateKey) {
+                if (m_context.types().at(entry.treeType).isStudyTree()) {
+                    ui::msgBox(m_context.text(QStringLiteral("Die Studiennummer ist bereits vergeben.")));
+                    return {AddStatus::Duplicate, {}};
+                }
+                ui::msgBox(m_context.text(QStringLiteral("Der Eintrag kann nicht angelegt werden: ein gleicher Eintrag ist bereits vorhanden.")));
+                return {AddStatus::Failed, {}};
+            }
+            if (showErrorBox(m_context, {e.number(), e.description()}) != ErrorChoice::Retry)
+                return {AddStatus::Failed, {}};
+        } catch (...) {
+            if (showErrorBox(m_context, describeError(std::current_exception())) != ErrorChoice::Retry)
+                return {AddStatus::Failed, {}};
+        }
+    }
+}
+
+namespace {
+QString askDescription(const EditContext& context, DescriptionEditor& editor, const QString& name)
+{
+    // Cancel in the dialog still creates the entry, with an empty description.
+    return editor.edit(context.text(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\''), {})
+        .value_or(QString());
+}
+} // namespace
+
+QString runNewEntryCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
+                           TreeWindows* windows)
+{
+    if (window.treeType == 0 || window.selectedKey.isEmpty())
+        return {};
+    const Progress progress(context.progress);
+    EntryCreator creator(context, windows);
+    NewEntry entry{window.treeType, window.selectedKey, window.english, {}, {}, 0, {}};
+    if (!window.isStudy) {
+        entry.name = ui::inputBox(context.text(QStringLiteral("Bitte geben Sie einen Namen ein:")) + QStringLiteral("\n'")
+                                      + window.selectedText + QLatin1Char('\''),
+                                  context.text(QStringLiteral("Neuer Eintrag")), context.text(QStringLiteral("Neuer Eintrag")));
+        if (entry.name.isEmpty())
+            return {};
+        entry.description = askDescription(context, editor, entry.name);
+        progress.show();
+        const AddEntryResult result = creator.add(entry);
+        progress.hide();
+        return result.status == AddStatus::Added ? result.key : QString();
+    }
+    const QString prompt = context.uiLanguage == 1
+        ? context.text(QStringLiteral("Bitte geben Sie den Namen für die neue Sudie oder Gruppe ein")) + QLatin1Char(' ') + window.selectedText
+        : QStringLiteral("Bitte geben Sie den Namen für die neue Studie oder Gruppe in '") + window.selectedText + QStringLiteral("' ein:");
+    entry.name = ui::inputBox(prompt, context.text(QStringLiteral("Neue Studie")), context.text(QStringLiteral("Neue Studie/Gruppe")));
+    if (entry.name.isEmpty())
+        return {};
+    for (;;) {
+        const QString typed = ui::inputBox(context.text(QStringLiteral("Welche Studiennummer soll diese Studie haben?")),
+                                           context.text(QStringLiteral("Neue Studie")), QStringLiteral("G001"));
+        if (typed.trimmed().isEmpty()) {
+            progress.hide();
+            return {};
+        }
+        entry.studyNumber = cleanStudyNumber(typed);
+        if (entry.studyNumber.isEmpty()) {
+            ui::msgBox(studyNumberRuleMessage(context));
+            continue;
+        }
+        entry.studyAnswer = ui::msgBox(context.text(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")),
+                                       ui::vbYesNo, context.text(QStringLiteral("Neue Studie")));
+        entry.description = askDescription(context, editor, entry.name);
+        progress.show();
+        const AddEntryResult result = creator.add(entry);
+        if (result.status != AddStatus::Duplicate) {
+            progress.hide();
+            return result.status == AddStatus::Added ? result.key : QString();
+        }
+    }
+}
+
+} // namespace vty::tree

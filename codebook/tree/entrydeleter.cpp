@@ -1,0 +1,170 @@
+#include "entrydeleter.h"
+
+#include "editcontext.h"
+#include "entrykey.h"
+#include "entrystore.h"
+#include "errorbox.h"
+#include "messagebox.h"
+#include "progresssink.h"
+#include "treetransaction.h"
+
+namespace vty::tree {
+
+namespace {
+struct Abandon {};
+} // namespace
+
+EntryDeleter::EntryDeleter(const EditContext& context, TreeWindows* windows) : m_context(context), m_windows(windows) {}
+
+bool EntryDeleter::deleteEntry(const SubtreeNode& node, int treeType)
+{
+    const EntryStore store(m_context);
+    const Progress progress(m_context.progress);
+    const EntryKey key = parseKeyOrThrow(node.key);
+    if (m_context.types().at(treeType).isStudyTree()) {
+        if (!store.studyExists(treeType, key.id))
+            return false;
+        progress.maximum(float(store.countStudyVariables(key.id) + 2));
+        progress.value(float(store.deleteStudyVariables(key.id)));
+        store.deleteStudy(treeType, key.id);
+    } else {
+        const qint64 id = categoryId(key.id);
+        if (!store.category(treeType, id))
+            return false;
+        progress.maximum(float(store.countAssignments(treeType, id) + 2));
+        progress.value(float(store.deleteAssignments(treeType, id)));
+        store.deleteCategory(treeType, id);
+    }
+    progress.step();
+    return true;
+}
+
+EditOutcome EntryDeleter::deleteSubtree(const SubtreeNode& node, int treeType)
+{
+    const Progress progress(m_context.progress);
+    TreeTransaction outer(m_context.ws());
+    try {
+        node.visitPreOrder([&](const SubtreeNode& entry, int depth) {
+            if (depth > 0) {
+                progress.status(QStringLiteral(" '") + entry.text + QLatin1Char('\'') + m_context.text(QStringLiteral(" löschen...")));
+                progress.value(0);
+                progress.repaint();
+            }
+            for (;;) {
+                TreeTransaction nested(m_context.ws());
+                try {
+                    m_context.step(entry.key);
+                    const bool found = deleteEntry(entry, treeType);
+                    nested.commit();
+                    if (!found)
+                        ui::msgBox(m_context.text(QStringLiteral("Nicht gefunden!")));
+                    return;
+                } catch (...) {
+                    const CaughtError error = describeError(std::current_exception());
+                    nested.rollback();
+                    if (showErrorBox(m_context, error) != ErrorChoice::Retry)
+                        throw Abandon{};
+                }
+            }
+        });
+        progress.toEnd();
+        outer.commit();
+    } catch (const Abandon&) {
+        outer.rollback();
+        return EditOutcome::RolledBack;
+    }
+    PendingWindowChanges changes;
+    changes.removeNode(treeType, node.key);
+    changes.refillLists(treeType);
+    changes.applyTo(m_windows);
+    return EditOutcome::Committed;
+}
+
+int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<VariableItem>& items)
+{
+    const EntryStore store(m_context);
+    const Progress progress(m_context.progress);
+    const EntryKey key = parseKeyOrThrow(nodeKey);
+    const bool study = m_context.types().at(key.treeType).isStudyTree();
+    int deleted = 0;
+    for (const VariableItem& item : items) {
+        if (item.selected) {
+            const StepResult step = runStep(m_context, [&] {
+                // Exactly this name and study number, never a pattern.
+                int changed = 0;
+                if (study)
+                    changed = store.execute(QStringLiteral("DELETE FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?"),
+                                            {item.study, item.name});
+                else
+                    changed = store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
+                                                .arg(m_context.types().assignmentTable(key.treeType)),
+                                            {categoryId(key.id), item.name, item.study});
+                if (changed == 0)
+                    ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
+                deleted += changed;
+            });
+            (void)step; // Abort or Ignore leaves this item; the next one follows
+        }
+        progress.status(QStringLiteral("Variable '") + item.name + QStringLiteral("' ") + m_context.text(QStringLiteral("aus Studie"))
+                        + QStringLiteral(" '") + item.study + QStringLiteral("' ") + m_context.text(QStringLiteral("löschen...")));
+        progress.step();
+        progress.repaint();
+    }
+    PendingWindowChanges changes;
+    changes.refillLists(key.treeType);
+    changes.applyTo(m_windows);
+    return deleted;
+}
+
+void runDeleteCommand(const EditContext& context, const BrowserWindowState& window, const SubtreeNode& selected,
+                      const DeleteCommandOptions& options, TreeWindows* windows)
+{
+    if (window.treeType == 0)
+        return;
+    if (window.isStudy && !options.editStudiesMode) {
+        ui::msgBox(context.text(QStringLiteral("Studien und deren Variablen können nicht gelöscht werden")));
+        return;
+    }
+    const Progress progress(context.progress);
+    EntryDeleter deleter(context, windows);
+    if (window.treeHasFocus) {
+        if (window.selectedKey.isEmpty())
+            return;
+        const auto key = EntryKey::parse(window.selectedKey);
+        if (!key || key->isRoot()) {
+            ui::msgBox(context.text(QStringLiteral("Oberster Eintrag kann nicht gelöscht werden")));
+            return;
+        }
+        const QString prompt = context.text(QStringLiteral("Möchten Sie löschen:")) + QStringLiteral("\r\n '") + window.selectedText
+            + QStringLiteral("'\r\n")
+            + context.text(QStringLiteral("(Achtung! Alle Unterkategorien und Variablenzuordnungen werden mitgelöscht!)"));
+        const QString title = context.text(window.isStudy ? QStringLiteral("löschen") : QStringLiteral("Löschen"));
+        if (ui::msgBox(prompt, ui::vbOKCancel, title) != ui::vbOK)
+            return;
+        progress.show();
+        deleter.deleteSubtree(selected, window.treeType);
+        progress.status({});
+        progress.hide();
+        return;
+    }
+    if (!window.listHasFocus || options.items.empty() || options.listTitle.isEmpty())
+        return;
+    QString prompt;
+    if (window.isStudy)
+        prompt = context.text(QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")) + QStringLiteral("\r\n'")
+            + options.listTitle + QStringLiteral("' ") + context.text(QStringLiteral("löschen?"));
+    else
+        prompt = (context.uiLanguage == 0 ? QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")
+                                          : QStringLiteral("Do you want to delete the selected variables:"))
+            + QStringLiteral("\r\n '") + options.listTitle + QStringLiteral("' ?");
+    if (ui::msgBox(prompt, ui::vbOKCancel) != ui::vbOK)
+        return;
+    progress.maximum(float(options.items.size()));
+    progress.value(0);
+    progress.show();
+    deleter.deleteVariables(options.listNodeKey, options.items);
+    progress.status({});
+    progress.hide();
+}
+
+} // namespace vty::tree

@@ -1,0 +1,53 @@
+#pragma once
+// Deleting entries and variables. A subtree is deleted in one transaction:
+// any failure, Abort or Ignore rolls every row of it back and no window
+// changes. A category loses its row and assignments, a study its row and
+// its variables. Variables of a list are deleted one row each, found by
+// exactly their name and study number.
+
+#include "browserstate.h"
+#include "subtreecopier.h"
+#include "subtreenode.h"
+#include "treewindows.h"
+
+#include <QString>
+#include <vector>
+
+namespace vty::tree {
+
+struct EditContext;
+
+// A list item: its text is the variable name, its first sub-item the study.
+struct VariableItem {
+    QString name;
+    QString study;
+    bool selected = true;
+};
+
+class EntryDeleter {
+public:
+    EntryDeleter(const EditContext& context, TreeWindows* windows);
+
+    EditOutcome deleteSubtree(const SubtreeNode& node, int treeType);
+    // One row per item; ‹nodeKey› is the node whose list shows the items.
+    int deleteVariables(const QString& nodeKey, const std::vector<VariableItem>& items);
+
+private:
+    bool deleteEntry(const SubtreeNode& node, int treeType);
+    const EditContext& m_context;
+    TreeWindows* m_windows;
+};
+
+struct DeleteCommandOptions {
+    bool editStudiesMode = false;
+    QString listTitle;                 // caption of lblTitle(1)
+    QString listNodeKey;               // node whose variables the list shows
+    std::vector<VariableItem> items;   // all items of the list
+};
+
+// The delete command on the active browser window; ‹selected› is the
+// selected node with everything below it.
+void runDeleteCommand(const EditContext& context, const BrowserWindowState& window, const SubtreeNode& selected,
+                      const DeleteCommandOptions& options, TreeWindows* windows);
+
+} // namespace vty::tree

@@ -1,0 +1,176 @@
+#include "entryrenamer.h"
+
+#include "editcontext.h"
+#include "entrykey.h"
+#include "entrystore.h"
+#include "errorbox.h"
+#include "messagebox.h"
+#include "progresssink.h"
+
+namespace vty::tree {
+
+namespace {
+struct Fields {
+    QString name;
+    QString description;
+    QString where;
+    QVariant id;
+};
+
+Fields fieldsFor(const EditContext& context, const EntryKey& key, bool english)
+{
+    if (context.types().at(key.treeType).isStudyTree())
+        return {english ? QStringLiteral("dt_EnStudyTitle") : QStringLiteral("dt_StudyTitle"),
+                english ? QStringLiteral("dt_EnStudyDescription") : QStringLiteral("dt_StudyDescription"),
+                QStringLiteral("id_StudyNo = ?"), key.id};
+    return {english ? QStringLiteral("dt_EnIndicatorName") : QStringLiteral("dt_IndicatorName"),
+            english ? QStringLiteral("dt_EnIndicatorDescription") : QStringLiteral("dt_IndicatorDescription"),
+            QStringLiteral("id = ?"), categoryId(key.id)};
+}
+
+struct NotFound {};
+} // namespace
+
+EntryRenamer::EntryRenamer(const EditContext& context, TreeWindows* windows) : m_context(context), m_windows(windows) {}
+
+bool EntryRenamer::refuseRoot(const QString& key) const
+{
+    const auto parsed = EntryKey::parse(key);
+    if (parsed && !parsed->isRoot())
+        return false;
+    ui::msgBox(m_context.text(QStringLiteral("Oberster Eintrag kann nicht umbenannt werden")));
+    return true;
+}
+
+std::optional<StoredDescription> EntryRenamer::read(const QString& key, bool english) const
+{
+    const EntryKey parsed = parseKeyOrThrow(key);
+    const Fields f = fieldsFor(m_context, parsed, english);
+    const auto rows = EntryStore(m_context).rows(QStringLiteral("SELECT %1, dt_IsGroup FROM %2 WHERE %3")
+                                                     .arg(f.description, m_context.types().entryTable(parsed.treeType), f.where),
+                                                 {f.id});
+    if (rows.empty())
+        return std::nullopt;
+    const QVariantList& r = rows.front();
+    return StoredDescription{r[0].isNull() ? QString() : r[0].toString(), !r[1].isNull() && r[1].toLongLong() != 0};
+}
+
+bool EntryRenamer::run(const std::function<void()>& write)
+{
+    for (;;) {
+        try {
+            write();
+            return true;
+        } catch (const NotFound&) {
+            ui::msgBox(m_context.text(QStringLiteral("Nicht gefunden!")));
+            return false;
+        } catch (...) {
+            if (showErrorBox(m_context, describeError(std::current_exception())) != ErrorChoice::Retry)
+                return false;
+        }
+    }
+}
+
+bool EntryRenamer::rename(const QString& key, bool english, const QString& newName, int studyAnswer)
+{
+    if (refuseRoot(key))
+        return false;
+    const bool written = run([&] {
+        const EntryKey parsed = parseKeyOrThrow(key);
+        const Fields f = fieldsFor(m_context, parsed, english);
+        const QString table = m_context.types().entryTable(parsed.treeType);
+        const EntryStore store(m_context);
+        int changed = 0;
+        if (m_context.types().at(parsed.treeType).isStudyTree())
+            changed = store.execute(QStringLiteral("UPDATE %1 SET %2 = ?, dt_IsGroup = ? WHERE %3").arg(table, f.name, f.where),
+                                    {newName, studyAnswer == 7 ? -1 : 0, f.id});
+        else
+            changed = store.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, f.name, f.where), {newName, f.id});
+        if (changed == 0)
+            throw NotFound{};
+    });
+    if (written) {
+        PendingWindowChanges changes;
+        changes.setNodeText(parseKeyOrThrow(key).treeType, english, key, newName);
+        changes.applyTo(m_windows);
+    }
+    return written;
+}
+
+bool EntryRenamer::writeDescription(const QString& key, bool english, const QString& description)
+{
+    if (refuseRoot(key))
+        return false;
+    return run([&] {
+        const EntryKey parsed = parseKeyOrThrow(key);
+        const Fields f = fieldsFor(m_context, parsed, english);
+        const int changed = EntryStore(m_context).execute(
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(m_context.types().entryTable(parsed.treeType), f.description, f.where),
+            {nullWhenEmpty(description), f.id});
+        if (changed == 0)
+            throw NotFound{};
+    });
+}
+
+namespace {
+// The entry conditions: a browser window whose tree has the focus and a selected node.
+bool commandApplies(const BrowserWindowState& window)
+{
+    return window.treeType != 0 && window.treeHasFocus && !window.selectedKey.isEmpty();
+}
+
+QString captionFor(const EditContext& context, const QString& name)
+{
+    return context.text(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\'');
+}
+} // namespace
+
+void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows)
+{
+    EntryRenamer renamer(context, windows);
+    if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
+        return;
+    const QString prompt = context.text(QStringLiteral("Bitte geben Sie den neuen Namen ein:"))
+        + (window.isStudy ? QStringLiteral(" ") : QStringLiteral("\n ")) + window.selectedText;
+    const QString newName = ui::inputBox(prompt, context.text(QStringLiteral("Umbenennen")), window.selectedText);
+    if (newName.isEmpty()) {
+        ui::msgBox(context.text(QStringLiteral("nicht umbenannt!")));
+        return;
+    }
+    int answer = 0;
+    if (window.isStudy)
+        answer = ui::msgBox(context.text(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")), ui::vbYesNo,
+                            context.text(QStringLiteral("Umbenennen")));
+    const Progress progress(context.progress);
+    progress.show();
+    const bool renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
+    progress.hide();
+    if (!renamed)
+        return;
+    const auto stored = renamer.read(window.selectedKey, window.english);
+    const auto edited = editor.edit(captionFor(context, newName), stored ? stored->description : QString());
+    if (!edited)
+        return;
+    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && windows)
+        windows->refillTrees(window.treeType);
+}
+
+void runDescriptionCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
+                           TreeWindows* windows)
+{
+    EntryRenamer renamer(context, windows);
+    if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
+        return;
+    const auto stored = renamer.read(window.selectedKey, window.english);
+    if (!stored) {
+        ui::msgBox(context.text(QStringLiteral("Nicht gefunden!")));
+        return;
+    }
+    const auto edited = editor.edit(captionFor(context, window.selectedText), stored->description);
+    if (!edited)
+        return;
+    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && windows)
+        windows->refillTrees(window.treeType);
+}
+
+} // namespace vty::tree

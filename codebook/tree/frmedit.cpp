@@ -1,0 +1,72 @@
+#include "frmedit.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QResizeEvent>
+
+namespace vty::tree {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return twips / kTwipsPerPixel; }
+} // namespace
+
+frmEdit::frmEdit(QWidget* parent)
+    : QDialog(parent), m_text(new QPlainTextEdit(this)), m_ok(new QPushButton(QStringLiteral("&OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("&Abbrechen"), this))
+{
+    setObjectName(QStringLiteral("frmEdit"));
+    setWindowTitle(QStringLiteral("Bearbeiten"));
+    m_text->setObjectName(QStringLiteral("txtText"));
+    m_ok->setObjectName(QStringLiteral("cmd_OK"));
+    m_cancel->setObjectName(QStringLiteral("cmd_Cancel"));
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    setTabOrder(m_text, m_cancel);
+    setTabOrder(m_cancel, m_ok);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        m_result = m_text->toPlainText();
+        accept();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_result.reset();
+        reject();
+    });
+    resize(px(9675), px(5970));
+}
+
+frmEdit::Layout frmEdit::layoutFor(int width, int height)
+{
+    return {50, 50, width - 100, height - 500, width - 2750, width - 1350, height - 400, 1350, 375, width > 100 && height > 500};
+}
+
+void frmEdit::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const Layout l = layoutFor(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    if (l.placeText)
+        m_text->setGeometry(px(l.textLeft), px(l.textTop), px(l.textWidth), px(l.textHeight));
+    m_cancel->setGeometry(px(l.cancelLeft), px(l.buttonTop), px(l.buttonWidth), px(l.buttonHeight));
+    m_ok->setGeometry(px(l.okLeft), px(l.buttonTop), px(l.buttonWidth), px(l.buttonHeight));
+}
+
+void frmEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes nothing here; every other key goes to the focused control.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+std::optional<QString> DialogDescriptionEditor::edit(const QString& caption, const QString& text)
+{
+    frmEdit dialog(m_owner);
+    dialog.setWindowTitle(caption);
+    dialog.txtText()->setPlainText(text);
+    dialog.exec();
+    return dialog.result();
+}
+
+} // namespace vty::tree

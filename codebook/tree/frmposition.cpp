@@ -1,0 +1,94 @@
+#include "frmposition.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
+
+namespace vty::tree {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+int px(double twips) { return int(twips / kTwipsPerPixel); }
+} // namespace
+
+frmPosition::frmPosition(QWidget* parent)
+    : QDialog(parent), m_listWidget(new QListWidget(this)), m_ok(new QPushButton(QStringLiteral("&OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("&Abbrechen"), this)), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("frmPosition"));
+    setWindowTitle(QStringLiteral("Position"));
+    m_listWidget->setObjectName(QStringLiteral("lstList"));
+    m_ok->setObjectName(QStringLiteral("cmd_OK"));
+    m_cancel->setObjectName(QStringLiteral("cmd_Cancel"));
+    m_up->setObjectName(QStringLiteral("cmdUp"));
+    m_down->setObjectName(QStringLiteral("cmdDown"));
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {m_up, m_down}) {
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(kRepeatDelayMs);
+        button->setAutoRepeatInterval(100);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { move(true); });
+    connect(m_down, &QToolButton::clicked, this, [this] { move(false); });
+    connect(m_listWidget, &QListWidget::currentRowChanged, this, [this](int row) { m_list.select(row); });
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (m_apply)
+            m_apply(m_list);
+        accept();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(px(5655), px(6210));
+}
+
+void frmPosition::setEntries(const PositionList& list)
+{
+    m_list = list;
+    showList();
+}
+
+void frmPosition::showList()
+{
+    const QSignalBlocker block(m_listWidget);
+    m_listWidget->clear();
+    for (const PositionEntry& entry : m_list.entries())
+        m_listWidget->addItem(entry.text);
+    m_listWidget->setCurrentRow(m_list.selected());
+}
+
+void frmPosition::move(bool up)
+{
+    if (up ? m_list.moveUp() : m_list.moveDown())
+        showList();
+}
+
+void frmPosition::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const double w = width() * kTwipsPerPixel;
+    const double h = height() * kTwipsPerPixel;
+    if (w > 700 && h > 700)
+        m_listWidget->setGeometry(px(100), px(100), px(w - 700), px(h - 700));
+    m_up->setGeometry(px(w - 550), px(h / 2 - 500), px(500), px(500));
+    m_down->setGeometry(px(w - 550), px(h / 2), px(500), px(500));
+    m_cancel->setGeometry(px(w - 3350), px(h - 550), px(1350), px(375));
+    m_ok->setGeometry(px(w - 1950), px(h - 550), px(1350), px(375));
+}
+
+void frmPosition::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focused = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(focused); button && event->key() != Qt::Key_Escape)
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace vty::tree

@@ -1,0 +1,69 @@
+#include "programcontext.h"
+
+#include "dboptions.h"
+#include "mddatabase.h"
+#include "smalldialogs.h"
+#include "texttable.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace vty::tree {
+
+void ProcessWindowProgress::show()
+{
+    services::processWindow().show();
+}
+
+void ProcessWindowProgress::hide()
+{
+    services::processWindow().hide();
+}
+
+void ProcessWindowProgress::repaint()
+{
+    services::processWindow().repaint();
+}
+
+void ProcessWindowProgress::setStatus(const QString& text)
+{
+    services::processWindow().lblStatus()->setText(text);
+}
+
+void ProcessWindowProgress::setMaximum(float max)
+{
+    m_max = max;
+    services::processWindow().pgbProgress()->setRange(0, int(max));
+}
+
+void ProcessWindowProgress::setValue(float value)
+{
+    m_value = value;
+    QProgressBar* bar = services::processWindow().pgbProgress();
+    bar->setValue(std::min(int(value), bar->maximum()));
+}
+
+TreeTypeTable programTreeTypes()
+{
+    TreeTypeTable types;
+    const services::CViewTable& views = services::viewTable();
+    for (int t = 1; t <= 9 && t <= views.lastRow(); ++t) {
+        if (!views.hasCell(t, services::ViewTable))
+            continue;
+        types.set(t, {views.cell(t, services::ViewName), views.cell(t, services::ViewTable), views.cell(t, services::ViewType),
+                      views.cell(t, services::ViewNameEnglish)});
+    }
+    return types;
+}
+
+ProgramEditContext::ProgramEditContext() : m_types(programTreeTypes())
+{
+    m_context.database = services::StudyDatabase().CurrentDatabase().get();
+    m_context.workspace = services::StudyDatabase().CurrentWorkspace();
+    m_context.treeTypes = &m_types;
+    m_context.getText = [](const QString& german) { return services::GetText(german); };
+    m_context.uiLanguage = services::UILanguage;
+    m_context.progress = &m_progress;
+}
+
+} // namespace vty::tree

@@ -1,0 +1,44 @@
+#pragma once
+// The tree edits as the running program sets them up: the open codebook
+// database and its workspace, the view table, GetText, the UI language and
+// the shared progress window frmProcess.
+
+#include "editcontext.h"
+#include "progresssink.h"
+
+namespace vty::tree {
+
+// frmProcess seen through the progress sink; its bar counts whole steps.
+class ProcessWindowProgress final : public ProgressSink {
+public:
+    void show() override;
+    void hide() override;
+    void repaint() override;
+    void setStatus(const QString& text) override;
+    void setMaximum(float max) override;
+    void setValue(float value) override;
+    float maximum() const override { return m_max; }
+    float value() const override { return m_value; }
+
+private:
+    float m_max = 100;
+    float m_value = 0;
+};
+
+// The tree-type definition table from the view table of the open database.
+TreeTypeTable programTreeTypes();
+
+// A context over the program's services; the tree types and the progress
+// adapter live as long as the returned object.
+class ProgramEditContext {
+public:
+    ProgramEditContext();
+    const EditContext& context() const { return m_context; }
+
+private:
+    TreeTypeTable m_types;
+    ProcessWindowProgress m_progress;
+    EditContext m_context;
+};
+
+} // namespace vty::tree

@@ -1,0 +1,84 @@
+#include "siblingorder.h"
+
+#include "editcontext.h"
+#include "entrykey.h"
+#include "entrystore.h"
+#include "errorbox.h"
+#include "messagebox.h"
+#include "positionlist.h"
+#include "treetransaction.h"
+
+namespace vty::tree {
+
+namespace {
+struct Missing {
+    QString text;
+};
+} // namespace
+
+EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::vector<OrderEntry>& entries, TreeWindows* windows)
+{
+    EditOutcome outcome = EditOutcome::Committed;
+    for (;;) {
+        TreeTransaction transaction(context.ws());
+        try {
+            const EntryStore store(context);
+            const bool study = context.types().at(treeType).isStudyTree();
+            const QString sql = QStringLiteral("UPDATE %1 SET [order] = ? WHERE %2")
+                                    .arg(context.types().entryTable(treeType), study ? QStringLiteral("id_StudyNo = ?")
+                                                                                      : QStringLiteral("id = ?"));
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                context.step(entries[i].id);
+                const QVariant id = study ? QVariant(entries[i].id) : QVariant(categoryId(entries[i].id));
+                if (store.execute(sql, {qint64(i), id}) == 0)
+                    throw Missing{entries[i].text};
+            }
+            transaction.commit();
+            break;
+        } catch (const Missing& missing) {
+            transaction.rollback();
+            ui::msgBox(missing.text + context.text(QStringLiteral(" nicht gefunden")));
+            outcome = EditOutcome::RolledBack;
+            break;
+        } catch (...) {
+            const CaughtError error = describeError(std::current_exception());
+            transaction.rollback();
+            if (showErrorBox(context, error) != ErrorChoice::Retry) {
+                outcome = EditOutcome::RolledBack;
+                break;
+            }
+        }
+    }
+    PendingWindowChanges changes;
+    changes.refillTrees(treeType);
+    changes.applyTo(windows);
+    return outcome;
+}
+
+PositionList siblingPositionList(int treeType, const std::vector<SiblingNode>& siblings, const QString& selectedKey)
+{
+    PositionList list;
+    const auto selected = EntryKey::parse(selectedKey);
+    if (!selected || selected->isRoot())
+        return list;
+    for (const SiblingNode& sibling : siblings) {
+        const QString id = EntryKey::parse(sibling.key).value_or(EntryKey{}).id;
+        bool numeric = false;
+        const qint64 data = id.toLongLong(&numeric);
+        list.add(sibling.text, numeric ? data : list.size(), id);
+        if (sibling.key == selectedKey)
+            list.select(list.size() - 1);
+    }
+    list.tag = QString::number(treeType);
+    return list;
+}
+
+EditOutcome applyPositionList(const EditContext& context, const PositionList& list, TreeWindows* windows)
+{
+    std::vector<OrderEntry> entries;
+    for (const PositionEntry& entry : list.entries())
+        entries.push_back({entry.text, entry.id});
+    return applyTreeOrder(context, list.tag.toInt(), entries, windows);
+}
+
+} // namespace vty::tree

@@ -1,0 +1,106 @@
+// The position list and the two dialogs of the tree edits.
+
+#include "frmedit.h"
+#include "frmposition.h"
+#include "positionlist.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vty::tree;
+
+namespace {
+PositionList threeEntries(int selected)
+{
+    PositionList list;
+    list.add(QStringLiteral("a"), 10);
+    list.add(QStringLiteral("b"), 20);
+    list.add(QStringLiteral("c"), 30);
+    list.select(selected);
+    return list;
+}
+
+std::vector<qint64> data(const PositionList& list)
+{
+    std::vector<qint64> values;
+    for (const auto& e : list.entries())
+        values.push_back(e.data);
+    return values;
+}
+} // namespace
+
+TEST(PositionList, MovesKeepTheDataAndTheSelectionWithTheEntry)
+{
+    PositionList list = threeEntries(2);
+    EXPECT_TRUE(list.moveUp());
+    EXPECT_EQ(list.selected(), 1);
+    EXPECT_TRUE(list.moveUp());
+    EXPECT_FALSE(list.moveUp()); // the first entry cannot move up
+    EXPECT_EQ(data(list), (std::vector<qint64>{30, 10, 20}));
+    EXPECT_EQ(list.entries()[0].text, QStringLiteral("c"));
+    list.select(1);
+    EXPECT_TRUE(list.moveDown());
+    EXPECT_FALSE(list.moveDown()); // the last entry cannot move down
+    EXPECT_EQ(data(list), (std::vector<qint64>{30, 20, 10}));
+    list.select(-1);
+    EXPECT_FALSE(list.moveUp());
+    EXPECT_FALSE(list.moveDown());
+}
+
+TEST(PositionDialog, ArrowsMoveTheSelectedEntryAndOkHandsOverTheNewOrder)
+{
+    frmPosition dialog;
+    dialog.setEntries(threeEntries(0));
+    EXPECT_EQ(dialog.cmdUp()->autoRepeatDelay(), frmPosition::kRepeatDelayMs);
+    dialog.cmdDown()->click();
+    dialog.cmdDown()->click();
+    EXPECT_EQ(dialog.lstList()->currentRow(), 2);
+    EXPECT_EQ(dialog.lstList()->item(2)->text(), QStringLiteral("a"));
+    std::vector<qint64> applied;
+    dialog.setApply([&](const PositionList& list) { applied = data(list); });
+    dialog.cmdCancel()->click();
+    EXPECT_TRUE(applied.empty()); // Cancel writes nothing
+    dialog.cmdOK()->click();
+    EXPECT_EQ(applied, (std::vector<qint64>{20, 30, 10}));
+}
+
+TEST(TextEditDialog, OkHandsOverTheTextAndCancelNothing)
+{
+    DialogDescriptionEditor editor(nullptr);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frmEdit*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Beschreibung eingeben für 'X'"));
+        EXPECT_EQ(dialog->txtText()->toPlainText(), QStringLiteral("alt"));
+        dialog->txtText()->setPlainText(QString());
+        dialog->cmdOK()->click();
+    });
+    EXPECT_EQ(editor.edit(QStringLiteral("Beschreibung eingeben für 'X'"), QStringLiteral("alt")), std::optional<QString>(QString()));
+    QTimer::singleShot(0, [] { qobject_cast<frmEdit*>(QApplication::activeModalWidget())->cmdCancel()->click(); });
+    EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text")), std::nullopt);
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text")), std::nullopt);
+}
+
+TEST(TextEditDialog, LayoutInTwips)
+{
+    const frmEdit::Layout l = frmEdit::layoutFor(9675, 5970);
+    EXPECT_EQ(l.textWidth, 9575);
+    EXPECT_EQ(l.textHeight, 5470);
+    EXPECT_EQ(l.okLeft, 8325);
+    EXPECT_EQ(l.cancelLeft, 6925);
+    EXPECT_EQ(l.buttonTop, 5570);
+    EXPECT_FALSE(frmEdit::layoutFor(9675, 400).placeText);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

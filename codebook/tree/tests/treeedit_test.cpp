@@ -1,0 +1,548 @@
+// Tree edits on a small codebook: the rows they write, their refusals and
+// messages, and the rollback of a whole subtree edit.
+
+#include "treefixture.h"
+
+#include "entrycreator.h"
+#include "entrydeleter.h"
+#include "entrykey.h"
+#include "entryrenamer.h"
+#include "positionlist.h"
+#include "siblingorder.h"
+#include "studynumber.h"
+#include "subtreecopier.h"
+#include "treetransaction.h"
+#include "variableassigner.h"
+#include "runtimeerror.h"
+
+#include <QApplication>
+
+#include "treefixture.cpp.inc"
+
+using namespace vty;
+using namespace vty::tree;
+using vty::tree::testing::TreeFixture;
+
+namespace {
+
+QStringList lines(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
+std::vector<QString> keys(std::initializer_list<const char*> texts)
+{
+    std::vector<QString> list;
+    for (const char* text : texts)
+        list.push_back(QString::fromUtf8(text));
+    return list;
+}
+
+SubtreeNode politics()
+{
+    return {QStringLiteral("B1"), QStringLiteral("Politik"),
+            {{QStringLiteral("B2"), QStringLiteral("Wahlen"), {{QStringLiteral("B4"), QStringLiteral("Parteien"), {}}}},
+             {QStringLiteral("B3"), QStringLiteral("Vertrauen"), {}}}};
+}
+
+SubtreeNode groupG1()
+{
+    return {QStringLiteral("AG1"), QStringLiteral("Gruppe"),
+            {{QStringLiteral("AS1"), QStringLiteral("Welle 1"), {}}, {QStringLiteral("AS2"), QStringLiteral("Welle 2"), {}}}};
+}
+
+class StaticEditor final : public DescriptionEditor {
+public:
+    std::optional<QString> answer;
+    QStringList captions;
+    QStringList texts;
+    std::optional<QString> edit(const QString& caption, const QString& text) override
+    {
+        captions << caption;
+        texts << text;
+        return answer;
+    }
+};
+
+void failAt(EditContext& context, const QString& key, int times = 1)
+{
+    auto remaining = std::make_shared<int>(times);
+    context.stepHook = [key, remaining](const QString& k) {
+        if (k == key && *remaining > 0) {
+            --*remaining;
+            dao::raise(dao::err::DiskError, QStringLiteral("injected"), dao::source::Database);
+        }
+    };
+}
+
+} // namespace
+
+// --- copying and moving -----------------------------------------------------
+
+TEST_F(TreeFixture, CopyingASubtreeWritesNewRowsUnderTheTargetInPreOrderWithTheirAssignments)
+{
+    SubtreeCopier copier(context, &windows);
+    const auto result = copier.run(politics(), 2, 2, QStringLiteral("B5"), DragMode::Copy);
+    ASSERT_EQ(result.outcome, EditOutcome::Committed);
+    EXPECT_EQ(result.newKeys, keys({"B6", "B7", "B8", "B9"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT id, fid, [order], dt_IndicatorName, dt_EnIndicatorName, dt_IndicatorDescription, "
+                                  "dt_EnIndicatorDescription FROM tkey_Topic WHERE id > 5")),
+              lines({"6|5|1|Politik|Politics|Alles zur Politik|NULL", "7|6|1|Wahlen|Elections|NULL|Voting",
+                           "8|7|1|Parteien|Parties|NULL|NULL", "9|6|2|Vertrauen|Trust| |NULL"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT * FROM trel_VariableTopic WHERE fid > 5 ORDER BY fid, fi_StudyNo, fi_VariableNo")),
+              lines({"6|S1|v1|Q1|-1", "7|S1|v2|Q2|0", "7|S2|v1|NULL|0", "8|S2|v1|Q8|0", "8|S_2|v1|Q9|0"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE id <= 5")).toInt(), 5); // the source stays
+    EXPECT_EQ(windows.calls, lines({"place B6 under B5 'Politik' desc=Alles zur Politik", "place B7 under B6 'Wahlen' desc=",
+                                          "place B8 under B7 'Parteien' desc=", "place B9 under B6 'Vertrauen' desc= "}));
+    EXPECT_EQ(progress.val, progress.max);
+    EXPECT_EQ(transactionDepth(), 0);
+}
+
+TEST_F(TreeFixture, MovingASubtreeIntoAnotherTreeTypeTakesItsAssignmentsAlongAndRemovesTheSource)
+{
+    SubtreeCopier copier(context, &windows);
+    const auto result = copier.run(politics(), 2, 3, QStringLiteral("C1"), DragMode::Move);
+    ASSERT_EQ(result.outcome, EditOutcome::Committed);
+    EXPECT_EQ(dump(QStringLiteral("SELECT id, fid, [order], dt_IndicatorName FROM tkey_Instrument")),
+              lines({"1|0|1|Fragebogen", "2|1|1|Politik", "3|2|1|Wahlen", "4|3|1|Parteien", "5|2|2|Vertrauen"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT id FROM tkey_Topic")), lines({"5"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT fid, fi_StudyNo, fi_VariableNo FROM trel_VariableTopic")), lines({"5|S1|v1"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableInstrument")).toInt(), 5);
+    EXPECT_EQ(windows.calls.last(), QStringLiteral("remove 2 B1"));
+    EXPECT_TRUE(windows.calls.first().startsWith(QStringLiteral("place C2 under C1")));
+}
+
+TEST_F(TreeFixture, AFailureInTheMiddleOfASubtreeRollsTheWholeMoveBackAndLeavesTheWindowsAlone)
+{
+    const QStringList before = snapshot();
+    failAt(context, QStringLiteral("B4"));
+    messages.queueAnswer(ui::vbAbort);
+    const auto result = SubtreeCopier(context, &windows).run(politics(), 2, 2, QStringLiteral("B5"), DragMode::Move);
+    EXPECT_EQ(result.outcome, EditOutcome::RolledBack);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(windows.calls.isEmpty());
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].buttons, ui::Buttons::AbortRetryIgnore);
+    EXPECT_EQ(messages.boxes()[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("3043\ninjected"));
+    EXPECT_EQ(transactionDepth(), 0);
+}
+
+TEST_F(TreeFixture, IgnoreInTheErrorBoxOfASubtreeCopyAlsoRollsEverythingBack)
+{
+    const QStringList before = snapshot();
+    failAt(context, QStringLiteral("B3"));
+    messages.queueAnswer(ui::vbIgnore);
+    EXPECT_EQ(SubtreeCopier(context, &windows).run(politics(), 2, 2, QStringLiteral("B5"), DragMode::Copy).outcome,
+              EditOutcome::RolledBack);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
+TEST_F(TreeFixture, RetryRunsTheFailedEntryAgainWithoutWritingItTwice)
+{
+    failAt(context, QStringLiteral("B2"));
+    messages.queueAnswer(ui::vbRetry);
+    const auto result = SubtreeCopier(context, &windows).run(politics(), 2, 2, QStringLiteral("B5"), DragMode::Copy);
+    ASSERT_EQ(result.outcome, EditOutcome::Committed);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE id > 5")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fid > 5")).toInt(), 5);
+    EXPECT_EQ(windows.calls.size(), 4);
+}
+
+TEST_F(TreeFixture, AnEntryWhoseRowIsGoneStopsTheCopyAndRollsItBack)
+{
+    db->execute(QStringLiteral("DELETE FROM tkey_Topic WHERE id = 3"));
+    const QStringList before = snapshot();
+    const auto result = SubtreeCopier(context, &windows).run(politics(), 2, 2, QStringLiteral("B5"), DragMode::Copy);
+    EXPECT_EQ(result.outcome, EditOutcome::RolledBack);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Kann nicht kopiert werden! (Vertrauen)"));
+}
+
+TEST_F(TreeFixture, CopyingAStudyAsksForANewNumberPerEntryAndCopiesItsVariables)
+{
+    messages.queueInput(QStringLiteral("  "));          // empty: asked again
+    messages.queueInput(QStringLiteral("G1"));          // its own number: asked again
+    messages.queueInput(QStringLiteral("S1"));          // taken
+    messages.queueInput(QStringLiteral(" G9 "));        // for the group
+    messages.queueInput(QStringLiteral("x' OR 'a'='a")); // not allowed
+    messages.queueInput(QStringLiteral("N1"));          // for S1
+    messages.queueInput(QStringLiteral("N2"));          // for S2
+    const auto result = SubtreeCopier(context, &windows).run(groupG1(), 1, 1, QStringLiteral("A0"), DragMode::Copy);
+    ASSERT_EQ(result.outcome, EditOutcome::Committed);
+    EXPECT_EQ(result.newKeys, keys({"AG9", "AN1", "AN2"}));
+    EXPECT_EQ(messages.inputBoxes()[0].prompt, QStringLiteral("Bitte geben Sie eine neue Studiennummer für Gruppe"));
+    EXPECT_EQ(messages.inputBoxes()[0].title, QStringLiteral("Studie kopieren"));
+    EXPECT_EQ(messages.inputBoxes()[0].defaultText, QStringLiteral("G1"));
+    EXPECT_EQ(messages.inputBoxes()[4].defaultText, QStringLiteral(" G9 ")); // the last answer
+    EXPECT_EQ(dump(QStringLiteral("SELECT * FROM tkey_Study WHERE id_StudyNo IN ('G9', 'N1', 'N2') ORDER BY id_StudyNo")),
+              lines({"G9|0|3|Gruppe|Group|NULL|NULL|NULL|NULL|NULL|NULL|0",
+                           "N1|G9|1|Welle 1|Wave 1|Erste Welle|NULL|2014|wgt_hh|wgt_re|NULL|0",
+                           "N2|G9|2|Welle 2|Wave 2|NULL|NULL|2016|NULL|NULL|NULL|0"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT * FROM tkey_Variable WHERE fi_StudyNo = 'N1'")),
+              lines({"N1|v1|Alter|NULL|Wie alt?|S1_1|v1|1|F2|9", "N1|v2|Geschlecht|NULL|NULL|S1_1|v2|2|NULL|NULL"}));
+    QStringList texts;
+    for (const auto& box : messages.boxes())
+        texts << box.text;
+    EXPECT_EQ(texts, lines({"Die Studiennummer ist bereits vergeben.",
+                                  "Die Studiennummer darf nur Buchstaben, Ziffern und die Zeichen - _ . enthalten (höchstens 50 Zeichen)."}));
+}
+
+TEST_F(TreeFixture, CancelAtTheStudyNumberQuestionCancelsTheWholeCopy)
+{
+    const QStringList before = snapshot();
+    messages.queueInput(QStringLiteral("G9"));
+    messages.queueInput(std::nullopt);
+    const auto result = SubtreeCopier(context, &windows).run(groupG1(), 1, 1, QStringLiteral("A0"), DragMode::Copy);
+    EXPECT_EQ(result.outcome, EditOutcome::Cancelled);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
+TEST_F(TreeFixture, MovingAStudyChangesOnlyItsParentAndPosition)
+{
+    const auto result = SubtreeCopier(context, &windows).run(groupG1(), 1, 1, QStringLiteral("AS_2"), DragMode::Move);
+    ASSERT_EQ(result.outcome, EditOutcome::Committed);
+    EXPECT_EQ(dump(QStringLiteral("SELECT id_StudyNo, fid, [order] FROM tkey_Study ORDER BY id_StudyNo")),
+              lines({"G1|S_2|1", "S1|G1|1", "S2|G1|2", "S_2|0|2"}));
+    EXPECT_EQ(windows.calls, lines({"trees 1"}));
+}
+
+// --- new entries --------------------------------------------------------------
+
+TEST_F(TreeFixture, ANewCategoryBecomesTheLastChildWithTheNameOfPaneOnesLanguage)
+{
+    const auto added = EntryCreator(context, &windows).add({2, QStringLiteral("B0"), true, QStringLiteral("Work"), {}, 0, {}});
+    ASSERT_EQ(added.status, AddStatus::Added);
+    EXPECT_EQ(added.key, QStringLiteral("B6"));
+    EXPECT_EQ(dump(QStringLiteral("SELECT id, fid, [order], dt_IndicatorName, dt_EnIndicatorName, dt_IndicatorDescription, "
+                                  "dt_EnIndicatorDescription, dt_IsGroup FROM tkey_Topic WHERE id = 6")),
+              lines({"6|0|3|NULL|Work|NULL||0"}));
+    EXPECT_EQ(windows.calls, lines({"place B6 under B0 'Work' desc="}));
+    EXPECT_EQ(EntryCreator(context, nullptr).add({2, QStringLiteral("B5"), false, QStringLiteral("Arzt"), {}, 0, QStringLiteral("d")}).key,
+              QStringLiteral("B7"));
+    EXPECT_EQ(dump(QStringLiteral("SELECT fid, [order], dt_IndicatorName, dt_IndicatorDescription FROM tkey_Topic WHERE id = 7")),
+              lines({"5|1|Arzt|d"}));
+}
+
+TEST_F(TreeFixture, TheNewEntryCommandAsksForStudyNumberAndKindAndRepeatsOnATakenNumber)
+{
+    BrowserWindowState window{1, true, false, QStringLiteral("AG1"), QStringLiteral("Gruppe"), true, false};
+    StaticEditor editor;
+    editor.answer = QStringLiteral("Beschreibung");
+    messages.queueInput(QStringLiteral("Welle 3"));
+    messages.queueInput(QStringLiteral("S1"));  // taken
+    messages.queueAnswer(ui::vbNo);
+    messages.queueAnswer(ui::vbOK);             // the message on the taken number
+    messages.queueInput(QStringLiteral("a*b")); // not allowed
+    messages.queueAnswer(ui::vbOK);
+    messages.queueInput(QStringLiteral("S3"));
+    messages.queueAnswer(ui::vbNo);
+    const QString key = runNewEntryCommand(context, window, editor, &windows);
+    EXPECT_EQ(key, QStringLiteral("AS3"));
+    EXPECT_EQ(dump(QStringLiteral("SELECT id_StudyNo, fid, [order], dt_StudyTitle, dt_StudyDescription, dt_IsGroup FROM tkey_Study "
+                                  "WHERE id_StudyNo = 'S3'")),
+              lines({"S3|G1|3|Welle 3|Beschreibung|-1"}));
+    EXPECT_EQ(messages.inputBoxes()[0].prompt, QStringLiteral("Bitte geben Sie den Namen für die neue Studie oder Gruppe in 'Gruppe' ein:"));
+    EXPECT_EQ(messages.inputBoxes()[1].defaultText, QStringLiteral("G001"));
+    EXPECT_EQ(messages.boxes()[1].text, QStringLiteral("Die Studiennummer ist bereits vergeben."));
+    EXPECT_EQ(editor.captions.first(), QStringLiteral("Beschreibung eingeben für 'Welle 3'"));
+}
+
+TEST_F(TreeFixture, CancelAtTheNameWritesNothing)
+{
+    const QStringList before = snapshot();
+    StaticEditor editor;
+    messages.queueInput(std::nullopt);
+    EXPECT_TRUE(runNewEntryCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, editor, &windows)
+                    .isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(messages.inputBoxes()[0].prompt, QStringLiteral("Bitte geben Sie einen Namen ein:\n'Politik'"));
+}
+
+TEST_F(TreeFixture, ADuplicateCategoryRowGetsACategoryMessageAndNoSelection)
+{
+    try {
+        // A second unique key besides the id, as some codebooks have one.
+        db->execute(QStringLiteral("DROP TABLE tkey_Topic"));
+        db->execute(QStringLiteral("CREATE TABLE tkey_Topic(id INTEGER PRIMARY KEY AUTOINCREMENT, fid INTEGER NOT NULL DEFAULT 0, "
+                                   "[order] INTEGER, dt_IndicatorName TEXT COLLATE NOCASE UNIQUE, dt_EnIndicatorName TEXT, "
+                                   "dt_IndicatorDescription TEXT, dt_EnIndicatorDescription TEXT, dt_IsGroup INTEGER DEFAULT 0)"));
+        db->execute(QStringLiteral("INSERT INTO tkey_Topic (id, fid, [order], dt_IndicatorName) VALUES (1, 0, 1, 'Politik')"));
+    } catch (const dao::DaoError& e) {
+        FAIL() << e.what();
+    }
+    const auto added = EntryCreator(context, &windows).add({2, QStringLiteral("B0"), false, QStringLiteral("Politik"), {}, 0, {}});
+    EXPECT_EQ(added.status, AddStatus::Failed);
+    EXPECT_TRUE(added.key.isEmpty());
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_NE(messages.boxes()[0].text, QStringLiteral("Die Studiennummer ist bereits vergeben."));
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
+// --- renames and descriptions ---------------------------------------------------
+
+TEST_F(TreeFixture, RenameWritesTheNameOfPaneOnesLanguageAndAnEmptyDescriptionAsNull)
+{
+    StaticEditor editor;
+    editor.answer = QString();
+    messages.queueInput(QStringLiteral("Wahl"));
+    runRenameCommand(context, {2, false, false, QStringLiteral("B2"), QStringLiteral("Wahlen"), true, false}, editor, &windows);
+    EXPECT_EQ(dump(QStringLiteral("SELECT dt_IndicatorName, dt_EnIndicatorName, dt_IndicatorDescription, dt_EnIndicatorDescription "
+                                  "FROM tkey_Topic WHERE id = 2")),
+              lines({"Wahl|Elections|NULL|Voting"}));
+    EXPECT_EQ(messages.inputBoxes()[0].prompt, QStringLiteral("Bitte geben Sie den neuen Namen ein:\n Wahlen"));
+    EXPECT_EQ(editor.texts, lines({""}));
+    EXPECT_EQ(windows.calls, lines({"text 2 0 B2 'Wahl'", "trees 2"}));
+}
+
+TEST_F(TreeFixture, ADescriptionEditNeverTouchesAStoredNameAndKeepsTheStudyKind)
+{
+    StaticEditor editor;
+    editor.answer = QStringLiteral("Neu");
+    // The node shows the id because its name in pane 1's language is empty.
+    db->execute(QStringLiteral("UPDATE tkey_Study SET dt_EnStudyTitle = NULL WHERE id_StudyNo = 'G1'"));
+    runDescriptionCommand(context, {1, true, true, QStringLiteral("AG1"), QStringLiteral("G1"), true, false}, editor, &windows);
+    EXPECT_EQ(dump(QStringLiteral("SELECT dt_StudyTitle, dt_EnStudyTitle, dt_StudyDescription, dt_EnStudyDescription, dt_IsGroup "
+                                  "FROM tkey_Study WHERE id_StudyNo = 'G1'")),
+              lines({"Gruppe|NULL|NULL|Neu|-1"}));
+}
+
+TEST_F(TreeFixture, RenamingAStudyAsksForItsKindAndCancelInTheDialogKeepsTheDescription)
+{
+    StaticEditor editor; // Cancel
+    messages.queueInput(QStringLiteral("Welle Eins"));
+    messages.queueAnswer(ui::vbNo);
+    runRenameCommand(context, {1, true, false, QStringLiteral("AS1"), QStringLiteral("Welle 1"), true, false}, editor, &windows);
+    EXPECT_EQ(dump(QStringLiteral("SELECT dt_StudyTitle, dt_StudyDescription, dt_IsGroup FROM tkey_Study WHERE id_StudyNo = 'S1'")),
+              lines({"Welle Eins|Erste Welle|-1"}));
+    EXPECT_EQ(editor.texts, lines({"Erste Welle"}));
+}
+
+TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)
+{
+    const QStringList before = snapshot();
+    StaticEditor editor;
+    runRenameCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows);
+    runDescriptionCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows);
+    messages.queueInput(QString());
+    runRenameCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, editor, &windows);
+    EXPECT_EQ(snapshot(), before);
+    QStringList texts;
+    for (const auto& box : messages.boxes())
+        texts << box.text;
+    EXPECT_EQ(texts, lines({"Oberster Eintrag kann nicht umbenannt werden", "Oberster Eintrag kann nicht umbenannt werden",
+                                  "nicht umbenannt!"}));
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
+// --- deleting ------------------------------------------------------------------
+
+TEST_F(TreeFixture, DeletingASubtreeRemovesEveryRowAndAssignmentBelowIt)
+{
+    messages.queueAnswer(ui::vbOK);
+    runDeleteCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, politics(), {}, &windows);
+    EXPECT_EQ(dump(QStringLiteral("SELECT id FROM tkey_Topic")), lines({"5"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT fid FROM trel_VariableTopic")), lines({"5"}));
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Möchten Sie löschen:\r\n 'Politik'\r\n(Achtung! Alle Unterkategorien und "
+                                                       "Variablenzuordnungen werden mitgelöscht!)"));
+    EXPECT_EQ(messages.boxes()[0].title, QStringLiteral("Löschen"));
+    EXPECT_EQ(windows.calls, lines({"remove 2 B1", "lists 2"}));
+}
+
+TEST_F(TreeFixture, AFailureWhileDeletingASubtreeRollsTheWholeDeleteBack)
+{
+    const QStringList before = snapshot();
+    failAt(context, QStringLiteral("B3"));
+    messages.queueAnswer(ui::vbAbort);
+    EXPECT_EQ(EntryDeleter(context, &windows).deleteSubtree(politics(), 2), EditOutcome::RolledBack);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(windows.calls.isEmpty());
+    EXPECT_EQ(transactionDepth(), 0);
+}
+
+TEST_F(TreeFixture, DeletingAStudyDeletesItsVariablesButNotItsAssignments)
+{
+    EXPECT_EQ(EntryDeleter(context, &windows).deleteSubtree({QStringLiteral("AS1"), QStringLiteral("Welle 1"), {}}, 1),
+              EditOutcome::Committed);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Study WHERE id_StudyNo = 'S1'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Variable WHERE fi_StudyNo = 'S1'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Variable")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fi_StudyNo = 'S1'")).toInt(), 3);
+}
+
+TEST_F(TreeFixture, DeleteRefusals)
+{
+    const QStringList before = snapshot();
+    runDeleteCommand(context, {1, true, false, QStringLiteral("AS1"), QStringLiteral("Welle 1"), true, false}, {}, {}, &windows);
+    runDeleteCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, {}, {}, &windows);
+    messages.queueAnswer(ui::vbCancel);
+    runDeleteCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, politics(), {}, &windows);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(messages.boxes().size(), 3);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Studien und deren Variablen können nicht gelöscht werden"));
+    EXPECT_EQ(messages.boxes()[1].text, QStringLiteral("Oberster Eintrag kann nicht gelöscht werden"));
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
+TEST_F(TreeFixture, DeletingVariablesMatchesTheStudyNumberExactlyNotAsAPattern)
+{
+    EntryDeleter deleter(context, &windows);
+    const int deleted = deleter.deleteVariables(QStringLiteral("B4"), {{QStringLiteral("v1"), QStringLiteral("S_2"), true},
+                                                                         {QStringLiteral("v1"), QStringLiteral("S*"), true},
+                                                                         {QStringLiteral("v1"), QStringLiteral("S2"), false}});
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(dump(QStringLiteral("SELECT fi_StudyNo FROM trel_VariableTopic WHERE fid = 4")), lines({"S2"}));
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable nicht gefunden!"));
+    EXPECT_EQ(windows.calls, lines({"lists 2"}));
+    EXPECT_EQ(deleter.deleteVariables(QStringLiteral("AS1"), {{QStringLiteral("v2"), QStringLiteral("S1"), true}}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Variable WHERE fi_StudyNo = 'S1'")).toInt(), 1);
+}
+
+// --- variable assignments --------------------------------------------------------
+
+TEST_F(TreeFixture, CopyingAnAssignmentTakesItsQuestionNumberAndPrintFlag)
+{
+    VariableTransfer transfer{QStringLiteral("B1"), false, QStringLiteral("C1"), DragMode::Copy,
+                              {{QStringLiteral("v1"), QStringLiteral("S1"), true}, {QStringLiteral("x"), QStringLiteral("S1"), false}}, true};
+    EXPECT_EQ(transferVariables(context, transfer, &windows), 1);
+    EXPECT_EQ(dump(QStringLiteral("SELECT * FROM trel_VariableInstrument")), lines({"1|S1|v1|Q1|-1"}));
+    EXPECT_EQ(dump(QStringLiteral("SELECT * FROM trel_VariableTopic WHERE fid = 1")), lines({"1|S1|v1|Q1|-1"}));
+    EXPECT_EQ(progress.max, 3.0f); // one more than the items on a drop on a list
+    EXPECT_EQ(progress.highest, 2.0f);
+    EXPECT_TRUE(progress.statuses.contains(QStringLiteral("Variable 'v1' aus Studie 'S1' kopieren...")));
+    EXPECT_EQ(windows.calls, lines({"lists 2", "lists 3"}));
+}
+
+TEST_F(TreeFixture, ADuplicateIsSkippedAndAMoveStillRemovesTheSource)
+{
+    VariableTransfer transfer{QStringLiteral("B4"), false, QStringLiteral("B2"), DragMode::Move,
+                              {{QStringLiteral("v1"), QStringLiteral("S2"), true}, {QStringLiteral("v1"), QStringLiteral("S_2"), true}}, false};
+    messages.queueAnswer(ui::vbYes);
+    EXPECT_EQ(transferVariables(context, transfer, &windows), 1);
+    EXPECT_EQ(dump(QStringLiteral("SELECT fid, fi_StudyNo, dt_QuestionNo FROM trel_VariableTopic WHERE fid IN (2, 4) ORDER BY fid, "
+                                  "fi_StudyNo, fi_VariableNo")),
+              lines({"2|S1|Q2", "2|S2|NULL", "2|S_2|Q9"}));
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v1 aus Studie S2 ist bereits in Kategorie vorhanden und wird "
+                                                       "übersprungen!\r\nMöchten Sie für jede weitere doppelte Variable diese Meldung "
+                                                       "bekommen?"));
+}
+
+TEST_F(TreeFixture, NoToTheDuplicateQuestionSilencesItForTheRestOfTheDrop)
+{
+    AssignmentDrop drop(context);
+    messages.queueAnswer(ui::vbNo);
+    drop.addStudyVariable({QStringLiteral("v1"), QStringLiteral("S1"), true}, QStringLiteral("AS1"), QStringLiteral("B1"));
+    drop.addStudyVariable({QStringLiteral("v1"), QStringLiteral("S1"), true}, QStringLiteral("AS1"), QStringLiteral("B5"));
+    EXPECT_FALSE(drop.showDuplicateMessage());
+    EXPECT_EQ(messages.boxes().size(), 1);
+    drop.addStudyVariable({QStringLiteral("v2"), QStringLiteral("S1"), true}, QStringLiteral("AS1"), QStringLiteral("B5"));
+    EXPECT_EQ(dump(QStringLiteral("SELECT * FROM trel_VariableTopic WHERE fid = 5 ORDER BY fi_VariableNo")),
+              lines({"5|S1|v1|NULL|0", "5|S1|v2|NULL|0"}));
+    EXPECT_EQ(drop.added(), 1);
+}
+
+TEST_F(TreeFixture, VariablesFromAStudyListAreCopiedEvenOnTheRightButton)
+{
+    VariableTransfer transfer{QStringLiteral("AS_2"), true, QStringLiteral("B3"), DragMode::Move,
+                              {{QStringLiteral("v1"), QStringLiteral("S_2"), true}}, false};
+    EXPECT_EQ(transferVariables(context, transfer, &windows), 1);
+    EXPECT_EQ(dump(QStringLiteral("SELECT * FROM trel_VariableTopic WHERE fid = 3")), lines({"3|S_2|v1|NULL|0"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Variable WHERE fi_StudyNo = 'S_2'")).toInt(), 1);
+    EXPECT_EQ(windows.calls, lines({"lists 1", "lists 2"}));
+}
+
+TEST_F(TreeFixture, AMissingSourceAssignmentIsReportedAndNothingChanges)
+{
+    const QStringList before = snapshot();
+    AssignmentDrop(context).copyMoveVariable({QStringLiteral("v9"), QStringLiteral("S1"), true}, QStringLiteral("B1"),
+                                             QStringLiteral("B5"), DragMode::Move);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v9 nicht gefunden! "));
+}
+
+// --- ordering ------------------------------------------------------------------
+
+TEST_F(TreeFixture, ReorderingWritesZeroToNMinusOneInListOrder)
+{
+    EXPECT_EQ(applyTreeOrder(context, 2, {{QStringLiteral("Gesundheit"), QStringLiteral("5")}, {QStringLiteral("Politik"), QStringLiteral("1")}},
+                             &windows),
+              EditOutcome::Committed);
+    EXPECT_EQ(dump(QStringLiteral("SELECT id, [order] FROM tkey_Topic WHERE fid = 0 ORDER BY [order]")), lines({"5|0", "1|1"}));
+    EXPECT_EQ(applyTreeOrder(context, 1, {{QStringLiteral("Welle 2"), QStringLiteral("S2")}, {QStringLiteral("Welle 1"), QStringLiteral("S1")}},
+                             &windows),
+              EditOutcome::Committed);
+    EXPECT_EQ(dump(QStringLiteral("SELECT id_StudyNo, [order] FROM tkey_Study WHERE fid = 'G1' ORDER BY [order]")),
+              lines({"S2|0", "S1|1"}));
+    EXPECT_EQ(windows.calls, lines({"trees 2", "trees 1"}));
+}
+
+TEST_F(TreeFixture, AMissingSiblingRollsTheReorderingBackAndTheTreesAreStillFilledAgain)
+{
+    const QStringList before = snapshot();
+    EXPECT_EQ(applyTreeOrder(context, 2, {{QStringLiteral("Vertrauen"), QStringLiteral("3")}, {QStringLiteral("Weg"), QStringLiteral("77")},
+                                          {QStringLiteral("Wahlen"), QStringLiteral("2")}},
+                             &windows),
+              EditOutcome::RolledBack);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Weg nicht gefunden"));
+    EXPECT_EQ(windows.calls, lines({"trees 2"}));
+}
+
+TEST_F(TreeFixture, ThePositionDialogListsTheSiblingsAndOkWritesTheirNewOrder)
+{
+    const std::vector<SiblingNode> siblings{{QStringLiteral("AS1"), QStringLiteral("Welle 1")}, {QStringLiteral("AS2"), QStringLiteral("Welle 2")}};
+    EXPECT_EQ(siblingPositionList(1, siblings, QStringLiteral("A0")).size(), 0); // the root has no siblings to order
+    PositionList list = siblingPositionList(1, siblings, QStringLiteral("AS2"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.selected(), 1);
+    EXPECT_EQ(list.tag, QStringLiteral("1"));
+    list.moveUp();
+    EXPECT_EQ(applyPositionList(context, list, &windows), EditOutcome::Committed);
+    EXPECT_EQ(dump(QStringLiteral("SELECT id_StudyNo, [order] FROM tkey_Study WHERE fid = 'G1' ORDER BY [order]")), lines({"S2|0", "S1|1"}));
+    PositionList topics = siblingPositionList(2, {{QStringLiteral("B2"), QStringLiteral("Wahlen")}, {QStringLiteral("B3"), QStringLiteral("Vertrauen")}},
+                                              QStringLiteral("B2"));
+    EXPECT_EQ(topics.entries()[1].data, 3); // the category id as ItemData
+}
+
+// --- input checks ----------------------------------------------------------------
+
+TEST(StudyNumber, IsTrimmedAndLimitedToLettersDigitsDashUnderscoreAndDot)
+{
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {" S2014 ", "S2014"}, {"ZA-1_2.v", "ZA-1_2.v"}, {"Ü1", "Ü1"}, {"", ""}, {"   ", ""}, {"a b", ""},
+        {"x'y", ""},          {"S*", ""},               {"S%", ""},   {"../x", ""}};
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(cleanStudyNumber(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
+    EXPECT_EQ(cleanStudyNumber(QString(51, QLatin1Char('a'))), QString());
+}
+
+TEST(EntryKeys, IdsAreParsedBeforeTheyAreBound)
+{
+    EXPECT_EQ(EntryKey::parse(QStringLiteral("B12"))->treeType, 2);
+    EXPECT_EQ(EntryKey::parse(QStringLiteral("B12"))->id, QStringLiteral("12"));
+    EXPECT_FALSE(EntryKey::parse(QStringLiteral("B")));
+    EXPECT_FALSE(EntryKey::parse(QStringLiteral("Z1")));
+    EXPECT_EQ(categoryId(QStringLiteral("42")), 42);
+    EXPECT_THROW(categoryId(QStringLiteral("1 OR 1=1")), ui::RuntimeError);
+    TreeTypeTable table;
+    table.set(2, {QStringLiteral("T"), QStringLiteral("Topic; DROP TABLE x"), QStringLiteral("2"), QStringLiteral("T")});
+    EXPECT_THROW(table.entryTable(2), dao::DaoError);
+    EXPECT_THROW(table.at(4), ui::RuntimeError);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

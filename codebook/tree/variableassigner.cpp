@@ -1,0 +1,146 @@
+#include "variableassigner.h"
+
+#include "editcontext.h"
+#include "entrykey.h"
+#include "entrystore.h"
+#include "errorbox.h"
+#include "messagebox.h"
+#include "progresssink.h"
+#include "treetransaction.h"
+
+namespace vty::tree {
+
+AssignmentDrop::AssignmentDrop(const EditContext& context) : m_context(context) {}
+
+bool AssignmentDrop::targetHolds(int targetType, qint64 targetId, const VariableItem& item) const
+{
+    return EntryStore(m_context)
+               .scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
+                           .arg(m_context.types().assignmentTable(targetType)),
+                       {targetId, item.name, item.study})
+               .toLongLong()
+        > 0;
+}
+
+void AssignmentDrop::reportDuplicate(const QString& message)
+{
+    if (m_showDuplicateMessage && ui::msgBox(message, ui::vbYesNo) == ui::vbNo)
+        m_showDuplicateMessage = false;
+}
+
+void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& sourceKey, const QString& targetKey, DragMode mode)
+{
+    const EntryKey source = parseKeyOrThrow(sourceKey);
+    const EntryKey target = parseKeyOrThrow(targetKey);
+    if (source.key() == target.key())
+        return; // the drops never pass this pair; a move onto itself would lose the assignment
+    runStep(m_context, [&] {
+        const EntryStore store(m_context);
+        const qint64 sourceId = categoryId(source.id);
+        const qint64 targetId = categoryId(target.id);
+        const QString sourceTable = m_context.types().assignmentTable(source.treeType);
+        const auto found = store.rows(QStringLiteral("SELECT dt_QuestionNo, dt_PrintSelect FROM %1 WHERE fid = ? AND "
+                                                     "fi_VariableNo = ? AND fi_StudyNo = ?")
+                                          .arg(sourceTable),
+                                      {sourceId, item.name, item.study});
+        if (found.empty()) {
+            ui::msgBox(m_context.text(QStringLiteral("Variable ")) + item.name + m_context.text(QStringLiteral(" nicht gefunden! ")));
+            return;
+        }
+        TreeTransaction transaction(m_context.ws());
+        if (!targetHolds(target.treeType, targetId, item)) {
+            store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect) "
+                                         "VALUES (?, ?, ?, ?, ?)")
+                              .arg(m_context.types().assignmentTable(target.treeType)),
+                          {targetId, item.study, item.name, found.front()[0], found.front()[1]});
+            ++m_added;
+        } else {
+            transaction.commit();
+            reportDuplicate(m_context.uiLanguage == 0
+                                ? QStringLiteral("Variable ") + item.name + QStringLiteral(" aus Studie ") + item.study
+                                    + QStringLiteral(" ist bereits in Kategorie vorhanden und wird übersprungen!\r\n"
+                                                     "Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")
+                                : QStringLiteral("Variable ") + item.name + QStringLiteral(" from study  ") + item.study
+                                    + QStringLiteral(" is already in Category and is skipped!\r\n"
+                                                     "Do you want to get this message for each duplicate variable?"));
+            if (mode != DragMode::Move)
+                return;
+            TreeTransaction removal(m_context.ws());
+            store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?").arg(sourceTable),
+                          {sourceId, item.name, item.study});
+            removal.commit();
+            return;
+        }
+        if (mode == DragMode::Move)
+            store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?").arg(sourceTable),
+                          {sourceId, item.name, item.study});
+        transaction.commit();
+    });
+}
+
+void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& studyKey, const QString& targetKey)
+{
+    const EntryKey study = parseKeyOrThrow(studyKey);
+    const EntryKey target = parseKeyOrThrow(targetKey);
+    runStep(m_context, [&] {
+        const EntryStore store(m_context);
+        const qint64 targetId = categoryId(target.id);
+        const auto found = store.rows(QStringLiteral("SELECT fi_StudyNo, id_VarName FROM tkey_Variable WHERE fi_StudyNo = ? AND "
+                                                     "id_VarName = ?"),
+                                      {study.id, item.name});
+        if (found.empty()) {
+            ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
+            return;
+        }
+        const VariableItem variable{found.front()[1].toString(), found.front()[0].toString(), true};
+        if (targetHolds(target.treeType, targetId, variable)) {
+            reportDuplicate(m_context.text(QStringLiteral("Variable ")) + variable.name + m_context.text(QStringLiteral(" aus Studie "))
+                            + variable.study + m_context.text(QStringLiteral(" ist bereits in "))
+                            + m_context.text(QStringLiteral("Kategorie vorhanden und wird übersprungen!")) + QStringLiteral("\r\n")
+                            + m_context.text(QStringLiteral("Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")));
+            return;
+        }
+        store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo) VALUES (?, ?, ?)")
+                          .arg(m_context.types().assignmentTable(target.treeType)),
+                      {targetId, variable.study, variable.name});
+        ++m_added;
+    });
+}
+
+int transferVariables(const EditContext& context, const VariableTransfer& transfer, TreeWindows* windows)
+{
+    const Progress progress(context.progress);
+    progress.maximum(float(transfer.items.size() + (transfer.dropOnList ? 1 : 0)));
+    progress.value(0);
+    progress.show();
+    AssignmentDrop drop(context);
+    const DragMode mode = transfer.sourceIsStudy ? DragMode::Copy : transfer.mode;
+    const QString action = context.text(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren..."));
+    for (const VariableItem& item : transfer.items) {
+        if (item.selected) {
+            if (transfer.sourceIsStudy)
+                drop.addStudyVariable(item, transfer.sourceKey, transfer.targetKey);
+            else
+                drop.copyMoveVariable(item, transfer.sourceKey, transfer.targetKey, mode);
+            progress.status(QStringLiteral("Variable '") + item.name + QStringLiteral("' ") + context.text(QStringLiteral("aus Studie"))
+                            + QStringLiteral(" '") + item.study + QStringLiteral("' ") + action);
+        }
+        progress.step();
+        progress.repaint();
+    }
+    progress.status(context.text(QStringLiteral("Ansicht aktualisieren...")));
+    progress.repaint();
+    PendingWindowChanges changes;
+    const auto source = EntryKey::parse(transfer.sourceKey);
+    const auto target = EntryKey::parse(transfer.targetKey);
+    if (source)
+        changes.refillLists(source->treeType);
+    if (target && (!source || target->treeType != source->treeType))
+        changes.refillLists(target->treeType);
+    changes.applyTo(windows);
+    progress.status({});
+    progress.hide();
+    return drop.added();
+}
+
+} // namespace vty::tree

@@ -1,0 +1,55 @@
+#pragma once
+// Variable assignments by a drop (CopyMoveVariable, AddStudyVariables):
+// each selected list item puts one variable into the target category. A
+// variable of a study is in a category at most once; a duplicate is skipped
+// with a question that the user can silence for the rest of the drop. The
+// study number is matched exactly, never as a pattern.
+
+#include "dragmode.h"
+#include "entrydeleter.h"
+#include "treewindows.h"
+
+#include <QString>
+#include <vector>
+
+namespace vty::tree {
+
+struct EditContext;
+
+class AssignmentDrop {
+public:
+    explicit AssignmentDrop(const EditContext& context);
+
+    // One item of a category's list into the target category; on Move the
+    // source assignment goes, also when the target already held it.
+    void copyMoveVariable(const VariableItem& item, const QString& sourceKey, const QString& targetKey, DragMode mode);
+    // One item of a study's list into the target category.
+    void addStudyVariable(const VariableItem& item, const QString& studyKey, const QString& targetKey);
+
+    bool showDuplicateMessage() const { return m_showDuplicateMessage; }
+    int added() const { return m_added; }
+
+private:
+    bool targetHolds(int targetType, qint64 targetId, const VariableItem& item) const;
+    void reportDuplicate(const QString& message);
+
+    const EditContext& m_context;
+    bool m_showDuplicateMessage = true; // each drop asks afresh
+    int m_added = 0;
+};
+
+struct VariableTransfer {
+    QString sourceKey;   // node whose list holds the items
+    bool sourceIsStudy = false;
+    QString targetKey;
+    DragMode mode = DragMode::Copy;
+    std::vector<VariableItem> items; // every item of the source list, in list order
+    bool dropOnList = false;         // the bar's maximum is one more then
+};
+
+// The transfer of a confirmed drop of variables: the progress window with
+// its count, one assignment per selected item, then the lists of the source
+// and target tree types are filled again. Returns the assignments added.
+int transferVariables(const EditContext& context, const VariableTransfer& transfer, TreeWindows* windows);
+
+} // namespace vty::tree
