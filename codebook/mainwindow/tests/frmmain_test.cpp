@@ -819,3 +819,18 @@ TEST_F(MainWindowTest, MinimisedAtExitKeepsThePlacementOfTheLastRun)
     EXPECT_EQ(value.text, "1500");
     EXPECT_EQ(reg::queryValue(reg::HKEY_CURRENT_USER, kKey, "MainWidth", &value), reg::rc::FileNotFound);
 }
+
+TEST_F(MainWindowTest, ChildWindowsKeepTheirOwnSizeOrGetADefault)
+{
+    frmMain& w = load();
+    w.resize(1000, 700);
+    openThroughDialog("/data/A.mdb");
+    auto* sized = new FakeBrowser;
+    sized->resize(500, 380);
+    w.addChildWindow(sized);
+    EXPECT_EQ(sized->size(), QSize(500, 380));
+    auto* unsized = new FakeBrowser;
+    w.addChildWindow(unsized);
+    EXPECT_GE(unsized->parentWidget()->width(), 400);
+    EXPECT_GE(unsized->parentWidget()->height(), 300);
+}
