@@ -2,20 +2,28 @@
 
 #include "codebookconversion.h"
 #include "dao.h"
+#include "errhandler.h"
 #include "jeterror.h"
 #include "messagebox.h"
+#include "progresssink.h"
 #include "smalldialogs.h"
 #include "surveycache.h"
 #include "texttable.h"
 #include "waitcursor.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
+#include <QTimer>
 
 namespace vty::services {
 
 namespace {
+
+using vty::jet::JetError;
+using vty::jet::JetErrorKind;
 
 class AskUser final : public vty::jet::CodebookAsker {
 public:
@@ -42,57 +50,194 @@ public:
     }
 };
 
-// Shows the conversion in the progress window.
-class ProgressWindow final : public vty::jet::ProgressSink {
+// Shows the conversion in the progress window, with its count and a Cancel
+// button. The window comes up with the first report, so an open that finds
+// its copy ready shows nothing; it is modal while it is up.
+class ProgressWindowSink final : public vty::jet::ProgressSink {
 public:
-    explicit ProgressWindow(const QString& path)
+    explicit ProgressWindowSink(QString jetPath) : m_jetPath(std::move(jetPath)) {}
+    ~ProgressWindowSink() override
     {
-        frmProcess& window = processWindow();
-        window.lblStatus()->setText(GetText(QStringLiteral("Die Jet-Datei wird übernommen:")) + QLatin1Char(' ') + path);
-        window.pgbProgress()->setRange(0, 0);
-        window.show();
-        QApplication::processEvents();
+        if (m_shown)
+            unloadProcessWindow();
     }
-    ~ProgressWindow() override { unloadProcessWindow(); }
     void progress(const vty::jet::ConversionProgress& state) override
     {
-        QProgressBar* bar = processWindow().pgbProgress();
-        if (state.tablesTotal > 0) {
-            bar->setRange(0, state.tablesTotal);
-            bar->setValue(state.tablesDone);
+        frmProcess& window = processWindow();
+        if (!m_shown) {
+            window.setCancellable(true);
+            window.show();
+            m_shown = true;
         }
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const JetProgressDisplay display = describeJetProgress(m_jetPath, state.tablesDone, state.tablesTotal,
+                                                               state.rowsDone, state.rowsTotal);
+        window.lblStatus()->setText(display.text);
+        window.pgbProgress()->setRange(0, display.maximum);
+        window.pgbProgress()->setValue(display.value);
+        QApplication::processEvents();
     }
-    bool cancelled() const override { return false; }
+    bool cancelled() const override
+    {
+        if (!m_shown)
+            return false;
+        QApplication::processEvents(); // a press of Cancel arrives here
+        return processWindow().cancelPressed();
+    }
+
+private:
+    QString m_jetPath;
+    bool m_shown = false;
 };
 
-[[noreturn]] void raiseJetError(const vty::jet::JetError& error)
+// A cancel is raised through the layer like any failure; the error
+// handler's report of it is called off, so the open ends as if the user
+// had chosen no file. The mark lasts until the report or the next turn of
+// the event loop, whichever comes first.
+class QuietCancel {
+public:
+    [[noreturn]] static void raise(const char* sourceName)
+    {
+        s_pending = true;
+        if (QCoreApplication::instance())
+            QTimer::singleShot(0, [] { s_pending = false; });
+        vty::dao::raise(kConversionCancelled, GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen.")),
+                        sourceName);
+    }
+    static bool consume()
+    {
+        const vty::dao::Errors& errors = vty::dao::DBEngine::instance().errors();
+        const bool quiet = s_pending && errors.count() == 1 && errors.item(0).number == kConversionCancelled;
+        s_pending = false;
+        return quiet;
+    }
+    static void watchErrorHandler()
+    {
+        static const bool connected = [] {
+            QObject::connect(&ErrHandler(), &CErrHandler::BeforeHandlerCalled, [](bool& cancel) {
+                if (consume())
+                    cancel = true;
+            });
+            return true;
+        }();
+        (void)connected;
+    }
+
+private:
+    static inline bool s_pending = false;
+};
+
+int errorNumberFor(JetErrorKind kind)
 {
-    using vty::jet::JetErrorKind;
-    const int number = error.kind() == JetErrorKind::Unreadable ? vty::dao::err::FileNotFound
-        : error.kind() == JetErrorKind::NotJet || error.kind() == JetErrorKind::UnknownVersion
-        ? vty::dao::err::UnrecognizedFormat
-        : vty::dao::err::CorruptFile;
-    vty::dao::raise(number, error.message(), vty::dao::source::Workspace);
+    switch (kind) {
+    case JetErrorKind::Unreadable: return vty::dao::err::FileNotFound;
+    case JetErrorKind::NotJet:
+    case JetErrorKind::UnknownVersion: return vty::dao::err::UnrecognizedFormat;
+    case JetErrorKind::WriteFailed: return vty::dao::err::DiskError;
+    default: return vty::dao::err::CorruptFile;
+    }
+}
+
+JetProgressFactory& progressFactory()
+{
+    static JetProgressFactory factory;
+    return factory;
+}
+
+std::unique_ptr<vty::jet::ProgressSink> makeProgress(const QString& jetPath)
+{
+    if (progressFactory())
+        return progressFactory()(jetPath);
+    return std::make_unique<ProgressWindowSink>(jetPath);
 }
 
 QString resolveForeignFile(const QString& path, vty::dao::FileFormat, vty::dao::ForeignFileUse use)
 {
+    const char* sourceName =
+        use == vty::dao::ForeignFileUse::LinkedData ? vty::dao::source::TableDef : vty::dao::source::Workspace;
     try {
+        const std::unique_ptr<vty::jet::ProgressSink> progress = makeProgress(path);
         if (use == vty::dao::ForeignFileUse::LinkedData)
-            return vty::jet::SurveyCache().resolve(path);
+            return vty::jet::SurveyCache().resolve(path, *progress);
         AskUser asker;
-        ProgressWindow progress(path);
-        return vty::jet::CodebookConversion::resolve(path, asker, progress);
-    } catch (const vty::jet::JetError& error) {
-        if (error.kind() == vty::jet::JetErrorKind::Cancelled)
-            return {};
-        raiseJetError(error);
+        return vty::jet::CodebookConversion::resolve(path, asker, *progress);
+    } catch (const JetError& error) {
+        if (error.kind() == JetErrorKind::Cancelled)
+            QuietCancel::raise(sourceName);
+        vty::dao::raise(errorNumberFor(error.kind()), jetFailureText(error, path), sourceName);
     }
 }
 
+QString thousands(std::int64_t number) { return QLocale().toString(static_cast<qlonglong>(number)); }
+
 } // namespace
 
-void installJetFileHandler() { vty::dao::DBEngine::instance().setForeignFileHandler(resolveForeignFile); }
+JetProgressDisplay describeJetProgress(const QString& jetPath, int tablesDone, int tablesTotal,
+                                       std::int64_t rowsDone, std::int64_t rowsTotal)
+{
+    JetProgressDisplay display;
+    QString count = tablesTotal >= 0
+        ? GetText(QStringLiteral("Tabelle %1 von %2")).arg(thousands(tablesDone), thousands(tablesTotal))
+        : GetText(QStringLiteral("Tabelle %1")).arg(thousands(tablesDone));
+    count += QStringLiteral(", ");
+    count += rowsTotal >= 0
+        ? GetText(QStringLiteral("%1 von %2 Zeilen")).arg(thousands(rowsDone), thousands(rowsTotal))
+        : GetText(QStringLiteral("%1 Zeilen")).arg(thousands(rowsDone));
+    display.text = GetText(QStringLiteral("Die Jet-Datei wird übernommen:")) + QLatin1Char(' ')
+        + QFileInfo(jetPath).fileName() + QStringLiteral(" (") + count + QLatin1Char(')');
+    if (rowsTotal > 0) {
+        constexpr int kSteps = 1000; // rows may pass the range of the bar
+        display.maximum = kSteps;
+        display.value = static_cast<int>(std::min<std::int64_t>(rowsDone, rowsTotal) * kSteps / rowsTotal);
+    } else if (tablesTotal > 0) {
+        display.maximum = tablesTotal;
+        display.value = std::min(tablesDone, tablesTotal);
+    }
+    return display;
+}
+
+QString jetFailureText(const JetError& error, const QString& jetPath)
+{
+    QString text;
+    switch (error.kind()) {
+    case JetErrorKind::Unreadable:
+        text = GetText(QStringLiteral("Die Datei %1 kann nicht gelesen werden."));
+        break;
+    case JetErrorKind::NotJet:
+        text = GetText(QStringLiteral("Die Datei %1 ist keine Jet-Datenbank."));
+        break;
+    case JetErrorKind::UnknownVersion:
+        text = GetText(QStringLiteral("Die Jet-Datei %1 hat eine unbekannte Formatversion und kann nicht übernommen "
+                                      "werden."));
+        break;
+    case JetErrorKind::Truncated:
+        text = GetText(QStringLiteral("Die Jet-Datei %1 ist unvollständig (abgeschnitten) und kann nicht übernommen "
+                                      "werden."));
+        break;
+    case JetErrorKind::Encrypted:
+        text = GetText(QStringLiteral("Die Jet-Datei %1 ist verschlüsselt und kann nicht übernommen werden."));
+        break;
+    case JetErrorKind::Password:
+        text = GetText(QStringLiteral("Die Jet-Datei %1 ist durch ein Kennwort geschützt und kann nicht übernommen "
+                                      "werden."));
+        break;
+    case JetErrorKind::WriteFailed:
+        return GetText(QStringLiteral("Die Jet-Datei %1 kann nicht übernommen werden: %2 kann nicht geschrieben "
+                                      "werden."))
+            .arg(jetPath, error.file());
+    case JetErrorKind::Cancelled:
+        return GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen."));
+    case JetErrorKind::Corrupt:
+        text = GetText(QStringLiteral("Die Jet-Datei %1 ist beschädigt und kann nicht übernommen werden."));
+        break;
+    }
+    return text.arg(jetPath);
+}
+
+void installJetFileHandler(JetProgressFactory progress)
+{
+    progressFactory() = std::move(progress);
+    QuietCancel::watchErrorHandler();
+    vty::dao::DBEngine::instance().setForeignFileHandler(resolveForeignFile);
+}
 
 } // namespace vty::services

@@ -281,6 +281,27 @@ frmProcess::frmProcess(QWidget* parent)
     m_pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
     m_pgbProgress->setTextVisible(false);
     m_pgbProgress->setGeometry(240 / kTwipsPerPixel, 720 / kTwipsPerPixel, 6855 / kTwipsPerPixel, 195 / kTwipsPerPixel);
+    m_cmdCancel = new QPushButton(GetText(QStringLiteral("Abbrechen")), frame);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel->setProperty("vtyNoLocalise", true); // its text is set here
+    m_cmdCancel->setGeometry(5700 / kTwipsPerPixel, 600 / kTwipsPerPixel, 1395 / kTwipsPerPixel, 375 / kTwipsPerPixel);
+    m_cmdCancel->hide();
+    connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
+        m_cancelPressed = true;
+        m_cmdCancel->setEnabled(false);
+    });
+}
+
+void frmProcess::setCancellable(bool cancellable)
+{
+    m_cancellable = cancellable;
+    m_cancelPressed = false;
+    m_cmdCancel->setEnabled(true);
+    m_cmdCancel->setVisible(cancellable);
+    const int barWidth = cancellable ? 5340 : 6855; // the bar makes room for the button
+    m_pgbProgress->setGeometry(240 / kTwipsPerPixel, 720 / kTwipsPerPixel, barWidth / kTwipsPerPixel, 195 / kTwipsPerPixel);
+    if (!isVisible())
+        setWindowModality(cancellable ? Qt::ApplicationModal : Qt::NonModal);
 }
 
 void frmProcess::keyPressEvent(QKeyEvent* event) { event->accept(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The small windows of the application services: the welcome dialog with the
 // language choice, the wait window shown while the main window comes up, the
-// about box and the progress window of long tree edits.
+// about box and the progress window of long work (tree edits, taking over
+// Jet files).
 #include <QDialog>
 #include <QPointer>
 
@@ -66,6 +67,15 @@ public:
     explicit frmProcess(QWidget* parent = nullptr);
     QLabel* lblStatus() const { return m_lblStatus; }
     QProgressBar* pgbProgress() const { return m_pgbProgress; }
+    QPushButton* cmdCancel() const { return m_cmdCancel; }
+
+    // Work that can be stopped shows a Cancel button beside the bar and
+    // keeps the other windows from input while it runs; other work shows
+    // none. Call before show(); it forgets an earlier press.
+    void setCancellable(bool cancellable);
+    bool isCancellable() const { return m_cancellable; }
+    // True once Cancel was pressed.
+    bool cancelPressed() const { return m_cancelPressed; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,6 +83,9 @@ protected:
 private:
     QLabel* m_lblStatus = nullptr;
     QProgressBar* m_pgbProgress = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    bool m_cancellable = false;
+    bool m_cancelPressed = false;
 };
 
 // The one shared progress window, created on first use.
