@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
-#include <QTimer>
 
 namespace vty::services {
 
@@ -89,43 +88,6 @@ private:
     bool m_shown = false;
 };
 
-// A cancel is raised through the layer like any failure; the error
-// handler's report of it is called off, so the open ends as if the user
-// had chosen no file. The mark lasts until the report or the next turn of
-// the event loop, whichever comes first.
-class QuietCancel {
-public:
-    [[noreturn]] static void raise(const char* sourceName)
-    {
-        s_pending = true;
-        if (QCoreApplication::instance())
-            QTimer::singleShot(0, [] { s_pending = false; });
-        vty::dao::raise(kConversionCancelled, GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen.")),
-                        sourceName);
-    }
-    static bool consume()
-    {
-        const vty::dao::Errors& errors = vty::dao::DBEngine::instance().errors();
-        const bool quiet = s_pending && errors.count() == 1 && errors.item(0).number == kConversionCancelled;
-        s_pending = false;
-        return quiet;
-    }
-    static void watchErrorHandler()
-    {
-        static const bool connected = [] {
-            QObject::connect(&ErrHandler(), &CErrHandler::BeforeHandlerCalled, [](bool& cancel) {
-                if (consume())
-                    cancel = true;
-            });
-            return true;
-        }();
-        (void)connected;
-    }
-
-private:
-    static inline bool s_pending = false;
-};
-
 int errorNumberFor(JetErrorKind kind)
 {
     switch (kind) {
@@ -162,7 +124,8 @@ QString resolveForeignFile(const QString& path, vty::dao::FileFormat, vty::dao::
         return vty::jet::CodebookConversion::resolve(path, asker, *progress);
     } catch (const JetError& error) {
         if (error.kind() == JetErrorKind::Cancelled)
-            QuietCancel::raise(sourceName);
+            vty::dao::raise(kConversionCancelled, GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen.")),
+                            sourceName);
         vty::dao::raise(errorNumberFor(error.kind()), jetFailureText(error, path), sourceName);
     }
 }
@@ -236,7 +199,6 @@ QString jetFailureText(const JetError& error, const QString& jetPath)
 void installJetFileHandler(JetProgressFactory progress)
 {
     progressFactory() = std::move(progress);
-    QuietCancel::watchErrorHandler();
     vty::dao::DBEngine::instance().setForeignFileHandler(resolveForeignFile);
 }
 

@@ -1,5 +1,7 @@
 #include "mddatabase.h"
 
+#include "jetfiles.h"
+
 #include "cappedlog.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
@@ -154,6 +156,12 @@ void CDaoDatabase::OpenQKDatabase()
         m_workspace = &DBEngine::instance().workspace(0);
         m_database = m_workspace->openDatabase(m_connectString, false, false);
         m_state = 1;
+    } catch (const vty::dao::DaoError& failure) {
+        // A conversion the user cancelled ends the open as if no file had
+        // been chosen: nothing to report.
+        m_state = 0;
+        if (failure.number() != kConversionCancelled)
+            reportFailure(failure);
     } catch (const std::exception& failure) {
         m_state = 0;
         reportFailure(failure);
