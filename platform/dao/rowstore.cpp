@@ -15,19 +15,28 @@ void RowStore::reset(int columns)
 void RowStore::clear()
 {
     m_columns = 0;
-    m_rowsWithoutColumns = 0;
-    std::vector<Cell>().swap(m_cells);
+    m_rows = 0;
+    std::vector<std::vector<Cell>>().swap(m_blocks);
     std::string().swap(m_bytes);
+}
+
+RowStore::Cell& RowStore::nextCell()
+{
+    // A small copy stays in one small block; a large one fills blocks that
+    // never move, so growing copies and touches no cell twice.
+    if (m_blocks.empty() || m_blocks.back().size() == kBlockCells) {
+        m_blocks.emplace_back();
+        if (m_blocks.size() > 1)
+            m_blocks.back().reserve(kBlockCells);
+    }
+    return m_blocks.back().emplace_back();
 }
 
 void RowStore::appendRow(sqlite3_stmt* statement)
 {
-    if (m_columns == 0) {
-        ++m_rowsWithoutColumns;
-        return;
-    }
+    ++m_rows;
     for (int i = 0; i < m_columns; ++i) {
-        Cell cell;
+        Cell& cell = nextCell();
         switch (sqlite3_column_type(statement, i)) {
         case SQLITE_INTEGER:
             cell.kind = Kind::Integer;
@@ -52,7 +61,6 @@ void RowStore::appendRow(sqlite3_stmt* statement)
             cell.integer = 0;
             break;
         }
-        m_cells.push_back(cell);
     }
 }
 

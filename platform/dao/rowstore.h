@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a fixed copy (snapshots, read-only dynasets) in a compact form:
-// one 16-byte cell per value in a single array, text and bytes kept as raw
-// bytes in one buffer and turned into a QString or QByteArray only when read.
+// one 16-byte cell per value, in blocks that are filled and never moved, text
+// and bytes kept as raw bytes in one buffer and turned into a QString or
+// QByteArray only when read.
 
 #include <QVariant>
 #include <cstdint>
@@ -20,7 +21,7 @@ public:
     void appendRow(sqlite3_stmt* statement); // the statement's current row
     void clear();
 
-    int rowCount() const { return m_columns == 0 ? m_rowsWithoutColumns : static_cast<int>(m_cells.size() / static_cast<size_t>(m_columns)); }
+    int rowCount() const { return m_rows; }
     int columnCount() const { return m_columns; }
 
     Kind kind(int row, int column) const { return cell(row, column).kind; }
@@ -42,14 +43,19 @@ private:
     };
     static_assert(sizeof(Cell) == 16);
 
+    static constexpr int kBlockBits = 16; // 65,536 cells (1 MiB) a block
+    static constexpr size_t kBlockCells = size_t{1} << kBlockBits;
+
     const Cell& cell(int row, int column) const
     {
-        return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];
+        const size_t index = static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column);
+        return m_blocks[index >> kBlockBits][index & (kBlockCells - 1)];
     }
+    Cell& nextCell();
 
     int m_columns = 0;
-    int m_rowsWithoutColumns = 0;
-    std::vector<Cell> m_cells;
+    int m_rows = 0;
+    std::vector<std::vector<Cell>> m_blocks; // full blocks of kBlockCells; only a first block grows
     std::string m_bytes;
 };
 

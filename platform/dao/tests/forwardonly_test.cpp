@@ -168,3 +168,38 @@ TEST_F(ForwardOnly, ClosingStopsTheReading)
     EXPECT_EQ(errorOf([&] { other->value(0); }), err::ObjectInvalid);
     EXPECT_EQ(errorOf([&] { other->moveNext(); }), err::ObjectInvalid);
 }
+
+TEST(SnapshotCopy, LargeCopiesKeepEveryValueInPlace)
+{
+    // More cells than one block of the copy holds, so rows cross block edges.
+    const QString path = fixture::folder(QStringLiteral("SnapshotCopy_Large")) + QStringLiteral("/rows.db");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE big(i INTEGER, x REAL, t TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                           "INSERT INTO big SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE i * 0.5 END, 'row ' || i FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    auto db = DBEngine::instance().openDatabase(path);
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM big ORDER BY i"), dbOpenSnapshot);
+    ASSERT_EQ(rs->recordCount(), 30000);
+    int expected = 0;
+    while (!rs->eof()) {
+        ++expected;
+        ASSERT_EQ(rs->value(0).toInt(), expected);
+        if (expected % 7 == 0)
+            ASSERT_FALSE(rs->value(1).isValid());
+        else
+            ASSERT_EQ(rs->value(1).toDouble(), expected * 0.5);
+        ASSERT_EQ(rs->value(2).toString(), QStringLiteral("row %1").arg(expected));
+        rs->moveNext();
+    }
+    EXPECT_EQ(expected, 30000);
+    rs->setBookmark(21845); // the row whose cells straddle the first block edge
+    EXPECT_EQ(rs->value(2).toString(), QStringLiteral("row 21846"));
+    rs->movePrevious();
+    EXPECT_EQ(rs->value(1).toDouble(), 10922.5);
+    db->close();
+}
