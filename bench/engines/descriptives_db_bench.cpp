@@ -1,12 +1,14 @@
 // Descriptives with every statistic over 1,000,000 weighted cases read
 // through the database layer: a survey data file linked into a codebook, the
-// case rows read from a snapshot over the link and handed to the engine.
+// case rows read over the link (forward-only, streamed from the statement; or
+// as a snapshot, copied at open) and handed to the engine.
 #include "DescriptivesEngine.h"
 #include "dao.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <random>
 #include <sqlite3.h>
 
@@ -81,6 +83,14 @@ std::shared_ptr<Database> codebook()
     return DBEngine::instance().openDatabase(pathOf("codebook.trvx"));
 }
 
+// CPU time of this thread: unlike the wall clock, it holds steady on a busy machine.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 Value valueOf(const QVariant& cell)
 {
     return cell.isNull() ? Value::null() : Value::number(cell.toDouble());
@@ -90,32 +100,47 @@ void BM_Descriptives_AllStatistics_1M_Weighted_ThroughLayer(benchmark::State& st
 {
     auto db = codebook();
     double openMs = 0, readMs = 0, engineMs = 0;
+    double openCpuMs = 0, readCpuMs = 0, engineCpuMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = threadCpuMs();
         DescriptivesInput in;
         in.weighted = true;
         in.missingSpec = QStringLiteral("90 thru 99");
         in.selection = DescriptivesSelection::resolve(32766, kDefaultDescriptivesDigits);
         in.cases.reserve(kCases);
-        auto rs = db->openRecordset(QStringLiteral("stat2"), dbOpenForwardOnly);
+        auto rs = db->openRecordset(QStringLiteral("stat2"), static_cast<RecordsetType>(state.range(0)));
         openMs += clock.nsecsElapsed() / 1e6;
+        openCpuMs += threadCpuMs() - cpu;
+        cpu = threadCpuMs();
         clock.restart();
         while (!rs->eof()) {
             in.cases.push_back({valueOf(rs->value(0)), rs->value(1).toDouble(), Value::null()});
             rs->moveNext();
         }
         readMs += clock.nsecsElapsed() / 1e6;
+        readCpuMs += threadCpuMs() - cpu;
+        cpu = threadCpuMs();
         clock.restart();
         const DescriptivesResult result = BuildDescriptives(in);
         engineMs += clock.nsecsElapsed() / 1e6;
+        engineCpuMs += threadCpuMs() - cpu;
         benchmark::DoNotOptimize(result.statistics.median);
     }
     // Where the time goes: opening the recordset, reading its rows, the engine.
     state.counters["open_ms"] = benchmark::Counter(openMs, benchmark::Counter::kAvgIterations);
     state.counters["read_ms"] = benchmark::Counter(readMs, benchmark::Counter::kAvgIterations);
     state.counters["engine_ms"] = benchmark::Counter(engineMs, benchmark::Counter::kAvgIterations);
+    state.counters["open_cpu_ms"] = benchmark::Counter(openCpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["read_cpu_ms"] = benchmark::Counter(readCpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["engine_cpu_ms"] = benchmark::Counter(engineCpuMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Descriptives_AllStatistics_1M_Weighted_ThroughLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Descriptives_AllStatistics_1M_Weighted_ThroughLayer)
+    ->ArgName("type")
+    ->Arg(dbOpenForwardOnly)
+    ->Arg(dbOpenSnapshot)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -10,7 +10,7 @@ enum RecordsetType : int {
     dbOpenTable = 1,       // opened as a dynaset (no Seek/Index here)
     dbOpenDynaset = 2,     // the default
     dbOpenSnapshot = 4,
-    dbOpenForwardOnly = 8, // opened as a snapshot
+    dbOpenForwardOnly = 8, // read once from first to last, without a copy
 };
 
 // Execute options.

@@ -30,9 +30,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
 std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const QVariantList& parameters, RecordsetType type)
 {
     m_connection->requireOpen(source::Database);
-    if (type == dbOpenForwardOnly)
-        type = dbOpenSnapshot;
-    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
         raiseStandard(err::InvalidArgument, source::Database);
     auto impl = std::make_unique<detail::RecordsetImpl>(m_connection, source, parameters, type);
     impl->open();

@@ -110,7 +110,11 @@ void RecordsetImpl::open()
     m_connection->requireOpen(source::Database);
     resolveSource();
     m_keyset = false;
+    m_forwardOnly = m_type == dbOpenForwardOnly;
     m_table.clear();
+    m_stream = Statement();
+    m_keys.clear();
+    m_store.clear();
     if (m_type == dbOpenDynaset || m_type == dbOpenTable) {
         const SimpleSelect simple = parseSimpleSelect(m_selectSql);
         if (simple.matches) {
@@ -127,58 +131,129 @@ void RecordsetImpl::open()
             if (!isLink && hasRowid) {
                 m_keyset = true;
                 m_table = stored.toString();
-            }
-            if (m_keyset) {
-                Statement keys = m_connection->prepareUser(QStringLiteral("SELECT rowid FROM ") + quoteSqlIdentifier(m_table) + simple.tail,
-                                                           m_params, source::Database, m_source);
-                Statement shape = m_connection->prepareUser(m_selectSql, m_params, source::Database, m_source);
-                describe(shape.get());
-                m_keys.clear();
-                m_rows.clear();
-                while (keys.step())
-                    m_keys.push_back(sqlite3_column_int64(keys.get(), 0));
-                m_rowStatement = Statement(m_connection->handle(),
-                                           QStringLiteral("SELECT * FROM ") + quoteSqlIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?1"),
-                                           source::Recordset);
+                openKeyset(simple.tail);
             }
         }
     }
-    if (!m_keyset) {
-        Statement statement = m_connection->prepareUser(m_selectSql, m_params, source::Database, m_source);
-        describe(statement.get());
-        m_rows.clear();
-        m_keys.clear();
-        const int columns = columnCount();
-        while (statement.step()) {
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(columns));
-            for (int i = 0; i < columns; ++i)
-                row.push_back(statement.column(i));
-            m_rows.push_back(std::move(row));
-        }
-        // Expression columns take the type of their values.
-        for (int c = 0; c < columns; ++c) {
-            ColumnMeta& meta = m_columns[static_cast<size_t>(c)];
-            if (meta.info.typed)
-                continue;
-            for (const auto& row : m_rows) {
-                const QVariant& v = row[static_cast<size_t>(c)];
-                if (!v.isValid())
-                    continue;
-                meta.info.type = v.typeId() == QMetaType::LongLong ? dbLong
-                    : v.typeId() == QMetaType::Double             ? dbDouble
-                    : v.typeId() == QMetaType::QByteArray         ? dbLongBinary
-                                                                  : dbText;
-                break;
-            }
-        }
-    }
-    m_open = true;
     m_pos = 0;
+    if (m_forwardOnly)
+        openStream();
+    else if (!m_keyset)
+        openCopy();
+    m_open = true;
     m_currentDeleted = false;
     m_mode = Mode::None;
     m_buffer.clear();
     m_cachePos = -2;
+}
+
+void RecordsetImpl::openKeyset(const QString& tail)
+{
+    Statement keys = m_connection->prepareUser(QStringLiteral("SELECT rowid FROM ") + quoteSqlIdentifier(m_table) + tail, m_params,
+                                               source::Database, m_source);
+    Statement shape = m_connection->prepareUser(m_selectSql, m_params, source::Database, m_source);
+    describe(shape.get());
+    while (keys.step())
+        m_keys.push_back(sqlite3_column_int64(keys.get(), 0));
+    m_rowStatement = Statement(m_connection->handle(),
+                               QStringLiteral("SELECT * FROM ") + quoteSqlIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?1"),
+                               source::Recordset);
+}
+
+namespace {
+
+int typeOfStoredKind(RowStore::Kind kind)
+{
+    switch (kind) {
+    case RowStore::Kind::Integer:
+        return dbLong;
+    case RowStore::Kind::Real:
+        return dbDouble;
+    case RowStore::Kind::Blob:
+        return dbLongBinary;
+    default:
+        return dbText;
+    }
+}
+
+RowStore::Kind kindOfColumn(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return RowStore::Kind::Integer;
+    case SQLITE_FLOAT:
+        return RowStore::Kind::Real;
+    case SQLITE_TEXT:
+        return RowStore::Kind::Text;
+    case SQLITE_BLOB:
+        return RowStore::Kind::Blob;
+    default:
+        return RowStore::Kind::Null;
+    }
+}
+
+} // namespace
+
+void RecordsetImpl::openCopy()
+{
+    Statement statement = m_connection->prepareUser(m_selectSql, m_params, source::Database, m_source);
+    describe(statement.get());
+    const int columns = columnCount();
+    m_store.reset(columns);
+    while (statement.step())
+        m_store.appendRow(statement.get());
+    // Expression columns take the type of their values.
+    for (int c = 0; c < columns; ++c) {
+        ColumnMeta& meta = m_columns[static_cast<size_t>(c)];
+        if (meta.info.typed)
+            continue;
+        for (int row = 0; row < m_store.rowCount(); ++row) {
+            const RowStore::Kind kind = m_store.kind(row, c);
+            if (kind == RowStore::Kind::Null)
+                continue;
+            meta.info.type = typeOfStoredKind(kind);
+            break;
+        }
+    }
+}
+
+void RecordsetImpl::openStream()
+{
+    m_stream = m_connection->prepareUser(m_selectSql, m_params, source::Database, m_source);
+    describe(m_stream.get());
+    m_untypedColumns.clear();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!m_columns[static_cast<size_t>(c)].info.typed)
+            m_untypedColumns.push_back(c);
+    m_visited = 0;
+    m_pos = -1;
+    advanceStream();
+}
+
+void RecordsetImpl::advanceStream()
+{
+    if (m_stream.step()) {
+        ++m_visited;
+        ++m_pos;
+        if (!m_untypedColumns.empty())
+            typeColumnsFromStream();
+        return;
+    }
+    // Past the last row: the statement ends here, so no read stays open.
+    m_stream = Statement();
+    m_pos = m_visited;
+}
+
+void RecordsetImpl::typeColumnsFromStream()
+{
+    // Expression columns take the type of the first value that is not Null.
+    std::erase_if(m_untypedColumns, [this](int c) {
+        const RowStore::Kind kind = kindOfColumn(m_stream.get(), c);
+        if (kind == RowStore::Kind::Null)
+            return false;
+        m_columns[static_cast<size_t>(c)].info.type = typeOfStoredKind(kind);
+        return true;
+    });
 }
 
 void RecordsetImpl::describe(sqlite3_stmt* stmt)
@@ -221,7 +296,16 @@ void RecordsetImpl::describe(sqlite3_stmt* stmt)
 
 int RecordsetImpl::size() const
 {
-    return m_keyset ? static_cast<int>(m_keys.size()) : static_cast<int>(m_rows.size());
+    if (m_forwardOnly)
+        return m_visited;
+    return m_keyset ? static_cast<int>(m_keys.size()) : m_store.rowCount();
+}
+
+void RecordsetImpl::requireScrollable() const
+{
+    requireOpen();
+    if (m_forwardOnly)
+        raiseStandard(err::OperationNotSupported, source::Recordset);
 }
 
 void RecordsetImpl::requireCurrent() const
@@ -236,7 +320,7 @@ void RecordsetImpl::requireCurrent() const
 std::vector<QVariant> RecordsetImpl::rowAt(int pos) const
 {
     if (!m_keyset)
-        return m_rows[static_cast<size_t>(pos)];
+        return m_store.row(pos);
     m_connection->requireOpen(source::Recordset);
     m_rowStatement.bindValue(1, QVariant(static_cast<qlonglong>(m_keys[static_cast<size_t>(pos)])));
     std::vector<QVariant> row;
@@ -251,8 +335,6 @@ std::vector<QVariant> RecordsetImpl::rowAt(int pos) const
 
 const std::vector<QVariant>& RecordsetImpl::currentRow() const
 {
-    if (!m_keyset)
-        return m_rows[static_cast<size_t>(m_pos)];
     const qint64 changes = sqlite3_total_changes64(m_connection->handle());
     if (m_cachePos != m_pos || m_cacheChanges != changes) {
         m_cache = rowAt(m_pos);
@@ -264,33 +346,68 @@ const std::vector<QVariant>& RecordsetImpl::currentRow() const
     return m_cache;
 }
 
+QVariant RecordsetImpl::convertNumber(bool integer, qint64 n, double d, const ColumnInfo& info) const
+{
+    const auto plain = [&]() { return integer ? QVariant(static_cast<qlonglong>(n)) : QVariant(d); };
+    const double number = integer ? static_cast<double>(n) : d;
+    if (!info.typed)
+        return integer ? integerValue(n) : QVariant(d);
+    switch (info.type) {
+    case dbBoolean:
+        return QVariant(number != 0.0);
+    case dbSingle:
+        return QVariant(static_cast<float>(number));
+    case dbDouble:
+    case dbCurrency:
+        return QVariant(number);
+    case dbDate:
+        return plain();
+    default:
+        return integer ? integerValue(n) : QVariant(d);
+    }
+}
+
 QVariant RecordsetImpl::convert(const QVariant& raw, const ColumnInfo& info) const
 {
     if (!raw.isValid())
         return QVariant();
-    const bool number = raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Double;
-    if (!info.typed)
-        return raw.typeId() == QMetaType::LongLong ? integerValue(raw.toLongLong()) : raw;
-    switch (info.type) {
-    case dbBoolean:
-        return number ? QVariant(raw.toDouble() != 0.0) : raw;
-    case dbByte:
-    case dbInteger:
-    case dbLong:
-        return raw.typeId() == QMetaType::LongLong ? integerValue(raw.toLongLong()) : raw;
-    case dbSingle:
-        return number ? QVariant(static_cast<float>(raw.toDouble())) : raw;
-    case dbDouble:
-    case dbCurrency:
-        return number ? QVariant(raw.toDouble()) : raw;
-    case dbDate: {
-        if (raw.typeId() != QMetaType::QString)
-            return raw;
+    if (raw.typeId() == QMetaType::LongLong)
+        return convertNumber(true, raw.toLongLong(), 0.0, info);
+    if (raw.typeId() == QMetaType::Double)
+        return convertNumber(false, 0, raw.toDouble(), info);
+    if (info.typed && info.type == dbDate && raw.typeId() == QMetaType::QString) {
         const QDateTime dt = QDateTime::fromString(raw.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return dt.isValid() ? QVariant(dt) : raw;
     }
+    return raw;
+}
+
+QVariant RecordsetImpl::storedValue(int col, const ColumnInfo& info) const
+{
+    switch (m_store.kind(m_pos, col)) {
+    case RowStore::Kind::Null:
+        return QVariant();
+    case RowStore::Kind::Integer:
+        return convertNumber(true, m_store.integer(m_pos, col), 0.0, info);
+    case RowStore::Kind::Real:
+        return convertNumber(false, 0, m_store.real(m_pos, col), info);
     default:
-        return raw.typeId() == QMetaType::LongLong ? integerValue(raw.toLongLong()) : raw;
+        return convert(m_store.value(m_pos, col), info);
+    }
+}
+
+QVariant RecordsetImpl::streamedValue(int col, const ColumnInfo& info) const
+{
+    sqlite3_stmt* statement = m_stream.get();
+    switch (sqlite3_column_type(statement, col)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return convertNumber(true, sqlite3_column_int64(statement, col), 0.0, info);
+    case SQLITE_FLOAT:
+        return convertNumber(false, 0, sqlite3_column_double(statement, col), info);
+    default:
+        return convert(m_stream.column(col), info);
     }
 }
 
@@ -319,9 +436,15 @@ QVariant RecordsetImpl::valueAt(int col) const
         if (m_mode == Mode::Add)
             return QVariant();
     }
-    requireCurrent();
-    const auto& row = currentRow();
-    return convert(row[static_cast<size_t>(col)], meta.info);
+    if (m_currentDeleted)
+        raiseStandard(err::RecordDeleted, source::Recordset);
+    if (m_pos < 0 || m_pos >= size())
+        raiseStandard(err::NoCurrentRecord, source::Recordset);
+    if (m_forwardOnly)
+        return streamedValue(col, meta.info);
+    if (!m_keyset)
+        return storedValue(col, meta.info);
+    return convert(currentRow()[static_cast<size_t>(col)], meta.info);
 }
 
 QVariant RecordsetImpl::storedForm(const QVariant& value, const ColumnInfo& info, const QString& name) const
@@ -361,6 +484,12 @@ void RecordsetImpl::moveTo(int pos)
 void RecordsetImpl::moveNext()
 {
     requireOpen();
+    if (m_forwardOnly) {
+        if (m_pos >= size())
+            raiseStandard(err::NoCurrentRecord, source::Recordset);
+        advanceStream();
+        return;
+    }
     if (m_currentDeleted) {
         moveTo(m_pos);
         return;
@@ -372,7 +501,7 @@ void RecordsetImpl::moveNext()
 
 void RecordsetImpl::movePrevious()
 {
-    requireOpen();
+    requireScrollable();
     if (m_currentDeleted) {
         moveTo(m_pos - 1);
         return;
@@ -524,7 +653,7 @@ bool RecordsetImpl::matches(const std::vector<QVariant>& row, const Criteria& cr
 
 bool RecordsetImpl::find(const Criteria& criteria, int start, int step)
 {
-    requireOpen();
+    requireScrollable();
     std::vector<int> columns;
     for (const FindCondition& condition : criteria) {
         const int index = columnIndex(condition.field);
@@ -649,6 +778,7 @@ int Field::size() const { return m_owner->m_impl->column(m_index).info.size; }
 QString Field::sourceTable() const { return m_owner->m_impl->column(m_index).sourceTable; }
 QString Field::sourceField() const { return m_owner->m_impl->column(m_index).sourceField; }
 QVariant Field::value() const { return m_owner->m_impl->valueAt(m_index); }
+QVariant Recordset::value(int index) const { return m_impl->valueAt(index); }
 bool Field::isNull() const { return !value().isValid(); }
 void Field::setValue(const QVariant& value) const { m_owner->m_impl->setValueAt(m_index, value); }
 
@@ -695,8 +825,9 @@ void Recordset::close()
     m_impl->m_open = false;
     m_impl->m_mode = RecordsetImpl::Mode::None;
     m_impl->m_buffer.clear();
-    m_impl->m_rows.clear();
+    m_impl->m_store.clear();
     m_impl->m_keys.clear();
+    m_impl->m_stream = detail::Statement();
 }
 
 bool Recordset::bof() const
@@ -725,7 +856,7 @@ int Recordset::absolutePosition() const
 
 void Recordset::moveFirst()
 {
-    m_impl->requireOpen();
+    m_impl->requireScrollable();
     if (m_impl->size() == 0)
         raiseStandard(err::NoCurrentRecord, source::Recordset);
     m_impl->moveTo(0);
@@ -733,7 +864,7 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
-    m_impl->requireOpen();
+    m_impl->requireScrollable();
     if (m_impl->size() == 0)
         raiseStandard(err::NoCurrentRecord, source::Recordset);
     m_impl->moveTo(m_impl->size() - 1);
@@ -749,6 +880,13 @@ void Recordset::move(int rows)
         m_impl->requireCurrent();
         return;
     }
+    if (m_impl->m_forwardOnly) {
+        if (rows < 0)
+            raiseStandard(err::OperationNotSupported, source::Recordset);
+        for (int i = 0; i < rows; ++i)
+            m_impl->moveNext();
+        return;
+    }
     if (m_impl->size() == 0)
         raiseStandard(err::NoCurrentRecord, source::Recordset);
     int base = m_impl->m_pos;
@@ -759,13 +897,14 @@ void Recordset::move(int rows)
 
 Bookmark Recordset::bookmark() const
 {
+    m_impl->requireScrollable();
     m_impl->requireCurrent();
     return m_impl->m_keyset ? m_impl->m_keys[static_cast<size_t>(m_impl->m_pos)] : m_impl->m_pos;
 }
 
 void Recordset::setBookmark(Bookmark mark)
 {
-    m_impl->requireOpen();
+    m_impl->requireScrollable();
     if (m_impl->m_keyset) {
         const auto it = std::find(m_impl->m_keys.begin(), m_impl->m_keys.end(), mark);
         if (it == m_impl->m_keys.end())
@@ -798,14 +937,14 @@ bool Recordset::findLast(const Criteria& criteria) { return m_impl->find(criteri
 
 bool Recordset::findNext(const Criteria& criteria)
 {
-    m_impl->requireOpen();
+    m_impl->requireScrollable();
     const int start = m_impl->m_currentDeleted ? m_impl->m_pos : m_impl->m_pos + 1;
     return m_impl->find(criteria, std::max(start, 0), 1);
 }
 
 bool Recordset::findPrevious(const Criteria& criteria)
 {
-    m_impl->requireOpen();
+    m_impl->requireScrollable();
     const int start = std::min(m_impl->m_pos - 1, m_impl->size() - 1);
     return m_impl->find(criteria, start, -1);
 }

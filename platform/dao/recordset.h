@@ -8,7 +8,15 @@
 // writes, rows added through it join at the end, and a row deleted elsewhere
 // raises 3167. Every other recordset (snapshots, and read-only dynasets over
 // joins, unions, aggregates, stored queries and links) is a fixed copy taken
-// at open. No statement stays open between calls.
+// at open, kept compactly and turned into values as they are read. No
+// statement stays open between calls, except under a forward-only recordset.
+//
+// A forward-only recordset (dbOpenForwardOnly) reads each row from its
+// statement as it moves on, without a copy: it allows only MoveNext (and Move
+// by a positive count); MoveFirst, MoveLast, MovePrevious, bookmarks and finds
+// raise 3251. Its RecordCount is the number of rows read so far (all of them
+// once EOF is reached). Its statement stays open until it passes the last row
+// or is closed, so read it to its end without pausing.
 
 #include "daotypes.h"
 
@@ -97,7 +105,7 @@ public:
 
     bool bof() const;
     bool eof() const;
-    int recordCount() const;  // always exact
+    int recordCount() const;  // always exact; forward-only: the rows read so far
     int absolutePosition() const; // 0-based; -1 at BOF/EOF
 
     void moveFirst();     // 3021 when empty
@@ -113,7 +121,7 @@ public:
     Fields fields() const { return Fields(this); }
     Field field(int index) const { return fields()[index]; }
     Field field(const QString& name) const { return fields()[name]; }
-    QVariant value(int index) const { return field(index).value(); }
+    QVariant value(int index) const; // 3265 when out of range
     QVariant value(const QString& name) const { return field(name).value(); }
     void setValue(int index, const QVariant& v) { field(index).setValue(v); }
     void setValue(const QString& name, const QVariant& v) { field(name).setValue(v); }

@@ -3,6 +3,7 @@
 
 #include "connection.h"
 #include "recordset.h"
+#include "rowstore.h"
 
 #include <map>
 
@@ -22,6 +23,8 @@ public:
     void open(); // runs the source
     void requireOpen() const;
     void requireCurrent() const; // 3021 / 3167
+    void requireScrollable() const; // 3251 on a forward-only recordset
+    // Rows of the recordset; for a forward-only one, the rows read so far.
     int size() const;
     bool hasCurrent() const { return !m_currentDeleted && m_pos >= 0 && m_pos < size(); }
 
@@ -51,9 +54,13 @@ public:
     QString m_table;  // keyset: the base table
     bool m_keyset = false;
     bool m_open = false;
+    bool m_forwardOnly = false;
     std::vector<ColumnMeta> m_columns;
     std::vector<qint64> m_keys;                  // keyset rows
-    std::vector<std::vector<QVariant>> m_rows;   // fixed copy
+    RowStore m_store;                            // fixed copy
+    Statement m_stream;                          // forward-only: stands on the current row until the end
+    int m_visited = 0;                           // forward-only: rows read so far
+    std::vector<int> m_untypedColumns;           // forward-only: expression columns not yet typed by a value
     int m_pos = -1;
     bool m_currentDeleted = false;
     bool m_noMatch = false;
@@ -65,10 +72,16 @@ public:
 private:
     void resolveSource();
     void describe(sqlite3_stmt* stmt);
-    void loadKeys();
-    void loadRows();
-    const std::vector<QVariant>& currentRow() const;
+    void openKeyset(const QString& tail);
+    void openCopy();
+    void openStream();
+    void advanceStream();
+    void typeColumnsFromStream();
+    const std::vector<QVariant>& currentRow() const; // keyset rows
     QVariant convert(const QVariant& raw, const ColumnInfo& info) const;
+    QVariant convertNumber(bool integer, qint64 n, double d, const ColumnInfo& info) const;
+    QVariant storedValue(int column, const ColumnInfo& info) const;
+    QVariant streamedValue(int column, const ColumnInfo& info) const;
     QVariant storedForm(const QVariant& value, const ColumnInfo& info, const QString& name) const;
     bool matches(const std::vector<QVariant>& row, const Criteria& criteria, const std::vector<int>& columns) const;
     std::vector<QVariant> rowAt(int pos) const; // Null row when deleted
