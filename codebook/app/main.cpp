@@ -1,5 +1,7 @@
 // The main program. It reads no command line.
+#include "ctrlprops.h"
 #include "mainwindowstandin.h"
+#include "openwindows.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -8,6 +10,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
-    vty::services::Main([] { return new vty::app::MainWindowStandIn; });
+    vty::services::setLoadedFormsProvider([] { return vty::windows::OpenWindows::instance().forms(); });
+    if (!vty::services::Main([] { return new vty::app::MainWindowStandIn; }))
+        return 1;
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "ctrlprops.h"
 #include "mddatabase.h"
+#include "openwindows.h"
 #include "smalldialogs.h"
 #include "texttable.h"
 
@@ -28,6 +29,7 @@ MainWindowStandIn::MainWindowStandIn(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    vty::windows::OpenWindows::instance().add(this);
     setWindowTitle(QStringLiteral("Vantry"));
     resize(1000, 700);
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datenbank"));

@@ -242,11 +242,11 @@ private:
     void toolbars()
     {
         for (QToolBar* bar : controlsOf<QToolBar>(m_form)) {
-            int position = 0;
+            int position = 0; // separators are buttons of their own and count
             for (QAction* action : bar->actions()) {
+                ++position;
                 if (action->isSeparator())
                     continue;
-                ++position;
                 m_trace.line(traceName(bar->objectName(), position) + QLatin1Char('=') + action->toolTip());
                 if (const CtrlRow* row = m_texts.find(QStringLiteral("Toolbar"), bar->objectName(), position))
                     action->setToolTip(*row->text);
@@ -393,7 +393,7 @@ void CCtrl::SetControlProps()
 void SetCtrlProps(QWidget* form)
 {
     CCtrl ctrl;
-    ctrl.setDatabaseName(systemDatabasePath());
+    ctrl.setDatabaseName(systemTextsPath());
     ctrl.setCurrentForm(form);
     ctrl.SetControlProps();
     if (ctrl.Status() != 0)
@@ -473,8 +473,16 @@ QStringList missingControlTexts(QWidget* form, const QString& systemDatabase)
     return missing;
 }
 
+namespace {
+std::function<QList<QWidget*>()> g_loadedFormsProvider;
+} // namespace
+
+void setLoadedFormsProvider(std::function<QList<QWidget*>()> provider) { g_loadedFormsProvider = std::move(provider); }
+
 QList<QWidget*> loadedForms()
 {
+    if (g_loadedFormsProvider)
+        return g_loadedFormsProvider();
     QList<QWidget*> forms;
     for (QWidget* widget : QApplication::allWidgets()) {
         if (!isFormName(widget->objectName()))
@@ -523,7 +531,7 @@ void retitle(QWidget* form)
 void RefreshForms()
 {
     vty::ui::MousePointer::setHourglass();
-    const QString database = systemDatabasePath();
+    const QString database = systemTextsPath();
     for (QWidget* form : loadedForms()) {
         CCtrl ctrl;
         ctrl.setDatabaseName(database);
@@ -659,11 +667,13 @@ void CCtrl::WriteCtrlProps()
                 write(type, name, QString::number(column), QStringLiteral("Text"), list->headerItem()->text(column - 1));
         } else if (auto* bar = qobject_cast<QToolBar*>(control)) {
             int position = 0;
-            for (QAction* action : bar->actions())
+            for (QAction* action : bar->actions()) {
+                ++position;
                 if (!action->isSeparator()) {
-                    write(type, name, QString::number(++position), QStringLiteral("TooltipText"), action->toolTip());
+                    write(type, name, QString::number(position), QStringLiteral("TooltipText"), action->toolTip());
                     ++m_lineCounter;
                 }
+            }
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             bool numeric = false;
             edit->text().trimmed().toDouble(&numeric);

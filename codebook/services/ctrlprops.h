@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QTreeWidget;
 
@@ -88,8 +89,11 @@ std::vector<ListHeader> variableListHeaders(bool englishTree);
 // with a design text. Empty when all is there. For tests of every window.
 QStringList missingControlTexts(QWidget* form, const QString& systemDatabase);
 
-// Every window of the program that is loaded (shown or hidden).
+// Every window of the program that is loaded (shown or hidden): from the
+// provider set at start-up (the registry of open windows), else every widget
+// whose object name is a form name ("frm...").
 QList<QWidget*> loadedForms();
+void setLoadedFormsProvider(std::function<QList<QWidget*>()> provider);
 
 // Localises every loaded window again after the UI language has changed.
 void RefreshForms();

@@ -69,6 +69,16 @@ void readOptionsOfOpenDatabase()
         applyOptions(emptyDatabaseOptions());
 }
 
+qint16 openAndReadOptions(const QString& fileName)
+{
+    StudyDatabase().setDatabase(fileName);
+    StudyDatabase().OpenQKDatabase();
+    const qint16 state = StudyDatabase().State();
+    if (state == 1)
+        readOptionsOfOpenDatabase();
+    return state;
+}
+
 QString joinPath(const QString& folder, const QString& name)
 {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
@@ -259,12 +269,7 @@ qint16 OpenQKDatabase(const QString& fileName)
         vty::ui::msgBox(text);
         return 0;
     }
-    StudyDatabase().setDatabase(fileName);
-    StudyDatabase().OpenQKDatabase();
-    const qint16 state = StudyDatabase().State();
-    if (state == 1)
-        readOptionsOfOpenDatabase();
-    return state;
+    return openAndReadOptions(fileName);
 }
 
 qint16 OpenLastDataBase(const QString& fileName)
@@ -272,12 +277,7 @@ qint16 OpenLastDataBase(const QString& fileName)
     ErrTag tag(QStringLiteral("[mdDatabase.OpenLastDataBase]"));
     if (!FileExists(fileName))
         return 0;
-    StudyDatabase().setDatabase(fileName);
-    StudyDatabase().OpenQKDatabase();
-    const qint16 state = StudyDatabase().State();
-    if (state == 1)
-        readOptionsOfOpenDatabase();
-    return state;
+    return openAndReadOptions(fileName);
 }
 
 qint16 OpenDefaultDatabase()

@@ -2,6 +2,8 @@
 
 #include "folders.h"
 
+#include <QFileInfo>
+
 #ifndef VTY_VERSION_MAJOR
 #define VTY_VERSION_MAJOR 3
 #define VTY_VERSION_MINOR 6
@@ -38,6 +40,12 @@ QString systemDatabasePath()
     if (copied == vty::folders::FirstRunCopy::Failed)
         return vty::folders::resourceFile(name); // read what there is; writes will fail and say so
     return vty::folders::userFile(name);
+}
+
+QString systemTextsPath()
+{
+    const QString resource = vty::folders::resourceFile(QStringLiteral("Vy.mdb"));
+    return QFileInfo(resource).isFile() ? resource : vty::folders::userFile(QStringLiteral("Vy.mdb"));
 }
 
 } // namespace vty::services

@@ -30,7 +30,12 @@ QString userFolder();
 // A file in the user folder.
 QString userFile(const QString& name);
 // The user's copy of the system database, copied from the resource folder
-// when it is not there yet. Empty when neither exists.
+// when it is not there yet: where the UI language and the welcome flag are
+// read and written.
 QString systemDatabasePath();
+// Where the texts of the system database are read: the resource folder's
+// file, which each version of the program brings along (so a user's older
+// copy never hides new texts); the user's copy when the resource is missing.
+QString systemTextsPath();
 
 } // namespace vty::services

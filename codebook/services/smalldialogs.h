@@ -6,7 +6,6 @@
 #include <QPointer>
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;

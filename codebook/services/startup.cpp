@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "errhandler.h"
+#include "jetfiles.h"
 #include "messagebox.h"
 #include "programinfo.h"
 #include "registryoptions.h"
@@ -59,11 +60,17 @@ void StartProgram()
 QWidget* Main(const MainWindowFactory& createMainWindow)
 {
     vty::ui::MousePointer::setHourglass();
+    installJetFileHandler();
     LoadTextTable();
     connectProfileToUiLanguage();
     ReadOptionsFromRegistry();
     StartProgram();
-    MainForm = createMainWindow();
+    try {
+        MainForm = createMainWindow();
+    } catch (const std::exception& failure) {
+        // A main window that cannot be made is reported; the program then ends.
+        HandleFailure(failure);
+    }
     delete g_splash.data();
     g_splash = nullptr;
     if (MainForm)

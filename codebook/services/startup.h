@@ -16,7 +16,8 @@ using MainWindowFactory = std::function<QWidget*()>;
 // among the loaded forms by its name "frmMain".
 extern QPointer<QWidget> MainForm;
 
-// Runs the start-up steps and shows the main window; returns it.
+// Runs the start-up steps and shows the main window; returns it, or nullptr
+// when the main window could not be made (the failure has been reported).
 QWidget* Main(const MainWindowFactory& createMainWindow);
 
 // The part of start-up between the options and the main window: error

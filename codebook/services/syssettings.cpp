@@ -123,30 +123,27 @@ void SaveSysSettings(qint16 language, qint16 showForm)
     UILanguage = language;
 }
 
-void SetLanguage(qint16 language)
+// Stores one setting; true when it was stored, else the failure is shown.
+bool storeSetting(void (CSys::*write)(qint16), qint16 value)
 {
     vty::ui::MousePointer::setHourglass();
     CSys sys = systemSettings();
-    sys.SetLanguage(language);
+    (sys.*write)(value);
     if (sys.Status() != 0) {
         showSysFailure(sys);
-        return;
+        return false;
     }
-    UILanguage = language;
     vty::ui::MousePointer::setDefault();
+    return true;
 }
 
-void SetFormStatus(qint16 showForm)
+void SetLanguage(qint16 language)
 {
-    vty::ui::MousePointer::setHourglass();
-    CSys sys = systemSettings();
-    sys.SetFormStatus(showForm);
-    if (sys.Status() != 0) {
-        showSysFailure(sys);
-        return;
-    }
-    vty::ui::MousePointer::setDefault();
+    if (storeSetting(&CSys::SetLanguage, language))
+        UILanguage = language;
 }
+
+void SetFormStatus(qint16 showForm) { storeSetting(&CSys::SetFormStatus, showForm); }
 
 qint16 GetFormStatus()
 {

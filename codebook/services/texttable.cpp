@@ -1,5 +1,6 @@
 #include "texttable.h"
 
+#include "lookupkey.h"
 #include "messagebox.h"
 #include "waitcursor.h"
 #include "programinfo.h"
@@ -15,20 +16,6 @@ qint16 UILanguage = 0;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Trims blanks (spaces) at both ends, as the lookup compares keys.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString normalisedKey(const QString& text) { return trimBlanks(text).toUpper(); }
 
 class SystemDatabaseTextSource : public TextTableSource {
 public:
@@ -133,7 +120,7 @@ void CText::LoadTextTable(TextTableSource& source)
     }
     // The first row of a key wins, as in a lookup over the table in order.
     for (qsizetype i = 0; i < static_cast<qsizetype>(m_rows.size()); ++i) {
-        const QString key = normalisedKey(m_rows[static_cast<size_t>(i)].german);
+        const QString key = lookupKey(m_rows[static_cast<size_t>(i)].german);
         if (!m_byNormalisedKey.contains(key))
             m_byNormalisedKey.insert(key, i);
     }
@@ -141,7 +128,7 @@ void CText::LoadTextTable(TextTableSource& source)
 
 QString CText::TLE(const QString& text)
 {
-    const auto found = m_byNormalisedKey.constFind(normalisedKey(text));
+    const auto found = m_byNormalisedKey.constFind(lookupKey(text));
     if (found == m_byNormalisedKey.constEnd())
         return text;
     return m_rows[static_cast<size_t>(found.value())].english;
@@ -164,7 +151,7 @@ CText& CTextObject()
 void LoadTextTable()
 {
     CText& table = CTextObject();
-    table.setDatabaseName(systemDatabasePath());
+    table.setDatabaseName(systemTextsPath());
     table.LoadTextTable();
     if (table.takeUnreportedFailure())
         vty::ui::msgBox(table.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CTextObject"));

@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
 #include <vector>
 
 namespace vty::services {
@@ -68,8 +66,7 @@ private:
     qint16 m_language = 0;
     bool m_failureReported = false;
     std::vector<TextRow> m_rows;
-    QHash<QString, qsizetype> m_byNormalisedKey; // trimmed, upper-cased
-    QHash<QString, qsizetype> m_byTrimmedKey;    // trimmed, letter case kept
+    QHash<QString, qsizetype> m_byNormalisedKey; // lookup key -> first row
 };
 
 // The one text table of the program.

@@ -153,6 +153,22 @@ void TableDef::FieldList::append(std::shared_ptr<FieldDef> field)
 
 TableDef::FieldList& TableDef::fields()
 {
+    if (m_appended && !m_fieldsLoaded && isLink()) {
+        // A link's fields are those of its source table, as the link reads them.
+        auto connection = openConnection(m_connection, source::TableDef);
+        m_fields.m_items.clear();
+        detail::Statement shape = connection->prepareUser(QStringLiteral("SELECT * FROM ") + quoteSqlIdentifier(m_name), {}, source::TableDef, m_name);
+        for (int i = 0; i < shape.columnCount(); ++i) {
+            const auto text = [](const char* t) { return t ? QString::fromUtf8(t) : QString(); };
+            const QString column = text(sqlite3_column_origin_name(shape.get(), i));
+            m_fields.m_items.push_back(existingField(
+                text(sqlite3_column_name(shape.get(), i)),
+                connection->columnInfo(text(sqlite3_column_database_name(shape.get(), i)), text(sqlite3_column_table_name(shape.get(), i)),
+                                       column, text(sqlite3_column_decltype(shape.get(), i)))));
+        }
+        m_fields.m_frozen = true;
+        m_fieldsLoaded = true;
+    }
     if (m_appended && !m_fieldsLoaded && !isLink()) {
         auto connection = openConnection(m_connection, source::TableDef);
         m_fields.m_items.clear();

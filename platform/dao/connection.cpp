@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace vty::dao::detail {
@@ -46,7 +47,7 @@ void hardenConnection(sqlite3* db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, DBEngine::instance().lockWaitMilliseconds());
     registerJetSql(db);
 }
 
@@ -62,6 +63,18 @@ int denyConfigurationChanges(void*, int action, const char*, const char*, const 
     default:
         return SQLITE_OK;
     }
+}
+
+// Statements of callers: no configuration changes, and a linked file is
+// read only through its links (a table of that file that is not linked, or
+// whose link went, stays out of reach as in Jet).
+int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view)
+{
+    if (action == SQLITE_READ && database && std::strncmp(database, "vty_f", 5) == 0) {
+        const auto* links = static_cast<const QHash<QString, QString>*>(context);
+        return (view && links->contains(QString::fromUtf8(view).toLower())) ? SQLITE_OK : SQLITE_DENY;
+    }
+    return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
 }
 
 // A read-only side connection to a linked file (catalogue reads, copies).
@@ -113,9 +126,15 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
     case SQLITE_TOOBIG:
         return {err::FieldTooSmall, errorText(err::FieldTooSmall)};
     case SQLITE_AUTH:
-        return {err::InvalidOperation, errorText(err::InvalidOperation)};
+        if (!message.startsWith(QLatin1String("access to vty_f")))
+            return {err::InvalidOperation, errorText(err::InvalidOperation)};
+        break;
     default:
         break;
+    }
+    if (message.startsWith(QLatin1String("access to vty_f"))) {
+        const QStringList parts = message.mid(10).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('.'));
+        return {err::InputTableNotFound, errorText(err::InputTableNotFound, parts.value(1))};
     }
     if (message.startsWith(QLatin1String("no such table:")))
         return {err::InputTableNotFound, errorText(err::InputTableNotFound, stripSchema(afterColon(message)))};
@@ -450,6 +469,8 @@ std::vector<QVariantList> Connection::rows(const QString& sql, const QVariantLis
 
 int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
+int Connection::transactionState() const { return m_db ? sqlite3_txn_state(m_db, nullptr) : SQLITE_TXN_NONE; }
+
 Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql)
 {
     requireOpen(sourceName);
@@ -458,7 +479,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     const QByteArray text = utf8(sqliteSql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
+    sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -475,7 +496,16 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
         }
     }
     sqlite3_finalize(raw);
-    Statement statement(m_db, sqliteSql, sourceName, jetSql);
+    sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
+    Statement statement = [&] {
+        try {
+            return Statement(m_db, sqliteSql, sourceName, jetSql);
+        } catch (...) {
+            sqlite3_set_authorizer(m_db, nullptr, nullptr);
+            throw;
+        }
+    }();
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
     const int expected = sqlite3_bind_parameter_count(statement.get());
     if (expected != params.size())
         raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
@@ -530,15 +560,26 @@ void Connection::ensureCatalogue()
         return;
     if (readOnly())
         raiseStandard(err::ReadOnly, source::Database);
-    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyTables("
-                        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
-                        "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT)"));
-    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyFields("
-                        "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
-                        "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
-                        "PRIMARY KEY(TableName, Name))"));
-    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyQueries("
-                        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT)"));
+    const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
+    if (ownTransaction)
+        exec(QStringLiteral("BEGIN"));
+    try {
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyTables("
+                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
+                            "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT)"));
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyFields("
+                            "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
+                            "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
+                            "PRIMARY KEY(TableName, Name))"));
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyQueries("
+                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT)"));
+    } catch (const DaoError&) {
+        if (ownTransaction)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (ownTransaction)
+        exec(QStringLiteral("COMMIT"));
     catalogueChanged();
 }
 
@@ -557,7 +598,7 @@ bool isSystemTableName(const QString& name)
 std::vector<TableEntry> Connection::tableEntries()
 {
     requireOpen(source::TableDefs);
-    std::vector<TableEntry> entries;
+    std::vector<TableEntry> catalogued;
     QSet<QString> listed;
     const auto localTables = rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
                                                  "AND name NOT LIKE 'sqlite^_%' ESCAPE '^' ORDER BY rowid"));
@@ -565,8 +606,8 @@ std::vector<TableEntry> Connection::tableEntries()
     for (const QVariantList& row : localTables)
         existing.insert(row.at(0).toString().toLower());
     if (hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables"))) {
-        const auto catalogued = rows(QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName FROM MSysVtyTables ORDER BY Seq"));
-        for (const QVariantList& row : catalogued) {
+        const auto catalogueRows = rows(QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName FROM MSysVtyTables ORDER BY Seq"));
+        for (const QVariantList& row : catalogueRows) {
             TableEntry entry;
             entry.name = row.at(0).toString();
             entry.attributes = row.at(1).toInt();
@@ -576,9 +617,12 @@ std::vector<TableEntry> Connection::tableEntries()
             if (entry.local && !existing.contains(entry.name.toLower()))
                 continue; // the table went by other means
             listed.insert(entry.name.toLower());
-            entries.push_back(std::move(entry));
+            catalogued.push_back(std::move(entry));
         }
     }
+    // Tables the catalogue does not know (made before it, or by other means)
+    // come first, in the order SQLite keeps them.
+    std::vector<TableEntry> entries;
     for (const QVariantList& row : localTables) {
         const QString name = row.at(0).toString();
         if (listed.contains(name.toLower()))
@@ -588,6 +632,7 @@ std::vector<TableEntry> Connection::tableEntries()
         entry.attributes = isSystemTableName(name) ? dbSystemObject : 0;
         entries.push_back(std::move(entry));
     }
+    entries.insert(entries.end(), std::make_move_iterator(catalogued.begin()), std::make_move_iterator(catalogued.end()));
     return entries;
 }
 
@@ -628,6 +673,20 @@ QString Connection::existingObject(const QString& name)
                                                  "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),
                                   {name});
     return other.toString();
+}
+
+void Connection::registerNewTables()
+{
+    catalogueChanged();
+    if (readOnly() || !hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables")))
+        return;
+    exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes) "
+                        "SELECT name, (SELECT coalesce(max(Seq), 0) FROM MSysVtyTables) + row_number() OVER (ORDER BY rowid), 0 "
+                        "FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite^_%' ESCAPE '^' "
+                        "AND name NOT LIKE 'MSysVty*' AND name NOT IN (SELECT Name FROM MSysVtyTables)"));
+    exec(QStringLiteral("DELETE FROM MSysVtyTables WHERE (Attributes & 1073741824) = 0 "
+                        "AND Name NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
+    exec(QStringLiteral("DELETE FROM MSysVtyFields WHERE TableName NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
 }
 
 void Connection::catalogueChanged()
@@ -784,8 +843,21 @@ void Connection::installQuery(const QString& name, const QString& jetSql)
         return; // an action query is kept as text only
     sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
     try {
+        // One statement only: a second one would be dropped without a word.
+        bool ended = false;
+        for (const SqlToken& t : tokenizeSql(sql, false)) {
+            if (t.isPunct(";"))
+                ended = true;
+            else if (ended && t.kind != SqlToken::Space) {
+                sqlite3_set_authorizer(m_db, nullptr, nullptr);
+                m_installedQueries.remove(name.toLower());
+                raiseStandard(3142, source::QueryDef);
+            }
+        }
         exec(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(quoteSqlIdentifier(name), sql), {}, source::QueryDef);
-    } catch (const DaoError&) {
+    } catch (const DaoError& e) {
+        if (e.number() == 3142)
+            throw;
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
         m_installedQueries.remove(name.toLower());
         raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, jetSql);
@@ -875,7 +947,7 @@ void Connection::refreshIfChangedElsewhere()
 
 // ------------------------------------------------------------------ links
 
-QString Connection::resolveLinkFile(const QString& connect, int errorForMissing) const
+QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
 {
     QString path = databasePathFromConnect(connect);
     if (path.isEmpty())
@@ -885,7 +957,13 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     const QFileInfo info(path);
     if (errorForMissing == err::DiskError && (!info.exists() || info.isDir()))
         raiseStandard(err::DiskError, source::Database);
-    return sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef);
+    // The header is read (and a foreign file handed over) once per version of the file.
+    const QString stamp = QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
+        return it->second;
+    const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef);
+    m_resolvedFiles.insert(path, {stamp, resolved});
+    return resolved;
 }
 
 Connection::LinkedFile& Connection::linkedFile(const QString& sqlitePath)

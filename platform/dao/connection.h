@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,6 +99,7 @@ public:
     // are made usable, one statement only, bound parameters.
     Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql);
     int changes() const;
+    int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
     // Savepoints (the workspace's transactions).
     int depth() const { return m_depth; }
@@ -116,6 +118,9 @@ public:
     int nextSeq(const QString& catalogueTable);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
     void catalogueChanged();
+    // After DDL run as SQL: new tables join the catalogue in creation order,
+    // dropped ones leave it.
+    void registerNewTables();
 
     // Stored queries.
     void installQuery(const QString& name, const QString& jetSql); // throws on a bad text
@@ -142,7 +147,7 @@ private:
     bool attachFile(LinkedFile& file, const std::vector<QString>& keep);
     void copyLinkIntoTemp(const TableEntry& link, const QString& filePath);
     void ensureLinkObject(const TableEntry& link);
-    QString resolveLinkFile(const QString& connect, int errorForMissing) const;
+    QString resolveLinkFile(const QString& connect, int errorForMissing);
     bool tempObjectExists(const QString& name, const char* type = nullptr) const;
     QHash<QString, ColumnInfo> fileColumnInfo(const QString& filePath, const QString& table);
 
@@ -151,12 +156,13 @@ private:
     int m_depth = 0;
     qint64 m_dataVersion = -1;
     quint64 m_useCounter = 0;
-    std::vector<LinkedFile> m_files;
+    std::deque<LinkedFile> m_files; // stable references while it grows
     QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;
-    QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
+    QHash<QString, QString> m_linkObjects;
+    QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (size|mtime, SQLite file) // lower link name -> connect|source of its temp object
 };
 
 // Splits ";DATABASE=<path>" into the path (empty when absent).

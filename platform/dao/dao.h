@@ -3,6 +3,7 @@
 #include "catalog.h"
 #include "daoerror.h"
 #include "daotypes.h"
+#include "datacontrol.h"
 #include "database.h"
 #include "dbengine.h"
 #include "jetdialect.h"

@@ -34,6 +34,7 @@ const QHash<int, QString>& errorTexts()
         {err::InputTableNotFound, QStringLiteral("The database engine cannot find the input table or query '‹x›'. Make sure it exists and that its name is spelled correctly.")},
         {3079, QStringLiteral("The specified field '‹x›' could refer to more than one table listed in the FROM clause of your SQL statement.")},
         {err::UndefinedFunction, QStringLiteral("Undefined function '‹x›' in expression.")},
+        {3129, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.")},
         {3142, QStringLiteral("Characters found after end of SQL statement.")},
         {3159, QStringLiteral("Not a valid bookmark.")},
         {err::FieldTooSmall, QStringLiteral("The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.")},

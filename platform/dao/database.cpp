@@ -49,15 +49,21 @@ void Database::execute(const QString& sql, const QVariantList& parameters, int o
     Q_UNUSED(options) // every statement is all-or-nothing; failures always raise
     m_connection->requireOpen(source::Database);
     const QString translated = translateJetSql(sql);
+    static const QStringList statements = {
+        QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+        QStringLiteral("create"), QStringLiteral("drop"),   QStringLiteral("alter"),
+    };
+    const QString keyword = detail::firstKeyword(translated);
+    if (!statements.contains(keyword))
+        raiseStandard(3129, source::Database);
     detail::Statement statement = m_connection->prepareUser(translated, parameters, source::Database, sql);
     if (sqlite3_stmt_readonly(statement.get()) && statement.columnCount() > 0)
         raiseStandard(err::CannotExecuteSelect, source::Database);
     while (statement.step()) {
     }
     m_recordsAffected = m_connection->changes();
-    const QString keyword = detail::firstKeyword(translated);
     if (keyword == QLatin1String("create") || keyword == QLatin1String("drop") || keyword == QLatin1String("alter"))
-        m_connection->catalogueChanged();
+        m_connection->registerNewTables();
 }
 
 int Database::recordsAffected() const { return m_recordsAffected; }

@@ -2,6 +2,9 @@
 
 #include "connection.h"
 
+#include <QFileInfo>
+#include <algorithm>
+
 namespace vty::dao {
 
 DBEngine& DBEngine::instance()
@@ -35,7 +38,21 @@ std::shared_ptr<Database> Workspace::registerDatabase(std::shared_ptr<Database> 
 {
     liveConnections();
     m_connections.push_back(db->m_connection);
+    std::erase_if(m_databases, [](const std::weak_ptr<Database>& weak) {
+        const auto open = weak.lock();
+        return !open || !open->isOpen();
+    });
+    m_databases.push_back(db);
     return db;
+}
+
+std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (const auto& weak : m_databases)
+        if (const auto db = weak.lock(); db && db->isOpen() && QFileInfo(db->name()).absoluteFilePath() == wanted)
+            return db;
+    return openDatabase(path);
 }
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
@@ -59,14 +76,30 @@ void Workspace::beginTrans()
     ++m_depth;
 }
 
+namespace {
+
+// Readers end first: a connection that only read the file would otherwise
+// hold its shared lock while a writer of the same file commits.
+std::vector<std::shared_ptr<detail::Connection>> readersFirst(const std::vector<std::weak_ptr<detail::Connection>>& live)
+{
+    std::vector<std::shared_ptr<detail::Connection>> connections;
+    for (const auto& weak : live)
+        if (auto connection = weak.lock())
+            connections.push_back(std::move(connection));
+    std::stable_sort(connections.begin(), connections.end(),
+                     [](const auto& a, const auto& b) { return a->transactionState() < b->transactionState(); });
+    return connections;
+}
+
+} // namespace
+
 void Workspace::commitTrans()
 {
     if (m_depth == 0)
         raiseStandard(err::NoTransaction, source::Workspace);
-    for (const auto& weak : liveConnections())
-        if (const auto connection = weak.lock())
-            while (connection->depth() >= m_depth)
-                connection->releaseSavepoint();
+    for (const auto& connection : readersFirst(liveConnections()))
+        while (connection->depth() >= m_depth)
+            connection->releaseSavepoint();
     --m_depth;
 }
 
@@ -74,10 +107,9 @@ void Workspace::rollback()
 {
     if (m_depth == 0)
         raiseStandard(err::NoTransaction, source::Workspace);
-    for (const auto& weak : liveConnections())
-        if (const auto connection = weak.lock())
-            while (connection->depth() >= m_depth)
-                connection->rollbackSavepoint();
+    for (const auto& connection : readersFirst(liveConnections()))
+        while (connection->depth() >= m_depth)
+            connection->rollbackSavepoint();
     --m_depth;
 }
 

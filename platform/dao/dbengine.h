@@ -18,6 +18,9 @@ public:
     // 3044 missing folder, 3024 missing file, 3343 not a database, 3049 corrupt,
     // 3045 locked. Nothing is created or changed on disk by a failed open.
     std::shared_ptr<Database> openDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
+    // The database of this file that is open in this workspace already (the
+    // one connection callers share), or a newly opened one.
+    std::shared_ptr<Database> sharedDatabase(const QString& path);
     // Creates a new empty database file; 3204 when the file exists.
     std::shared_ptr<Database> createDatabase(const QString& path);
 
@@ -33,6 +36,7 @@ private:
     std::shared_ptr<Database> registerDatabase(std::shared_ptr<Database> db);
     std::vector<std::weak_ptr<detail::Connection>> liveConnections();
     std::vector<std::weak_ptr<detail::Connection>> m_connections;
+    std::vector<std::weak_ptr<Database>> m_databases;
     int m_depth = 0;
 };
 
@@ -47,6 +51,11 @@ public:
     std::shared_ptr<Database> createDatabase(const QString& path) { return workspace().createDatabase(path); }
     Errors& errors() { return m_errors; }
 
+    // How long a statement waits for another connection's lock before it
+    // fails with 3260 (an open: 3045). Default 5000 ms.
+    void setLockWaitMilliseconds(int milliseconds) { m_lockWait = milliseconds; }
+    int lockWaitMilliseconds() const { return m_lockWait; }
+
     void setForeignFileHandler(ForeignFileHandler handler);
     const ForeignFileHandler& foreignFileHandler() const { return m_foreignHandler; }
 
@@ -55,6 +64,7 @@ private:
     Workspace m_workspace;
     Errors m_errors;
     ForeignFileHandler m_foreignHandler;
+    int m_lockWait = 5000;
 };
 
 } // namespace vty::dao

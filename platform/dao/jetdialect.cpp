@@ -21,7 +21,7 @@ bool isReservedName(const QString& lower)
 {
     static const QSet<QString> words = {
         QStringLiteral("index"),   QStringLiteral("limit"),   QStringLiteral("returning"),
-        QStringLiteral("nothing"), QStringLiteral("collate"), QStringLiteral("escape"),
+        QStringLiteral("nothing"), QStringLiteral("escape"),
         QStringLiteral("glob"),    QStringLiteral("regexp"),  QStringLiteral("match"),
         QStringLiteral("transaction"), QStringLiteral("notnull"), QStringLiteral("isnull"),
         QStringLiteral("indexed"), QStringLiteral("offset"),  QStringLiteral("vacuum"),
@@ -157,6 +157,13 @@ void rewriteConcatenation(std::vector<SqlToken>& out)
             end = k;
             j = k;
         }
+        // Blanks around the chain stay outside the call.
+        while (left < amp && out[left].kind == SqlToken::Space)
+            ++left;
+        while (end > left && out[end - 1].kind == SqlToken::Space)
+            --end;
+        operands.front().first = left;
+        operands.back().second = end;
         std::vector<SqlToken> call;
         call.push_back({SqlToken::Word, QStringLiteral("vty_concat"), QStringLiteral("vty_concat")});
         call.push_back(punct("("));
@@ -205,11 +212,15 @@ QString translateJetSql(const QString& jetSql)
             out.push_back({SqlToken::Quoted, quoteSqlIdentifier(t.name), t.name});
             break;
         case SqlToken::String:
-            out.push_back({SqlToken::String, jetStringLiteral(t.name), t.name});
+        case SqlToken::Date: {
+            // Jet compares every text without regard to case, literals too.
+            QString literal = t.kind == SqlToken::String ? jetStringLiteral(t.name) : dateLiteral(t.name, jetSql);
+            const SqlToken* prev = previousSignificant(in, i);
+            if (!(prev && prev->isWord("as")))
+                literal += QStringLiteral(" COLLATE NOCASE");
+            out.push_back({SqlToken::String, literal, t.name});
             break;
-        case SqlToken::Date:
-            out.push_back({SqlToken::String, dateLiteral(t.name, jetSql), {}});
-            break;
+        }
         case SqlToken::Word: {
             const QString lower = t.name.toLower();
             const SqlToken* prev = previousSignificant(in, i);
@@ -508,6 +519,27 @@ QString jetNumberText(double value, const QLocale& locale, bool single)
     if (decimal != QLatin1String("."))
         text.replace(QLatin1Char('.'), decimal);
     return text;
+}
+
+QString jetCStr(const QVariant& value, const QLocale& locale)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Float:
+        return jetNumberText(value.toDouble(), locale, true);
+    case QMetaType::Double:
+        return jetNumberText(value.toDouble(), locale);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0) ? locale.toString(dt.date(), QLocale::ShortFormat)
+                                        : locale.toString(dt, QLocale::ShortFormat);
+    }
+    default:
+        return value.toString();
+    }
 }
 
 // ---------------------------------------------------------------- names

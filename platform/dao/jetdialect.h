@@ -35,7 +35,12 @@ QString jetNumberText(double value, const QLocale& locale = QLocale(), bool sing
 // The same with "." as the decimal separator (the form that goes into SQL).
 QString jetNumberTextInvariant(double value, bool single = false);
 
-// Identifiers (decision: names that become SQL are checked and quoted).
+// Visual Basic's CStr of a field value: numbers as jetNumberText (a Single
+// with 7 digits), Booleans "True"/"False", text as it is, dates in the
+// locale's short form; Null gives an empty text (callers test Null first).
+QString jetCStr(const QVariant& value, const QLocale& locale = QLocale());
+
+// Identifiers (names that become SQL are checked and quoted).
 bool isPlainIdentifier(const QString& name);   // letters, digits, underscore; not starting with a digit
 QString quoteSqlIdentifier(const QString& name); // "name" for SQLite, quotes doubled
 QString bracketIdentifier(const QString& name);  // [name] for Jet SQL; throws 3001 for "]" or control characters

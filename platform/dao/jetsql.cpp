@@ -174,22 +174,25 @@ struct FunctionSpec {
 
 int compareJetText(const char* a, int lengthA, const char* b, int lengthB)
 {
-    // ASCII runs are compared byte by byte; the first non-ASCII byte hands the
-    // whole comparison to Unicode case folding, which agrees on the ASCII prefix.
+    // Bytes are compared one by one, ASCII letters folded; the first pair of
+    // differing bytes that is not plain ASCII hands the comparison to Unicode
+    // case folding, which agrees on the identical prefix.
+    // When one text is a prefix of the other (without regard to case), the
+    // shorter sorts first whatever follows, so the tail needs no look.
     const auto* left = reinterpret_cast<const unsigned char*>(a);
     const auto* right = reinterpret_cast<const unsigned char*>(b);
     const int common = std::min(lengthA, lengthB);
     for (int i = 0; i < common; ++i) {
-        if (left[i] >= 0x80 || right[i] >= 0x80)
+        unsigned char l = left[i];
+        unsigned char r = right[i];
+        if (l == r)
+            continue; // the same bytes are the same characters, folded or not
+        if ((l | r) >= 0x80)
             return compareFolded(a, lengthA, b, lengthB);
-        const unsigned char l = asciiLower(left[i]);
-        const unsigned char r = asciiLower(right[i]);
+        l = asciiLower(l);
+        r = asciiLower(r);
         if (l != r)
             return l < r ? -1 : 1;
-    }
-    for (int i = common; i < std::max(lengthA, lengthB); ++i) {
-        if ((lengthA > lengthB ? left : right)[i] >= 0x80)
-            return compareFolded(a, lengthA, b, lengthB);
     }
     return (lengthA > lengthB) - (lengthA < lengthB);
 }

@@ -11,7 +11,9 @@ namespace vty::dao {
 // Replaces SQLite's NOCASE collation on this connection with a Unicode-aware
 // case-insensitive one (text columns of our files are declared COLLATE NOCASE,
 // so indexes built here and compares made later agree), and registers the
-// Jet functions the layer's SQL relies on. Returns an SQLite result code.
+// Jet functions the layer's SQL relies on: like (Jet wildcards), Val, CDbl,
+// Nz, IIf, and the translator's vty_concat and vty_isnull. Returns an SQLite
+// result code.
 int registerJetSql(sqlite3* db);
 
 // The collation itself, usable for tests and in-memory sorting:

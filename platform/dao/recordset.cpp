@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <unordered_set>
 
 namespace vty::dao {
 
@@ -119,7 +120,11 @@ void RecordsetImpl::open()
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE "
                                "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
                 {simple.table});
-            if (!isLink && stored.isValid()) {
+            // Rows are kept by rowid: a table without one is read as a copy.
+            const bool hasRowid = stored.isValid()
+                && sqlite3_table_column_metadata(m_connection->handle(), nullptr, stored.toString().toUtf8().constData(), "rowid",
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!isLink && hasRowid) {
                 m_keyset = true;
                 m_table = stored.toString();
             }
@@ -189,6 +194,10 @@ void RecordsetImpl::describe(sqlite3_stmt* stmt)
         const QString table = text(sqlite3_column_table_name(stmt, i));
         const QString schema = text(sqlite3_column_database_name(stmt, i));
         const QString declared = text(sqlite3_column_decltype(stmt, i));
+        // A view numbers a repeated name ("fid:1"); it is the column's own name.
+        static const QRegularExpression numbered(QStringLiteral("^(.*):\\d+$"));
+        if (const auto m = numbered.match(meta.name); m.hasMatch() && m.captured(1).compare(origin, Qt::CaseInsensitive) == 0)
+            meta.name = origin;
         if (!origin.isEmpty() && meta.name.compare(origin, Qt::CaseInsensitive) == 0)
             meta.name = origin;
         meta.sourceTable = table;
@@ -477,6 +486,10 @@ bool RecordsetImpl::matches(const std::vector<QVariant>& row, const Criteria& cr
         const FindCondition& condition = criteria[i];
         const ColumnMeta& meta = m_columns[static_cast<size_t>(columns[i])];
         const QVariant value = convert(row[static_cast<size_t>(columns[i])], meta.info);
+        // "field like ''" finds the empty code, which is kept as Null.
+        if (condition.op == FindCondition::Op::Like && condition.value.toString().isEmpty()
+            && (!value.isValid() || value.toString().isEmpty()))
+            continue;
         if (!value.isValid() || !condition.value.isValid())
             return false;
         if (condition.op == FindCondition::Op::Like) {
@@ -519,6 +532,34 @@ bool RecordsetImpl::find(const Criteria& criteria, int start, int step)
             raiseStandard(err::UnknownName, source::Recordset, condition.field);
         columns.push_back(index);
     }
+    if (m_keyset) {
+        // One pass over the table finds the matching rows; the keyset's order
+        // then picks the first hit from the start.
+        QStringList names;
+        for (const int c : columns)
+            names << quoteSqlIdentifier(m_columns[static_cast<size_t>(c)].sourceField);
+        m_connection->requireOpen(source::Recordset);
+        Statement scan(m_connection->handle(),
+                       QStringLiteral("SELECT rowid, %1 FROM %2").arg(names.join(QLatin1Char(',')), quoteSqlIdentifier(m_table)),
+                       source::Recordset);
+        std::unordered_set<qint64> hits;
+        std::vector<QVariant> row(m_columns.size());
+        while (scan.step()) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                row[static_cast<size_t>(columns[i])] = scan.column(static_cast<int>(i) + 1);
+            if (matches(row, criteria, columns))
+                hits.insert(sqlite3_column_int64(scan.get(), 0));
+        }
+        for (int pos = start; pos >= 0 && pos < size(); pos += step) {
+            if (hits.count(m_keys[static_cast<size_t>(pos)])) {
+                moveTo(pos);
+                m_noMatch = false;
+                return true;
+            }
+        }
+        m_noMatch = true;
+        return false;
+    }
     for (int pos = start; pos >= 0 && pos < size(); pos += step) {
         const std::vector<QVariant> row = rowAt(pos);
         if (row.empty())
@@ -540,11 +581,17 @@ bool RecordsetImpl::find(const Criteria& criteria, int start, int step)
 Criteria parseCriteria(const QString& criterion)
 {
     using detail::SqlToken;
+    const auto fail = [&]() { raiseStandard(err::CriteriaSyntax, source::Recordset, criterion); };
+    std::vector<SqlToken> all;
+    try {
+        all = detail::tokenizeSql(criterion, true);
+    } catch (const DaoError&) {
+        fail(); // an open quote
+    }
     std::vector<SqlToken> tokens;
-    for (auto& t : detail::tokenizeSql(criterion, true))
+    for (auto& t : all)
         if (t.kind != SqlToken::Space)
             tokens.push_back(std::move(t));
-    const auto fail = [&]() { raiseStandard(err::CriteriaSyntax, source::Recordset, criterion); };
     Criteria criteria;
     size_t i = 0;
     while (true) {

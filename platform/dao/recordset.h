@@ -31,7 +31,9 @@ class Recordset;
 using Bookmark = qint64;
 
 // One condition of a find: field = value, or field Like pattern (Jet
-// wildcards). Text compares without regard to case.
+// wildcards). Text compares without regard to case; a Null field matches
+// nothing, except that Like '' finds the empty code kept as Null. A text
+// field compared with a number raises 3464.
 struct FindCondition {
     enum class Op { Equal, Like };
     QString field;
@@ -105,7 +107,7 @@ public:
     void move(int rows);
 
     Bookmark bookmark() const;          // 3021 without a current row
-    void setBookmark(Bookmark mark);    // 3159-style invalid mark: 3001
+    void setBookmark(Bookmark mark);    // 3159 when the mark is not a row of this recordset
     Bookmark lastModified() const;      // the row of the last Update
 
     Fields fields() const { return Fields(this); }

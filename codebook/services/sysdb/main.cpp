@@ -3,9 +3,10 @@
 //   vty-sysdb --texts texts.tsv --controls controls.tsv --out Vy.mdb
 //
 // texts.tsv holds German/English pairs for the text lookup, controls.tsv the
-// control texts of the windows. The file is written beside the target and
+// control texts of the windows; in both, "\n" stands for a line break. The file is written beside the target and
 // renamed over it only when complete.
 #include "jetsql.h"
+#include "lookupkey.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,21 @@ struct Failure {
     QString message;
 };
 
+// "\n", "\t" and "\\" stand for a line break, a tab and a backslash.
+QString unescape(const QString& field)
+{
+    QString text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field.at(i) != QLatin1Char('\\') || i + 1 == field.size()) {
+            text += field.at(i);
+            continue;
+        }
+        const QChar next = field.at(++i);
+        text += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next == QLatin1Char('t') ? QChar(QLatin1Char('\t')) : next;
+    }
+    return text;
+}
+
 std::vector<QStringList> readTsv(const QString& path, int columns)
 {
     QFile file(path);
@@ -35,7 +51,9 @@ std::vector<QStringList> readTsv(const QString& path, int columns)
             line.chop(1);
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
+        QStringList fields = line.split(QLatin1Char('\t'));
+        for (QString& field : fields)
+            field = unescape(field);
         if (fields.size() != columns)
             throw Failure{QStringLiteral("%1:%2: %3 columns expected, %4 found")
                               .arg(path)
@@ -129,17 +147,6 @@ INSERT INTO MSysVtyQueries VALUES
   ('qdfSysForm', 3, 'SELECT wert FROM sys WHERE [key] = ''ShowForm'';');
 )SQL";
 
-QString lookupKey(const QString& german)
-{
-    qsizetype first = 0;
-    qsizetype last = german.size();
-    while (first < last && german.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && german.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return german.mid(first, last - first).toUpper();
-}
-
 void build(const QString& textsPath, const QString& controlsPath, const QString& outPath)
 {
     std::vector<QStringList> texts = readTsv(textsPath, 2);
@@ -147,7 +154,7 @@ void build(const QString& textsPath, const QString& controlsPath, const QString&
     // The lookup expects the rows ascending by trimmed, upper-cased German
     // text, compared by UTF-16 code units.
     std::stable_sort(texts.begin(), texts.end(), [](const QStringList& a, const QStringList& b) {
-        return lookupKey(a[0]) < lookupKey(b[0]);
+        return vty::services::lookupKey(a[0]) < vty::services::lookupKey(b[0]);
     });
 
     const QString partial = outPath + QStringLiteral(".part");

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ QString databaseWithRows()
         {"SSTab", "tabMain", "1", "Caption", "Tabelle", "Table"},
         {"ListView", "lvList", "2", "Text", "Wert", "Value"},
         {"CheckBox", "chkNull", "", "Caption", nullptr, nullptr},
+        {"Toolbar", "tbTest", "3", "ToolTipText", "Suchen", "Search"},
     };
     for (const auto& r : rows)
         db.execute(u"INSERT INTO tblStat(FormName, CtrlTyp, CtrlName, \"Index\", Property, Deutsch, Englisch) "
@@ -71,6 +73,9 @@ struct TestForm {
     QCheckBox* nullText = new QCheckBox(u"kept"_s, &window);
     QTabWidget* tabs = new QTabWidget(&window);
     QTreeWidget* list = new QTreeWidget(&window);
+    QToolBar* toolbar = new QToolBar(&window);
+    QAction* first = nullptr;
+    QAction* third = nullptr;
     QMenu* file = nullptr;
     QMenu* edit = nullptr;
     TestForm()
@@ -97,6 +102,10 @@ struct TestForm {
         tabs->addTab(new QWidget, u"T1"_s);
         list->setObjectName(u"lvList"_s);
         list->setHeaderLabels({u"A"_s, u"B"_s});
+        toolbar->setObjectName(u"tbTest"_s);
+        first = toolbar->addAction(u"ODB"_s);
+        toolbar->addSeparator();
+        third = toolbar->addAction(u"E"_s);
         file = window.menuBar()->addMenu(u"File design"_s);
         file->setObjectName(u"mnuFile"_s);
         edit = window.menuBar()->addMenu(u"Edit design"_s);
@@ -136,6 +145,8 @@ TEST_P(CtrlPass, SetsTextsByTypeAndName)
     EXPECT_EQ(form.tabs->tabText(1), en ? u"Table"_s : u"Tabelle"_s);
     EXPECT_EQ(form.tabs->tabText(0), u"Auswertung"_s);
     EXPECT_EQ(form.list->headerItem()->text(1), en ? u"Value"_s : u"Wert"_s);
+    EXPECT_EQ(form.third->toolTip(), en ? u"Search"_s : u"Suchen"_s); // a separator counts as a button
+    EXPECT_EQ(form.first->toolTip(), u"ODB"_s);
     EXPECT_FALSE(QFile::exists(userFile(u"Ctrl.clf"_s)));
 }
 

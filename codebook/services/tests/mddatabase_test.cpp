@@ -3,6 +3,7 @@
 // and its log, link removal at close.
 #include "dboptions.h"
 #include "errhandler.h"
+#include "jetfiles.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
@@ -229,4 +230,36 @@ TEST_F(Fixture, CloseRemovesLinksWhenTheDatabaseAsksForIt)
     EXPECT_FALSE(hasLink(stat));
     EXPECT_EQ(StudyDatabase().State(), 0);
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(Fixture, FileExistsTakesTheNameAsItStands)
+{
+    const QString path = codebook(u"h.trvx"_s, {});
+    QFile hidden(dir + u"/.hidden.trvx"_s);
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.close();
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(FileExists(hidden.fileName()));
+    EXPECT_FALSE(FileExists(dir + u"/*.trvx"_s));
+    EXPECT_FALSE(FileExists(dir));
+    EXPECT_FALSE(FileExists(QString()));
+}
+
+TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
+{
+    const QString fixture = vty::test::fixturesDir() + u"/jet/DateTestDatabase.mdb"_s;
+    if (!QFile::exists(fixture))
+        GTEST_SKIP() << "no Jet fixture at " << fixture.toStdString();
+    installJetFileHandler();
+    const QString jet = dir + u"/Dates.mdb"_s;
+    QFile::remove(jet);
+    QFile::remove(dir + u"/Dates-vantry.trvx"_s);
+    ASSERT_TRUE(QFile::copy(fixture, jet));
+    ASSERT_EQ(OpenQKDatabase(jet), 1);
+    EXPECT_TRUE(QFile::exists(dir + u"/Dates-vantry.trvx"_s));
+    ASSERT_EQ(boxes.boxes().size(), 1); // the user is told which file is open
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Dates-vantry.trvx"_s));
+    EXPECT_EQ(viewTable().lastRow(), 0);
+    StudyDatabase().CloseDatabase();
+    vty::dao::DBEngine::instance().setForeignFileHandler({});
 }

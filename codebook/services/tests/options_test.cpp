@@ -339,3 +339,19 @@ TEST(RegistryOptions, ReadThroughTheRegistryStore)
     queryValue(RootKey::CurrentUser, kProgramKey, u"EnglishLanguage"_s, &stored);
     EXPECT_EQ(stored, Value::string(u"1"_s));
 }
+
+TEST(RegistryOptions, DamagedUserHiveGivesTheDefaults)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    const QString hive = QString::fromLocal8Bit(qgetenv("VANTRY_REGISTRY_USER"));
+    QFile file(hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ this is no hive");
+    file.close();
+    ReadOptionsFromRegistry();
+    EXPECT_EQ(options().MaxItems, 20);
+    EXPECT_EQ(options().FixedFont, u"Courier New"_s);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    QFile::remove(hive);
+}

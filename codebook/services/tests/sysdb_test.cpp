@@ -2,6 +2,7 @@
 // table, the stored settings, and rows for every text in both languages.
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
+#include "dao.h"
 #include "programinfo.h"
 #include "syssettings.h"
 #include "systemdb.h"
@@ -9,7 +10,9 @@
 #include "texttable.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -138,4 +141,72 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     EXPECT_EQ(GetFormStatus(), 1);
     EXPECT_TRUE(presenter.boxes().isEmpty());
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
+}
+
+TEST(SystemDatabase, EveryTextLookupOfTheServicesHasARow)
+{
+    const QRegularExpression call(uR"re(GetText\(QStringLiteral\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)\))re"_s);
+    const QRegularExpression piece(uR"re("((?:[^"\\]|\\.)*)")re"_s);
+    CText table;
+    table.setDatabaseName(resourceFolder() + u"/Vy.mdb"_s);
+    table.LoadTextTable();
+    ASSERT_EQ(table.Status(), 0);
+    const QDir sources(vty::test::testSourceDir() + u"/.."_s);
+    int keys = 0;
+    for (const QString& name : sources.entryList({u"*.cpp"_s}, QDir::Files)) {
+        QFile file(sources.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(file.readAll());
+        for (auto m = call.globalMatch(code); m.hasNext();) {
+            QString key;
+            for (auto p = piece.globalMatch(m.next().captured(1)); p.hasNext();)
+                key += p.next().captured(1);
+            key.replace(u"\\n"_s, u"\n"_s).replace(u"\\\""_s, u"\""_s);
+            ++keys;
+            UILanguage = 1;
+            const bool translated = table.TLE(key) != key || key.trimmed() == u"All"_s;
+            UILanguage = 0;
+            EXPECT_TRUE(translated) << name.toStdString() << ": " << key.toStdString();
+        }
+    }
+    EXPECT_GT(keys, 5);
+}
+
+TEST(SystemDatabase, AnOlderUserCopyDoesNotHideNewTexts)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    const QString copy = systemDatabasePath();
+    {
+        SystemDatabase db;
+        ASSERT_TRUE(db.open(copy, true));
+        ASSERT_GT(db.execute(u"DELETE FROM tblText"_s), 0);
+    }
+    LoadTextTable();
+    UILanguage = 1;
+    EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
+    UILanguage = 0;
+    QFile::remove(copy);
+}
+
+TEST(SystemDatabase, DatabaseLayerReadsItsTablesAndStoredQueries)
+{
+    auto db = vty::dao::DBEngine::instance().openDatabase(resourceFolder() + u"/Vy.mdb"_s, false, true);
+    auto language = db->openRecordset(u"qdfSysLanguage"_s, vty::dao::dbOpenSnapshot);
+    ASSERT_FALSE(language->eof());
+    EXPECT_EQ(language->value(u"wert"_s).toInt(), 0);
+    auto form = db->openRecordset(u"qdfSysForm"_s, vty::dao::dbOpenSnapshot);
+    EXPECT_EQ(form->value(u"wert"_s).toInt(), 1);
+    auto texts = db->openRecordset(u"qdfTblText"_s, vty::dao::dbOpenSnapshot);
+    EXPECT_GT(texts->recordCount(), 20);
+    auto controls = db->openRecordset(u"select Englisch from tblStat where FormName = 'frmmain' and CtrlTyp = 'Menu' "
+                                      "and CtrlName = 'mnFile'"_s,
+                                      vty::dao::dbOpenSnapshot);
+    ASSERT_FALSE(controls->eof());
+    EXPECT_EQ(controls->value(0).toString(), u"&Database"_s);
+    bool found = false;
+    for (int i = 0; i < db->tableDefs().count(); ++i)
+        found = found || db->tableDefs().item(i)->name() == u"tblstatneu"_s;
+    EXPECT_TRUE(found);
+    db->close();
 }

@@ -1,0 +1,89 @@
+#pragma once
+// The arrangement of a browser window as plain arithmetic in twips: the
+// title strip, the tree and the list, the five splitters, the two variable
+// panes and their show-card areas. sizeControls lays the window out around
+// one splitter position; formResize re-applies the three main splitters.
+// Widgets only copy the rectangles.
+#include <array>
+
+namespace vty::browser {
+
+struct Rect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double right() const { return left + width; }
+    bool operator==(const Rect&) const = default;
+};
+
+// A left edge this far out marks a pane and what goes with it as hidden.
+inline constexpr double kOffScreen = -20000;
+inline constexpr double kTitleHeight = 300;
+inline constexpr double kStatusBarHeight = 330;
+inline constexpr double kTabHeight = 295;
+inline constexpr double kSplitterThickness = 144;
+inline constexpr double kSplitter5Thickness = 150;
+inline constexpr double kMinOuterWidth = 3000;
+
+struct LayoutOptions {
+    bool showCards = true;      // ShowCards
+    bool alignSBVTop = true;    // AlignSBVTop
+    double assignListHeight = 850; // AssignListHeight
+};
+
+// One variable pane with its show-card area.
+struct PaneLayout {
+    Rect pane;       // picVariable / picVariable2
+    Rect card;       // picShowCard / picShowCard2
+    Rect statusBar;  // in the pane
+    Rect question;   // in the pane
+    Rect assignList; // in the pane
+    Rect tab, slider, tableValues, tableTitle, table; // in the show-card area
+    double labelPanelLeft = 0;  // left edge of the status bar's "Label" panel (read)
+    double labelPanelWidth = 0;
+    double assignFirstColumn = 0;
+    double rememberedCardWidth = 0;
+    double zoom = 0.5;
+    int sliderValue = 0;
+    bool showAssignList = true;
+};
+
+struct BrowserLayout {
+    double innerWidth = 11745;  // W
+    double innerHeight = 8580;  // H
+    double outerWidth = 11985;
+    double outerHeight = 9195;
+    bool minimized = false;
+    int varWindows = 0;         // lVarWindow: 0, 1 or 2
+    Rect titles{0, 0, 11745, kTitleHeight};
+    Rect tree, list, treeTitle, listTitle;
+    std::array<Rect, 5> splitters; // imgSplitter, imgSplitter2 … imgSplitter5
+    bool cardSplittersEnabled = true; // imgSplitter4 and imgSplitter5 take mouse input
+    std::array<PaneLayout, 2> panes;
+
+    // The starting positions of a new window.
+    static BrowserLayout designed();
+    // Sets the window's inner size, keeping the border between inner and outer size.
+    void resize(double innerW, double innerH, double borderW, double borderH);
+};
+
+// Lays the window out around splitter `index` (1..5) at x, which it may clamp;
+// any other index runs only the pane placement and the common layout.
+void sizeControls(BrowserLayout& layout, double& x, int index, const LayoutOptions& options);
+// Re-applies splitters 1, 2 and 3; nothing while minimised; widens the
+// window to the smallest outer width first.
+void formResize(BrowserLayout& layout, const LayoutOptions& options);
+
+// Dragging a splitter: the limits its bar keeps to while the mouse moves.
+struct DragLimits {
+    double lower = 0;
+    double upper = 0;
+};
+DragLimits dragLimits(const BrowserLayout& layout, int index);
+// The lower limit is tested first, so it wins in a window too small for both.
+double clampDrag(double wanted, DragLimits limits);
+// The drag bar shown over a grab area when a drag starts.
+Rect dragBarOver(const Rect& grab, int index);
+
+} // namespace vty::browser

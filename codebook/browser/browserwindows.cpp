@@ -1,0 +1,190 @@
+#include "browserwindows.h"
+
+#include "browserenvironment.h"
+#include "browsericons.h"
+#include "formnames.h"
+#include "frmdocumentstandin.h"
+#include "frmexplorer.h"
+#include "mainframe.h"
+#include "openwindows.h"
+#include "servicesenvironment.h"
+#include "windowbook.h"
+#include "windowopeners.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace vty::browser {
+
+namespace {
+
+WindowHost& host()
+{
+    static WindowHost h;
+    return h;
+}
+
+template <typename T>
+std::vector<T*> loaded(const QString& formName)
+{
+    std::vector<T*> result;
+    for (QWidget* form : vty::windows::OpenWindows::instance().forms(formName))
+        if (T* typed = qobject_cast<T*>(form))
+            result.push_back(typed);
+    return result;
+}
+
+void present(QWidget* window)
+{
+    if (host())
+        host()(window);
+    else if (auto* frame = vty::windows::mainFrame())
+        frame->addChildWindow(window);
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void setWindowHost(WindowHost h)
+{
+    host() = std::move(h);
+}
+
+std::vector<frmExplorer*> openBrowserWindows()
+{
+    return loaded<frmExplorer>(vty::windows::kFrmExplorer);
+}
+
+std::vector<frmExplorer*> browserWindowsOfType(int treeType)
+{
+    std::vector<frmExplorer*> result;
+    for (frmExplorer* w : openBrowserWindows())
+        if (w->ltreetype() == treeType)
+            result.push_back(w);
+    return result;
+}
+
+std::vector<frmDocument*> openDescriptionWindows()
+{
+    return loaded<frmDocument>(vty::windows::kFrmDocument);
+}
+
+frmExplorer* OpenBrowserWindow(int t)
+{
+    auto& env = vty::tree::browserEnvironment();
+    const auto def = env.treeType(t);
+    if (t < 1 || t > 9 || !def) {
+        env.reportError(QStringLiteral("[Module1.OpenBrowserWindow]"), 9,
+                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(t));
+        return nullptr;
+    }
+    std::vector<QString> tags;
+    for (frmExplorer* w : browserWindowsOfType(t))
+        tags.push_back(w->Tag());
+    auto* window = new frmExplorer();
+    window->setWindowIcon(browserWindowIcon(t));
+    vty::tree::browserWindowCount().add(t);
+    const int instance = vty::tree::nextInstanceNumber(tags);
+    window->setTag(QString::number(instance));
+    const auto titles = vty::tree::browserTitles(env, *def, instance, window->bELTree);
+    window->lblTitle(0)->setText(titles.treeTitle);
+    window->setWindowTitle(titles.caption);
+    window->lblTitle(1)->clear();
+    window->setTreeType(t);
+    window->setIsStudy(def->isStudy());
+    window->Update_TreeView();
+    present(window);
+    window->Form_Resize();
+    return window;
+}
+
+frmDocument* ShowDescription(int v, QWidget* activeForm)
+{
+    auto& env = vty::tree::browserEnvironment();
+    if (v == 0) {
+        for (frmDocument* d : openDescriptionWindows()) {
+            if (d->ltreetype() == 0) {
+                d->raise();
+                d->activateWindow();
+                d->setFocus();
+                return d;
+            }
+        }
+        auto* window = new frmDocument();
+        window->setWindowIcon(descriptionWindowIcon(0));
+        window->setWindowTitle(vty::tree::databaseDescriptionCaption(env.uiLanguage()));
+        window->FillDescriptionForm(QStringLiteral("first"), true);
+        present(window);
+        return window;
+    }
+    const auto def = env.treeType(v);
+    if (v < 1 || v > 9 || !def) {
+        env.reportError(QStringLiteral("[Module1.ShowDescription]"), 9,
+                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(v));
+        return nullptr;
+    }
+    std::vector<QString> tags;
+    for (frmDocument* d : openDescriptionWindows())
+        if (d->ltreetype() == v && !d->Tag().isEmpty())
+            tags.push_back(d->Tag());
+    auto* window = new frmDocument();
+    window->setTreeType(v);
+    window->bIsStudy = def->isStudy();
+    window->setWindowIcon(descriptionWindowIcon(v));
+    window->FillDescriptionForm(QStringLiteral("first"), true);
+    vty::tree::descriptionWindowCount().add(v);
+    const int instance = vty::tree::nextInstanceNumber(tags);
+    window->setTag(QString::number(instance));
+    window->setWindowTitle(vty::tree::descriptionCaption(env.uiLanguage(), *def, instance));
+
+    if (auto* browser = qobject_cast<frmExplorer*>(activeForm)) {
+        const QString control = browser->activeControlName();
+        const auto selected = browser->selectedNodeKey();
+        const bool inTreeOrList = control == QLatin1String("tvTreeView") || control == QLatin1String("lvListView");
+        if (inTreeOrList && selected && browser->ltreetype() == v) {
+            const int count = vty::tree::describedEntriesBefore(browser->nodesInFillOrder(), *selected);
+            window->FillDescriptionForm(QString::number(count), false);
+        }
+    }
+    present(window);
+    window->Form_Resize();
+    return window;
+}
+
+void refreshBrowserWindows(const RefreshRequest& request)
+{
+    std::vector<QPointer<frmExplorer>> windows;
+    for (frmExplorer* w : openBrowserWindows())
+        windows.emplace_back(w);
+    for (const QPointer<frmExplorer>& pointer : windows) {
+        frmExplorer* window = pointer.data();
+        if (window && std::find(request.treeTypes.begin(), request.treeTypes.end(), window->ltreetype()) !=
+                          request.treeTypes.end()) {
+            if (request.trees) {
+                const auto selected = window->selectedNodeKey();
+                window->Update_TreeView();
+                if (selected)
+                    window->selectNode(*selected);
+            }
+            const QString shown = window->shownNodeKey();
+            if (request.lists && !shown.isEmpty())
+                window->Update_Listview(shown, true);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void installBrowserWindows()
+{
+    vty::tree::useServicesEnvironment();
+    auto& openers = vty::windows::windowOpeners();
+    openers.openBrowserWindow = [](int treeType) { OpenBrowserWindow(treeType); };
+    openers.showDescription = [](int index, QWidget* activeChild) { ShowDescription(index, activeChild); };
+}
+
+} // namespace vty::browser

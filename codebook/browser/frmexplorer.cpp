@@ -1,0 +1,652 @@
+#include "frmexplorer.h"
+
+#include "browserenvironment.h"
+#include "browsericons.h"
+#include "nodekey.h"
+#include "splittergrip.h"
+#include "treereader.h"
+#include "twips.h"
+#include "waitcursor.h"
+#include "formnames.h"
+#include "mainframe.h"
+#include "openwindows.h"
+#include "sharedstate.h"
+#include "windowbook.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QSet>
+#include <QTreeWidget>
+
+namespace vty::browser {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kExpandedImageRole = Qt::UserRole + 2;
+constexpr int kSelectedImageRole = Qt::UserRole + 3;
+constexpr int kMaxReportedProblems = 20;
+
+// List rows sort by the text of the sort column without regard to case.
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+QString joinProblems(const QStringList& problems)
+{
+    QStringList shown = problems.mid(0, kMaxReportedProblems);
+    if (problems.size() > kMaxReportedProblems)
+        shown << QStringLiteral("… (%1 weitere)").arg(problems.size() - kMaxReportedProblems);
+    return shown.join(QLatin1Char('\n'));
+}
+
+LayoutOptions layoutOptions(const vty::tree::BrowserEnvironment& env)
+{
+    const auto o = env.options();
+    LayoutOptions options;
+    options.showCards = o.showCards;
+    options.alignSBVTop = o.alignSBVTop;
+    options.assignListHeight = o.assignListHeight;
+    return options;
+}
+
+bool offScreen(const Rect& r)
+{
+    return r.left < kOffScreen / 2;
+}
+
+} // namespace
+
+QString itemKey(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kKeyRole).toString() : QString();
+}
+
+frmExplorer::frmExplorer(QWidget* parent)
+    : QWidget(parent), m_env(vty::tree::browserEnvironment()), m_layout(BrowserLayout::designed())
+{
+    setObjectName(vty::windows::kFrmExplorer);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const auto options = m_env.options();
+    m_fixedFont = options.fixedFont;
+    m_propFont = options.propFont;
+    m_questionFont = m_propFont;
+    bEL = bELVV = bELTree = options.englishLanguage;
+    buildControls();
+    setUpColumns();
+    setMinimumWidth(twipsToPixels(kMinOuterWidth));
+    resize(twipsToPixels(11745), twipsToPixels(8580));
+    vty::windows::OpenWindows::instance().add(this);
+}
+
+frmExplorer::~frmExplorer()
+{
+    vty::windows::OpenWindows::instance().remove(this);
+    unload();
+}
+
+void frmExplorer::buildControls()
+{
+    m_titleStrip = new QWidget(this);
+    m_titleStrip->setObjectName(QStringLiteral("picTitles"));
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(m_titleStrip);
+        label->setObjectName(QStringLiteral("lblTitle"));
+        label->setTextFormat(Qt::PlainText);
+        m_titles[static_cast<size_t>(i)] = label;
+    }
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("tvTreeView"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { Update_Listview(itemKey(item), false); });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        CollapseOrExpand = true;
+        vty::ui::MousePointer::setDefault();
+        const int expanded = item->data(0, kExpandedImageRole).toInt();
+        item->setIcon(0, nodeIcon(expanded, item->data(0, kSelectedImageRole).toInt()));
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        CollapseOrExpand = true;
+        item->setIcon(0, nodeIcon(item->data(0, kImageRole).toInt(), item->data(0, kSelectedImageRole).toInt()));
+    });
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lvListView"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->header()->setSectionsClickable(true);
+    m_list->header()->setStretchLastSection(false);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int logical) { onHeaderClicked(logical + 1); });
+    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvListView_ItemClick(item); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) { lvListView_DblClick(); });
+
+    const char* paneNames[] = {"picVariable", "picVariable2"};
+    const char* cardNames[] = {"picShowCard", "picShowCard2"};
+    for (size_t i = 0; i < 2; ++i) {
+        m_panes[i] = new QFrame(this);
+        m_panes[i]->setObjectName(QLatin1String(paneNames[i]));
+        m_panes[i]->setFrameShape(QFrame::StyledPanel);
+        m_cards[i] = new QFrame(this);
+        m_cards[i]->setObjectName(QLatin1String(cardNames[i]));
+        m_cards[i]->setFrameShape(QFrame::StyledPanel);
+    }
+
+    const char* gripNames[] = {"imgSplitter", "imgSplitter2", "imgSplitter3", "imgSplitter4", "imgSplitter5"};
+    const char* barNames[] = {"picSplitter", "picSplitter2", "picSplitter3", "picSplitterShowCard",
+                              "picSplitterShowCard2"};
+    for (int i = 0; i < 5; ++i) {
+        auto* grip = new SplitterGrip(i + 1, this);
+        grip->setObjectName(QLatin1String(gripNames[i]));
+        connect(grip, &SplitterGrip::pressed, this, &frmExplorer::onSplitterPressed);
+        connect(grip, &SplitterGrip::moved, this, &frmExplorer::onSplitterMoved);
+        connect(grip, &SplitterGrip::released, this, &frmExplorer::onSplitterReleased);
+        m_grips[static_cast<size_t>(i)] = grip;
+        auto* bar = new QWidget(this);
+        bar->setObjectName(QLatin1String(barNames[i]));
+        bar->setAutoFillBackground(true);
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::Window, QColor(128, 128, 128));
+        bar->setPalette(palette);
+        bar->hide();
+        m_bars[static_cast<size_t>(i)] = bar;
+    }
+    m_layout.splitters[0].height = 0;
+}
+
+void frmExplorer::setUpColumns()
+{
+    const auto columns = vty::tree::listColumns(m_env.options(), bELTree, m_env.uiLanguage());
+    QStringList headers;
+    m_columnKeys.clear();
+    for (const auto& column : columns) {
+        headers << column.header;
+        m_columnKeys << column.key;
+    }
+    m_list->setColumnCount(static_cast<int>(columns.size()));
+    m_list->setHeaderLabels(headers);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        m_list->setColumnWidth(i, twipsToPixels(columns[static_cast<size_t>(i)].widthTwips));
+}
+
+// ---- tree ----------------------------------------------------------------
+
+void frmExplorer::Update_TreeView()
+{
+    const QString tag = QStringLiteral("[Module1.Update_TreeView]");
+    vty::ui::WaitCursor wait;
+    m_tree->setUpdatesEnabled(false);
+    m_tree->clear();
+    m_nodes.clear();
+    m_fillOrder.clear();
+    const auto def = m_env.treeType(m_treeType);
+    if (!def) {
+        m_tree->setUpdatesEnabled(true);
+        m_env.reportError(tag, 9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(m_treeType));
+        return;
+    }
+    std::vector<vty::tree::TreeRow> rows;
+    if (const auto db = m_env.database()) {
+        auto read = vty::tree::readTreeRows(*db, def->table, def->isStudy(), bELTree);
+        if (read.error)
+            m_env.reportError(tag, read.error->number, read.error->description);
+        rows = std::move(read.rows);
+    }
+    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudy(), vty::tree::rootText(m_env.uiLanguage(), *def));
+    m_nodes.reserve(static_cast<qsizetype>(built.nodes.size()));
+    for (const auto& node : built.nodes)
+        addItem(node, m_nodes.value(node.parentKey));
+    if (QTreeWidgetItem* root = m_tree->topLevelItem(0))
+        root->setExpanded(true);
+    m_fillOrder = std::move(built.nodes);
+    m_tree->setUpdatesEnabled(true);
+    if (!built.problems.isEmpty())
+        m_env.reportError(tag, 0, joinProblems(built.problems));
+}
+
+std::optional<QString> frmExplorer::selectedNodeKey() const
+{
+    if (!m_tree->currentItem())
+        return std::nullopt;
+    return itemKey(m_tree->currentItem());
+}
+
+QTreeWidgetItem* frmExplorer::addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    item->setText(0, node.text);
+    item->setData(0, kKeyRole, node.key);
+    item->setData(0, kImageRole, node.image);
+    item->setData(0, kExpandedImageRole, node.expandedImage);
+    item->setData(0, kSelectedImageRole, node.selectedImage);
+    item->setIcon(0, nodeIcon(node.image, node.selectedImage));
+    if (!parent)
+        m_tree->addTopLevelItem(item);
+    m_nodes.insert(node.key, item);
+    return item;
+}
+
+bool frmExplorer::Update_TreeViewAddnode(const QString& id, const QString& parentId, const QString& name,
+                                         const QString& description)
+{
+    vty::tree::TreeRow row;
+    row.id = id;
+    row.parentId = parentId;
+    row.name = name;
+    row.description = description;
+    const vty::tree::TreeNode node = vty::tree::treeNodeFor(m_treeType, row);
+    QTreeWidgetItem* parent = nodeByKey(node.parentKey);
+    if (!parent || m_nodes.contains(node.key))
+        return false;
+    addItem(node, parent);
+    m_fillOrder.push_back(node);
+    return true;
+}
+
+bool frmExplorer::removeNode(const QString& key)
+{
+    QTreeWidgetItem* item = nodeByKey(key);
+    if (!item)
+        return false;
+    QSet<QString> gone;
+    std::vector<QTreeWidgetItem*> stack{item};
+    while (!stack.empty()) {
+        QTreeWidgetItem* current = stack.back();
+        stack.pop_back();
+        gone.insert(itemKey(current));
+        for (int i = 0; i < current->childCount(); ++i)
+            stack.push_back(current->child(i));
+    }
+    for (const QString& k : gone)
+        m_nodes.remove(k);
+    std::erase_if(m_fillOrder, [&](const vty::tree::TreeNode& n) { return gone.contains(n.key); });
+    delete item;
+    return true;
+}
+
+QString frmExplorer::selectedNodeText() const
+{
+    return m_tree->currentItem() ? m_tree->currentItem()->text(0) : QString();
+}
+
+std::optional<QString> frmExplorer::listNodeKey() const
+{
+    if (m_shownKey.isEmpty())
+        return std::nullopt;
+    return m_shownKey;
+}
+
+QString frmExplorer::activeControlName() const
+{
+    const QWidget* focus = focusWidget();
+    while (focus && focus != this && focus->objectName().isEmpty())
+        focus = focus->parentWidget();
+    return focus && focus != this ? focus->objectName() : QString();
+}
+
+QList<vty::windows::VariableListItem> frmExplorer::listItems() const
+{
+    QList<vty::windows::VariableListItem> items;
+    items.reserve(m_list->topLevelItemCount());
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_list->topLevelItem(i);
+        items.append({item->text(0), item->text(1), item->isSelected()});
+    }
+    return items;
+}
+
+std::optional<int> frmExplorer::currentListItem() const
+{
+    QTreeWidgetItem* item = m_list->currentItem();
+    if (!item)
+        return std::nullopt;
+    return m_list->indexOfTopLevelItem(item);
+}
+
+void frmExplorer::ensureCurrentListItemVisible()
+{
+    if (QTreeWidgetItem* item = m_list->currentItem())
+        m_list->scrollToItem(item);
+}
+
+void frmExplorer::setPaneLeft(int pane, double leftTwips)
+{
+    if (pane == 1 || pane == 2)
+        m_layout.panes[static_cast<size_t>(pane - 1)].pane.left = leftTwips;
+}
+
+double frmExplorer::paneWidth(int pane) const
+{
+    return pane == 1 || pane == 2 ? m_layout.panes[static_cast<size_t>(pane - 1)].pane.width : 0;
+}
+
+bool frmExplorer::selectNode(const QString& key)
+{
+    QTreeWidgetItem* item = nodeByKey(key);
+    if (!item)
+        return false;
+    m_tree->setCurrentItem(item);
+    m_tree->scrollToItem(item);
+    return true;
+}
+
+bool frmExplorer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // Any button selects the node under the pointer and marks it as the
+        // node a following drag carries; empty space clears the mark.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        QTreeWidgetItem* item = m_tree->itemAt(mouse->position().toPoint());
+        m_pressedKey = itemKey(item);
+        auto& drag = vty::windows::dragState();
+        drag.window = this;
+        drag.DragNode = item ? std::optional<QString>(m_pressedKey) : std::nullopt;
+        if (item)
+            m_tree->setCurrentItem(item);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- list ----------------------------------------------------------------
+
+void frmExplorer::clearList()
+{
+    m_list->clear();
+}
+
+void frmExplorer::clearPaneOne()
+{
+    // The question text, status fields and assignment list of pane 1 are
+    // emptied here once the panes exist.
+}
+
+void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
+{
+    const QString tag = QStringLiteral("[Module1.Update_Listview]");
+    const QString previous = sel_id;
+    sel_id = vty::tree::nodeIdOfKey(nodeKey);
+    if (!force && sel_id == previous)
+        return;
+    vty::ui::WaitCursor wait;
+    QTreeWidgetItem* node = nodeByKey(nodeKey);
+    if (!node) {
+        // The node is gone: the list shows nothing rather than another node's rows.
+        sel_id.clear();
+        m_shownKey.clear();
+        m_titles[1]->clear();
+        clearList();
+        clearPaneOne();
+        return;
+    }
+    m_titles[1]->setText(node->text(0));
+    m_shownKey = nodeKey;
+    m_tree->setCurrentItem(node);
+
+    const auto def = m_env.treeType(m_treeType);
+    const auto studyDef = m_isStudy ? def : m_env.treeType(1);
+    const auto db = m_env.database();
+    vty::tree::ListReadResult read;
+    if (!def || !studyDef)
+        read.error = vty::tree::ReadError{9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(def ? 1 : m_treeType)};
+    else if (db)
+        read = vty::tree::readListRows(*db, m_isStudy, def->table, studyDef->table, sel_id);
+    if (read.error || !db) {
+        // A failed fill empties the list and the pane and says so; it never
+        // keeps the previous node's rows.
+        clearList();
+        clearPaneOne();
+        if (read.error)
+            m_env.reportError(tag, read.error->number, read.error->description);
+        lvListView_ItemClick(nullptr);
+        return;
+    }
+
+    m_list->setUpdatesEnabled(false);
+    clearList();
+    const QIcon document = treeImage(vty::tree::kListItemImage);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(read.rows.size()));
+    qsizetype longest = 0;
+    const int columns = static_cast<int>(m_columnKeys.size());
+    for (const auto& row : read.rows) {
+        auto* item = new ListItem();
+        item->setText(0, row.variable);
+        item->setIcon(0, document);
+        longest = std::max(longest, row.variable.size());
+        for (int j = 1; j < columns; ++j)
+            item->setText(j, vty::tree::listCellText(row, m_columnKeys[j], bELTree));
+        items.push_back(item);
+    }
+    m_list->addTopLevelItems(items);
+    applySort();
+    if (QTreeWidgetItem* first = m_list->topLevelItem(0)) {
+        m_list->setCurrentItem(first);
+        first->setSelected(true);
+    }
+    if (m_env.options().automaticVariableColumnWidth && longest > 0)
+        m_list->setColumnWidth(0, twipsToPixels(vty::tree::automaticNameColumnWidth(static_cast<int>(longest))));
+    m_list->setUpdatesEnabled(true);
+    clearPaneOne();
+    lvListView_ItemClick(m_list->currentItem());
+}
+
+void frmExplorer::applySort()
+{
+    QHeaderView* header = m_list->header();
+    if (m_sort.sorted) {
+        const auto order = m_sort.order == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+        m_list->sortItems(m_sort.column, order);
+        header->setSortIndicator(m_sort.column, order);
+        header->setSortIndicatorShown(true);
+    } else {
+        header->setSortIndicatorShown(false);
+    }
+}
+
+void frmExplorer::onHeaderClicked(int column)
+{
+    const HeaderClickResult result = onHeaderClick(m_sort, column);
+    m_sort = result.state;
+    if (result.refillFromDatabase)
+        Update_Listview(selectedNodeKey().value_or(QString()), true);
+    else
+        applySort();
+}
+
+void frmExplorer::lvListView_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int studyColumn = static_cast<int>(m_columnKeys.indexOf(QStringLiteral("SN")));
+    emit variableChosen(studyColumn >= 0 ? item->text(studyColumn) : QString(), item->text(0));
+}
+
+void frmExplorer::lvListView_DblClick()
+{
+    if (m_varWindows == 0) {
+        m_varWindows = 1;
+        emit activated(m_varWindows);
+        double x = (m_layout.innerWidth - 40) / 2;
+        SizeControls(x, 2);
+        double y = m_layout.innerHeight / 2;
+        SizeControls(y, 3);
+    }
+    lvListView_ItemClick(m_list->currentItem());
+}
+
+std::pair<int, int> frmExplorer::paneButtons(int varWindows)
+{
+    switch (varWindows) {
+    case 0: return {0, 0};
+    case 1: return {1, 0};
+    case 2: return {0, 1};
+    default: return {-1, -1};
+    }
+}
+
+// ---- layout and splitters ------------------------------------------------
+
+void frmExplorer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    double borderW = 0;
+    double borderH = 0;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        borderW = pixelsToTwips(sub->width() - width());
+        borderH = pixelsToTwips(sub->height() - height());
+    }
+    m_layout.resize(pixelsToTwips(width()), pixelsToTwips(height()), borderW, borderH);
+    m_layout.minimized = window()->isMinimized() || (parentWidget() && parentWidget()->isMinimized());
+    if (m_laidOut)
+        Form_Resize();
+}
+
+void frmExplorer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_laidOut) {
+        m_laidOut = true;
+        Form_Resize();
+    }
+}
+
+void frmExplorer::Form_Resize()
+{
+    m_layout.varWindows = m_varWindows;
+    m_layout.panes[0].showAssignList = bShowAssignList;
+    m_layout.panes[1].showAssignList = bShowAssignListB;
+    formResize(m_layout, layoutOptions(m_env));
+    applyLayout();
+}
+
+void frmExplorer::SizeControls(double& x, int index)
+{
+    m_layout.varWindows = m_varWindows;
+    m_layout.panes[0].showAssignList = bShowAssignList;
+    m_layout.panes[1].showAssignList = bShowAssignListB;
+    sizeControls(m_layout, x, index, layoutOptions(m_env));
+    applyLayout();
+}
+
+void frmExplorer::applyLayout()
+{
+    const BrowserLayout& l = m_layout;
+    m_titleStrip->setGeometry(toPixels(l.titles));
+    m_titles[0]->setGeometry(toPixels({0, 40, l.treeTitle.width, kTitleHeight - 40}));
+    m_titles[1]->setGeometry(toPixels({l.listTitle.left, 40, l.listTitle.width, kTitleHeight - 40}));
+    m_tree->setGeometry(toPixels(l.tree));
+    m_list->setGeometry(toPixels(l.list));
+    for (size_t i = 0; i < 2; ++i) {
+        const PaneLayout& p = l.panes[i];
+        m_panes[i]->setGeometry(toPixels(p.pane));
+        m_panes[i]->setVisible(!offScreen(p.pane) && p.pane.width > 0);
+        m_cards[i]->setGeometry(toPixels(p.card));
+        m_cards[i]->setVisible(!offScreen(p.pane) && p.card.width > 0);
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        Rect grab = l.splitters[i];
+        if (i == 0)
+            grab.width = kSplitterThickness;
+        m_grips[i]->setGeometry(toPixels(grab));
+        const bool paneSplitter = i > 0;
+        const bool hidden = paneSplitter && (l.varWindows == 0 || offScreen(grab) || (i == 4 && l.varWindows < 2) ||
+                                             (i == 1 && l.varWindows < 2));
+        m_grips[i]->setVisible(!hidden);
+        m_grips[i]->setEnabled(i < 3 || l.cardSplittersEnabled);
+        m_grips[i]->raise();
+    }
+}
+
+void frmExplorer::onSplitterPressed(int index)
+{
+    if ((index == 4 || index == 5) && !m_layout.cardSplittersEnabled)
+        return;
+    const Rect bar = dragBarOver(m_layout.splitters[static_cast<size_t>(index - 1)], index);
+    QWidget* w = dragBar(index);
+    w->setGeometry(toPixels(bar));
+    w->setProperty("twipsLeft", bar.left);
+    w->setProperty("twipsTop", bar.top);
+    w->show();
+    w->raise();
+    m_dragging[index == 2 ? 1 : index == 3 ? 2 : 0] = true;
+}
+
+void frmExplorer::onSplitterMoved(int index, double x, double y)
+{
+    if (!m_dragging[index == 2 ? 1 : index == 3 ? 2 : 0])
+        return;
+    const Rect& grab = m_layout.splitters[static_cast<size_t>(index - 1)];
+    const double wanted = index == 3 ? grab.top + y : grab.left + x;
+    const double position = clampDrag(wanted, dragLimits(m_layout, index));
+    QWidget* w = dragBar(index);
+    if (index == 3) {
+        w->setProperty("twipsTop", position);
+        w->move(w->x(), twipsToPixels(position));
+    } else {
+        w->setProperty("twipsLeft", position);
+        w->move(twipsToPixels(position), w->y());
+    }
+}
+
+void frmExplorer::onSplitterReleased(int index)
+{
+    QWidget* w = dragBar(index);
+    double x = w->property(index == 3 ? "twipsTop" : "twipsLeft").toDouble();
+    SizeControls(x, index);
+    w->hide();
+    m_dragging[index == 2 ? 1 : index == 3 ? 2 : 0] = false;
+}
+
+QWidget* frmExplorer::dragBar(int index) const
+{
+    return m_bars[static_cast<size_t>(index - 1)];
+}
+
+// ---- activation and unload -----------------------------------------------
+
+bool frmExplorer::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        if (auto* frame = vty::windows::mainFrame())
+            frame->setPaneButtons(m_varWindows);
+        emit activated(m_varWindows);
+    }
+    return QWidget::event(event);
+}
+
+void frmExplorer::closeEvent(QCloseEvent* event)
+{
+    unload();
+    QWidget::closeEvent(event);
+}
+
+void frmExplorer::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (!vty::tree::browserWindowCount().subtract(m_treeType))
+        m_env.reportError(QStringLiteral("[frmExplorer.Form_Unload]"), 9,
+                          QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(m_treeType));
+    vty::ui::MousePointer::setDefault();
+    emit closing(this);
+}
+
+} // namespace vty::browser

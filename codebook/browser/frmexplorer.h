@@ -1,0 +1,173 @@
+#pragma once
+// The browser window: the tree of one tree type on the left, the list of
+// the selected node's variables (or entries) on the right, and below them
+// the areas of up to two variable panes with their show-card areas, laid out
+// by five splitters. Windows address each other's nodes by key.
+#include "browserlayout.h"
+#include "listsort.h"
+#include "treebuilder.h"
+#include "windowkinds.h"
+
+#include <QHash>
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vty::tree {
+class BrowserEnvironment;
+}
+
+namespace vty::browser {
+
+class SplitterGrip;
+
+class frmExplorer : public QWidget, public vty::windows::BrowserWindow {
+    Q_OBJECT
+public:
+    // Loads the window (its tree type is set afterwards by the opener).
+    explicit frmExplorer(QWidget* parent = nullptr);
+    ~frmExplorer() override;
+
+    // Public state read and written by other windows and commands.
+    QString sel_id;
+    bool CollapseOrExpand = false;
+    bool bEL = false;
+    bool bELVV = false;
+    bool bELTree = false;
+    bool bShowAssignList = true;
+    bool bShowAssignListB = true;
+
+    // What the other windows use (BrowserWindow).
+    int ltreetype() const override { return m_treeType; }
+    bool bIsStudy() const override { return m_isStudy; }
+    QString Tag() const override { return m_tag; } // instance number within the tree type
+    void setTreeType(int treeType) { m_treeType = treeType; }
+    void setIsStudy(bool isStudy) { m_isStudy = isStudy; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    QString activeControlName() const override;
+    std::optional<QString> selectedNodeKey() const override;
+    QString selectedNodeText() const override;
+    std::optional<QString> listNodeKey() const override;
+    QList<vty::windows::VariableListItem> listItems() const override;
+    std::optional<int> currentListItem() const override;
+    void ensureCurrentListItemVisible() override;
+    int lVarWindow() const override { return m_varWindows; }
+    void setLVarWindow(int panes) override { m_varWindows = panes; }
+    bool bVarWindowForEnglishLanguage() const override { return m_varWindowForEnglish; }
+    void setBVarWindowForEnglishLanguage(bool on) override { m_varWindowForEnglish = on; }
+    void setPaneLeft(int pane, double leftTwips) override;
+    double paneWidth(int pane) const override;
+    double scaleWidth() const override { return m_layout.innerWidth; }
+    double scaleHeight() const override { return m_layout.innerHeight; }
+    QString questionFontName() const override { return m_questionFont; }
+    void setPaneFontName(const QString& family) override { m_questionFont = family; }
+
+    QTreeWidget* tvTreeView() const { return m_tree; }
+    QTreeWidget* lvListView() const { return m_list; }
+    QLabel* lblTitle(int index) const { return m_titles[static_cast<size_t>(index)]; }
+    QStringList columnKeys() const { return m_columnKeys; }
+
+    // Empties the tree and fills it from the tree table in one query.
+    void Update_TreeView();
+    // Shows the variables (entries) of the node with the key; unless forced,
+    // nothing happens when the list already shows that node.
+    void Update_Listview(const QString& nodeKey, bool force);
+    // The key of the node the list shows; empty while it shows none.
+    QString shownNodeKey() const { return m_shownKey; }
+    QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
+    bool selectNode(const QString& key); // selects and scrolls to it; false when absent
+    // Adds one node in place, by the fill's key, image and text rules (an
+    // entry added after the fill comes last in the fill order); false, and
+    // nothing added, when the parent is missing or the key is taken.
+    bool Update_TreeViewAddnode(const QString& id, const QString& parentId, const QString& name,
+                                const QString& description);
+    // Removes the node with the key and everything below it.
+    bool removeNode(const QString& key);
+    // The nodes in the order they were added by the last fill.
+    const std::vector<vty::tree::TreeNode>& nodesInFillOrder() const { return m_fillOrder; }
+    // The node last pressed on in this tree (the node a following drag carries).
+    QString pressedNodeKey() const { return m_pressedKey; }
+    ListSortState sortState() const { return m_sort; }
+
+    // Layout.
+    void Form_Resize() override;
+    void SizeControls(double& x, int index) override;
+    const BrowserLayout& layoutState() const { return m_layout; }
+
+    // The variable panes' entry points (the panes themselves come later).
+    void lvListView_ItemClick(QTreeWidgetItem* item);
+    void lvListView_DblClick();
+
+    // What the main window's "V"/"VV" buttons show for this window, by
+    // lVarWindow: {V, VV}, or {-1, -1} to leave them as they are.
+    static std::pair<int, int> paneButtons(int varWindows);
+
+signals:
+    // The window became the active one (the main window mirrors its panes).
+    void activated(int varWindows);
+    // A variable was chosen in the list for pane 1 (study number, name).
+    void variableChosen(const QString& studyNo, const QString& variable);
+    void closing(frmExplorer* window);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidgetItem* addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent);
+    void buildControls();
+    void setUpColumns();
+    void applyLayout();
+    void onHeaderClicked(int column);
+    void applySort();
+    void clearList();
+    void clearPaneOne();
+    void onSplitterPressed(int index);
+    void onSplitterMoved(int index, double x, double y);
+    void onSplitterReleased(int index);
+    void unload();
+    QWidget* dragBar(int index) const;
+
+    vty::tree::BrowserEnvironment& m_env;
+    QWidget* m_titleStrip = nullptr;
+    std::array<QLabel*, 2> m_titles{};
+    QTreeWidget* m_tree = nullptr;
+    QTreeWidget* m_list = nullptr;
+    std::array<QFrame*, 2> m_panes{};
+    std::array<QFrame*, 2> m_cards{};
+    std::array<SplitterGrip*, 5> m_grips{};
+    std::array<QWidget*, 5> m_bars{};
+    std::array<bool, 3> m_dragging{}; // flags A (splitters 1, 4, 5), B, C
+
+    QHash<QString, QTreeWidgetItem*> m_nodes;
+    std::vector<vty::tree::TreeNode> m_fillOrder;
+    QString m_shownKey;
+    QString m_pressedKey;
+    QStringList m_columnKeys;
+    ListSortState m_sort;
+    BrowserLayout m_layout;
+    bool m_laidOut = false;
+    bool m_unloaded = false;
+    int m_treeType = 0;
+    bool m_isStudy = false;
+    QString m_tag;
+    int m_varWindows = 0;
+    bool m_varWindowForEnglish = false;
+    QString m_questionFont;
+    QString m_fixedFont;
+    QString m_propFont;
+};
+
+// The key of a tree item (kept in its data).
+QString itemKey(const QTreeWidgetItem* item);
+
+} // namespace vty::browser

@@ -1,0 +1,343 @@
+// Browser windows on a small codebook: opening, instance numbers and counts
+// across open and close, the tree and the list, sorting by the headers,
+// failed fills, refreshes of sibling windows and description windows.
+// Test texts are plain literals.
+#undef QT_NO_CAST_FROM_ASCII
+#include "../../tree/tests/codebookfixture.h"
+#include "browserenvironment.h"
+#include "browserwindows.h"
+#include "frmdocumentstandin.h"
+#include "frmexplorer.h"
+#include "windowbook.h"
+#include "browsericons.h"
+#include "sharedstate.h"
+
+#include <QMouseEvent>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vty::browser;
+using vty::tree::SimpleBrowserEnvironment;
+using vty::tree::TreeTypeDef;
+
+namespace {
+
+class BrowserWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.db = vty::tree::fixture::makeCodebook(QString::fromStdString(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        env.treeTypes = {TreeTypeDef{"Studien", "Study", "1", "Studies", "Studienbeschreibungen", "Study Descriptions"},
+                         TreeTypeDef{"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"},
+                         TreeTypeDef{"Fehlt", "Missing", "2", "Missing", "", ""}};
+        env.opts.showVarGroupInfo = true;
+        env.opts.varGroupInfoName = "Gruppe";
+        vty::tree::setBrowserEnvironment(&env);
+    }
+    void TearDown() override
+    {
+        for (frmExplorer* w : openBrowserWindows())
+            delete w;
+        for (frmDocument* d : openDescriptionWindows())
+            delete d;
+        vty::tree::setBrowserEnvironment(nullptr);
+    }
+
+    static QStringList column(QTreeWidget* list, int c)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(c);
+        return texts;
+    }
+
+    SimpleBrowserEnvironment env;
+};
+
+} // namespace
+
+TEST_F(BrowserWindowTest, InstanceNumbersAndCountsAcrossOpenAndClose)
+{
+    const int before = vty::tree::browserWindowCount().count(2);
+    frmExplorer* first = OpenBrowserWindow(2);
+    frmExplorer* second = OpenBrowserWindow(2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Tag(), "1");
+    EXPECT_EQ(second->Tag(), "2");
+    EXPECT_EQ(first->windowTitle(), "Themen 1");
+    EXPECT_EQ(first->lblTitle(0)->text(), "Alle Themen (Originalsprache)");
+    EXPECT_EQ(vty::tree::browserWindowCount().count(2), before + 2);
+    first->close();
+    delete first;
+    EXPECT_EQ(vty::tree::browserWindowCount().count(2), before + 1);
+    frmExplorer* third = OpenBrowserWindow(2);
+    EXPECT_EQ(third->Tag(), "3");
+    EXPECT_EQ(vty::tree::browserWindowCount().count(2), before + 2);
+    EXPECT_EQ(OpenBrowserWindow(1)->Tag(), "1"); // numbered per tree type
+
+    EXPECT_EQ(OpenBrowserWindow(7), nullptr);   // no such view: reported, nothing opened
+    EXPECT_EQ(vty::tree::browserWindowCount().count(7), 0);
+    EXPECT_EQ(env.reports.back().tag, "[Module1.OpenBrowserWindow]");
+}
+
+TEST_F(BrowserWindowTest, UnloadOfAWindowWithoutTreeTypeReportsAndCountsNothing)
+{
+    auto* window = new frmExplorer();
+    window->close();
+    delete window;
+    ASSERT_FALSE(env.reports.empty());
+    EXPECT_EQ(env.reports.back().tag, "[frmExplorer.Form_Unload]");
+}
+
+TEST_F(BrowserWindowTest, TreeIsFilledWithOrphansReportedOnce)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    EXPECT_EQ(w->nodesInFillOrder().size(), 6u);
+    QTreeWidgetItem* root = w->nodeByKey("B0");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_EQ(root->text(0), "Themen");
+    EXPECT_EQ(w->nodeByKey("B3")->parent(), w->nodeByKey("B1"));
+    EXPECT_FALSE(w->nodeByKey("B1")->isExpanded());
+    EXPECT_EQ(w->nodeByKey("B5"), nullptr);
+    ASSERT_EQ(env.reports.size(), 1u);
+    EXPECT_EQ(env.reports[0].tag, "[Module1.Update_TreeView]");
+    EXPECT_TRUE(env.reports[0].description.contains("'77'"));
+
+    frmExplorer* studies = OpenBrowserWindow(1);
+    EXPECT_TRUE(studies->bIsStudy());
+    ASSERT_TRUE(studies->nodeByKey("AS9"));
+    EXPECT_EQ(studies->nodeByKey("AS9")->parent(), studies->nodeByKey("AG001"));
+}
+
+TEST_F(BrowserWindowTest, ListShowsTheNodesVariablesWithTheirColumns)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    EXPECT_EQ(w->columnKeys(), QStringList({"VN", "SN", "WE", "SY", "VL", "EL"}));
+    w->Update_Listview("B2", false);
+    EXPECT_EQ(w->sel_id, "2");
+    EXPECT_EQ(w->shownNodeKey(), "B2");
+    EXPECT_EQ(w->lblTitle(1)->text(), "Einkommen");
+    QTreeWidget* list = w->lvListView();
+    EXPECT_EQ(column(list, 0), QStringList({"v2", "beruf"}));
+    EXPECT_EQ(column(list, 1), QStringList({"S1", "S2"}));
+    EXPECT_EQ(column(list, 2), QStringList({"Kern", "Kern"}));
+    EXPECT_EQ(column(list, 3), QStringList({"2014", "2016"}));
+    EXPECT_EQ(column(list, 4), QStringList({"Einkommen", "Beruf"}));
+    EXPECT_EQ(column(list, 5), QStringList({"Income", "Occupation"}));
+    EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+
+    // The same node again without force changes nothing.
+    list->clear();
+    w->lblTitle(1)->setText("unverändert");
+    w->Update_Listview("B2", false);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lblTitle(1)->text(), "unverändert");
+    w->Update_Listview("B2", true);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+}
+
+TEST_F(BrowserWindowTest, EnglishWindowPutsTheEnglishLabelFirst)
+{
+    env.opts.englishLanguage = true;
+    env.opts.showVarGroupInfo = false;
+    frmExplorer* w = OpenBrowserWindow(1);
+    EXPECT_TRUE(w->bELTree && w->bEL && w->bELVV);
+    EXPECT_EQ(w->columnKeys(), QStringList({"VN", "SN", "SY", "EL", "VL"}));
+    EXPECT_EQ(w->lblTitle(0)->text(), "Alle Studien (Englisch)");
+    EXPECT_EQ(w->nodeByKey("AS1")->text(0), "Wave 1");
+    w->Update_Listview("AS1", false);
+    EXPECT_EQ(column(w->lvListView(), 3), QStringList({"Age", "Income"}));
+}
+
+TEST_F(BrowserWindowTest, HeaderClicksSortAndTheThirdRestoresDatabaseOrder)
+{
+    frmExplorer* w = OpenBrowserWindow(1);
+    w->selectNode("AS2");
+    w->Update_Listview("AS2", false);
+    QTreeWidget* list = w->lvListView();
+    EXPECT_EQ(column(list, 0), QStringList({"v1", "beruf"}));
+    QHeaderView* header = list->header();
+    emit header->sectionClicked(0);
+    EXPECT_EQ(column(list, 0), QStringList({"beruf", "v1"}));
+    emit header->sectionClicked(0);
+    EXPECT_EQ(column(list, 0), QStringList({"v1", "beruf"}));
+    EXPECT_TRUE(w->sortState().sorted);
+    emit header->sectionClicked(0);
+    EXPECT_FALSE(w->sortState().sorted);
+    EXPECT_EQ(column(list, 0), QStringList({"v1", "beruf"})); // database order again
+    // A sorted list stays sorted for the next node.
+    emit header->sectionClicked(4);
+    w->Update_Listview("AS1", false);
+    EXPECT_EQ(column(list, 4), QStringList({"Alter", "Einkommen"}));
+    emit header->sectionClicked(4);
+    EXPECT_EQ(column(list, 4), QStringList({"Einkommen", "Alter"}));
+}
+
+TEST_F(BrowserWindowTest, AFailedFillEmptiesTheListAndReports)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    w->Update_Listview("B2", false);
+    ASSERT_EQ(w->lvListView()->topLevelItemCount(), 2);
+    env.reports.clear();
+    env.db->execute("DROP TABLE trel_VariableTopic");
+    env.db->tableDefs().refresh();
+    w->Update_Listview("B3", false);
+    EXPECT_EQ(w->lvListView()->topLevelItemCount(), 0); // never the previous node's rows
+    EXPECT_EQ(w->lblTitle(1)->text(), "Beruf");
+    EXPECT_EQ(w->shownNodeKey(), "B3");
+    ASSERT_EQ(env.reports.size(), 1u);
+    EXPECT_EQ(env.reports[0].tag, "[Module1.Update_Listview]");
+}
+
+TEST_F(BrowserWindowTest, MissingTreeTableShowsTheRootAlone)
+{
+    frmExplorer* w = OpenBrowserWindow(3);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->nodesInFillOrder().size(), 1u);
+    EXPECT_TRUE(w->nodeByKey("C0"));
+    ASSERT_FALSE(env.reports.empty());
+    EXPECT_EQ(env.reports[0].number, vty::dao::err::InputTableNotFound);
+    env.reports.clear();
+    w->Update_Listview("C0", false);
+    EXPECT_EQ(w->lvListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(env.reports.size(), 1u);
+}
+
+TEST_F(BrowserWindowTest, RefreshUpdatesEverySiblingWindowByKey)
+{
+    frmExplorer* a = OpenBrowserWindow(2);
+    frmExplorer* b = OpenBrowserWindow(2);
+    frmExplorer* other = OpenBrowserWindow(1);
+    a->selectNode("B3");
+    a->Update_Listview("B3", false);
+    b->selectNode("B4");
+    env.db->execute("INSERT INTO tkey_Topic VALUES(10,1,0,'Neu',NULL,NULL,NULL)");
+    env.db->execute("INSERT INTO trel_VariableTopic VALUES(3,'S1','v1',NULL,NULL)");
+    const size_t studyNodes = other->nodesInFillOrder().size();
+    refreshBrowserWindows({{2}, true, true});
+    for (frmExplorer* w : {a, b}) {
+        ASSERT_TRUE(w->nodeByKey("B10"));
+        EXPECT_EQ(w->nodeByKey("B10")->parent(), w->nodeByKey("B1"));
+        EXPECT_EQ(w->nodesInFillOrder()[2].key, "B10"); // order 0 comes first among B1's children
+    }
+    EXPECT_EQ(a->selectedNodeKey(), std::optional<QString>("B3"));
+    EXPECT_EQ(b->selectedNodeKey(), std::optional<QString>("B4"));
+    EXPECT_EQ(column(a->lvListView(), 0), QStringList({"v1", "beruf"}));
+    EXPECT_EQ(other->nodesInFillOrder().size(), studyNodes);
+
+    // A shown node that disappeared leaves an empty list, not someone else's rows.
+    env.db->execute("DELETE FROM tkey_Topic WHERE id = 3");
+    refreshBrowserWindows({{2}, true, true});
+    EXPECT_EQ(a->lvListView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(a->shownNodeKey().isEmpty());
+    EXPECT_FALSE(a->listNodeKey());
+}
+
+TEST_F(BrowserWindowTest, DescriptionWindowsArePlacedOnTheSelectedEntry)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    w->show();
+    w->selectNode("B4");
+    w->tvTreeView()->setFocus();
+    const int before = vty::tree::descriptionWindowCount().count(2);
+    frmDocument* d = ShowDescription(2, w);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->position(), "1"); // B1 is the one described entry before B4
+    EXPECT_EQ(d->windowTitle(), "Themenbeschreibungen 1");
+    EXPECT_EQ(vty::tree::descriptionWindowCount().count(2), before + 1);
+    EXPECT_EQ(ShowDescription(2, nullptr)->position(), "first");
+    EXPECT_EQ(ShowDescription(1, w)->position(), "first"); // another tree type
+
+    frmDocument* database = ShowDescription(0, nullptr);
+    EXPECT_EQ(database->windowTitle(), "Datenbankbeschreibung");
+    EXPECT_EQ(ShowDescription(0, nullptr), database); // opened once
+    d->close();
+    delete d;
+    EXPECT_EQ(vty::tree::descriptionWindowCount().count(2), before + 1);
+}
+
+TEST_F(BrowserWindowTest, DoubleClickOpensPaneOneAndTheLayoutPlacesIt)
+{
+    frmExplorer* w = OpenBrowserWindow(1);
+    w->resize(900, 600);
+    w->show();
+    w->Update_Listview("AS1", false);
+    int shownPanes = -1;
+    QObject::connect(w, &frmExplorer::activated, [&](int panes) { shownPanes = panes; });
+    w->lvListView_DblClick();
+    EXPECT_EQ(w->lVarWindow(), 1);
+    EXPECT_EQ(shownPanes, 1);
+    const BrowserLayout& l = w->layoutState();
+    EXPECT_EQ(l.panes[0].pane.left, 0);
+    EXPECT_GT(l.panes[0].pane.height, 0);
+    EXPECT_EQ(l.tree.top + l.tree.height + 40, l.panes[0].pane.top);
+    EXPECT_TRUE(w->findChild<QWidget*>("picVariable")->isVisible());
+    EXPECT_FALSE(w->findChild<QWidget*>("picVariable2")->isVisible());
+    EXPECT_EQ(frmExplorer::paneButtons(2), std::make_pair(0, 1));
+    EXPECT_EQ(frmExplorer::paneButtons(7), std::make_pair(-1, -1));
+}
+
+TEST_F(BrowserWindowTest, SingleNodesAreAddedAndRemovedByKey)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    EXPECT_TRUE(w->Update_TreeViewAddnode("20", "4", "", ""));
+    ASSERT_TRUE(w->nodeByKey("B20"));
+    EXPECT_EQ(w->nodeByKey("B20")->text(0), "20");
+    EXPECT_EQ(w->nodeByKey("B20")->parent(), w->nodeByKey("B4"));
+    EXPECT_EQ(w->nodesInFillOrder().back().key, "B20");
+    EXPECT_FALSE(w->Update_TreeViewAddnode("20", "4", "again", ""));  // key taken
+    EXPECT_FALSE(w->Update_TreeViewAddnode("21", "99", "lost", "")); // no parent
+    EXPECT_TRUE(w->removeNode("B4"));
+    EXPECT_EQ(w->nodeByKey("B4"), nullptr);
+    EXPECT_EQ(w->nodeByKey("B20"), nullptr);
+    EXPECT_EQ(w->nodeByKey("B6"), nullptr);
+    EXPECT_EQ(w->nodesInFillOrder().size(), 4u);
+}
+
+TEST_F(BrowserWindowTest, AnyButtonSelectsTheNodeUnderThePointerAndMarksItForDragging)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    w->resize(900, 600);
+    w->show();
+    QTreeWidget* tree = w->tvTreeView();
+    const QPoint onNode = tree->visualItemRect(w->nodeByKey("B4")).center();
+    QMouseEvent right(QEvent::MouseButtonPress, onNode, tree->viewport()->mapToGlobal(onNode), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &right);
+    EXPECT_EQ(w->selectedNodeKey(), std::optional<QString>("B4"));
+    EXPECT_EQ(vty::windows::dragState().DragNode, std::optional<QString>("B4"));
+    EXPECT_EQ(vty::windows::dragState().window.data(), w);
+
+    const QPoint empty(5, tree->viewport()->height() - 3);
+    QMouseEvent left(QEvent::MouseButtonPress, empty, tree->viewport()->mapToGlobal(empty), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &left);
+    EXPECT_FALSE(vty::windows::dragState().DragNode);
+
+    w->CollapseOrExpand = false;
+    w->nodeByKey("B1")->setExpanded(true);
+    EXPECT_TRUE(w->CollapseOrExpand);
+}
+
+TEST(BrowserIcons, TheTreesImageListHoldsFortyTwoImages)
+{
+    for (int i = 1; i <= 42; ++i)
+        EXPECT_FALSE(treeImage(i).isNull()) << i;
+    EXPECT_TRUE(treeImage(0).isNull());
+    EXPECT_TRUE(treeImage(43).isNull());
+    EXPECT_FALSE(browserWindowIcon(9).isNull());
+}
+
+TEST_F(BrowserWindowTest, AutomaticWidthOfTheNameColumn)
+{
+    env.opts.automaticVariableColumnWidth = true;
+    frmExplorer* w = OpenBrowserWindow(1);
+    w->Update_Listview("AS2", false); // longest name "beruf": 150 × 5 + 400 twips
+    EXPECT_EQ(w->lvListView()->columnWidth(0), (150 * 5 + 400) / 15 + 1);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Twips and pixels: 15 twips to the device-independent pixel.
+#include "browserlayout.h"
+
+#include <QRect>
+#include <cmath>
+
+namespace vty::browser {
+
+inline constexpr double kTwipsPerPixel = 15;
+
+inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+inline QRect toPixels(const Rect& r)
+{
+    return QRect(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
+}
+
+} // namespace vty::browser

@@ -1,0 +1,584 @@
+// The commands of the main window: databases and the recent-files menu,
+// views, panes, study lists, languages and fonts, clipboard, analysis
+// windows, menu states and help.
+#include "frmmain.h"
+
+#include "classregistry.h"
+#include "cprofile.h"
+#include "documentopener.h"
+#include "formnames.h"
+#include "messagebox.h"
+#include "openwindows.h"
+#include "sharedstate.h"
+#include "waitcursor.h"
+#include "windowopeners.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+
+namespace vty::mainwindow {
+
+using windows::AnalysisWindow;
+using windows::BrowserWindow;
+using windows::DescriptionWindow;
+using windows::formAs;
+using windows::OpenWindows;
+using windows::windowOpeners;
+namespace ui = vty::ui;
+
+namespace {
+
+const QString kRegistryPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
+const QString kRegistryDefaultPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
+const QString kRecentFilesProgId = QStringLiteral("Ricordo.CRCFiles");
+const QString kFixedFont = QStringLiteral("Courier New");
+const QString kProportionalFont = QStringLiteral("MS Sans Serif");
+constexpr uint kHKeyCurrentUser = 0x80000001u;
+
+// The child window as a browser window, when it is one (exact form name).
+BrowserWindow* asBrowser(QWidget* child)
+{
+    return child && child->objectName() == windows::kFrmExplorer ? formAs<BrowserWindow>(child) : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- databases
+
+bool frmMain::confirmClose()
+{
+    if (m_services.databaseState() != 1)
+        return true;
+    const QString question = m_services.uiLanguage() == 0
+                                 ? QStringLiteral("Wollen Sie die aktuelle Datenbank schließen ?")
+                                 : QStringLiteral("Do you want to close the current Database ?");
+    return ui::msgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Vantry")) == ui::vbYes;
+}
+
+void frmMain::OpenDB()
+{
+    tagged(QStringLiteral("[frmMain.OpenDB]"), [&] {
+        if (!confirmClose())
+            return;
+        CloseForms();
+        m_services.closeDatabase();
+        const bool german = m_services.uiLanguage() == 0;
+        FileDialogSetup setup;
+        setup.defaultExt = QStringLiteral("mdb");
+        setup.title = german ? QStringLiteral("Datenbankdatei auswählen") : QStringLiteral("Select Database File");
+        setup.filter = german ? QStringLiteral("VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb|VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx")
+                              : QStringLiteral("VTY/TRVX-Database Files (*.mdb)|*.mdb|VTY/TRVX-Database Files (*.trvx)|*.trvx");
+        setup.filterIndex = 0;
+        setup.flags = 6;
+        const QString path = m_services.chooseFile(setup, this);
+        if (path.isEmpty()) {
+            InitFormState(0);
+            return;
+        }
+        openChosenFile(path);
+    });
+}
+
+void frmMain::openChosenFile(const QString& path)
+{
+    const int result = m_services.openDatabase(path, this);
+    BuildToolbar(); // the toolbar and the view menu follow the view table read
+    afterOpen(result, path, true);
+}
+
+void frmMain::afterOpen(int result, const QString& path, bool remember)
+{
+    if (result != 1) {
+        InitFormState(0);
+        return;
+    }
+    // Views whose tree table is missing are named once; their browser
+    // windows are not opened at start.
+    const QStringList missing = m_services.viewsWithoutTables();
+    if (!missing.isEmpty())
+        ui::msgBox(text(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
+                       QStringLiteral("\n") + missing.join(QStringLiteral("\n")),
+                   ui::vbExclamation, QStringLiteral("Vantry"));
+    const ViewTableRows views = m_services.views();
+    if (const int start = m_services.openFrmExplorerAtStart();
+        start > 0 && start <= views.size() && !missing.contains(views[start - 1].name))
+        mnuViewExplorers_Click(start);
+    InitFormState(1);
+    if (remember)
+        SaveRcFile(path);
+}
+
+void frmMain::OpenDefDB()
+{
+    tagged(QStringLiteral("[frmMain.OpenDefDB]"), [&] {
+        const QString name = registryEntryText(QStringLiteral("DatabaseName"));
+        const QString folder = registryEntryText(QStringLiteral("DatabasePath"));
+        m_services.setOption(QStringLiteral("DatabaseName"), name);
+        m_services.setOption(QStringLiteral("DatabasePath"), folder);
+        if (name.isEmpty() || folder.isEmpty())
+            return;
+        const int result = m_services.openLastDatabase(QDir(QDir::fromNativeSeparators(folder)).filePath(name));
+        BuildToolbar();
+        afterOpen(result, {}, false); // the default database is not added to the recent files
+    });
+}
+
+QString frmMain::registryEntryText(const QString& valueName) const
+{
+    profile::CProfile profile;
+    return profile
+        .GetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, valueName, QString(),
+                          registry::HKEY_LOCAL_MACHINE, kRegistryDefaultPath)
+        .toString();
+}
+
+void frmMain::mnuFileMRU_Click(int index)
+{
+    tagged(QStringLiteral("[frmMain.mnuFileMRU_Click]"), [&] {
+        if (!confirmClose())
+            return;
+        ui::MousePointer::setHourglass();
+        CloseForms();
+        m_services.closeDatabase();
+        QAction* recent = item(QStringLiteral("mnuFileMRU"), index);
+        const QString path = recent ? recent->text().mid(2).trimmed() : QString();
+        if (!path.isEmpty())
+            openChosenFile(path); // a file that is gone fails and stays in the list
+        else
+            InitFormState(0);
+        ui::MousePointer::setDefault();
+    });
+}
+
+void frmMain::mnFileClose_Click()
+{
+    if (!confirmClose())
+        return;
+    CloseForms();
+    m_services.closeDatabase();
+    InitFormState(0);
+}
+
+void frmMain::mnFile_Click()
+{
+    item(QStringLiteral("mnFileClose"))->setEnabled(m_services.databaseState() == 1);
+}
+
+void frmMain::CloseForms()
+{
+    tagged(QStringLiteral("[frmMain.CloseForms]"), [&] {
+        OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
+    });
+}
+
+QObjectList frmMain::recentFileItems() const
+{
+    QObjectList items;
+    for (int i = 1; i <= 4; ++i)
+        items.append(item(QStringLiteral("mnuFileMRU"), i));
+    return items;
+}
+
+void frmMain::tagged(const QString& tag, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        // The procedure ends at its exit; later steps do not run.
+        m_services.reportFailure(tag, failure);
+        ui::MousePointer::setDefault();
+    }
+}
+
+bool frmMain::withRecentFiles(const QString& tag, const std::function<void(QObject*)>& use)
+{
+    QString error;
+    std::unique_ptr<QObject> component(registry::ClassRegistry::instance().create(kRecentFilesProgId, nullptr, &error));
+    if (!component) {
+        m_services.handleError(tag, registry::kCannotCreateObject, error);
+        ui::MousePointer::setDefault();
+        return false;
+    }
+    component->setProperty("RootKey", kHKeyCurrentUser);
+    component->setProperty("RegistryPath", kRegistryPath);
+    component->setProperty("MenuCollection", QVariant::fromValue(recentFileItems()));
+    tagged(tag, [&] { use(component.get()); });
+    ui::MousePointer::setDefault();
+    return true;
+}
+
+void frmMain::SaveRcFile(const QString& path)
+{
+    withRecentFiles(QStringLiteral("[frmMain.SaveRcFile]"), [&](QObject* component) {
+        QMetaObject::invokeMethod(component, "SetRecentFiles", Q_ARG(QString, path));
+    });
+}
+
+void frmMain::InitFileMenu()
+{
+    withRecentFiles(QStringLiteral("[frmMain.InitFileMenu]"),
+                    [](QObject* component) { QMetaObject::invokeMethod(component, "GetRecentFiles"); });
+}
+
+// ---------------------------------------------------------------- views
+
+void frmMain::mnuViewExplorers_Click(int index)
+{
+    if (index < 1 || index > m_services.views().size())
+        return; // only tree types of the view table
+    if (windowOpeners().openBrowserWindow)
+        windowOpeners().openBrowserWindow(index);
+}
+
+void frmMain::mnuViewDescriptions_Click(int index)
+{
+    if (index < 0 || index > m_services.views().size())
+        return;
+    if (windowOpeners().showDescription)
+        windowOpeners().showDescription(index, activeChild());
+}
+
+void frmMain::mnuErweiterteSuche_Click()
+{
+    if (windowOpeners().showSearchWindow)
+        windowOpeners().showSearchWindow();
+}
+
+void frmMain::mnuFilePrint_Click()
+{
+    if (windowOpeners().showPrintDialog)
+        windowOpeners().showPrintDialog(this, activeChild());
+}
+
+void frmMain::mnuViewOptions_Click()
+{
+    if (windowOpeners().showOptionsDialog)
+        windowOpeners().showOptionsDialog(this);
+}
+
+void frmMain::mnuViewGraphicOptions_Click()
+{
+    if (windowOpeners().showGraphicOptionsDialog)
+        windowOpeners().showGraphicOptionsDialog(this);
+}
+
+// ---------------------------------------------------------------- panes
+
+void frmMain::mnu1VarWindow_Click()
+{
+    if (BrowserWindow* browser = asBrowser(activeChild()))
+        toggleOnePane(*browser, *this);
+}
+
+void frmMain::mnu2VarWindow_Click()
+{
+    if (BrowserWindow* browser = asBrowser(activeChild()))
+        toggleTwoPanes(*browser, *this);
+}
+
+void frmMain::mnuVVEL_Click()
+{
+    if (BrowserWindow* browser = asBrowser(activeChild()))
+        toggleEnglishTwin(*browser, *this);
+}
+
+// ---------------------------------------------------------------- questionnaire, data set
+
+void frmMain::mnuFragebogenansicht_Click()
+{
+    openStudyList(true);
+}
+
+void frmMain::mnuSPSSAnsicht_Click()
+{
+    openStudyList(false);
+}
+
+void frmMain::openStudyList(bool questionnaire)
+{
+    const auto& create = questionnaire ? windowOpeners().createQuestionnaireWindow : windowOpeners().createDataSetWindow;
+    if (!create)
+        return;
+    windows::StudyListWindow* window = create(this);
+    if (!window)
+        return;
+    if (const BrowserWindow* browser = asBrowser(activeChild())) {
+        if (const auto study = studyInView(*browser)) {
+            QListWidget* list = window->lstList();
+            QStringList entries;
+            for (int i = 0; i < list->count(); ++i)
+                entries.append(list->item(i)->text());
+            if (const auto row = studyEntryIndex(entries, *study)) {
+                list->setCurrentRow(*row);
+                list->scrollToItem(list->item(*row), QAbstractItemView::PositionAtTop);
+            }
+        }
+    }
+    window->showModal(this);
+}
+
+// ---------------------------------------------------------------- languages and fonts
+
+void frmMain::switchLanguage(int code)
+{
+    m_services.setLanguage(code);
+    m_services.refreshForms();
+    BuildToolbar();
+    // Both items follow the language now in force, so a failed switch can be
+    // tried again.
+    setLanguageItems();
+    InitFormState(m_services.databaseState() == 1 ? 1 : 0);
+}
+
+void frmMain::mnuEnglishLanguage_Click()
+{
+    const bool on = !boolOption(QStringLiteral("EnglishLanguage"));
+    m_services.setOption(QStringLiteral("EnglishLanguage"), on);
+    setButtonPressed(QStringLiteral("EL"), on);
+}
+
+void frmMain::ChangeFont()
+{
+    tagged(QStringLiteral("[frmMain.ChangeFont]"), [&] {
+        QWidget* child = activeChild();
+        if (BrowserWindow* browser = asBrowser(child)) {
+            browser->setPaneFontName(browser->questionFontName() == kFixedFont ? kProportionalFont : kFixedFont);
+        } else if (child && child->objectName() == windows::kFrmDocument) {
+            if (auto* document = formAs<DescriptionWindow>(child)) {
+                QTextEdit* text = document->txtText();
+                const bool wasFixed = text->fontFamily() == kFixedFont || text->font().family() == kFixedFont;
+                const QString family = wasFixed ? kProportionalFont : kFixedFont;
+                const QTextCursor kept = text->textCursor();
+                QTextCursor all(text->document());
+                all.select(QTextCursor::Document);
+                QTextCharFormat format;
+                format.setFontFamilies({family});
+                all.mergeCharFormat(format);
+                QFont font = text->font();
+                font.setFamily(family);
+                text->setFont(font);
+                text->setFontFamily(family);
+                text->setTextCursor(kept);
+                document->setFixedFontButton(!wasFixed);
+            }
+        }
+        ui::MousePointer::setDefault();
+    });
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void frmMain::mnuEditCopy_Click()
+{
+    QWidget* child = activeChild();
+    if (!child)
+        return;
+    if (BrowserWindow* browser = asBrowser(child)) {
+        const QString control = browser->activeControlName();
+        windows::DragState& drag = windows::dragState();
+        if (control == QLatin1String("tvTreeView")) {
+            drag.DragNode = browser->selectedNodeKey();
+            drag.window = child;
+            drag.DragMode = QStringLiteral("Copy");
+        } else if (control == QLatin1String("lvListView")) {
+            if (const auto node = browser->listNodeKey()) {
+                drag.DragNode = node;
+                drag.window = child;
+                drag.DragMode = QStringLiteral("Copy");
+            }
+        }
+        return;
+    }
+    if (child->objectName() != windows::kFrmAuswertung)
+        return;
+    auto* analysis = formAs<AnalysisWindow>(child);
+    if (!analysis)
+        return;
+    QClipboard* clipboard = QApplication::clipboard();
+    switch (analysis->currentTab()) {
+    case AnalysisWindow::Tab::Table:
+        clipboard->clear();
+        clipboard->setText(tableClipboardText(*analysis));
+        ui::msgBox(text(QStringLiteral("Tabelle in Zwischenablage kopiert.")), ui::vbOKOnly, QStringLiteral("Vantry"));
+        break;
+    case AnalysisWindow::Tab::Chart:
+        if (QWidget* chart = analysis->picChart()) {
+            clipboard->clear();
+            clipboard->setPixmap(chart->grab());
+            ui::msgBox(text(QStringLiteral("Grafik in die Zwischenablage kopiert.")), ui::vbOKOnly,
+                       QStringLiteral("Vantry"));
+        }
+        break;
+    case AnalysisWindow::Tab::Selection:
+        if (const auto focused = analysis->focusedTextBoxText()) {
+            clipboard->clear();
+            clipboard->setText(*focused);
+        }
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- analysis
+
+void frmMain::mnuAuswertungsansicht_Click()
+{
+    const auto& create = windowOpeners().createAnalysisWindow;
+    if (!create)
+        return;
+    AnalysisWindow* analysis = create();
+    auto* form = dynamic_cast<QWidget*>(analysis);
+    if (!analysis || !form)
+        return;
+    if (const BrowserWindow* browser = asBrowser(activeChild())) {
+        const ViewTableRows views = m_services.views();
+        const int type = browser->ltreetype();
+        AnalysisPresetInputs inputs;
+        inputs.comparisonView = type >= 1 && type <= views.size() && views[type - 1].compAnalysis == QLatin1String("1");
+        inputs.comparisonWeight = m_services.option(QStringLiteral("ComparisonWeight")).toInt();
+        inputs.getText = [this](const QString& german) { return text(german); };
+        presetAnalysisWindow(*analysis, browser, inputs);
+    }
+    const int number = OpenWindows::instance().nextTag(
+        windows::kFrmAuswertung,
+        [](QWidget* w) {
+            const auto* other = formAs<AnalysisWindow>(w);
+            return other ? other->Tag().toInt() : 0;
+        },
+        [form](QWidget* w) { return w != form; });
+    analysis->setTag(QString::number(number));
+    form->setWindowTitle(analysisCaption(number, [this](const QString& german) { return text(german); }));
+    addChildWindow(form);
+    analysis->Form_Resize();
+}
+
+// ---------------------------------------------------------------- menu states
+
+void frmMain::applyMenuStates(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked)
+{
+    for (auto it = enabled.begin(); it != enabled.end(); ++it)
+        if (QAction* action = item(it.key()))
+            action->setEnabled(it.value());
+    for (auto it = checked.begin(); it != checked.end(); ++it)
+        if (QAction* action = item(it.key()))
+            action->setChecked(it.value());
+}
+
+void frmMain::mnuEdit_Click()
+{
+    EditMenuInputs inputs;
+    inputs.kind = activeKind();
+    inputs.editStudiesMode = boolOption(QStringLiteral("EditStudiesMode"));
+    inputs.haveLastSearch = !windows::LastSearchText().isEmpty();
+    inputs.analysisTab = analysisTabOf(activeChild());
+    if (const auto states = editMenuState(inputs))
+        applyMenuStates(*states);
+}
+
+void frmMain::mnuView_Click()
+{
+    QWidget* child = activeChild();
+    ViewMenuInputs inputs;
+    inputs.haveActiveChild = child != nullptr;
+    const ChildKind kind = activeKind();
+    inputs.printableChild = kind == ChildKind::BrowserCategoryTree || kind == ChildKind::BrowserStudyTree ||
+                            kind == ChildKind::Analysis;
+    inputs.dataPathEmpty = m_services.option(QStringLiteral("DataPath")).toString().isEmpty();
+    applyMenuStates(viewMenuState(inputs));
+}
+
+void frmMain::mnuOptions_Click()
+{
+    OptionsMenuInputs inputs;
+    inputs.kind = activeKind();
+    inputs.statusBarVisible = statusBar()->isVisible();
+    inputs.toolBarVisible = m_toolBar->isVisible();
+    inputs.englishLanguage = boolOption(QStringLiteral("EnglishLanguage"));
+    if (const BrowserWindow* browser = asBrowser(activeChild())) {
+        inputs.lVarWindow = browser->lVarWindow();
+        inputs.englishTwin = browser->bVarWindowForEnglishLanguage();
+    }
+    inputs.analysisTab = analysisTabOf(activeChild());
+    const OptionsMenuState state = optionsMenuState(inputs);
+    applyMenuStates(state.enabled, state.checked);
+}
+
+void frmMain::mnuViewToolBar_Click()
+{
+    // The toggle follows the tick, which the Options menu brings in line
+    // with the bar each time it opens.
+    QAction* tick = item(QStringLiteral("mnuViewToolBar"));
+    const bool show = !tick->isChecked();
+    m_toolBar->setVisible(show);
+    tick->setChecked(show);
+}
+
+void frmMain::mnuViewStatusBar_Click()
+{
+    QAction* tick = item(QStringLiteral("mnuViewStatusBar"));
+    const bool show = !tick->isChecked();
+    statusBar()->setVisible(show);
+    tick->setChecked(show);
+}
+
+// ---------------------------------------------------------------- help
+
+void frmMain::showMissingFile(const QString& what)
+{
+    ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Datei nicht gefunden.")) +
+                   QStringLiteral(" (") + what + QStringLiteral(")"),
+               ui::vbInformation, windowTitle());
+}
+
+void frmMain::mnuHelpContents_Click()
+{
+    if (m_helpFile.isEmpty()) {
+        ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Dieser Anwendung ist keine "
+                                       "Hilfedatei zugeordnet.")),
+                   ui::vbInformation, windowTitle());
+        return;
+    }
+    switch (windows::documentOpener().open(m_helpFile)) {
+    case windows::DocumentOpener::Result::Opened: break;
+    case windows::DocumentOpener::Result::NotFound: showMissingFile(m_helpFile); break;
+    case windows::DocumentOpener::Result::Failed:
+        // A file that is there but cannot be shown is named, not passed over.
+        ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") +
+                       m_helpFile + QStringLiteral(")"),
+                   ui::vbInformation, windowTitle());
+        break;
+    }
+}
+
+void frmMain::mnuHelpLicense_Click()
+{
+    const QDir folder(m_services.resourceFolder());
+    for (const QString& name : {QStringLiteral("vty-license.pdf"), QStringLiteral("vty-License.txt")}) {
+        const QString path = folder.filePath(name);
+        switch (windows::documentOpener().open(path)) {
+        case windows::DocumentOpener::Result::Opened: return;
+        case windows::DocumentOpener::Result::NotFound: continue;
+        case windows::DocumentOpener::Result::Failed:
+            ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") + path +
+                           QStringLiteral(")"),
+                       ui::vbInformation, windowTitle());
+            return;
+        }
+    }
+    showMissingFile(QStringLiteral("License.txt"));
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    m_services.showAbout(this);
+}
+
+} // namespace vty::mainwindow

@@ -1,0 +1,86 @@
+#pragma once
+// What the main window needs of the application services: texts and
+// languages, the options record, the codebook database with its view table,
+// the file dialog, the error handler and the small dialogs. The program puts
+// the real services behind it; tests use a stand-in.
+#include "viewrow.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace vty::mainwindow {
+
+// The settings of the open-file dialog.
+struct FileDialogSetup {
+    QString defaultExt;
+    QString title;
+    QString filter; // "text|pattern|text|pattern"
+    int filterIndex = 0;
+    int flags = 0;
+    QString initialDir;
+};
+
+class MainServices {
+public:
+    virtual ~MainServices() = default;
+
+    // --- texts and languages
+    // 0 German, 1 English.
+    virtual int uiLanguage() const = 0;
+    // GetText: the text for a German text in the UI language.
+    virtual QString getText(const QString& german) const = 0;
+    // SetLanguage: stores the code and switches to it; on failure it reports
+    // and the UI language stays as it was.
+    virtual void setLanguage(int code) = 0;
+    // SetCtrlProps: localises one window's controls and menus.
+    virtual void localise(QWidget* form) = 0;
+    // RefreshForms: every loaded window takes the texts of the UI language.
+    virtual void refreshForms() = 0;
+
+    // --- options record, by the option's name ("ShowCards", "DataPath", ...)
+    virtual QVariant option(const QString& name) const = 0;
+    virtual void setOption(const QString& name, const QVariant& value) = 0;
+
+    // --- the codebook database
+    // 1 while a database is open, else 0.
+    virtual int databaseState() const = 0;
+    // The open file's path, or the database object's text for none.
+    virtual QString databaseText() const = 0;
+    // OpenQKDatabase: opens a chosen file (a missing one is reported); 1 open.
+    virtual int openDatabase(const QString& path, QWidget* parent) = 0;
+    // OpenLastDataBase: opens the default database silently; 1 open.
+    virtual int openLastDatabase(const QString& path) = 0;
+    // CloseDataBase: closes the database and unloads every child window.
+    virtual void closeDatabase() = 0;
+    // The view table of the last database read and its OpenFrmExplorerAtStart.
+    virtual ViewTableRows views() const = 0;
+    virtual int openFrmExplorerAtStart() const = 0;
+    // The names of the views whose tree table is missing from the open
+    // database (or whose table name is not a plain name).
+    virtual QStringList viewsWithoutTables() const = 0;
+
+    // --- dialogs and errors
+    // The chosen file's full path, or "" when the user cancelled.
+    virtual QString chooseFile(const FileDialogSetup& setup, QWidget* parent) = 0;
+    // HandleError under the procedure's tag ("[frmMain.OpenDB]").
+    virtual void handleError(const QString& tag, int number, const QString& description) = 0;
+    // A caught failure of a tagged procedure, reported under its tag
+    // (database errors with the engine's text).
+    virtual void reportFailure(const QString& tag, const std::exception& failure) = 0;
+    // Runs one step of a command under the standard error box (Abort,
+    // Retry, Ignore); false when the user chose Abort.
+    virtual bool runStep(const std::function<void()>& step) = 0;
+    virtual void showAbout(QWidget* owner) = 0;
+    virtual void closeStatusWindow() = 0;
+    // "3.6.44": major, minor and revision of the program.
+    virtual QString programVersion() const = 0;
+    // The folder of the help file, the licence text and the other resources.
+    virtual QString resourceFolder() const = 0;
+};
+
+} // namespace vty::mainwindow

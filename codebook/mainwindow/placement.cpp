@@ -1,0 +1,58 @@
+#include "placement.h"
+
+#include <cmath>
+
+namespace vty::mainwindow {
+
+QRect Placement::pixels() const
+{
+    return QRect(static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel),
+                 static_cast<int>(width / kTwipsPerPixel), static_cast<int>(height / kTwipsPerPixel));
+}
+
+Placement Placement::fromPixels(const QRect& bounds)
+{
+    Placement p;
+    p.left = qint64(bounds.x()) * kTwipsPerPixel;
+    p.top = qint64(bounds.y()) * kTwipsPerPixel;
+    p.width = qint64(bounds.width()) * kTwipsPerPixel;
+    p.height = qint64(bounds.height()) * kTwipsPerPixel;
+    return p;
+}
+
+QStringList placementValueNames()
+{
+    return {QStringLiteral("MainLeft"), QStringLiteral("MainTop"), QStringLiteral("MainWidth"),
+            QStringLiteral("MainHeight")};
+}
+
+Placement readPlacement(const PlacementInputs& stored, const QSize& screenPixels)
+{
+    const qint64 defaults[4] = {0, 0, std::llround(0.9 * screenPixels.width() * kTwipsPerPixel),
+                                std::llround(0.9 * screenPixels.height() * kTwipsPerPixel)};
+    Placement p;
+    qint64* fields[4] = {&p.left, &p.top, &p.width, &p.height};
+    const QStringList names = placementValueNames();
+    for (int i = 0; i < 4; ++i) {
+        *fields[i] = defaults[i];
+        const QVariant value = stored.value(names[i]);
+        const QString text = value.toString().trimmed();
+        if (!value.isValid() || text.isEmpty())
+            continue;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number) || std::abs(number) > 1e9) {
+            p.badValues.append(names[i]);
+            continue;
+        }
+        *fields[i] = std::llround(number);
+    }
+    // A window needs some size to be usable.
+    if (p.width <= 0)
+        p.width = defaults[2];
+    if (p.height <= 0)
+        p.height = defaults[3];
+    return p;
+}
+
+} // namespace vty::mainwindow

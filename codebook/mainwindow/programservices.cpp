@@ -1,0 +1,175 @@
+#include "programservices.h"
+
+#include "ctrlprops.h"
+#include "dboptions.h"
+#include "errhandler.h"
+#include "filedialog.h"
+#include "frmmain.h"
+#include "mddatabase.h"
+#include "options.h"
+#include "programinfo.h"
+#include "smalldialogs.h"
+#include "syssettings.h"
+#include "texttable.h"
+
+namespace vty::mainwindow {
+
+namespace svc = vty::services;
+
+int ProgramServices::uiLanguage() const
+{
+    return svc::UILanguage;
+}
+
+QString ProgramServices::getText(const QString& german) const
+{
+    return svc::GetText(german);
+}
+
+void ProgramServices::setLanguage(int code)
+{
+    svc::SetLanguage(static_cast<qint16>(code));
+}
+
+void ProgramServices::localise(QWidget* form)
+{
+    svc::SetCtrlProps(form);
+}
+
+void ProgramServices::refreshForms()
+{
+    svc::RefreshForms();
+}
+
+QVariant ProgramServices::option(const QString& name) const
+{
+    const svc::OptionDescriptor* descriptor = svc::findOption(name);
+    return descriptor ? svc::optionValue(svc::options(), *descriptor) : QVariant();
+}
+
+void ProgramServices::setOption(const QString& name, const QVariant& value)
+{
+    if (const svc::OptionDescriptor* descriptor = svc::findOption(name))
+        svc::setOptionValue(svc::options(), *descriptor, value);
+}
+
+int ProgramServices::databaseState() const
+{
+    return svc::StudyDatabase().State();
+}
+
+QString ProgramServices::databaseText() const
+{
+    return svc::StudyDatabase().Database();
+}
+
+int ProgramServices::openDatabase(const QString& path, QWidget*)
+{
+    return svc::OpenQKDatabase(path);
+}
+
+int ProgramServices::openLastDatabase(const QString& path)
+{
+    return svc::OpenLastDataBase(path);
+}
+
+void ProgramServices::closeDatabase()
+{
+    svc::CloseDataBase();
+}
+
+ViewTableRows ProgramServices::views() const
+{
+    const svc::CViewTable& table = svc::viewTable();
+    ViewTableRows rows;
+    for (int r = 1; r <= table.lastRow(); ++r) {
+        ViewRow row;
+        row.name = table.cell(r, svc::ViewName);
+        row.table = table.cell(r, svc::ViewTable);
+        row.type = table.cell(r, svc::ViewType);
+        row.nameEnglish = table.cell(r, svc::ViewNameEnglish);
+        row.descName = table.cell(r, svc::ViewDescName);
+        row.descNameEnglish = table.cell(r, svc::ViewDescNameEnglish);
+        row.compAnalysis = table.cell(r, svc::ViewCompAnalysis);
+        rows.append(row);
+    }
+    return rows;
+}
+
+int ProgramServices::openFrmExplorerAtStart() const
+{
+    return svc::databaseOptions().OpenFrmExplorerAtStart;
+}
+
+QStringList ProgramServices::viewsWithoutTables() const
+{
+    QStringList missing;
+    if (svc::StudyDatabase().State() != 1)
+        return missing;
+    for (const ViewRow& row : views()) {
+        const bool plain = svc::isPlainTableSuffix(row.table);
+        if (!plain || !svc::StudyDatabase().TableExist(QStringLiteral("tkey_") + row.table))
+            missing.append(row.name);
+    }
+    return missing;
+}
+
+QString ProgramServices::chooseFile(const FileDialogSetup& setup, QWidget* parent)
+{
+    svc::CFileDialog dialog;
+    dialog.setDefaultExt(setup.defaultExt);
+    dialog.setDialogTitle(setup.title);
+    dialog.setFilter(setup.filter);
+    dialog.setFilterIndex(static_cast<qint16>(setup.filterIndex));
+    dialog.setFlags(setup.flags);
+    dialog.setHWndParent(parent);
+    dialog.setInitialDir(setup.initialDir);
+    return dialog.Show(true) ? dialog.FileName() : QString();
+}
+
+void ProgramServices::handleError(const QString& tag, int number, const QString& description)
+{
+    svc::ErrTag scope(tag);
+    svc::ErrHandler().HandleError(number, description);
+}
+
+void ProgramServices::reportFailure(const QString& tag, const std::exception& failure)
+{
+    svc::ErrTag scope(tag);
+    svc::HandleFailure(failure);
+}
+
+bool ProgramServices::runStep(const std::function<void()>& step)
+{
+    return svc::runStep(step);
+}
+
+void ProgramServices::showAbout(QWidget* owner)
+{
+    svc::frmAbout dialog(owner);
+    dialog.exec();
+}
+
+void ProgramServices::closeStatusWindow()
+{
+    svc::closeStatusWindow();
+}
+
+QString ProgramServices::programVersion() const
+{
+    const svc::VersionInfo& version = svc::programVersion();
+    return QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision);
+}
+
+QString ProgramServices::resourceFolder() const
+{
+    return svc::resourceFolder();
+}
+
+QWidget* createMainWindow()
+{
+    static ProgramServices services;
+    return new frmMain(services);
+}
+
+} // namespace vty::mainwindow

@@ -1,0 +1,181 @@
+// The main window on the program's own services and system database: the
+// sample codebook opens at start, and every menu and toolbar tool tip takes
+// the German and the English texts.
+#include "frmmain.h"
+#include "mddatabase.h"
+#include "openwindows.h"
+#include "programinfo.h"
+#include "programservices.h"
+#include "registry.h"
+#include "scriptedmessageservice.h"
+#include "testenv.h"
+#include "texttable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vty::mainwindow;
+using namespace Qt::Literals::StringLiterals;
+namespace reg = vty::registry;
+namespace svc = vty::services;
+
+namespace {
+
+const QString kKey = u"Software\\Morvane\\Vantry\\3.6\\"_s;
+
+// Control texts of the main window: "name" or "name(index)" -> {German, English}.
+QHash<QString, QPair<QString, QString>> controlTexts()
+{
+    QHash<QString, QPair<QString, QString>> texts;
+    QFile file(vty::test::testSourceDir() + u"/../../share/sysdb/controls.tsv"_s);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QStringList f = QString::fromUtf8(raw).split(u'\t');
+        if (f.size() < 7 || f[0] != u"frmMain"_s || f[1] != u"Menu"_s)
+            continue;
+        texts.insert(f[3].isEmpty() ? f[2] : f[2] + u'(' + f[3] + u')', {f[5], f[6]});
+    }
+    return texts;
+}
+
+// Every named menu and item of the window with its caption.
+QHash<QString, QString> menuCaptions(frmMain& w)
+{
+    QHash<QString, QString> captions;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->isSeparator() || action->objectName().isEmpty())
+                continue;
+            const QVariant index = action->property("ctrlIndex");
+            captions.insert(index.isValid() ? u"%1(%2)"_s.arg(action->objectName()).arg(index.toInt())
+                                            : action->objectName(),
+                            action->text());
+            if (action->menu())
+                walk(action->menu()->actions());
+        }
+    };
+    walk(w.menuBar()->actions());
+    return captions;
+}
+
+} // namespace
+
+TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString folder = vty::test::scratchDir(u"codebook"_s);
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->resize(1100, 700);
+    w->show();
+    EXPECT_EQ(w->statusPanel2(), u"Aktuelle Datenbank: "_s + folder + u"/Sample.trvx"_s);
+    EXPECT_EQ(w->toolbarLayout().keys().join(u' '),
+              u"ODB DBD | EXPL1 EXPL2 EXPL3 | DESC1 DESC2 DESC3 | A F SPSS | D | E | V VV | SCON | EL | O | | H"_s);
+    EXPECT_EQ(w->button(u"EXPL2"_s)->toolTip(), u"Themen"_s);
+    EXPECT_EQ(w->item(u"mnuViewDescriptions"_s, 1)->text(), u"Studienbeschreibungen"_s);
+
+    const auto texts = controlTexts();
+    ASSERT_GT(texts.size(), 40);
+    const auto captionsIn = [&](bool english) {
+        const QHash<QString, QString> captions = menuCaptions(*w);
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            if (captions.contains(it.key())) {
+                EXPECT_EQ(captions.value(it.key()), english ? it.value().second : it.value().first)
+                    << it.key().toStdString();
+            }
+    };
+    captionsIn(false);
+    EXPECT_EQ(w->button(u"ODB"_s)->toolTip(), u"Datenbank öffnen"_s);
+
+    w->mnLngE_Click();
+    ASSERT_EQ(svc::UILanguage, 1);
+    captionsIn(true);
+    const QHash<QString, QString> english{
+        {u"ODB"_s, u"Open database"_s},   {u"DBD"_s, u"Database description"_s},
+        {u"A"_s, u"Analysis"_s},          {u"F"_s, u"Questionnaire"_s},
+        {u"SPSS"_s, u"SPSS data set"_s},  {u"D"_s, u"Print"_s},
+        {u"E"_s, u"Advanced search"_s},   {u"V"_s, u"Variable pane"_s},
+        {u"VV"_s, u"Double variable pane"_s}, {u"SCON"_s, u"Show cards"_s},
+        {u"EL"_s, u"English contents"_s}, {u"O"_s, u"Options"_s},
+        {u"H"_s, u"Help"_s},              {u"EXPL2"_s, u"Topics"_s},
+        {u"DESC1"_s, u"Study Descriptions"_s}};
+    for (auto it = english.begin(); it != english.end(); ++it)
+        EXPECT_EQ(w->button(it.key())->toolTip(), it.value()) << it.key().toStdString();
+    EXPECT_EQ(w->statusPanel2(), u"Current Database: "_s + folder + u"/Sample.trvx"_s);
+    EXPECT_EQ(w->item(u"mnuViewExplorers"_s, 3)->text(), u"Instruments"_s);
+
+    if (const QString shot = qEnvironmentVariable("VANTRY_SCREENSHOT"); !shot.isEmpty())
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        w->grab().save(shot);
+    }
+
+    w->mnLngG_Click();
+    ASSERT_EQ(svc::UILanguage, 0);
+    captionsIn(false);
+    EXPECT_EQ(w->button(u"H"_s)->toolTip(), u"Hilfe"_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    w->close();
+}
+
+TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABrokenDefault)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString folder = vty::test::scratchDir(u"recent"_s);
+    const QString sample = folder + u"/Sample.trvx"_s;
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, sample));
+    QFile broken(folder + u"/Broken.trvx"_s);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no database at all");
+    broken.close();
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Broken.trvx"_s));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(1)"_s, reg::Value::string(folder + u"/Gone.trvx"_s));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(2)"_s, reg::Value::string(sample));
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    EXPECT_EQ(svc::StudyDatabase().State(), 0);
+    EXPECT_EQ(w->statusPanel2(), u"Keine Datenbankdateiauswahl"_s);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 2)->text(), u"&2 "_s + sample);
+
+    const qsizetype before = boxes.boxes().size();
+    w->mnuFileMRU_Click(1); // the file is gone: a message, the list stays
+    EXPECT_GT(boxes.boxes().size(), before);
+    EXPECT_EQ(svc::StudyDatabase().State(), 0);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 1)->text(), u"&1 "_s + folder + u"/Gone.trvx"_s);
+
+    w->mnuFileMRU_Click(2);
+    EXPECT_EQ(svc::StudyDatabase().State(), 1);
+    EXPECT_EQ(w->statusPanel2(), u"Aktuelle Datenbank: "_s + sample);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 1)->text(), u"&1 "_s + sample);
+    EXPECT_EQ(w->item(u"mnuFileMRU"_s, 2)->text(), u"&2 "_s + folder + u"/Gone.trvx"_s);
+    EXPECT_TRUE(w->button(u"EXPL3"_s) != nullptr);
+
+    boxes.queueAnswer(vty::ui::vbYes);
+    w->mnFileClose_Click();
+    EXPECT_EQ(svc::StudyDatabase().State(), 0);
+    w->close();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// What the tree fills, the list fills and the browser windows need of the
+// application services: the open codebook database, the tree-type table, the
+// options, the interface language, text lookup and error reports. The
+// program's services stand behind one implementation; tests and benchmarks
+// use SimpleBrowserEnvironment.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vty::dao {
+class Database;
+}
+
+namespace vty::tree {
+
+// One row of the tree-type table.
+struct TreeTypeDef {
+    QString name;            // column 1
+    QString table;           // column 2: suffix T of tkey_<T> and trel_Variable<T>
+    QString type;            // column 3: "1" marks the study tree
+    QString nameEnglish;     // column 4
+    QString descName;        // column 5
+    QString descNameEnglish; // column 6
+    bool isStudy() const { return type == QLatin1String("1"); }
+};
+
+// The options the browser windows and the fills read.
+struct BrowserOptions {
+    bool englishLanguage = false;             // EnglishLanguage
+    bool showVarGroupInfo = false;            // ShowVarGroupInfo (database option)
+    QString varGroupInfoName;                 // VarGroupInfoName
+    QString varGroupInfoNameEnglish;          // VarGroupInfoNameEnglish
+    bool automaticVariableColumnWidth = false;// AutomaticVariableColumnWidth
+    bool showCards = true;                    // ShowCards
+    bool alignSBVTop = true;                  // AlignSBVTop
+    int assignListHeight = 850;               // AssignListHeight (twips)
+    QString fixedFont;                        // FixedFont
+    QString propFont;                         // PropFont
+};
+
+class BrowserEnvironment {
+public:
+    virtual ~BrowserEnvironment() = default;
+    // The open codebook database; null when none is open.
+    virtual std::shared_ptr<vty::dao::Database> database() const = 0;
+    // Row t of the tree-type table; nothing when the row does not exist.
+    virtual std::optional<TreeTypeDef> treeType(int t) const = 0;
+    virtual BrowserOptions options() const = 0;
+    // 0 German, 1 English.
+    virtual int uiLanguage() const = 0;
+    // The text for a German key in the interface language.
+    virtual QString getText(const QString& german) const = 0;
+    // Reports an error under a procedure tag such as "[Module1.Update_TreeView]"
+    // (the error handler's report: log and message box).
+    virtual void reportError(const QString& tag, int number, const QString& description) = 0;
+};
+
+// An environment whose parts are set directly; reports are collected and,
+// when showReports is set, shown in a critical message box.
+class SimpleBrowserEnvironment : public BrowserEnvironment {
+public:
+    struct Report {
+        QString tag;
+        int number = 0;
+        QString description;
+    };
+
+    std::shared_ptr<vty::dao::Database> db;
+    std::vector<TreeTypeDef> treeTypes; // index 0 is tree type 1
+    BrowserOptions opts;
+    int language = 0;
+    bool showReports = false;
+    std::vector<Report> reports;
+
+    std::shared_ptr<vty::dao::Database> database() const override { return db; }
+    std::optional<TreeTypeDef> treeType(int t) const override;
+    BrowserOptions options() const override { return opts; }
+    int uiLanguage() const override { return language; }
+    QString getText(const QString& german) const override;
+    void reportError(const QString& tag, int number, const QString& description) override;
+};
+
+// The environment in force for the browser windows (a SimpleBrowserEnvironment
+// until the program sets its own).
+BrowserEnvironment& browserEnvironment();
+void setBrowserEnvironment(BrowserEnvironment* environment); // null restores the default
+
+// Reads the tree-type table from the options table of a codebook (the
+// frmExplorer<d><Column> rows), or the one study view when the file has a
+// study table and no options table. Used where the program's services are
+// not at hand (tools, benchmarks, the stand-in environment).
+std::vector<TreeTypeDef> readTreeTypes(vty::dao::Database& db, BrowserOptions* options = nullptr);
+
+} // namespace vty::tree

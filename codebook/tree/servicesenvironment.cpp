@@ -1,0 +1,67 @@
+#include "servicesenvironment.h"
+
+#include "dboptions.h"
+#include "errhandler.h"
+#include "mddatabase.h"
+#include "options.h"
+#include "texttable.h"
+
+namespace vty::tree {
+
+std::shared_ptr<vty::dao::Database> ServicesBrowserEnvironment::database() const
+{
+    auto db = vty::services::StudyDatabase().CurrentDatabase();
+    return db && db->isOpen() ? db : nullptr;
+}
+
+std::optional<TreeTypeDef> ServicesBrowserEnvironment::treeType(int t) const
+{
+    using namespace vty::services;
+    const CViewTable& views = viewTable();
+    if (t < 1 || t > views.lastRow())
+        return std::nullopt;
+    return TreeTypeDef{views.cell(t, ViewName),     views.cell(t, ViewTable),    views.cell(t, ViewType),
+                       views.cell(t, ViewNameEnglish), views.cell(t, ViewDescName), views.cell(t, ViewDescNameEnglish)};
+}
+
+BrowserOptions ServicesBrowserEnvironment::options() const
+{
+    const auto& record = vty::services::options();
+    const auto& db = vty::services::databaseOptions();
+    BrowserOptions o;
+    o.englishLanguage = record.EnglishLanguage;
+    o.showVarGroupInfo = db.ShowVarGroupInfo;
+    o.varGroupInfoName = db.VarGroupInfoName;
+    o.varGroupInfoNameEnglish = db.VarGroupInfoNameEnglish;
+    o.automaticVariableColumnWidth = record.AutomaticVariableColumnWidth;
+    o.showCards = record.ShowCards;
+    o.alignSBVTop = record.AlignSBVTop;
+    o.assignListHeight = record.AssignListHeight;
+    o.fixedFont = record.FixedFont;
+    o.propFont = record.PropFont;
+    return o;
+}
+
+int ServicesBrowserEnvironment::uiLanguage() const
+{
+    return vty::services::UILanguage;
+}
+
+QString ServicesBrowserEnvironment::getText(const QString& german) const
+{
+    return vty::services::GetText(german);
+}
+
+void ServicesBrowserEnvironment::reportError(const QString& tag, int number, const QString& description)
+{
+    vty::services::ErrTag scope(tag);
+    vty::services::ErrHandler().HandleError(number, description);
+}
+
+void useServicesEnvironment()
+{
+    static ServicesBrowserEnvironment environment;
+    setBrowserEnvironment(&environment);
+}
+
+} // namespace vty::tree

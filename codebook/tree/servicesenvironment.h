@@ -1,0 +1,22 @@
+#pragma once
+// The browser windows' environment in the program: the database object, the
+// view table, the options record and the database options, the text table
+// and the error handler of the application services.
+#include "browserenvironment.h"
+
+namespace vty::tree {
+
+class ServicesBrowserEnvironment : public BrowserEnvironment {
+public:
+    std::shared_ptr<vty::dao::Database> database() const override;
+    std::optional<TreeTypeDef> treeType(int t) const override;
+    BrowserOptions options() const override;
+    int uiLanguage() const override;
+    QString getText(const QString& german) const override;
+    void reportError(const QString& tag, int number, const QString& description) override;
+};
+
+// Puts the services' environment in force for the browser windows.
+void useServicesEnvironment();
+
+} // namespace vty::tree

@@ -1,0 +1,49 @@
+// Instance numbers, counts of open windows and titles.
+// Test texts are plain literals.
+#undef QT_NO_CAST_FROM_ASCII
+#include "windowbook.h"
+
+#include <gtest/gtest.h>
+
+using namespace vty::tree;
+
+TEST(WindowBook, InstanceNumbersAreNotReusedWhileAHigherOneIsOpen)
+{
+    EXPECT_EQ(nextInstanceNumber({}), 1);
+    EXPECT_EQ(nextInstanceNumber({"1"}), 2);
+    EXPECT_EQ(nextInstanceNumber({"2"}), 3);        // window 1 closed, 2 still open
+    EXPECT_EQ(nextInstanceNumber({"3", "1"}), 4);
+    EXPECT_EQ(nextInstanceNumber({"", "x"}), 1);    // no number counts as 0
+}
+
+TEST(WindowBook, CountsPerTreeTypeRefuseOtherTypes)
+{
+    WindowCounts counts;
+    EXPECT_TRUE(counts.add(3));
+    EXPECT_TRUE(counts.add(3));
+    EXPECT_TRUE(counts.subtract(3));
+    EXPECT_EQ(counts.count(3), 1);
+    EXPECT_FALSE(counts.add(0));
+    EXPECT_FALSE(counts.subtract(10));
+    EXPECT_EQ(counts.count(0), 0);
+    EXPECT_EQ(counts.count(9), 0);
+}
+
+TEST(WindowBook, TitlesInBothInterfaceLanguages)
+{
+    SimpleBrowserEnvironment env;
+    const TreeTypeDef def{"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"};
+    auto german = browserTitles(env, def, 1, false);
+    EXPECT_EQ(german.caption, QStringLiteral("Themen 1"));
+    EXPECT_EQ(german.treeTitle, QStringLiteral("Alle Themen (Originalsprache)"));
+    EXPECT_EQ(browserTitles(env, def, 2, true).treeTitle, QStringLiteral("Alle Themen (Englisch)"));
+    env.language = 1;
+    auto english = browserTitles(env, def, 3, false);
+    EXPECT_EQ(english.caption, QStringLiteral("Topics 3"));
+    EXPECT_EQ(english.treeTitle, QStringLiteral("All Topics (Original Language)"));
+    EXPECT_EQ(descriptionCaption(0, def, 2), QStringLiteral("Themenbeschreibungen 2"));
+    EXPECT_EQ(descriptionCaption(1, def, 2), QStringLiteral("Topic Descriptions 2"));
+    EXPECT_EQ(databaseDescriptionCaption(1), QStringLiteral("Database Description"));
+    EXPECT_EQ(rootText(1, def), QStringLiteral("Topics"));
+    EXPECT_EQ(rootText(0, def), QStringLiteral("Themen"));
+}

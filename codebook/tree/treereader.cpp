@@ -1,0 +1,195 @@
+#include "treereader.h"
+
+#include "dao.h"
+
+#include <QRegularExpression>
+
+namespace vty::tree {
+
+namespace {
+
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+ReadError errorFrom(const vty::dao::DaoError& e)
+{
+    return {e.number(), e.description()};
+}
+
+ReadError badSuffix(const QString& prefix, const QString& suffix)
+{
+    return {vty::dao::err::InputTableNotFound,
+            QStringLiteral("Der Tabellenname '%1%2' ist nicht zulässig.").arg(prefix, suffix)};
+}
+
+} // namespace
+
+std::optional<QString> quotedTableName(const QString& prefix, const QString& suffix)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plain.match(suffix).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("[%1%2]").arg(prefix, suffix);
+}
+
+TreeReadResult readTreeRows(vty::dao::Database& db, const QString& suffix, bool isStudy, bool english)
+{
+    TreeReadResult result;
+    const auto table = quotedTableName(QStringLiteral("tkey_"), suffix);
+    if (!table) {
+        result.error = badSuffix(QStringLiteral("tkey_"), suffix);
+        return result;
+    }
+    const QString id = isStudy ? QStringLiteral("id_StudyNo") : QStringLiteral("id");
+    QString name;
+    QString description;
+    if (isStudy) {
+        name = english ? QStringLiteral("dt_EnStudyTitle") : QStringLiteral("dt_StudyTitle");
+        description = english ? QStringLiteral("dt_EnStudyDescription") : QStringLiteral("dt_StudyDescription");
+    } else {
+        name = english ? QStringLiteral("dt_EnIndicatorName") : QStringLiteral("dt_IndicatorName");
+        description = english ? QStringLiteral("dt_EnIndicatorDescription") : QStringLiteral("dt_IndicatorDescription");
+    }
+    const QString sql = QStringLiteral("SELECT %1, [fid], %2, %3 FROM %4 ORDER BY [fid], [order] ASC")
+                            .arg(id, name, description, *table);
+    try {
+        auto rs = db.openRecordset(sql, vty::dao::dbOpenSnapshot);
+        result.rows.reserve(static_cast<size_t>(rs->recordCount()));
+        while (!rs->eof()) {
+            TreeRow row;
+            const QVariant idValue = rs->value(0);
+            const QVariant parentValue = rs->value(1);
+            row.idNull = idValue.isNull();
+            row.parentNull = parentValue.isNull();
+            row.id = text(idValue);
+            row.parentId = text(parentValue);
+            row.name = text(rs->value(2));
+            row.description = text(rs->value(3));
+            result.rows.push_back(std::move(row));
+            rs->moveNext();
+        }
+    } catch (const vty::dao::DaoError& e) {
+        result.rows.clear();
+        result.error = errorFrom(e);
+    }
+    return result;
+}
+
+QString listCellText(const ListRow& row, const QString& key, bool englishTree)
+{
+    if (key == QLatin1String("SN")) return row.studyNo;
+    if (key == QLatin1String("VL")) return row.varLabel;
+    if (key == QLatin1String("ST")) return row.studyTitle;
+    if (key == QLatin1String("QT")) return row.questionText;
+    if (key == QLatin1String("SY")) return row.year;
+    if (key == QLatin1String("EQ")) return row.enQuestionText;
+    if (key == QLatin1String("EL")) return row.enVarLabel;
+    if (key == QLatin1String("WE")) return englishTree ? row.groupNameEn : row.groupName;
+    return {};
+}
+
+ListQueryResult buildListQuery(bool isStudy, const QString& suffix, const QString& studySuffix, bool withVarGroups,
+                               const QString& nodeId)
+{
+    ListQueryResult result;
+    const QString groupColumns = withVarGroups ? QStringLiteral("g.dt_VarGroupName, g.dt_VarGroupNameEn")
+                                               : QStringLiteral("'' AS dt_VarGroupName, '' AS dt_VarGroupNameEn");
+    const QString groupJoin =
+        QStringLiteral(" LEFT JOIN tkey_VarGroups AS g ON v.dt_VarGroup = g.id_VarGroup");
+    if (isStudy) {
+        const auto studyTable = quotedTableName(QStringLiteral("tkey_"), suffix);
+        if (!studyTable) {
+            result.error = badSuffix(QStringLiteral("tkey_"), suffix);
+            return result;
+        }
+        QString from = QStringLiteral("(tkey_Variable AS v LEFT JOIN %1 AS s ON v.fi_StudyNo = s.id_StudyNo)").arg(*studyTable);
+        if (withVarGroups)
+            from += groupJoin;
+        const QString sql = QStringLiteral(
+            "SELECT v.id_VarName AS fi_VariableNo, v.fi_StudyNo, v.dt_VarLabel, v.dt_QuestionText, "
+            "s.dt_StudyTitle, s.dt_Year, v.dt_Position, v.dt_EnVarLabel, v.dt_EnQuestionText, %1 "
+            "FROM %2 WHERE v.fi_StudyNo = ? ORDER BY v.fi_StudyNo, v.dt_Position")
+            .arg(groupColumns, from);
+        result.query = ListQuery{sql, {nodeId}};
+        return result;
+    }
+    const auto studyTable = quotedTableName(QStringLiteral("tkey_"), studySuffix);
+    if (!studyTable) {
+        result.error = badSuffix(QStringLiteral("tkey_"), studySuffix);
+        return result;
+    }
+    const auto relTable = quotedTableName(QStringLiteral("trel_Variable"), suffix);
+    if (!relTable) {
+        result.error = badSuffix(QStringLiteral("trel_Variable"), suffix);
+        return result;
+    }
+    bool numeric = false;
+    const qlonglong id = nodeId.toLongLong(&numeric);
+    if (!numeric) {
+        result.error = ReadError{vty::dao::err::TypeMismatch,
+                                 QStringLiteral("Die Kategorie '%1' hat keine gültige Nummer.").arg(nodeId)};
+        return result;
+    }
+    QString from = QStringLiteral("(tkey_Variable AS v LEFT JOIN %1 AS s ON v.fi_StudyNo = s.id_StudyNo)").arg(*studyTable);
+    if (withVarGroups)
+        from = QStringLiteral("(") + from + groupJoin + QStringLiteral(")");
+    from += QStringLiteral(" LEFT JOIN %1 AS r ON (v.id_VarName = r.fi_VariableNo) AND (v.fi_StudyNo = r.fi_StudyNo)")
+                .arg(*relTable);
+    const QString sql = QStringLiteral(
+        "SELECT r.fid, r.fi_VariableNo, r.fi_StudyNo, v.dt_VarLabel, v.dt_QuestionText, s.dt_Year, v.dt_Position, "
+        "v.dt_EnVarLabel, v.dt_EnQuestionText, %1 "
+        "FROM %2 WHERE r.fid = ? ORDER BY r.fid, r.fi_StudyNo, v.dt_Position")
+        .arg(groupColumns, from);
+    result.query = ListQuery{sql, {id}};
+    return result;
+}
+
+ListReadResult readListRows(vty::dao::Database& db, bool isStudy, const QString& suffix, const QString& studySuffix,
+                            const QString& nodeId)
+{
+    ListReadResult result;
+    const bool withVarGroups = db.tableDefs().contains(QStringLiteral("tkey_VarGroups"));
+    const ListQueryResult built = buildListQuery(isStudy, suffix, studySuffix, withVarGroups, nodeId);
+    if (!built.query) {
+        result.error = built.error;
+        return result;
+    }
+    try {
+        auto rs = db.openRecordset(built.query->sql, built.query->parameters, vty::dao::dbOpenSnapshot);
+        const int cVar = isStudy ? 0 : 1;
+        const int cStudy = isStudy ? 1 : 2;
+        const int cLabel = 3 - (isStudy ? 1 : 0);
+        const int cQuestion = cLabel + 1;
+        const int cTitle = isStudy ? 4 : -1;
+        const int cYear = 5;
+        const int cEnLabel = 7;
+        const int cEnQuestion = 8;
+        const int cGroup = 9;
+        const int cGroupEn = 10;
+        result.rows.reserve(static_cast<size_t>(rs->recordCount()));
+        while (!rs->eof()) {
+            ListRow row;
+            row.variable = text(rs->value(cVar));
+            row.studyNo = text(rs->value(cStudy));
+            row.varLabel = text(rs->value(cLabel));
+            row.questionText = text(rs->value(cQuestion));
+            if (cTitle >= 0)
+                row.studyTitle = text(rs->value(cTitle));
+            row.year = text(rs->value(cYear));
+            row.enVarLabel = text(rs->value(cEnLabel));
+            row.enQuestionText = text(rs->value(cEnQuestion));
+            row.groupName = text(rs->value(cGroup));
+            row.groupNameEn = text(rs->value(cGroupEn));
+            result.rows.push_back(std::move(row));
+            rs->moveNext();
+        }
+    } catch (const vty::dao::DaoError& e) {
+        result.rows.clear();
+        result.error = errorFrom(e);
+    }
+    return result;
+}
+
+} // namespace vty::tree

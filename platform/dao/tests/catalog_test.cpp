@@ -1,0 +1,208 @@
+// Table definitions, links and stored queries: creation, enumeration,
+// deletion, persistence, and links to more files than SQLite attaches.
+#include "fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace vty::dao;
+using fixture::errorOf;
+
+namespace {
+
+QStringList tableNames(Database& db)
+{
+    QStringList names;
+    TableDefs& defs = db.tableDefs();
+    for (int i = 0; i < defs.count(); ++i)
+        names << defs.item(i)->name();
+    return names;
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+TEST(Catalog, TableDefsInCreationOrderWithLinksAndSystemTables)
+{
+    auto db = fixture::codebook(QStringLiteral("catalog_order"));
+    const QStringList names = tableNames(*db);
+    const QStringList expected = {
+        QStringLiteral("MSysVtyTables"), QStringLiteral("MSysVtyFields"), QStringLiteral("MSysVtyQueries"),
+        QStringLiteral("tkey_Study"), QStringLiteral("tkey_Topic"), QStringLiteral("trel_VariableTopic"), QStringLiteral("tkey_Variable"),
+        QStringLiteral("tkey_VarGroups"), QStringLiteral("tkey_Value"), QStringLiteral("tsys_Options"), QStringLiteral("tsys_Comparison"),
+        QStringLiteral("sys"), QStringLiteral("QK1919_1"), QStringLiteral("QK1919_2"), QStringLiteral("QK1919_3"),
+    };
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(db->tableDefs().item(QStringLiteral("TSYS_OPTIONS"))->name(), QStringLiteral("tsys_Options"));
+    EXPECT_EQ(db->tableDefs().item(QStringLiteral("MSysVtyTables"))->attributes(), dbSystemObject);
+    EXPECT_EQ(db->tableDefs().item(QStringLiteral("tkey_Study"))->attributes(), 0);
+
+    // A created table joins at the end and is visible at once.
+    auto def = db->createTableDef(QStringLiteral("tmp"));
+    def->fields().append(def->createField(QStringLiteral("fi_Varname"), dbText, 255));
+    def->fields().append(def->createField(QStringLiteral("dt_ReportSort"), dbLong));
+    EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("tmp")));
+    db->tableDefs().append(def);
+    EXPECT_EQ(tableNames(*db).constLast(), QStringLiteral("tmp"));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("tmp"))->recordCount(), 0);
+    auto fields = db->tableDefs().item(QStringLiteral("tmp"));
+    ASSERT_EQ(fields->fields().count(), 2);
+    EXPECT_EQ(fields->fields().item(0)->type(), dbText);
+    EXPECT_EQ(fields->fields().item(0)->size(), 255);
+    EXPECT_EQ(fields->fields().item(1)->type(), dbLong);
+    db->tableDefs().remove(QStringLiteral("TMP"));
+    EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("tmp")));
+    db->tableDefs().refresh();
+}
+
+TEST(Catalog, LinksReportAttachedAttributeAndConnectExactly)
+{
+    auto db = fixture::codebook(QStringLiteral("catalog_links"));
+    auto link = db->tableDefs().item(QStringLiteral("QK1919_2"));
+    EXPECT_EQ(link->attributes(), dbAttachedTable);
+    const QString connect = QStringLiteral(";DATABASE=") + QFileInfo(db->name()).absolutePath() + QStringLiteral("/QK1919.mdb");
+    EXPECT_EQ(link->connect(), connect);
+    EXPECT_EQ(link->sourceTableName(), QStringLiteral("QK1919_2"));
+    ASSERT_EQ(link->fields().count(), 3);
+    EXPECT_EQ(link->fields().item(QStringLiteral("v5"))->type(), dbText);
+    EXPECT_EQ(link->fields().item(QStringLiteral("v5"))->size(), 20);
+    EXPECT_EQ(link->fields().item(0)->name(), QStringLiteral("dt_CaseID"));
+
+    // Rewriting and refreshing a link; a missing source table is 3011.
+    link->setSourceTableName(QStringLiteral("QK1919_3"));
+    link->refreshLink();
+    EXPECT_EQ(db->tableDefs().item(QStringLiteral("QK1919_2"))->sourceTableName(), QStringLiteral("QK1919_3"));
+    link->setSourceTableName(QStringLiteral("QK1919_9"));
+    EXPECT_EQ(errorOf([&] { link->refreshLink(); }), err::ObjectNotFound);
+    EXPECT_EQ(db->tableDefs().item(QStringLiteral("QK1919_2"))->sourceTableName(), QStringLiteral("QK1919_3"));
+
+    auto missing = db->createTableDef(QStringLiteral("QK1919_9"));
+    missing->setConnect(connect);
+    missing->setSourceTableName(QStringLiteral("QK1919_9"));
+    EXPECT_EQ(errorOf([&] { db->tableDefs().append(missing); }), err::ObjectNotFound);
+    EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("QK1919_9")));
+    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT * FROM QK1919_9")); }), err::InputTableNotFound);
+
+    // Deleting links one by one, rescanning from the start after each.
+    const QString dataFile = QFileInfo(db->name()).absolutePath() + QStringLiteral("/QK1919.mdb");
+    const QByteArray before = digest(dataFile);
+    bool deleted = true;
+    while (deleted) {
+        deleted = false;
+        for (int i = 0; i < db->tableDefs().count(); ++i) {
+            auto t = db->tableDefs().item(i);
+            if (t->attributes() == dbAttachedTable) {
+                db->tableDefs().remove(t->name());
+                deleted = true;
+                break;
+            }
+        }
+    }
+    EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("QK1919_1")));
+    EXPECT_EQ(digest(dataFile), before);
+    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("q")); }), err::InputTableNotFound);
+}
+
+TEST(Catalog, QueryDefsShareOneCaseInsensitiveNamespace)
+{
+    auto db = fixture::codebook(QStringLiteral("catalog_queries"));
+    db->queryDefs().remove(QStringLiteral("q"));
+    db->createQueryDef(QStringLiteral("Q"));
+    EXPECT_EQ(errorOf([&] { db->createQueryDef(QStringLiteral("q")); }), err::ObjectExists);
+    EXPECT_EQ(errorOf([&] { db->createQueryDef(QStringLiteral("TKEY_STUDY")); }), err::ObjectExists);
+    auto t = db->createTableDef(QStringLiteral("stat"));
+    t->fields().append(t->createField(QStringLiteral("x"), dbLong));
+    EXPECT_EQ(errorOf([&] { db->tableDefs().append(t); }), err::ObjectExists);
+
+    // Saved at once without SQL, then given its text.
+    auto q = db->queryDefs().item(QStringLiteral("q"));
+    EXPECT_EQ(q->name(), QStringLiteral("Q"));
+    q->setSql(QStringLiteral("SELECT QK1919_1.dt_CaseID AS ID FROM QK1919_1 WHERE QK1919_1.V5 = 'a';"));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("stat"))->recordCount(), 4);
+    EXPECT_EQ(errorOf([&] { q->setSql(QStringLiteral("SELECT FROM WHERE")); }), err::SyntaxErrorInExpression);
+    EXPECT_EQ(errorOf([&] { q->setSql(QStringLiteral("SELECT * FROM QK1919_1; DELETE FROM tkey_Study")); }), 3142);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("tkey_Study"))->recordCount(), 3);
+    EXPECT_EQ(q->sql(), QStringLiteral("SELECT QK1919_1.dt_CaseID AS ID FROM QK1919_1 WHERE QK1919_1.V5 = 'a';"));
+
+    QStringList names;
+    for (int i = 0; i < db->queryDefs().count(); ++i)
+        names << db->queryDefs().item(i)->name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("stat"), QStringLiteral("stat2"), QStringLiteral("qry_TopicVariable"), QStringLiteral("Q")}));
+    db->queryDefs().remove(QStringLiteral("STAT2"));
+    EXPECT_EQ(db->queryDefs().count(), 3);
+    EXPECT_EQ(errorOf([&] { db->queryDefs().remove(QStringLiteral("stat2")); }), err::ItemNotFound);
+    db->queryDefs().refresh();
+}
+
+TEST(Catalog, QueriesAndLinksPersistAcrossReopen)
+{
+    auto db = fixture::codebook(QStringLiteral("catalog_persist"));
+    const QString path = db->name();
+    db->close();
+    auto again = DBEngine::instance().openDatabase(path);
+    EXPECT_TRUE(again->queryDefs().contains(QStringLiteral("q")));
+    EXPECT_EQ(again->tableDefs().item(QStringLiteral("QK1919_1"))->attributes(), dbAttachedTable);
+    auto rs = again->openRecordset(QStringLiteral("SELECT COUNT(VAR) AS COUNT, VAR FROM stat GROUP BY VAR ORDER BY COUNT(VAR) DESC, VAR ASC;"));
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->value(QStringLiteral("count")).toInt(), 4);
+}
+
+TEST(Catalog, AnotherConnectionSeesRewrittenQueries)
+{
+    auto main = fixture::codebook(QStringLiteral("catalog_second"));
+    auto reader = DBEngine::instance().openDatabase(main->name());
+    EXPECT_EQ(reader->openRecordset(QStringLiteral("q"))->recordCount(), 6);
+    auto open = reader->openRecordset(QStringLiteral("SELECT * FROM tkey_Variable"));
+    main->queryDefs().item(QStringLiteral("q"))->setSql(QStringLiteral("SELECT dt_CaseID AS ID FROM QK1919_1 WHERE dt_CaseID < 3"));
+    main->queryDefs().remove(QStringLiteral("stat"));
+    EXPECT_EQ(reader->openRecordset(QStringLiteral("q"))->recordCount(), 2);
+    EXPECT_EQ(errorOf([&] { reader->openRecordset(QStringLiteral("stat")); }), err::InputTableNotFound);
+    // The second connection writes a work table while the first holds recordsets.
+    auto t = reader->createTableDef(QStringLiteral("tmp"));
+    t->fields().append(t->createField(QStringLiteral("fi_Varname"), dbText, 255));
+    reader->tableDefs().append(t);
+    reader->execute(QStringLiteral("INSERT INTO tmp VALUES('V1')"));
+    reader->tableDefs().remove(QStringLiteral("tmp"));
+    EXPECT_EQ(open->recordCount(), 3);
+}
+
+TEST(Catalog, MoreLinkedFilesThanSQLiteAttaches)
+{
+    const QString dir = fixture::folder(QStringLiteral("catalog_many"));
+    auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/codebook.mdb"));
+    const int files = 13;
+    QString from = QStringLiteral("S1_1");
+    for (int k = 1; k <= files; ++k) {
+        const QString table = QStringLiteral("S%1_1").arg(k);
+        fixture::writeDataFile(dir + QStringLiteral("/S%1.mdb").arg(k), {table}, 3 + k);
+        auto link = db->createTableDef(table);
+        link->setConnect(QStringLiteral(";DATABASE=") + dir + QStringLiteral("/S%1.mdb").arg(k));
+        link->setSourceTableName(table);
+        db->tableDefs().append(link);
+        if (k > 1)
+            from = QStringLiteral("(%1 INNER JOIN %2 ON S1_1.dt_CaseID = %2.dt_CaseID)").arg(from, table);
+        EXPECT_LE(db->attachedFileCount(), 10);
+    }
+    const QString sql = QStringLiteral("SELECT Count(*) AS n, Sum(S13_1.W) AS w FROM ") + from;
+    auto rs = db->openRecordset(sql);
+    EXPECT_EQ(rs->value(0).toInt(), 4);
+    EXPECT_DOUBLE_EQ(rs->value(1).toDouble(), 5.0);
+    EXPECT_LE(db->attachedFileCount(), 10);
+    db->createQueryDef(QStringLiteral("all13"), sql);
+    const QString path = db->name();
+    db->close();
+
+    auto again = DBEngine::instance().openDatabase(path);
+    EXPECT_EQ(again->openRecordset(QStringLiteral("all13"))->value(0).toInt(), 4);
+    for (int k = 1; k <= files; ++k)
+        EXPECT_EQ(again->openRecordset(QStringLiteral("S%1_1").arg(k))->recordCount(), 3 + k);
+    EXPECT_EQ(again->openRecordset(sql)->value(QStringLiteral("n")).toInt(), 4);
+}

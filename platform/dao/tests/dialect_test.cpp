@@ -1,0 +1,305 @@
+// The Jet SQL the system's statements use, run through the layer against a
+// small codebook, one row per construct; and the Jet functions on their own.
+#include "fixture.h"
+
+#include <QLocale>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace vty::dao;
+using fixture::rowsOf;
+
+namespace {
+
+struct StatementCase {
+    const char* name;
+    const char* sql;
+    std::vector<QStringList> expected;
+    bool ignoreCase = false; // the value a group shows may be any spelling of it
+};
+
+class JetStatements : public ::testing::TestWithParam<StatementCase> {
+protected:
+    static void SetUpTestSuite() { db = fixture::codebook(QStringLiteral("dialect")); }
+    static void TearDownTestSuite() { db.reset(); }
+    static std::shared_ptr<Database> db;
+};
+std::shared_ptr<Database> JetStatements::db;
+
+QStringList row(std::initializer_list<const char*> cells)
+{
+    QStringList list;
+    for (const char* c : cells)
+        list << QString::fromUtf8(c);
+    return list;
+}
+
+} // namespace
+
+TEST_P(JetStatements, ReturnsTheExpectedRows)
+{
+    const StatementCase& c = GetParam();
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = db->openRecordset(QString::fromUtf8(c.sql), dbOpenSnapshot);
+    } catch (const DaoError& e) {
+        FAIL() << c.name << ": " << e.what() << "\n  as SQLite: " << translateJetSql(QString::fromUtf8(c.sql)).toStdString();
+    }
+    const auto rows = rowsOf(*rs);
+    ASSERT_EQ(rows.size(), c.expected.size()) << c.name;
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].join(QLatin1Char('|')).compare(c.expected[i].join(QLatin1Char('|')), c.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive), 0)
+            << c.name << " row " << i << ": " << rows[i].join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialect, JetStatements,
+    ::testing::Values(
+        StatementCase{"D1_brackets", "SELECT [id_StudyNo] FROM [tkey_Study] WHERE [fid]='ROOT' ORDER BY [order] ASC;", {row({"QK2000"}), row({"QK1919"})}},
+        StatementCase{"D2_order_after_dot", "SELECT tkey_Topic.order FROM tkey_Topic WHERE tkey_Topic.id = 3", {row({"2"})}},
+        StatementCase{"D2_index_and_key", "select wert from sys where index = 1 and key  = 'Language'", {row({"1"})}},
+        StatementCase{"D2_aliases", "SELECT Count(*) AS Count, Max(dt_order) as Maximum FROM tsys_Comparison", {row({"0", "NULL"})}},
+        StatementCase{"D3_names_ignore_case", "SELECT id_varname FROM tkey_Variable WHERE fi_studyno = 'qk1919' ORDER BY dt_position", {row({"V5"}), row({"W"})}},
+        StatementCase{"D4_like_umlaut", "SELECT id_StudyNo, dt_StudyTitle FROM tkey_Study WHERE dt_StudyTitle LIKE '*ÄR*'  ORDER BY id_StudyNo;", {row({"QK1919", "Bärenstudie"})}},
+        StatementCase{"D4_like_without_wildcards", "select id_VarName from tkey_Variable where fi_StudyNo like 'qk1919' order by id_VarName;", {row({"V5"}), row({"W"})}},
+        StatementCase{"D4_like_empty_never_null", "SELECT dt_Label FROM tkey_Value WHERE dt_Value like ''", {}},
+        StatementCase{"D4_like_number", "SELECT dt_Label FROM tkey_Value WHERE dt_Value like '1.5'", {row({"eins komma fünf"})}},
+        StatementCase{"D5_false", "SELECT count(*) FROM tkey_Variable where false or fi_StudyNo='QK1919'", {row({"2"})}},
+        StatementCase{"D5_large_literal", "SELECT 1.79769313486231E+308 AS big", {row({"1.79769313486231E+308"})}},
+        StatementCase{"D5_double_quoted_text", "SELECT id_StudyNo FROM tkey_Study WHERE id_StudyNo = \"qk1919\"", {row({"QK1919"})}},
+        StatementCase{"D6_yes_no_zero", "Select id_StudyNo from tkey_Study Where dt_IsGroup = 0 order by id_StudyNo", {row({"QK1919"}), row({"QK2000"})}},
+        StatementCase{"D6_yes_no_true", "Select id_StudyNo, dt_IsGroup from tkey_Study Where dt_IsGroup = True", {row({"ROOT", "True"})}},
+        StatementCase{"D7_is_null", "SELECT id_VarName FROM tkey_Variable WHERE (dt_VarGroup Is Null)", {row({"W"})}},
+        StatementCase{"D8_not_empty_drops_null", "SELECT id_StudyNo FROM tkey_Study Where (dt_StudyDescription <> '') Order By [fid], [order];", {row({"ROOT"}), row({"QK1919"})}},
+        StatementCase{"D9_val", "SELECT Val('12abc'), Val('&H1F'), Val(' 1 2 3'), Val('x')", {row({"12", "31", "123", "0"})}},
+        StatementCase{"D9_order_by_val", "SELECT id_VarName FROM tkey_Variable ORDER BY  Val([dt_SelectionCriteria]), id_VarName", {row({"V1"}), row({"W"}), row({"V5"})}},
+        StatementCase{"D10_weighted_count", "SELECT QK1919_1.V5 AS [Value], Sum(q.W2) AS Count FROM (q INNER JOIN QK1919_1 ON q.ID = QK1919_1.dt_CaseID) GROUP BY QK1919_1.V5 ORDER BY QK1919_1.V5;", {row({"a", "7"}), row({"b", "3.5"})}, true},
+        StatementCase{"D10_mode", "SELECT COUNT(VAR) AS COUNT, VAR FROM stat GROUP BY VAR ORDER BY COUNT(VAR) DESC, VAR ASC;", {row({"4", "a"}), row({"2", "b"})}, true},
+        StatementCase{"D11_order_desc_ignores_case", "SELECT dt_OptionName FROM tsys_Options ORDER BY dt_OptionName DESC",
+                      {row({"ShowVarGroupInfo"}), row({"RemoveTableLinksOnExitDB"}), row({"OpenFrmExplorerAtStart"}), row({"NumberOfFrmExplorers"}),
+                       row({"frmExplorer1Table"}), row({"frmExplorer1Name"})}},
+        StatementCase{"D12_nested_left_joins",
+                      "SELECT tkey_Variable.id_VarName, tkey_Study.dt_Year, tkey_VarGroups.dt_VarGroupName, trel_VariableTopic.fid FROM ((tkey_Variable "
+                      "LEFT JOIN tkey_Study ON tkey_Variable.fi_StudyNo = tkey_Study.id_StudyNo) LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = "
+                      "tkey_VarGroups.id_VarGroup) LEFT JOIN trel_VariableTopic ON (tkey_Variable.id_VarName = trel_VariableTopic.fi_VariableNo) AND "
+                      "(tkey_Variable.fi_StudyNo = trel_VariableTopic.fi_StudyNo) ORDER BY tkey_Variable.fi_StudyNo, tkey_Variable.dt_Position",
+                      {row({"V5", "1919", "Demografie", "2"}), row({"W", "1919", "NULL", "NULL"}), row({"V1", "2000", "Demografie", "2"})}},
+        StatementCase{"D13_inner_join_chain",
+                      "SELECT Count(q.ID) FROM ((q INNER JOIN QK1919_1 ON q.ID = QK1919_1.dt_CaseID)INNER JOIN QK1919_2 ON q.ID = QK1919_2.dt_CaseID)"
+                      "INNER JOIN QK1919_3 ON q.ID = QK1919_3.dt_CaseID",
+                      {row({"6"})}},
+        StatementCase{"D14_right_join_counts_zero",
+                      "SELECT tkey_Topic.id, Count(trel_VariableTopic.fi_VariableNo) AS CountOf FROM trel_VariableTopic RIGHT JOIN tkey_Topic ON "
+                      "trel_VariableTopic.fid = tkey_Topic.id GROUP BY tkey_Topic.id, tkey_Topic.order ORDER BY tkey_Topic.id;",
+                      {row({"1", "0"}), row({"2", "2"}), row({"3", "0"})}},
+        StatementCase{"D15_constant_columns",
+                      "SELECT '0' AS fid, tkey_Variable.id_VarName AS fi_VariableNo, '' AS dt_VarGroupName, 999999999 as dt_ReportSort FROM tkey_Variable WHERE id_VarName = 'w'",
+                      {row({"0", "W", "", "999999999"})}},
+        StatementCase{"D16_union_ignores_case",
+                      "SELECT fi_StudyNo FROM trel_VariableTopic WHERE fid = 2 UNION SELECT id_StudyNo FROM tkey_Study WHERE id_StudyNo = 'QK2000'",
+                      {row({"QK1919"}), row({"QK2000"})}, true},
+        StatementCase{"D16_union_of_literals", "SELECT 'QK1919' AS x UNION SELECT 'qk1919'", {row({"QK1919"})}, true},
+        StatementCase{"D18_query_over_query_over_link", "SELECT ID, W2, VAR FROM stat WHERE ID < 3 ORDER BY ID", {row({"1", "0.5", "A"}), row({"2", "1", "b"})}},
+        StatementCase{"D18_stored_query_in_from", "SELECT * FROM qry_TopicVariable WHERE qry_TopicVariable.fid = 2 ORDER BY fi_StudyNo ASC;",
+                      {row({"2", "QK1919", "V5", "1", "Geschlecht"}), row({"2", "QK2000", "v1", "1", "Alter"})}},
+        StatementCase{"D19_trailing_blank_semicolon", "SELECT id_StudyNo FROM tkey_Study  WHERE id_StudyNo = 'QK1919' ;", {row({"QK1919"})}},
+        StatementCase{"S1_text_equal_ignores_case", "SELECT count(*) FROM tkey_Study WHERE dt_StudyTitle = 'BÄRENSTUDIE'", {row({"1"})}},
+        StatementCase{"S3_group_by_ignores_case", "SELECT Count(*) FROM QK1919_1 GROUP BY V5 ORDER BY V5", {row({"4"}), row({"2"})}},
+        StatementCase{"S7_null_first", "SELECT dt_Label FROM tkey_Value ORDER BY dt_Value", {row({"missing"}), row({"sysmis"}), row({"eins komma fünf"})}},
+        StatementCase{"Amp_null_counts_empty", "SELECT id_VarName & ' (' & dt_VarGroup & ')' FROM tkey_Variable WHERE id_VarName='W'", {row({"W ()"})}},
+        StatementCase{"Amp_below_arithmetic", "SELECT 1 + 2 & 'x' AS t", {row({"3x"})}},
+        StatementCase{"IIf", "SELECT IIf(dt_IsGroup, 'G', 'L') FROM tkey_Study ORDER BY id_StudyNo", {row({"L"}), row({"L"}), row({"G"})}},
+        StatementCase{"Nz", "SELECT Nz(dt_VarGroup, 0), Nz(dt_VarGroup) FROM tkey_Variable WHERE id_VarName='W'", {row({"0", ""})}},
+        StatementCase{"Date_literals", "SELECT #12/31/2020# AS d, #2020-01-02 10:30# AS e", {row({"2020-12-31 00:00:00", "2020-01-02 10:30:00"})}},
+        StatementCase{"Distinctrow", "SELECT DISTINCTROW id_StudyNo FROM tkey_Study WHERE id_StudyNo='ROOT'", {row({"ROOT"})}},
+        StatementCase{"Top", "SELECT TOP 2 id_VarName FROM tkey_Variable ORDER BY id_VarName;", {row({"V1"}), row({"V5"})}},
+        StatementCase{"True_False", "SELECT True, False", {row({"-1", "0"})}},
+        StatementCase{"No_comments", "SELECT 5--2 AS x", {row({"7"})}},
+        StatementCase{"IsNull_function", "SELECT IsNull(dt_VarGroup) FROM tkey_Variable ORDER BY id_VarName", {row({"0"}), row({"0"}), row({"-1"})}}),
+    [](const ::testing::TestParamInfo<StatementCase>& p) { return std::string(p.param.name); });
+
+TEST(JetStatementsMore, InsertSelectFillsReadTheirOwnTarget)
+{
+    auto db = fixture::codebook(QStringLiteral("tmpfill"));
+    auto tmp = db->createTableDef(QStringLiteral("tmp"));
+    tmp->fields().append(tmp->createField(QStringLiteral("fi_Varname"), dbText, 255));
+    tmp->fields().append(tmp->createField(QStringLiteral("dt_ReportSort"), dbLong));
+    db->tableDefs().append(tmp);
+    db->execute(QStringLiteral("INSERT INTO tmp (fi_Varname,dt_ReportSort) select id_VarName, dt_Position from tkey_Variable where false or "
+                               "fi_StudyNo='QK1919' order by dt_Position, fi_StudyNo DESC;"),
+                dbFailOnError);
+    EXPECT_EQ(db->recordsAffected(), 2);
+    db->execute(QStringLiteral("INSERT INTO tmp (fi_Varname, dt_ReportSort) SELECT tkey_Variable.id_VarName, 999999999 as dt_ReportSort FROM "
+                               "tkey_Variable left join tmp on tmp.fi_Varname=tkey_Variable.id_Varname where (tmp.fi_Varname Is Null) AND "
+                               "(false or fi_StudyNo='QK2000')"));
+    EXPECT_EQ(db->recordsAffected(), 1);
+    auto rs = db->openRecordset(QStringLiteral("select * from tmp order by tmp.dt_ReportSort ASC"));
+    EXPECT_EQ(rowsOf(*rs), (std::vector<QStringList>{row({"V5", "1"}), row({"W", "2"}), row({"V1", "999999999"})}));
+}
+
+TEST(JetStatementsMore, ActionQueryReportsRowsAffected)
+{
+    auto db = fixture::codebook(QStringLiteral("action"));
+    db->execute(QStringLiteral("update sys set wert = 2 where key  = 'Language'"), dbFailOnError);
+    EXPECT_EQ(db->recordsAffected(), 1);
+    db->execute(QStringLiteral("update sys set wert = ? where key  = ?"), {3, QStringLiteral("NoSuchSetting")}, dbFailOnError);
+    EXPECT_EQ(db->recordsAffected(), 0);
+}
+
+TEST(JetStatementsMore, DuplicateFieldNamesOfAJoinAreQualified)
+{
+    auto db = fixture::codebook(QStringLiteral("dupnames"));
+    auto rs = db->openRecordset(QStringLiteral("Select * from trel_VariableTopic INNER JOIN tkey_Topic ON trel_VariableTopic.fid = tkey_Topic.id "
+                                               "Where fi_StudyNo = 'QK1919' And fi_VariableNo = 'V5'"));
+    QStringList names;
+    for (int i = 0; i < rs->fields().count(); ++i)
+        names << rs->field(i).name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("trel_VariableTopic.fid"), QStringLiteral("fi_StudyNo"), QStringLiteral("fi_VariableNo"),
+                                  QStringLiteral("id"), QStringLiteral("tkey_Topic.fid"), QStringLiteral("order"), QStringLiteral("dt_Name"),
+                                  QStringLiteral("dt_IsGroup")}));
+    EXPECT_EQ(rs->value(QStringLiteral("trel_VariableTopic.fid")).toInt(), 2);
+    EXPECT_EQ(rs->value(QStringLiteral("tkey_Topic.fid")).toInt(), 1);
+
+    // The same through a stored query.
+    db->createQueryDef(QStringLiteral("pane"), QStringLiteral("Select * from trel_VariableTopic INNER JOIN tkey_Topic ON trel_VariableTopic.fid = tkey_Topic.id"));
+    auto viaQuery = db->openRecordset(QStringLiteral("SELECT * FROM pane WHERE fi_VariableNo = 'V5'"));
+    EXPECT_EQ(viaQuery->field(0).name(), QStringLiteral("trel_VariableTopic.fid"));
+    EXPECT_EQ(viaQuery->field(4).name(), QStringLiteral("tkey_Topic.fid"));
+    EXPECT_EQ(viaQuery->value(QStringLiteral("tkey_Topic.fid")).toInt(), 1);
+
+    // A table without rowids is read, not kept by key.
+    db->execute(QStringLiteral("CREATE TABLE norowid(k TEXT PRIMARY KEY, v INTEGER) WITHOUT ROWID"));
+    db->execute(QStringLiteral("INSERT INTO norowid VALUES('a', 1)"));
+    auto plain = db->openRecordset(QStringLiteral("norowid"));
+    EXPECT_FALSE(plain->updatable());
+    EXPECT_EQ(plain->value(QStringLiteral("v")).toInt(), 1);
+}
+
+TEST(JetStatementsMore, SecondStatementIsRefused)
+{
+    auto db = fixture::codebook(QStringLiteral("twostatements"));
+    for (const char* sql : {"SELECT * FROM sys; DELETE FROM sys", "SELECT * FROM sys; SELECT 1"}) {
+        try {
+            db->openRecordset(QString::fromLatin1(sql));
+            FAIL() << sql;
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), 3142) << sql;
+        }
+    }
+    auto rs = db->openRecordset(QStringLiteral("sys"));
+    EXPECT_EQ(rs->recordCount(), 1);
+}
+
+TEST(JetStatementsMore, FieldTypesThroughStoredQueriesAndLinks)
+{
+    auto db = fixture::codebook(QStringLiteral("fieldtypes"));
+    auto rs = db->openRecordset(QStringLiteral("stat2"));
+    EXPECT_EQ(rs->field(QStringLiteral("ID")).type(), dbLong);
+    EXPECT_EQ(rs->field(QStringLiteral("W2")).type(), dbDouble);
+    EXPECT_EQ(rs->field(QStringLiteral("VAR")).type(), dbText);
+    auto study = db->openRecordset(QStringLiteral("tkey_Study"));
+    EXPECT_EQ(study->field(QStringLiteral("dt_IsGroup")).type(), dbBoolean);
+    EXPECT_EQ(study->value(QStringLiteral("dt_IsGroup")).typeId(), QMetaType::Bool);
+    auto topic = db->openRecordset(QStringLiteral("tkey_Topic"));
+    EXPECT_EQ(topic->field(QStringLiteral("id")).type(), dbLong);
+    EXPECT_TRUE(topic->field(QStringLiteral("id")).attributes() & dbAutoIncrField);
+    auto counts = db->openRecordset(QStringLiteral("SELECT Count(*) AS n, Sum(W2) AS s FROM q"), dbOpenSnapshot);
+    EXPECT_EQ(counts->field(0).type(), dbLong);
+    EXPECT_EQ(counts->field(1).type(), dbDouble);
+}
+
+// ------------------------------------------------------------------ functions
+
+struct LikeCase {
+    const char* text;
+    const char* pattern;
+    bool matches;
+};
+
+TEST(JetFunctions, LikeWithJetWildcards)
+{
+    const LikeCase cases[] = {
+        {"Bär", "*ÄR*", true},  {"abc", "a?c", true},  {"abc", "a?", false},  {"a1c", "a#c", true},   {"abc", "a#c", false},
+        {"b", "[a-c]", true},   {"B", "[a-c]", true},  {"d", "[a-c]", false}, {"a", "[!a]", false},   {"b", "[!a]", true},
+        {"a*b", "a[*]b", true}, {"axb", "a[*]b", false}, {"", "", true},      {"x", "", false},       {"QK1919", "qk1919", true},
+        {"50%", "50%", true},   {"5x", "5_", false},   {"", "*", true},       {"ab", "a*b*", true},   {"a[b", "a[b", true},
+        {"ÖL", "öl", true},     {"abcabd", "*abd", true}, {"a?c", "a[?]c", true}, {"abc", "a[?]c", false},
+    };
+    for (const LikeCase& c : cases)
+        EXPECT_EQ(jetLike(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.matches) << c.text << " like " << c.pattern;
+}
+
+TEST(JetFunctions, ValReadsTheLeadingNumber)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"12abc", 12}, {"&H1F", 31}, {"&HFFFF", -1}, {" 1 2 3", 123}, {"-1.5e2", -150}, {"1.5D1", 15},
+        {"x", 0},      {"", 0},      {".5", 0.5},    {"&O17", 15},    {"2", 2},         {"10", 10},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(jetVal(QString::fromLatin1(text)), value) << text;
+}
+
+TEST(JetFunctions, CDblFollowsTheLocale)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    EXPECT_DOUBLE_EQ(*jetCDbl(QStringLiteral("-1,79769313486231E308"), de), -1.79769313486231e308);
+    EXPECT_FALSE(jetCDbl(QStringLiteral("-1,79769313486231E308"), en).has_value()); // overflow, as VB
+    EXPECT_DOUBLE_EQ(*jetCDbl(QStringLiteral("1.5"), en), 1.5);
+    EXPECT_DOUBLE_EQ(*jetCDbl(QStringLiteral("1,5"), de), 1.5);
+    EXPECT_FALSE(jetCDbl(QStringLiteral("abc"), de).has_value());
+
+    auto db = fixture::codebook(QStringLiteral("cdbl"));
+    const QLocale saved;
+    QLocale::setDefault(de);
+    auto rs = db->openRecordset(QStringLiteral("SELECT CDbl('-1,79769313486231E308') AS v"), dbOpenSnapshot);
+    EXPECT_DOUBLE_EQ(rs->value(0).toDouble(), -1.79769313486231e308);
+    QLocale::setDefault(saved);
+}
+
+TEST(JetFunctions, NumberTextAsVisualBasic)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(jetNumberText(5.0, en), QStringLiteral("5"));
+    EXPECT_EQ(jetNumberText(1.5, de), QStringLiteral("1,5"));
+    EXPECT_EQ(jetNumberText(1.5, en), QStringLiteral("1.5"));
+    EXPECT_EQ(jetNumberText(0.1f, de, true), QStringLiteral("0,1"));
+    EXPECT_EQ(jetNumberTextInvariant(-1.7976931348623157E308), QStringLiteral("-1.79769313486232E+308"));
+    EXPECT_EQ(jetNumberTextInvariant(0.00001), QStringLiteral("1E-05"));
+    EXPECT_EQ(jetNumberTextInvariant(123456789012345.0), QStringLiteral("123456789012345"));
+    EXPECT_EQ(jetNumberTextInvariant(1e15), QStringLiteral("1E+15"));
+    EXPECT_EQ(jetCStr(QVariant(5.0), de), QStringLiteral("5"));
+    EXPECT_EQ(jetCStr(QVariant(1.5), de), QStringLiteral("1,5"));
+    EXPECT_EQ(jetCStr(QVariant(0.1f), de), QStringLiteral("0,1"));
+    EXPECT_EQ(jetCStr(QVariant(true), en), QStringLiteral("True"));
+    EXPECT_EQ(jetCStr(QVariant(1919), de), QStringLiteral("1919"));
+    EXPECT_EQ(jetCStr(QVariant(), de), QString());
+}
+
+TEST(JetFunctions, IdentifierHelpers)
+{
+    EXPECT_TRUE(isPlainIdentifier(QStringLiteral("tkey_Topic")));
+    EXPECT_FALSE(isPlainIdentifier(QStringLiteral("a]b")));
+    EXPECT_FALSE(isPlainIdentifier(QStringLiteral("1abc")));
+    EXPECT_EQ(quoteSqlIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+    EXPECT_EQ(bracketIdentifier(QStringLiteral("V 5")), QStringLiteral("[V 5]"));
+    EXPECT_THROW(bracketIdentifier(QStringLiteral("V]5")), DaoError);
+    EXPECT_EQ(jetStringLiteral(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+}
+
+TEST(JetFunctions, TextCollationFoldsCaseUnicodeAware)
+{
+    const auto compare = [](const char* a, const char* b) {
+        const int r = compareJetText(a, static_cast<int>(std::strlen(a)), b, static_cast<int>(std::strlen(b)));
+        return (r > 0) - (r < 0);
+    };
+    EXPECT_EQ(compare("QK1919", "qk1919"), 0);
+    EXPECT_EQ(compare("Bär", "BÄR"), 0);
+    EXPECT_EQ(compare("Weiß nicht", "weiß NICHT"), 0);
+    EXPECT_EQ(compare("frmExplorer1Name", "NumberOfFrmExplorers"), -1);
+    EXPECT_EQ(compare("Show", "frmA"), 1);
+    EXPECT_EQ(compare("abc", "ABCä"), -1);
+    EXPECT_EQ(compare("äb", "Äa"), 1);
+    EXPECT_EQ(compare("a_", "aB"), -1); // '_' sorts before letters, as folded to lower case
+}
