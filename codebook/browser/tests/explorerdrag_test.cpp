@@ -9,12 +9,14 @@
 #include "dao.h"
 #include "mddatabase.h"
 #include "scriptedmessageservice.h"
+#include "windowopeners.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -100,6 +102,56 @@ TEST(ExplorerDrag, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow)
               1);
     EXPECT_FALSE(source->nodeByKey(QStringLiteral("B5"))); // both trees filled again
     EXPECT_FALSE(target->nodeByKey(QStringLiteral("B5")));
+
+    for (frmExplorer* w : openBrowserWindows())
+        delete w;
+    services::StudyDatabase().CloseDatabase();
+}
+
+TEST(ExplorerCommands, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
+{
+    const QString sample = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no sample codebook";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Sample.trvx"));
+    ASSERT_TRUE(QFile::copy(sample, path));
+    ASSERT_EQ(services::OpenQKDatabase(path), 1);
+    installBrowserWindows();
+    installTreeEdits();
+    ui::ScriptedMessageService messages;
+    ui::ScopedMessageService scoped(messages);
+    frmExplorer* window = OpenBrowserWindow(2);
+    frmExplorer* other = OpenBrowserWindow(2);
+    ASSERT_TRUE(window && other);
+    window->show();
+    window->tvTreeView()->expandAll();
+    ASSERT_TRUE(window->selectNode(QStringLiteral("B4")));
+    window->tvTreeView()->setFocus();
+    ASSERT_EQ(window->activeControlName(), QStringLiteral("tvTreeView"));
+    const QString nextSibling = itemKey(window->nodeByKey(QStringLiteral("B4"))->parent()->child(1));
+
+    messages.queueAnswer(ui::vbOK);
+    windows::windowOpeners().deleteEntry(window);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE id = 4")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fid = 4")), 0);
+    EXPECT_FALSE(window->nodeByKey(QStringLiteral("B4")));
+    EXPECT_FALSE(other->nodeByKey(QStringLiteral("B4")));
+    EXPECT_EQ(window->selectedNodeKey().value_or(QString()), nextSibling);
+
+    messages.queueInput(QStringLiteral("Neuer Name"));
+    QTimer closer; // closes the description dialog once it shows: nothing written
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    closer.start(10);
+    window->tvTreeView()->setFocus();
+    windows::windowOpeners().renameEntry(window);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE dt_IndicatorName = 'Neuer Name' AND id = %1")
+                         .arg(nextSibling.mid(1))),
+              1);
+    EXPECT_EQ(other->nodeByKey(nextSibling)->text(0), QStringLiteral("Neuer Name"));
 
     for (frmExplorer* w : openBrowserWindows())
         delete w;
