@@ -1,7 +1,8 @@
 // The main program. It reads no command line.
+#include "browserwindows.h"
 #include "ctrlprops.h"
-#include "mainwindowstandin.h"
 #include "openwindows.h"
+#include "programservices.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -11,7 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     vty::services::setLoadedFormsProvider([] { return vty::windows::OpenWindows::instance().forms(); });
-    if (!vty::services::Main([] { return new vty::app::MainWindowStandIn; }))
+    vty::browser::installBrowserWindows();
+    if (!vty::services::Main(vty::mainwindow::createMainWindow))
         return 1;
     return QApplication::exec();
 }

@@ -17,6 +17,16 @@ QColor treeTypeColour(int t)
     return t >= 1 && t <= 9 ? colours[t - 1] : QColor(230, 190, 40);
 }
 
+void drawLetter(QPainter& p, const QRectF& box, const QString& letter, int pixelSize, const QColor& colour)
+{
+    p.setPen(colour);
+    QFont f = p.font();
+    f.setPixelSize(pixelSize);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(box, Qt::AlignCenter, letter);
+}
+
 QPixmap folder(const QColor& colour, bool open, QChar marker = QChar(), bool info = false)
 {
     QPixmap pixmap(16, 16);
@@ -37,24 +47,13 @@ QPixmap folder(const QColor& colour, bool open, QChar marker = QChar(), bool inf
         p.setBrush(colour.lighter(140));
         p.drawPath(flap);
     }
-    if (!marker.isNull()) {
-        p.setPen(Qt::black);
-        QFont f = p.font();
-        f.setPixelSize(8);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(4, 5, 9, 9), Qt::AlignCenter, QString(marker));
-    }
+    if (!marker.isNull())
+        drawLetter(p, QRectF(4, 5, 9, 9), QString(marker), 8, Qt::black);
     if (info) {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(0, 6, 8, 9));
-        p.setPen(Qt::black);
-        QFont f = p.font();
-        f.setPixelSize(9);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(0, 6, 8, 9), Qt::AlignCenter, QStringLiteral("i"));
+        drawLetter(p, QRectF(0, 6, 8, 9), QStringLiteral("i"), 9, Qt::black);
     }
     return pixmap;
 }
@@ -67,12 +66,7 @@ QPixmap documentWithA()
     p.setPen(QColor(90, 90, 90));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(2.5, 0.5, 11, 15));
-    p.setPen(QColor(200, 0, 0));
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRectF(2, 2, 12, 13), Qt::AlignCenter, QStringLiteral("A"));
+    drawLetter(p, QRectF(2, 2, 12, 13), QStringLiteral("A"), 10, QColor(200, 0, 0));
     return pixmap;
 }
 

@@ -45,7 +45,8 @@ public:
 
 QString joinProblems(const QStringList& problems)
 {
-    QStringList shown = problems.mid(0, kMaxReportedProblems);
+    QStringList shown{QStringLiteral("Nicht angezeigte Einträge:")};
+    shown << problems.mid(0, kMaxReportedProblems);
     if (problems.size() > kMaxReportedProblems)
         shown << QStringLiteral("… (%1 weitere)").arg(problems.size() - kMaxReportedProblems);
     return shown.join(QLatin1Char('\n'));
@@ -257,6 +258,36 @@ bool frmExplorer::Update_TreeViewAddnode(const QString& id, const QString& paren
         return false;
     addItem(node, parent);
     m_fillOrder.push_back(node);
+    return true;
+}
+
+bool frmExplorer::placeNode(const QString& key, const QString& parentKey, const QString& text, bool described)
+{
+    QTreeWidgetItem* parent = nodeByKey(parentKey);
+    if (!parent || m_nodes.contains(key))
+        return false;
+    vty::tree::TreeNode node;
+    node.key = key;
+    node.parentKey = parentKey;
+    node.text = text;
+    node.described = described;
+    node.image = described ? vty::tree::describedImage(m_treeType) : vty::tree::plainImage(m_treeType);
+    node.selectedImage = described ? vty::tree::describedSelectedImage(m_treeType) : vty::tree::plainSelectedImage(m_treeType);
+    node.expandedImage = node.image + 1;
+    addItem(node, parent);
+    m_fillOrder.push_back(node);
+    return true;
+}
+
+bool frmExplorer::setNodeText(const QString& key, const QString& text)
+{
+    QTreeWidgetItem* item = nodeByKey(key);
+    if (!item)
+        return false;
+    item->setText(0, text);
+    for (auto& node : m_fillOrder)
+        if (node.key == key)
+            node.text = text;
     return true;
 }
 
@@ -502,6 +533,11 @@ std::pair<int, int> frmExplorer::paneButtons(int varWindows)
 }
 
 // ---- layout and splitters ------------------------------------------------
+
+QSize frmExplorer::sizeHint() const
+{
+    return {twipsToPixels(11745), twipsToPixels(8580)};
+}
 
 void frmExplorer::resizeEvent(QResizeEvent* event)
 {

@@ -87,6 +87,10 @@ public:
     // nothing added, when the parent is missing or the key is taken.
     bool Update_TreeViewAddnode(const QString& id, const QString& parentId, const QString& name,
                                 const QString& description);
+    // Adds a node with the text as given (no id in place of an empty text),
+    // collapsed, as the last child of its parent.
+    bool placeNode(const QString& key, const QString& parentKey, const QString& text, bool described);
+    bool setNodeText(const QString& key, const QString& text);
     // Removes the node with the key and everything below it.
     bool removeNode(const QString& key);
     // The nodes in the order they were added by the last fill.
@@ -95,7 +99,8 @@ public:
     QString pressedNodeKey() const { return m_pressedKey; }
     ListSortState sortState() const { return m_sort; }
 
-    // Layout.
+    // Layout. A new window has the designed inner size.
+    QSize sizeHint() const override;
     void Form_Resize() override;
     void SizeControls(double& x, int index) override;
     const BrowserLayout& layoutState() const { return m_layout; }

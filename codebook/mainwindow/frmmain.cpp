@@ -19,8 +19,11 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace vty::mainwindow {
 
@@ -575,9 +578,21 @@ QWidget* frmMain::activeChild() const
 
 void frmMain::addChildWindow(QWidget* form)
 {
+    // A window keeps the size it gave itself; one that brings none gets
+    // three quarters of the window area, as child windows of a frame do.
+    const bool sized = form->testAttribute(Qt::WA_Resized);
+    const QSize wanted = form->size();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(form->windowIcon());
+    if (sized) {
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        sub->resize(wanted.width() + 2 * border, wanted.height() + title + border);
+    } else {
+        const QSize area = m_mdiArea->viewport()->size();
+        sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
+    }
     form->show();
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);

@@ -1,5 +1,6 @@
 #include "programservices.h"
 
+#include "browserwindows.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
@@ -11,6 +12,7 @@
 #include "smalldialogs.h"
 #include "syssettings.h"
 #include "texttable.h"
+#include "windowopeners.h"
 
 namespace vty::mainwindow {
 
@@ -169,6 +171,9 @@ QString ProgramServices::resourceFolder() const
 QWidget* createMainWindow()
 {
     static ProgramServices services;
+    // The windows of the other modules that exist so far.
+    if (!windows::windowOpeners().openBrowserWindow)
+        browser::installBrowserWindows();
     return new frmMain(services);
 }
 

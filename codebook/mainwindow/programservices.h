@@ -35,7 +35,8 @@ public:
     QString resourceFolder() const override;
 };
 
-// Creates and loads the main window "frmMain" on the program's services
+// Creates and loads the main window "frmMain" on the program's services,
+// with the windows of the other modules installed as its openers
 // (start-up's main-window factory: vty::services::Main(createMainWindow)).
 QWidget* createMainWindow();
 

@@ -216,6 +216,18 @@ FailureInfo describe(const std::exception& failure)
     return {5, QString::fromLocal8Bit(failure.what())};
 }
 
+// Abort leaves the command: nothing of it may stay half written.
+void abortOpenTransactions()
+{
+    vty::dao::Workspace& workspace = vty::dao::DBEngine::instance().workspace(0);
+    try {
+        while (workspace.transactionDepth() > 0)
+            workspace.rollback();
+    } catch (const std::exception&) {
+        // a rollback that fails leaves nothing more to undo
+    }
+}
+
 } // namespace
 
 void HandleFailure(const std::exception& failure)
@@ -242,7 +254,7 @@ bool runStep(const std::function<void()>& step)
             switch (showStandardErrorBox(info.number, info.description)) {
             case vty::ui::vbRetry: continue;
             case vty::ui::vbIgnore: return true;
-            default: vty::ui::MousePointer::setDefault(); return false;
+            default: abortOpenTransactions(); vty::ui::MousePointer::setDefault(); return false;
             }
         }
     }

@@ -118,7 +118,8 @@ vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& descriptio
 
 // Runs one step of an event procedure under the standard error box: with
 // error trapping on, a failure shows the box; Retry runs the step again,
-// Ignore goes on after it (true), Abort resets the pointer and stops (false).
+// Ignore goes on after it (true), Abort rolls back the open transactions of
+// the workspace, resets the pointer and stops (false).
 // With error trapping off the failure passes to the caller.
 bool runStep(const std::function<void()>& step);
 

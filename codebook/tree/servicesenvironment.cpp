@@ -55,7 +55,12 @@ QString ServicesBrowserEnvironment::getText(const QString& german) const
 void ServicesBrowserEnvironment::reportError(const QString& tag, int number, const QString& description)
 {
     vty::services::ErrTag scope(tag);
-    vty::services::ErrHandler().HandleError(number, description);
+    // A failed query is reported as the recordset opener reports it: with
+    // the database engine's texts, in the database log.
+    if (number >= 3000 && number < 4000)
+        vty::services::ErrHandler().HandleDBError(vty::services::LastDBError());
+    else
+        vty::services::ErrHandler().HandleError(number, description);
 }
 
 void useServicesEnvironment()

@@ -8,6 +8,11 @@ namespace vty::tree {
 
 namespace {
 
+// Run-time error numbers of the checks made before a query is sent; the
+// database engine's own errors keep their numbers (3000 and up).
+constexpr int kInvalidCall = 5;
+constexpr int kTypeMismatch = 13;
+
 QString text(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -20,8 +25,27 @@ ReadError errorFrom(const vty::dao::DaoError& e)
 
 ReadError badSuffix(const QString& prefix, const QString& suffix)
 {
-    return {vty::dao::err::InputTableNotFound,
-            QStringLiteral("Der Tabellenname '%1%2' ist nicht zulässig.").arg(prefix, suffix)};
+    return {kInvalidCall, QStringLiteral("Der Tabellenname '%1%2' ist nicht zulässig.").arg(prefix, suffix)};
+}
+
+// Runs one query and turns each row into a Row; on a database error the
+// result has no rows and the error.
+template <typename Row, typename MakeRow>
+std::pair<std::vector<Row>, std::optional<ReadError>> readRows(vty::dao::Database& db, const QString& sql,
+                                                               const QVariantList& parameters, MakeRow makeRow)
+{
+    std::vector<Row> rows;
+    try {
+        auto rs = db.openRecordset(sql, parameters, vty::dao::dbOpenSnapshot);
+        rows.reserve(static_cast<size_t>(rs->recordCount()));
+        while (!rs->eof()) {
+            rows.push_back(makeRow(*rs));
+            rs->moveNext();
+        }
+    } catch (const vty::dao::DaoError& e) {
+        return {{}, errorFrom(e)};
+    }
+    return {std::move(rows), std::nullopt};
 }
 
 } // namespace
@@ -54,26 +78,20 @@ TreeReadResult readTreeRows(vty::dao::Database& db, const QString& suffix, bool 
     }
     const QString sql = QStringLiteral("SELECT %1, [fid], %2, %3 FROM %4 ORDER BY [fid], [order] ASC")
                             .arg(id, name, description, *table);
-    try {
-        auto rs = db.openRecordset(sql, vty::dao::dbOpenSnapshot);
-        result.rows.reserve(static_cast<size_t>(rs->recordCount()));
-        while (!rs->eof()) {
-            TreeRow row;
-            const QVariant idValue = rs->value(0);
-            const QVariant parentValue = rs->value(1);
-            row.idNull = idValue.isNull();
-            row.parentNull = parentValue.isNull();
-            row.id = text(idValue);
-            row.parentId = text(parentValue);
-            row.name = text(rs->value(2));
-            row.description = text(rs->value(3));
-            result.rows.push_back(std::move(row));
-            rs->moveNext();
-        }
-    } catch (const vty::dao::DaoError& e) {
-        result.rows.clear();
-        result.error = errorFrom(e);
-    }
+    auto [rows, error] = readRows<TreeRow>(db, sql, {}, [](const vty::dao::Recordset& rs) {
+        TreeRow row;
+        const QVariant idValue = rs.value(0);
+        const QVariant parentValue = rs.value(1);
+        row.idNull = idValue.isNull();
+        row.parentNull = parentValue.isNull();
+        row.id = text(idValue);
+        row.parentId = text(parentValue);
+        row.name = text(rs.value(2));
+        row.description = text(rs.value(3));
+        return row;
+    });
+    result.rows = std::move(rows);
+    result.error = error;
     return result;
 }
 
@@ -128,7 +146,7 @@ ListQueryResult buildListQuery(bool isStudy, const QString& suffix, const QStrin
     bool numeric = false;
     const qlonglong id = nodeId.toLongLong(&numeric);
     if (!numeric) {
-        result.error = ReadError{vty::dao::err::TypeMismatch,
+        result.error = ReadError{kTypeMismatch,
                                  QStringLiteral("Die Kategorie '%1' hat keine gültige Nummer.").arg(nodeId)};
         return result;
     }
@@ -156,39 +174,27 @@ ListReadResult readListRows(vty::dao::Database& db, bool isStudy, const QString&
         result.error = built.error;
         return result;
     }
-    try {
-        auto rs = db.openRecordset(built.query->sql, built.query->parameters, vty::dao::dbOpenSnapshot);
-        const int cVar = isStudy ? 0 : 1;
-        const int cStudy = isStudy ? 1 : 2;
-        const int cLabel = 3 - (isStudy ? 1 : 0);
-        const int cQuestion = cLabel + 1;
-        const int cTitle = isStudy ? 4 : -1;
-        const int cYear = 5;
-        const int cEnLabel = 7;
-        const int cEnQuestion = 8;
-        const int cGroup = 9;
-        const int cGroupEn = 10;
-        result.rows.reserve(static_cast<size_t>(rs->recordCount()));
-        while (!rs->eof()) {
-            ListRow row;
-            row.variable = text(rs->value(cVar));
-            row.studyNo = text(rs->value(cStudy));
-            row.varLabel = text(rs->value(cLabel));
-            row.questionText = text(rs->value(cQuestion));
-            if (cTitle >= 0)
-                row.studyTitle = text(rs->value(cTitle));
-            row.year = text(rs->value(cYear));
-            row.enVarLabel = text(rs->value(cEnLabel));
-            row.enQuestionText = text(rs->value(cEnQuestion));
-            row.groupName = text(rs->value(cGroup));
-            row.groupNameEn = text(rs->value(cGroupEn));
-            result.rows.push_back(std::move(row));
-            rs->moveNext();
-        }
-    } catch (const vty::dao::DaoError& e) {
-        result.rows.clear();
-        result.error = errorFrom(e);
-    }
+    const int cVar = isStudy ? 0 : 1;
+    const int cStudy = isStudy ? 1 : 2;
+    const int cLabel = isStudy ? 2 : 3;
+    const int cTitle = isStudy ? 4 : -1;
+    auto [rows, error] = readRows<ListRow>(db, built.query->sql, built.query->parameters, [&](const vty::dao::Recordset& rs) {
+        ListRow row;
+        row.variable = text(rs.value(cVar));
+        row.studyNo = text(rs.value(cStudy));
+        row.varLabel = text(rs.value(cLabel));
+        row.questionText = text(rs.value(cLabel + 1));
+        if (cTitle >= 0)
+            row.studyTitle = text(rs.value(cTitle));
+        row.year = text(rs.value(5));
+        row.enVarLabel = text(rs.value(7));
+        row.enQuestionText = text(rs.value(8));
+        row.groupName = text(rs.value(9));
+        row.groupNameEn = text(rs.value(10));
+        return row;
+    });
+    result.rows = std::move(rows);
+    result.error = error;
     return result;
 }
 

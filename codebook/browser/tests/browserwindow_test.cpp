@@ -10,6 +10,7 @@
 #include "frmexplorer.h"
 #include "windowbook.h"
 #include "browsericons.h"
+#include "explorertreewindows.h"
 #include "sharedstate.h"
 
 #include <QMouseEvent>
@@ -340,4 +341,41 @@ TEST_F(BrowserWindowTest, AutomaticWidthOfTheNameColumn)
     frmExplorer* w = OpenBrowserWindow(1);
     w->Update_Listview("AS2", false); // longest name "beruf": 150 × 5 + 400 twips
     EXPECT_EQ(w->lvListView()->columnWidth(0), (150 * 5 + 400) / 15 + 1);
+}
+
+TEST_F(BrowserWindowTest, TreeEditsReachEveryWindowOfTheTreeTypeByKey)
+{
+    frmExplorer* german = OpenBrowserWindow(2);
+    env.opts.englishLanguage = true;
+    frmExplorer* english = OpenBrowserWindow(2);
+    frmExplorer* studies = OpenBrowserWindow(1);
+    ExplorerTreeWindows windows;
+
+    vty::tree::PlacedNode node;
+    node.treeType = 2;
+    node.parentKey = "B1";
+    node.key = "B30";
+    node.text = "Neu";
+    node.description = "Text";
+    node.textInOneLanguage = true;
+    windows.placeNode(node);
+    ASSERT_TRUE(german->nodeByKey("B30") && english->nodeByKey("B30"));
+    EXPECT_EQ(german->nodeByKey("B30")->text(0), "Neu");
+    EXPECT_EQ(english->nodeByKey("B30")->text(0), "");   // named in the other language only
+    EXPECT_EQ(german->nodesInFillOrder().back().image, 27); // described in German
+    EXPECT_EQ(english->nodesInFillOrder().back().image, 8);
+    EXPECT_EQ(german->nodeByKey("B30")->parent(), german->nodeByKey("B1"));
+    EXPECT_EQ(studies->nodeByKey("B30"), nullptr);
+
+    windows.setNodeText(2, true, "B30", "New");
+    EXPECT_EQ(english->nodeByKey("B30")->text(0), "New");
+    EXPECT_EQ(german->nodeByKey("B30")->text(0), "Neu");
+
+    windows.removeNode(2, "B1");
+    EXPECT_EQ(german->nodeByKey("B30"), nullptr);
+    EXPECT_EQ(english->nodeByKey("B2"), nullptr);
+
+    windows.refillTrees(2);
+    EXPECT_TRUE(german->nodeByKey("B2")); // back from the database
+    EXPECT_EQ(german->nodeByKey("B30"), nullptr);
 }

@@ -48,6 +48,12 @@ TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
         topics->tvTreeView()->expandAll();
         QCoreApplication::processEvents();
         EXPECT_TRUE(topics->grab().save(shot));
+        topics->setLVarWindow(2);
+        double x = (topics->scaleWidth() - 40) / 2;
+        topics->SizeControls(x, 2);
+        topics->Form_Resize();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(topics->grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-2.png"))));
     }
     for (browser::frmExplorer* w : browser::openBrowserWindows())
         delete w;

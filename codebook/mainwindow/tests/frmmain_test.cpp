@@ -1,5 +1,7 @@
 // Tests write their texts as plain literals.
 #undef QT_NO_CAST_FROM_ASCII
+#include "classregistry.h"
+#include "crcfiles.h"
 #include "documentopener.h"
 #include "fakes.h"
 #include "frmmain.h"
@@ -787,4 +789,48 @@ TEST_F(MainWindowTest, ShortcutsOfDisabledMenusDoNothing)
     EXPECT_EQ(descriptions, QList<int>{0});
     QTest::keyClick(&w, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(browsersOpened, QList<int>{2});
+}
+
+TEST_F(MainWindowTest, WithoutTheRecentFilesComponentDatabasesStillOpen)
+{
+    auto& classes = vty::registry::ClassRegistry::instance();
+    classes.registerClass("Ricordo.CRCFiles", [](QObject*) { return nullptr; });
+    setValue("mnuFileMRU(1)", "/data/A.mdb");
+    load();
+    ASSERT_EQ(services.errors.size(), 1);
+    EXPECT_TRUE(services.errors[0].startsWith("[frmMain.InitFileMenu] 429 ")) << services.errors[0].toStdString();
+    openThroughDialog("/data/B.mdb");
+    EXPECT_EQ(services.state, 1);
+    EXPECT_EQ(services.errors.size(), 2);
+    EXPECT_TRUE(services.errors[1].startsWith("[frmMain.SaveRcFile] 429 "));
+    EXPECT_EQ(recentCaptions(), (QStringList{"-", "-", "-", "-"}));
+    EXPECT_EQ(storedRecent(1), "/data/A.mdb");
+    classes.registerClass("Ricordo.CRCFiles", [](QObject* parent) { return new vty::recentfiles::CRCFiles(parent); });
+}
+
+TEST_F(MainWindowTest, MinimisedAtExitKeepsThePlacementOfTheLastRun)
+{
+    setValue("MainLeft", "1500");
+    frmMain& w = load();
+    w.setWindowState(Qt::WindowMinimized);
+    w.close();
+    reg::Value value;
+    reg::queryValue(reg::HKEY_CURRENT_USER, kKey, "MainLeft", &value);
+    EXPECT_EQ(value.text, "1500");
+    EXPECT_EQ(reg::queryValue(reg::HKEY_CURRENT_USER, kKey, "MainWidth", &value), reg::rc::FileNotFound);
+}
+
+TEST_F(MainWindowTest, ChildWindowsKeepTheirOwnSizeOrGetADefault)
+{
+    frmMain& w = load();
+    w.resize(1000, 700);
+    openThroughDialog("/data/A.mdb");
+    auto* sized = new FakeBrowser;
+    sized->resize(500, 380);
+    w.addChildWindow(sized);
+    EXPECT_EQ(sized->size(), QSize(500, 380));
+    auto* unsized = new FakeBrowser;
+    w.addChildWindow(unsized);
+    EXPECT_GE(unsized->parentWidget()->width(), 400);
+    EXPECT_GE(unsized->parentWidget()->height(), 300);
 }

@@ -1,6 +1,7 @@
 // The main window on the program's own services and system database: the
 // sample codebook opens at start, and every menu and toolbar tool tip takes
 // the German and the English texts.
+#include "browserwindows.h"
 #include "frmmain.h"
 #include "mddatabase.h"
 #include "openwindows.h"
@@ -119,12 +120,6 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
     EXPECT_EQ(w->statusPanel2(), u"Current Database: "_s + folder + u"/Sample.trvx"_s);
     EXPECT_EQ(w->item(u"mnuViewExplorers"_s, 3)->text(), u"Instruments"_s);
 
-    if (const QString shot = qEnvironmentVariable("VANTRY_SCREENSHOT"); !shot.isEmpty())
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        w->grab().save(shot);
-    }
 
     w->mnLngG_Click();
     ASSERT_EQ(svc::UILanguage, 0);
@@ -178,4 +173,47 @@ TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABroke
     w->mnFileClose_Click();
     EXPECT_EQ(svc::StudyDatabase().State(), 0);
     w->close();
+}
+
+TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePaneCommands)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString folder = vty::test::scratchDir(u"browser"_s);
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+    vty::browser::installBrowserWindows();
+
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 760);
+    w->show();
+    // The sample opens its study browser at start.
+    QWidget* child = w->activeChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->objectName(), u"frmExplorer"_s);
+    auto* browser = vty::windows::formAs<vty::windows::BrowserWindow>(child);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->ltreetype(), 1);
+
+    w->mnu1VarWindow_Click();
+    EXPECT_EQ(browser->lVarWindow(), 1);
+    EXPECT_TRUE(w->button(u"V"_s)->isChecked());
+    w->mnuViewExplorers_Click(2);
+    EXPECT_EQ(vty::windows::OpenWindows::instance().forms(u"frmExplorer"_s).size(), 2);
+    w->mnuWindowTileHorizontal_Click();
+
+    if (const QString shot = qEnvironmentVariable("VANTRY_SCREENSHOT"); !shot.isEmpty()) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        w->grab().save(shot);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    w->close();
+    EXPECT_TRUE(vty::windows::OpenWindows::instance().forms(u"frmExplorer"_s).isEmpty());
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -234,4 +235,33 @@ TEST(ControlTextMaintenance, ExportWritesOneLinePerText)
     EXPECT_EQ(lines[0], u" 1;frmTest;Form;frmTest;;Caption;design title"_s);
     EXPECT_TRUE(lines.contains(u" 2;frmTest;Menu;mnuFile;;Caption;File design"_s));
     EXPECT_EQ(presenter.boxes().back().title, u"Form frmTest"_s);
+}
+
+TEST(ControlTextMaintenance, SecondExportContinuesTheNumbersAndSkipsNumericTexts)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    QWidget form;
+    form.setObjectName(u"frmSmall"_s);
+    auto* number = new QLineEdit(u"42"_s, &form);
+    number->setObjectName(u"txtNumber"_s);
+    auto* blank = new QLineEdit(u"  "_s, &form);
+    blank->setObjectName(u"txtBlank"_s);
+    auto* word = new QLineEdit(u"Titel"_s, &form);
+    word->setObjectName(u"txtWord"_s);
+    auto* empty = new QLabel(&form);
+    empty->setObjectName(u"lblEmpty"_s);
+    const QString path = vty::test::scratchDir(u"export"_s) + u"/small.txt"_s;
+    CCtrl ctrl;
+    ctrl.setCurrentForm(&form);
+    ctrl.setFileName(path);
+    ctrl.WriteCtrlProps();
+    ctrl.WriteCtrlProps();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(u" 6;frmSmall;Form;"_s)); // the second export goes on from the first
+    EXPECT_TRUE(lines.contains(u" 9;frmSmall;TextBox;txtWord;;Text;Titel"_s));
+    EXPECT_TRUE(lines.contains(u" 10;frmSmall;Label;lblEmpty;;Caption;"_s));
 }

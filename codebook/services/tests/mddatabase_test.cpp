@@ -7,6 +7,7 @@
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
+#include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"
@@ -262,4 +263,21 @@ TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
     EXPECT_EQ(viewTable().lastRow(), 0);
     StudyDatabase().CloseDatabase();
     vty::dao::DBEngine::instance().setForeignFileHandler({});
+}
+
+TEST_F(Fixture, AbortOfAStepRollsBackTheOpenTransaction)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"t.trvx"_s, kThreeViews)), 1);
+    vty::dao::Workspace* workspace = StudyDatabase().CurrentWorkspace();
+    ErrorTrapping = true;
+    boxes.queueAnswer(vty::ui::vbAbort);
+    const bool finished = runStep([&] {
+        workspace->beginTrans();
+        StudyDatabase().CurrentDatabase()->execute(u"DELETE FROM tsys_Options"_s);
+        throw vty::ui::RuntimeError(5);
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(workspace->transactionDepth(), 0);
+    auto rows = StudyDatabase().CurrentDatabase()->openRecordset(u"tsys_Options"_s);
+    EXPECT_EQ(rows->recordCount(), 12);
 }

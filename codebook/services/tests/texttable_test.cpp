@@ -131,3 +131,14 @@ TEST(RuntimeError, EnglishBoxHasFourLines)
     ShowRuntimeError(0, QStringLiteral("none"));
     EXPECT_EQ(presenter.boxes().size(), 1);
 }
+
+TEST_F(TextFixture, TableHasNoRowLimit)
+{
+    source.rows.clear();
+    for (int i = 0; i < 20000; ++i)
+        source.rows.push_back({QStringLiteral("Text %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(i)});
+    CTextObject().LoadTextTable(source);
+    UILanguage = 1;
+    EXPECT_EQ(GetText(QStringLiteral("Text 19999")), QStringLiteral("E19999"));
+    EXPECT_EQ(CTextObject().Status(), 0);
+}
