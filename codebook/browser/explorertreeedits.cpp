@@ -194,23 +194,6 @@ QCursor dragCursor(int icon)
 
 } // namespace
 
-void ExplorerTreeWindows::refillTrees(int treeType)
-{
-    refreshBrowserWindows({{treeType}, true, false});
-}
-
-void ExplorerTreeWindows::refillLists(int treeType)
-{
-    refreshBrowserWindows({{treeType}, false, true});
-}
-
-void ExplorerTreeWindows::done()
-{
-    if (!m_trees.empty())
-        refreshBrowserWindows({std::vector<int>(m_trees.begin(), m_trees.end()), true, false});
-    m_trees.clear();
-}
-
 DropWindow ExplorerDropSite::window() const
 {
     DropWindow w;

@@ -5,30 +5,13 @@
 // browser windows (left button copies, right button moves).
 
 #include "dropcontroller.h"
-#include "treewindows.h"
+#include "explorertreewindows.h"
 
 #include <QObject>
-#include <set>
 
 namespace vty::browser {
 
 class frmExplorer;
-
-// The open browser windows as the tree edits change them: every change is
-// applied by filling the trees or lists of the tree type again from the
-// database, each window keeping its selected node.
-class ExplorerTreeWindows final : public tree::TreeWindows {
-public:
-    void placeNode(const tree::PlacedNode& node) override { m_trees.insert(node.treeType); }
-    void removeNode(int treeType, const QString&) override { m_trees.insert(treeType); }
-    void setNodeText(int treeType, bool, const QString&, const QString&) override { m_trees.insert(treeType); }
-    void refillTrees(int treeType) override;
-    void refillLists(int treeType) override;
-    void done() override;
-
-private:
-    std::set<int> m_trees;
-};
 
 // A browser window as a drop reads it.
 class ExplorerDropSite final : public DropSite {
