@@ -71,6 +71,21 @@ std::vector<QString> childKeys(const QTreeWidgetItem* parent)
     return keys;
 }
 
+using DescriptionCommand = void (*)(const tree::EditContext&, const tree::BrowserWindowState&, tree::DescriptionEditor&,
+                                    tree::TreeWindows*);
+
+// Rename and description: the command on the active browser window with the
+// text edit dialog over the main window.
+void runWithDescriptionDialog(QWidget* activeChild, DescriptionCommand command)
+{
+    if (frmExplorer* window = qobject_cast<frmExplorer*>(activeChild)) {
+        const tree::ProgramEditContext program;
+        tree::DialogDescriptionEditor editor(owner());
+        ExplorerTreeWindows windows;
+        command(program.context(), stateOf(*window), editor, &windows);
+    }
+}
+
 void newEntry(QWidget* activeChild)
 {
     frmExplorer* window = qobject_cast<frmExplorer*>(activeChild);
@@ -80,26 +95,6 @@ void newEntry(QWidget* activeChild)
     tree::DialogDescriptionEditor editor(owner());
     ExplorerTreeWindows windows;
     selectAndShow(*window, tree::runNewEntryCommand(program.context(), stateOf(*window), editor, &windows));
-}
-
-void renameEntry(QWidget* activeChild)
-{
-    if (frmExplorer* window = qobject_cast<frmExplorer*>(activeChild)) {
-        const tree::ProgramEditContext program;
-        tree::DialogDescriptionEditor editor(owner());
-        ExplorerTreeWindows windows;
-        tree::runRenameCommand(program.context(), stateOf(*window), editor, &windows);
-    }
-}
-
-void editDescription(QWidget* activeChild)
-{
-    if (frmExplorer* window = qobject_cast<frmExplorer*>(activeChild)) {
-        const tree::ProgramEditContext program;
-        tree::DialogDescriptionEditor editor(owner());
-        ExplorerTreeWindows windows;
-        tree::runDescriptionCommand(program.context(), stateOf(*window), editor, &windows);
-    }
 }
 
 void deleteEntry(QWidget* activeChild)
@@ -322,8 +317,8 @@ void installTreeEdits()
 {
     auto& openers = windows::windowOpeners();
     openers.newEntry = newEntry;
-    openers.renameEntry = renameEntry;
-    openers.editDescription = editDescription;
+    openers.renameEntry = [](QWidget* activeChild) { runWithDescriptionDialog(activeChild, tree::runRenameCommand); };
+    openers.editDescription = [](QWidget* activeChild) { runWithDescriptionDialog(activeChild, tree::runDescriptionCommand); };
     openers.deleteEntry = deleteEntry;
     openers.showPosition = showPosition;
     static ExplorerWatcher* watcher = nullptr;

@@ -44,21 +44,37 @@ int scalar(const QString& sql)
     return services::StudyDatabase().CurrentDatabase()->openRecordset(sql, dao::dbOpenSnapshot)->value(0).toInt();
 }
 
+// A copy of the sample codebook opened as the program's database, with the
+// browser windows and the tree edits installed.
+class SampleWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString sample = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
+        if (!QFile::exists(sample))
+            GTEST_SKIP() << "no sample codebook";
+        const QString path = dir.filePath(QStringLiteral("Sample.trvx"));
+        ASSERT_TRUE(QFile::copy(sample, path));
+        ASSERT_EQ(services::OpenQKDatabase(path), 1);
+        installBrowserWindows();
+        installTreeEdits();
+    }
+    void TearDown() override
+    {
+        for (frmExplorer* w : openBrowserWindows())
+            delete w;
+        services::StudyDatabase().CloseDatabase();
+    }
+
+    QTemporaryDir dir;
+    ui::ScriptedMessageService messages;
+    ui::ScopedMessageService scoped{messages};
+};
+
 } // namespace
 
-TEST(ExplorerDrag, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow)
+TEST_F(SampleWindows, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow)
 {
-    const QString sample = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
-    if (!QFile::exists(sample))
-        GTEST_SKIP() << "no sample codebook";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Sample.trvx"));
-    ASSERT_TRUE(QFile::copy(sample, path));
-    ASSERT_EQ(services::OpenQKDatabase(path), 1);
-    installBrowserWindows();
-    installTreeEdits();
-    ui::ScriptedMessageService messages;
-    ui::ScopedMessageService scoped(messages);
 
     frmExplorer* source = OpenBrowserWindow(2);
     frmExplorer* target = OpenBrowserWindow(2);
@@ -103,24 +119,10 @@ TEST(ExplorerDrag, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow)
     EXPECT_FALSE(source->nodeByKey(QStringLiteral("B5"))); // both trees filled again
     EXPECT_FALSE(target->nodeByKey(QStringLiteral("B5")));
 
-    for (frmExplorer* w : openBrowserWindows())
-        delete w;
-    services::StudyDatabase().CloseDatabase();
 }
 
-TEST(ExplorerCommands, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
+TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
 {
-    const QString sample = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
-    if (!QFile::exists(sample))
-        GTEST_SKIP() << "no sample codebook";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Sample.trvx"));
-    ASSERT_TRUE(QFile::copy(sample, path));
-    ASSERT_EQ(services::OpenQKDatabase(path), 1);
-    installBrowserWindows();
-    installTreeEdits();
-    ui::ScriptedMessageService messages;
-    ui::ScopedMessageService scoped(messages);
     frmExplorer* window = OpenBrowserWindow(2);
     frmExplorer* other = OpenBrowserWindow(2);
     ASSERT_TRUE(window && other);
@@ -153,9 +155,6 @@ TEST(ExplorerCommands, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
               1);
     EXPECT_EQ(other->nodeByKey(nextSibling)->text(0), QStringLiteral("Neuer Name"));
 
-    for (frmExplorer* w : openBrowserWindows())
-        delete w;
-    services::StudyDatabase().CloseDatabase();
 }
 
 int main(int argc, char** argv)
