@@ -29,6 +29,13 @@ QWidget* ControlDrag::targetAt(const QPoint& globalPosition) const
         if (m_targets.contains(w))
             return w;
     }
+    // Platforms that cannot tell the window under a point (offscreen): the
+    // visible registered control whose area holds it.
+    for (auto it = m_targets.cbegin(); it != m_targets.cend(); ++it) {
+        QWidget* w = it.key();
+        if (w->isVisible() && w->rect().contains(w->mapFromGlobal(globalPosition)))
+            return w;
+    }
     return nullptr;
 }
 

@@ -1,11 +1,31 @@
 #include "dragstate.h"
 
+#include "sharedstate.h"
+
 namespace vty::browser {
 
 DragState& dragState()
 {
     static DragState state;
     return state;
+}
+
+void pullSharedDragState()
+{
+    const windows::DragState& shared = windows::dragState();
+    DragState& state = dragState();
+    state.dragNode = shared.DragNode.value_or(QString());
+    state.dragMode = shared.DragMode == QLatin1String("Move")   ? DragMode::Move
+        : shared.DragMode == QLatin1String("Copy")              ? DragMode::Copy
+                                                                 : DragMode::None;
+}
+
+void pushSharedDragState()
+{
+    windows::DragState& shared = windows::dragState();
+    const DragState& state = dragState();
+    shared.DragNode = state.dragNode.isEmpty() ? std::nullopt : std::optional<QString>(state.dragNode);
+    shared.DragMode = tree::dragModeText(state.dragMode);
 }
 
 DragStart treeMouseMove(DragState& state, HeldButtons buttons, bool& collapseOrExpand)

@@ -24,8 +24,12 @@ struct DragState {
     }
 };
 
-// The one drag state of the program.
+// The one drag state of the program. DragNode and DragMode are shared with
+// the main window's Copy command: pull them before the rules read them and
+// push them after the rules changed them.
 DragState& dragState();
+void pullSharedDragState();
+void pushSharedDragState();
 
 enum class HeldButtons { None, Left, Right, Other };
 

@@ -4,7 +4,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "messagebox.h"
-#include "progresssink.h"
+#include "treeprogress.h"
 #include "subtreecopier.h"
 #include "variableassigner.h"
 

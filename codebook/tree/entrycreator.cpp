@@ -6,7 +6,7 @@
 #include "entrystore.h"
 #include "errorbox.h"
 #include "messagebox.h"
-#include "progresssink.h"
+#include "treeprogress.h"
 #include "studynumber.h"
 
 namespace vty::tree {

@@ -5,8 +5,10 @@
 #include "entrystore.h"
 #include "errorbox.h"
 #include "messagebox.h"
-#include "progresssink.h"
+#include "treeprogress.h"
 #include "treetransaction.h"
+
+#include <algorithm>
 
 namespace vty::tree {
 
@@ -114,6 +116,18 @@ int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<Vari
     changes.refillLists(key.treeType);
     changes.applyTo(m_windows);
     return deleted;
+}
+
+QString nodeToSelectAfterDelete(const std::vector<QString>& siblings, const QString& deletedKey, const QString& parentKey)
+{
+    const auto it = std::find(siblings.begin(), siblings.end(), deletedKey);
+    if (it == siblings.end())
+        return parentKey;
+    if (it + 1 != siblings.end())
+        return *(it + 1);
+    if (it != siblings.begin())
+        return *(it - 1);
+    return parentKey;
 }
 
 void runDeleteCommand(const EditContext& context, const BrowserWindowState& window, const SubtreeNode& selected,

@@ -38,6 +38,11 @@ private:
     TreeWindows* m_windows;
 };
 
+// The node selected after a deletion: the next sibling, else the previous
+// one, else the parent. ‹siblings› are the keys of the parent's children in
+// tree order, the deleted node among them.
+QString nodeToSelectAfterDelete(const std::vector<QString>& siblings, const QString& deletedKey, const QString& parentKey);
+
 struct DeleteCommandOptions {
     bool editStudiesMode = false;
     QString listTitle;                 // caption of lblTitle(1)

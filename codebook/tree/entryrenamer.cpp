@@ -5,7 +5,7 @@
 #include "entrystore.h"
 #include "errorbox.h"
 #include "messagebox.h"
-#include "progresssink.h"
+#include "treeprogress.h"
 
 namespace vty::tree {
 

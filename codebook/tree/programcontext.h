@@ -4,7 +4,7 @@
 // the shared progress window frmProcess.
 
 #include "editcontext.h"
-#include "progresssink.h"
+#include "treeprogress.h"
 
 namespace vty::tree {
 

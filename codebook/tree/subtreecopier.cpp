@@ -5,7 +5,7 @@
 #include "entrystore.h"
 #include "errorbox.h"
 #include "messagebox.h"
-#include "progresssink.h"
+#include "treeprogress.h"
 #include "runtimeerror.h"
 #include "studynumber.h"
 #include "treetransaction.h"

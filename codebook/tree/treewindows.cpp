@@ -38,6 +38,7 @@ void PendingWindowChanges::applyTo(TreeWindows* windows) const
         return;
     for (const auto& change : m_changes)
         change(*windows);
+    windows->done();
 }
 
 } // namespace vty::tree

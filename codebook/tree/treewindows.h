@@ -39,6 +39,8 @@ public:
     virtual void refillTrees(int treeType) = 0;
     // Fill again the lists that show a node.
     virtual void refillLists(int treeType) = 0;
+    // The end of one edit's changes (windows may gather their work until then).
+    virtual void done() {}
 };
 
 class PendingWindowChanges {

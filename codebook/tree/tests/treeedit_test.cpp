@@ -390,6 +390,19 @@ TEST_F(TreeFixture, DeleteRefusals)
     EXPECT_TRUE(windows.calls.isEmpty());
 }
 
+TEST(DeleteSelection, NextSiblingElsePreviousElseParent)
+{
+    const auto pick = [](std::initializer_list<const char*> siblings, const char* deleted) {
+        std::vector<QString> keys;
+        for (const char* k : siblings)
+            keys.push_back(QString::fromLatin1(k));
+        return nodeToSelectAfterDelete(keys, QString::fromLatin1(deleted), QStringLiteral("B0"));
+    };
+    EXPECT_EQ(pick({"B1", "B2", "B3"}, "B2"), QStringLiteral("B3"));
+    EXPECT_EQ(pick({"B1", "B2", "B3"}, "B3"), QStringLiteral("B2"));
+    EXPECT_EQ(pick({"B1"}, "B1"), QStringLiteral("B0"));
+}
+
 TEST_F(TreeFixture, DeletingVariablesMatchesTheStudyNumberExactlyNotAsAPattern)
 {
     EntryDeleter deleter(context, &windows);

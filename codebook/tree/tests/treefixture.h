@@ -5,7 +5,7 @@
 
 #include "dao.h"
 #include "editcontext.h"
-#include "progresssink.h"
+#include "treeprogress.h"
 #include "scriptedmessageservice.h"
 #include "treewindows.h"
 

@@ -1,0 +1,165 @@
+// Drag and drop between two browser windows on a copy of the sample
+// codebook: a right-button drag of a category onto a category of another
+// window moves it there after OK, and the trees are filled again.
+
+#include "browserwindows.h"
+#include "explorertreeedits.h"
+#include "frmexplorer.h"
+
+#include "dao.h"
+#include "mddatabase.h"
+#include "scriptedmessageservice.h"
+#include "windowopeners.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vty;
+using namespace vty::browser;
+
+namespace {
+
+void mouse(QWidget* to, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    const QPoint global = to->mapToGlobal(local);
+    QMouseEvent event(type, QPointF(local), QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+QPoint centerOf(QTreeWidget* tree, const QString& key, frmExplorer* window)
+{
+    QTreeWidgetItem* item = window->nodeByKey(key);
+    tree->scrollToItem(item);
+    return tree->visualItemRect(item).center();
+}
+
+int scalar(const QString& sql)
+{
+    return services::StudyDatabase().CurrentDatabase()->openRecordset(sql, dao::dbOpenSnapshot)->value(0).toInt();
+}
+
+// A copy of the sample codebook opened as the program's database, with the
+// browser windows and the tree edits installed.
+class SampleWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString sample = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
+        if (!QFile::exists(sample))
+            GTEST_SKIP() << "no sample codebook";
+        const QString path = dir.filePath(QStringLiteral("Sample.trvx"));
+        ASSERT_TRUE(QFile::copy(sample, path));
+        ASSERT_EQ(services::OpenQKDatabase(path), 1);
+        installBrowserWindows();
+        installTreeEdits();
+    }
+    void TearDown() override
+    {
+        for (frmExplorer* w : openBrowserWindows())
+            delete w;
+        services::StudyDatabase().CloseDatabase();
+    }
+
+    QTemporaryDir dir;
+    ui::ScriptedMessageService messages;
+    ui::ScopedMessageService scoped{messages};
+};
+
+} // namespace
+
+TEST_F(SampleWindows, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow)
+{
+
+    frmExplorer* source = OpenBrowserWindow(2);
+    frmExplorer* target = OpenBrowserWindow(2);
+    ASSERT_TRUE(source && target);
+    source->move(0, 0);
+    target->move(1000, 0); // side by side, so the pointer finds each
+    for (frmExplorer* w : {source, target}) {
+        w->resize(900, 600);
+        w->show();
+        w->tvTreeView()->expandAll();
+    }
+    QApplication::processEvents();
+    // Move "Bewertung der Parteien" (B5, below B3) under "Gesellschaft" (the second top-level topic).
+    QTreeWidgetItem* second = target->tvTreeView()->topLevelItem(0)->child(1);
+    ASSERT_TRUE(second);
+    const QString targetKey = itemKey(second);
+    ASSERT_TRUE(source->nodeByKey(QStringLiteral("B5")));
+    const int before = scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic"));
+
+    QWidget* sourceViewport = source->tvTreeView()->viewport();
+    const QPoint from = centerOf(source->tvTreeView(), QStringLiteral("B5"), source);
+    mouse(sourceViewport, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    // The first move after the trees were expanded only clears the expand mark.
+    mouse(sourceViewport, QEvent::MouseMove, from + QPoint(2, 2), Qt::NoButton, Qt::RightButton);
+    mouse(sourceViewport, QEvent::MouseMove, from + QPoint(3, 3), Qt::NoButton, Qt::RightButton);
+    QWidget* targetViewport = target->tvTreeView()->viewport();
+    const QPoint to = centerOf(target->tvTreeView(), targetKey, target);
+    messages.queueAnswer(ui::vbOK);
+    // While the drag lasts the mouse is grabbed: events reach the source.
+    mouse(sourceViewport, QEvent::MouseMove, sourceViewport->mapFromGlobal(targetViewport->mapToGlobal(to)), Qt::NoButton,
+          Qt::RightButton);
+    mouse(sourceViewport, QEvent::MouseButtonRelease, sourceViewport->mapFromGlobal(targetViewport->mapToGlobal(to)),
+          Qt::RightButton, Qt::NoButton);
+
+    ASSERT_FALSE(messages.boxes().isEmpty());
+    EXPECT_TRUE(messages.boxes()[0].text.endsWith(QStringLiteral("verschieben?"))) << messages.boxes()[0].text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE id = 5")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic")), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE fid = %1 AND dt_IndicatorName = 'Bewertung der Parteien'")
+                         .arg(targetKey.mid(1))),
+              1);
+    EXPECT_FALSE(source->nodeByKey(QStringLiteral("B5"))); // both trees filled again
+    EXPECT_FALSE(target->nodeByKey(QStringLiteral("B5")));
+
+}
+
+TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
+{
+    frmExplorer* window = OpenBrowserWindow(2);
+    frmExplorer* other = OpenBrowserWindow(2);
+    ASSERT_TRUE(window && other);
+    window->show();
+    window->tvTreeView()->expandAll();
+    ASSERT_TRUE(window->selectNode(QStringLiteral("B4")));
+    window->tvTreeView()->setFocus();
+    ASSERT_EQ(window->activeControlName(), QStringLiteral("tvTreeView"));
+    const QString nextSibling = itemKey(window->nodeByKey(QStringLiteral("B4"))->parent()->child(1));
+
+    messages.queueAnswer(ui::vbOK);
+    windows::windowOpeners().deleteEntry(window);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE id = 4")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fid = 4")), 0);
+    EXPECT_FALSE(window->nodeByKey(QStringLiteral("B4")));
+    EXPECT_FALSE(other->nodeByKey(QStringLiteral("B4")));
+    EXPECT_EQ(window->selectedNodeKey().value_or(QString()), nextSibling);
+
+    messages.queueInput(QStringLiteral("Neuer Name"));
+    QTimer closer; // closes the description dialog once it shows: nothing written
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    closer.start(10);
+    window->tvTreeView()->setFocus();
+    windows::windowOpeners().renameEntry(window);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE dt_IndicatorName = 'Neuer Name' AND id = %1")
+                         .arg(nextSibling.mid(1))),
+              1);
+    EXPECT_EQ(other->nodeByKey(nextSibling)->text(0), QStringLiteral("Neuer Name"));
+
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
