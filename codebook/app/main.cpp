@@ -1,5 +1,4 @@
 // The main program. It reads no command line.
-#include "browserwindows.h"
 #include "ctrlprops.h"
 #include "openwindows.h"
 #include "programservices.h"
@@ -12,7 +11,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     vty::services::setLoadedFormsProvider([] { return vty::windows::OpenWindows::instance().forms(); });
-    vty::browser::installBrowserWindows();
     if (!vty::services::Main(vty::mainwindow::createMainWindow))
         return 1;
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "programservices.h"
 
 #include "browserwindows.h"
+#include "explorertreeedits.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
@@ -172,8 +173,10 @@ QWidget* createMainWindow()
 {
     static ProgramServices services;
     // The windows of the other modules that exist so far.
-    if (!windows::windowOpeners().openBrowserWindow)
+    if (!windows::windowOpeners().openBrowserWindow) {
         browser::installBrowserWindows();
+        browser::installTreeEdits();
+    }
     return new frmMain(services);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -143,18 +144,25 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
 }
 
-TEST(SystemDatabase, EveryTextLookupOfTheServicesHasARow)
+TEST(SystemDatabase, EveryTextLookupOfTheProgramHasARow)
 {
-    const QRegularExpression call(uR"re(GetText\(QStringLiteral\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)\))re"_s);
+    const QRegularExpression call(uR"re((?:GetText|getText|\.text)\(QStringLiteral\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)\))re"_s);
     const QRegularExpression piece(uR"re("((?:[^"\\]|\\.)*)")re"_s);
     CText table;
     table.setDatabaseName(resourceFolder() + u"/Vy.mdb"_s);
     table.LoadTextTable();
     ASSERT_EQ(table.Status(), 0);
-    const QDir sources(vty::test::testSourceDir() + u"/.."_s);
+    // Every module of the main program: the lookups of windows and engines
+    // too must find their English text.
+    const QString modules = QDir(vty::test::testSourceDir() + u"/../.."_s).absolutePath();
     int keys = 0;
-    for (const QString& name : sources.entryList({u"*.cpp"_s}, QDir::Files)) {
-        QFile file(sources.filePath(name));
+    QDirIterator sourceFiles(modules, {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (sourceFiles.hasNext()) {
+        const QString path = sourceFiles.next();
+        if (path.contains(u"/tests/"_s))
+            continue;
+        const QString name = QDir(modules).relativeFilePath(path);
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString code = QString::fromUtf8(file.readAll());
         for (auto m = call.globalMatch(code); m.hasNext();) {
@@ -164,7 +172,9 @@ TEST(SystemDatabase, EveryTextLookupOfTheServicesHasARow)
             key.replace(u"\\n"_s, u"\n"_s).replace(u"\\\""_s, u"\""_s);
             ++keys;
             UILanguage = 1;
-            const bool translated = table.TLE(key) != key || key.trimmed() == u"All"_s;
+            // A few words read the same in both languages.
+            static const QStringList sameInEnglish{u"All"_s, u"Variable"_s, u"Missing"_s};
+            const bool translated = table.TLE(key) != key || sameInEnglish.contains(key.trimmed());
             UILanguage = 0;
             EXPECT_TRUE(translated) << name.toStdString() << ": " << key.toStdString();
         }
