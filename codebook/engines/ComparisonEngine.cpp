@@ -1,6 +1,6 @@
 #include "ComparisonEngine.h"
 
-#include "MissingSpec.h"
+#include "MissingValues.h"
 #include "NumberText.h"
 
 #include <QHash>
@@ -49,7 +49,7 @@ void ComparisonTable::setMark(std::size_t row, Mark mark)
         m_rows[row].mark = mark;
 }
 
-int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& spec,
+int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& userMissing,
                             bool keepMarks)
 {
     ComparisonRow row;
@@ -70,7 +70,7 @@ int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const 
         }
     }
     if (!keepMarks && !v.isNull())
-        row.mark = spec.isUserMissing(v) ? Mark::Missing : Mark::None;
+        row.mark = userMissing.isUserMissing(v) ? Mark::Missing : Mark::None;
     m_rows.push_back(std::move(row));
     return static_cast<int>(m_rows.size()) - 1;
 }
@@ -86,9 +86,9 @@ EngineStatus ComparisonTable::addEntry(const ComparisonEntry& entry, bool keepMa
         row.counts.resize(m_columns.size());
     const std::size_t e = m_columns.size() - 1;
 
-    const MissingSpec spec = MissingSpec::parse(entry.missingSpec);
-    if (!keepMarks && !spec.ok()) {
-        m_messages.push_back(spec.errorMessage(m_getText));
+    const MissingSpec userMissing = MissingSpec::parse(entry.missingSpec);
+    if (!keepMarks && !userMissing.ok()) {
+        m_messages.push_back(userMissing.errorMessage(m_getText));
         renderGrid();
         return EngineStatus::Failed;
     }
@@ -118,7 +118,7 @@ EngineStatus ComparisonTable::addEntry(const ComparisonEntry& entry, bool keepMa
                 limited = true;
                 break;
             }
-            i = addRow(rec.value, entry, labels, spec, keepMarks);
+            i = addRow(rec.value, entry, labels, userMissing, keepMarks);
             index.insert(id, i);
         }
         std::optional<double>& cell = m_rows[static_cast<std::size_t>(i)].counts[e];

@@ -74,7 +74,7 @@ public:
     const std::vector<ComparisonColumn>& columns() const { return m_columns; }
 
 private:
-    int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& spec,
+    int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& userMissing,
                bool keepMarks);
     void renderGrid();
     void renderVariants();

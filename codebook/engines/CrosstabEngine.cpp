@@ -1,7 +1,7 @@
 #include "CrosstabEngine.h"
 
 #include "CountTable.h"
-#include "MissingSpec.h"
+#include "MissingValues.h"
 #include "NumberText.h"
 
 #include <QHash>
@@ -22,9 +22,9 @@ QString axisIdentity(const Value& v, const QString& code)
 // The rows or the columns while the header pass collects them.
 class AxisCollector {
 public:
-    AxisCollector(const std::vector<ValueLabel>& labels, const MissingSpec& spec, bool noLabels,
+    AxisCollector(const std::vector<ValueLabel>& labels, const MissingSpec& userMissing, bool noLabels,
                   bool includeMissing, const QLocale& locale)
-        : m_labels(labels), m_spec(spec), m_noLabels(noLabels), m_includeMissing(includeMissing), m_locale(locale)
+        : m_labels(labels), m_spec(userMissing), m_noLabels(noLabels), m_includeMissing(includeMissing), m_locale(locale)
     {
     }
 

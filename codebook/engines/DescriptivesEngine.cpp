@@ -1,6 +1,6 @@
 #include "DescriptivesEngine.h"
 
-#include "MissingSpec.h"
+#include "MissingValues.h"
 #include "NumberText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "FrequencyEngine.h"
 
-#include "MissingSpec.h"
+#include "MissingValues.h"
 #include "NumberText.h"
 
 #include <QHash>

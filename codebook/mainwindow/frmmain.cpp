@@ -468,17 +468,17 @@ void frmMain::BuildToolbar()
     inputs.englishLanguage = boolOption(QStringLiteral("EnglishLanguage"));
     inputs.getText = [this](const QString& german) { return text(german); };
     m_layout = buildToolbarLayout(inputs);
-    for (const ToolbarButton& spec : m_layout.buttons) {
-        if (spec.separator) {
+    for (const ToolbarButton& button : m_layout.buttons) {
+        if (button.separator) {
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = m_toolBar->addAction(m_images.value(spec.picture - 1), spec.toolTip);
-        action->setToolTip(spec.toolTip);
-        action->setData(spec.key);
-        action->setObjectName(QStringLiteral("tbToolBar_") + spec.key);
-        action->setCheckable(spec.checkable);
-        action->setChecked(spec.pressed);
+        QAction* action = m_toolBar->addAction(m_images.value(button.picture - 1), button.toolTip);
+        action->setToolTip(button.toolTip);
+        action->setData(button.key);
+        action->setObjectName(QStringLiteral("tbToolBar_") + button.key);
+        action->setCheckable(button.checkable);
+        action->setChecked(button.pressed);
     }
     DrawViewMenu();
     ui::MousePointer::setDefault();

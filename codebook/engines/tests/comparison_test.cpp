@@ -11,12 +11,12 @@ namespace {
 
 CountRecord rec(double v, double n) { return {Value::number(v), n}; }
 
-ComparisonEntry entry(const char* header, std::vector<CountRecord> counts, const char* spec = "9")
+ComparisonEntry entry(const char* header, std::vector<CountRecord> counts, const char* userMissing = "9")
 {
     ComparisonEntry e;
     e.header = S(header);
     e.counts = std::move(counts);
-    e.missingSpec = S(spec);
+    e.missingSpec = S(userMissing);
     e.labels = {{Value::number(1), QStringLiteral("Ja")}, {Value::number(2), QStringLiteral("Nein")},
                 {Value::number(5), QStringLiteral("Vielleicht")}, {Value::number(9), QStringLiteral("k.A.")}};
     return e;

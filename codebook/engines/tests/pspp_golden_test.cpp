@@ -76,7 +76,7 @@ void expectNear(double mine, const QString& pspp, double halfUnit, const QString
 
 // --- frequencies -------------------------------------------------------------
 
-void compareFrequencies(const QString& name, const QString& spec)
+void compareFrequencies(const QString& name, const QString& userMissing)
 {
     const auto rows = readCsv(name + QStringLiteral(".csv"));
     std::map<std::pair<int, double>, double> sums; // (is not Null, value) → Σw, Null first
@@ -85,7 +85,7 @@ void compareFrequencies(const QString& name, const QString& spec)
     FrequencyInput in;
     for (const auto& [key, w] : sums)
         in.counts.push_back({key.first ? Value::number(key.second) : Value::null(), w});
-    in.missingSpec = spec;
+    in.missingSpec = userMissing;
     in.locale = QLocale(QStringLiteral("en_US"));
     const FrequencyTable t = BuildFrequencyTable(in);
     ASSERT_EQ(t.status, EngineStatus::Complete);
@@ -157,21 +157,21 @@ void expectStatistics(const StatisticsResult& s, double count, const QMap<QStrin
     expectNear(G2, g("stat.Kurtosis"), unit, prefix + QStringLiteral("kurtosis"));
 }
 
-DescriptivesInput descriptivesInput(const QString& name, const QString& spec)
+DescriptivesInput descriptivesInput(const QString& name, const QString& userMissing)
 {
     DescriptivesInput in;
     for (const QStringList& r : readCsv(name + QStringLiteral(".csv")))
         in.cases.push_back({cellValue(r[0]), r[1].toDouble(), r.size() > 2 ? cellValue(r[2]) : Value::null()});
     in.weighted = true;
-    in.missingSpec = spec;
+    in.missingSpec = userMissing;
     in.locale = QLocale(QStringLiteral("en_US"));
     in.selection = DescriptivesSelection::resolve(32766, QStringLiteral("6;6;6;6;6;6;6;6;6;6;6;6;6;6;"));
     return in;
 }
 
-void compareStatistics(const QString& name, const QString& spec)
+void compareStatistics(const QString& name, const QString& userMissing)
 {
-    const DescriptivesResult d = BuildDescriptives(descriptivesInput(name, spec));
+    const DescriptivesResult d = BuildDescriptives(descriptivesInput(name, userMissing));
     ASSERT_EQ(d.status, EngineStatus::Complete);
     const QMap<QString, QString> g = readGolden(name);
     expectStatistics(d.statistics, d.count, g, QString());

@@ -14,16 +14,16 @@ namespace {
 
 TableSpec dataTableSpec(const DataTable& table)
 {
-    TableSpec spec{table.name, {}, QStringLiteral("PRIMARY KEY(dt_CaseID)")};
+    TableSpec definition{table.name, {}, QStringLiteral("PRIMARY KEY(dt_CaseID)")};
     FieldSpec caseId{QStringLiteral("dt_CaseID"), DaoType::Long, 0, true, true, false, {}};
-    spec.fields.push_back(caseId);
+    definition.fields.push_back(caseId);
     for (const VariableDef* variable : table.variables) {
         FieldSpec field{variable->name, variable->columnType, 0, false, true, false, {}};
         if (variable->columnType == DaoType::Text)
             field.size = 50;
-        spec.fields.push_back(field);
+        definition.fields.push_back(field);
     }
-    return spec;
+    return definition;
 }
 
 struct TableWriter {

@@ -341,7 +341,7 @@ TEST_F(SampleTest, BothLanguagesAreFilled)
 }
 
 // The form of a missing-value specification, or "" when it is none of the five.
-QString missingForm(const QString& spec)
+QString missingForm(const QString& userMissing)
 {
     static const QString number = QStringLiteral("(-?\\d+|(?i:lowest|highest))");
     const std::vector<std::pair<QString, QString>> forms = {
@@ -352,7 +352,7 @@ QString missingForm(const QString& spec)
         {"range and value", QStringLiteral("^%1 thru %1(, |;)%1$").arg(number)},
     };
     for (const auto& [name, pattern] : forms)
-        if (QRegularExpression(pattern).match(spec).hasMatch())
+        if (QRegularExpression(pattern).match(userMissing).hasMatch())
             return name;
     return {};
 }
@@ -363,14 +363,14 @@ TEST_F(SampleTest, EveryMissingValueFormOccursInCodebookAndData)
     QSet<QString> forms;
     bool lowest = false, highest = false, semicolon = false, commaBlank = false;
     for (const Row& row : db.rows("SELECT DISTINCT dt_Missing FROM tkey_Variable WHERE coalesce(dt_Missing, '') <> ''")) {
-        const QString spec = row[0].toString();
-        const QString form = missingForm(spec);
-        EXPECT_FALSE(form.isEmpty()) << qPrintable(spec);
+        const QString userMissing = row[0].toString();
+        const QString form = missingForm(userMissing);
+        EXPECT_FALSE(form.isEmpty()) << qPrintable(userMissing);
         forms << form;
-        lowest = lowest || spec.startsWith(QLatin1String("lowest thru"));
-        highest = highest || spec.endsWith(QLatin1String("thru highest"));
-        semicolon = semicolon || spec.contains(QLatin1Char(';'));
-        commaBlank = commaBlank || spec.contains(QLatin1String(", "));
+        lowest = lowest || userMissing.startsWith(QLatin1String("lowest thru"));
+        highest = highest || userMissing.endsWith(QLatin1String("thru highest"));
+        semicolon = semicolon || userMissing.contains(QLatin1Char(';'));
+        commaBlank = commaBlank || userMissing.contains(QLatin1String(", "));
     }
     EXPECT_EQ(forms, QSet<QString>({"one value", "two values", "three values", "range", "range and value"}));
     EXPECT_TRUE(lowest && highest && semicolon && commaBlank);

@@ -65,7 +65,7 @@ private:
 
 // The test by its usual name: parses the text and tests the value.
 // An unreadable text gives false (the engines report it beforehand).
-bool IsUserMissing(const Value& value, const QString& spec);
+bool IsUserMissing(const Value& value, const QString& userMissing);
 
 // An SQL identifier in double quotes (inner quotes doubled).
 QString quoteIdentifier(const QString& name);
@@ -79,7 +79,7 @@ struct SqlCondition {
 // (Null rows fail every comparison and are dropped as well). Table and field
 // become quoted identifiers; numbers are written with "." whatever the locale.
 // An empty table name leaves the field unqualified.
-SqlCondition MissingSpecToSql(const QString& table, const QString& field, const QString& spec,
+SqlCondition MissingSpecToSql(const QString& table, const QString& field, const QString& userMissing,
                               const TextLookup& getText = {});
 
 } // namespace vty::engines

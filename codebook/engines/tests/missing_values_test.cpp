@@ -1,6 +1,6 @@
 // The missing-value specification: its five forms, the test of a value, the
 // failures, and the SQL condition run on a real SQLite table.
-#include "MissingSpec.h"
+#include "MissingValues.h"
 
 #include <QLocale>
 
@@ -15,7 +15,7 @@ using namespace vty::engines;
 namespace {
 
 struct MissingCase {
-    const char* spec;
+    const char* userMissing;
     double value;
     bool expected;
 };
@@ -25,9 +25,9 @@ class IsUserMissingTable : public testing::TestWithParam<MissingCase> {};
 TEST_P(IsUserMissingTable, DecidesLikeTheSpecification)
 {
     const MissingCase& c = GetParam();
-    const MissingSpec spec = MissingSpec::parse(QString::fromUtf8(c.spec));
-    ASSERT_TRUE(spec.ok()) << c.spec;
-    EXPECT_EQ(spec.isUserMissing(c.value), c.expected) << c.spec << " / " << c.value;
+    const MissingSpec userMissing = MissingSpec::parse(QString::fromUtf8(c.userMissing));
+    ASSERT_TRUE(userMissing.ok()) << c.userMissing;
+    EXPECT_EQ(userMissing.isUserMissing(c.value), c.expected) << c.userMissing << " / " << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,13 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MissingSpec, NullAndSystemMissingAreNeverUserMissing)
 {
-    const MissingSpec spec = MissingSpec::parse(QStringLiteral("lowest thru highest"));
-    EXPECT_FALSE(spec.isUserMissing(Value::null()));
-    EXPECT_FALSE(spec.isUserMissing(Value::number(-DBL_MAX)));
+    const MissingSpec userMissing = MissingSpec::parse(QStringLiteral("lowest thru highest"));
+    EXPECT_FALSE(userMissing.isUserMissing(Value::null()));
+    EXPECT_FALSE(userMissing.isUserMissing(Value::number(-DBL_MAX)));
     EXPECT_TRUE(Value::number(-DBL_MAX).isNull());
-    EXPECT_FALSE(spec.isUserMissing(Value::number(std::nan(""))));
-    EXPECT_TRUE(spec.isUserMissing(Value::text(QStringLiteral("12,5"))));
-    EXPECT_FALSE(spec.isUserMissing(Value::text(QStringLiteral("abc"))));
+    EXPECT_FALSE(userMissing.isUserMissing(Value::number(std::nan(""))));
+    EXPECT_TRUE(userMissing.isUserMissing(Value::text(QStringLiteral("12,5"))));
+    EXPECT_FALSE(userMissing.isUserMissing(Value::text(QStringLiteral("abc"))));
     EXPECT_FALSE(IsUserMissing(Value::null(), QStringLiteral("")));
     EXPECT_TRUE(IsUserMissing(Value::number(9), QStringLiteral("9")));
 }
@@ -73,7 +73,7 @@ TEST(MissingSpec, ReadsTheSameUnderEveryLocale)
 }
 
 struct FailureCase {
-    const char* spec;
+    const char* userMissing;
     MissingSpecError::Kind kind;
 };
 
@@ -82,14 +82,14 @@ class UnreadableSpecTable : public testing::TestWithParam<FailureCase> {};
 TEST_P(UnreadableSpecTable, GivesAnErrorMessageAndMarksNothing)
 {
     const FailureCase& c = GetParam();
-    const MissingSpec spec = MissingSpec::parse(QString::fromUtf8(c.spec));
-    ASSERT_FALSE(spec.ok()) << c.spec;
-    EXPECT_EQ(spec.error()->kind, c.kind) << c.spec;
-    EXPECT_FALSE(spec.isUserMissing(0.0));
-    const EngineMessage m = spec.errorMessage([](const QString& s) { return s == QLatin1String("Fehler") ? QStringLiteral("Error") : s; });
+    const MissingSpec userMissing = MissingSpec::parse(QString::fromUtf8(c.userMissing));
+    ASSERT_FALSE(userMissing.ok()) << c.userMissing;
+    EXPECT_EQ(userMissing.error()->kind, c.kind) << c.userMissing;
+    EXPECT_FALSE(userMissing.isUserMissing(0.0));
+    const EngineMessage m = userMissing.errorMessage([](const QString& s) { return s == QLatin1String("Fehler") ? QStringLiteral("Error") : s; });
     EXPECT_EQ(m.title, QStringLiteral("Error"));
     EXPECT_TRUE(m.text.contains(QStringLiteral("\r\n")));
-    const SqlCondition sql = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(c.spec));
+    const SqlCondition sql = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(c.userMissing));
     EXPECT_TRUE(sql.sql.isEmpty());
     EXPECT_TRUE(sql.error.has_value());
 }
@@ -121,7 +121,7 @@ TEST(MissingSpec, ClassifiesTheFiveForms)
 }
 
 struct SqlCase {
-    const char* spec;
+    const char* userMissing;
     const char* sql;
 };
 
@@ -130,7 +130,7 @@ class MissingSqlTable : public testing::TestWithParam<SqlCase> {};
 TEST_P(MissingSqlTable, WritesLocaleIndependentConditions)
 {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    const SqlCondition c = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(GetParam().spec));
+    const SqlCondition c = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(GetParam().userMissing));
     QLocale::setDefault(QLocale::c());
     ASSERT_FALSE(c.error.has_value());
     EXPECT_EQ(c.sql, QString::fromUtf8(GetParam().sql));
@@ -170,8 +170,8 @@ TEST(MissingSql, KeepsExactlyTheValidRowsInSqlite)
     ASSERT_EQ(sqlite3_exec(db, "INSERT INTO T VALUES (NULL)", nullptr, nullptr, nullptr), SQLITE_OK);
     for (const char* text : {"9", "8, 9", "7;8;9", "7 thru 5", "5 thru 7; 9", "2,5", "lowest thru 0",
                              "97 thru highest", "5 thru 5"}) {
-        const MissingSpec spec = MissingSpec::parse(QString::fromUtf8(text));
-        const SqlCondition cond = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), spec.text());
+        const MissingSpec userMissing = MissingSpec::parse(QString::fromUtf8(text));
+        const SqlCondition cond = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), userMissing.text());
         const QByteArray query = (QStringLiteral("SELECT F FROM T WHERE ") + cond.sql + QStringLiteral(" ORDER BY F")).toUtf8();
         sqlite3_stmt* stmt = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, query.constData(), -1, &stmt, nullptr), SQLITE_OK) << query.constData();
@@ -181,7 +181,7 @@ TEST(MissingSql, KeepsExactlyTheValidRowsInSqlite)
         sqlite3_finalize(stmt);
         std::vector<double> expected;
         for (double x : data)
-            if (!spec.isUserMissing(x))
+            if (!userMissing.isUserMissing(x))
                 expected.push_back(x);
         EXPECT_EQ(kept, expected) << text;
     }

@@ -1,4 +1,4 @@
-#include "MissingSpec.h"
+#include "MissingValues.h"
 
 #include "NumberText.h"
 
@@ -65,10 +65,10 @@ QString MissingSpecError::description(const QString& specText) const
 
 MissingSpec MissingSpec::parse(const QString& text)
 {
-    MissingSpec spec;
-    spec.m_text = text;
+    MissingSpec userMissing;
+    userMissing.m_text = text;
     if (text.trimmed().isEmpty())
-        return spec;
+        return userMissing;
 
     const QString t = normalise(text);
     QString sep = QStringLiteral(";");
@@ -79,7 +79,7 @@ MissingSpec MissingSpec::parse(const QString& text)
     if (hasThru && (t.contains(u';') || t.contains(QLatin1String(", ")))) {
         if (!t.contains(u';'))
             sep = QStringLiteral(", ");
-        spec.m_form = Form::RangeAndValue;
+        userMissing.m_form = Form::RangeAndValue;
         const qsizetype p = t.indexOf(kThru);
         const qsizetype s = t.indexOf(sep);
         if (s < p + kThru.size()) {
@@ -88,7 +88,7 @@ MissingSpec MissingSpec::parse(const QString& text)
             parts = {t.left(p), t.mid(p + kThru.size(), s - p - kThru.size()), t.mid(s + 1)};
         }
     } else if (hasThru) {
-        spec.m_form = Form::Range;
+        userMissing.m_form = Form::Range;
         const qsizetype p = t.indexOf(kThru);
         parts = {t.left(p), t.mid(p + kThru.size())};
     } else if (t.contains(u';') || t.contains(QLatin1String(", "))) {
@@ -102,24 +102,24 @@ MissingSpec MissingSpec::parse(const QString& text)
         }
         const qsizetype p1 = t.indexOf(sep);
         if (three) {
-            spec.m_form = Form::ThreeValues;
+            userMissing.m_form = Form::ThreeValues;
             const qsizetype p2 = t.indexOf(sep, p1 + 1);
             if (p2 < 0)
                 badCut = true;
             else
                 parts = {t.left(p1), t.mid(p1 + 1, p2 - p1 - 1), t.mid(p2 + 1)};
         } else {
-            spec.m_form = Form::TwoValues;
+            userMissing.m_form = Form::TwoValues;
             parts = {t.left(p1), t.mid(p1 + 1)};
         }
     } else {
-        spec.m_form = Form::OneValue;
+        userMissing.m_form = Form::OneValue;
         parts = {t};
     }
 
     if (badCut) {
-        spec.m_error = MissingSpecError{MissingSpecError::Kind::BadCut, t};
-        return spec;
+        userMissing.m_error = MissingSpecError{MissingSpecError::Kind::BadCut, t};
+        return userMissing;
     }
     std::vector<double> numbers;
     for (const QString& part : parts) {
@@ -129,22 +129,22 @@ MissingSpec MissingSpec::parse(const QString& text)
             numbers.push_back(x);
             break;
         case NumberReading::OutOfRange:
-            spec.m_error = MissingSpecError{MissingSpecError::Kind::OutOfRange, part.trimmed()};
-            return spec;
+            userMissing.m_error = MissingSpecError{MissingSpecError::Kind::OutOfRange, part.trimmed()};
+            return userMissing;
         case NumberReading::NotANumber:
-            spec.m_error = MissingSpecError{MissingSpecError::Kind::NotANumber, part.trimmed()};
-            return spec;
+            userMissing.m_error = MissingSpecError{MissingSpecError::Kind::NotANumber, part.trimmed()};
+            return userMissing;
         }
     }
-    if (spec.hasRange()) {
-        spec.m_rangeA = numbers[0];
-        spec.m_rangeB = numbers[1];
-        if (spec.m_form == Form::RangeAndValue)
-            spec.m_values = {numbers[2]};
+    if (userMissing.hasRange()) {
+        userMissing.m_rangeA = numbers[0];
+        userMissing.m_rangeB = numbers[1];
+        if (userMissing.m_form == Form::RangeAndValue)
+            userMissing.m_values = {numbers[2]};
     } else {
-        spec.m_values = std::move(numbers);
+        userMissing.m_values = std::move(numbers);
     }
-    return spec;
+    return userMissing;
 }
 
 EngineMessage MissingSpec::errorMessage(const TextLookup& getText) const
@@ -173,9 +173,9 @@ bool MissingSpec::isUserMissing(const Value& v) const
     return n && isUserMissing(*n);
 }
 
-bool IsUserMissing(const Value& value, const QString& spec)
+bool IsUserMissing(const Value& value, const QString& userMissing)
 {
-    return MissingSpec::parse(spec).isUserMissing(value);
+    return MissingSpec::parse(userMissing).isUserMissing(value);
 }
 
 QString quoteIdentifier(const QString& name)
@@ -189,25 +189,25 @@ SqlCondition MissingSpecToSql(const QString& table, const QString& field, const 
                               const TextLookup& getText)
 {
     SqlCondition out;
-    const MissingSpec spec = MissingSpec::parse(specText);
-    if (!spec.ok()) {
-        out.error = spec.errorMessage(getText);
+    const MissingSpec userMissing = MissingSpec::parse(specText);
+    if (!userMissing.ok()) {
+        out.error = userMissing.errorMessage(getText);
         return out;
     }
-    if (spec.isEmpty())
+    if (userMissing.isEmpty())
         return out;
     const QString f = table.isEmpty() ? quoteIdentifier(field) : quoteIdentifier(table) + u'.' + quoteIdentifier(field);
     auto notEqual = [&f](double x) { return f + QStringLiteral(" <> ") + sqlNumber(x); };
     QString range;
-    if (spec.hasRange())
-        range = f + QStringLiteral(" < ") + sqlNumber(spec.lower()) + QStringLiteral(" OR ") + f +
-                QStringLiteral(" > ") + sqlNumber(spec.upper());
-    switch (spec.form()) {
+    if (userMissing.hasRange())
+        range = f + QStringLiteral(" < ") + sqlNumber(userMissing.lower()) + QStringLiteral(" OR ") + f +
+                QStringLiteral(" > ") + sqlNumber(userMissing.upper());
+    switch (userMissing.form()) {
     case MissingSpec::Form::OneValue:
     case MissingSpec::Form::TwoValues:
     case MissingSpec::Form::ThreeValues: {
         QStringList pieces;
-        for (double v : spec.values())
+        for (double v : userMissing.values())
             pieces << notEqual(v);
         out.sql = pieces.join(QStringLiteral(" AND "));
         break;
@@ -216,7 +216,7 @@ SqlCondition MissingSpecToSql(const QString& table, const QString& field, const 
         out.sql = range;
         break;
     case MissingSpec::Form::RangeAndValue:
-        out.sql = u'(' + range + QStringLiteral(") AND ") + notEqual(spec.values().front());
+        out.sql = u'(' + range + QStringLiteral(") AND ") + notEqual(userMissing.values().front());
         break;
     case MissingSpec::Form::Empty:
         break;
