@@ -48,7 +48,7 @@ public:
     bool hasRange() const { return m_form == Form::Range || m_form == Form::RangeAndValue; }
 
     // True when x is one of the values or lies in the range. Always false for
-    // an empty or unreadable specification and for system-missing numbers.
+    // an empty or unreadable definition and for system-missing numbers.
     bool isUserMissing(double x) const;
     // Null is never user-missing; a text is tested when it reads as a number,
     // other texts are not user-missing.
@@ -71,7 +71,7 @@ bool IsUserMissing(const Value& value, const QString& userMissing);
 QString quoteIdentifier(const QString& name);
 
 struct SqlCondition {
-    QString sql;                           // empty for an empty specification
+    QString sql;                           // empty for an empty definition
     std::optional<EngineMessage> error;    // set when the text cannot be read
 };
 

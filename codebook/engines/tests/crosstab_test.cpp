@@ -12,7 +12,7 @@ namespace {
 CrosstabRecord rec(double r, double c, double n) { return {Value::number(r), Value::number(c), n}; }
 
 // Rows A (1), B (2) × columns x (1), y (2): 30, 10 / 40, 20; optionally a
-// third column m (3) with 5, 15 that the column specification marks missing.
+// third column m (3) with 5, 15 that the column's missing values marks missing.
 CrosstabInput fixture(bool withMarkedColumn = false, const char* locale = "de_DE")
 {
     CrosstabInput in;

@@ -1,4 +1,4 @@
-// The missing-value specification: its five forms, the test of a value, the
+// The missing-value definition: its five forms, the test of a value, the
 // failures, and the SQL condition run on a real SQLite table.
 #include "MissingValues.h"
 
@@ -22,7 +22,7 @@ struct MissingCase {
 
 class IsUserMissingTable : public testing::TestWithParam<MissingCase> {};
 
-TEST_P(IsUserMissingTable, DecidesLikeTheSpecification)
+TEST_P(IsUserMissingTable, DecidesByTheMissingValuesText)
 {
     const MissingCase& c = GetParam();
     const MissingSpec userMissing = MissingSpec::parse(QString::fromUtf8(c.userMissing));

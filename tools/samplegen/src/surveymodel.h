@@ -36,7 +36,7 @@ struct VariableDef {
     QString format;     // SPSS-style print format, kept as documentation
     DaoType columnType = DaoType::Long;
     std::vector<ValueLabel> labels;
-    std::optional<QString> missing;   // the missing-value specification
+    std::optional<QString> missing;   // the missing-value definition
     std::vector<double> missingCodes; // user-missing codes that occur in the data
     ValueSource source = ValueSource::Scale;
     Trait trait = Trait::None;

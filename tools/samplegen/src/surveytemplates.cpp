@@ -1,5 +1,5 @@
 // The fixed questionnaire of the sample survey: variables with their labels,
-// question texts, value labels and missing-value specifications, in German
+// question texts, value labels and missing-value definitions, in German
 // (the original language) and English.
 
 #include "surveymodel.h"

@@ -340,7 +340,7 @@ TEST_F(SampleTest, BothLanguagesAreFilled)
     EXPECT_GT(db.count("SELECT count(*) FROM tkey_Topic WHERE dt_IndicatorDescription = ' '"), 0);
 }
 
-// The form of a missing-value specification, or "" when it is none of the five.
+// The form of a missing-value definition, or "" when it is none of the five.
 QString missingForm(const QString& userMissing)
 {
     static const QString number = QStringLiteral("(-?\\d+|(?i:lowest|highest))");
