@@ -94,14 +94,16 @@ frmMain::~frmMain()
 QAction* frmMain::addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
                           int index)
 {
-    auto* action = new QAction(caption, menu);
+    // A caption of "-" makes a separator line; it carries no text, which
+    // some styles would draw beside the line.
+    const bool separator = caption == QLatin1String("-");
+    auto* action = new QAction(separator ? QString() : caption, menu);
     action->setObjectName(name);
     if (index >= 0)
         action->setProperty("ctrlIndex", index);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
-    if (caption == QLatin1String("-"))
-        action->setSeparator(true);
+    action->setSeparator(separator);
     menu->addAction(action);
     m_items.insert(itemKey(name, index), action);
     return action;
