@@ -8,7 +8,9 @@
 // writes, rows added through it join at the end, and a row deleted elsewhere
 // raises 3167. Every other recordset (snapshots, and read-only dynasets over
 // joins, unions, aggregates, stored queries and links) is a fixed copy taken
-// at open. No statement stays open between calls.
+// at open; a read-only dynaset over a plain join of local tables still raises
+// 3167 when a base row of its current row went. No statement stays open
+// between calls.
 
 #include "daotypes.h"
 

@@ -54,6 +54,7 @@ public:
     std::vector<ColumnMeta> m_columns;
     std::vector<qint64> m_keys;                  // keyset rows
     std::vector<std::vector<QVariant>> m_rows;   // fixed copy
+    std::vector<QString> m_baseRows;             // read-only dynaset: base tables whose rowids end each row
     int m_pos = -1;
     bool m_currentDeleted = false;
     bool m_noMatch = false;
@@ -65,8 +66,8 @@ public:
 private:
     void resolveSource();
     void describe(sqlite3_stmt* stmt);
-    void loadKeys();
-    void loadRows();
+    QString withBaseRowids(const QString& sql);
+    void checkBaseRows() const;
     const std::vector<QVariant>& currentRow() const;
     QVariant convert(const QVariant& raw, const ColumnInfo& info) const;
     QVariant storedForm(const QVariant& value, const ColumnInfo& info, const QString& name) const;
