@@ -145,6 +145,15 @@ TEST(JetStatementsMore, ActionQueryReportsRowsAffected)
     EXPECT_EQ(db->recordsAffected(), 1);
     db->execute(QStringLiteral("update sys set wert = ? where key  = ?"), {3, QStringLiteral("NoSuchSetting")}, dbFailOnError);
     EXPECT_EQ(db->recordsAffected(), 0);
+
+    // A statement that fails half-way leaves nothing behind.
+    db->execute(QStringLiteral("INSERT INTO tkey_Study(id_StudyNo) VALUES('NEW1')"));
+    EXPECT_EQ(fixture::errorOf([&] {
+                  db->execute(QStringLiteral("INSERT INTO tkey_Study(id_StudyNo) SELECT 'NEW' & dt_Position FROM tkey_Variable ORDER BY dt_Position"),
+                              dbFailOnError);
+              }),
+              err::DuplicateKey);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("tkey_Study"))->recordCount(), 4);
 }
 
 TEST(JetStatementsMore, DuplicateFieldNamesOfAJoinAreQualified)
