@@ -116,30 +116,31 @@ void BoundListModel::reload()
         }
 }
 
+void BoundListModel::selectFirst(bool byBoundValue, const QString& value)
+{
+    m_current = -1;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if ((byBoundValue ? item.bound : item.text) == value) {
+            m_current = static_cast<int>(i);
+            m_text = item.text;
+            m_boundText = item.bound;
+            break;
+        }
+    }
+    emit changed();
+}
+
 void BoundListModel::setText(const QString& text)
 {
     m_text = text;
-    m_current = -1;
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].text == text) {
-            m_current = static_cast<int>(i);
-            m_boundText = m_items[i].bound;
-            break;
-        }
-    emit changed();
+    selectFirst(false, text);
 }
 
 void BoundListModel::setBoundText(const QString& boundText)
 {
     m_boundText = boundText;
-    m_current = -1;
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].bound == boundText) {
-            m_current = static_cast<int>(i);
-            m_text = m_items[i].text;
-            break;
-        }
-    emit changed();
+    selectFirst(true, boundText);
 }
 
 void BoundListModel::setCurrentRow(int row)

@@ -90,6 +90,8 @@ private:
         QString text;
         QString bound;
     };
+    // Makes the first row whose bound value (or list text) equals value current.
+    void selectFirst(bool byBoundValue, const QString& value);
     DataControl* m_control = nullptr;
     QString m_listField;
     QString m_boundColumn;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 #include <unordered_set>
 
@@ -115,6 +116,7 @@ void RecordsetImpl::open()
     m_stream = Statement();
     m_keys.clear();
     m_store.clear();
+    m_baseRows.clear();
     if (m_type == dbOpenDynaset || m_type == dbOpenTable) {
         const SimpleSelect simple = parseSimpleSelect(m_selectSql);
         if (simple.matches) {
@@ -196,10 +198,16 @@ RowStore::Kind kindOfColumn(sqlite3_stmt* statement, int column)
 
 void RecordsetImpl::openCopy()
 {
-    Statement statement = m_connection->prepareUser(m_selectSql, m_params, source::Database, m_source);
+    // A read-only dynaset keeps the rowids of its base rows, to notice rows
+    // deleted since it was read.
+    const QString sql = m_type == dbOpenDynaset ? withBaseRowids(m_selectSql) : m_selectSql;
+    Statement statement = m_connection->prepareUser(sql, m_params, source::Database, m_source);
     describe(statement.get());
+    // The base tables' rowids ride along after the columns, out of sight.
+    const int hidden = static_cast<int>(m_baseRows.size());
+    m_columns.resize(m_columns.size() - static_cast<size_t>(hidden));
     const int columns = columnCount();
-    m_store.reset(columns);
+    m_store.reset(columns + hidden);
     while (statement.step())
         m_store.appendRow(statement.get());
     // Expression columns take the type of their values.
@@ -333,6 +341,116 @@ std::vector<QVariant> RecordsetImpl::rowAt(int pos) const
     return row;
 }
 
+QString RecordsetImpl::withBaseRowids(const QString& sql)
+{
+    // Only a plain join keeps a row of each base table per result row.
+    const std::vector<SqlToken> tokens = tokenizeSql(sql, false);
+    static const QSet<QString> combining = {
+        QStringLiteral("union"), QStringLiteral("group"), QStringLiteral("distinct"), QStringLiteral("having"),
+        QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("limit"), QStringLiteral("count"),
+        QStringLiteral("sum"), QStringLiteral("max"), QStringLiteral("min"), QStringLiteral("avg"),
+        QStringLiteral("total"), QStringLiteral("group_concat"),
+    };
+    static const QSet<QString> clauseWords = {
+        QStringLiteral("on"), QStringLiteral("inner"), QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("outer"),
+        QStringLiteral("join"), QStringLiteral("where"), QStringLiteral("order"), QStringLiteral("cross"), QStringLiteral("full"),
+        QStringLiteral("natural"), QStringLiteral("using"),
+    };
+    size_t from = tokens.size();
+    int depth = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (t.kind == SqlToken::Word && combining.contains(t.name.toLower()))
+            return sql;
+        if (t.isPunct("("))
+            ++depth;
+        else if (t.isPunct(")"))
+            --depth;
+        else if (depth == 0 && from == tokens.size() && t.isWord("from"))
+            from = i;
+    }
+    if (from == tokens.size())
+        return sql;
+    // Table references: a name after FROM, JOIN or an opening parenthesis.
+    std::vector<SqlToken> significant;
+    for (size_t i = from; i < tokens.size(); ++i) {
+        if (tokens[i].kind == SqlToken::Space)
+            continue;
+        if (tokens[i].isWord("where") || tokens[i].isWord("order") || tokens[i].isPunct(";"))
+            break;
+        significant.push_back(tokens[i]);
+    }
+    QStringList extra;
+    for (size_t i = 1; i < significant.size(); ++i) {
+        const SqlToken& prev = significant[i - 1];
+        const SqlToken& t = significant[i];
+        const bool afterStart = prev.isWord("from") || prev.isWord("join") || prev.isPunct("(");
+        if (!afterStart || (t.kind != SqlToken::Word && t.kind != SqlToken::Quoted) || clauseWords.contains(t.name.toLower()))
+            continue;
+        if (i + 1 < significant.size() && (significant[i + 1].isPunct("(") || significant[i + 1].isPunct(".")))
+            continue;
+        QString alias = t.name;
+        size_t a = i + 1;
+        if (a < significant.size() && significant[a].isWord("as"))
+            ++a;
+        if (a < significant.size() && (significant[a].kind == SqlToken::Word || significant[a].kind == SqlToken::Quoted)
+            && !clauseWords.contains(significant[a].name.toLower()))
+            alias = significant[a].name;
+        const auto link = m_connection->findTable(t.name);
+        if (link && !link->local)
+            continue;
+        const QVariant stored = m_connection->scalar(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"), {t.name});
+        if (!stored.isValid()
+            || sqlite3_table_column_metadata(m_connection->handle(), "main", stored.toString().toUtf8().constData(), "rowid",
+                                             nullptr, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
+            continue;
+        extra << QStringLiteral("%1.rowid AS \"vty_rowid_%2\"").arg(quoteSqlIdentifier(alias)).arg(m_baseRows.size());
+        m_baseRows.push_back(stored.toString());
+    }
+    if (extra.isEmpty())
+        return sql;
+    QString augmented;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (i == from)
+            augmented += QStringLiteral(", ") + extra.join(QStringLiteral(", ")) + QLatin1Char(' ');
+        augmented += tokens[i].text;
+    }
+    // Only when SQLite takes it as it stands; otherwise the copy is plain.
+    sqlite3_stmt* probe = nullptr;
+    const QByteArray text = augmented.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_connection->handle(), text.constData(), static_cast<int>(text.size()), &probe, nullptr);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK) {
+        m_baseRows.clear();
+        return sql;
+    }
+    return augmented;
+}
+
+void RecordsetImpl::checkBaseRows() const
+{
+    if (m_baseRows.empty())
+        return;
+    // Checked once per row and change of the file, not on every value.
+    const qint64 changes = sqlite3_total_changes64(m_connection->handle());
+    if (m_cachePos == m_pos && m_cacheChanges == changes)
+        return;
+    const int first = columnCount();
+    for (size_t i = 0; i < m_baseRows.size(); ++i) {
+        const int column = first + static_cast<int>(i);
+        if (m_store.kind(m_pos, column) != RowStore::Kind::Integer)
+            continue; // the outer side of a join had no row
+        const QVariant rowid(static_cast<qlonglong>(m_store.integer(m_pos, column)));
+        const QVariant found = m_connection->scalar(
+            QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?1").arg(quoteSqlIdentifier(m_baseRows[i])), {rowid}, source::Recordset);
+        if (!found.isValid())
+            raiseStandard(err::RecordDeleted, source::Recordset);
+    }
+    m_cachePos = m_pos;
+    m_cacheChanges = changes;
+}
+
 const std::vector<QVariant>& RecordsetImpl::currentRow() const
 {
     const qint64 changes = sqlite3_total_changes64(m_connection->handle());
@@ -442,8 +560,10 @@ QVariant RecordsetImpl::valueAt(int col) const
         raiseStandard(err::NoCurrentRecord, source::Recordset);
     if (m_forwardOnly)
         return streamedValue(col, meta.info);
-    if (!m_keyset)
+    if (!m_keyset) {
+        checkBaseRows();
         return storedValue(col, meta.info);
+    }
     return convert(currentRow()[static_cast<size_t>(col)], meta.info);
 }
 

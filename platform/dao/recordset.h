@@ -8,8 +8,10 @@
 // writes, rows added through it join at the end, and a row deleted elsewhere
 // raises 3167. Every other recordset (snapshots, and read-only dynasets over
 // joins, unions, aggregates, stored queries and links) is a fixed copy taken
-// at open, kept compactly and turned into values as they are read. No
-// statement stays open between calls, except under a forward-only recordset.
+// at open, kept compactly and turned into values as they are read; a
+// read-only dynaset over a plain join of local tables still raises 3167 when a
+// base row of its current row went. No statement stays open between calls,
+// except under a forward-only recordset.
 //
 // A forward-only recordset (dbOpenForwardOnly) reads each row from its
 // statement as it moves on, without a copy: it allows only MoveNext (and Move

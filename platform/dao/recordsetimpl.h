@@ -57,7 +57,8 @@ public:
     bool m_forwardOnly = false;
     std::vector<ColumnMeta> m_columns;
     std::vector<qint64> m_keys;                  // keyset rows
-    RowStore m_store;                            // fixed copy
+    RowStore m_store;                            // fixed copy; base rowids (see m_baseRows) after the columns
+    std::vector<QString> m_baseRows;             // read-only dynaset over a join: base tables whose rowids end each row
     Statement m_stream;                          // forward-only: stands on the current row until the end
     int m_visited = 0;                           // forward-only: rows read so far
     std::vector<int> m_untypedColumns;           // forward-only: expression columns not yet typed by a value
@@ -77,6 +78,8 @@ private:
     void openStream();
     void advanceStream();
     void typeColumnsFromStream();
+    QString withBaseRowids(const QString& sql);
+    void checkBaseRows() const; // 3167 when a base row of the current copied row went
     const std::vector<QVariant>& currentRow() const; // keyset rows
     QVariant convert(const QVariant& raw, const ColumnInfo& info) const;
     QVariant convertNumber(bool integer, qint64 n, double d, const ColumnInfo& info) const;

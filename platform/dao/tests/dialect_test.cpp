@@ -2,6 +2,7 @@
 // small codebook, one row per construct; and the Jet functions on their own.
 #include "fixture.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -144,6 +145,15 @@ TEST(JetStatementsMore, ActionQueryReportsRowsAffected)
     EXPECT_EQ(db->recordsAffected(), 1);
     db->execute(QStringLiteral("update sys set wert = ? where key  = ?"), {3, QStringLiteral("NoSuchSetting")}, dbFailOnError);
     EXPECT_EQ(db->recordsAffected(), 0);
+
+    // A statement that fails half-way leaves nothing behind.
+    db->execute(QStringLiteral("INSERT INTO tkey_Study(id_StudyNo) VALUES('NEW1')"));
+    EXPECT_EQ(fixture::errorOf([&] {
+                  db->execute(QStringLiteral("INSERT INTO tkey_Study(id_StudyNo) SELECT 'NEW' & dt_Position FROM tkey_Variable ORDER BY dt_Position"),
+                              dbFailOnError);
+              }),
+              err::DuplicateKey);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("tkey_Study"))->recordCount(), 4);
 }
 
 TEST(JetStatementsMore, DuplicateFieldNamesOfAJoinAreQualified)
@@ -302,4 +312,35 @@ TEST(JetFunctions, TextCollationFoldsCaseUnicodeAware)
     EXPECT_EQ(compare("abc", "ABCä"), -1);
     EXPECT_EQ(compare("äb", "Äa"), 1);
     EXPECT_EQ(compare("a_", "aB"), -1); // '_' sorts before letters, as folded to lower case
+}
+
+TEST(JetStatementsMore, ExtremeDoublesRoundTripThroughALinkAndStoredQueries)
+{
+    auto db = fixture::codebook(QStringLiteral("extreme"));
+    const QString data = QFileInfo(db->name()).absolutePath() + QStringLiteral("/QK1919.mdb");
+    {
+        auto file = DBEngine::instance().openDatabase(data);
+        file->execute(QStringLiteral("UPDATE QK1919_1 SET W = ? WHERE dt_CaseID = 1"), {QVariant(-1.7976931348623157E308)});
+    }
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM stat2 WHERE ID = 1"));
+    EXPECT_EQ(rs->value(QStringLiteral("W2")).toDouble(), -1.7976931348623157E308);
+    EXPECT_EQ(jetNumberTextInvariant(rs->value(QStringLiteral("W2")).toDouble()), QStringLiteral("-1.79769313486232E+308"));
+    EXPECT_EQ(rs->field(QStringLiteral("W2")).type(), dbDouble);
+
+    // Category ids sort as numbers, study parents as text.
+    db->execute(QStringLiteral("INSERT INTO tkey_Topic(fid, [order], dt_Name) VALUES(10, 1, 'zehn')"));
+    db->execute(QStringLiteral("INSERT INTO tkey_Topic(fid, [order], dt_Name) VALUES(2, 1, 'zwei')"));
+    auto topics = db->openRecordset(QStringLiteral("SELECT dt_Name FROM tkey_Topic WHERE fid > 1 ORDER BY [fid], [order] ASC"));
+    EXPECT_EQ(rowsOf(*topics), (std::vector<QStringList>{{QStringLiteral("zwei")}, {QStringLiteral("zehn")}}));
+    db->execute(QStringLiteral("INSERT INTO tkey_Study(id_StudyNo, fid, [order]) VALUES('S9', '10', 1), ('S8', '2', 1)"));
+    auto studies = db->openRecordset(QStringLiteral("SELECT id_StudyNo FROM tkey_Study WHERE fid IN ('10', '2') ORDER BY [fid], [order]"));
+    EXPECT_EQ(rowsOf(*studies), (std::vector<QStringList>{{QStringLiteral("S9")}, {QStringLiteral("S8")}}));
+
+    // Umlauts compare without regard to case in joins and finds.
+    db->execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(7, 'ÄRGER')"));
+    db->execute(QStringLiteral("INSERT INTO tsys_Options VALUES('ärger', 'x')"));
+    auto joined = db->openRecordset(QStringLiteral("SELECT id_VarGroup FROM tkey_VarGroups INNER JOIN tsys_Options ON dt_VarGroupName = dt_OptionName"));
+    EXPECT_EQ(joined->recordCount(), 1);
+    auto options = db->openRecordset(QStringLiteral("tsys_Options"), dbOpenSnapshot);
+    EXPECT_TRUE(options->findFirst(QStringLiteral("dt_OptionName = 'Ärger'")));
 }

@@ -344,3 +344,25 @@ TEST_F(RecordsetTest, TransactionOverTwoConnectionsOfOneFileCommits)
     DBEngine::instance().setLockWaitMilliseconds(5000);
     EXPECT_EQ(reader->openRecordset(QStringLiteral("tkey_VarGroups"))->recordCount(), 2);
 }
+
+TEST_F(RecordsetTest, JoinDynasetRaises3167ForARowDeletedElsewhere)
+{
+    const QString pane = QStringLiteral(
+        "SELECT '0' AS fid, tkey_Variable.id_VarName AS fi_VariableNo, tkey_Variable.dt_VarLabel, tkey_VarGroups.dt_VarGroupName "
+        "FROM (tkey_Variable LEFT JOIN tkey_Study ON tkey_Variable.fi_StudyNo = tkey_Study.id_StudyNo) "
+        "LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup ORDER BY tkey_Variable.dt_Position, tkey_Variable.id_VarName");
+    auto dynaset = db->openRecordset(pane);
+    auto snapshot = db->openRecordset(pane, dbOpenSnapshot);
+    EXPECT_FALSE(dynaset->updatable());
+    ASSERT_EQ(dynaset->fields().count(), 4);
+    EXPECT_EQ(dynaset->value(QStringLiteral("fi_VariableNo")).toString(), QStringLiteral("V1"));
+    auto variables = db->openRecordset(QStringLiteral("tkey_Variable"));
+    ASSERT_TRUE(variables->findFirst(QStringLiteral("id_VarName = 'V1'")));
+    variables->deleteRecord();
+    EXPECT_EQ(errorOf([&] { dynaset->value(0); }), err::RecordDeleted);
+    EXPECT_EQ(snapshot->value(QStringLiteral("fi_VariableNo")).toString(), QStringLiteral("V1")); // a fixed copy
+    dynaset->moveNext();
+    EXPECT_EQ(dynaset->value(QStringLiteral("fi_VariableNo")).toString(), QStringLiteral("V5"));
+    dynaset->moveNext();
+    EXPECT_FALSE(dynaset->value(QStringLiteral("dt_VarGroupName")).isValid()); // W has no group: the outer side is empty
+}
