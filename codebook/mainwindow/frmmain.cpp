@@ -667,32 +667,31 @@ void frmMain::mnuWindowCascade_Click()
 void frmMain::mnuWindowTileVertical_Click()
 {
     // Every child as wide as the frame, one above the other.
-    QList<QMdiSubWindow*> subs;
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (!sub->isHidden() && !sub->isMinimized())
-            subs.append(sub);
-    const QRect area = m_mdiArea->viewport()->rect();
-    for (int i = 0; i < subs.size(); ++i) {
-        const int top = area.height() * i / subs.size();
-        const int bottom = area.height() * (i + 1) / subs.size();
-        subs[i]->showNormal();
-        subs[i]->setGeometry(0, top, area.width(), bottom - top);
-    }
+    tileInStrips(Qt::Vertical);
 }
 
 void frmMain::mnuWindowTileHorizontal_Click()
 {
     // The children side by side, each as high as the frame.
+    tileInStrips(Qt::Horizontal);
+}
+
+void frmMain::tileInStrips(Qt::Orientation stacking)
+{
     QList<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (!sub->isHidden() && !sub->isMinimized())
             subs.append(sub);
     const QRect area = m_mdiArea->viewport()->rect();
+    const int extent = stacking == Qt::Vertical ? area.height() : area.width();
     for (int i = 0; i < subs.size(); ++i) {
-        const int left = area.width() * i / subs.size();
-        const int right = area.width() * (i + 1) / subs.size();
+        const int start = extent * i / subs.size();
+        const int end = extent * (i + 1) / subs.size();
         subs[i]->showNormal();
-        subs[i]->setGeometry(left, 0, right - left, area.height());
+        if (stacking == Qt::Vertical)
+            subs[i]->setGeometry(0, start, area.width(), end - start);
+        else
+            subs[i]->setGeometry(start, 0, end - start, area.height());
     }
 }
 

@@ -113,6 +113,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Lays the visible, restored children out in equal strips across the frame.
+    void tileInStrips(Qt::Orientation stacking);
     // set-up
     void createMenus();
     void createStatusBar();
