@@ -11,18 +11,8 @@ using namespace vty::folders;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vty::test::readFile;
+using vty::test::writeFile;
 
 // Points an environment variable elsewhere for one test.
 class ScopedEnv {

@@ -19,19 +19,8 @@ const QString kVantryKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
 QString userHive() { return qEnvironmentVariable("VANTRY_REGISTRY_USER"); }
 QString machineHive() { return qEnvironmentVariable("VANTRY_REGISTRY_MACHINE"); }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vty::test::readFile;
+using vty::test::writeFile;
 
 class RegistryStore : public testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace vty::test {
@@ -16,5 +17,11 @@ QString fixturesDir();
 
 // The source folder of the running test (for golden files).
 QString testSourceDir();
+
+// Writes bytes to a file, creating its folder; a failure fails the test.
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// The whole content of a file, or nothing when it cannot be read.
+QByteArray readFile(const QString& path);
 
 } // namespace vty::test

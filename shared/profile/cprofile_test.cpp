@@ -34,18 +34,8 @@ std::optional<Value> stored(registry::RootKey root, const QString& key, const QS
     return value;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using vty::test::readFile;
+using vty::test::writeFile;
 
 class ProfileTest : public testing::Test {
 protected:
