@@ -1,12 +1,20 @@
-# vty_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
-# Builds one GoogleTest executable and registers its tests with CTest.
-# GUI tests run on the offscreen platform plugin; every test gets its own
-# throw-away user folder and registry files so no real hive is ever touched.
+# Tests follow one layout: the tests of a module lie in its tests/ folder, each
+# tests/<name>_test.cpp is one GoogleTest executable named test_<module>_<name>,
+# and the other .cpp files of tests/ are helpers compiled into each of them.
+# Fixture files that tests read lie in the repository (testdata/ at the top for
+# files several modules share, tests/ of the module for its own goldens).
+
+set(VANTRY_TESTDATA_DIR ${CMAKE_SOURCE_DIR}/testdata)
+
+# vty_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One test executable registered with CTest. Every test gets its own throw-away
+# user folder and registry files, so no real hive is ever touched; widget tests
+# run on the offscreen platform plugin.
 function(vty_add_test name)
   if(NOT VANTRY_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vty_testsupport GTest::gtest vty_warnings)
   set(props
@@ -15,9 +23,39 @@ function(vty_add_test name)
     "VANTRY_DATA=${CMAKE_BINARY_DIR}/testdata/${name}/user"
     "VANTRY_REGISTRY_USER=${CMAKE_BINARY_DIR}/testdata/${name}/hkcu.reg"
     "VANTRY_REGISTRY_MACHINE=${CMAKE_BINARY_DIR}/testdata/${name}/hklm.reg"
-    "VANTRY_FIXTURES=${VANTRY_FIXTURES_DIR}"
-    "VANTRY_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}")
+    "VANTRY_FIXTURES=${VANTRY_TESTDATA_DIR}"
+    "VANTRY_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600)
 endfunction()
-set(VANTRY_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/../shared/fixtures)
+
+# vty_tests(<module> LIBS <targets...> [DEPENDS <targets...>] [DEFINITIONS <defs...>])
+# The tests of the calling folder's module, by the layout above. DEPENDS names
+# targets that must be built before the tests run (the resource folder, the
+# sample codebook, components loaded by ProgID); DEFINITIONS are compile
+# definitions every test of the module gets.
+function(vty_tests module)
+  if(NOT VANTRY_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "LIBS;DEPENDS;DEFINITIONS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  set(helpers ${all_sources})
+  if(tests)
+    list(REMOVE_ITEM helpers ${tests})
+  endif()
+  foreach(test_source ${tests})
+    get_filename_component(stem ${test_source} NAME_WE)
+    string(REGEX REPLACE "_test$" "" stem ${stem})
+    set(name test_${module}_${stem})
+    vty_add_test(${name} SOURCES ${test_source} ${helpers} LIBS ${T_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    if(T_DEPENDS)
+      add_dependencies(${name} ${T_DEPENDS})
+    endif()
+    if(T_DEFINITIONS)
+      target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+    endif()
+  endforeach()
+endfunction()

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6-dev qt6-qpa-plugins libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl1-mesa-dev
   libsqlite3-dev sqlite3 mdbtools-dev
   libgtest-dev libbenchmark-dev
   qt6-translations-l10n fonts-liberation xvfb xauth

@@ -2,7 +2,7 @@
 // through the database layer: a survey data file linked into a codebook, the
 // case rows read over the link (forward-only, streamed from the statement; or
 // as a snapshot, copied at open) and handed to the engine.
-#include "DescriptivesEngine.h"
+#include "descriptivesengine.h"
 #include "dao.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Descriptives over 1,000,000 weighted cases, a crosstab of 25,000 count
 // records (500 × 50 values) and a frequency table of 10,000 values. The rows
 // are built in memory, in the shape the case and count queries deliver.
-#include "CrosstabEngine.h"
-#include "DescriptivesEngine.h"
-#include "FrequencyEngine.h"
+#include "crosstabengine.h"
+#include "descriptivesengine.h"
+#include "frequencyengine.h"
 
 #include <benchmark/benchmark.h>
 

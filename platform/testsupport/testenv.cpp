@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace vty::test {
 
@@ -44,6 +45,17 @@ QString scratchDir(const QString& name)
 QString fixturesDir()
 {
     return QString::fromLocal8Bit(qgetenv("VANTRY_FIXTURES"));
+}
+
+QString fixture(const QString& relativePath)
+{
+    const QString path = fixturesDir() + QLatin1Char('/') + relativePath;
+    if (!QFileInfo(path).isFile()) {
+        const std::string message = "missing test fixture " + path.toStdString();
+        ADD_FAILURE() << message;
+        throw std::runtime_error(message);
+    }
+    return path;
 }
 
 QString testSourceDir()

@@ -12,8 +12,13 @@ void prepareEnvironment();
 // A fresh empty folder below the test's user folder.
 QString scratchDir(const QString& name);
 
-// The folder of the real-world fixture files shipped beside the repository.
+// The folder of the fixture files in the repository (testdata/).
 QString fixturesDir();
+
+// The path of a fixture file below testdata/ (as "jet/nwind.mdb"). A missing
+// fixture fails the test with a message naming it: the exception ends the
+// test body before anything reads the file.
+QString fixture(const QString& relativePath);
 
 // The source folder of the running test (for golden files).
 QString testSourceDir();

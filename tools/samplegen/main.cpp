@@ -44,6 +44,9 @@ int main(int argc, char** argv)
         {QStringLiteral("variables"), QStringLiteral("Content variables per study (default %1).").arg(defaults.variables), QStringLiteral("N")},
         {QStringLiteral("cases"), QStringLiteral("Cases per study (default %1).").arg(defaults.cases), QStringLiteral("N")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the random data (default %1).").arg(defaults.seed), QStringLiteral("N")},
+        {QStringLiteral("keep"),
+         QStringLiteral("Leave a codebook that already exists in DIR as it is (it may hold the user's edits): write "
+                        "nothing, only register it when asked.")},
         {QStringLiteral("register-default"),
          QStringLiteral("Make the sample the default database in this machine registry store file."), QStringLiteral("FILE")},
     });
@@ -65,7 +68,9 @@ int main(int argc, char** argv)
     }
 
     try {
-        const vty::samplegen::SampleFiles files = vty::samplegen::generateSample(options);
+        const bool keep = parser.isSet(QStringLiteral("keep"));
+        const vty::samplegen::SampleFiles files = keep ? vty::samplegen::existingOrNewSample(options)
+                                                       : vty::samplegen::generateSample(options);
         if (parser.isSet(QStringLiteral("register-default")))
             vty::samplegen::registerDefaultDatabase(parser.value(QStringLiteral("register-default")), files);
         std::printf("%s\n", qPrintable(files.codebook));

@@ -1,6 +1,6 @@
 // The comparison over several entries: merged value rows, totals, labels and
 // the two variants.
-#include "ComparisonEngine.h"
+#include "comparisonengine.h"
 #include "grid_text.h"
 
 #include <gtest/gtest.h>

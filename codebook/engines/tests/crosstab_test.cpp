@@ -1,6 +1,6 @@
 // The crosstab: headers, counts and sums, the three percentage variants for
 // the option combinations that change them, and the finishing.
-#include "CrosstabEngine.h"
+#include "crosstabengine.h"
 #include "grid_text.h"
 
 #include <gtest/gtest.h>

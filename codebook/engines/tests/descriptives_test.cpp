@@ -1,5 +1,5 @@
 // The statistics and the two descriptives layouts.
-#include "DescriptivesEngine.h"
+#include "descriptivesengine.h"
 #include "grid_text.h"
 
 #include <gtest/gtest.h>

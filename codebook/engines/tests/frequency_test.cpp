@@ -1,5 +1,5 @@
 // The frequency table: layout, marks, percentages, options and the limits.
-#include "FrequencyEngine.h"
+#include "frequencyengine.h"
 #include "grid_text.h"
 
 #include <gtest/gtest.h>

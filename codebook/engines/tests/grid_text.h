@@ -1,7 +1,7 @@
 // Test helper: the texts of a grid row joined by "|".
 #pragma once
 
-#include "ResultGrid.h"
+#include "resultgrid.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // The missing-value definition: its five forms, the test of a value, the
 // failures, and the SQL condition run on a real SQLite table.
-#include "MissingValues.h"
+#include "missingvalues.h"
 
 #include <QLocale>
 

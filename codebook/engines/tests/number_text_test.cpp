@@ -1,8 +1,8 @@
 // Number formats of the result tables and the statistics choice encoding.
-#include "DescriptivesSelection.h"
-#include "FieldTypeName.h"
-#include "NumberText.h"
-#include "Statistics.h"
+#include "descriptivesselection.h"
+#include "fieldtypename.h"
+#include "numbertext.h"
+#include "statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Frequencies, descriptive statistics and crosstabs compared with the
 // outputs of GNU PSPP (run once with --algorithm=compatible; see
 // pspp/make_goldens.py) on the same small data sets.
-#include "CrosstabEngine.h"
-#include "DescriptivesEngine.h"
-#include "FrequencyEngine.h"
-#include "NumberText.h"
+#include "crosstabengine.h"
+#include "descriptivesengine.h"
+#include "frequencyengine.h"
+#include "numbertext.h"
 #include "grid_text.h"
 
 #include <QFile>

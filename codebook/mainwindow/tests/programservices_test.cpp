@@ -34,7 +34,7 @@ const QString kKey = u"Software\\Morvane\\Vantry\\3.6\\"_s;
 QHash<QString, QPair<QString, QString>> controlTexts()
 {
     QHash<QString, QPair<QString, QString>> texts;
-    QFile file(vty::test::testSourceDir() + u"/../../share/sysdb/controls.tsv"_s);
+    QFile file(vty::test::testSourceDir() + u"/../../../share/sysdb/controls.tsv"_s);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QStringList f = QString::fromUtf8(raw).split(u'\t');

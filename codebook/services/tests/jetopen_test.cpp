@@ -51,7 +51,7 @@ private:
     ProgressLog& m_log;
 };
 
-QString fixture(const QString& name) { return vty::test::fixturesDir() + u"/jet/"_s + name; }
+QString fixture(const QString& name) { return vty::test::fixture(u"jet/"_s + name); }
 
 QByteArray fixtureBytes(const QString& name)
 {
@@ -76,8 +76,6 @@ struct JetOpen : ::testing::Test {
 
     void SetUp() override
     {
-        if (!QFile::exists(fixture(u"nwind.mdb"_s)))
-            GTEST_SKIP() << "no Jet fixtures at " << vty::test::fixturesDir().toStdString();
         UILanguage = 0;
         ErrHandler().setDestination(logs + u"/Error.log"_s);
         ErrHandler().setDatabaseLogPath(logs + u"/Daojet.log"_s);

@@ -248,9 +248,7 @@ TEST_F(Fixture, FileExistsTakesTheNameAsItStands)
 
 TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
 {
-    const QString fixture = vty::test::fixturesDir() + u"/jet/DateTestDatabase.mdb"_s;
-    if (!QFile::exists(fixture))
-        GTEST_SKIP() << "no Jet fixture at " << fixture.toStdString();
+    const QString fixture = vty::test::fixture(u"jet/DateTestDatabase.mdb"_s);
     installJetFileHandler();
     const QString jet = dir + u"/Dates.mdb"_s;
     QFile::remove(jet);

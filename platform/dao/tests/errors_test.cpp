@@ -236,13 +236,10 @@ TEST(ForeignFiles, FormatsAreToldByTheirHeader)
     auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/new.mdb"));
     EXPECT_EQ(detectFileFormat(db->name()), FileFormat::SQLite);
 
-    // The real sample files, where they are at hand.
-    const QString jet = vty::test::fixturesDir() + QStringLiteral("/jet/");
-    if (QFileInfo::exists(jet + QStringLiteral("nwind.mdb"))) {
-        EXPECT_EQ(detectFileFormat(jet + QStringLiteral("nwind.mdb")), FileFormat::Jet3);
-        EXPECT_EQ(detectFileFormat(jet + QStringLiteral("DateTestDatabase.mdb")), FileFormat::Jet4);
-        EXPECT_EQ(detectFileFormat(jet + QStringLiteral("ASampleDatabase.accdb")), FileFormat::Ace);
-    }
+    // The real sample files.
+    EXPECT_EQ(detectFileFormat(vty::test::fixture(QStringLiteral("jet/nwind.mdb"))), FileFormat::Jet3);
+    EXPECT_EQ(detectFileFormat(vty::test::fixture(QStringLiteral("jet/DateTestDatabase.mdb"))), FileFormat::Jet4);
+    EXPECT_EQ(detectFileFormat(vty::test::fixture(QStringLiteral("jet/ASampleDatabase.accdb"))), FileFormat::Ace);
 }
 
 TEST(ForeignFiles, AJetFileGoesThroughTheHandler)

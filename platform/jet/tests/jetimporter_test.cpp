@@ -23,7 +23,7 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return QStringLiteral(VTY_JET_FIXTURES "/") + QLatin1String(name);
+    return vty::test::fixture(QStringLiteral("jet/") + QLatin1String(name));
 }
 
 // A small read-only view of a converted file.
@@ -367,7 +367,7 @@ TEST(JetHeader, TellsJetFilesFromConvertedOnes)
     EXPECT_TRUE(hasJetSignature(fixture("nwind.mdb")));
     EXPECT_TRUE(hasJetSignature(fixture("ASampleDatabase.accdb")));
     EXPECT_FALSE(hasJetSignature(convertFixture("DateTestDatabase.mdb")));
-    EXPECT_FALSE(hasJetSignature(fixture("missing.mdb")));
+    EXPECT_FALSE(hasJetSignature(vty::test::fixturesDir() + QStringLiteral("/jet/missing.mdb")));
     EXPECT_EQ(inspectJetFile(fixture("DateTestDatabase.mdb")).version, JetVersion::Jet4);
     EXPECT_EQ(inspectJetFile(fixture("ASampleDatabase.accdb")).pageSize, 4096);
 }

@@ -1,6 +1,7 @@
 #include "samplegenerator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -108,6 +109,18 @@ SampleFiles generateSample(const SampleOptions& options)
         files.dataFiles << writeSurveyData(files.dataFolder, layout, options.cases, options.seed, options.studies);
         files.showCards << writeShowCards(outDir, model, layout);
     }
+    return files;
+}
+
+SampleFiles existingOrNewSample(const SampleOptions& options)
+{
+    const QString outDir = QDir(options.outDir).absolutePath();
+    const QString codebook = QDir(outDir).filePath(options.codebookName);
+    if (!QFileInfo::exists(codebook))
+        return generateSample(options);
+    SampleFiles files;
+    files.codebook = codebook;
+    files.dataFolder = QDir(outDir).filePath(options.dataFolderName);
     return files;
 }
 

@@ -35,6 +35,10 @@ QString validateOptions(const SampleOptions& options);
 // Throws SampleError.
 SampleFiles generateSample(const SampleOptions& options);
 
+// The sample in options.outDir as it is when its codebook exists (nothing is
+// written), else a newly generated one. Throws SampleError.
+SampleFiles existingOrNewSample(const SampleOptions& options);
+
 // Writes DatabasePath, DatabaseName and DataPath of the sample into the
 // machine hive file, merged with what the file holds. Throws SampleError.
 void registerDefaultDatabase(const QString& hiveFile, const SampleFiles& files);

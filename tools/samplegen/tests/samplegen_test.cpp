@@ -407,8 +407,11 @@ TEST_F(SampleTest, DataColumnsMatchTheVariables)
         ASSERT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
         // the whole-study file exists even when the table lies in a part file
         EXPECT_TRUE(QFileInfo::exists(QDir(files->dataFolder).filePath(table.section('_', 0, 0) + QStringLiteral(".mdb"))));
-        partFile = partFile || file.contains(QLatin1Char('-'));
-        sharedFile = sharedFile || (!table.endsWith(QLatin1String("_1")) && !file.contains(QLatin1Char('-')));
+        // a part file is named "<study>-<part>.mdb"; only the file name
+        // tells, the folder may hold a "-" of its own
+        const bool inPartFile = QFileInfo(file).fileName().contains(QLatin1Char('-'));
+        partFile = partFile || inPartFile;
+        sharedFile = sharedFile || (!table.endsWith(QLatin1String("_1")) && !inPartFile);
         const Db data(file);
         QStringList columns = data.columns(table);
         ASSERT_EQ(columns.value(0), QStringLiteral("dt_CaseID")) << qPrintable(table);
@@ -625,6 +628,39 @@ TEST(SampleTool, SmallRunWritesAndRegistersQuickly)
     refused.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {"--out", out, "--cases", "many"});
     ASSERT_TRUE(refused.waitForFinished(60000));
     EXPECT_NE(refused.exitCode(), 0);
+}
+
+// The run script starts the program on a sample the user may have edited:
+// with --keep an existing codebook is registered, never written again.
+TEST(SampleTool, KeepLeavesAnExistingCodebookAsItIs)
+{
+    const QString out = vty::test::scratchDir(QStringLiteral("keep"));
+    const QString hive = qEnvironmentVariable("VANTRY_REGISTRY_MACHINE");
+    const QStringList small{"--cases", "20", "--variables", "5", "--studies", "2"};
+    auto run = [&](const QStringList& extra) {
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_SAMPLEGEN_EXE), QStringList{"--out", out} + small + extra);
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    };
+    const QString codebook = run({"--keep"});
+    ASSERT_TRUE(QFileInfo::exists(codebook)) << "a missing sample is written";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(codebook).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM tkey_Variable WHERE rowid IN (SELECT min(rowid) FROM tkey_Variable)",
+                               nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray edited = vty::test::readFile(codebook);
+    QFile::remove(hive);
+    EXPECT_EQ(run({"--keep", "--register-default", hive}), codebook);
+    EXPECT_EQ(vty::test::readFile(codebook), edited) << "the user's edit survives a second start";
+    const QJsonObject key = readJson(hive).value(kDefaultKeyPath).toObject();
+    EXPECT_EQ(key.value("DatabaseName").toObject().value("value").toString(), QFileInfo(codebook).fileName());
+    run({});
+    EXPECT_NE(vty::test::readFile(codebook), edited) << "without --keep the sample is written anew";
 }
 
 } // namespace

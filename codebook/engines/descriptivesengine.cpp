@@ -1,7 +1,7 @@
-#include "DescriptivesEngine.h"
+#include "descriptivesengine.h"
 
-#include "MissingValues.h"
-#include "NumberText.h"
+#include "missingvalues.h"
+#include "numbertext.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
-#include "CountTable.h"
+#include "counttable.h"
 
-#include "NumberText.h"
+#include "numbertext.h"
 
 namespace vty::engines {
 

@@ -2,7 +2,7 @@
 // query, the ordering of value rows, and the display text of a value.
 #pragma once
 
-#include "EngineTypes.h"
+#include "enginetypes.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Statistics.h"
+#include "statistics.h"
 
-#include "NumberText.h"
+#include "numbertext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // then the sum row and the valid-cases row.
 #pragma once
 
-#include "CountTable.h"
-#include "EngineTypes.h"
-#include "ResultGrid.h"
+#include "counttable.h"
+#include "enginetypes.h"
+#include "resultgrid.h"
 
 #include <QLocale>
 #include <QString>

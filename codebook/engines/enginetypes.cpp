@@ -1,6 +1,6 @@
-#include "EngineTypes.h"
+#include "enginetypes.h"
 
-#include "NumberText.h"
+#include "numbertext.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -3,9 +3,9 @@
 // totals, the column-percentage variant and the absolute variant.
 #pragma once
 
-#include "CountTable.h"
-#include "EngineTypes.h"
-#include "ResultGrid.h"
+#include "counttable.h"
+#include "enginetypes.h"
+#include "resultgrid.h"
 
 #include <QLocale>
 #include <QString>

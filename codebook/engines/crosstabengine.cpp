@@ -1,8 +1,8 @@
-#include "CrosstabEngine.h"
+#include "crosstabengine.h"
 
-#include "CountTable.h"
-#include "MissingValues.h"
-#include "NumberText.h"
+#include "counttable.h"
+#include "missingvalues.h"
+#include "numbertext.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "FrequencyEngine.h"
+#include "frequencyengine.h"
 
-#include "MissingValues.h"
-#include "NumberText.h"
+#include "missingvalues.h"
+#include "numbertext.h"
 
 #include <QHash>
 

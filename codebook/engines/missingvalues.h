@@ -4,7 +4,7 @@
 // as decimal mark; "lowest" and "highest" stand for ∓1.79769313486231E308.
 #pragma once
 
-#include "EngineTypes.h"
+#include "enginetypes.h"
 
 #include <QString>
 

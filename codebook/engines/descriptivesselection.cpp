@@ -1,6 +1,6 @@
-#include "DescriptivesSelection.h"
+#include "descriptivesselection.h"
 
-#include "NumberText.h"
+#include "numbertext.h"
 
 #include <algorithm>
 

@@ -338,8 +338,8 @@ TEST_F(ProfileTest, FactsAboutTheRunningProgram)
 {
     CProfile profile;
     EXPECT_TRUE(profile.ApplicationPath().endsWith(QLatin1Char('/')));
-    EXPECT_EQ(profile.ApplicationExeFile(), QStringLiteral("test_profile"));
-    EXPECT_EQ(profile.ApplicationIniFile(), qEnvironmentVariable("VANTRY_DATA") + QStringLiteral("/test_profile.ini"));
+    EXPECT_EQ(profile.ApplicationExeFile(), QStringLiteral("test_profile_cprofile"));
+    EXPECT_EQ(profile.ApplicationIniFile(), qEnvironmentVariable("VANTRY_DATA") + QStringLiteral("/test_profile_cprofile.ini"));
     QCoreApplication::setApplicationVersion(QStringLiteral("3.6.44"));
-    EXPECT_EQ(profile.ApplicationVersion(), QStringLiteral("test_profile3644"));
+    EXPECT_EQ(profile.ApplicationVersion(), QStringLiteral("test_profile_cprofile3644"));
 }

@@ -1,7 +1,7 @@
-#include "ComparisonEngine.h"
+#include "comparisonengine.h"
 
-#include "MissingValues.h"
-#include "NumberText.h"
+#include "missingvalues.h"
+#include "numbertext.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 // counts with totals and valid sums, column, row and total percentages.
 #pragma once
 
-#include "EngineTypes.h"
-#include "ResultGrid.h"
+#include "enginetypes.h"
+#include "resultgrid.h"
 
 #include <QLocale>
 #include <QString>

@@ -2,10 +2,10 @@
 // with a grouping variable, one row per group and one column per statistic.
 #pragma once
 
-#include "DescriptivesSelection.h"
-#include "EngineTypes.h"
-#include "ResultGrid.h"
-#include "Statistics.h"
+#include "descriptivesselection.h"
+#include "enginetypes.h"
+#include "resultgrid.h"
+#include "statistics.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ResultGrid.h"
+#include "resultgrid.h"
 
 #include <algorithm>
 #include <cassert>

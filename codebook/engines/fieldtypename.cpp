@@ -1,4 +1,4 @@
-#include "FieldTypeName.h"
+#include "fieldtypename.h"
 
 #include <QStringList>
 

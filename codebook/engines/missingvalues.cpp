@@ -1,6 +1,6 @@
-#include "MissingValues.h"
+#include "missingvalues.h"
 
-#include "NumberText.h"
+#include "numbertext.h"
 
 #include <array>
 #include <cfloat>

@@ -2,7 +2,7 @@
 // values (not Null, not user-missing), and their text form.
 #pragma once
 
-#include "DescriptivesSelection.h"
+#include "descriptivesselection.h"
 
 #include <QChar>
 #include <QString>
