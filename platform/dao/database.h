@@ -6,6 +6,7 @@
 #include "recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -45,6 +46,11 @@ public:
 
     // Savepoint depth of this connection (the workspace's transactions).
     int transactionDepth() const;
+
+    // Stored queries of the file that could not be made usable when it was
+    // opened (a text that is not valid Jet SQL): they stay in QueryDefs and
+    // raise their error when opened; the caller names them to the user.
+    QStringList skippedQueries() const;
 
 private:
     friend class Workspace;
