@@ -15,6 +15,7 @@
 #include "waitcursor.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -58,17 +59,27 @@ void applyOptions(const DatabaseOptionsResult& result)
 
 void CloseRc() { ErrTag tag(QStringLiteral("[mdDataBase.CloseRc]")); }
 
-// Reads the options of the database just opened: its options table, or the
-// one study view of a database without one, or no views at all.
+// Reads the options of the codebook just opened: its options table, or the
+// one study view of a codebook without one.
 void readOptionsOfOpenDatabase()
 {
     CloseRc();
     if (StudyDatabase().TableExist(QStringLiteral("tsys_options")))
         GetDatabaseOptions();
-    else if (StudyDatabase().TableExist(QStringLiteral("tkey_Study")))
-        GetDefaultDatabaseOptions();
     else
-        applyOptions(emptyDatabaseOptions());
+        GetDefaultDatabaseOptions();
+}
+
+// Names the stored queries of the file just opened that cannot be run.
+void reportSkippedQueries()
+{
+    const auto database = StudyDatabase().CurrentDatabase();
+    const QStringList skipped = database ? database->skippedQueries() : QStringList();
+    if (!skipped.isEmpty())
+        vty::ui::msgBox(GetText(QStringLiteral("Diese gespeicherten Abfragen der Datenbank können nicht ausgeführt werden "
+                                               "und werden übergangen:"))
+                            + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')),
+                        vty::ui::vbExclamation);
 }
 
 qint16 openAndReadOptions(const QString& fileName)
@@ -76,8 +87,17 @@ qint16 openAndReadOptions(const QString& fileName)
     StudyDatabase().setDatabase(fileName);
     StudyDatabase().OpenQKDatabase();
     const qint16 state = StudyDatabase().State();
-    if (state == 1)
-        readOptionsOfOpenDatabase();
+    if (state != 1)
+        return state;
+    if (!StudyDatabase().TableExist(QStringLiteral("tsys_options")) && !StudyDatabase().TableExist(QStringLiteral("tkey_Study"))) {
+        // Another database (an Access sample, a survey data file): refused
+        // before anything reads or writes it as a codebook.
+        StudyDatabase().CloseDatabase();
+        vty::ui::msgBox(notACodebookText(fileName), vty::ui::vbExclamation);
+        return 0;
+    }
+    reportSkippedQueries();
+    readOptionsOfOpenDatabase();
     return state;
 }
 
@@ -221,6 +241,19 @@ std::unique_ptr<vty::dao::Recordset> CDaoPersistance::GetRecordset(
     }
     vty::ui::MousePointer::setDefault();
     return recordset;
+}
+
+bool isCodebookTableList(const QStringList& tables)
+{
+    return std::any_of(tables.begin(), tables.end(), [](const QString& name) {
+        return name.compare(QLatin1String("tsys_Options"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("tkey_Study"), Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString notACodebookText(const QString& fileName)
+{
+    return GetText(QStringLiteral("Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet.")).arg(fileName);
 }
 
 bool FileExists(const QString& fileName)

@@ -1095,11 +1095,17 @@ void Connection::loadDatabaseObjects()
     m_skippedQueries.clear();
     for (const QueryEntry& query : queryEntries()) {
         try {
+            translateJetSql(query.sql);
+        } catch (const DaoError&) {
+            // A text that is no valid Jet SQL is named to the caller; it
+            // raises its syntax error when it is opened.
+            m_skippedQueries << query.name;
+            continue;
+        }
+        try {
             installQuery(query.name, query.sql);
         } catch (const DaoError&) {
-            // A text the layer cannot run is named to the caller and fails
-            // again when it is opened.
-            m_skippedQueries << query.name;
+            // A text SQLite cannot run (a function it lacks) fails when it is opened.
         }
     }
     for (const TableEntry& entry : tableEntries()) {

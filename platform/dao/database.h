@@ -47,9 +47,9 @@ public:
     // Savepoint depth of this connection (the workspace's transactions).
     int transactionDepth() const;
 
-    // Stored queries of the file that could not be made usable when it was
-    // opened (a text that is not valid Jet SQL): they stay in QueryDefs and
-    // raise their error when opened; the caller names them to the user.
+    // Stored queries of the file whose text is not valid Jet SQL (found when
+    // it was opened): they stay in QueryDefs and raise the syntax error when
+    // opened; the caller names them to the user.
     QStringList skippedQueries() const;
 
 private:

@@ -144,7 +144,12 @@ Result HiveFile::load()
     const std::optional<QByteArray> content = folders::readRegularFile(m_path);
     if (!content)
         return rc::BadDatabase;
-    const QByteArray& bytes = *content;
+    return parse(*content);
+}
+
+Result HiveFile::parse(const QByteArray& bytes)
+{
+    m_keys.clear();
     if (bytes.trimmed().isEmpty())
         return rc::Success;
     QJsonParseError error{};
