@@ -193,3 +193,61 @@ TEST(HostileFiles, FifosAreRefusedWithoutWaiting)
     EXPECT_LT(clock.elapsed(), 5000);
     db->close();
 }
+
+namespace {
+
+// Restores the engine's settings that a test changes.
+struct EngineSettings {
+    ~EngineSettings()
+    {
+        DBEngine::instance().setLongStatementHandler({});
+        DBEngine::instance().setTemporaryStorageLimit(0);
+    }
+};
+
+} // namespace
+
+TEST(HostileViews, TemporaryStorageOfAStatementIsBounded)
+{
+    const QString path = codebookFile(QStringLiteral("hostile_temp"));
+    // A view over an endless recursive query whose UNION keeps every row it
+    // saw: it writes temporary storage until something stops it.
+    craft(path, "CREATE VIEW vEndless AS WITH RECURSIVE c(x) AS (SELECT 1 UNION SELECT x + 1 FROM c) SELECT count(*) AS n FROM c");
+    const EngineSettings restore;
+    DBEngine::instance().setTemporaryStorageLimit(8 * 1024 * 1024);
+    auto db = DBEngine::instance().openDatabase(path);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT n FROM vEndless"), dbOpenSnapshot); }), err::QueryTooLarge);
+    EXPECT_TRUE(DBEngine::instance().errors().item(0).description.contains(QStringLiteral("temporary storage")));
+    EXPECT_LT(clock.elapsed(), 60000);
+    // The bound is no disk error: ordinary statements go on working.
+    EXPECT_EQ(count(*db, QStringLiteral("tkey_Study")), 3);
+    db->close();
+}
+
+TEST(HostileViews, ALongStatementCanBeCancelled)
+{
+    const QString path = codebookFile(QStringLiteral("hostile_cancel"));
+    craft(path, "CREATE VIEW vForever AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS n FROM c");
+    const EngineSettings restore;
+    int asked = 0;
+    qint64 firstAsked = -1;
+    DBEngine::instance().setLongStatementHandler([&](qint64 elapsed) {
+        if (firstAsked < 0)
+            firstAsked = elapsed;
+        return ++asked < 3; // the user presses Cancel at the third look
+    });
+    auto db = DBEngine::instance().openDatabase(path);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("vForever"), dbOpenSnapshot); }), err::Cancelled);
+    EXPECT_EQ(asked, 3);
+    EXPECT_GE(firstAsked, 1000); // short statements are never offered
+    EXPECT_LT(clock.elapsed(), 10000);
+    // Statements that end quickly do not ask at all.
+    asked = 0;
+    EXPECT_EQ(count(*db, QStringLiteral("tkey_Topic")), 3);
+    EXPECT_EQ(asked, 0);
+    db->close();
+}
