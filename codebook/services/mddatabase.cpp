@@ -12,6 +12,7 @@
 #include "programinfo.h"
 #include "registryoptions.h"
 #include "texttable.h"
+#include "variablequery.h"
 #include "waitcursor.h"
 
 #include <QDateTime>
@@ -70,6 +71,24 @@ void readOptionsOfOpenDatabase()
         GetDefaultDatabaseOptions();
 }
 
+// The reports read the variables of each category tree through its stored
+// query; a codebook that lacks one (made by other means) gets it. A file
+// opened read-only stays as it is.
+void ensureVariableQueries()
+{
+    const auto database = StudyDatabase().CurrentDatabase();
+    const CViewTable& views = viewTable();
+    QString studyTable = QStringLiteral("Study");
+    for (int row = 1; row <= views.lastRow(); ++row)
+        if (views.cell(row, ViewType) == QLatin1String("1") && isPlainTableSuffix(views.cell(row, ViewTable)))
+            studyTable = views.cell(row, ViewTable);
+    for (int row = 1; row <= views.lastRow(); ++row) {
+        const QString table = views.cell(row, ViewTable);
+        if (views.cell(row, ViewType) != QLatin1String("1") && isPlainTableSuffix(table))
+            vty::codebookdb::ensureVariableQuery(*database, table, studyTable);
+    }
+}
+
 // Names the stored queries of the file just opened that cannot be run.
 void reportSkippedQueries()
 {
@@ -98,6 +117,7 @@ qint16 openAndReadOptions(const QString& fileName)
     }
     reportSkippedQueries();
     readOptionsOfOpenDatabase();
+    ensureVariableQueries();
     return state;
 }
 

@@ -136,6 +136,24 @@ TEST_F(Fixture, StoredQueriesThatAreNoJetSqlAreNamedOnceAndSkipped)
     EXPECT_EQ(viewTable().lastRow(), 3); // the codebook itself opens as usual
 }
 
+TEST_F(Fixture, EachCategoryTreeGetsItsVariableQueryWhenItLacksOne)
+{
+    const QString path = codebook(u"v.trvx"_s, kThreeViews);
+    {
+        auto db = DBEngine::instance().openDatabase(path);
+        db->execute(u"CREATE TABLE trel_VariableTopic(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT)"_s);
+        db->execute(u"CREATE TABLE tkey_Variable(id_VarName TEXT, fi_StudyNo TEXT, dt_Position INTEGER)"_s);
+        db->close();
+    }
+    ASSERT_EQ(OpenQKDatabase(path), 1);
+    auto db = StudyDatabase().CurrentDatabase();
+    // Topic has its tables, Place has none; the study tree needs no query.
+    EXPECT_TRUE(db->queryDefs().contains(u"qry_TopicVariable"_s));
+    EXPECT_FALSE(db->queryDefs().contains(u"qry_PlaceVariable"_s));
+    EXPECT_FALSE(db->queryDefs().contains(u"qry_StudyVariable"_s));
+    EXPECT_EQ(db->openRecordset(u"qry_TopicVariable"_s)->fields().count(), 18);
+}
+
 TEST_F(Fixture, BadRowsAreSkippedWithOneMessage)
 {
     ASSERT_EQ(OpenQKDatabase(codebook(u"e.trvx"_s, {{nullptr, "1"}, {"NumberOfFrmExplorers", "2"},
