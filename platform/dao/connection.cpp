@@ -762,20 +762,11 @@ void Connection::ensureCatalogue()
     const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
     if (ownTransaction)
         exec(QStringLiteral("BEGIN"));
-    try {
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyTables("
-                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
-                            "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT)"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyFields("
-                            "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
-                            "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
-                            "PRIMARY KEY(TableName, Name))"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyQueries("
-                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT)"));
-    } catch (const DaoError&) {
+    if (const int rc = createCatalogueTables(m_db); rc != SQLITE_OK) {
+        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), {}, m_path);
         if (ownTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        raise(mapped.number, mapped.description, source::Database);
     }
     if (ownTransaction)
         exec(QStringLiteral("COMMIT"));
