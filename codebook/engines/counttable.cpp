@@ -36,11 +36,12 @@ CaseCounter::Sum* CaseCounter::entry(const Value& value)
         break;
     }
     case Value::Kind::Text: {
-        const auto it = m_texts.constFind(value.textValue());
+        const QString key = value.textValue().toCaseFolded();
+        const auto it = m_texts.constFind(key);
         if (it != m_texts.constEnd()) {
             index = *it;
         } else {
-            m_texts.insert(value.textValue(), index);
+            m_texts.insert(key, index);
             added = true;
         }
         break;

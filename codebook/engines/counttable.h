@@ -30,8 +30,9 @@ struct ValueMark {
 
 // Counts cases into count records as they are read from the case query:
 // one record per distinct value with the sum of its weights, as the count
-// query would return them. Numbers are told apart by value, texts by their
-// characters, and every empty field (Null, NaN, the data's system-missing
+// query would return them. Numbers are told apart by value, texts without
+// regard to case (as the database groups them; the first spelling met is
+// kept), and every empty field (Null, NaN, the data's system-missing
 // number) is one value. A weight that is empty adds nothing; a value whose
 // weights are all empty gets a record without a count. A case whose weight
 // is NaN or infinite, or whose value is infinite, is left out and counted
@@ -59,7 +60,7 @@ private:
     std::vector<Value> m_values;
     std::vector<Sum> m_sums;
     std::unordered_map<double, std::size_t> m_numbers;
-    QHash<QString, std::size_t> m_texts;
+    QHash<QString, std::size_t> m_texts; // by case-folded text
     std::optional<std::size_t> m_null;
     std::size_t m_unusable = 0;
 };

@@ -197,6 +197,8 @@ private:
         const std::size_t n = std::min(m_in.records.size(), static_cast<std::size_t>(kMaxCrosstabRecords));
         for (std::size_t i = 0; i < n; ++i) {
             const CrosstabRecord& rec = m_in.records[i];
+            if (!usableValues(rec))
+                continue;
             if (cols.meet(rec.column, m_codes[i].second, fresh) && aborted(m_in.abort))
                 return false;
             rows.meet(rec.row, m_codes[i].first, fresh);
@@ -210,10 +212,10 @@ private:
         return true;
     }
 
-    static bool usable(const CrosstabRecord& rec)
+    static bool usableValues(const CrosstabRecord& rec)
     {
         auto usableValue = [](const Value& v) { return !v.isNumber() || isUsableNumber(v.numberValue()); };
-        return isUsableWeight(*rec.count) && usableValue(rec.row) && usableValue(rec.column);
+        return usableValue(rec.row) && usableValue(rec.column);
     }
 
     // The weights of every pair, the rounded counts and their totals.
@@ -232,7 +234,7 @@ private:
                 warned = true;
                 continue;
             }
-            if (!usable(rec)) {
+            if (!isUsableWeight(*rec.count) || !usableValues(rec)) {
                 ++unusable;
                 continue;
             }
