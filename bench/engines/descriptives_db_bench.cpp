@@ -199,32 +199,24 @@ BENCHMARK(BM_Descriptives_AllStatistics_1M_Weighted_ThroughLayer)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void BM_Frequency_1M_Weighted_CasesThroughLayer(benchmark::State& state)
+// One frequency run: the query read forward-only, its rows turned into
+// count records by `readRows`, then the engine.
+template <typename ReadRows>
+void frequencyThroughLayer(benchmark::State& state, const char* query, ReadRows readRows)
 {
     auto db = codebook();
     Stages stages;
     StageClock clock;
     for (auto _ : state) {
         clock.start();
-        auto rs = db->openRecordset(QStringLiteral("cases"), dbOpenForwardOnly);
+        auto rs = db->openRecordset(QString::fromLatin1(query), dbOpenForwardOnly);
         clock.stop(stages.openMs, stages.openCpuMs);
         clock.start();
-        CaseCounter counter;
-        while (!rs->eof()) {
-            const QVariant x = rs->value(0);
-            const QVariant w = rs->value(1);
-            const std::optional<double> weight = w.isNull() ? std::nullopt : std::optional<double>(w.toDouble());
-            if (x.isNull())
-                counter.addNull(weight);
-            else
-                counter.addNumber(x.toDouble(), weight);
-            rs->moveNext();
-        }
+        FrequencyData in;
+        readRows(*rs, in);
         rs.reset();
         clock.stop(stages.readMs, stages.readCpuMs);
         clock.start();
-        FrequencyData in;
-        in.counts = counter.records();
         in.missingSpec = QStringLiteral("9");
         const FrequencyNumbers numbers = CountFrequencies(in);
         const FrequencyGrid grid = LayoutFrequencyTable(numbers, {});
@@ -233,36 +225,41 @@ void BM_Frequency_1M_Weighted_CasesThroughLayer(benchmark::State& state)
     }
     stages.report(state);
 }
+
+std::optional<double> optionalNumber(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+}
+
+// The cases counted as they are read.
+void BM_Frequency_1M_Weighted_CasesThroughLayer(benchmark::State& state)
+{
+    frequencyThroughLayer(state, "cases", [](Recordset& rs, FrequencyData& in) {
+        CaseCounter counter;
+        while (!rs.eof()) {
+            const QVariant x = rs.value(0);
+            if (x.isNull())
+                counter.addNull(optionalNumber(rs.value(1)));
+            else
+                counter.addNumber(x.toDouble(), optionalNumber(rs.value(1)));
+            rs.moveNext();
+        }
+        in.counts = counter.records();
+        in.unusableCases = counter.unusable();
+    });
+}
 BENCHMARK(BM_Frequency_1M_Weighted_CasesThroughLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The database groups and sums (the count query).
 void BM_Frequency_1M_Weighted_CountQueryThroughLayer(benchmark::State& state)
 {
-    auto db = codebook();
-    Stages stages;
-    StageClock clock;
-    for (auto _ : state) {
-        clock.start();
-        auto rs = db->openRecordset(QStringLiteral("counts"), dbOpenForwardOnly);
-        clock.stop(stages.openMs, stages.openCpuMs);
-        clock.start();
-        FrequencyData in;
-        while (!rs->eof()) {
-            const QVariant x = rs->value(0);
-            const QVariant n = rs->value(1);
-            in.counts.push_back({x.isNull() ? Value::null() : Value::number(x.toDouble()),
-                                 n.isNull() ? std::nullopt : std::optional<double>(n.toDouble())});
-            rs->moveNext();
+    frequencyThroughLayer(state, "counts", [](Recordset& rs, FrequencyData& in) {
+        while (!rs.eof()) {
+            const QVariant x = rs.value(0);
+            in.counts.push_back({x.isNull() ? Value::null() : Value::number(x.toDouble()), optionalNumber(rs.value(1))});
+            rs.moveNext();
         }
-        rs.reset();
-        clock.stop(stages.readMs, stages.readCpuMs);
-        clock.start();
-        in.missingSpec = QStringLiteral("9");
-        const FrequencyNumbers numbers = CountFrequencies(in);
-        const FrequencyGrid grid = LayoutFrequencyTable(numbers, {});
-        clock.stop(stages.engineMs, stages.engineCpuMs);
-        benchmark::DoNotOptimize(grid.grid.rows());
-    }
-    stages.report(state);
+    });
 }
 BENCHMARK(BM_Frequency_1M_Weighted_CountQueryThroughLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
