@@ -4,6 +4,7 @@
 #include "numbertext.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -23,6 +24,7 @@ DescriptivesCases::DescriptivesCases(bool weighted) : m_weighted(weighted), m_gr
 
 DescriptivesCases::Group& DescriptivesCases::at(std::size_t group)
 {
+    assert(group < m_groups.size());
     return m_groups[group < m_groups.size() ? group : 0];
 }
 
@@ -119,8 +121,14 @@ namespace {
 class DescriptivesCounting {
 public:
     DescriptivesCounting(DescriptivesCases cases, const DescriptivesSetup& setup)
-        : m_cases(std::move(cases)), m_setup(setup)
+        : m_unusable(cases.unusable()),
+          m_nonNumbers(cases.nonNumbers()),
+          m_firstNonNumber(cases.firstNonNumber()),
+          m_groups(cases.takeGroups()),
+          m_setup(setup)
     {
+        if (m_groups.empty())
+            m_groups.resize(1);
     }
 
     DescriptivesNumbers run()
@@ -133,14 +141,14 @@ public:
             m_out.messages.push_back(m_spec.errorMessage(m_setup.getText));
             return std::move(m_out);
         }
-        if (m_setup.numericVariable && m_cases.nonNumbers() > 0) {
+        if (m_setup.numericVariable && m_nonNumbers > 0) {
             m_out.status = EngineStatus::Failed;
             m_out.messages.push_back(
                 {QStringLiteral("Fehler"),
-                 QStringLiteral("13 Type mismatch: the value \"%1\" is no number.").arg(m_cases.firstNonNumber())});
+                 QStringLiteral("13 Type mismatch: the value \"%1\" is no number.").arg(m_firstNonNumber)});
             return std::move(m_out);
         }
-        if (m_cases.unusable() > 0)
+        if (m_unusable > 0)
             m_out.messages.push_back({QString(), lookUp(m_setup.getText, kUnusableCasesMessage)});
         const bool finished = m_setup.grouped ? describeGroups() : describeAllCases();
         if (!finished || aborted(m_setup.abort))
@@ -183,7 +191,7 @@ private:
 
     bool describeAllCases()
     {
-        Group& all = m_cases.groups().front();
+        Group& all = m_groups.front();
         m_out.count = countOf(all);
         m_out.hasCases = passesCondition(all);
         if (m_out.hasCases && m_setup.numericVariable)
@@ -206,7 +214,7 @@ private:
 
     bool describeGroups()
     {
-        std::vector<Group>& groups = m_cases.groups();
+        std::vector<Group>& groups = m_groups;
         std::vector<std::size_t> order(groups.size() - 1);
         std::iota(order.begin(), order.end(), std::size_t{1});
         std::stable_sort(order.begin(), order.end(),
@@ -230,7 +238,10 @@ private:
         return true;
     }
 
-    DescriptivesCases m_cases;
+    std::size_t m_unusable;
+    std::size_t m_nonNumbers;
+    QString m_firstNonNumber;
+    std::vector<Group> m_groups; // group 0: all cases without a grouping variable
     const DescriptivesSetup& m_setup;
     MissingSpec m_spec;
     DescriptivesNumbers m_out;

@@ -53,8 +53,8 @@ public:
         std::vector<WeightedValue> cases;  // x NaN: an empty field
         std::size_t texts = 0;             // cases whose value is a text that is no number
     };
-    const std::vector<Group>& groups() const { return m_groups; }
-    std::vector<Group>& groups() { return m_groups; }
+    const std::vector<Group>& groups() const { return m_groups; } // group 0 first
+    std::vector<Group> takeGroups() { return std::move(m_groups); }
 
 private:
     bool usable(double weight);

@@ -1,6 +1,7 @@
 // The numbers behind the tables: unrounded weights, missing kinds and
 // percentages before any text; cases gathered as numbers; unusable cases,
 // undefined statistics, text groups and text codes.
+#include "comparisonengine.h"
 #include "counttable.h"
 #include "crosstabengine.h"
 #include "descriptivesengine.h"
@@ -195,6 +196,30 @@ TEST(FrequencyNumbers, ATextCodeThatIsNoNumberFindsNoLabel)
     EXPECT_EQ(t.rows[1].label, QStringLiteral("fünf")); // a text that reads as a number
     EXPECT_EQ(t.rows[2].label, QString());
     EXPECT_EQ(rowText(t.grid, 3), QStringLiteral("abc|||1|33.3|50.0|100.0"));
+}
+
+TEST(ComparisonNumbers, CountsPercentagesAndUnusableRecords)
+{
+    ComparisonTable t(QLocale(QStringLiteral("en_US")));
+    ComparisonEntry e;
+    e.header = QStringLiteral("A");
+    e.missingSpec = QStringLiteral("9");
+    e.counts = {{Value::number(1), 2.5}, {Value::number(2), 1.5}, {Value::number(9), 1},
+                {Value::null(), 1},      {Value::number(3), kNaN}, {Value::number(kInf), 1}};
+    EXPECT_EQ(t.addEntry(e), EngineStatus::Complete);
+    ASSERT_EQ(t.messages().size(), 1u);
+    EXPECT_EQ(t.messages()[0].text, kUnusableCasesMessage);
+    const ComparisonNumbers& n = t.numbers();
+    ASSERT_EQ(n.rows.size(), 4u); // Null, 1, 2, 9
+    EXPECT_EQ(n.rows[0].missing, MissingKind::System);
+    EXPECT_EQ(n.rows[3].missing, MissingKind::User);
+    EXPECT_EQ(n.rows[1].counts[0], 2.5);
+    EXPECT_EQ(n.columns[0].total, 6.0);
+    EXPECT_EQ(n.columns[0].validTotal, 4.0);
+    EXPECT_EQ(n.columnPercent(1, 0), 62.5);
+    EXPECT_EQ(n.columnPercent(3, 0), none());
+    EXPECT_EQ(n.validPercent(0), 100.0);
+    EXPECT_EQ(t.percentGrid().text(2, 3), QStringLiteral("62.5"));
 }
 
 DescriptivesInput weightedCases(std::vector<DescriptiveCase> cases)
