@@ -3,6 +3,7 @@
 // refused with a message naming it, a cancelled conversion leaves nothing
 // behind and shows no error box, and a link to a Jet survey data file goes
 // through the cache.
+#include "cancelpresser.h"
 #include "errhandler.h"
 #include "jeterror.h"
 #include "jetfiles.h"
@@ -337,24 +338,11 @@ TEST_F(JetOpen, TheProgressWindowCountsAndItsCancelButtonStopsTheConversion)
 {
     installJetFileHandler(); // the progress window
     const QString jet = jetCodebook(u"Fenster.mdb"_s);
-    QString seenText;
-    bool sawCancel = false;
-    QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* process = qobject_cast<frmProcess*>(window);
-            if (!process || !process->isVisible())
-                continue;
-            seenText = process->lblStatus()->text();
-            sawCancel = process->cmdCancel()->isVisible() && process->isModal();
-            process->cmdCancel()->click();
-        }
-    });
-    presser.start(0);
+    const CancelPresser presser;
     EXPECT_EQ(OpenQKDatabase(jet), 0);
-    presser.stop();
-    EXPECT_TRUE(seenText.startsWith(u"Die Jet-Datei wird übernommen: Fenster.mdb (Tabelle "_s)) << seenText.toStdString();
-    EXPECT_TRUE(sawCancel);
+    EXPECT_TRUE(presser.seenText().startsWith(u"Die Jet-Datei wird übernommen: Fenster.mdb (Tabelle "_s))
+        << presser.seenText().toStdString();
+    EXPECT_TRUE(presser.sawCancel());
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_FALSE(errorReported());
     EXPECT_EQ(files(), u"Fenster.mdb"_s);

@@ -54,6 +54,15 @@ struct Fixture : ::testing::Test {
         db->close();
         return path;
     }
+
+    // Runs statements on a closed codebook file.
+    static void addTo(const QString& path, const QStringList& statements)
+    {
+        auto db = DBEngine::instance().openDatabase(path);
+        for (const QString& statement : statements)
+            db->execute(statement);
+        db->close();
+    }
 };
 
 const std::vector<std::pair<const char*, const char*>> kThreeViews{
@@ -121,13 +130,9 @@ TEST_F(Fixture, ADatabaseWithNeitherTableIsNoCodebookAndIsRefused)
 TEST_F(Fixture, StoredQueriesThatAreNoJetSqlAreNamedOnceAndSkipped)
 {
     const QString path = codebook(u"q.trvx"_s, kThreeViews);
-    {
-        auto db = DBEngine::instance().openDatabase(path);
-        // Written past the layer, as a crafted file would hold them.
-        db->execute(u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qryBroken', 1, 'SELECT id_StudyNo) & ''x'' FROM tkey_Study')"_s);
-        db->execute(u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qryFine', 2, 'SELECT id_StudyNo & ''x'' FROM tkey_Study')"_s);
-        db->close();
-    }
+    // Written past the layer, as a crafted file would hold them.
+    addTo(path, {u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qryBroken', 1, 'SELECT id_StudyNo) & ''x'' FROM tkey_Study')"_s,
+                 u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qryFine', 2, 'SELECT id_StudyNo & ''x'' FROM tkey_Study')"_s});
     boxes.clear();
     ASSERT_EQ(OpenQKDatabase(path), 1);
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -139,12 +144,8 @@ TEST_F(Fixture, StoredQueriesThatAreNoJetSqlAreNamedOnceAndSkipped)
 TEST_F(Fixture, EachCategoryTreeGetsItsVariableQueryWhenItLacksOne)
 {
     const QString path = codebook(u"v.trvx"_s, kThreeViews);
-    {
-        auto db = DBEngine::instance().openDatabase(path);
-        db->execute(u"CREATE TABLE trel_VariableTopic(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT)"_s);
-        db->execute(u"CREATE TABLE tkey_Variable(id_VarName TEXT, fi_StudyNo TEXT, dt_Position INTEGER)"_s);
-        db->close();
-    }
+    addTo(path, {u"CREATE TABLE trel_VariableTopic(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT)"_s,
+                 u"CREATE TABLE tkey_Variable(id_VarName TEXT, fi_StudyNo TEXT, dt_Position INTEGER)"_s});
     ASSERT_EQ(OpenQKDatabase(path), 1);
     auto db = StudyDatabase().CurrentDatabase();
     // Topic has its tables, Place has none; the study tree needs no query.

@@ -1,5 +1,6 @@
 // A statement that runs long shows the progress window with Cancel; Cancel
 // stops it without an error box, and the window goes when it has ended.
+#include "cancelpresser.h"
 #include "dao.h"
 #include "mddatabase.h"
 #include "scriptedmessageservice.h"
@@ -32,20 +33,7 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
     ASSERT_EQ(OpenQKDatabase(path), 1);
     auto db = StudyDatabase().CurrentDatabase();
 
-    QString seenText;
-    bool sawCancel = false;
-    QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* process = qobject_cast<frmProcess*>(window);
-            if (!process || !process->isVisible())
-                continue;
-            seenText = process->lblStatus()->text();
-            sawCancel = process->cmdCancel()->isVisible() && process->isModal();
-            process->cmdCancel()->click();
-        }
-    });
-    presser.start(50);
+    CancelPresser presser(50);
     QElapsedTimer clock;
     clock.start();
     CDaoPersistance persistance;
@@ -53,11 +41,10 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
     auto recordset = persistance.GetRecordset(
         u"SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)"_s, db,
         vty::dao::dbOpenSnapshot);
-    presser.stop();
     EXPECT_EQ(recordset, nullptr);
     EXPECT_LT(clock.elapsed(), 20000);
-    EXPECT_EQ(seenText, u"Die Abfrage läuft seit 1 Sekunden..."_s);
-    EXPECT_TRUE(sawCancel);
+    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunden..."_s);
+    EXPECT_TRUE(presser.sawCancel());
     EXPECT_TRUE(boxes.boxes().isEmpty()); // stopped by the user: no error box
     EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
 
