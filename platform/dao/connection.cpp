@@ -296,9 +296,15 @@ void Statement::bind(const QVariantList& values)
 
 bool Statement::step()
 {
+    // Only a step of a statement is watched (never the layer's own rollbacks);
+    // a statement stepped while the handler runs leaves the outer one's clock.
+    const QElapsedTimer outerClock = t_stepClock;
+    const qint64 outerLastCall = t_lastHandlerCall;
     t_stepClock.start();
     t_lastHandlerCall = 0;
     const int rc = sqlite3_step(m_stmt);
+    t_stepClock = outerClock;
+    t_lastHandlerCall = outerLastCall;
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
