@@ -6,11 +6,13 @@
 #include "attachmentarea.h"
 #include "browserenvironment.h"
 #include "browserwindows.h"
+#include "ctrlprops.h"
 #include "frmexplorer.h"
 #include "panecommands.h"
 #include "paneicons.h"
 #include "panestatusbar.h"
 #include "scriptedmessageservice.h"
+#include "texttable.h"
 #include "variablepanebox.h"
 #include "variablepanes.h"
 
@@ -586,4 +588,22 @@ TEST_F(VariablePanesTest, AJumpToTheWindowsOwnTreeTypeStaysInTheWindow)
     w->variablePanes().jumpToAssignment(1);
     EXPECT_EQ(w->selectedNodeKey(), key);
     EXPECT_NE(earlier->shownNodeKey(), key);
+}
+
+TEST_F(VariablePanesTest, TabCaptionsFollowTheControlTextsOfTheLanguage)
+{
+    frmExplorer* w = studyWindow();
+    QTabBar* tabs = w->variablePanes().area(2)->tabBar();
+    vty::services::UILanguage = 1;
+    vty::services::SetCtrlProps(w);
+    EXPECT_EQ(tabs->tabText(0), "Show card");
+    EXPECT_EQ(tabs->tabText(2), "Chart");
+    vty::services::UILanguage = 0;
+    vty::services::SetCtrlProps(w);
+    EXPECT_EQ(tabs->tabText(1), "Tabelle");
+    // The pane's own labels keep what the pane shows.
+    click(w, 1);
+    selectTab(w, 1, AttachmentTab::Graph);
+    vty::services::SetCtrlProps(w);
+    EXPECT_EQ(w->variablePanes().area(1)->titleLabel()->text(), "Einkommen");
 }
