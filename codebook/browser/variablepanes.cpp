@@ -349,8 +349,6 @@ void VariablePanes::showGraph(int pane, const QVariant& graph, const std::option
 
 void VariablePanes::statusPanelClicked(int pane, const QString& key)
 {
-    VariablePaneBox* box = m_boxes[index(pane)];
-    PaneStatusBar* bar = box->statusBar();
     if (pane == 1) {
         QTreeWidgetItem* item = selectedListItem();
         if (!item)
@@ -365,16 +363,8 @@ void VariablePanes::statusPanelClicked(int pane, const QString& key)
                 list->setCurrentItem(next);
                 list->scrollToItem(next);
                 fillFirstPane();
-            } else if (key == panel::English) {
-                m_window.bEL = !m_window.bEL;
-                bar->setBevel(panel::English, bevelFor(m_window.bEL));
-                fillFirstPane();
-            } else if (key == panel::Fixed) {
-                toggleFont(pane);
-            } else if (key == panel::List) {
-                m_window.bShowAssignList = !m_window.bShowAssignList;
-                bar->setBevel(panel::List, bevelFor(m_window.bShowAssignList));
-                m_window.Form_Resize();
+            } else if (toggle(1, key) && key == panel::English) {
+                fillFirstPane(); // the pane in its new language
             }
             return true;
         }});
@@ -386,16 +376,7 @@ void VariablePanes::statusPanelClicked(int pane, const QString& key)
         return;
     runSteps(pane, {
         [&] {
-            if (key == panel::English) {
-                m_window.bELVV = !m_window.bELVV;
-                bar->setBevel(panel::English, bevelFor(m_window.bELVV));
-            } else if (key == panel::Fixed) {
-                toggleFont(pane);
-            } else if (key == panel::List) {
-                m_window.bShowAssignListB = !m_window.bShowAssignListB;
-                bar->setBevel(panel::List, bevelFor(m_window.bShowAssignListB));
-                m_window.Form_Resize();
-            }
+            toggle(2, key);
             // Every click redraws the pane from its record set: the moves
             // come back from either end; an empty set shows nothing.
             return moveSecondPane(records, key);
@@ -410,6 +391,26 @@ void VariablePanes::statusPanelClicked(int pane, const QString& key)
             return true;
         },
     });
+}
+
+bool VariablePanes::toggle(int pane, const QString& key)
+{
+    PaneStatusBar* bar = m_boxes[index(pane)]->statusBar();
+    if (key == panel::English) {
+        bool& english = pane == 1 ? m_window.bEL : m_window.bELVV;
+        english = !english;
+        bar->setBevel(panel::English, bevelFor(english));
+    } else if (key == panel::Fixed) {
+        toggleFont(pane);
+    } else if (key == panel::List) {
+        bool& shown = pane == 1 ? m_window.bShowAssignList : m_window.bShowAssignListB;
+        shown = !shown;
+        bar->setBevel(panel::List, bevelFor(shown));
+        m_window.Form_Resize();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void VariablePanes::toggleFont(int pane)

@@ -65,6 +65,8 @@ private:
     bool fillPane(int pane);
     void showTexts(int pane, const PaneTexts& texts);
     void applyFixedPanelFont(int pane);
+    // The toggle panels "english", "fixed" and "list"; false for other keys.
+    bool toggle(int pane, const QString& key);
     void toggleFont(int pane);
     void showShowCard(int pane, const QString& studyNo, const QString& storedName);
     void showTable(int pane, const QString& content, const QString& layout);

@@ -65,6 +65,20 @@ std::optional<int> readCount(FieldCursor& fields, std::optional<ReadFailure>& fa
     return count;
 }
 
+// The column count and then the row count; false at the first that fails.
+bool readCounts(FieldCursor& fields, std::optional<ReadFailure>& failure, int& columns, int& rows)
+{
+    const auto c = readCount(fields, failure);
+    if (!c)
+        return false;
+    columns = *c;
+    const auto r = readCount(fields, failure);
+    if (!r)
+        return false;
+    rows = *r;
+    return true;
+}
+
 // Reads cells from the cursor on; stops at the end of the text when cells
 // are missing or one has no end (the remaining cells stay empty).
 void readCells(const QString& text, FieldCursor& fields, TableContent& content)
@@ -173,14 +187,8 @@ TableContentRead readTableString(const QString& text)
         }
         *word = *field;
     }
-    const auto columns = readCount(fields, read.failure);
-    if (!columns)
+    if (!readCounts(fields, read.failure, c.columns, c.rows))
         return read;
-    c.columns = *columns;
-    const auto rows = readCount(fields, read.failure);
-    if (!rows)
-        return read;
-    c.rows = *rows;
     readCells(text, fields, c);
     return read;
 }
@@ -193,14 +201,8 @@ TableLayoutRead readTableLayoutString(const QString& text)
     read.empty = false;
     TableLayout& l = read.layout;
     FieldCursor fields(text, -1);
-    const auto columns = readCount(fields, read.failure);
-    if (!columns)
+    if (!readCounts(fields, read.failure, l.columns, l.rows))
         return read;
-    l.columns = *columns;
-    const auto rows = readCount(fields, read.failure);
-    if (!rows)
-        return read;
-    l.rows = *rows;
     // Values are kept as they are read, so the vectors never grow past what
     // the text holds, whatever the counts announce.
     auto readInto = [&](std::vector<int>& values, long long count) {
