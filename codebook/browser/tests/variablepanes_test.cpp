@@ -607,3 +607,22 @@ TEST_F(VariablePanesTest, TabCaptionsFollowTheControlTextsOfTheLanguage)
     vty::services::SetCtrlProps(w);
     EXPECT_EQ(w->variablePanes().area(1)->titleLabel()->text(), "Einkommen");
 }
+
+TEST_F(VariablePanesTest, AJumpToATreeTypeWithoutWindowsEndsAfterOneTry)
+{
+    frmExplorer* w = studyWindow();
+    click(w, 1);
+    QTreeWidget* list = w->variablePanes().box(1)->assignments();
+    // An assignment of tree type 3, which the view table does not define:
+    // no window can be opened for it, and the jump ends.
+    auto* row = new QTreeWidgetItem(list, QStringList{"Verwaist"});
+    row->setData(0, Qt::UserRole, "C7");
+    list->setCurrentItem(row);
+    row->setSelected(true);
+    const size_t before = env.reports.size();
+    w->variablePanes().jumpToAssignment(1);
+    EXPECT_TRUE(browserWindowsOfType(3).empty());
+    ASSERT_EQ(env.reports.size(), before + 1);
+    EXPECT_EQ(env.reports.back().tag, "[Module1.OpenBrowserWindow]");
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
