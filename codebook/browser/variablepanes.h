@@ -73,8 +73,10 @@ private:
     void showGraph(int pane, const QVariant& graph, const std::optional<QString>& layout);
     void report(const QString& tag, int number, const QString& description);
     QString tag(const char* procedure, int pane) const;
-    // Runs the steps of a pane command under the window's error box; false
-    // when a step ended the command.
+    // Runs the steps of a pane command under the window's error box (Abort
+    // ends the command, Retry runs the step again, Ignore goes on with the
+    // next step); false when a step ended the command. Errors never leave a
+    // pane command: the program traps errors from start-up on.
     bool runSteps(int pane, const std::vector<std::function<bool()>>& steps);
 
     frmExplorer& m_window;
