@@ -154,8 +154,22 @@ void BM_ClickBothPanes(benchmark::State& state)
 }
 BENCHMARK(BM_ClickBothPanes)->Unit(benchmark::kMillisecond);
 
-// The first click after another node was chosen: the pane queries the
-// node's 10,000 variables again (the list fill itself is not counted).
+// A click on a node: the list fills with the node's variables and pane 1
+// shows the first of them, from the same query.
+void BM_NodeClickFillsListAndPane(benchmark::State& state)
+{
+    auto window = studyWindow();
+    window->variablePanes().area(1)->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::ShowCard));
+    for (auto _ : state) {
+        window->Update_Listview(QStringLiteral("AS2014"), true);
+        QCoreApplication::processEvents();
+    }
+    state.counters["listRows"] = window->lvListView()->topLevelItemCount();
+}
+BENCHMARK(BM_NodeClickFillsListAndPane)->Unit(benchmark::kMillisecond);
+
+// The first click in a node whose variables the pane does not hold yet:
+// the pane queries the node's variables itself.
 void BM_FirstClickInANewNode(benchmark::State& state)
 {
     auto window = studyWindow();

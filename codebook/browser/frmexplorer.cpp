@@ -474,6 +474,9 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
         m_list->setColumnWidth(0, twipsToPixels(vty::tree::automaticNameColumnWidth(static_cast<int>(longest))));
     m_list->setUpdatesEnabled(true);
     clearPaneOne();
+    // Pane 1's record set is the same query of the same node: it takes the
+    // rows just read instead of running the query again.
+    m_variablePanes->takeNodeRows(1, sel_id, std::move(read.rows));
     lvListView_ItemClick(m_list->currentItem());
 }
 

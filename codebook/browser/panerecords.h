@@ -30,6 +30,7 @@ public:
     // 0-based; -1 at either end.
     int absolutePosition() const { return bof() || eof() ? -1 : m_position; }
     const vty::tree::ListRow& current() const { return m_rows[static_cast<size_t>(m_position)]; }
+    const std::vector<vty::tree::ListRow>& rows() const { return m_rows; }
 
     // Moves as DAO does: past the last row to the end, before the first row
     // to the beginning; first and last on an empty set stand at the end.

@@ -143,6 +143,12 @@ bool VariablePanes::fillPane(int pane)
         [&] {
             if (records.hasSource() && records.nodeId() == nodeId)
                 return true;
+            // The other pane may hold the node's variables already.
+            const PaneRecordSet& other = m_records[index(pane == 1 ? 2 : 1)];
+            if (other.hasSource() && other.nodeId() == nodeId) {
+                records.assign(nodeId, other.rows());
+                return true;
+            }
             const auto db = m_env.database();
             const auto def = m_env.treeType(m_window.ltreetype());
             const auto studyDef = m_window.bIsStudy() ? def : m_env.treeType(1);
@@ -224,6 +230,11 @@ void VariablePanes::clearPane(int pane)
     area->resetTab(area->selectedTab());
     for (AttachmentTab tab : {AttachmentTab::ShowCard, AttachmentTab::Table, AttachmentTab::Graph})
         area->setAvailable(tab, false);
+}
+
+void VariablePanes::takeNodeRows(int pane, const QString& nodeId, std::vector<vty::tree::ListRow> rows)
+{
+    m_records[index(pane)].assign(nodeId, std::move(rows));
 }
 
 // ---- attachments (Fill) ------------------------------------------------------

@@ -50,6 +50,9 @@ public:
     void jumpToAssignment(int pane);
     // Empties a pane when the list shows no variables.
     void clearPane(int pane);
+    // The rows of the node's query, read by the list fill: the pane's record
+    // set for that node, so that its next fill runs no query of its own.
+    void takeNodeRows(int pane, const QString& nodeId, std::vector<vty::tree::ListRow> rows);
 
     // The question texts' font (the main window's font command).
     void setQuestionFont(const QString& family);
