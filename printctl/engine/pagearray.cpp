@@ -30,14 +30,13 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
-QString firstDataText(const clsTableAttributes& table, qint32 row)
+// The data cells of a row, joined by "|".
+QString rowText(const clsTableAttributes& table, qint32 row)
 {
-    const qint32 dataColumns = std::max(table.Columns.count() - 1, 0);
-    for (qint32 column = 1; column <= dataColumns; ++column) {
-        if (!table.TextArray.at(column, row).isEmpty())
-            return table.TextArray.at(column, row);
-    }
-    return {};
+    QStringList cells;
+    for (qint32 column = 1; column < table.Columns.count(); ++column)
+        cells << table.TextArray.at(column, row);
+    return cells.join(QLatin1Char('|'));
 }
 
 struct ItemDump {
@@ -83,8 +82,8 @@ struct ItemDump {
         const qint32 rows = item.TextArray.rows();
         return QStringLiteral("table ") + point(item.Left, item.Top) + QStringLiteral(" h=")
                + mm(item.CalculatedTableHeight) + QStringLiteral(" rows=%1").arg(rows) + QStringLiteral(" cols=[")
-               + widths.join(QLatin1Char(',')) + QStringLiteral("] first=") + quoted(firstDataText(item, 1))
-               + QStringLiteral(" last=") + quoted(firstDataText(item, rows));
+               + widths.join(QLatin1Char(',')) + QStringLiteral("] first=") + quoted(rowText(item, 1))
+               + QStringLiteral(" last=") + quoted(rowText(item, rows));
     }
     QString operator()(const clsPageMarkAttributes& item) const
     {

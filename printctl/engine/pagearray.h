@@ -31,8 +31,9 @@ struct PageArray {
 };
 
 // A stable text of the pages for tests and developers: per page its items,
-// each with its class, its box in mm to 0.01, its first text and, for
-// tables, the column widths.
+// each with its class, its box in mm to 0.01 and its text; for tables the
+// height, the number of rows, the column widths and the cells of the first
+// and the last row.
 QString DumpPages(const PageArray& pages);
 
 } // namespace vty::printctl

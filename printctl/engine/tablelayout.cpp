@@ -23,7 +23,7 @@ namespace {
 constexpr qint32 kAttributeEntries = 7; // per-row entries after the data columns of a part
 constexpr qint32 kManyLines = std::numeric_limits<qint32>::max() / 4;
 constexpr int kAttemptLimit = 8; // restarts of one part's count before it is forced
-constexpr int kIdleLimit = 2;    // parts in a row without progress before the next is forced
+constexpr int kIdleLimit = 1;    // parts in a row without progress before the next is forced
 
 // The number of whole line heights in a height (never below 0).
 qint32 wholeLines(float height, float lineHeight)
@@ -670,6 +670,10 @@ void TableLayout::run()
                 return;
             }
             const Count& c = current.count;
+            // A fresh page always takes at least a row, however high it is.
+            const bool atPageTop = s.currentY <= s.topMargin;
+            if (atPageTop && c.rows == 0 && (!m_carried || c.free < 2))
+                force = true;
             if (force) {
                 if (c.rows == 0 && !m_carried && current.firstBody <= m_cells.rows()) {
                     current.count.rows = 1;

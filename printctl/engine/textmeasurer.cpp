@@ -55,6 +55,10 @@ qsizetype TextMeasurer::fittingLength(QStringView text, const MeasureFont& font,
     return low > 0 || fits(0) ? low : 0;
 }
 
+// Fonts are measured at this many times their size and the advances scaled
+// back, so that the font engine's whole-pixel sizes do not bend the widths.
+constexpr double kMeasureScale = 64;
+
 struct FontTextMeasurer::Metrics {
     explicit Metrics(const QFont& font, const QPaintDevice* device) : metrics(font, device), basic(0x10000, -1.0) {}
 
@@ -68,12 +72,13 @@ struct FontTextMeasurer::Metrics {
             ++i;
             auto found = supplementary.constFind(code);
             if (found == supplementary.cend())
-                found = supplementary.insert(code, metrics.horizontalAdvance(text.mid(i - 1, 2).toString()));
+                found = supplementary.insert(code, metrics.horizontalAdvance(text.mid(i - 1, 2).toString())
+                                                           / kMeasureScale);
             return *found;
         }
         double& cached = basic[c.unicode()];
         if (cached < 0)
-            cached = metrics.horizontalAdvance(c);
+            cached = metrics.horizontalAdvance(c) / kMeasureScale;
         return cached;
     }
 
@@ -110,8 +115,8 @@ FontTextMeasurer::Metrics& FontTextMeasurer::metricsFor(const MeasureFont& font)
 {
     std::unique_ptr<Metrics>& slot = m_fonts[fontKey(font)];
     if (!slot)
-        slot = std::make_unique<Metrics>(printFont(font.name, font.pointSize, font.bold, font.italic),
-                                         measuringDevice());
+        slot = std::make_unique<Metrics>(
+            printFont(font.name, font.pointSize * kMeasureScale, font.bold, font.italic), measuringDevice());
     return *slot;
 }
 

@@ -10,7 +10,11 @@
 #include "textmeasurer.h"
 
 #include <QStringList>
+#include <ostream>
 #include <set>
+
+// Test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vty::printctl::test {
 

@@ -59,7 +59,7 @@ const WrapCase kWrapCases[] = {
     {"breaks after the hyphen", "well-known", 60, 1, "well-\r\nknown"},
     {"last blank within reach", "aa bb cc dd", 70, 1, "aa bb \r\ncc dd"},
     {"a long word breaks at the width", "abcdefghij", 40, 1, "abcd\r\nefgh\r\nij"},
-    {"a long word before a blank", "abcdefgh ij", 40, 1, "abcd\r\nefgh\r\nij"},
+    {"a long word before a blank", "abcdefgh ij", 40, 1, "abcd\r\nefgh \r\nij"},
     {"one blank at a line start dropped, a second stays", "aaa   bbb", 30, 1, "aaa \r\n bb\r\nb"},
     {"line breaks stay", "aa\r\nbb", 40, 1, "aa\r\nbb"},
     {"a trailing line break stays", "aa\r\n", 40, 1, "aa\r\n"},
