@@ -25,6 +25,7 @@ bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOp
     context.metrics = GetDeviceMetrics(writer);
     context.measurer = options.measurer;
     context.events = options.events;
+    context.dialogLanguage = options.dialogLanguage;
     PageArray paginated = Paginate(document, context);
     if (!paginated.succeeded)
         return false;

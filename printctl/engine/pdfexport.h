@@ -11,6 +11,7 @@ struct PdfOptions {
     int resolution = 1200; // dots per inch of the file's drawing
     const TextMeasurer* measurer = nullptr;
     PaginationEvents* events = nullptr;
+    qint32 dialogLanguage = DialogLanguage();
 };
 
 // Writes every page of the document; false when pagination did not succeed
