@@ -35,8 +35,19 @@ void QuickSort(std::vector<SortRow>& table, qint32 first, qint32 last, qint32 ke
     if (first >= last)
         return;
     const std::size_t key = keyColumn == 0 ? 0 : 1;
-    std::sort(table.begin() + first, table.begin() + last + 1,
-              [key](const SortRow& a, const SortRow& b) { return lessThan(a[key], b[key]); });
+    // The rows' order is worked out on their positions, then the rows move
+    // once into it.
+    std::vector<qint32> order(static_cast<std::size_t>(last - first + 1));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = first + static_cast<qint32>(i);
+    std::sort(order.begin(), order.end(), [&table, key](qint32 a, qint32 b) {
+        return lessThan(table[static_cast<std::size_t>(a)][key], table[static_cast<std::size_t>(b)][key]);
+    });
+    std::vector<SortRow> sorted;
+    sorted.reserve(order.size());
+    for (qint32 row : order)
+        sorted.push_back(std::move(table[static_cast<std::size_t>(row)]));
+    std::move(sorted.begin(), sorted.end(), table.begin() + first);
 }
 
 // --------------------------------------------------------- picture headers
