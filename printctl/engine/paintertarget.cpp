@@ -139,16 +139,23 @@ void PainterTarget::drawText(const QString& text, const QRect& pixels, qint32 fo
         return;
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Drawn at a multiple of its size and scaled back: font engines round a
+    // size to whole pixels, which would make small texts (a preview at a low
+    // zoom) wider than they were measured.
+    constexpr double kScale = 16;
+    QFont font = m_logFont ? *m_logFont : m_font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(static_cast<int>(font.pixelSize() * kScale));
+    else
+        font.setPointSizeF(font.pointSizeF() * kScale);
     m_painter.save();
     m_painter.setPen(colorFromLong(m_foreColor));
-    m_painter.setFont(m_logFont ? *m_logFont : m_font);
-    if (m_logFont && m_logFontAngle != 0) {
-        m_painter.translate(pixels.topLeft());
+    m_painter.setFont(font);
+    m_painter.translate(pixels.topLeft());
+    if (m_logFont && m_logFontAngle != 0)
         m_painter.rotate(-m_logFontAngle / 10.0);
-        m_painter.drawText(QRect(QPoint(0, 0), pixels.size()), textFlags(format), shown);
-    } else {
-        m_painter.drawText(pixels, textFlags(format), shown);
-    }
+    m_painter.scale(1 / kScale, 1 / kScale);
+    m_painter.drawText(QRectF(0, 0, pixels.width() * kScale, pixels.height() * kScale), textFlags(format), shown);
     m_painter.restore();
 }
 
