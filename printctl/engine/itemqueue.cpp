@@ -6,7 +6,20 @@ namespace vty::printctl {
 
 namespace {
 constexpr qint32 kQueueStep = 20;
+
+// A record of a kind placed by its box.
+template <class Record>
+Record boxed(float left, float top, float right, float bottom, bool positionIsAbsolute)
+{
+    Record record;
+    record.Left = left;
+    record.Top = top;
+    record.Right = right;
+    record.Bottom = bottom;
+    record.PositionIsAbsolute = positionIsAbsolute;
+    return record;
 }
+} // namespace
 
 void throwSubscriptOutOfRange() { throw ui::RuntimeError(ui::err::SubscriptOutOfRange); }
 
@@ -56,13 +69,7 @@ clsLineAttributes& clsLines::Add(float x1, float y1, float x2, float y2, bool po
 
 clsRectangleAttributes& clsRectangles::Add(float left, float top, float right, float bottom, bool positionIsAbsolute)
 {
-    clsRectangleAttributes record;
-    record.Left = left;
-    record.Top = top;
-    record.Right = right;
-    record.Bottom = bottom;
-    record.PositionIsAbsolute = positionIsAbsolute;
-    return append(std::move(record));
+    return append(boxed<clsRectangleAttributes>(left, top, right, bottom, positionIsAbsolute));
 }
 
 clsImageAttributes& clsImages::Add(Picture image, float left, float top, std::optional<float> width,
@@ -83,26 +90,16 @@ clsImageAttributes& clsImages::Add(Picture image, float left, float top, std::op
 clsLabelAttributes& clsLabels::Add(const QString& caption, float left, float top, float right, float bottom,
                                    bool positionIsAbsolute)
 {
-    clsLabelAttributes record;
+    auto record = boxed<clsLabelAttributes>(left, top, right, bottom, positionIsAbsolute);
     record.Caption = caption;
-    record.Left = left;
-    record.Top = top;
-    record.Right = right;
-    record.Bottom = bottom;
-    record.PositionIsAbsolute = positionIsAbsolute;
     return append(std::move(record));
 }
 
 clsLabelExAttributes& clsLabelsEx::Add(const QString& caption, float left, float top, float right, float bottom,
                                        bool positionIsAbsolute)
 {
-    clsLabelExAttributes record;
+    auto record = boxed<clsLabelExAttributes>(left, top, right, bottom, positionIsAbsolute);
     record.Caption = caption;
-    record.Left = left;
-    record.Top = top;
-    record.Right = right;
-    record.Bottom = bottom;
-    record.PositionIsAbsolute = positionIsAbsolute;
     return append(std::move(record));
 }
 

@@ -228,11 +228,11 @@ void Paginator::placeRectangle(const clsRectangleAttributes& item)
 
 constexpr qint32 kWordBreak = 0x10;
 
-void Paginator::placeLabel(const clsLabelAttributes& item)
+// The placed copy of either kind of label: what both carry over.
+template <class Label>
+Label placedLabel(const Label& item, const PaginationState& s, float top, float bottom)
 {
-    PaginationState& s = m_state;
-    const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
-    clsLabelAttributes copy;
+    Label copy;
     copy.Align = item.WordWrap ? (item.Align | kWordBreak) : item.Align;
     copy.BorderColor = item.BorderColor;
     copy.BorderWidth = s.pixels(item.BorderWidth);
@@ -240,17 +240,25 @@ void Paginator::placeLabel(const clsLabelAttributes& item)
     copy.CellSpacing = item.CellSpacing;
     copy.FillColor = item.FillColor;
     copy.FillStyle = item.FillStyle;
-    copy.FontBold = item.FontBold;
     copy.FontItalic = item.FontItalic;
     copy.FontName = item.FontName;
-    copy.FontSize = item.FontSize;
-    copy.FontStrikethru = item.FontStrikethru;
     copy.FontUnderline = item.FontUnderline;
     copy.ForeColor = item.ForeColor;
     copy.Left = item.Left + s.leftMargin;
     copy.Right = item.Right + s.leftMargin;
-    copy.Top = y.upper;
-    copy.Bottom = y.lower;
+    copy.Top = top;
+    copy.Bottom = bottom;
+    return copy;
+}
+
+void Paginator::placeLabel(const clsLabelAttributes& item)
+{
+    PaginationState& s = m_state;
+    const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
+    clsLabelAttributes copy = placedLabel(item, s, y.upper, y.lower);
+    copy.FontBold = item.FontBold;
+    copy.FontSize = item.FontSize;
+    copy.FontStrikethru = item.FontStrikethru;
     s.page().emplace_back(std::move(copy));
     s.currentY = std::max(y.upper, y.lower);
 }
@@ -259,27 +267,12 @@ void Paginator::placeLabelEx(const clsLabelExAttributes& item)
 {
     PaginationState& s = m_state;
     const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
-    clsLabelExAttributes copy;
-    copy.Align = item.WordWrap ? (item.Align | kWordBreak) : item.Align;
+    clsLabelExAttributes copy = placedLabel(item, s, y.upper, y.lower);
     copy.Angle = item.Angle;
-    copy.BorderColor = item.BorderColor;
-    copy.BorderWidth = s.pixels(item.BorderWidth);
-    copy.Caption = item.Caption;
-    copy.CellSpacing = item.CellSpacing;
     copy.CharHeight = item.CharHeight * s.context.metrics.PixelsPerPoint;
     copy.CharWidth = item.CharWidth * s.context.metrics.PixelsPerPoint;
     copy.CharWeight = item.CharWeight;
-    copy.FillColor = item.FillColor;
-    copy.FillStyle = item.FillStyle;
-    copy.FontItalic = item.FontItalic;
-    copy.FontName = item.FontName;
     copy.FontStrikeOut = item.FontStrikeOut;
-    copy.FontUnderline = item.FontUnderline;
-    copy.ForeColor = item.ForeColor;
-    copy.Left = item.Left + s.leftMargin;
-    copy.Right = item.Right + s.leftMargin;
-    copy.Top = y.upper;
-    copy.Bottom = y.lower;
     s.page().emplace_back(std::move(copy));
     s.currentY = std::max(y.upper, y.lower);
 }

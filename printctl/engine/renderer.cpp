@@ -207,124 +207,171 @@ qint32 automaticFormat(const QString& cell)
     return kAutoText;
 }
 
-void renderTable(DrawTarget& target, const clsTableAttributes& table, const Frame& f, const PageMarkResolver& marks,
-                 qint32 pageNumber)
-{
-    const qint32 n = std::max(table.Columns.count() - 1, 0);
-    std::vector<float> wc(static_cast<std::size_t>(n));
-    float width = 0;
-    for (qint32 c = 1; c <= n; ++c) {
-        wc[static_cast<std::size_t>(c - 1)] = f.z * table.Columns.Item(c).ColumnWidth;
-        width += wc[static_cast<std::size_t>(c - 1)];
+// One table part drawn cell by cell: the title row of every side-by-side
+// block, then the body rows block by block, column by column.
+class TableRenderer {
+public:
+    TableRenderer(DrawTarget& target, const clsTableAttributes& table, const Frame& f, const PageMarkResolver& marks,
+                  qint32 pageNumber)
+        : m_target(target), m_table(table), m_cells(table.TextArray), m_marks(marks), m_pageNumber(pageNumber),
+          m_columns(std::max(table.Columns.count() - 1, 0)), m_cs(f.z * table.CellSpacing),
+          m_gap(f.z * table.ColumnSpacing), m_th(f.z * table.TitleHeight), m_bh(f.z * table.BodyHeight),
+          m_t0(f.z * table.Top + f.oy), m_x0(f.z * table.Left + f.ox),
+          m_titleFont{table.TitleFontName,   table.TitleFontSize * f.z, table.TitleFontBold,
+                      table.TitleFontItalic, table.TitleFontUnderline,  table.TitleFontStrikethru},
+          m_bodyFont{table.BodyFontName,   table.BodyFontSize * f.z, table.BodyFontBold,
+                     table.BodyFontItalic, table.BodyFontUnderline,  table.BodyFontStrikethru}
+    {
+        for (qint32 c = 1; c <= m_columns; ++c) {
+            m_widths.push_back(f.z * table.Columns.Item(c).ColumnWidth);
+            m_width += m_widths.back();
+        }
+        m_firstBody = 1 + (table.FirstRowIsTitle ? 1 : 0);
+        const qint32 bw = ceilPixels(f.z * static_cast<float>(table.BorderWidth));
+        if (bw > 0) {
+            m_target.setDrawStyle(kDrawSolid);
+            m_target.setDrawWidth(bw);
+        } else {
+            m_target.setDrawStyle(kDrawInvisible); // fills are still drawn
+        }
     }
-    const float cs = f.z * table.CellSpacing;
-    const float gap = f.z * table.ColumnSpacing;
-    const float th = f.z * table.TitleHeight;
-    const float bh = f.z * table.BodyHeight;
-    const float t0 = f.z * table.Top + f.oy;
-    const float x0 = f.z * table.Left + f.ox;
-    const CellArray& cells = table.TextArray;
-    const qint32 firstBody = 1 + (table.FirstRowIsTitle ? 1 : 0);
-    const qint32 lastBody = cells.rows();
-    const qint32 bodyRows = std::max(lastBody - firstBody + 1, 0);
-    const auto resolved = [&](const QString& text) { return marks.resolve(text, pageNumber); };
 
-    if (const qint32 bw = ceilPixels(f.z * static_cast<float>(table.BorderWidth)); bw > 0) {
-        target.setDrawStyle(kDrawSolid);
-        target.setDrawWidth(bw);
-    } else {
-        target.setDrawStyle(kDrawInvisible); // fills are still drawn
+    void draw()
+    {
+        if (m_table.FirstRowIsTitle)
+            drawTitles();
+        drawBody();
     }
-    const TargetFont titleFont{table.TitleFontName,      table.TitleFontSize * f.z, table.TitleFontBold,
-                               table.TitleFontItalic,    table.TitleFontUnderline,  table.TitleFontStrikethru};
-    const TargetFont bodyFont{table.BodyFontName,      table.BodyFontSize * f.z, table.BodyFontBold,
-                              table.BodyFontItalic,    table.BodyFontUnderline,  table.BodyFontStrikethru};
 
-    if (table.FirstRowIsTitle) {
-        const CellColours colours(cells.at(n + 1, 1));
-        for (qint32 block = 0; block < table.TotalColumns; ++block) {
-            const float blockLeft = x0 + static_cast<float>(block) * (width + gap);
-            target.line({blockLeft, t0}, {blockLeft + width, t0}, table.BorderColor);
-            float l = blockLeft;
-            for (qint32 c = 1; c <= n; ++c) {
-                const float w = wc[static_cast<std::size_t>(c - 1)];
-                const float r = l + w;
-                const qint32 format = table.Columns.Item(c).TitleAlign | (table.TitleWordWrap ? dt::WordBreak : 0);
-                target.setFont(titleFont);
-                target.setForeColor(table.TitleForeColor);
-                if (w > 0) {
+private:
+    float width(qint32 column) const { return m_widths[static_cast<std::size_t>(column - 1)]; }
+    float blockLeft(qint32 block) const { return m_x0 + static_cast<float>(block) * (m_width + m_gap); }
+    QString resolved(const QString& text) const { return m_marks.resolve(text, m_pageNumber); }
+
+    void drawTitles()
+    {
+        const CellColours colours(m_cells.at(m_columns + 1, 1));
+        for (qint32 block = 0; block < m_table.TotalColumns; ++block) {
+            const float left = blockLeft(block);
+            m_target.line({left, m_t0}, {left + m_width, m_t0}, m_table.BorderColor);
+            float l = left;
+            for (qint32 c = 1; c <= m_columns; ++c) {
+                const float r = l + width(c);
+                const qint32 format = m_table.Columns.Item(c).TitleAlign | (m_table.TitleWordWrap ? dt::WordBreak : 0);
+                m_target.setFont(m_titleFont);
+                m_target.setForeColor(m_table.TitleForeColor);
+                if (width(c) > 0) {
                     if (colours.countsFor(c)) {
-                        target.setFillStyle(colours.fillStyle(c));
-                        target.setFillColor(colours.fillColor(c));
-                        target.box({l, t0}, {r, t0 + th}, colours.outlineColor(c));
+                        m_target.setFillStyle(colours.fillStyle(c));
+                        m_target.setFillColor(colours.fillColor(c));
+                        m_target.box({l, m_t0}, {r, m_t0 + m_th}, colours.outlineColor(c));
                     }
-                    DrawTextInRect(target, resolved(cells.at(c, 1)), l + cs, t0 + cs, r - cs, t0 + th - cs, format);
+                    DrawTextInRect(m_target, resolved(m_cells.at(c, 1)), l + m_cs, m_t0 + m_cs, r - m_cs,
+                                   m_t0 + m_th - m_cs, format);
                 }
                 l = r;
             }
         }
     }
 
-    if (table.TotalColumns <= 0 || bodyRows == 0)
-        return;
-    const qint32 perBlock = (bodyRows + table.TotalColumns - 1) / table.TotalColumns;
-    const bool labelColumn = cells.at(2, 1) == QStringLiteral("Ausprägung") || cells.at(2, 1) == QLatin1String("Label");
-    for (qint32 block = 0; block < table.TotalColumns; ++block) {
-        const qint32 blockFirst = firstBody + block * perBlock;
-        if (blockFirst > lastBody)
-            break;
-        const qint32 blockLast = std::min(blockFirst + perBlock - 1, lastBody);
-        const float blockLeft = x0 + static_cast<float>(block) * (width + gap);
-        std::vector<float> heights;
-        for (qint32 row = blockFirst; row <= blockLast; ++row) {
-            qint32 lines = 1;
-            if (table.SupportsLineBreaks) {
-                for (qint32 c = 1; c <= n; ++c)
-                    lines = std::max(lines, CountLines(cells.at(c, row)));
+    void drawBody()
+    {
+        const qint32 lastBody = m_cells.rows();
+        const qint32 bodyRows = std::max(lastBody - m_firstBody + 1, 0);
+        if (m_table.TotalColumns <= 0 || bodyRows == 0)
+            return;
+        const qint32 perBlock = (bodyRows + m_table.TotalColumns - 1) / m_table.TotalColumns;
+        for (qint32 block = 0; block < m_table.TotalColumns; ++block) {
+            const qint32 first = m_firstBody + block * perBlock;
+            if (first > lastBody)
+                break;
+            const qint32 last = std::min(first + perBlock - 1, lastBody);
+            const std::vector<float> heights = rowHeights(first, last);
+            float l = blockLeft(block);
+            for (qint32 c = 1; c <= m_columns; ++c) {
+                m_target.setFont(m_bodyFont);
+                m_target.setForeColor(m_table.BodyForeColor);
+                if (width(c) > 0)
+                    drawBodyColumn(c, l, first, heights);
+                l += width(c);
             }
-            heights.push_back(bh * static_cast<float>(lines));
-        }
-        float l = blockLeft;
-        for (qint32 c = 1; c <= n; ++c) {
-            const float w = wc[static_cast<std::size_t>(c - 1)];
-            const float r = l + w;
-            const qint32 columnFormat = table.Columns.Item(c).BodyAlign | (table.BodyWordWrap ? dt::WordBreak : 0);
-            target.setFont(bodyFont);
-            target.setForeColor(table.BodyForeColor);
-            if (w > 0) {
-                float y = t0 + (table.FirstRowIsTitle ? th : 0);
-                for (qint32 row = blockFirst; row <= blockLast; ++row) {
-                    const float h = heights[static_cast<std::size_t>(row - blockFirst)];
-                    const CellColours colours(cells.at(n + 1, row));
-                    if (colours.tooShortFor(c)) {
-                        target.setFillStyle(kFillSolid);
-                        target.setFillColor(kWhite);
-                        target.box({l, y}, {r, y + h}, kWhite);
-                    } else if (colours.countsFor(c)) {
-                        target.setFillStyle(colours.fillStyle(c));
-                        target.setFillColor(colours.fillColor(c));
-                        target.box({l, y}, {r, y + h}, kWhite);
-                    }
-                    const QString& text = cells.at(c, row);
-                    qint32 format = table.AutoAlign ? automaticFormat(text) : columnFormat;
-                    if (c == 2 && labelColumn)
-                        format = kAutoText;
-                    if (table.SupportsLineBreaks && text.contains(QLatin1String("\r\n"))) {
-                        float lineTop = y + cs;
-                        for (const QString& line : text.split(QStringLiteral("\r\n"))) {
-                            DrawTextInRect(target, resolved(line), l + cs, lineTop, r - cs, y + h - cs, format);
-                            lineTop += bh;
-                        }
-                    } else {
-                        DrawTextInRect(target, resolved(text), l + cs, y + cs, r - cs, y + h - cs, format);
-                    }
-                    y += h;
-                }
-            }
-            l = r;
         }
     }
-}
+
+    std::vector<float> rowHeights(qint32 first, qint32 last) const
+    {
+        std::vector<float> heights;
+        for (qint32 row = first; row <= last; ++row) {
+            qint32 lines = 1;
+            if (m_table.SupportsLineBreaks) {
+                for (qint32 c = 1; c <= m_columns; ++c)
+                    lines = std::max(lines, CountLines(m_cells.at(c, row)));
+            }
+            heights.push_back(m_bh * static_cast<float>(lines));
+        }
+        return heights;
+    }
+
+    void drawBodyColumn(qint32 c, float l, qint32 first, const std::vector<float>& heights)
+    {
+        const float r = l + width(c);
+        const qint32 columnFormat = m_table.Columns.Item(c).BodyAlign | (m_table.BodyWordWrap ? dt::WordBreak : 0);
+        float y = m_t0 + (m_table.FirstRowIsTitle ? m_th : 0);
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            const qint32 row = first + static_cast<qint32>(i);
+            const float h = heights[i];
+            fillBodyCell(c, row, l, r, y, h);
+            const QString& text = m_cells.at(c, row);
+            const qint32 format = cellFormat(c, text, columnFormat);
+            if (m_table.SupportsLineBreaks && text.contains(QLatin1String("\r\n"))) {
+                float lineTop = y + m_cs;
+                for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+                    DrawTextInRect(m_target, resolved(line), l + m_cs, lineTop, r - m_cs, y + h - m_cs, format);
+                    lineTop += m_bh;
+                }
+            } else {
+                DrawTextInRect(m_target, resolved(text), l + m_cs, y + m_cs, r - m_cs, y + h - m_cs, format);
+            }
+            y += h;
+        }
+    }
+
+    // A body cell is cleared white, or filled as its colour group says; a
+    // group that belongs to another column leaves it alone.
+    void fillBodyCell(qint32 c, qint32 row, float l, float r, float y, float h)
+    {
+        const CellColours colours(m_cells.at(m_columns + 1, row));
+        if (colours.tooShortFor(c)) {
+            m_target.setFillStyle(kFillSolid);
+            m_target.setFillColor(kWhite);
+        } else if (colours.countsFor(c)) {
+            m_target.setFillStyle(colours.fillStyle(c));
+            m_target.setFillColor(colours.fillColor(c));
+        } else {
+            return;
+        }
+        m_target.box({l, y}, {r, y + h}, kWhite);
+    }
+
+    qint32 cellFormat(qint32 c, const QString& text, qint32 columnFormat) const
+    {
+        if (c == 2 && (m_cells.at(2, 1) == QStringLiteral("Ausprägung") || m_cells.at(2, 1) == QLatin1String("Label")))
+            return kAutoText;
+        return m_table.AutoAlign ? automaticFormat(text) : columnFormat;
+    }
+
+    DrawTarget& m_target;
+    const clsTableAttributes& m_table;
+    const CellArray& m_cells;
+    const PageMarkResolver& m_marks;
+    qint32 m_pageNumber;
+    qint32 m_columns;
+    float m_cs, m_gap, m_th, m_bh, m_t0, m_x0;
+    TargetFont m_titleFont, m_bodyFont;
+    std::vector<float> m_widths;
+    float m_width = 0;
+    qint32 m_firstBody = 1;
+};
 
 // -------------------------------------------------------------- page items
 
@@ -403,7 +450,10 @@ struct PageItemPainter {
             target.box({left, top}, {left + f.z * size.width(), top + f.z * size.height()}, item.LineColor);
         }
     }
-    void operator()(const clsTableAttributes& item) const { renderTable(target, item, f, marks, pageNumber); }
+    void operator()(const clsTableAttributes& item) const
+    {
+        TableRenderer(target, item, f, marks, pageNumber).draw();
+    }
     void operator()(const clsPageMarkAttributes&) const {}
 };
 

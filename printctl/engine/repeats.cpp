@@ -7,6 +7,28 @@ namespace vty::printctl {
 namespace {
 qint32 atLeastOne(qint32 width) { return width == 0 ? 1 : width; }
 QString fontOrArial(const QString& name) { return name.isEmpty() ? QStringLiteral("Arial") : name; }
+
+// The fields both kinds of label share.
+template <class Label>
+void setLabelFields(Label& item, const QString& caption, float left, float top, float right, float bottom,
+                    bool wordWrap, qint32 align, qint32 foreColor, const QString& fontName, qint32 borderWidth,
+                    float cellSpacing, qint32 borderColor, qint32 fillColor, qint32 fillStyle)
+{
+    item.Caption = caption;
+    item.Left = left;
+    item.Top = top;
+    item.Right = right;
+    item.Bottom = bottom;
+    item.WordWrap = wordWrap;
+    item.Align = align;
+    item.ForeColor = foreColor;
+    item.FontName = fontOrArial(fontName);
+    item.BorderWidth = borderWidth;
+    item.CellSpacing = cellSpacing;
+    item.BorderColor = borderColor;
+    item.FillColor = fillColor;
+    item.FillStyle = fillStyle;
+}
 } // namespace
 
 void clsRepeats::AddPoint(std::vector<QPointF> pointArray, qint32 size, qint32 color)
@@ -36,25 +58,13 @@ void clsRepeats::AddLabel(const QString& caption, float left, float top, float r
                           float cellSpacing, qint32 borderColor, qint32 fillColor, qint32 fillStyle)
 {
     clsLabelAttributes item;
-    item.Caption = caption;
-    item.Left = left;
-    item.Top = top;
-    item.Right = right;
-    item.Bottom = bottom;
-    item.WordWrap = wordWrap;
-    item.Align = align;
-    item.ForeColor = foreColor;
-    item.FontName = fontOrArial(fontName);
+    setLabelFields(item, caption, left, top, right, bottom, wordWrap, align, foreColor, fontName, borderWidth,
+                   cellSpacing, borderColor, fillColor, fillStyle);
     item.FontSize = fontSize > 0 ? fontSize : 10;
     item.FontBold = fontBold;
     item.FontItalic = fontItalic;
     item.FontUnderline = fontUnderline;
     item.FontStrikethru = fontStrikethru;
-    item.BorderWidth = borderWidth;
-    item.CellSpacing = cellSpacing;
-    item.BorderColor = borderColor;
-    item.FillColor = fillColor;
-    item.FillStyle = fillStyle;
     m_items.emplace_back(std::move(item));
 }
 
@@ -65,27 +75,15 @@ void clsRepeats::AddLabelEx(const QString& caption, float left, float top, float
                             qint32 fillColor, qint32 fillStyle)
 {
     clsLabelExAttributes item;
-    item.Caption = caption;
-    item.Left = left;
-    item.Top = top;
-    item.Right = right;
-    item.Bottom = bottom;
-    item.WordWrap = wordWrap;
-    item.Align = align;
-    item.ForeColor = foreColor;
+    setLabelFields(item, caption, left, top, right, bottom, wordWrap, align, foreColor, fontName, borderWidth,
+                   cellSpacing, borderColor, fillColor, fillStyle);
     item.Angle = angle;
-    item.FontName = fontOrArial(fontName);
     item.CharHeight = static_cast<float>(charHeight);
     item.CharWidth = static_cast<float>(charWidth);
     item.CharWeight = charWeight;
     item.FontItalic = fontItalic;
     item.FontUnderline = fontUnderline;
     item.FontStrikeOut = fontStrikeOut;
-    item.BorderWidth = borderWidth;
-    item.CellSpacing = cellSpacing;
-    item.BorderColor = borderColor;
-    item.FillColor = fillColor;
-    item.FillStyle = fillStyle;
     m_items.emplace_back(std::move(item));
 }
 

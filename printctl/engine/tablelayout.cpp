@@ -106,6 +106,18 @@ private:
         std::vector<qint32> lines;
         float height = 0;
     };
+    struct Decision {
+        Plan plan;
+        bool force = false;   // place at least a row, whatever the rules say
+        bool heldRow = false; // the last row moved whole to a new page
+    };
+
+    // Counts what the next part holds, applying the rules that change the
+    // page or take rows back before it is placed.
+    Decision decide(bool force);
+    void placePart(const Decision& decision);
+    // After a part: the page or position where the next one starts.
+    void moveOn();
 
     void read();
     void wrapCells();
@@ -159,7 +171,6 @@ private:
 
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
-    float m_lastPartTop = 0;
     float m_lastPartHeight = 0;
 };
 
@@ -644,6 +655,97 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
     }
 }
 
+TableLayout::Decision TableLayout::decide(bool force)
+{
+    Decision d;
+    d.force = force;
+    for (int attempt = 1;; ++attempt) {
+        if (attempt > kAttemptLimit)
+            d.force = true;
+        d.plan = plan(count());
+        if (d.plan.finished)
+            return d;
+        const Count& c = d.plan.count;
+        // A fresh page always takes at least a row, however high it is.
+        const bool atPageTop = s.currentY <= s.topMargin;
+        if (atPageTop && c.rows == 0 && (!m_carried || c.free < 2))
+            d.force = true;
+        if (d.force) {
+            if (c.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
+                d.plan.count.rows = 1;
+                d.plan.lastBody = d.plan.firstBody;
+            }
+            return d;
+        }
+        // No row fits below the table this one keeps with.
+        if (c.rows == 0 && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
+            dropBeforeKeepWith();
+            continue;
+        }
+        // Too few lines of a long last row would stand at the page foot.
+        d.heldRow = false;
+        if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop) {
+            const qint32 lines = m_rowLines[static_cast<std::size_t>(d.plan.lastBody - 1)];
+            if (t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0) {
+                changePageForTable(false);
+                m_earlyBreak = true;
+                d.heldRow = true;
+            }
+        }
+        // Too few rows would stand at the page foot.
+        if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
+            && !atPageTop) {
+            changePageForTable(false);
+            m_earlyBreak = true;
+            continue;
+        }
+        if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && s.keepWithFollowing
+            && keepWithPrevious(d.plan))
+            continue;
+        return d;
+    }
+}
+
+void TableLayout::placePart(const Decision& d)
+{
+    const Count& c = d.plan.count;
+    const bool split = c.rows > 0 && t.SupportsLineBreaks && c.overruns && !d.heldRow && !(d.force && c.free < 2);
+    Part part = fillPart(d.plan, d.force, split);
+    if (d.heldRow && m_continued && t.AddCont)
+        addMark(part.cells(2, 1), false);
+    part.height = walkRows(part.lines, 0, s.printableHeight - m_tableTop - s.bottomMargin, t.BodyHeight).height;
+    const clsTableAttributes placed = makePart(part, m_tableTop);
+    s.page().push_back(placed);
+    s.keepWithFollowing = t.KeepWithFollowing;
+    m_partsPlaced = true;
+    m_lastPartHeight = part.height;
+    if (m_continued)
+        placeFurtherBlocks(placed, part);
+}
+
+void TableLayout::moveOn()
+{
+    if (m_earlyBreak) {
+        // The part stood at the top of a page: go on below it if a line
+        // still fits there.
+        s.currentY = m_tableTop + m_lastPartHeight;
+        m_tableTop = s.currentY;
+        const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
+        if (s.currentY > m_available || !(room >= t.BodyHeight))
+            changePageForTable(false);
+        else
+            m_available = room;
+    } else {
+        changePageForTable(true);
+        if (m_continued && t.AddCont)
+            addMark(m_cells(2, 1), false);
+    }
+    m_continuedCol = 0;
+    m_continuedColMax = 0;
+    if (t.SupportsColumnBreaks)
+        splitColumns();
+}
+
 void TableLayout::run()
 {
     if (t.TextArray.rows() == 0)
@@ -656,100 +758,18 @@ void TableLayout::run()
             addMark(m_cells(2, 1), true);
             m_markAdded = true;
         }
-
-        bool force = idleParts >= kIdleLimit;
-        bool heldRow = false; // the last row moves whole to the next page
-        Plan current;
-        for (int attempt = 1;; ++attempt) {
-            if (attempt > kAttemptLimit)
-                force = true;
-            current = plan(count());
-            if (current.finished) {
-                if (m_partsPlaced)
-                    s.currentY = m_lastPartTop + m_lastPartHeight;
-                return;
-            }
-            const Count& c = current.count;
-            // A fresh page always takes at least a row, however high it is.
-            const bool atPageTop = s.currentY <= s.topMargin;
-            if (atPageTop && c.rows == 0 && (!m_carried || c.free < 2))
-                force = true;
-            if (force) {
-                if (c.rows == 0 && !m_carried && current.firstBody <= m_cells.rows()) {
-                    current.count.rows = 1;
-                    current.lastBody = current.firstBody;
-                }
-                break;
-            }
-            const bool pageHasItems = s.currentY > s.topMargin;
-            // No row fits below the table this one keeps with.
-            if (c.rows == 0 && s.keepWithFollowing && !m_partsPlaced && pageHasItems) {
-                dropBeforeKeepWith();
-                continue;
-            }
-            // Too few lines of a long last row would stand at the page foot.
-            heldRow = false;
-            if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && pageHasItems) {
-                const qint32 lines = m_rowLines[static_cast<std::size_t>(current.lastBody - 1)];
-                if (t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0) {
-                    changePageForTable(false);
-                    m_earlyBreak = true;
-                    heldRow = true;
-                }
-            }
-            // Too few rows would stand at the page foot.
-            if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
-                && pageHasItems) {
-                changePageForTable(false);
-                m_earlyBreak = true;
-                continue;
-            }
-            if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && s.keepWithFollowing
-                && keepWithPrevious(current))
-                continue;
-            break;
-        }
+        const Decision d = decide(idleParts >= kIdleLimit);
+        if (d.plan.finished)
+            return; // nothing was left to place
 
         const auto before = progressToken();
-        const bool split = current.count.rows > 0 && t.SupportsLineBreaks && current.count.overruns && !heldRow
-                           && !(force && current.count.free < 2);
-        Part part = fillPart(current, force, split);
-        if (heldRow && m_continued && t.AddCont)
-            addMark(part.cells(2, 1), false);
-        part.height = walkRows(part.lines, 0, s.printableHeight - m_tableTop - s.bottomMargin, t.BodyHeight).height;
-        const clsTableAttributes placed = makePart(part, m_tableTop);
-        s.page().push_back(placed);
-        s.keepWithFollowing = t.KeepWithFollowing;
-        m_partsPlaced = true;
-        m_lastPartTop = m_tableTop;
-        m_lastPartHeight = part.height;
-        if (m_continued)
-            placeFurtherBlocks(placed, part);
+        placePart(d);
         idleParts = progressToken() != before ? 0 : idleParts + 1;
-
         if (m_lastPlaced >= m_cells.rows() && !m_carried) {
-            s.currentY = m_tableTop + part.height;
+            s.currentY = m_tableTop + m_lastPartHeight;
             return;
         }
-        if (m_earlyBreak) {
-            // The part stood at the top of a page: go on below it if a line
-            // still fits there.
-            s.currentY = m_tableTop + part.height;
-            m_tableTop = s.currentY;
-            const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-            if (s.currentY > m_available || !(room >= t.BodyHeight))
-                changePageForTable(false);
-            else
-                m_available = room;
-        } else {
-            changePageForTable(true);
-            if (m_continued && t.AddCont)
-                addMark(m_cells(2, 1), false);
-        }
-        m_continuedCol = 0;
-        m_continuedColMax = 0;
-        if (t.SupportsColumnBreaks)
-            splitColumns();
+        moveOn();
     }
 }
 
