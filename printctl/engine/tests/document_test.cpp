@@ -136,6 +136,7 @@ TEST(Document, StartsFromThePrintersSettings)
     EXPECT_EQ(doc.Range(), 0);
     EXPECT_FALSE(doc.Collate);
     EXPECT_EQ(doc.PrintQueue().count(), 0);
+    EXPECT_FLOAT_EQ(doc.LinebreakFactor(), 1); // unset, texts still wrap
 }
 
 TEST(PageSetup, FollowsPaperAndOrientation)

@@ -16,6 +16,8 @@
 #include "runtimeerror.h"
 
 #include <QSet>
+#include <QTest>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -547,6 +549,22 @@ TEST(Pagination, EscapeStopsAndKeepsThePagesSoFar)
     EXPECT_TRUE(setup.events.messages.isEmpty());
     EXPECT_EQ(pages.count(), 2);
     EXPECT_EQ(pages.page(2).size(), 1u);
+}
+
+TEST(Pagination, EscapeInTheProgramsWindowsAbortsAnInteractiveRun)
+{
+    Sheet setup;
+    label(*setup.doc, "A", 0, 10);
+    label(*setup.doc, "B", 0, 10);
+    QWidget window;
+    QTest::keyClick(&window, Qt::Key_Escape); // before the run: forgotten
+    InteractivePaginationEvents events;
+    PaginationContext context;
+    context.measurer = &setup.measurer;
+    context.events = &events;
+    EXPECT_TRUE(Paginate(*setup.doc, context).succeeded);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
 }
 
 TEST(Pagination, AnErrorStopsPaginationAndCountsAsFailure)
