@@ -27,13 +27,7 @@ bool looksNumeric(const QString& text)
 
 QString valuesCaption(const QString& modeLetter)
 {
-    if (modeLetter == QLatin1String("S"))
-        return QStringLiteral("Spaltenprozente");
-    if (modeLetter == QLatin1String("Z"))
-        return QStringLiteral("Zeilenprozente");
-    if (modeLetter == QLatin1String("G"))
-        return QStringLiteral("Gesamtprozente");
-    return QStringLiteral("absolute Werte");
+    return rs::displayModeName(rs::displayModeIndex(modeLetter));
 }
 
 StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout)

@@ -310,6 +310,24 @@ QString displayModeLetter(int variantIndex)
     }
 }
 
+int displayModeIndex(const QString& letter)
+{
+    for (int i = 1; i <= 3; ++i)
+        if (letter == displayModeLetter(i))
+            return i;
+    return 0;
+}
+
+QString displayModeName(int variantIndex)
+{
+    switch (variantIndex) {
+    case 1: return QStringLiteral("Spaltenprozente");
+    case 2: return QStringLiteral("Zeilenprozente");
+    case 3: return QStringLiteral("Gesamtprozente");
+    default: return QStringLiteral("absolute Werte");
+    }
+}
+
 QString countFlag(bool includeCounts, bool countsFirst)
 {
     if (!includeCounts)
