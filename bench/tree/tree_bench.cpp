@@ -68,9 +68,8 @@ Codebook& codebook()
         addBenchTree(*b->db);
         b->env.db = b->db;
         b->env.opts.showVarGroupInfo = true;
-        b->env.treeTypes = tree::readTreeTypes(*b->db, &b->env.opts);
-        b->env.treeTypes.push_back({QStringLiteral("Bench"), QStringLiteral("Bench"), QStringLiteral("2"),
-                                    QStringLiteral("Bench"), QString(), QString()});
+        b->env.views = tree::readViewTable(*b->db, &b->env.opts);
+        b->env.views.append({QStringLiteral("Bench"), QStringLiteral("Bench"), QStringLiteral("2"), QStringLiteral("Bench")});
         tree::setBrowserEnvironment(&b->env);
         return b;
     }();
@@ -79,7 +78,7 @@ Codebook& codebook()
 
 int benchTreeType()
 {
-    return static_cast<int>(codebook().env.treeTypes.size());
+    return codebook().env.views.count();
 }
 
 QString firstStudy()

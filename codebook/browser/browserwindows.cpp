@@ -96,7 +96,7 @@ frmExplorer* OpenBrowserWindow(int t)
     window->setWindowTitle(titles.caption);
     window->lblTitle(1)->clear();
     window->setTreeType(t);
-    window->setIsStudy(def->isStudy());
+    window->setIsStudy(def->isStudyTree());
     window->Update_TreeView();
     present(window);
     window->Form_Resize();
@@ -134,7 +134,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
             tags.push_back(d->Tag());
     auto* window = new frmDocument();
     window->setTreeType(v);
-    window->bIsStudy = def->isStudy();
+    window->bIsStudy = def->isStudyTree();
     window->setWindowIcon(descriptionWindowIcon(v));
     window->FillDescriptionForm(QStringLiteral("first"), true);
     vty::tree::descriptionWindowCount().add(v);

@@ -1,6 +1,7 @@
 #include "explorertreeedits.h"
 
 #include "browserwindows.h"
+#include "dboptions.h"
 #include "dragstate.h"
 #include "entrycreator.h"
 #include "entrydeleter.h"
@@ -198,10 +199,9 @@ DropWindow ExplorerDropSite::window() const
     w.listTitle = m_window.lblTitle(1)->text();
     w.selectedKey = m_window.selectedNodeKey().value_or(QString());
     w.selectedText = m_window.selectedNodeText();
-    const tree::TreeTypeTable types = tree::programTreeTypes();
-    if (types.contains(w.treeType)) {
-        w.treeName = types.at(w.treeType).name;
-        w.treeNameEnglish = types.at(w.treeType).nameEnglish;
+    if (const services::ViewRow* row = services::viewTable().find(w.treeType)) {
+        w.treeName = row->name;
+        w.treeNameEnglish = row->nameEnglish;
     }
     return w;
 }

@@ -205,12 +205,12 @@ void frmExplorer::Update_TreeView()
     }
     std::vector<vty::tree::TreeRow> rows;
     if (const auto db = m_env.database()) {
-        auto read = vty::tree::readTreeRows(*db, def->table, def->isStudy(), bELTree);
+        auto read = vty::tree::readTreeRows(*db, def->table, def->isStudyTree(), bELTree);
         if (read.error)
             m_env.reportError(tag, read.error->number, read.error->description);
         rows = std::move(read.rows);
     }
-    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudy(), vty::tree::rootText(m_env.uiLanguage(), *def));
+    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudyTree(), def->caption(m_env.uiLanguage()));
     m_nodes.reserve(static_cast<qsizetype>(built.nodes.size()));
     for (const auto& node : built.nodes)
         addItem(node, m_nodes.value(node.parentKey));

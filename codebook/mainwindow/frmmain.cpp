@@ -488,7 +488,7 @@ void frmMain::BuildToolbar()
 
 void frmMain::DrawViewMenu()
 {
-    const ViewTableRows views = m_services.views();
+    const QList<ViewRow> views = m_services.views();
     const int language = m_services.uiLanguage();
     for (int n = 1; n <= 9; ++n) {
         QAction* explorer = item(QStringLiteral("mnuViewExplorers"), n);
@@ -608,7 +608,7 @@ ChildKind frmMain::activeKind() const
     const QString name = child->objectName();
     if (name == windows::kFrmExplorer) {
         const auto* browser = formAs<BrowserWindow>(child);
-        const ViewTableRows views = m_services.views();
+        const QList<ViewRow> views = m_services.views();
         const int type = browser ? browser->ltreetype() : 0;
         const bool study = type >= 1 && type <= views.size() && views[type - 1].isStudyTree();
         return study ? ChildKind::BrowserStudyTree : ChildKind::BrowserCategoryTree;

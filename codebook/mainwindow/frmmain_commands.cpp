@@ -108,7 +108,7 @@ void frmMain::afterOpen(int result, const QString& path, bool remember)
         ui::msgBox(text(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
                        QStringLiteral("\n") + missing.join(QStringLiteral("\n")),
                    ui::vbExclamation, QStringLiteral("Vantry"));
-    const ViewTableRows views = m_services.views();
+    const QList<ViewRow> views = m_services.views();
     if (const int start = m_services.openFrmExplorerAtStart();
         start > 0 && start <= views.size() && !missing.contains(views[start - 1].name))
         mnuViewExplorers_Click(start);
@@ -439,7 +439,7 @@ void frmMain::mnuAuswertungsansicht_Click()
     if (!analysis || !form)
         return;
     if (const BrowserWindow* browser = asBrowser(activeChild())) {
-        const ViewTableRows views = m_services.views();
+        const QList<ViewRow> views = m_services.views();
         const int type = browser->ltreetype();
         AnalysisPresetInputs inputs;
         inputs.comparisonView = type >= 1 && type <= views.size() && views[type - 1].compAnalysis == QLatin1String("1");

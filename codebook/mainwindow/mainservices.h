@@ -3,7 +3,7 @@
 // languages, the options record, the codebook database with its view table,
 // the file dialog, the error handler and the small dialogs. The program puts
 // the real services behind it; tests use a stand-in.
-#include "viewrow.h"
+#include "dboptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,8 @@
 class QWidget;
 
 namespace vty::mainwindow {
+
+using services::ViewRow;
 
 // The settings of the open-file dialog.
 struct FileDialogSetup {
@@ -58,7 +60,7 @@ public:
     // CloseDataBase: closes the database and unloads every child window.
     virtual void closeDatabase() = 0;
     // The view table of the last database read and its OpenFrmExplorerAtStart.
-    virtual ViewTableRows views() const = 0;
+    virtual QList<ViewRow> views() const = 0;
     virtual int openFrmExplorerAtStart() const = 0;
     // The names of the views whose tree table is missing from the open
     // database (or whose table name is not a plain name).

@@ -81,22 +81,9 @@ void ProgramServices::closeDatabase()
     svc::CloseDataBase();
 }
 
-ViewTableRows ProgramServices::views() const
+QList<ViewRow> ProgramServices::views() const
 {
-    const svc::CViewTable& table = svc::viewTable();
-    ViewTableRows rows;
-    for (int r = 1; r <= table.lastRow(); ++r) {
-        ViewRow row;
-        row.name = table.cell(r, svc::ViewName);
-        row.table = table.cell(r, svc::ViewTable);
-        row.type = table.cell(r, svc::ViewType);
-        row.nameEnglish = table.cell(r, svc::ViewNameEnglish);
-        row.descName = table.cell(r, svc::ViewDescName);
-        row.descNameEnglish = table.cell(r, svc::ViewDescNameEnglish);
-        row.compAnalysis = table.cell(r, svc::ViewCompAnalysis);
-        rows.append(row);
-    }
-    return rows;
+    return svc::viewTable().rows();
 }
 
 int ProgramServices::openFrmExplorerAtStart() const

@@ -22,7 +22,7 @@ public:
     int openDatabase(const QString& path, QWidget* parent) override;
     int openLastDatabase(const QString& path) override;
     void closeDatabase() override;
-    ViewTableRows views() const override;
+    QList<ViewRow> views() const override;
     int openFrmExplorerAtStart() const override;
     QStringList viewsWithoutTables() const override;
     QString chooseFile(const FileDialogSetup& setup, QWidget* parent) override;

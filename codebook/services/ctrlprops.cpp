@@ -505,8 +505,8 @@ void retitle(QWidget* form)
         auto* explorer = dynamic_cast<ExplorerTitles*>(form);
         if (!explorer)
             return;
-        const int row = explorer->ltreetype();
-        const QString name = views.cell(row, german ? ViewName : ViewNameEnglish);
+        const ViewRow& row = views.at(explorer->ltreetype());
+        const QString name = row.caption(UILanguage);
         const QString prefix = german ? GetText(QStringLiteral("Alle ")) : GetText(QStringLiteral("All "));
         const QString suffix = german ? (explorer->bELTree() ? QStringLiteral(" (Englisch)") : QStringLiteral(" (Originalsprache)"))
                                       : (explorer->bELTree() ? QStringLiteral(" (English)") : QStringLiteral(" (Original Language)"));
@@ -521,8 +521,7 @@ void retitle(QWidget* form)
         if (row == 0)
             form->setWindowTitle(german ? QStringLiteral("Datenbankbeschreibung") : QStringLiteral("Database Description"));
         else
-            form->setWindowTitle(views.cell(row, german ? ViewDescName : ViewDescNameEnglish) + QLatin1Char(' ')
-                                 + document->Tag());
+            form->setWindowTitle(views.at(row).descCaption(UILanguage) + QLatin1Char(' ') + document->Tag());
     }
 }
 

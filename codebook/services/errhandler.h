@@ -112,15 +112,37 @@ void HandleFailure(const std::exception& failure);
 // The environment of the running program for the logs.
 CErrHandler::Environment programEnvironment();
 
-// The standard error box of the event procedures: number, line break,
-// description; Abort, Retry and Ignore; titled GetText("Fehler").
-vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description);
+// The standard error box of the event procedures and the tree edits: the
+// error number, a line break and the description; the buttons Abort, Retry
+// and Ignore; titled GetText("Fehler"). One implementation serves every
+// command of the program.
+struct CaughtError {
+    int number = 0;
+    QString description;
+};
 
-// Runs one step of an event procedure under the standard error box: with
-// error trapping on, a failure shows the box; Retry runs the step again,
-// Ignore goes on after it (true), Abort rolls back the open transactions of
-// the workspace, resets the pointer and stops (false).
-// With error trapping off the failure passes to the caller.
+// The number and the text of a failure: an error of the database layer or a
+// run-time error with their own number and text, anything else as error 5
+// ("Invalid procedure call or argument") with its message.
+CaughtError describeFailure(std::exception_ptr failure);
+CaughtError describeFailure(const std::exception& failure);
+
+enum class ErrorChoice { Abort, Retry, Ignore };
+
+// Shows the box for an error and returns the user's choice.
+ErrorChoice showStandardErrorBox(const CaughtError& error);
+
+// For a loop that runs one step and catches its failure itself (a step
+// inside its own transaction): called in the catch block, it decides what
+// follows. With error trapping off the failure passes on to the caller
+// (rethrown); otherwise the box is shown. Abort leaves the command: every
+// open transaction of the workspace is rolled back and the pointer reset,
+// so nothing stays half written. Retry and Ignore change nothing.
+ErrorChoice chooseAfterFailure();
+
+// Runs one step under the standard error box: Retry runs it again, Ignore
+// goes on after it (true), Abort stops (false) after the clean-up above.
+// With error trapping off a failure passes to the caller.
 bool runStep(const std::function<void()>& step);
 
 } // namespace vty::services

@@ -4,7 +4,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "studynumber.h"
@@ -16,8 +16,8 @@ EntryCreator::EntryCreator(const EditContext& context, TreeWindows* windows) : m
 QString EntryCreator::insert(const NewEntry& entry)
 {
     const EntryStore store(m_context);
-    const TreeTypeInfo& info = m_context.types().at(entry.treeType);
-    const QString table = m_context.types().entryTable(entry.treeType);
+    const services::ViewRow& info = m_context.types().at(entry.treeType);
+    const QString table = m_context.entryTable(entry.treeType);
     const EntryKey parent = parseKeyOrThrow(entry.parentKey);
     if (info.isStudyTree()) {
         const QString number = cleanStudyNumber(entry.studyNumber);
@@ -67,10 +67,10 @@ AddEntryResult EntryCreator::add(const NewEntry& entry)
                 ui::msgBox(m_context.text(QStringLiteral("Der Eintrag kann nicht angelegt werden: ein gleicher Eintrag ist bereits vorhanden.")));
                 return {AddStatus::Failed, {}};
             }
-            if (showErrorBox(m_context, {e.number(), e.description()}) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 return {AddStatus::Failed, {}};
         } catch (...) {
-            if (showErrorBox(m_context, describeError(std::current_exception())) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 return {AddStatus::Failed, {}};
         }
     }

@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "treetransaction.h"
@@ -62,9 +62,8 @@ EditOutcome EntryDeleter::deleteSubtree(const SubtreeNode& node, int treeType)
                         ui::msgBox(m_context.text(QStringLiteral("Nicht gefunden!")));
                     return;
                 } catch (...) {
-                    const CaughtError error = describeError(std::current_exception());
                     nested.rollback();
-                    if (showErrorBox(m_context, error) != ErrorChoice::Retry)
+                    if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                         throw Abandon{};
                 }
             }
@@ -91,7 +90,7 @@ int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<Vari
     int deleted = 0;
     for (const VariableItem& item : items) {
         if (item.selected) {
-            const StepResult step = runStep(m_context, [&] {
+            services::runStep([&] {
                 // Exactly this name and study number, never a pattern.
                 int changed = 0;
                 if (study)
@@ -99,13 +98,12 @@ int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<Vari
                                             {item.study, item.name});
                 else
                     changed = store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
-                                                .arg(m_context.types().assignmentTable(key.treeType)),
+                                                .arg(m_context.assignmentTable(key.treeType)),
                                             {categoryId(key.id), item.name, item.study});
                 if (changed == 0)
                     ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
                 deleted += changed;
-            });
-            (void)step; // Abort or Ignore leaves this item; the next one follows
+            }); // Abort or Ignore leaves this item; the next one follows
         }
         progress.status(QStringLiteral("Variable '") + item.name + QStringLiteral("' ") + m_context.text(QStringLiteral("aus Studie"))
                         + QStringLiteral(" '") + item.study + QStringLiteral("' ") + m_context.text(QStringLiteral("löschen...")));

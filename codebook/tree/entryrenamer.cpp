@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 
@@ -47,7 +47,7 @@ std::optional<StoredDescription> EntryRenamer::read(const QString& key, bool eng
     const EntryKey parsed = parseKeyOrThrow(key);
     const Fields f = fieldsFor(m_context, parsed, english);
     const auto rows = EntryStore(m_context).rows(QStringLiteral("SELECT %1, dt_IsGroup FROM %2 WHERE %3")
-                                                     .arg(f.description, m_context.types().entryTable(parsed.treeType), f.where),
+                                                     .arg(f.description, m_context.entryTable(parsed.treeType), f.where),
                                                  {f.id});
     if (rows.empty())
         return std::nullopt;
@@ -65,7 +65,7 @@ bool EntryRenamer::run(const std::function<void()>& write)
             ui::msgBox(m_context.text(QStringLiteral("Nicht gefunden!")));
             return false;
         } catch (...) {
-            if (showErrorBox(m_context, describeError(std::current_exception())) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 return false;
         }
     }
@@ -78,7 +78,7 @@ bool EntryRenamer::rename(const QString& key, bool english, const QString& newNa
     const bool written = run([&] {
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
-        const QString table = m_context.types().entryTable(parsed.treeType);
+        const QString table = m_context.entryTable(parsed.treeType);
         const EntryStore store(m_context);
         int changed = 0;
         if (m_context.types().at(parsed.treeType).isStudyTree())
@@ -105,7 +105,7 @@ bool EntryRenamer::writeDescription(const QString& key, bool english, const QStr
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
         const int changed = EntryStore(m_context).execute(
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(m_context.types().entryTable(parsed.treeType), f.description, f.where),
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(m_context.entryTable(parsed.treeType), f.description, f.where),
             {nullWhenEmpty(description), f.id});
         if (changed == 0)
             throw NotFound{};

@@ -14,14 +14,11 @@ std::shared_ptr<vty::dao::Database> ServicesBrowserEnvironment::database() const
     return db && db->isOpen() ? db : nullptr;
 }
 
-std::optional<TreeTypeDef> ServicesBrowserEnvironment::treeType(int t) const
+std::optional<services::ViewRow> ServicesBrowserEnvironment::treeType(int t) const
 {
-    using namespace vty::services;
-    const CViewTable& views = viewTable();
-    if (t < 1 || t > views.lastRow())
-        return std::nullopt;
-    return TreeTypeDef{views.cell(t, ViewName),     views.cell(t, ViewTable),    views.cell(t, ViewType),
-                       views.cell(t, ViewNameEnglish), views.cell(t, ViewDescName), views.cell(t, ViewDescNameEnglish)};
+    if (const services::ViewRow* row = services::viewTable().find(t))
+        return *row;
+    return std::nullopt;
 }
 
 BrowserOptions ServicesBrowserEnvironment::options() const

@@ -9,7 +9,7 @@ namespace vty::tree {
 class ServicesBrowserEnvironment : public BrowserEnvironment {
 public:
     std::shared_ptr<vty::dao::Database> database() const override;
-    std::optional<TreeTypeDef> treeType(int t) const override;
+    std::optional<services::ViewRow> treeType(int t) const override;
     BrowserOptions options() const override;
     int uiLanguage() const override;
     QString getText(const QString& german) const override;

@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "runtimeerror.h"
@@ -87,11 +87,10 @@ QString SubtreeCopier::copyNode(const SubtreeNode& node, int sourceTreeType, int
         } catch (const Abandon&) {
             throw;
         } catch (...) {
-            const CaughtError error = describeError(std::current_exception());
             entry.rollback();
             result.newKeys.resize(placedBefore);
             result.changes = changesBefore;
-            if (showErrorBox(m_context, error) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 throw Abandon{}; // Ignore cannot skip one entry of a subtree without leaving it half written
         }
     }

@@ -16,6 +16,7 @@ int transactionDepth()
 TreeTransaction::TreeTransaction(dao::Workspace& workspace) : m_workspace(workspace)
 {
     m_workspace.beginTrans();
+    m_level = m_workspace.transactionDepth();
     m_open = true;
     ++g_transactionDepth;
 }
@@ -42,7 +43,8 @@ void TreeTransaction::rollback()
 {
     m_open = false;
     --g_transactionDepth;
-    m_workspace.rollback();
+    while (m_workspace.transactionDepth() >= m_level)
+        m_workspace.rollback();
 }
 
 } // namespace vty::tree

@@ -1,6 +1,8 @@
 #pragma once
 // A tree-edit transaction on the workspace of the codebook database, counted
-// in TransactionDepth. Left without commit, it rolls back.
+// in TransactionDepth. Left without commit, it rolls back. When the standard
+// error box's Abort has rolled back every open transaction already, a later
+// rollback finds nothing left to undo and does nothing.
 
 namespace vty::dao {
 class Workspace;
@@ -24,6 +26,7 @@ public:
 
 private:
     dao::Workspace& m_workspace;
+    int m_level = 0; // the workspace's transaction depth this one opened
     bool m_open = false;
 };
 

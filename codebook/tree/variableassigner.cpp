@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "treetransaction.h"
@@ -16,7 +16,7 @@ bool AssignmentDrop::targetHolds(int targetType, qint64 targetId, const Variable
 {
     return EntryStore(m_context)
                .scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
-                           .arg(m_context.types().assignmentTable(targetType)),
+                           .arg(m_context.assignmentTable(targetType)),
                        {targetId, item.name, item.study})
                .toLongLong()
         > 0;
@@ -34,11 +34,11 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
     const EntryKey target = parseKeyOrThrow(targetKey);
     if (source.key() == target.key())
         return; // the drops never pass this pair; a move onto itself would lose the assignment
-    runStep(m_context, [&] {
+    services::runStep([&] {
         const EntryStore store(m_context);
         const qint64 sourceId = categoryId(source.id);
         const qint64 targetId = categoryId(target.id);
-        const QString sourceTable = m_context.types().assignmentTable(source.treeType);
+        const QString sourceTable = m_context.assignmentTable(source.treeType);
         const auto found = store.rows(QStringLiteral("SELECT dt_QuestionNo, dt_PrintSelect FROM %1 WHERE fid = ? AND "
                                                      "fi_VariableNo = ? AND fi_StudyNo = ?")
                                           .arg(sourceTable),
@@ -51,7 +51,7 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
         if (!targetHolds(target.treeType, targetId, item)) {
             store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect) "
                                          "VALUES (?, ?, ?, ?, ?)")
-                              .arg(m_context.types().assignmentTable(target.treeType)),
+                              .arg(m_context.assignmentTable(target.treeType)),
                           {targetId, item.study, item.name, found.front()[0], found.front()[1]});
             ++m_added;
         } else {
@@ -82,7 +82,7 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
 {
     const EntryKey study = parseKeyOrThrow(studyKey);
     const EntryKey target = parseKeyOrThrow(targetKey);
-    runStep(m_context, [&] {
+    services::runStep([&] {
         const EntryStore store(m_context);
         const qint64 targetId = categoryId(target.id);
         const auto found = store.rows(QStringLiteral("SELECT fi_StudyNo, id_VarName FROM tkey_Variable WHERE fi_StudyNo = ? AND "
@@ -101,7 +101,7 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
             return;
         }
         store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo) VALUES (?, ?, ?)")
-                          .arg(m_context.types().assignmentTable(target.treeType)),
+                          .arg(m_context.assignmentTable(target.treeType)),
                       {targetId, variable.study, variable.name});
         ++m_added;
     });

@@ -23,7 +23,7 @@
 
 using namespace vty::browser;
 using vty::tree::SimpleBrowserEnvironment;
-using vty::tree::TreeTypeDef;
+using vty::services::ViewRow;
 
 namespace {
 
@@ -33,9 +33,9 @@ protected:
     {
         env.db = vty::tree::fixture::makeCodebook(QString::fromStdString(
             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        env.treeTypes = {TreeTypeDef{"Studien", "Study", "1", "Studies", "Studienbeschreibungen", "Study Descriptions"},
-                         TreeTypeDef{"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"},
-                         TreeTypeDef{"Fehlt", "Missing", "2", "Missing", "", ""}};
+        env.views.append({"Studien", "Study", "1", "Studies", "Studienbeschreibungen", "Study Descriptions"});
+        env.views.append({"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"});
+        env.views.append({"Fehlt", "Missing", "2", "Missing", "", ""});
         env.opts.showVarGroupInfo = true;
         env.opts.varGroupInfoName = "Gruppe";
         vty::tree::setBrowserEnvironment(&env);

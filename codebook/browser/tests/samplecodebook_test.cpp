@@ -19,13 +19,12 @@ using namespace vty;
 TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
 {
     const QString path = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
-    if (!QFile::exists(path))
-        GTEST_SKIP() << "no sample codebook at " << path.toStdString();
+    ASSERT_TRUE(QFile::exists(path)) << "no sample codebook at " << path.toStdString();
     tree::SimpleBrowserEnvironment env;
     env.db = dao::DBEngine::instance().openDatabase(path, false, true);
-    env.treeTypes = tree::readTreeTypes(*env.db, &env.opts);
+    env.views = tree::readViewTable(*env.db, &env.opts);
     tree::setBrowserEnvironment(&env);
-    ASSERT_EQ(env.treeTypes.size(), 3u);
+    ASSERT_EQ(env.views.count(), 3);
     EXPECT_TRUE(env.opts.showVarGroupInfo);
 
     for (int t = 1; t <= 3; ++t) {

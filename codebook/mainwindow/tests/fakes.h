@@ -30,8 +30,8 @@ public:
                                      {QStringLiteral("ComparisonWeight"), 0}};
     int state = 0;
     QString openFile;
-    ViewTableRows viewRows;
-    ViewTableRows viewsOnOpen; // what a successful open reads
+    QList<ViewRow> viewRows;
+    QList<ViewRow> viewsOnOpen; // what a successful open reads
     int explorerAtStart = 0;
     QStringList existingFiles; // files openDatabase can open
     bool throwOnOpen = false;
@@ -100,7 +100,7 @@ public:
         state = 0;
         windows::OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
     }
-    ViewTableRows views() const override { return viewRows; }
+    QList<ViewRow> views() const override { return viewRows; }
     int openFrmExplorerAtStart() const override { return explorerAtStart; }
     QStringList missingTables; // views whose tables are missing
     QStringList viewsWithoutTables() const override { return state == 1 ? missingTables : QStringList(); }

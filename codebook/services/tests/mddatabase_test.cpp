@@ -71,8 +71,8 @@ TEST_F(Fixture, OptionsTableIsRead)
     EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 2);
     EXPECT_TRUE(databaseOptions().ShowVarGroupInfo);
     EXPECT_TRUE(options().EnglishLanguage);
-    EXPECT_EQ(viewTable().cell(2, ViewTable), u"Topic"_s);
-    EXPECT_EQ(viewTable().cell(1, ViewType), u"1"_s);
+    EXPECT_EQ(viewTable().at(2).table, u"Topic"_s);
+    EXPECT_EQ(viewTable().at(1).type, u"1"_s);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(StudyDatabase().State(), 1);
     EXPECT_TRUE(StudyDatabase().Database().endsWith(u"a.trvx"_s));
@@ -84,8 +84,8 @@ TEST_F(Fixture, SecondDatabaseKeepsNothingOfTheFirst)
     options().EnglishLanguage = false;
     ASSERT_EQ(OpenQKDatabase(codebook(u"b.trvx"_s, {{"frmExplorer1Name", "Kat"}, {"frmExplorer1Table", "Kat"}})), 1);
     EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 1);
-    EXPECT_EQ(viewTable().lastRow(), 1);
-    EXPECT_EQ(viewTable().cell(1, ViewName), u"Kat"_s);
+    EXPECT_EQ(viewTable().count(), 1);
+    EXPECT_EQ(viewTable().at(1).name, u"Kat"_s);
     EXPECT_FALSE(databaseOptions().ShowVarGroupInfo);
     EXPECT_FALSE(databaseOptions().RemoveTableLinksOnExitDB);
     EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 0);
@@ -96,11 +96,11 @@ TEST_F(Fixture, StudyTableWithoutOptionsGetsTheDefaultViewOnEitherWay)
 {
     const QString path = codebook(u"c.trvx"_s, {}, false, true);
     for (auto open : {&OpenQKDatabase, &OpenLastDataBase}) {
-        viewTable().reset(-1);
+        viewTable().clear();
         ASSERT_EQ(open(path), 1);
-        EXPECT_EQ(viewTable().lastRow(), 1);
-        EXPECT_EQ(viewTable().cell(1, ViewName), u"Studien"_s);
-        EXPECT_EQ(viewTable().cell(1, ViewNameEnglish), u"Studies"_s);
+        EXPECT_EQ(viewTable().count(), 1);
+        EXPECT_EQ(viewTable().at(1).name, u"Studien"_s);
+        EXPECT_EQ(viewTable().at(1).nameEnglish, u"Studies"_s);
         EXPECT_TRUE(databaseOptions().RemoveTableLinksOnExitDB);
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()); // no failed query of a missing options table
@@ -110,7 +110,7 @@ TEST_F(Fixture, NeitherTableGivesNoViews)
 {
     ASSERT_EQ(OpenQKDatabase(codebook(u"a.trvx"_s, kThreeViews)), 1);
     ASSERT_EQ(OpenQKDatabase(codebook(u"d.trvx"_s, {}, false, false)), 1);
-    EXPECT_EQ(viewTable().lastRow(), 0);
+    EXPECT_EQ(viewTable().count(), 0);
     EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 0);
 }
 
@@ -120,8 +120,8 @@ TEST_F(Fixture, BadRowsAreSkippedWithOneMessage)
                                                     {"frmExplorer1Name", "A"}, {"frmExplorer1Table", "A B"},
                                                     {"frmExplorer2Name", "C"}, {"frmExplorer2Table", "C_1"}})),
               1);
-    EXPECT_EQ(viewTable().lastRow(), 1);
-    EXPECT_EQ(viewTable().cell(1, ViewTable), u"C_1"_s);
+    EXPECT_EQ(viewTable().count(), 1);
+    EXPECT_EQ(viewTable().at(1).table, u"C_1"_s);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"„A B“"_s));
 }
@@ -258,7 +258,7 @@ TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
     EXPECT_TRUE(QFile::exists(dir + u"/Dates-vantry.trvx"_s));
     ASSERT_EQ(boxes.boxes().size(), 1); // the user is told which file is open
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Dates-vantry.trvx"_s));
-    EXPECT_EQ(viewTable().lastRow(), 0);
+    EXPECT_EQ(viewTable().count(), 0);
     StudyDatabase().CloseDatabase();
     vty::dao::DBEngine::instance().setForeignFileHandler({});
 }

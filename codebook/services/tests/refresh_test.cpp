@@ -45,11 +45,9 @@ TEST(RefreshForms, SwitchToEnglishRetitlesEveryWindow)
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
     UILanguage = 0;
-    viewTable().reset(2);
-    viewTable().setCell(2, ViewName, u"Themen"_s);
-    viewTable().setCell(2, ViewNameEnglish, u"Topics"_s);
-    viewTable().setCell(2, ViewDescName, u"Themenbeschreibungen"_s);
-    viewTable().setCell(2, ViewDescNameEnglish, u"Topic Descriptions"_s);
+    viewTable().clear();
+    viewTable().append({u"Studien"_s, u"Study"_s, u"1"_s, u"Studies"_s});
+    viewTable().append({u"Themen"_s, u"Topic"_s, u"2"_s, u"Topics"_s, u"Themenbeschreibungen"_s, u"Topic Descriptions"_s});
 
     QMainWindow main;
     main.setObjectName(u"frmMain"_s);

@@ -129,6 +129,7 @@ TEST_F(TreeFixture, AFailureInTheMiddleOfASubtreeRollsTheWholeMoveBackAndLeavesT
     EXPECT_EQ(messages.boxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("3043\ninjected"));
     EXPECT_EQ(transactionDepth(), 0);
+    EXPECT_EQ(context.ws().transactionDepth(), 0);
 }
 
 TEST_F(TreeFixture, IgnoreInTheErrorBoxOfASubtreeCopyAlsoRollsEverythingBack)
@@ -364,6 +365,7 @@ TEST_F(TreeFixture, AFailureWhileDeletingASubtreeRollsTheWholeDeleteBack)
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(windows.calls.isEmpty());
     EXPECT_EQ(transactionDepth(), 0);
+    EXPECT_EQ(context.ws().transactionDepth(), 0);
 }
 
 TEST_F(TreeFixture, DeletingAStudyDeletesItsVariablesButNotItsAssignments)
@@ -547,10 +549,15 @@ TEST(EntryKeys, IdsAreParsedBeforeTheyAreBound)
     EXPECT_FALSE(EntryKey::parse(QStringLiteral("Z1")));
     EXPECT_EQ(categoryId(QStringLiteral("42")), 42);
     EXPECT_THROW(categoryId(QStringLiteral("1 OR 1=1")), ui::RuntimeError);
-    TreeTypeTable table;
-    table.set(2, {QStringLiteral("T"), QStringLiteral("Topic; DROP TABLE x"), QStringLiteral("2"), QStringLiteral("T")});
-    EXPECT_THROW(table.entryTable(2), dao::DaoError);
-    EXPECT_THROW(table.at(4), ui::RuntimeError);
+    services::CViewTable table;
+    table.append({QStringLiteral("S"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("S")});
+    table.append({QStringLiteral("T"), QStringLiteral("Topic; DROP TABLE x"), QStringLiteral("2"), QStringLiteral("T")});
+    EditContext context;
+    context.views = &table;
+    EXPECT_EQ(context.entryTable(1), QStringLiteral("[tkey_Study]"));
+    EXPECT_THROW(context.entryTable(2), dao::DaoError);
+    EXPECT_THROW(context.assignmentTable(2), dao::DaoError);
+    EXPECT_THROW(context.entryTable(4), ui::RuntimeError);
 }
 
 int main(int argc, char** argv)
