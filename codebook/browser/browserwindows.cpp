@@ -12,8 +12,6 @@
 #include "windowopeners.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QTreeWidget>
 #include <algorithm>
 
 namespace vty::browser {
@@ -91,12 +89,9 @@ frmExplorer* OpenBrowserWindow(int t)
     vty::tree::browserWindowCount().add(t);
     const int instance = vty::tree::nextInstanceNumber(tags);
     window->setTag(QString::number(instance));
-    const auto titles = vty::tree::browserTitles(env, *def, instance, window->bELTree);
-    window->lblTitle(0)->setText(titles.treeTitle);
-    window->setWindowTitle(titles.caption);
-    window->lblTitle(1)->clear();
     window->setTreeType(t);
     window->setIsStudy(def->isStudyTree());
+    window->refreshTexts();
     window->Update_TreeView();
     present(window);
     window->Form_Resize();
@@ -117,7 +112,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
         }
         auto* window = new frmDocument();
         window->setWindowIcon(descriptionWindowIcon(0));
-        window->setWindowTitle(vty::tree::databaseDescriptionCaption(env.uiLanguage()));
+        window->refreshTexts();
         window->FillDescriptionForm(QStringLiteral("first"), true);
         present(window);
         return window;
@@ -140,7 +135,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
     vty::tree::descriptionWindowCount().add(v);
     const int instance = vty::tree::nextInstanceNumber(tags);
     window->setTag(QString::number(instance));
-    window->setWindowTitle(vty::tree::descriptionCaption(env.uiLanguage(), *def, instance));
+    window->refreshTexts();
 
     if (auto* browser = qobject_cast<frmExplorer*>(activeForm)) {
         const QString control = browser->activeControlName();

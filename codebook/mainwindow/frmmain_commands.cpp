@@ -9,6 +9,7 @@
 #include "formnames.h"
 #include "messagebox.h"
 #include "openwindows.h"
+#include "dragstate.h"
 #include "sharedstate.h"
 #include "waitcursor.h"
 #include "windowopeners.h"
@@ -386,14 +387,14 @@ void frmMain::mnuEditCopy_Click()
         const QString control = browser->activeControlName();
         windows::DragState& drag = windows::dragState();
         if (control == QLatin1String("tvTreeView")) {
-            drag.DragNode = browser->selectedNodeKey();
+            drag.dragNode = browser->selectedNodeKey().value_or(QString());
             drag.window = child;
-            drag.DragMode = QStringLiteral("Copy");
+            drag.dragMode = windows::DragMode::Copy;
         } else if (control == QLatin1String("lvListView")) {
             if (const auto node = browser->listNodeKey()) {
-                drag.DragNode = node;
+                drag.dragNode = *node;
                 drag.window = child;
-                drag.DragMode = QStringLiteral("Copy");
+                drag.dragMode = windows::DragMode::Copy;
             }
         }
         return;

@@ -3,11 +3,12 @@
 #include "jetfiles.h"
 
 #include "cappedlog.h"
-#include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
 #include "folders.h"
+#include "formnames.h"
 #include "messagebox.h"
+#include "openwindows.h"
 #include "options.h"
 #include "programinfo.h"
 #include "registryoptions.h"
@@ -17,7 +18,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMdiSubWindow>
 
 namespace vty::services {
 
@@ -86,19 +86,6 @@ QString joinPath(const QString& folder, const QString& name)
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder + name;
     return folder + QLatin1Char('/') + name;
-}
-
-void unloadFormsButMain()
-{
-    for (QWidget* form : loadedForms()) {
-        if (form->objectName() == QLatin1String("frmMain"))
-            continue;
-        QWidget* window = form;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-            window = sub;
-        window->close();
-        window->deleteLater();
-    }
 }
 
 } // namespace
@@ -313,7 +300,7 @@ void CloseDataBase()
             work->close();
         }
         CloseRc();
-        unloadFormsButMain();
+        vty::windows::OpenWindows::instance().unloadAllExcept({vty::windows::kFrmMain});
     } catch (const std::exception& failure) {
         reportFailure(failure);
     }

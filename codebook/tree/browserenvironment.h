@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace vty::dao {
 class Database;
 }
@@ -47,6 +49,8 @@ public:
     // Reports an error under a procedure tag such as "[Module1.Update_TreeView]"
     // (the error handler's report: log and message box).
     virtual void reportError(const QString& tag, int number, const QString& description) = 0;
+    // The control texts of a window in the UI language, as it loads.
+    virtual void localise(QWidget* window) = 0;
 };
 
 // An environment whose parts are set directly; reports are collected and,
@@ -72,6 +76,7 @@ public:
     int uiLanguage() const override { return language; }
     QString getText(const QString& german) const override;
     void reportError(const QString& tag, int number, const QString& description) override;
+    void localise(QWidget*) override {} // the windows keep their design texts
 };
 
 // The environment in force for the browser windows (a SimpleBrowserEnvironment

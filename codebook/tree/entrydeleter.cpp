@@ -95,17 +95,17 @@ int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<Vari
                 int changed = 0;
                 if (study)
                     changed = store.execute(QStringLiteral("DELETE FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?"),
-                                            {item.study, item.name});
+                                            {item.study, item.variable});
                 else
                     changed = store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
                                                 .arg(m_context.assignmentTable(key.treeType)),
-                                            {categoryId(key.id), item.name, item.study});
+                                            {categoryId(key.id), item.variable, item.study});
                 if (changed == 0)
                     ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
                 deleted += changed;
             }); // Abort or Ignore leaves this item; the next one follows
         }
-        progress.status(QStringLiteral("Variable '") + item.name + QStringLiteral("' ") + m_context.text(QStringLiteral("aus Studie"))
+        progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + m_context.text(QStringLiteral("aus Studie"))
                         + QStringLiteral(" '") + item.study + QStringLiteral("' ") + m_context.text(QStringLiteral("löschen...")));
         progress.step();
         progress.repaint();

@@ -1,5 +1,6 @@
 #include "servicesenvironment.h"
 
+#include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
 #include "mddatabase.h"
@@ -58,6 +59,11 @@ void ServicesBrowserEnvironment::reportError(const QString& tag, int number, con
         vty::services::ErrHandler().HandleDBError(vty::services::LastDBError());
     else
         vty::services::ErrHandler().HandleError(number, description);
+}
+
+void ServicesBrowserEnvironment::localise(QWidget* window)
+{
+    vty::services::SetCtrlProps(window);
 }
 
 void useServicesEnvironment()

@@ -14,6 +14,7 @@ public:
     int uiLanguage() const override;
     QString getText(const QString& german) const override;
     void reportError(const QString& tag, int number, const QString& description) override;
+    void localise(QWidget* window) override;
 };
 
 // Puts the services' environment in force for the browser windows.

@@ -17,7 +17,7 @@ bool AssignmentDrop::targetHolds(int targetType, qint64 targetId, const Variable
     return EntryStore(m_context)
                .scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
                            .arg(m_context.assignmentTable(targetType)),
-                       {targetId, item.name, item.study})
+                       {targetId, item.variable, item.study})
                .toLongLong()
         > 0;
 }
@@ -42,9 +42,9 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
         const auto found = store.rows(QStringLiteral("SELECT dt_QuestionNo, dt_PrintSelect FROM %1 WHERE fid = ? AND "
                                                      "fi_VariableNo = ? AND fi_StudyNo = ?")
                                           .arg(sourceTable),
-                                      {sourceId, item.name, item.study});
+                                      {sourceId, item.variable, item.study});
         if (found.empty()) {
-            ui::msgBox(m_context.text(QStringLiteral("Variable ")) + item.name + m_context.text(QStringLiteral(" nicht gefunden! ")));
+            ui::msgBox(m_context.text(QStringLiteral("Variable ")) + item.variable + m_context.text(QStringLiteral(" nicht gefunden! ")));
             return;
         }
         TreeTransaction transaction(m_context.ws());
@@ -52,28 +52,28 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
             store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect) "
                                          "VALUES (?, ?, ?, ?, ?)")
                               .arg(m_context.assignmentTable(target.treeType)),
-                          {targetId, item.study, item.name, found.front()[0], found.front()[1]});
+                          {targetId, item.study, item.variable, found.front()[0], found.front()[1]});
             ++m_added;
         } else {
             transaction.commit();
             reportDuplicate(m_context.uiLanguage == 0
-                                ? QStringLiteral("Variable ") + item.name + QStringLiteral(" aus Studie ") + item.study
+                                ? QStringLiteral("Variable ") + item.variable + QStringLiteral(" aus Studie ") + item.study
                                     + QStringLiteral(" ist bereits in Kategorie vorhanden und wird übersprungen!\r\n"
                                                      "Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")
-                                : QStringLiteral("Variable ") + item.name + QStringLiteral(" from study  ") + item.study
+                                : QStringLiteral("Variable ") + item.variable + QStringLiteral(" from study  ") + item.study
                                     + QStringLiteral(" is already in Category and is skipped!\r\n"
                                                      "Do you want to get this message for each duplicate variable?"));
             if (mode != DragMode::Move)
                 return;
             TreeTransaction removal(m_context.ws());
             store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?").arg(sourceTable),
-                          {sourceId, item.name, item.study});
+                          {sourceId, item.variable, item.study});
             removal.commit();
             return;
         }
         if (mode == DragMode::Move)
             store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?").arg(sourceTable),
-                          {sourceId, item.name, item.study});
+                          {sourceId, item.variable, item.study});
         transaction.commit();
     });
 }
@@ -87,14 +87,14 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
         const qint64 targetId = categoryId(target.id);
         const auto found = store.rows(QStringLiteral("SELECT fi_StudyNo, id_VarName FROM tkey_Variable WHERE fi_StudyNo = ? AND "
                                                      "id_VarName = ?"),
-                                      {study.id, item.name});
+                                      {study.id, item.variable});
         if (found.empty()) {
             ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
             return;
         }
         const VariableItem variable{found.front()[1].toString(), found.front()[0].toString(), true};
         if (targetHolds(target.treeType, targetId, variable)) {
-            reportDuplicate(m_context.text(QStringLiteral("Variable ")) + variable.name + m_context.text(QStringLiteral(" aus Studie "))
+            reportDuplicate(m_context.text(QStringLiteral("Variable ")) + variable.variable + m_context.text(QStringLiteral(" aus Studie "))
                             + variable.study + m_context.text(QStringLiteral(" ist bereits in "))
                             + m_context.text(QStringLiteral("Kategorie vorhanden und wird übersprungen!")) + QStringLiteral("\r\n")
                             + m_context.text(QStringLiteral("Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")));
@@ -102,7 +102,7 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
         }
         store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo) VALUES (?, ?, ?)")
                           .arg(m_context.assignmentTable(target.treeType)),
-                      {targetId, variable.study, variable.name});
+                      {targetId, variable.study, variable.variable});
         ++m_added;
     });
 }
@@ -122,7 +122,7 @@ int transferVariables(const EditContext& context, const VariableTransfer& transf
                 drop.addStudyVariable(item, transfer.sourceKey, transfer.targetKey);
             else
                 drop.copyMoveVariable(item, transfer.sourceKey, transfer.targetKey, mode);
-            progress.status(QStringLiteral("Variable '") + item.name + QStringLiteral("' ") + context.text(QStringLiteral("aus Studie"))
+            progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + context.text(QStringLiteral("aus Studie"))
                             + QStringLiteral(" '") + item.study + QStringLiteral("' ") + action);
         }
         progress.step();

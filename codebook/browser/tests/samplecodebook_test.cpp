@@ -3,6 +3,7 @@
 // set, the window is saved as a picture there.
 #include "browserenvironment.h"
 #include "browserwindows.h"
+#include "explorercontrols.h"
 #include "frmexplorer.h"
 
 #include "dao.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace vty;
+using namespace vty::browser::test;
 
 TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
 {
@@ -36,7 +38,7 @@ TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
     const QString category = topics->nodesInFillOrder()[2].key;
     topics->selectNode(category);
     topics->Update_Listview(category, false);
-    EXPECT_GT(topics->lvListView()->topLevelItemCount(), 0);
+    EXPECT_GT(listOf(topics)->topLevelItemCount(), 0);
     EXPECT_TRUE(env.reports.empty()) << env.reports.front().description.toStdString();
 
     const QString shot = qEnvironmentVariable("VTY_BROWSER_SCREENSHOT");
@@ -44,7 +46,7 @@ TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
         topics->resize(1000, 640);
         topics->show();
         topics->lvListView_DblClick();
-        topics->tvTreeView()->expandAll();
+        treeOf(topics)->expandAll();
         QCoreApplication::processEvents();
         EXPECT_TRUE(topics->grab().save(shot));
         topics->setLVarWindow(2);

@@ -208,6 +208,7 @@ public:
     void Form_Resize() override { ++resizes; }
     QString questionFontName() const override { return font; }
     void setPaneFontName(const QString& family) override { font = family; }
+    void refreshTexts() override { log << QStringLiteral("refreshTexts"); }
 };
 
 // An analysis window over a small study and variable catalogue.
@@ -297,6 +298,7 @@ public:
     QString Tag() const override { return QStringLiteral("1"); }
     QTextEdit* txtText() override { return &text; }
     void setFixedFontButton(bool pressed) override { monoPressed = pressed; }
+    void refreshTexts() override {}
 };
 
 } // namespace vty::mainwindow::test

@@ -7,6 +7,7 @@
 #include "frmmain.h"
 #include "registry.h"
 #include "scriptedmessageservice.h"
+#include "dragstate.h"
 #include "sharedstate.h"
 #include "windowopeners.h"
 
@@ -529,14 +530,14 @@ TEST_F(MainWindowTest, CopyPutsTheTableOnTheClipboardInItsLayout)
     w.addChildWindow(browser);
     QApplication::clipboard()->setText("unchanged");
     w.mnuEditCopy_Click();
-    EXPECT_EQ(win::dragState().DragMode, "Copy");
-    EXPECT_EQ(win::dragState().DragNode, QString("B12"));
+    EXPECT_EQ(win::dragState().dragMode, win::DragMode::Copy);
+    EXPECT_EQ(win::dragState().dragNode, QString("B12"));
     EXPECT_EQ(win::dragState().window, browser);
     EXPECT_EQ(QApplication::clipboard()->text(), "unchanged");
     browser->control = "lvListView";
     browser->listNode = "B3";
     w.mnuEditCopy_Click();
-    EXPECT_EQ(win::dragState().DragNode, QString("B3"));
+    EXPECT_EQ(win::dragState().dragNode, QString("B3"));
 }
 
 TEST_F(MainWindowTest, AnalysisWindowsAreNumberedAndPreset)

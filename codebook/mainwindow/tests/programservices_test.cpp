@@ -1,7 +1,9 @@
 // The main window on the program's own services and system database: the
 // sample codebook opens at start, and every menu and toolbar tool tip takes
 // the German and the English texts.
+#include "../../browser/tests/explorercontrols.h"
 #include "browserwindows.h"
+#include "ctrlprops.h"
 #include "frmmain.h"
 #include "mddatabase.h"
 #include "openwindows.h"
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -216,4 +219,81 @@ TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePane
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
     w->close();
     EXPECT_TRUE(vty::windows::OpenWindows::instance().forms(u"frmExplorer"_s).isEmpty());
+}
+
+TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpenedInTheNewLanguage)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString folder = vty::test::scratchDir(u"language"_s);
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+    vty::browser::installBrowserWindows();
+
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 760);
+    w->show();
+    w->mnuViewExplorers_Click(2);
+    const auto topics = vty::browser::browserWindowsOfType(2);
+    ASSERT_EQ(topics.size(), 1u);
+    vty::browser::frmExplorer* topic = topics.front();
+    const QString category = topic->nodesInFillOrder()[2].key;
+    topic->selectNode(category);
+    topic->Update_Listview(category, false);
+    const QString shownName = topic->listTitle();
+    ASSERT_FALSE(shownName.isEmpty());
+    topic->focusTree();
+    w->mnuViewDescriptions_Click(2);
+    EXPECT_TRUE(svc::missingControlTexts(topic, svc::resourceFolder() + u"/Vy.mdb"_s).isEmpty());
+
+    const auto windowList = [&] {
+        QMenu* menu = w->topMenu(u"mnuWindow"_s);
+        emit menu->aboutToShow();
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            if (action->property("vtyWindowList").toBool() && !action->isSeparator())
+                entries << action->text();
+        return entries;
+    };
+    const auto headers = [](const vty::browser::frmExplorer* window) {
+        QStringList texts;
+        const QTreeWidget* list = vty::browser::test::listOf(window);
+        for (int c = 0; c < list->columnCount(); ++c)
+            texts << list->headerItem()->text(c);
+        return texts;
+    };
+    EXPECT_EQ(windowList(), (QStringList{u"&1 Studien 1"_s, u"&2 Themen 1"_s, u"&3 Themenbeschreibungen 1"_s}));
+
+    w->mnLngE_Click();
+    ASSERT_EQ(svc::UILanguage, 1);
+    vty::browser::frmExplorer* study = vty::browser::browserWindowsOfType(1).front();
+    EXPECT_EQ(study->windowTitle(), u"Studies 1"_s);
+    EXPECT_EQ(study->treeTitle(), u"All Studies (Original Language)"_s);
+    EXPECT_EQ(study->nodeText(u"A0"_s), u"Studies"_s);
+    EXPECT_EQ(topic->windowTitle(), u"Topics 1"_s);
+    EXPECT_EQ(topic->treeTitle(), u"All Topics (Original Language)"_s);
+    EXPECT_EQ(topic->nodeText(u"B0"_s), u"Topics"_s);
+    EXPECT_EQ(topic->listTitle(), shownName); // the shown node keeps its name in the contents' language
+    EXPECT_EQ(headers(topic), (QStringList{u"Variable"_s, u"Study"_s, u"Question group"_s, u"Year"_s,
+                                           u"Label (Original Language)"_s, u"Label (English)"_s}));
+    EXPECT_EQ(windowList(), (QStringList{u"&1 Studies 1"_s, u"&2 Topics 1"_s, u"&3 Topic Descriptions 1"_s}));
+    w->mnuViewExplorers_Click(2);
+    const auto afterSwitch = vty::browser::browserWindowsOfType(2);
+    ASSERT_EQ(afterSwitch.size(), 2u);
+    EXPECT_EQ(afterSwitch[1]->windowTitle(), u"Topics 2"_s);
+    EXPECT_EQ(headers(afterSwitch[1]), headers(topic));
+
+    w->mnLngG_Click();
+    EXPECT_EQ(topic->windowTitle(), u"Themen 1"_s);
+    EXPECT_EQ(topic->treeTitle(), u"Alle Themen (Originalsprache)"_s);
+    EXPECT_EQ(afterSwitch[1]->windowTitle(), u"Themen 2"_s);
+    EXPECT_EQ(headers(topic)[1], u"Studie"_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    w->close();
 }

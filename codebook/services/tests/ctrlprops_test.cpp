@@ -172,26 +172,6 @@ TEST(CtrlPassFailures, MissingDatabaseLeavesTheDesignTexts)
     EXPECT_EQ(noForm.ErrorMessage(), u"No Form defined"_s);
 }
 
-TEST(VariableList, HeadersFollowTheTreeLanguageAndGroupOption)
-{
-    UILanguage = 0;
-    databaseOptions() = DatabaseOptions{};
-    QStringList keys;
-    for (const ListHeader& h : variableListHeaders(false))
-        keys << h.key;
-    EXPECT_EQ(keys, (QStringList{u"VN"_s, u"SN"_s, u"SY"_s, u"VL"_s, u"EL"_s}));
-    databaseOptions().ShowVarGroupInfo = true;
-    databaseOptions().VarGroupInfoNameEnglish = u"Wave"_s;
-    UILanguage = 1;
-    const auto headers = variableListHeaders(true);
-    UILanguage = 0;
-    databaseOptions() = DatabaseOptions{};
-    ASSERT_EQ(headers.size(), 6u);
-    EXPECT_EQ(headers[2].text, u"Wave"_s);
-    EXPECT_EQ(headers[4].text, u"Label (English)"_s);
-    EXPECT_EQ(headers[5].text, u"Label (Original Language)"_s);
-}
-
 TEST(ControlTextMaintenance, UpdateCopiesEnglishTextsByIndexRule)
 {
     vty::ui::ScriptedMessageService presenter;
