@@ -35,8 +35,9 @@ struct ComparisonRow {
     Value value;
     QString valueText;
     QString label;
-    Mark mark = Mark::None;
-    std::vector<std::optional<double>> counts; // per entry; none when the entry lacks the value
+    Mark mark = Mark::None;                  // as shown: from the first entry's definition or the user's hand
+    MissingKind missing = MissingKind::None; // what the first entry's definition says of the value
+    std::vector<std::optional<double>> counts; // per entry, unrounded; none when the entry lacks the value
 };
 
 struct ComparisonColumn {
@@ -46,6 +47,27 @@ struct ComparisonColumn {
     bool complete = false; // totals written (false after the row limit or without records)
     int width = 0;
 };
+
+// The numbers behind a comparison: the shared value rows with each entry's
+// counts, and each entry's totals.
+struct ComparisonNumbers {
+    std::vector<ComparisonRow> rows;       // in table order
+    std::vector<ComparisonColumn> columns; // one per entry, in list order
+
+    // The count of value row `row` in entry `entry` as a percentage of the
+    // entry's valid total: none for a row marked missing, a value the entry
+    // lacks, or an entry without totals or valid cases.
+    std::optional<double> columnPercent(std::size_t row, std::size_t entry) const;
+    // The valid-cases row in the percentages: 100 where the entry has valid cases.
+    std::optional<double> validPercent(std::size_t entry) const;
+};
+
+// The grids of a comparison: the table of counts (the shown table and its
+// absolute variant) and the column percentages. Column widths come from the
+// entries; the first three columns keep the default width.
+ResultGrid LayoutComparisonTable(const ComparisonNumbers& numbers, const QLocale& locale, const TextLookup& getText);
+ResultGrid LayoutComparisonPercentages(const ComparisonNumbers& numbers, const QLocale& locale, const TextLookup& getText,
+                                       bool commaInPercent);
 
 class ComparisonTable {
 public:
@@ -62,28 +84,32 @@ public:
     // keepMarks (recalculation mode) the marks of existing rows stay as the
     // user set them and new values come without a mark.
     EngineStatus addEntry(const ComparisonEntry& entry, bool keepMarks = false, const AbortCheck& abort = {});
-    // Messages of the last addEntry (row limit, weight warning, unreadable missing values).
+    // Messages of the last addEntry (row limit, weight warning, unusable
+    // counts, unreadable missing values).
     const std::vector<EngineMessage>& messages() const { return m_messages; }
 
+    const ComparisonNumbers& numbers() const { return m_numbers; }
+    const std::vector<ComparisonRow>& rows() const { return m_numbers.rows; } // in table order
+    const std::vector<ComparisonColumn>& columns() const { return m_numbers.columns; }
+
     // The shown table (mfgGrid), its column percentages (mfgGrid2) and the
-    // absolute counts (mfgGrid5).
+    // absolute counts (mfgGrid5). The shown table follows every entry; the
+    // two variants are laid out again after each complete entry only.
     const ResultGrid& grid() const { return m_grid; }
     const ResultGrid& percentGrid() const { return m_percent; }
     const ResultGrid& absoluteGrid() const { return m_absolute; }
-    const std::vector<ComparisonRow>& rows() const { return m_rows; } // in table order
-    const std::vector<ComparisonColumn>& columns() const { return m_columns; }
 
 private:
     int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& userMissing,
                bool keepMarks);
+    void sortRows();
     void renderGrid();
     void renderVariants();
 
     QLocale m_locale;
     ComparisonOptions m_options;
     TextLookup m_getText;
-    std::vector<ComparisonRow> m_rows;
-    std::vector<ComparisonColumn> m_columns;
+    ComparisonNumbers m_numbers;
     std::vector<EngineMessage> m_messages;
     ResultGrid m_grid;
     ResultGrid m_percent;

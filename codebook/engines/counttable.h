@@ -1,13 +1,17 @@
 // What the frequency and comparison tables share: the records of a count
-// query, the ordering of value rows, and the display text of a value.
+// query (or of a CaseCounter), the ordering of value rows, and the display
+// text of a value.
 #pragma once
 
 #include "enginetypes.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace vty::engines {
 
@@ -22,6 +26,43 @@ struct CountRecord {
 struct ValueMark {
     Value value;
     Mark mark = Mark::None;
+};
+
+// Counts cases into count records as they are read from the case query:
+// one record per distinct value with the sum of its weights, as the count
+// query would return them. Numbers are told apart by value, texts without
+// regard to case (as the database groups them; the first spelling met is
+// kept), and every empty field (Null, NaN, the data's system-missing
+// number) is one value. A weight that is empty adds nothing; a value whose
+// weights are all empty gets a record without a count. A case whose weight
+// is NaN or infinite, or whose value is infinite, is left out and counted
+// as unusable.
+class CaseCounter {
+public:
+    void addNumber(double x, std::optional<double> weight);
+    void addNull(std::optional<double> weight);
+    void addText(const QString& text, std::optional<double> weight);
+    void add(const Value& value, std::optional<double> weight);
+
+    std::size_t unusable() const { return m_unusable; }
+    // One record per value, in the order the values first came.
+    std::vector<CountRecord> records() const;
+
+private:
+    struct Sum {
+        double total = 0.0;
+        bool counted = false; // some weight was not empty
+    };
+    Sum* entry(const Value& value);
+    bool usable(std::optional<double> weight);
+    static void addTo(Sum& sum, std::optional<double> weight);
+
+    std::vector<Value> m_values;
+    std::vector<Sum> m_sums;
+    std::unordered_map<double, std::size_t> m_numbers;
+    QHash<QString, std::size_t> m_texts; // by case-folded text
+    std::optional<std::size_t> m_null;
+    std::size_t m_unusable = 0;
 };
 
 constexpr int kMaxValueRows = 25000;
@@ -43,9 +84,5 @@ QString valueIdentity(const Value& v);
 
 // The value as the value column shows it: empty for Null.
 QString valueText(const Value& v, const QLocale& locale);
-
-// Column width in twips of a measured text: px × twips per pixel × 1.2 + addend,
-// rounded to whole twips.
-int measuredTwips(const TextMeasure& measure, double twipsPerPixel, const QString& text, double addend);
 
 } // namespace vty::engines

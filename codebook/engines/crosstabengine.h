@@ -1,5 +1,9 @@
 // The crosstab of two variables in its four display variants: absolute
 // counts with totals and valid sums, column, row and total percentages.
+//
+// Two steps: CountCrosstab computes the numbers (the headers with their
+// marks, the count matrix with its sums, the three percentage matrices);
+// LayoutCrosstab lays the four grids out from them. BuildCrosstab runs both.
 #pragma once
 
 #include "enginetypes.h"
@@ -40,7 +44,8 @@ struct AxisValue {
     Value value;
     QString code;
     QString label;
-    Mark mark = Mark::None;
+    Mark mark = Mark::None;                  // as shown: from the definition or the user's hand
+    MissingKind missing = MissingKind::None; // what the definition says of the value
     bool isSystemMissing() const { return value.isNull(); }
 };
 
@@ -49,9 +54,43 @@ struct CrosstabHeaders {
     std::vector<AxisValue> columns;
 };
 
-struct CrosstabInput {
-    QString rowVariable;    // name of the row variable (field 0)
-    QString columnVariable; // name of the column variable (field 1)
+// Numbers laid out as the table shows them: the value rows and columns
+// (in header order), then the total ("Summe") and the valid-sum ("Gült.
+// Summe") row and column. A cell without a number is shown empty.
+class CrosstabMatrix {
+public:
+    CrosstabMatrix() = default;
+    CrosstabMatrix(int valueRows, int valueColumns);
+
+    int valueRows() const { return m_valueRows; }
+    int valueColumns() const { return m_valueCols; }
+    int rows() const { return m_valueRows + 2; }
+    int columns() const { return m_valueCols + 2; }
+    int totalRow() const { return m_valueRows; }
+    int validRow() const { return m_valueRows + 1; }
+    int totalColumn() const { return m_valueCols; }
+    int validColumn() const { return m_valueCols + 1; }
+
+    const std::optional<double>& at(int r, int c) const;
+    void set(int r, int c, std::optional<double> value);
+    double number(int r, int c) const { return at(r, c).value_or(0.0); } // an empty cell counts 0
+
+    // Keeps the value rows (columns) whose flag is not set; totals stay.
+    void removeValueRows(const std::vector<bool>& remove);
+    void removeValueColumns(const std::vector<bool>& remove);
+
+private:
+    std::size_t index(int r, int c) const
+    {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns()) + static_cast<std::size_t>(c);
+    }
+    int m_valueRows = 0;
+    int m_valueCols = 0;
+    std::vector<std::optional<double>> m_cells;
+};
+
+// What the numbers are computed from.
+struct CrosstabData {
     std::vector<CrosstabRecord> records;
     std::vector<ValueLabel> rowLabels;
     std::vector<ValueLabel> columnLabels;
@@ -61,22 +100,63 @@ struct CrosstabInput {
     // Recalculation mode: the headers and hand-set marks of the shown table;
     // they are kept, and values new to the table come without a mark.
     std::optional<CrosstabHeaders> handMarked;
-    QLocale locale;
-    TextLookup getText;
+    QLocale locale;    // the code texts of the headers
+    TextLookup getText; // for the messages
     AbortCheck abort;
-    TextMeasure measure;
-    double twipsPerPixel = 15.0;
 };
 
-struct CrosstabResult {
+// The numbers behind a crosstab.
+struct CrosstabNumbers {
     EngineStatus status = EngineStatus::Complete;
     std::vector<EngineMessage> messages;
     bool recordLimitReached = false; // only the first 25,000 records made headers
     CrosstabHeaders headers;         // rows and columns of the finished table
-    ResultGrid absolute;             // the shown table and the "absolute Werte" variant
-    ResultGrid columnPercent;        // "Spaltenprozente"
-    ResultGrid rowPercent;           // "Zeilenprozente"
-    ResultGrid totalPercent;         // "Gesamtprozente"
+    // Unrounded counts (sums of weights) of the value cells, and the sums of
+    // them in the total row and column; the valid row and column stay empty.
+    CrosstabMatrix weights;
+    // The absolute table: each value cell its count rounded half up (empty
+    // when it has no case), the totals as sums of the rounded cells, the
+    // valid sums over cells whose row and column are not marked missing
+    // (empty when 0 or marked).
+    CrosstabMatrix counts;
+    // Percentages of the counts by the options' rules (empty where the table
+    // shows none): of the column, the row and the whole table.
+    CrosstabMatrix columnPercentages;
+    CrosstabMatrix rowPercentages;
+    CrosstabMatrix totalPercentages;
+};
+
+CrosstabNumbers CountCrosstab(const CrosstabData& data);
+
+// How the grids show the numbers.
+struct CrosstabDisplay {
+    QString rowVariable;    // name of the row variable (field 0)
+    QString columnVariable; // name of the column variable (field 1)
+    CrosstabOptions options;
+    QLocale locale;
+    TextLookup getText;
+    TextMetrics metrics;
+};
+
+struct CrosstabGrids {
+    ResultGrid absolute;      // the shown table and the "absolute Werte" variant
+    ResultGrid columnPercent; // "Spaltenprozente"
+    ResultGrid rowPercent;    // "Zeilenprozente"
+    ResultGrid totalPercent;  // "Gesamtprozente"
+};
+
+// The grids of a complete run; an empty, failed or cancelled one has none.
+CrosstabGrids LayoutCrosstab(const CrosstabNumbers& numbers, const CrosstabDisplay& display);
+
+// Both steps in one call.
+struct CrosstabInput : CrosstabData {
+    QString rowVariable;
+    QString columnVariable;
+    TextMeasure measure;
+    double twipsPerPixel = 15.0;
+};
+
+struct CrosstabResult : CrosstabNumbers, CrosstabGrids {
 };
 
 constexpr int kMaxCrosstabRecords = 25000;

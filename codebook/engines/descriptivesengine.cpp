@@ -4,6 +4,9 @@
 #include "numbertext.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace vty::engines {
@@ -11,141 +14,188 @@ namespace vty::engines {
 namespace {
 
 const QString kNotNumeric = QStringLiteral("Descriptives nur für numerische Felder");
+constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
 
-class DescriptivesBuilder {
+} // namespace
+
+// --- the cases ------------------------------------------------------------------
+
+DescriptivesCases::DescriptivesCases(bool weighted) : m_weighted(weighted), m_groups(1) {}
+
+DescriptivesCases::Group& DescriptivesCases::at(std::size_t group)
+{
+    assert(group < m_groups.size());
+    return m_groups[group < m_groups.size() ? group : 0];
+}
+
+std::size_t DescriptivesCases::groupOf(const Value& group)
+{
+    const std::size_t next = m_groups.size();
+    switch (group.kind()) {
+    case Value::Kind::Number: {
+        const auto [it, added] = m_numberGroups.try_emplace(group.numberValue(), next);
+        if (!added)
+            return it->second;
+        break;
+    }
+    case Value::Kind::Text: {
+        const QString key = group.textValue().toCaseFolded();
+        if (const auto it = m_textGroups.constFind(key); it != m_textGroups.constEnd())
+            return *it;
+        m_textGroups.insert(key, next);
+        break;
+    }
+    case Value::Kind::Null:
+        if (m_nullGroup != 0)
+            return m_nullGroup;
+        m_nullGroup = next;
+        break;
+    }
+    m_groups.push_back({group, {}, 0});
+    return next;
+}
+
+void DescriptivesCases::reserve(std::size_t cases, std::size_t group)
+{
+    at(group).cases.reserve(cases);
+}
+
+bool DescriptivesCases::usable(double weight)
+{
+    if (m_weighted && !isUsableWeight(weight)) {
+        ++m_unusable;
+        return false;
+    }
+    return true;
+}
+
+void DescriptivesCases::addNumber(double x, double weight, std::size_t group)
+{
+    if (!isSystemMissingNumber(x) && !isUsableNumber(x)) {
+        ++m_unusable;
+        return;
+    }
+    if (!usable(weight))
+        return;
+    at(group).cases.push_back({isSystemMissingNumber(x) ? kEmpty : x, m_weighted ? weight : 1.0});
+}
+
+void DescriptivesCases::addNull(double weight, std::size_t group)
+{
+    if (usable(weight))
+        at(group).cases.push_back({kEmpty, m_weighted ? weight : 1.0});
+}
+
+void DescriptivesCases::addText(const QString& text, double weight, std::size_t group)
+{
+    if (const std::optional<double> x = parseNumber(text)) {
+        addNumber(*x, weight, group);
+        return;
+    }
+    if (!usable(weight))
+        return;
+    if (m_nonNumbers++ == 0)
+        m_firstNonNumber = text;
+    ++at(group).texts;
+}
+
+void DescriptivesCases::add(const Value& value, double weight, std::size_t group)
+{
+    switch (value.kind()) {
+    case Value::Kind::Number:
+        addNumber(value.numberValue(), weight, group);
+        break;
+    case Value::Kind::Text:
+        addText(value.textValue(), weight, group);
+        break;
+    case Value::Kind::Null:
+        addNull(weight, group);
+        break;
+    }
+}
+
+// --- the numbers ----------------------------------------------------------------
+
+namespace {
+
+class DescriptivesCounting {
 public:
-    explicit DescriptivesBuilder(const DescriptivesInput& in)
-        : m_in(in), m_sep(decimalSeparator(in.locale, in.commaInPercent))
+    DescriptivesCounting(DescriptivesCases cases, const DescriptivesSetup& setup)
+        : m_unusable(cases.unusable()),
+          m_nonNumbers(cases.nonNumbers()),
+          m_firstNonNumber(cases.firstNonNumber()),
+          m_groups(cases.takeGroups()),
+          m_setup(setup)
     {
+        if (m_groups.empty())
+            m_groups.resize(1);
     }
 
-    DescriptivesResult run()
+    DescriptivesNumbers run()
     {
-        m_spec = MissingSpec::parse(m_in.missingSpec);
+        m_out.grouped = m_setup.grouped;
+        m_out.numericVariable = m_setup.numericVariable;
+        m_spec = MissingSpec::parse(m_setup.missingSpec);
         if (!m_spec.ok()) {
             m_out.status = EngineStatus::Failed;
-            m_out.messages.push_back(m_spec.errorMessage(m_in.getText));
+            m_out.messages.push_back(m_spec.errorMessage(m_setup.getText));
             return std::move(m_out);
         }
-        if (!checkValuesAreNumbers())
+        if (m_setup.numericVariable && m_nonNumbers > 0) {
+            m_out.status = EngineStatus::Failed;
+            m_out.messages.push_back(
+                {QStringLiteral("Fehler"),
+                 QStringLiteral("13 Type mismatch: the value \"%1\" is no number.").arg(m_firstNonNumber)});
             return std::move(m_out);
-        setUpGrid();
-        const bool finished = m_in.grouped ? runGroups() : runAllCases();
-        finish();
-        if (!finished || aborted(m_in.abort))
+        }
+        if (m_unusable > 0)
+            m_out.messages.push_back({QString(), lookUp(m_setup.getText, kUnusableCasesMessage)});
+        const bool finished = m_setup.grouped ? describeGroups() : describeAllCases();
+        if (!finished || aborted(m_setup.abort))
             m_out.status = EngineStatus::Aborted;
         return std::move(m_out);
     }
 
 private:
-    double weightOf(const DescriptiveCase& c) const { return m_in.weighted ? c.weight : 1.0; }
+    using Group = DescriptivesCases::Group;
 
-    // In the case query after the missing-value condition ("stat").
-    bool inStat(const DescriptiveCase& c) const
+    bool isValid(double x) const { return !std::isnan(x) && !m_spec.isUserMissing(x); }
+
+    // Some case of the group passes the missing-value condition of the case query.
+    bool passesCondition(const Group& g) const
     {
-        return m_spec.isEmpty() || (!c.value.isNull() && !m_spec.isUserMissing(c.value));
+        if (m_spec.isEmpty())
+            return !g.cases.empty() || g.texts > 0;
+        return g.texts > 0 || std::any_of(g.cases.begin(), g.cases.end(), [this](const WeightedValue& c) {
+                   return isValid(c.x);
+               });
     }
 
-    bool checkValuesAreNumbers()
+    double countOf(const Group& g) const
     {
-        if (!m_in.numericVariable)
-            return true;
-        for (const DescriptiveCase& c : m_in.cases) {
-            if (c.value.isText() && !c.value.numeric()) {
-                m_out.status = EngineStatus::Failed;
-                m_out.messages.push_back(
-                    {QStringLiteral("Fehler"),
-                     QStringLiteral("13 Type mismatch: the value \"%1\" is no number.").arg(c.value.textValue())});
-                return false;
-            }
-        }
-        return true;
+        if (!m_setup.numericVariable)
+            return 0.0;
+        double count = 0.0;
+        for (const WeightedValue& c : g.cases)
+            count += c.w;
+        return count;
     }
 
-    void setUpGrid()
+    // Keeps only the valid values and computes their statistics.
+    StatisticsResult statisticsOf(Group& g) const
     {
-        ResultGrid& g = m_out.grid;
-        g = ResultGrid(2, 3);
-        g.tag = QStringLiteral("Descriptives");
-        g.setColWidth(0, 500);
-        g.setColWidth(1, 2000);
-        g.setColWidth(2, 2000);
-        g.fixedCols = 1;
-        g.fixedRows = 1;
-        const bool german = m_in.uiLanguage == 0;
-        g.setText(0, 1, german ? QStringLiteral("Statistik") : QStringLiteral("Statistics"));
-        g.setText(0, 2, german ? QStringLiteral("Wert") : QStringLiteral("Value"));
+        std::vector<WeightedValue>& v = g.cases;
+        v.erase(std::remove_if(v.begin(), v.end(), [this](const WeightedValue& c) { return !isValid(c.x); }), v.end());
+        return computeStatistics(v, m_setup.selection.flags());
     }
 
-    void validValues(const std::vector<const DescriptiveCase*>& cases, std::vector<WeightedValue>& out) const
+    bool describeAllCases()
     {
-        out.clear();
-        out.reserve(cases.size());
-        for (const DescriptiveCase* c : cases) {
-            if (c->value.isNull() || m_spec.isUserMissing(c->value))
-                continue;
-            const std::optional<double> x = c->value.numeric();
-            if (x)
-                out.push_back({*x, weightOf(*c)});
-        }
-    }
-
-    void addStatisticRow(const QString& label, const QString& valueText)
-    {
-        ResultGrid& g = m_out.grid;
-        g.setRows(g.rows() + 1);
-        g.setText(g.rows() - 2, 1, label);
-        g.setText(g.rows() - 2, 2, valueText);
-    }
-
-    void setNumberCell(int r, int c, std::optional<double> v, int digits)
-    {
-        const QString text = FormatStatistic(v, digits, m_sep);
-        if (v && !text.isEmpty())
-            m_out.grid.setNumber(r, c, *v, text);
-        else
-            m_out.grid.setText(r, c, text);
-    }
-
-    bool runAllCases()
-    {
-        const DescriptivesSelection& sel = m_in.selection;
-        std::vector<const DescriptiveCase*> all;
-        std::vector<const DescriptiveCase*> stat;
-        all.reserve(m_in.cases.size());
-        stat.reserve(m_in.cases.size());
-        for (const DescriptiveCase& c : m_in.cases) {
-            all.push_back(&c);
-            if (inStat(c))
-                stat.push_back(&c);
-        }
-        if (!all.empty() && sel.isShown(statistic::Count) && m_in.numericVariable)
-            for (const DescriptiveCase* c : all)
-                m_out.count += weightOf(*c);
-        if (sel.isShown(statistic::Count)) {
-            addStatisticRow(QStringLiteral("Count"), {});
-            setNumberCell(m_out.grid.rows() - 2, 2, m_out.count, sel.digits(statistic::Count));
-        }
-        if (stat.empty())
-            return true;
-        if (!m_in.numericVariable) {
-            addStatisticRow(lookUp(m_in.getText, kNotNumeric), {});
-            return true;
-        }
-        std::vector<WeightedValue> values;
-        validValues(stat, values);
-        m_out.statistics = computeStatistics(values, sel.flags());
-        const StatisticsResult& s = m_out.statistics;
-        for (int i = 1; i < kStatisticCount; ++i) {
-            if (!sel.isShown(i))
-                continue;
-            const QStringList labels = statisticLabels(i);
-            for (int part = 0; part < labels.size(); ++part) {
-                addStatisticRow(labels.at(part), {});
-                if (s.validN > 0.0)
-                    setNumberCell(m_out.grid.rows() - 2, 2, s.valueOf(i, part), sel.digits(i));
-            }
-        }
+        Group& all = m_groups.front();
+        m_out.count = countOf(all);
+        m_out.hasCases = passesCondition(all);
+        if (m_out.hasCases && m_setup.numericVariable)
+            m_out.statistics = statisticsOf(all);
         return true;
     }
 
@@ -158,24 +208,142 @@ private:
         if (a.isNumber())
             return a.numberValue() < b.numberValue();
         if (a.isText())
-            return a.textValue() < b.textValue();
+            return a.textValue().compare(b.textValue(), Qt::CaseInsensitive) < 0;
         return false;
+    }
+
+    bool describeGroups()
+    {
+        std::vector<Group>& groups = m_groups;
+        std::vector<std::size_t> order(groups.size() - 1);
+        std::iota(order.begin(), order.end(), std::size_t{1});
+        std::stable_sort(order.begin(), order.end(),
+                         [&groups](std::size_t a, std::size_t b) { return groupLess(groups[a].value, groups[b].value); });
+        for (std::size_t index : order) {
+            if (aborted(m_setup.abort))
+                return false;
+            Group& g = groups[index];
+            if (!passesCondition(g))
+                continue;
+            DescriptivesGroup result;
+            result.group = g.value;
+            // Cases without a grouping value are listed but not described.
+            if (!g.value.isNull()) {
+                result.count = countOf(g);
+                if (m_setup.numericVariable)
+                    result.statistics = statisticsOf(g);
+            }
+            m_out.groups.push_back(std::move(result));
+        }
+        return true;
+    }
+
+    std::size_t m_unusable;
+    std::size_t m_nonNumbers;
+    QString m_firstNonNumber;
+    std::vector<Group> m_groups; // group 0: all cases without a grouping variable
+    const DescriptivesSetup& m_setup;
+    MissingSpec m_spec;
+    DescriptivesNumbers m_out;
+};
+
+// --- the grid -------------------------------------------------------------------
+
+class DescriptivesLayout {
+public:
+    DescriptivesLayout(const DescriptivesNumbers& numbers, const DescriptivesDisplay& display)
+        : m_num(numbers), m_show(display), m_sep(decimalSeparator(display.locale, display.commaInPercent))
+    {
+    }
+
+    ResultGrid run()
+    {
+        if (m_num.status == EngineStatus::Failed)
+            return {};
+        setUpGrid();
+        if (m_num.grouped)
+            writeGroups();
+        else
+            writeAllCases();
+        align();
+        return std::move(m_grid);
+    }
+
+private:
+    const DescriptivesSelection& selection() const { return m_show.selection; }
+
+    void setUpGrid()
+    {
+        ResultGrid& g = m_grid;
+        g = ResultGrid(2, 3);
+        g.tag = QStringLiteral("Descriptives");
+        g.setColWidth(0, 500);
+        g.setColWidth(1, 2000);
+        g.setColWidth(2, 2000);
+        g.fixedCols = 1;
+        g.fixedRows = 1;
+        const bool german = m_show.uiLanguage == 0;
+        g.setText(0, 1, german ? QStringLiteral("Statistik") : QStringLiteral("Statistics"));
+        g.setText(0, 2, german ? QStringLiteral("Wert") : QStringLiteral("Value"));
+    }
+
+    void addStatisticRow(const QString& label)
+    {
+        m_grid.setRows(m_grid.rows() + 1);
+        m_grid.setText(m_grid.rows() - 2, 1, label);
+    }
+
+    void setNumberCell(int r, int c, std::optional<double> v, int digits)
+    {
+        const QString text = FormatStatistic(v, digits, m_sep);
+        if (v && !text.isEmpty())
+            m_grid.setNumber(r, c, *v, text);
+        else
+            m_grid.setText(r, c, text);
+    }
+
+    // One row per statistic, the grid's last row left empty.
+    void writeAllCases()
+    {
+        const DescriptivesSelection& sel = selection();
+        if (sel.isShown(statistic::Count)) {
+            addStatisticRow(QStringLiteral("Count"));
+            setNumberCell(m_grid.rows() - 2, 2, m_num.count, sel.digits(statistic::Count));
+        }
+        if (!m_num.hasCases)
+            return;
+        if (!m_num.numericVariable) {
+            addStatisticRow(lookUp(m_show.getText, kNotNumeric));
+            return;
+        }
+        const StatisticsResult& s = m_num.statistics;
+        for (int i = 1; i < kStatisticCount; ++i) {
+            if (!sel.isShown(i))
+                continue;
+            const QStringList labels = statisticLabels(i);
+            for (int part = 0; part < labels.size(); ++part) {
+                addStatisticRow(labels.at(part));
+                if (s.validN > 0.0)
+                    setNumberCell(m_grid.rows() - 2, 2, s.valueOf(i, part), sel.digits(i));
+            }
+        }
     }
 
     QString groupText(const Value& v) const
     {
         if (v.isNumber())
-            return codeText(v.numberValue(), m_in.locale);
+            return codeText(v.numberValue(), m_show.locale);
         if (v.isText())
             return v.textValue();
         return {};
     }
 
-    bool runGroups()
+    // A header of the statistics' labels, then one row per group.
+    void writeGroups()
     {
-        const DescriptivesSelection& sel = m_in.selection;
-        ResultGrid& g = m_out.grid;
-        g.setText(0, 0, m_in.groupHeader);
+        const DescriptivesSelection& sel = selection();
+        ResultGrid& g = m_grid;
+        g.setText(0, 0, m_show.groupHeader);
         g.resize(1, 1);
         for (int i = 0; i < kStatisticCount; ++i) {
             if (!sel.isShown(i))
@@ -188,64 +356,27 @@ private:
         }
         for (int c = 0; c < g.cols(); ++c)
             g.setColWidth(c, 1500);
-
-        // Cases ordered by group; the groups are those with cases in "stat".
-        std::vector<std::size_t> order(m_in.cases.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-            return groupLess(m_in.cases[a].group, m_in.cases[b].group);
-        });
-        std::vector<const DescriptiveCase*> all;
-        std::vector<const DescriptiveCase*> stat;
-        std::vector<WeightedValue> values;
-        for (std::size_t i = 0; i < order.size();) {
-            if (aborted(m_in.abort))
-                return false;
-            const Value& group = m_in.cases[order[i]].group;
-            all.clear();
-            stat.clear();
-            for (; i < order.size() && m_in.cases[order[i]].group == group; ++i) {
-                const DescriptiveCase& c = m_in.cases[order[i]];
-                all.push_back(&c);
-                if (inStat(c))
-                    stat.push_back(&c);
-            }
-            if (stat.empty())
-                continue;
-            describeGroup(group, all, stat, values);
-        }
-        return true;
+        for (const DescriptivesGroup& group : m_num.groups)
+            writeGroup(group);
     }
 
-    void describeGroup(const Value& group, const std::vector<const DescriptiveCase*>& all,
-                       const std::vector<const DescriptiveCase*>& stat, std::vector<WeightedValue>& values)
+    void writeGroup(const DescriptivesGroup& group)
     {
-        const DescriptivesSelection& sel = m_in.selection;
-        ResultGrid& g = m_out.grid;
+        const DescriptivesSelection& sel = selection();
+        ResultGrid& g = m_grid;
         g.setRows(g.rows() + 1);
         const int row = g.rows() - 1;
-        g.setText(row, 0, groupText(group));
-        DescriptivesGroup result;
-        result.group = group;
-        // Cases without a grouping value are listed but not described.
-        if (group.isNull()) {
-            m_out.groups.push_back(result);
+        g.setText(row, 0, groupText(group.group));
+        if (group.group.isNull())
             return;
-        }
-        if (sel.isShown(statistic::Count) && m_in.numericVariable)
-            for (const DescriptiveCase* c : all)
-                result.count += weightOf(*c);
         int col = 0;
         if (sel.isShown(statistic::Count))
-            setNumberCell(row, ++col, result.count, sel.digits(statistic::Count));
-        if (!m_in.numericVariable) {
-            g.setText(row, 1, lookUp(m_in.getText, kNotNumeric));
-            m_out.groups.push_back(result);
+            setNumberCell(row, ++col, group.count, sel.digits(statistic::Count));
+        if (!m_num.numericVariable) {
+            g.setText(row, 1, lookUp(m_show.getText, kNotNumeric));
             return;
         }
-        validValues(stat, values);
-        result.statistics = computeStatistics(values, sel.flags());
-        const StatisticsResult& s = result.statistics;
+        const StatisticsResult& s = group.statistics;
         for (int i = 1; i < kStatisticCount; ++i) {
             if (!sel.isShown(i))
                 continue;
@@ -256,13 +387,13 @@ private:
                     setNumberCell(row, col, s.valueOf(i, part), sel.digits(i));
             }
         }
-        m_out.groups.push_back(std::move(result));
     }
 
-    void finish()
+    // Label columns left and bottom, value columns right and centred.
+    void align()
     {
-        ResultGrid& g = m_out.grid;
-        const int labelCols = m_in.grouped ? 1 : 2;
+        ResultGrid& g = m_grid;
+        const int labelCols = m_num.grouped ? 1 : 2;
         for (int c = 0; c < g.cols(); ++c) {
             const int code = c < labelCols ? align::LeftBottom : align::RightCentre;
             g.setColAlignment(c, code);
@@ -271,17 +402,39 @@ private:
         }
     }
 
-    const DescriptivesInput& m_in;
-    QChar m_sep;
-    MissingSpec m_spec;
-    DescriptivesResult m_out;
+    const DescriptivesNumbers& m_num;
+    const DescriptivesDisplay& m_show;
+    const QChar m_sep;
+    ResultGrid m_grid;
 };
 
 } // namespace
 
+DescriptivesNumbers DescribeCases(DescriptivesCases cases, const DescriptivesSetup& setup)
+{
+    return DescriptivesCounting(std::move(cases), setup).run();
+}
+
+ResultGrid LayoutDescriptives(const DescriptivesNumbers& numbers, const DescriptivesDisplay& display)
+{
+    return DescriptivesLayout(numbers, display).run();
+}
+
 DescriptivesResult BuildDescriptives(const DescriptivesInput& input)
 {
-    return DescriptivesBuilder(input).run();
+    DescriptivesCases cases(input.weighted);
+    if (!input.grouped)
+        cases.reserve(input.cases.size());
+    for (const DescriptiveCase& c : input.cases)
+        cases.add(c.value, c.weight, input.grouped ? cases.groupOf(c.group) : 0);
+    DescriptivesResult result;
+    const DescriptivesSetup setup{input.grouped, input.numericVariable, input.missingSpec, input.selection,
+                                  input.getText, input.abort};
+    static_cast<DescriptivesNumbers&>(result) = DescribeCases(std::move(cases), setup);
+    const DescriptivesDisplay display{input.groupHeader, input.selection, input.uiLanguage, input.commaInPercent,
+                                      input.locale,      input.getText};
+    result.grid = LayoutDescriptives(result, display);
+    return result;
 }
 
 } // namespace vty::engines

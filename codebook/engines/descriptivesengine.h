@@ -1,5 +1,10 @@
 // The descriptives table: one row per chosen statistic over all cases, or,
 // with a grouping variable, one row per group and one column per statistic.
+//
+// Three steps: DescriptivesCases gathers the cases as numbers while the
+// case query is read; DescribeCases computes the statistics of all cases or
+// of each group; LayoutDescriptives lays the grid out from them.
+// BuildDescriptives runs them over a list of cases.
 #pragma once
 
 #include "descriptivesselection.h"
@@ -7,35 +12,72 @@
 #include "resultgrid.h"
 #include "statistics.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 namespace vty::engines {
 
-// One case of the descriptives case query: the analysed value (VAR), its
-// weight (W2; cases without a weight are left out by the query) and the
-// grouping value (VAR2).
-struct DescriptiveCase {
-    Value value;
-    double weight = 1.0;
-    Value group;
+// The cases of a descriptives run, kept as numbers: per group, each case's
+// value (NaN for an empty field) and weight, 16 bytes a case. Feed it the
+// rows of the case query as they are read. Without a grouping variable
+// every case goes to group 0; with one, groupOf gives each grouping value
+// its group (texts ignore case, as the database's GROUP BY does; the first
+// spelling met is the one shown).
+//
+// A case whose weight is NaN or infinite, or whose value is infinite, is
+// left out and counted as unusable. A text value is read as a number when
+// it is one; other texts are only counted (they are no statistic's input).
+class DescriptivesCases {
+public:
+    explicit DescriptivesCases(bool weighted = false); // unweighted: every case weighs 1
+
+    std::size_t groupOf(const Value& group); // 1, 2, ... in the order the groups come
+    void reserve(std::size_t cases, std::size_t group = 0);
+
+    void addNumber(double x, double weight, std::size_t group = 0); // NaN, system-missing number: empty
+    void addNull(double weight, std::size_t group = 0);
+    void addText(const QString& text, double weight, std::size_t group = 0);
+    void add(const Value& value, double weight, std::size_t group = 0);
+
+    std::size_t unusable() const { return m_unusable; }
+    // The first text that is no number, and how many there were.
+    const QString& firstNonNumber() const { return m_firstNonNumber; }
+    std::size_t nonNumbers() const { return m_nonNumbers; }
+
+    struct Group {
+        Value value;                       // the grouping value (Null for group 0)
+        std::vector<WeightedValue> cases;  // x NaN: an empty field
+        std::size_t texts = 0;             // cases whose value is a text that is no number
+    };
+    const std::vector<Group>& groups() const { return m_groups; } // group 0 first
+    std::vector<Group> takeGroups() { return std::move(m_groups); }
+
+private:
+    bool usable(double weight);
+    Group& at(std::size_t group);
+
+    bool m_weighted;
+    std::vector<Group> m_groups;
+    std::unordered_map<double, std::size_t> m_numberGroups;
+    QHash<QString, std::size_t> m_textGroups; // by case-folded text
+    std::size_t m_nullGroup = 0;              // 0: none yet
+    std::size_t m_unusable = 0;
+    std::size_t m_nonNumbers = 0;
+    QString m_firstNonNumber;
 };
 
-struct DescriptivesInput {
-    std::vector<DescriptiveCase> cases; // every case of the analysis
-    bool weighted = false;              // use the weights (else every case weighs 1)
-    bool grouped = false;               // a grouping variable is chosen
-    bool numericVariable = true;        // isNumericTypeName(FieldTypeName(...)) of VAR
-    QString groupHeader;                // the grouping picker's text, head of the group column
-    QString missingSpec;                // the window's sMissing
+// What the statistics are computed with.
+struct DescriptivesSetup {
+    bool grouped = false;        // describe each group (else group 0, all cases)
+    bool numericVariable = true; // isNumericTypeName(FieldTypeName(...)) of VAR
+    QString missingSpec;         // the window's sMissing
     DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
                                                                      kDefaultDescriptivesDigits);
-    int uiLanguage = 0;                 // 0 German, else English
-    bool commaInPercent = true;
-    QLocale locale;
-    TextLookup getText;
+    TextLookup getText; // for the messages
     AbortCheck abort;
 };
 
@@ -45,13 +87,64 @@ struct DescriptivesGroup {
     StatisticsResult statistics;
 };
 
-struct DescriptivesResult {
+// The numbers behind a descriptives table.
+struct DescriptivesNumbers {
     EngineStatus status = EngineStatus::Complete;
     std::vector<EngineMessage> messages;
+    bool grouped = false;
+    bool numericVariable = true;
+    // All-cases layout: the weight total of every case, whether any case
+    // passes the missing-value condition, the statistics of the valid values.
+    double count = 0.0;
+    bool hasCases = false;
+    StatisticsResult statistics;
+    // Per-group layout: the groups with a case that passes the missing-value
+    // condition, in table order (the empty grouping value first, described by nothing).
+    std::vector<DescriptivesGroup> groups;
+};
+
+DescriptivesNumbers DescribeCases(DescriptivesCases cases, const DescriptivesSetup& setup);
+
+// How the grid shows the numbers.
+struct DescriptivesDisplay {
+    QString groupHeader; // the grouping picker's text, head of the group column
+    DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
+                                                                     kDefaultDescriptivesDigits);
+    int uiLanguage = 0; // 0 German, else English
+    bool commaInPercent = true;
+    QLocale locale;
+    TextLookup getText;
+};
+
+ResultGrid LayoutDescriptives(const DescriptivesNumbers& numbers, const DescriptivesDisplay& display);
+
+// One case of a list handed to BuildDescriptives: the analysed value (VAR),
+// its weight (W2) and the grouping value (VAR2).
+struct DescriptiveCase {
+    Value value;
+    double weight = 1.0;
+    Value group;
+};
+
+// All steps in one call, over a list of cases.
+struct DescriptivesInput {
+    std::vector<DescriptiveCase> cases;
+    bool weighted = false;       // use the weights (else every case weighs 1)
+    bool grouped = false;        // a grouping variable is chosen
+    bool numericVariable = true; // isNumericTypeName(FieldTypeName(...)) of VAR
+    QString groupHeader;
+    QString missingSpec;
+    DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
+                                                                     kDefaultDescriptivesDigits);
+    int uiLanguage = 0;
+    bool commaInPercent = true;
+    QLocale locale;
+    TextLookup getText;
+    AbortCheck abort;
+};
+
+struct DescriptivesResult : DescriptivesNumbers {
     ResultGrid grid;
-    double count = 0.0;            // all cases (all-cases layout)
-    StatisticsResult statistics;   // all-cases layout
-    std::vector<DescriptivesGroup> groups; // per-group layout, in table order
 };
 
 DescriptivesResult BuildDescriptives(const DescriptivesInput& input);

@@ -18,9 +18,13 @@ bool aborted(const AbortCheck& abort)
     return abort && abort();
 }
 
-double defaultTextWidth(const QString& text)
+const QString kUnusableCasesMessage =
+    QStringLiteral("Fälle mit unbrauchbarem Gewicht oder Wert (unendlich oder keine Zahl) wurden nicht berücksichtigt.");
+
+int TextMetrics::twips(const QString& text, double addend) const
 {
-    return 7.0 * static_cast<double>(text.size());
+    const double px = measure ? measure(text) : 7.0 * static_cast<double>(text.size());
+    return static_cast<int>(roundHalfEven(px * twipsPerPixel * 1.2 + addend));
 }
 
 bool isSystemMissingNumber(double x)
@@ -115,9 +119,11 @@ LabelMap::LabelMap(const std::vector<ValueLabel>& labels)
 
 std::optional<QString> LabelMap::find(const Value& v) const
 {
+    if (v.isNull())
+        return m_emptyCode;
     const std::optional<double> n = v.numeric();
     if (!n)
-        return m_emptyCode;
+        return std::nullopt;
     const auto it = std::lower_bound(m_byNumber.begin(), m_byNumber.end(), *n,
                                      [](const auto& e, double x) { return e.first < x; });
     if (it != m_byNumber.end() && it->first == *n)

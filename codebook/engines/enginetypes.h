@@ -1,10 +1,12 @@
 // Plain types shared by the analysis engines: field values as the count and
 // case queries deliver them, missing marks, status and messages, and the
-// services an engine is handed (text lookup, abort test, text measuring).
+// services they are handed (text lookup, abort test; text measuring only
+// where a grid is laid out).
 #pragma once
 
 #include <QString>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,8 +22,17 @@ using TextMeasure = std::function<double(const QString&)>;
 
 QString lookUp(const TextLookup& getText, const QString& german);
 bool aborted(const AbortCheck& abort);
-// A rough stand-in (7 px per character) for callers without a font.
-double defaultTextWidth(const QString& text);
+
+// How the layout steps turn a text into a column width: the text's width in
+// pixels in the analysis window's font (a rough 7 px per character when no
+// measure is given) and the screen's twips per pixel.
+struct TextMetrics {
+    TextMeasure measure;
+    double twipsPerPixel = 15.0;
+
+    // px × twips per pixel × 1.2 + addend, rounded to whole twips (halves to even).
+    int twips(const QString& text, double addend) const;
+};
 
 // One field value: Null (system-missing), a number or a text.
 // The data's own system-missing number, the most negative double, and NaN
@@ -57,8 +68,12 @@ private:
 // and for NaN.
 bool isSystemMissingNumber(double x);
 
-// Missing mark of a row or column: "X", a blank left by a hand toggle, or none.
+// Missing mark of a row or column as the table shows it: "X", a blank left
+// by a hand toggle, or none.
 enum class Mark { None, Missing, Cleared };
+// What the variable's definition says of a value, whatever the shown mark:
+// valid, one of its user-missing values, or the system-missing value (Null).
+enum class MissingKind { None, User, System };
 QString markText(Mark mark);
 Mark markFromText(const QString& text);
 
@@ -73,9 +88,10 @@ struct ValueLabel {
 class LabelMap {
 public:
     explicit LabelMap(const std::vector<ValueLabel>& labels);
-    // The label record for v: the empty code for Null and non-numeric values,
-    // else the record whose code equals the number. nullopt when none exists;
-    // an empty text when the record has no label text.
+    // The label record for v: the empty code for Null, the record whose code
+    // equals the number for a number or a text that reads as one. nullopt
+    // when none exists (always for a text that is no number); an empty text
+    // when the record has no label text.
     std::optional<QString> find(const Value& v) const;
 
 private:
@@ -96,5 +112,12 @@ struct EngineMessage {
     QString title; // empty: the program's title
     QString text;
 };
+
+// Told once per run when cases were left out because a weight is NaN or
+// infinite or a value is infinite: such a case has no place in any count.
+extern const QString kUnusableCasesMessage;
+// A weight a case can be counted with, and a number that can be described.
+inline bool isUsableWeight(double w) { return std::isfinite(w); }
+inline bool isUsableNumber(double x) { return !std::isinf(x); }
 
 } // namespace vty::engines

@@ -11,19 +11,11 @@ namespace vty::engines {
 
 namespace {
 
-enum Column { ColValue = 0, ColLabel, ColMark, ColCount, ColPercent, ColValid, ColCumulative };
-
-class FrequencyBuilder {
+class FrequencyCounting {
 public:
-    explicit FrequencyBuilder(const FrequencyInput& in)
-        : m_in(in),
-          m_opt(in.options),
-          m_cols(in.options.cumulatedPercent ? 7 : 6),
-          m_sep(decimalSeparator(in.locale, in.options.commaInPercent))
-    {
-    }
+    explicit FrequencyCounting(const FrequencyData& in) : m_in(in) {}
 
-    FrequencyTable run()
+    FrequencyNumbers run()
     {
         const bool fresh = !m_in.handMarks.has_value();
         m_spec = MissingSpec::parse(m_in.missingSpec);
@@ -32,39 +24,32 @@ public:
             m_out.messages.push_back(m_spec.errorMessage(m_in.getText));
             return std::move(m_out);
         }
-        setUpGrid();
         if (m_in.counts.empty()) {
             m_out.status = EngineStatus::Empty;
+            reportUnusable(m_in.unusableCases);
             return std::move(m_out);
         }
         const bool limited = collectRows(fresh);
-        writeHeader();
-        writeValueRows();
+        for (const FrequencyRow& row : m_out.rows) {
+            m_out.total += row.count;
+            if (row.mark != Mark::Missing)
+                m_out.validTotal += row.count;
+        }
         if (limited) {
             m_out.status = EngineStatus::RowLimit;
             m_out.messages.push_back({QString(), lookUp(m_in.getText, kRowLimitMessage)});
             return std::move(m_out);
         }
-        writeSumRows();
-        if (!writePercentages()) {
+        if (!computePercentages())
             m_out.status = EngineStatus::Aborted;
-            return std::move(m_out);
-        }
-        finish();
         return std::move(m_out);
     }
 
 private:
-    void setUpGrid()
+    void reportUnusable(std::size_t count)
     {
-        ResultGrid& g = m_out.grid;
-        g = ResultGrid(2, m_cols);
-        g.tag = QStringLiteral("Frequency");
-        g.fixedRows = 1;
-        g.fixedCols = 1;
-        static const int widths[] = {500, 2000, 800, 800, 800, 800, 800};
-        for (int c = 0; c < m_cols; ++c)
-            g.setColWidth(c, widths[c]);
+        if (count > 0)
+            m_out.messages.push_back({QString(), lookUp(m_in.getText, kUnusableCasesMessage)});
     }
 
     // Merges the records into value rows (a system-missing number joins the
@@ -79,6 +64,7 @@ private:
         const LabelMap labels(m_in.labels);
         bool warned = false;
         bool limited = false;
+        std::size_t unusable = m_in.unusableCases;
         for (const CountRecord& rec : m_in.counts) {
             if (!rec.count) {
                 if (!warned)
@@ -87,6 +73,10 @@ private:
                 continue;
             }
             warned = false;
+            if (!isUsableWeight(*rec.count) || (rec.value.isNumber() && !isUsableNumber(rec.value.numberValue()))) {
+                ++unusable;
+                continue;
+            }
             const QString id = valueIdentity(rec.value);
             const auto found = index.constFind(id);
             if (found != index.constEnd()) {
@@ -102,17 +92,98 @@ private:
             row.count = *rec.count;
             const std::optional<QString> label = labels.find(rec.value);
             row.label = label ? *label : rec.value.isNull() ? QStringLiteral("SYSMIS") : QString();
+            row.missing = m_spec.kindOf(rec.value);
             if (fresh)
-                row.mark = (rec.value.isNull() || m_spec.isUserMissing(rec.value)) ? Mark::Missing : Mark::None;
+                row.mark = row.missing != MissingKind::None ? Mark::Missing : Mark::None;
             else
                 row.mark = handMarks.value(id, Mark::None);
             index.insert(id, static_cast<int>(m_out.rows.size()));
             m_out.rows.push_back(std::move(row));
         }
+        reportUnusable(unusable);
         std::stable_sort(m_out.rows.begin(), m_out.rows.end(), [](const FrequencyRow& a, const FrequencyRow& b) {
             return ValueOrderKey::of(a.value) < ValueOrderKey::of(b.value);
         });
         return limited;
+    }
+
+    // The percentages row by row; false when the user cancelled meanwhile.
+    bool computePercentages()
+    {
+        double percentSum = 0.0;
+        double validSum = 0.0;
+        double cumulative = 0.0;
+        for (FrequencyRow& row : m_out.rows) {
+            if (m_out.total != 0.0) {
+                row.percent = row.count * 100.0 / m_out.total;
+                percentSum += *row.percent;
+            }
+            if (row.mark != Mark::Missing) {
+                cumulative += row.count;
+                if (m_out.validTotal != 0.0) {
+                    row.validPercent = row.count / m_out.validTotal * 100.0;
+                    validSum += *row.validPercent;
+                    row.cumulativePercent = cumulative / m_out.validTotal * 100.0;
+                }
+            }
+            ++m_out.rowsWithPercentages;
+            if (aborted(m_in.abort))
+                return false;
+        }
+        m_out.percentSum = percentSum;
+        m_out.validPercentSum = validSum;
+        return true;
+    }
+
+    const FrequencyData& m_in;
+    MissingSpec m_spec;
+    FrequencyNumbers m_out;
+};
+
+enum Column { ColValue = 0, ColLabel, ColMark, ColCount, ColPercent, ColValid, ColCumulative };
+
+class FrequencyLayout {
+public:
+    FrequencyLayout(const FrequencyNumbers& numbers, const FrequencyDisplay& display)
+        : m_num(numbers),
+          m_show(display),
+          m_opt(display.options),
+          m_cols(display.options.cumulatedPercent ? 7 : 6),
+          m_sep(decimalSeparator(display.locale, display.options.commaInPercent))
+    {
+    }
+
+    FrequencyGrid run()
+    {
+        if (m_num.status == EngineStatus::Failed)
+            return std::move(m_out);
+        setUpGrid();
+        if (m_num.status == EngineStatus::Empty)
+            return std::move(m_out);
+        writeHeader();
+        writeValueRows();
+        if (m_num.status == EngineStatus::RowLimit)
+            return std::move(m_out);
+        writeSumRows();
+        writePercentages();
+        if (m_num.status == EngineStatus::Complete && m_opt.autoColWidth)
+            setWidths();
+        return std::move(m_out);
+    }
+
+private:
+    QString text(const QString& german) const { return lookUp(m_show.getText, german); }
+
+    void setUpGrid()
+    {
+        ResultGrid& g = m_out.grid;
+        g = ResultGrid(2, m_cols);
+        g.tag = QStringLiteral("Frequency");
+        g.fixedRows = 1;
+        g.fixedCols = 1;
+        static const int widths[] = {500, 2000, 800, 800, 800, 800, 800};
+        for (int c = 0; c < m_cols; ++c)
+            g.setColWidth(c, widths[c]);
     }
 
     void writeHeader()
@@ -122,7 +193,7 @@ private:
         ResultGrid& g = m_out.grid;
         g.setRowHeight(0, 228);
         for (int c = 0; c < m_cols; ++c) {
-            g.setText(0, c, lookUp(m_in.getText, QString::fromUtf8(headers[c])));
+            g.setText(0, c, text(QString::fromUtf8(headers[c])));
             if (c >= ColMark)
                 g.setAlignment(0, c, align::RightTop);
         }
@@ -131,124 +202,92 @@ private:
     void writeValueRows()
     {
         ResultGrid& g = m_out.grid;
-        const int n = static_cast<int>(m_out.rows.size());
+        const int n = static_cast<int>(m_num.rows.size());
         g.setRows(n + 2);
         for (int i = 0; i < n; ++i) {
-            const FrequencyRow& row = m_out.rows[static_cast<std::size_t>(i)];
+            const FrequencyRow& row = m_num.rows[static_cast<std::size_t>(i)];
             const int r = i + 1;
             g.setRowHeight(r, 228);
-            if (const std::optional<double> x = row.value.numeric(); x && row.value.isNumber())
-                g.setNumber(r, ColValue, *x, valueText(row.value, m_in.locale));
+            if (row.value.isNumber())
+                g.setNumber(r, ColValue, row.value.numberValue(), valueText(row.value, m_show.locale));
             else
-                g.setText(r, ColValue, valueText(row.value, m_in.locale));
+                g.setText(r, ColValue, valueText(row.value, m_show.locale));
             g.setText(r, ColLabel, row.label);
             g.setAlignment(r, ColLabel, align::LeftCentre);
             g.setText(r, ColMark, markText(row.mark));
             g.setAlignment(r, ColMark, align::RightTop);
             g.setNumber(r, ColCount, row.count, formatCount(row.count));
-            m_out.total += row.count;
-            if (row.mark != Mark::Missing)
-                m_out.validTotal += row.count;
-        }
-        // Widths of the header and the value rows as they stand before the percentages.
-        m_widths.assign(static_cast<std::size_t>(m_cols), 0);
-        for (int c = 0; c < m_cols; ++c)
-            m_widths[static_cast<std::size_t>(c)] = measuredTwips(m_in.measure, m_in.twipsPerPixel, g.text(0, c), 50.0);
-        if (m_opt.autoColWidth)
-            for (int r = 1; r <= n; ++r)
-                measureRow(r);
-    }
-
-    void measureRow(int r)
-    {
-        const ResultGrid& g = m_out.grid;
-        for (int c = 0; c < m_cols; ++c) {
-            const int w = measuredTwips(m_in.measure, m_in.twipsPerPixel, g.text(r, c), 0.0);
-            int& widest = m_widths[static_cast<std::size_t>(c)];
-            widest = std::max(widest, w);
         }
     }
 
     void writeSumRows()
     {
         ResultGrid& g = m_out.grid;
-        const int s = static_cast<int>(m_out.rows.size()) + 1;
+        const int s = static_cast<int>(m_num.rows.size()) + 1;
         g.setRows(s + (m_opt.separateValidCases ? 3 : 2));
         m_out.sumRow = s;
         m_out.validCasesRow = m_opt.separateValidCases ? s + 2 : s + 1;
-        g.setText(s, ColLabel, lookUp(m_in.getText, QStringLiteral("Summe")));
-        g.setNumber(s, ColCount, m_out.total, formatCount(m_out.total));
-        g.setText(m_out.validCasesRow, ColLabel, lookUp(m_in.getText, QStringLiteral("Gültige Fälle")));
-        g.setNumber(m_out.validCasesRow, ColCount, m_out.validTotal, formatCount(m_out.validTotal));
+        g.setText(s, ColLabel, text(QStringLiteral("Summe")));
+        g.setNumber(s, ColCount, m_num.total, formatCount(m_num.total));
+        g.setText(m_out.validCasesRow, ColLabel, text(QStringLiteral("Gültige Fälle")));
+        g.setNumber(m_out.validCasesRow, ColCount, m_num.validTotal, formatCount(m_num.validTotal));
     }
 
-    void setPercent(int r, int c, double p)
+    void setPercent(int r, int c, std::optional<double> p)
     {
-        m_out.grid.setNumber(r, c, p, formatFixed(p, 1, m_sep));
+        if (p)
+            m_out.grid.setNumber(r, c, *p, formatFixed(*p, 1, m_sep));
     }
 
-    bool writePercentages()
+    void writePercentages()
     {
         ResultGrid& g = m_out.grid;
-        double percentSum = 0.0;
-        double validSum = 0.0;
-        double cumulative = 0.0;
-        const int n = static_cast<int>(m_out.rows.size());
-        for (int i = 0; i < n; ++i) {
-            FrequencyRow& row = m_out.rows[static_cast<std::size_t>(i)];
-            const int r = i + 1;
-            if (m_out.total != 0.0) {
-                row.percent = row.count * 100.0 / m_out.total;
-                setPercent(r, ColPercent, *row.percent);
-                percentSum += *row.percent;
-            }
+        for (std::size_t i = 0; i < m_num.rowsWithPercentages; ++i) {
+            const FrequencyRow& row = m_num.rows[i];
+            const int r = static_cast<int>(i) + 1;
+            setPercent(r, ColPercent, row.percent);
             if (row.mark != Mark::Missing) {
-                cumulative += row.count;
-                if (m_out.validTotal != 0.0) {
-                    row.validPercent = row.count / m_out.validTotal * 100.0;
-                    setPercent(r, ColValid, *row.validPercent);
-                    validSum += *row.validPercent;
-                    if (m_opt.cumulatedPercent) {
-                        row.cumulativePercent = cumulative / m_out.validTotal * 100.0;
-                        setPercent(r, ColCumulative, *row.cumulativePercent);
-                    }
-                }
+                setPercent(r, ColValid, row.validPercent);
+                if (m_opt.cumulatedPercent)
+                    setPercent(r, ColCumulative, row.cumulativePercent);
             } else {
                 g.setText(r, ColValid, QStringLiteral(" "));
                 if (m_opt.cumulatedPercent)
                     g.setText(r, ColCumulative, QStringLiteral(" "));
             }
-            if (aborted(m_in.abort))
-                return false;
         }
-        setPercent(m_out.sumRow, ColPercent, percentSum);
-        setPercent(m_out.sumRow, ColValid, validSum);
-        return true;
+        setPercent(m_out.sumRow, ColPercent, m_num.percentSum);
+        setPercent(m_out.sumRow, ColValid, m_num.validPercentSum);
     }
 
-    void finish()
+    // Each column as wide as its widest text: the header (with a margin),
+    // the value rows as they stood before their percentages, the sum row
+    // and the row below it.
+    void setWidths()
     {
         ResultGrid& g = m_out.grid;
-        if (!m_opt.autoColWidth)
-            return;
-        measureRow(m_out.sumRow);
-        measureRow(m_out.sumRow + 1);
-        for (int c = 0; c < m_cols; ++c)
-            g.setColWidth(c, m_widths[static_cast<std::size_t>(c)]);
+        const int n = static_cast<int>(m_num.rows.size());
+        for (int c = 0; c < m_cols; ++c) {
+            int widest = m_show.metrics.twips(g.text(0, c), 50.0);
+            for (int r = 1; r <= n; ++r)
+                widest = std::max(widest, m_show.metrics.twips(c < ColPercent ? g.text(r, c) : QString(), 0.0));
+            for (int r : {m_out.sumRow, m_out.sumRow + 1})
+                widest = std::max(widest, m_show.metrics.twips(g.text(r, c), 0.0));
+            g.setColWidth(c, widest);
+        }
     }
 
-    const FrequencyInput& m_in;
+    const FrequencyNumbers& m_num;
+    const FrequencyDisplay& m_show;
     const FrequencyOptions m_opt;
     const int m_cols;
     const QChar m_sep;
-    MissingSpec m_spec;
-    std::vector<int> m_widths;
-    FrequencyTable m_out;
+    FrequencyGrid m_out;
 };
 
 } // namespace
 
-std::vector<ValueMark> FrequencyTable::marks() const
+std::vector<ValueMark> FrequencyNumbers::marks() const
 {
     std::vector<ValueMark> out;
     out.reserve(rows.size());
@@ -257,9 +296,23 @@ std::vector<ValueMark> FrequencyTable::marks() const
     return out;
 }
 
+FrequencyNumbers CountFrequencies(const FrequencyData& data)
+{
+    return FrequencyCounting(data).run();
+}
+
+FrequencyGrid LayoutFrequencyTable(const FrequencyNumbers& numbers, const FrequencyDisplay& display)
+{
+    return FrequencyLayout(numbers, display).run();
+}
+
 FrequencyTable BuildFrequencyTable(const FrequencyInput& input)
 {
-    return FrequencyBuilder(input).run();
+    FrequencyTable table;
+    static_cast<FrequencyNumbers&>(table) = CountFrequencies(input);
+    const FrequencyDisplay display{input.options, input.locale, input.getText, {input.measure, input.twipsPerPixel}};
+    static_cast<FrequencyGrid&>(table) = LayoutFrequencyTable(table, display);
+    return table;
 }
 
 } // namespace vty::engines

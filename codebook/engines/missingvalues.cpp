@@ -173,6 +173,13 @@ bool MissingSpec::isUserMissing(const Value& v) const
     return n && isUserMissing(*n);
 }
 
+MissingKind MissingSpec::kindOf(const Value& v) const
+{
+    if (v.isNull())
+        return MissingKind::System;
+    return isUserMissing(v) ? MissingKind::User : MissingKind::None;
+}
+
 bool IsUserMissing(const Value& value, const QString& userMissing)
 {
     return MissingSpec::parse(userMissing).isUserMissing(value);

@@ -53,6 +53,9 @@ public:
     // Null is never user-missing; a text is tested when it reads as a number,
     // other texts are not user-missing.
     bool isUserMissing(const Value& v) const;
+    // What the definition makes of a value: System for Null, User for a
+    // user-missing value, None otherwise.
+    MissingKind kindOf(const Value& v) const;
 
 private:
     QString m_text;

@@ -150,12 +150,15 @@ StatisticsResult computeStatistics(std::vector<WeightedValue>& values, const Sta
                 if (f[statistic::Variance] && r.stdDev)
                     r.variance = finite(*r.stdDev * *r.stdDev);
             }
-            if (f[statistic::Skewness] && w > 0.0) {
-                const double q = std::pow(s2 / w, 1.5);
+            // A negative second moment (negative weights) has no spread to
+            // measure against: skewness and kurtosis stay empty.
+            const double spread = s2 / w;
+            if (f[statistic::Skewness] && w > 0.0 && spread >= 0.0) {
+                const double q = std::pow(spread, 1.5);
                 r.skewness = finite(q > 0.0 ? (s3 / w) / q : 0.0);
             }
-            if (f[statistic::Kurtosis] && w > 0.0) {
-                const double q = (s2 / w) * (s2 / w);
+            if (f[statistic::Kurtosis] && w > 0.0 && spread >= 0.0) {
+                const double q = spread * spread;
                 r.kurtosis = finite(q > 0.0 ? (s4 / w) / q : 0.0);
             }
         }

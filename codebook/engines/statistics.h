@@ -36,7 +36,8 @@ struct StatisticsResult {
 //  - minimum, maximum, range: unweighted over all valid values;
 //  - mean Σwx/W; standard deviation √(S2/(W−1)), 0 for W = 1, empty for W < 1;
 //    variance its square; S2, S3, S4 are sums of w(x−mean)^k;
-//  - skewness (S3/W)/(S2/W)^1.5 and kurtosis (S4/W)/(S2/W)^2, 0 without spread;
+//  - skewness (S3/W)/(S2/W)^1.5 and kurtosis (S4/W)/(S2/W)^2, 0 without spread,
+//    empty when S2/W is negative (negative weights);
 //  - mode: the value with the largest weight total, the smallest among ties;
 //  - median and quartiles over the values of positive weight, at the rank
 //    (W+1)p, interpolating only when the rank falls between two values, and
