@@ -78,7 +78,7 @@ frmExplorer* OpenBrowserWindow(int t)
     const auto def = env.treeType(t);
     if (t < 1 || t > 9 || !def) {
         env.reportError(QStringLiteral("[Module1.OpenBrowserWindow]"), 9,
-                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(t));
+                        env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(t));
         return nullptr;
     }
     std::vector<QString> tags;
@@ -120,7 +120,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
     const auto def = env.treeType(v);
     if (v < 1 || v > 9 || !def) {
         env.reportError(QStringLiteral("[Module1.ShowDescription]"), 9,
-                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(v));
+                        env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(v));
         return nullptr;
     }
     std::vector<QString> tags;

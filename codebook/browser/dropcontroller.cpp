@@ -68,7 +68,7 @@ bool transferNode(const tree::EditContext& context, const DropRequest& request, 
     const auto result = tree::SubtreeCopier(context, windows)
                             .run(request.source->subtree(decision.dragNodeKey), source.treeType, target.treeType, decision.targetKey,
                                  decision.mode);
-    progress.status(context.text(QStringLiteral("Ansicht aktualisieren...")));
+    progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
     progress.repaint();
     if (result.outcome == tree::EditOutcome::Committed && windows) {
         if (decision.refillStudyTrees)
@@ -87,7 +87,7 @@ DropOutcome performDrop(const tree::EditContext& context, const DropRequest& req
     DropOutcome outcome;
     if (!request.source || !request.target)
         return outcome;
-    outcome.decision = decideDrop(inputFor(context, request), [&context](const QString& german) { return context.text(german); });
+    outcome.decision = decideDrop(inputFor(context, request), context.getText);
     const DropDecision& decision = outcome.decision;
     switch (decision.action) {
     case DropAction::Nothing:

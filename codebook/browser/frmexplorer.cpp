@@ -44,12 +44,12 @@ public:
     }
 };
 
-QString joinProblems(const QStringList& problems)
+QString joinProblems(const QStringList& problems, const vty::tree::BrowserEnvironment& env)
 {
-    QStringList shown{QStringLiteral("Nicht angezeigte Einträge:")};
+    QStringList shown{env.getText(QStringLiteral("Nicht angezeigte Einträge:"))};
     shown << problems.mid(0, kMaxReportedProblems);
     if (problems.size() > kMaxReportedProblems)
-        shown << QStringLiteral("… (%1 weitere)").arg(problems.size() - kMaxReportedProblems);
+        shown << env.getText(QStringLiteral("… (%1 weitere)")).arg(problems.size() - kMaxReportedProblems);
     return shown.join(QLatin1Char('\n'));
 }
 
@@ -240,7 +240,7 @@ void frmExplorer::Update_TreeView()
     const auto def = m_env.treeType(m_treeType);
     if (!def) {
         m_tree->setUpdatesEnabled(true);
-        m_env.reportError(tag, 9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(m_treeType));
+        m_env.reportError(tag, 9, m_env.getText(QStringLiteral("Ansicht %1 ist nicht definiert.")).arg(m_treeType));
         return;
     }
     std::vector<vty::tree::TreeRow> rows;
@@ -250,7 +250,8 @@ void frmExplorer::Update_TreeView()
             m_env.reportError(tag, read.error->number, read.error->description);
         rows = std::move(read.rows);
     }
-    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudyTree(), def->caption(m_env.uiLanguage()));
+    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudyTree(), def->caption(m_env.uiLanguage()),
+                                      std::bind_front(&vty::tree::BrowserEnvironment::getText, &m_env));
     m_nodes.reserve(static_cast<qsizetype>(built.nodes.size()));
     for (const auto& node : built.nodes)
         addItem(node, m_nodes.value(node.parentKey));
@@ -259,7 +260,7 @@ void frmExplorer::Update_TreeView()
     m_fillOrder = std::move(built.nodes);
     m_tree->setUpdatesEnabled(true);
     if (!built.problems.isEmpty())
-        m_env.reportError(tag, 0, joinProblems(built.problems));
+        m_env.reportError(tag, 0, joinProblems(built.problems, m_env));
 }
 
 std::optional<QString> frmExplorer::selectedNodeKey() const
@@ -525,7 +526,7 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     const auto db = m_env.database();
     vty::tree::ListReadResult read;
     if (!def || !studyDef)
-        read.error = vty::tree::ReadError{9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(def ? 1 : m_treeType)};
+        read.error = vty::tree::ReadError{9, m_env.getText(QStringLiteral("Ansicht %1 ist nicht definiert.")).arg(def ? 1 : m_treeType)};
     else if (db)
         read = vty::tree::readListRows(*db, m_isStudy, def->table, studyDef->table, m_selId);
     if (read.error || !db) {
@@ -770,7 +771,7 @@ void frmExplorer::unload()
     m_unloaded = true;
     if (!vty::tree::browserWindowCount().subtract(m_treeType))
         m_env.reportError(QStringLiteral("[frmExplorer.Form_Unload]"), 9,
-                          QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(m_treeType));
+                          m_env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(m_treeType));
     vty::ui::MousePointer::setDefault();
     emit closing(this);
 }

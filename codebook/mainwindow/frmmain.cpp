@@ -468,7 +468,7 @@ void frmMain::BuildToolbar()
     inputs.uiLanguage = m_services.uiLanguage();
     inputs.showCards = boolOption(QStringLiteral("ShowCards"));
     inputs.englishLanguage = boolOption(QStringLiteral("EnglishLanguage"));
-    inputs.getText = [this](const QString& german) { return text(german); };
+    inputs.getText = std::bind_front(&MainServices::getText, &m_services);
     m_layout = buildToolbarLayout(inputs);
     for (const ToolbarButton& button : m_layout.buttons) {
         if (button.separator) {

@@ -106,7 +106,7 @@ void frmMain::afterOpen(int result, const QString& path, bool remember)
     // windows are not opened at start.
     const QStringList missing = m_services.viewsWithoutTables();
     if (!missing.isEmpty())
-        ui::msgBox(text(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
+        ui::msgBox(getText(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
                        QStringLiteral("\n") + missing.join(QStringLiteral("\n")),
                    ui::vbExclamation, QStringLiteral("Vantry"));
     const QList<ViewRow> views = m_services.views();
@@ -409,13 +409,13 @@ void frmMain::mnuEditCopy_Click()
     case AnalysisWindow::Tab::Table:
         clipboard->clear();
         clipboard->setText(tableClipboardText(*analysis));
-        ui::msgBox(text(QStringLiteral("Tabelle in Zwischenablage kopiert.")), ui::vbOKOnly, QStringLiteral("Vantry"));
+        ui::msgBox(getText(QStringLiteral("Tabelle in Zwischenablage kopiert.")), ui::vbOKOnly, QStringLiteral("Vantry"));
         break;
     case AnalysisWindow::Tab::Chart:
         if (QWidget* chart = analysis->picChart()) {
             clipboard->clear();
             clipboard->setPixmap(chart->grab());
-            ui::msgBox(text(QStringLiteral("Grafik in die Zwischenablage kopiert.")), ui::vbOKOnly,
+            ui::msgBox(getText(QStringLiteral("Grafik in die Zwischenablage kopiert.")), ui::vbOKOnly,
                        QStringLiteral("Vantry"));
         }
         break;
@@ -445,7 +445,7 @@ void frmMain::mnuAuswertungsansicht_Click()
         AnalysisPresetInputs inputs;
         inputs.comparisonView = type >= 1 && type <= views.size() && views[type - 1].compAnalysis == QLatin1String("1");
         inputs.comparisonWeight = m_services.option(QStringLiteral("ComparisonWeight")).toInt();
-        inputs.getText = [this](const QString& german) { return text(german); };
+        inputs.getText = std::bind_front(&MainServices::getText, &m_services);
         presetAnalysisWindow(*analysis, browser, inputs);
     }
     const int number = OpenWindows::instance().nextTag(
@@ -456,7 +456,7 @@ void frmMain::mnuAuswertungsansicht_Click()
         },
         [form](QWidget* w) { return w != form; });
     analysis->setTag(QString::number(number));
-    form->setWindowTitle(analysisCaption(number, [this](const QString& german) { return text(german); }));
+    form->setWindowTitle(analysisCaption(number, std::bind_front(&MainServices::getText, &m_services)));
     addChildWindow(form);
     analysis->Form_Resize();
 }
@@ -534,7 +534,7 @@ void frmMain::mnuViewStatusBar_Click()
 
 void frmMain::showMissingFile(const QString& what)
 {
-    ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Datei nicht gefunden.")) +
+    ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Datei nicht gefunden.")) +
                    QStringLiteral(" (") + what + QStringLiteral(")"),
                ui::vbInformation, windowTitle());
 }
@@ -542,7 +542,7 @@ void frmMain::showMissingFile(const QString& what)
 void frmMain::mnuHelpContents_Click()
 {
     if (m_helpFile.isEmpty()) {
-        ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Dieser Anwendung ist keine "
+        ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Dieser Anwendung ist keine "
                                        "Hilfedatei zugeordnet.")),
                    ui::vbInformation, windowTitle());
         return;
@@ -552,7 +552,7 @@ void frmMain::mnuHelpContents_Click()
     case windows::DocumentOpener::Result::NotFound: showMissingFile(m_helpFile); break;
     case windows::DocumentOpener::Result::Failed:
         // A file that is there but cannot be shown is named, not passed over.
-        ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") +
+        ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") +
                        m_helpFile + QStringLiteral(")"),
                    ui::vbInformation, windowTitle());
         break;
@@ -568,7 +568,7 @@ void frmMain::mnuHelpLicense_Click()
         case windows::DocumentOpener::Result::Opened: return;
         case windows::DocumentOpener::Result::NotFound: continue;
         case windows::DocumentOpener::Result::Failed:
-            ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") + path +
+            ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") + path +
                            QStringLiteral(")"),
                        ui::vbInformation, windowTitle());
             return;

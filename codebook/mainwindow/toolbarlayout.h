@@ -43,8 +43,9 @@ struct ToolbarInputs {
 
 ToolbarLayout buildToolbarLayout(const ToolbarInputs& inputs);
 
-// The German tool tip of a fixed key ("" for the view-table keys).
-QString fixedToolTip(const QString& key);
+// The tool tip of a fixed key through the text lookup ("" for the
+// view-table keys).
+QString fixedToolTip(const QString& key, const std::function<QString(const QString&)>& getText);
 
 // The tree type n of "EXPLn" / "DESCn" (0 when the key is not one).
 int viewKeyNumber(const QString& key, const QString& prefix);

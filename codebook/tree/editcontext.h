@@ -22,13 +22,14 @@ struct EditContext {
     dao::Database* database = nullptr;
     dao::Workspace* workspace = nullptr;
     const services::CViewTable* views = nullptr;
-    std::function<QString(const QString&)> getText; // German key -> text; identity when empty
+    // GetText: the text of a German key in the UI language (the German text
+    // itself unless the program sets its text table).
+    std::function<QString(const QString&)> getText = [](const QString& german) { return german; };
     int uiLanguage = 0;                             // 0 German, 1 English
     ProgressSink* progress = nullptr;               // nothing shown when null
     // Called before each step of a subtree edit with the node key it works on.
     std::function<void(const QString& key)> stepHook;
 
-    QString text(const QString& german) const { return getText ? getText(german) : german; }
     dao::Database& db() const;
     dao::Workspace& ws() const;
     // The tree types; a tree type without a row is run-time error 9.

@@ -38,7 +38,7 @@ bool EntryRenamer::refuseRoot(const QString& key) const
     const auto parsed = EntryKey::parse(key);
     if (parsed && !parsed->isRoot())
         return false;
-    ui::msgBox(m_context.text(QStringLiteral("Oberster Eintrag kann nicht umbenannt werden")));
+    ui::msgBox(m_context.getText(QStringLiteral("Oberster Eintrag kann nicht umbenannt werden")));
     return true;
 }
 
@@ -62,7 +62,7 @@ bool EntryRenamer::run(const std::function<void()>& write)
             write();
             return true;
         } catch (const NotFound&) {
-            ui::msgBox(m_context.text(QStringLiteral("Nicht gefunden!")));
+            ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
             return false;
         } catch (...) {
             if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
@@ -121,7 +121,7 @@ bool commandApplies(const BrowserWindowState& window)
 
 QString captionFor(const EditContext& context, const QString& name)
 {
-    return context.text(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\'');
+    return context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\'');
 }
 } // namespace
 
@@ -130,17 +130,17 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
     EntryRenamer renamer(context, windows);
     if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
         return;
-    const QString prompt = context.text(QStringLiteral("Bitte geben Sie den neuen Namen ein:"))
+    const QString prompt = context.getText(QStringLiteral("Bitte geben Sie den neuen Namen ein:"))
         + (window.isStudy ? QStringLiteral(" ") : QStringLiteral("\n ")) + window.selectedText;
-    const QString newName = ui::inputBox(prompt, context.text(QStringLiteral("Umbenennen")), window.selectedText);
+    const QString newName = ui::inputBox(prompt, context.getText(QStringLiteral("Umbenennen")), window.selectedText);
     if (newName.isEmpty()) {
-        ui::msgBox(context.text(QStringLiteral("nicht umbenannt!")));
+        ui::msgBox(context.getText(QStringLiteral("nicht umbenannt!")));
         return;
     }
     int answer = 0;
     if (window.isStudy)
-        answer = ui::msgBox(context.text(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")), ui::vbYesNo,
-                            context.text(QStringLiteral("Umbenennen")));
+        answer = ui::msgBox(context.getText(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")), ui::vbYesNo,
+                            context.getText(QStringLiteral("Umbenennen")));
     const Progress progress(context.progress);
     progress.show();
     const bool renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
@@ -163,7 +163,7 @@ void runDescriptionCommand(const EditContext& context, const BrowserWindowState&
         return;
     const auto stored = renamer.read(window.selectedKey, window.english);
     if (!stored) {
-        ui::msgBox(context.text(QStringLiteral("Nicht gefunden!")));
+        ui::msgBox(context.getText(QStringLiteral("Nicht gefunden!")));
         return;
     }
     const auto edited = editor.edit(captionFor(context, window.selectedText), stored->description);

@@ -48,7 +48,7 @@ ProgramEditContext::ProgramEditContext()
     m_context.database = services::StudyDatabase().CurrentDatabase().get();
     m_context.workspace = services::StudyDatabase().CurrentWorkspace();
     m_context.views = &services::viewTable();
-    m_context.getText = [](const QString& german) { return services::GetText(german); };
+    m_context.getText = services::GetText;
     m_context.uiLanguage = services::UILanguage;
     m_context.progress = &m_progress;
 }

@@ -37,7 +37,7 @@ EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::
             break;
         } catch (const Missing& missing) {
             transaction.rollback();
-            ui::msgBox(missing.text + context.text(QStringLiteral(" nicht gefunden")));
+            ui::msgBox(context.getText(QStringLiteral("%1 nicht gefunden")).arg(missing.text));
             outcome = EditOutcome::RolledBack;
             break;
         } catch (...) {

@@ -10,6 +10,21 @@
 
 namespace vty::tree {
 
+namespace {
+// The message of a variable the target category holds already, written in
+// both languages (its pieces do not pass through the text table).
+QString duplicateMessage(int uiLanguage, const QString& name, const QString& study)
+{
+    if (uiLanguage == 0)
+        return QStringLiteral("Variable ") + name + QStringLiteral(" aus Studie ") + study
+            + QStringLiteral(" ist bereits in Kategorie vorhanden und wird übersprungen!\r\n"
+                             "Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?");
+    return QStringLiteral("Variable ") + name + QStringLiteral(" from study  ") + study
+        + QStringLiteral(" is already in Category and is skipped!\r\n"
+                         "Do you want to get this message for each duplicate variable?");
+}
+} // namespace
+
 AssignmentDrop::AssignmentDrop(const EditContext& context) : m_context(context) {}
 
 bool AssignmentDrop::targetHolds(int targetType, qint64 targetId, const VariableItem& item) const
@@ -44,7 +59,7 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
                                           .arg(sourceTable),
                                       {sourceId, item.variable, item.study});
         if (found.empty()) {
-            ui::msgBox(m_context.text(QStringLiteral("Variable ")) + item.variable + m_context.text(QStringLiteral(" nicht gefunden! ")));
+            ui::msgBox(m_context.getText(QStringLiteral("Variable %1 nicht gefunden!")).arg(item.variable));
             return;
         }
         TreeTransaction transaction(m_context.ws());
@@ -56,13 +71,7 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
             ++m_added;
         } else {
             transaction.commit();
-            reportDuplicate(m_context.uiLanguage == 0
-                                ? QStringLiteral("Variable ") + item.variable + QStringLiteral(" aus Studie ") + item.study
-                                    + QStringLiteral(" ist bereits in Kategorie vorhanden und wird übersprungen!\r\n"
-                                                     "Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")
-                                : QStringLiteral("Variable ") + item.variable + QStringLiteral(" from study  ") + item.study
-                                    + QStringLiteral(" is already in Category and is skipped!\r\n"
-                                                     "Do you want to get this message for each duplicate variable?"));
+            reportDuplicate(duplicateMessage(m_context.uiLanguage, item.variable, item.study));
             if (mode != DragMode::Move)
                 return;
             TreeTransaction removal(m_context.ws());
@@ -89,15 +98,12 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
                                                      "id_VarName = ?"),
                                       {study.id, item.variable});
         if (found.empty()) {
-            ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
+            ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!")));
             return;
         }
         const VariableItem variable{found.front()[1].toString(), found.front()[0].toString(), true};
         if (targetHolds(target.treeType, targetId, variable)) {
-            reportDuplicate(m_context.text(QStringLiteral("Variable ")) + variable.variable + m_context.text(QStringLiteral(" aus Studie "))
-                            + variable.study + m_context.text(QStringLiteral(" ist bereits in "))
-                            + m_context.text(QStringLiteral("Kategorie vorhanden und wird übersprungen!")) + QStringLiteral("\r\n")
-                            + m_context.text(QStringLiteral("Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")));
+            reportDuplicate(duplicateMessage(m_context.uiLanguage, variable.variable, variable.study));
             return;
         }
         store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo) VALUES (?, ?, ?)")
@@ -115,20 +121,20 @@ int transferVariables(const EditContext& context, const VariableTransfer& transf
     progress.show();
     AssignmentDrop drop(context);
     const DragMode mode = transfer.sourceIsStudy ? DragMode::Copy : transfer.mode;
-    const QString action = context.text(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren..."));
+    const QString action = context.getText(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren..."));
     for (const VariableItem& item : transfer.items) {
         if (item.selected) {
             if (transfer.sourceIsStudy)
                 drop.addStudyVariable(item, transfer.sourceKey, transfer.targetKey);
             else
                 drop.copyMoveVariable(item, transfer.sourceKey, transfer.targetKey, mode);
-            progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + context.text(QStringLiteral("aus Studie"))
+            progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + context.getText(QStringLiteral("aus Studie"))
                             + QStringLiteral(" '") + item.study + QStringLiteral("' ") + action);
         }
         progress.step();
         progress.repaint();
     }
-    progress.status(context.text(QStringLiteral("Ansicht aktualisieren...")));
+    progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
     progress.repaint();
     PendingWindowChanges changes;
     const auto source = EntryKey::parse(transfer.sourceKey);

@@ -297,3 +297,50 @@ TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpen
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
     w->close();
 }
+
+// The English captions are the program's own; the German ones stand as the
+// system gives them (its View menu has "&Datenbankbeschreibung" and
+// "&Drucken..." on one key).
+TEST(MainWindowOnProgramServices, NoTwoItemsOfAnEnglishMenuShareAnAccessKey)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    // The access key of a caption: the character after a single "&".
+    const auto accessKey = [](const QString& caption) -> QChar {
+        for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size(); i = caption.indexOf(u'&', i + 2))
+            if (caption.at(i + 1) != u'&')
+                return caption.at(i + 1).toUpper();
+        return {};
+    };
+    const auto checkMenus = [&](const QString& language) {
+        std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& menu,
+                                                                                const QList<QAction*>& actions) {
+            QHash<QChar, QString> taken;
+            for (QAction* action : actions) {
+                if (action->isSeparator() || action->property("vtyNoLocalise").toBool())
+                    continue;
+                const QChar key = accessKey(action->text());
+                if (!key.isNull()) {
+                    EXPECT_FALSE(taken.contains(key)) << language.toStdString() << " " << menu.toStdString() << ": "
+                                                      << action->text().toStdString() << " and "
+                                                      << taken.value(key).toStdString();
+                    taken.insert(key, action->text());
+                }
+                if (action->menu())
+                    check(action->text(), action->menu()->actions());
+            }
+        };
+        check(u"menu bar"_s, w->menuBar()->actions());
+    };
+    w->mnLngE_Click();
+    ASSERT_EQ(svc::UILanguage, 1);
+    checkMenus(u"English"_s);
+    EXPECT_EQ(w->item(u"mnuBeschreibungBearbeiten"_s)->text(), u"Edit Descr&iption"_s);
+    w->mnLngG_Click();
+    w->close();
+}

@@ -464,6 +464,19 @@ TEST_F(TreeFixture, NoToTheDuplicateQuestionSilencesItForTheRestOfTheDrop)
     EXPECT_EQ(drop.added(), 1);
 }
 
+TEST_F(TreeFixture, ADuplicateFromAStudyListIsReportedInOneLanguage)
+{
+    // The message of a study list's duplicate is the one of a category's, in
+    // the UI language as a whole.
+    context.uiLanguage = 1;
+    messages.queueAnswer(ui::vbYes);
+    AssignmentDrop(context).addStudyVariable({QStringLiteral("v1"), QStringLiteral("S1"), true}, QStringLiteral("AS1"),
+                                             QStringLiteral("B5"));
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v1 from study  S1 is already in Category and is skipped!\r\n"
+                                                       "Do you want to get this message for each duplicate variable?"));
+}
+
 TEST_F(TreeFixture, VariablesFromAStudyListAreCopiedEvenOnTheRightButton)
 {
     VariableTransfer transfer{QStringLiteral("AS_2"), true, QStringLiteral("B3"), DragMode::Move,
@@ -481,7 +494,7 @@ TEST_F(TreeFixture, AMissingSourceAssignmentIsReportedAndNothingChanges)
                                              QStringLiteral("B5"), DragMode::Move);
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(messages.boxes().size(), 1);
-    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v9 nicht gefunden! "));
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v9 nicht gefunden!"));
 }
 
 // --- ordering ------------------------------------------------------------------
