@@ -63,8 +63,19 @@ void selectAndShow(frmExplorer& window, const QString& key)
     window.Update_Listview(key, true);
 }
 
+// The issuing browser window as the rename and description commands update it.
+class IssuingWindow final : public tree::CommandWindow {
+public:
+    explicit IssuingWindow(frmExplorer& window) : m_window(window) {}
+    void showNode(const QString& key) override { selectAndShow(m_window, key); }
+    void setNodeDescribed(const QString& key, bool described) override { m_window.setNodeDescribed(key, described); }
+
+private:
+    frmExplorer& m_window;
+};
+
 using DescriptionCommand = void (*)(const tree::EditContext&, const tree::BrowserWindowState&, tree::DescriptionEditor&,
-                                    tree::TreeWindows*);
+                                    tree::TreeWindows*, tree::CommandWindow*);
 
 // Rename and description: the command on the active browser window with the
 // text edit dialog over the main window.
@@ -74,7 +85,8 @@ void runWithDescriptionDialog(QWidget* activeChild, DescriptionCommand command)
         const tree::ProgramEditContext program;
         tree::DialogDescriptionEditor editor(owner());
         ExplorerTreeWindows windows;
-        command(program.context(), stateOf(*window), editor, &windows);
+        IssuingWindow issuer(*window);
+        command(program.context(), stateOf(*window), editor, &windows, &issuer);
     }
 }
 

@@ -125,7 +125,8 @@ QString captionFor(const EditContext& context, const QString& name)
 }
 } // namespace
 
-void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows)
+void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows,
+                      CommandWindow* issuer)
 {
     EntryRenamer renamer(context, windows);
     if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
@@ -144,6 +145,12 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
     const Progress progress(context.progress);
     progress.show();
     const bool renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
+    if (renamed && issuer) {
+        progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
+        progress.repaint();
+        issuer->showNode(window.selectedKey);
+    }
+    progress.status({});
     progress.hide();
     if (!renamed)
         return;
@@ -151,12 +158,14 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
     const auto edited = editor.edit(captionFor(context, newName), stored ? stored->description : QString());
     if (!edited)
         return;
-    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && windows)
-        windows->refillTrees(window.treeType);
+    progress.show();
+    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && issuer)
+        issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
+    progress.hide();
 }
 
 void runDescriptionCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
-                           TreeWindows* windows)
+                           TreeWindows* windows, CommandWindow* issuer)
 {
     EntryRenamer renamer(context, windows);
     if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
@@ -169,8 +178,11 @@ void runDescriptionCommand(const EditContext& context, const BrowserWindowState&
     const auto edited = editor.edit(captionFor(context, window.selectedText), stored->description);
     if (!edited)
         return;
-    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && windows)
-        windows->refillTrees(window.treeType);
+    const Progress progress(context.progress);
+    progress.show();
+    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && issuer)
+        issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
+    progress.hide();
 }
 
 } // namespace vty::tree

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -142,6 +144,13 @@ TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
     EXPECT_FALSE(nodeOf(other, QStringLiteral("B4")));
     EXPECT_EQ(window->selectedNodeKey().value_or(QString()), nextSibling);
 
+    // Rename the next sibling, which the other window's list shows, with its
+    // branches expanded in both windows.
+    treeOf(other)->expandAll();
+    other->selectNode(nextSibling);
+    other->Update_Listview(nextSibling, false);
+    const QString otherEntry = itemKey(nodeOf(other, nextSibling)->parent()->parent()->child(1));
+    ASSERT_TRUE(nodeOf(other, otherEntry)->isExpanded());
     messages.queueInput(QStringLiteral("Neuer Name"));
     QTimer closer; // closes the description dialog once it shows: nothing written
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -151,11 +160,41 @@ TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
     closer.start(10);
     treeOf(window)->setFocus();
     windows::windowOpeners().renameEntry(window);
+    closer.stop();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE dt_IndicatorName = 'Neuer Name' AND id = %1")
                          .arg(nextSibling.mid(1))),
               1);
     EXPECT_EQ(nodeOf(other, nextSibling)->text(0), QStringLiteral("Neuer Name"));
+    EXPECT_EQ(window->listTitle(), QStringLiteral("Neuer Name")); // the strip above the list follows
+    EXPECT_EQ(other->listTitle(), QStringLiteral("Neuer Name"));
+    EXPECT_TRUE(nodeOf(other, otherEntry)->isExpanded()); // no tree was filled again
+    EXPECT_TRUE(nodeOf(window, otherEntry)->isExpanded());
 
+    // A description typed into the dialog gives the node the described icons
+    // in the issuing window; the trees stay as they are.
+    const auto described = [&](frmExplorer* w) {
+        for (const auto& node : w->nodesInFillOrder())
+            if (node.key == nextSibling)
+                return node.described;
+        return false;
+    };
+    ASSERT_FALSE(described(window));
+    QTimer typer;
+    QObject::connect(&typer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtText"))->setPlainText(QStringLiteral("Neu beschrieben"));
+            dialog->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+        }
+    });
+    typer.start(10);
+    treeOf(window)->setFocus();
+    windows::windowOpeners().editDescription(window);
+    typer.stop();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE dt_IndicatorDescription = 'Neu beschrieben' AND id = %1")
+                         .arg(nextSibling.mid(1))),
+              1);
+    EXPECT_TRUE(described(window));
+    EXPECT_TRUE(nodeOf(window, otherEntry)->isExpanded());
 }
 
 int main(int argc, char** argv)

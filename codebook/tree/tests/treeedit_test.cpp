@@ -54,6 +54,17 @@ SubtreeNode groupG1()
             {{QStringLiteral("AS1"), QStringLiteral("Welle 1"), {}}, {QStringLiteral("AS2"), QStringLiteral("Welle 2"), {}}}};
 }
 
+// The issuing window: what the rename and description commands show there.
+class RecordingIssuer final : public CommandWindow {
+public:
+    QStringList calls;
+    void showNode(const QString& key) override { calls << QStringLiteral("show %1").arg(key); }
+    void setNodeDescribed(const QString& key, bool described) override
+    {
+        calls << QStringLiteral("icons %1 %2").arg(key).arg(described ? QStringLiteral("described") : QStringLiteral("plain"));
+    }
+};
+
 class StaticEditor final : public DescriptionEditor {
 public:
     std::optional<QString> answer;
@@ -291,48 +302,58 @@ TEST_F(TreeFixture, ADuplicateCategoryRowGetsACategoryMessageAndNoSelection)
 TEST_F(TreeFixture, RenameWritesTheNameOfPaneOnesLanguageAndAnEmptyDescriptionAsNull)
 {
     StaticEditor editor;
+    RecordingIssuer issuer;
     editor.answer = QString();
     messages.queueInput(QStringLiteral("Wahl"));
-    runRenameCommand(context, {2, false, false, QStringLiteral("B2"), QStringLiteral("Wahlen"), true, false}, editor, &windows);
+    runRenameCommand(context, {2, false, false, QStringLiteral("B2"), QStringLiteral("Wahlen"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(dump(QStringLiteral("SELECT dt_IndicatorName, dt_EnIndicatorName, dt_IndicatorDescription, dt_EnIndicatorDescription "
                                   "FROM tkey_Topic WHERE id = 2")),
               lines({"Wahl|Elections|NULL|Voting"}));
     EXPECT_EQ(messages.inputBoxes()[0].prompt, QStringLiteral("Bitte geben Sie den neuen Namen ein:\n Wahlen"));
     EXPECT_EQ(editor.texts, lines({""}));
-    EXPECT_EQ(windows.calls, lines({"text 2 0 B2 'Wahl'", "trees 2"}));
+    // Only what changed: the text in the windows of that language, the list
+    // and the icons in the issuing window; no tree is filled again.
+    EXPECT_EQ(windows.calls, lines({"text 2 0 B2 'Wahl'"}));
+    EXPECT_EQ(issuer.calls, lines({"show B2", "icons B2 plain"}));
 }
 
 TEST_F(TreeFixture, ADescriptionEditNeverTouchesAStoredNameAndKeepsTheStudyKind)
 {
     StaticEditor editor;
+    RecordingIssuer issuer;
     editor.answer = QStringLiteral("Neu");
     // The node shows the id because its name in pane 1's language is empty.
     db->execute(QStringLiteral("UPDATE tkey_Study SET dt_EnStudyTitle = NULL WHERE id_StudyNo = 'G1'"));
-    runDescriptionCommand(context, {1, true, true, QStringLiteral("AG1"), QStringLiteral("G1"), true, false}, editor, &windows);
+    runDescriptionCommand(context, {1, true, true, QStringLiteral("AG1"), QStringLiteral("G1"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(dump(QStringLiteral("SELECT dt_StudyTitle, dt_EnStudyTitle, dt_StudyDescription, dt_EnStudyDescription, dt_IsGroup "
                                   "FROM tkey_Study WHERE id_StudyNo = 'G1'")),
               lines({"Gruppe|NULL|NULL|Neu|-1"}));
+    EXPECT_EQ(issuer.calls, lines({"icons AG1 described"}));
+    EXPECT_TRUE(windows.calls.isEmpty());
 }
 
 TEST_F(TreeFixture, RenamingAStudyAsksForItsKindAndCancelInTheDialogKeepsTheDescription)
 {
     StaticEditor editor; // Cancel
+    RecordingIssuer issuer;
     messages.queueInput(QStringLiteral("Welle Eins"));
     messages.queueAnswer(ui::vbNo);
-    runRenameCommand(context, {1, true, false, QStringLiteral("AS1"), QStringLiteral("Welle 1"), true, false}, editor, &windows);
+    runRenameCommand(context, {1, true, false, QStringLiteral("AS1"), QStringLiteral("Welle 1"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(dump(QStringLiteral("SELECT dt_StudyTitle, dt_StudyDescription, dt_IsGroup FROM tkey_Study WHERE id_StudyNo = 'S1'")),
               lines({"Welle Eins|Erste Welle|-1"}));
     EXPECT_EQ(editor.texts, lines({"Erste Welle"}));
+    EXPECT_EQ(issuer.calls, lines({"show AS1"})); // the icons stay as they were
 }
 
 TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)
 {
     const QStringList before = snapshot();
     StaticEditor editor;
-    runRenameCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows);
-    runDescriptionCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows);
+    RecordingIssuer issuer;
+    runRenameCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows, &issuer);
+    runDescriptionCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows, &issuer);
     messages.queueInput(QString());
-    runRenameCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, editor, &windows);
+    runRenameCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(snapshot(), before);
     QStringList texts;
     for (const auto& box : messages.boxes())
@@ -340,6 +361,7 @@ TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)
     EXPECT_EQ(texts, lines({"Oberster Eintrag kann nicht umbenannt werden", "Oberster Eintrag kann nicht umbenannt werden",
                                   "nicht umbenannt!"}));
     EXPECT_TRUE(windows.calls.isEmpty());
+    EXPECT_TRUE(issuer.calls.isEmpty());
 }
 
 // --- deleting ------------------------------------------------------------------
