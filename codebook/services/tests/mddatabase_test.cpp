@@ -33,7 +33,11 @@ struct Fixture : ::testing::Test {
         ErrHandler().setDestination(dir + u"/Error.log"_s);
         ErrHandler().setDatabaseLogPath(dir + u"/Daojet.log"_s);
     }
-    void TearDown() override { StudyDatabase().CloseDatabase(); }
+    void TearDown() override
+    {
+        StudyDatabase().CloseDatabase();
+        StudyDatabase().setDatabase(QString()); // a failed open leaves its name behind
+    }
 
     // A codebook with the given option rows (nullptr = Null); noOptions
     // leaves the options table out.
