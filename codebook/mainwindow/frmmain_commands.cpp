@@ -4,7 +4,6 @@
 #include "frmmain.h"
 
 #include "classregistry.h"
-#include "cprofile.h"
 #include "documentopener.h"
 #include "formnames.h"
 #include "messagebox.h"
@@ -38,12 +37,8 @@ namespace ui = vty::ui;
 
 namespace {
 
-const QString kRegistryPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
-const QString kRegistryDefaultPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
-const QString kRecentFilesProgId = QStringLiteral("Ricordo.CRCFiles");
 const QString kFixedFont = QStringLiteral("Courier New");
 const QString kProportionalFont = QStringLiteral("MS Sans Serif");
-constexpr uint kHKeyCurrentUser = 0x80000001u;
 
 // The child window as a browser window, when it is one (exact form name).
 BrowserWindow* asBrowser(QWidget* child)
@@ -135,11 +130,7 @@ void frmMain::OpenDefDB()
 
 QString frmMain::registryEntryText(const QString& valueName) const
 {
-    profile::CProfile profile;
-    return profile
-        .GetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, valueName, QString(),
-                          registry::HKEY_LOCAL_MACHINE, kRegistryDefaultPath)
-        .toString();
+    return m_services.registryValue(valueName, QString()).toString();
 }
 
 void frmMain::mnuFileMRU_Click(int index)
@@ -203,14 +194,12 @@ void frmMain::tagged(const QString& tag, const std::function<void()>& body)
 bool frmMain::withRecentFiles(const QString& tag, const std::function<void(QObject*)>& use)
 {
     QString error;
-    std::unique_ptr<QObject> component(registry::ClassRegistry::instance().create(kRecentFilesProgId, nullptr, &error));
+    std::unique_ptr<QObject> component = m_services.createRecentFiles(&error);
     if (!component) {
         m_services.handleError(tag, registry::kCannotCreateObject, error);
         ui::MousePointer::setDefault();
         return false;
     }
-    component->setProperty("RootKey", kHKeyCurrentUser);
-    component->setProperty("RegistryPath", kRegistryPath);
     component->setProperty("MenuCollection", QVariant::fromValue(recentFileItems()));
     tagged(tag, [&] { use(component.get()); });
     ui::MousePointer::setDefault();

@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <memory>
 
+class QObject;
 class QWidget;
 
 namespace vty::mainwindow {
@@ -65,6 +67,16 @@ public:
     // The names of the views whose tree table is missing from the open
     // database (or whose table name is not a plain name).
     virtual QStringList viewsWithoutTables() const = 0;
+
+    // --- the program's key in the registry
+    // A value as the profile class reads it: from the user's key, else from
+    // the machine defaults' key, else ‹defaultValue›.
+    virtual QVariant registryValue(const QString& name, const QVariant& defaultValue) const = 0;
+    // Writes a value as text (REG_SZ) under the user's key.
+    virtual void setRegistryValue(const QString& name, const QString& text) = 0;
+    // The recent-files component (Ricordo) on the program's key, or nullptr
+    // with the reason in ‹error› when it cannot be created.
+    virtual std::unique_ptr<QObject> createRecentFiles(QString* error) = 0;
 
     // --- dialogs and errors
     // The chosen file's full path, or "" when the user cancelled.

@@ -10,6 +10,9 @@
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
+#include "registryoptions.h"
+#include "classregistry.h"
+#include "registry.h"
 #include "smalldialogs.h"
 #include "syssettings.h"
 #include "texttable.h"
@@ -102,6 +105,27 @@ QStringList ProgramServices::viewsWithoutTables() const
             missing.append(row.name);
     }
     return missing;
+}
+
+QVariant ProgramServices::registryValue(const QString& name, const QVariant& defaultValue) const
+{
+    svc::RegistryOptionStore store;
+    return store.read(name, defaultValue);
+}
+
+void ProgramServices::setRegistryValue(const QString& name, const QString& text)
+{
+    svc::writeUserValue(name, text);
+}
+
+std::unique_ptr<QObject> ProgramServices::createRecentFiles(QString* error)
+{
+    std::unique_ptr<QObject> component(registry::ClassRegistry::instance().create(QStringLiteral("Ricordo.CRCFiles"), nullptr, error));
+    if (component) {
+        component->setProperty("RootKey", static_cast<uint>(registry::HKEY_CURRENT_USER));
+        component->setProperty("RegistryPath", svc::kProgramKey);
+    }
+    return component;
 }
 
 QString ProgramServices::chooseFile(const FileDialogSetup& setup, QWidget* parent)

@@ -25,6 +25,9 @@ public:
     QList<ViewRow> views() const override;
     int openFrmExplorerAtStart() const override;
     QStringList viewsWithoutTables() const override;
+    QVariant registryValue(const QString& name, const QVariant& defaultValue) const override;
+    void setRegistryValue(const QString& name, const QString& text) override;
+    std::unique_ptr<QObject> createRecentFiles(QString* error) override;
     QString chooseFile(const FileDialogSetup& setup, QWidget* parent) override;
     void handleError(const QString& tag, int number, const QString& description) override;
     void reportFailure(const QString& tag, const std::exception& failure) override;

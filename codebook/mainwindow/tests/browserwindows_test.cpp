@@ -7,6 +7,7 @@
 #include "frmmain.h"
 #include "programservices.h"
 #include "registry.h"
+#include "registryoptions.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "programinfo.h"
@@ -25,7 +26,7 @@ using namespace vty;
 
 namespace {
 
-const QString kKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
+const QString kKey = vty::services::kProgramKey;
 
 void makeDefaultDatabase(const QString& folder, const QString& name)
 {

@@ -1,9 +1,12 @@
 #pragma once
 // Stand-ins for the application services and for the windows the main
 // window drives, for the main window's tests.
+#include "classregistry.h"
 #include "formnames.h"
 #include "mainservices.h"
 #include "openwindows.h"
+#include "registryoptions.h"
+#include "regtypes.h"
 #include "windowkinds.h"
 
 #include <QHash>
@@ -104,6 +107,23 @@ public:
     int openFrmExplorerAtStart() const override { return explorerAtStart; }
     QStringList missingTables; // views whose tables are missing
     QStringList viewsWithoutTables() const override { return state == 1 ? missingTables : QStringList(); }
+    QHash<QString, QString> registry; // the program's key: value name -> text
+    QVariant registryValue(const QString& name, const QVariant& defaultValue) const override
+    {
+        return registry.contains(name) ? QVariant(registry.value(name)) : defaultValue;
+    }
+    void setRegistryValue(const QString& name, const QString& text) override { registry.insert(name, text); }
+    // The real recent-files component, on the test's own registry file.
+    std::unique_ptr<QObject> createRecentFiles(QString* error) override
+    {
+        std::unique_ptr<QObject> component(
+            registry::ClassRegistry::instance().create(QStringLiteral("Ricordo.CRCFiles"), nullptr, error));
+        if (component) {
+            component->setProperty("RootKey", static_cast<uint>(registry::HKEY_CURRENT_USER));
+            component->setProperty("RegistryPath", services::kProgramKey);
+        }
+        return component;
+    }
     QString chooseFile(const FileDialogSetup& setup, QWidget*) override
     {
         dialogs << setup;

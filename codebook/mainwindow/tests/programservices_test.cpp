@@ -10,6 +10,7 @@
 #include "programinfo.h"
 #include "programservices.h"
 #include "registry.h"
+#include "registryoptions.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"
@@ -31,7 +32,7 @@ namespace svc = vty::services;
 
 namespace {
 
-const QString kKey = u"Software\\Morvane\\Vantry\\3.6\\"_s;
+const QString kKey = vty::services::kProgramKey;
 
 // Control texts of the main window: "name" or "name(index)" -> {German, English}.
 QHash<QString, QPair<QString, QString>> controlTexts()
