@@ -57,8 +57,8 @@ public:
     bool load(SystemDatabase& db, const QString& form, bool english)
     {
         const QString column = english ? QStringLiteral("Englisch") : QStringLiteral("Deutsch");
-        const auto rows = db.query(QStringLiteral("SELECT CtrlTyp, CtrlName, \"Index\", Property, %1 FROM tblStat "
-                                                  "WHERE FormName = ? ORDER BY rowid")
+        const auto rows = db.query(QStringLiteral("SELECT CtrlTyp, CtrlName, [Index], Property, %1 FROM tblStat "
+                                                  "WHERE FormName = ? ORDER BY ID")
                                        .arg(column),
                                    {form});
         if (!rows)

@@ -44,7 +44,7 @@ int CCtrl::UpdateTblStat()
         return 0;
     }
     int updated = 0;
-    const auto rows = db.query(QStringLiteral("SELECT rowid, FormName, CtrlTyp, CtrlName, \"Index\", Property FROM tblStat ORDER BY rowid"));
+    const auto rows = db.query(QStringLiteral("SELECT ID, FormName, CtrlTyp, CtrlName, [Index], Property FROM tblStat ORDER BY ID"));
     if (!rows) {
         ErrHandler().HandleError(3078, standardErrorDescription(3078));
     } else {
@@ -52,7 +52,7 @@ int CCtrl::UpdateTblStat()
             const bool noIndex = !row[4].isValid();
             const QString sql = QStringLiteral("SELECT englisch FROM tblstatneu WHERE formname = ? AND ctrltyp = ? "
                                                "AND ctrlname = ? AND ")
-                + (noIndex ? QStringLiteral("property = ?") : QStringLiteral("\"index\" = ? AND property = ?"));
+                + (noIndex ? QStringLiteral("property = ?") : QStringLiteral("[index] = ? AND property = ?"));
             std::vector<QVariant> params{row[1], row[2], row[3]};
             if (!noIndex)
                 params.push_back(row[4]);
@@ -60,7 +60,7 @@ int CCtrl::UpdateTblStat()
             const auto found = db.query(sql, params);
             if (!found || found->empty() || !found->front().front().isValid())
                 continue;
-            if (db.execute(QStringLiteral("UPDATE tblStat SET Englisch = ? WHERE rowid = ?"),
+            if (db.execute(QStringLiteral("UPDATE tblStat SET Englisch = ? WHERE ID = ?"),
                            {found->front().front(), row[0]}) > 0)
                 ++updated;
         }

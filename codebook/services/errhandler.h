@@ -95,7 +95,11 @@ private:
 // The one error handler of the program.
 CErrHandler& ErrHandler();
 
-// Pushes a procedure tag for the life of a scope ("[frmMain.OpenDB]").
+// Pushes a procedure tag for the life of a scope ("[frmMain.OpenDB]"). A tag
+// names the window or module and the procedure as the program has always
+// named them ("[Module1.Update_TreeView]", "[mdDataBase.CloseDataBase]"), so
+// that the logs read as the program's earlier logs did and a report points
+// at the procedure that failed.
 class ErrTag {
 public:
     explicit ErrTag(const QString& tag) { ErrHandler().Push(tag); }
