@@ -69,6 +69,24 @@ QHash<QString, QString> menuCaptions(frmMain& w)
     return captions;
 }
 
+// The main window on a copy of the sample codebook as the default database,
+// with the browser windows installed, shown at a size that holds them.
+std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName)
+{
+    const QString folder = vty::test::scratchDir(folderName);
+    EXPECT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+    vty::browser::installBrowserWindows();
+    std::unique_ptr<QWidget> created(createMainWindow());
+    created->resize(1200, 760);
+    created->show();
+    return created;
+}
+
 } // namespace
 
 TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
@@ -183,20 +201,9 @@ TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePane
 {
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
-    const QString folder = vty::test::scratchDir(u"browser"_s);
-    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
-    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
-    svc::UILanguage = 0;
-    svc::LoadTextTable();
-    vty::browser::installBrowserWindows();
-
-    std::unique_ptr<QWidget> created(createMainWindow());
+    std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"browser"_s);
     auto* w = dynamic_cast<frmMain*>(created.get());
     ASSERT_NE(w, nullptr);
-    w->resize(1200, 760);
-    w->show();
     // The sample opens its study browser at start.
     QWidget* child = w->activeChild();
     ASSERT_NE(child, nullptr);
@@ -226,20 +233,9 @@ TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpen
 {
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
-    const QString folder = vty::test::scratchDir(u"language"_s);
-    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
-    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
-    svc::UILanguage = 0;
-    svc::LoadTextTable();
-    vty::browser::installBrowserWindows();
-
-    std::unique_ptr<QWidget> created(createMainWindow());
+    std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"language"_s);
     auto* w = dynamic_cast<frmMain*>(created.get());
     ASSERT_NE(w, nullptr);
-    w->resize(1200, 760);
-    w->show();
     w->mnuViewExplorers_Click(2);
     const auto topics = vty::browser::browserWindowsOfType(2);
     ASSERT_EQ(topics.size(), 1u);
