@@ -285,6 +285,12 @@ TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpen
     ASSERT_EQ(afterSwitch.size(), 2u);
     EXPECT_EQ(afterSwitch[1]->windowTitle(), u"Topics 2"_s);
     EXPECT_EQ(headers(afterSwitch[1]), headers(topic));
+    if (const QString shot = qEnvironmentVariable("VANTRY_SCREENSHOT"); !shot.isEmpty()) {
+        w->mnuWindowTileHorizontal_Click();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        w->grab().save(QString(shot).replace(u".png"_s, u"-english.png"_s));
+    }
 
     w->mnLngG_Click();
     EXPECT_EQ(topic->windowTitle(), u"Themen 1"_s);
