@@ -26,6 +26,7 @@ class BrowserEnvironment;
 namespace vty::browser {
 
 class SplitterGrip;
+class VariablePanes;
 
 // What other modules need of a browser window is windows::BrowserWindow;
 // the public members here serve the browser module (the opener, the drops,
@@ -58,8 +59,8 @@ public:
     double paneWidth(int pane) const override;
     double scaleWidth() const override { return m_layout.innerWidth; }
     double scaleHeight() const override { return m_layout.innerHeight; }
-    QString questionFontName() const override { return m_questionFont; }
-    void setPaneFontName(const QString& family) override { m_questionFont = family; }
+    QString questionFontName() const override;
+    void setPaneFontName(const QString& family) override;
     // The caption, the title line, the root node and the list's column
     // headers in the UI language, from the view table row of its tree type
     // (run-time error 9 when the tree type has none).
@@ -78,6 +79,8 @@ public:
     // sel_id: the id of the node whose variables the list shows (its key
     // without the tree letter; empty while it shows none).
     QString sel_id() const { return m_selId; }
+    // bShowAssignList, bShowAssignListB: pane 1's or 2's assignment list is shown.
+    bool bShowAssignList(int pane) const { return m_showAssignList[pane == 2 ? 1 : 0]; }
     // The key of the node the list shows; empty while it shows none.
     QString shownNodeKey() const { return m_shownKey; }
     // The title line above the tree (lblTitle(0)) and the strip above the
@@ -130,9 +133,13 @@ public:
     void SizeControls(double& x, int index) override;
     const BrowserLayout& layoutState() const { return m_layout; }
 
-    // The variable panes' entry points (the panes themselves come later).
+    // The variable panes: a click fills pane 1 with the selected variable
+    // (the item itself is not used), a double click or Enter fills pane 2.
     void lvListView_ItemClick(QTreeWidgetItem* item);
     void lvListView_DblClick();
+    VariablePanes& variablePanes() const { return *m_variablePanes; }
+    // The window became active: the main window's pane buttons follow it.
+    void Form_Activate();
 
     // What the main window's "V"/"VV" buttons show for this window, by
     // lVarWindow: {V, VV}, or {-1, -1} to leave them as they are.
@@ -141,8 +148,6 @@ public:
 signals:
     // The window became the active one (the main window mirrors its panes).
     void activated(int varWindows);
-    // A variable was chosen in the list for pane 1 (study number, name).
-    void variableChosen(const QString& studyNo, const QString& variable);
     void closing(frmExplorer* window);
 
 protected:
@@ -153,8 +158,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The drag and drop of the tree edits hooks into the tree and the list.
+    // The drag and drop of the tree edits hooks into the tree and the list;
+    // the variable panes are the window's own and change its pane languages
+    // and assignment-list flags.
     friend class ExplorerDragHook;
+    friend class VariablePanes;
 
     QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
     QTreeWidgetItem* addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent);
@@ -177,8 +185,7 @@ private:
     std::array<QLabel*, 2> m_titles{};
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_list = nullptr;
-    std::array<QFrame*, 2> m_panes{};
-    std::array<QFrame*, 2> m_cards{};
+    VariablePanes* m_variablePanes = nullptr;
     std::array<SplitterGrip*, 5> m_grips{};
     std::array<QWidget*, 5> m_bars{};
     std::array<bool, 3> m_dragging{}; // flags A (splitters 1, 4, 5), B, C
@@ -203,9 +210,6 @@ private:
     std::array<bool, 2> m_showAssignList{true, true}; // bShowAssignList, bShowAssignListB
     int m_varWindows = 0;
     bool m_varWindowForEnglish = false;
-    QString m_questionFont;
-    QString m_fixedFont;
-    QString m_propFont;
 };
 
 // The key of a tree item (kept in its data).

@@ -213,9 +213,10 @@ CaughtError describeFailure(std::exception_ptr failure)
     }
 }
 
-ErrorChoice showStandardErrorBox(const CaughtError& error)
+ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join)
 {
-    const QString text = QString::number(error.number) + QLatin1Char('\n') + error.description;
+    const QChar separator = join == NumberJoin::Blank ? QLatin1Char(' ') : QLatin1Char('\n');
+    const QString text = QString::number(error.number) + separator + error.description;
     switch (vty::ui::msgBox(text, vty::ui::vbAbortRetryIgnore, GetText(QStringLiteral("Fehler")))) {
     case vty::ui::vbRetry: return ErrorChoice::Retry;
     case vty::ui::vbIgnore: return ErrorChoice::Ignore;
@@ -239,11 +240,11 @@ void abortOpenTransactions()
 
 } // namespace
 
-ErrorChoice chooseAfterFailure()
+ErrorChoice chooseAfterFailure(NumberJoin join)
 {
     if (!ErrorTrapping)
         throw;
-    const ErrorChoice choice = showStandardErrorBox(describeFailure(std::current_exception()));
+    const ErrorChoice choice = showStandardErrorBox(describeFailure(std::current_exception()), join);
     if (choice == ErrorChoice::Abort) {
         abortOpenTransactions();
         vty::ui::MousePointer::setDefault();

@@ -133,8 +133,13 @@ CaughtError describeFailure(const std::exception& failure);
 
 enum class ErrorChoice { Abort, Retry, Ignore };
 
+// How the box joins the number and the description: a line break (the
+// commands and the tree edits), or one blank (the browser window's own event
+// handlers, such as its panes' commands).
+enum class NumberJoin { LineBreak, Blank };
+
 // Shows the box for an error and returns the user's choice.
-ErrorChoice showStandardErrorBox(const CaughtError& error);
+ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join = NumberJoin::LineBreak);
 
 // For a loop that runs one step and catches its failure itself (a step
 // inside its own transaction): called in the catch block, it decides what
@@ -142,7 +147,7 @@ ErrorChoice showStandardErrorBox(const CaughtError& error);
 // (rethrown); otherwise the box is shown. Abort leaves the command: every
 // open transaction of the workspace is rolled back and the pointer reset,
 // so nothing stays half written. Retry and Ignore change nothing.
-ErrorChoice chooseAfterFailure();
+ErrorChoice chooseAfterFailure(NumberJoin join = NumberJoin::LineBreak);
 
 // Runs one step under the standard error box: Retry runs it again, Ignore
 // goes on after it (true), Abort stops (false) after the clean-up above.

@@ -221,3 +221,13 @@ TEST(StandardErrorBox, AFailureThatIsNoExceptionClassIsShownToo)
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_TRUE(presenter.boxes()[0].text.startsWith(u"5\n"_s));
 }
+
+TEST(StandardErrorBox, TheBrowserWindowsOwnHandlersJoinWithABlank)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    UILanguage = 0;
+    showStandardErrorBox({3167, u"Datensatz ist gelöscht."_s}, NumberJoin::Blank);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].text, u"3167 Datensatz ist gelöscht."_s);
+}

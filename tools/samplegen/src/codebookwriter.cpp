@@ -64,8 +64,9 @@ QString categoryVariableQuery(const QString& treeTable, const QString& studyTabl
         .arg(rel, study);
 }
 
-CodebookWriter::CodebookWriter(const SurveyModel& model, const std::vector<StudyLayout>& layouts)
-    : m_model(model), m_layouts(layouts)
+CodebookWriter::CodebookWriter(const SurveyModel& model, const std::vector<StudyLayout>& layouts,
+                               std::pair<QString, std::map<QString, StoredResult>> results)
+    : m_model(model), m_layouts(layouts), m_results(std::move(results))
 {
 }
 
@@ -79,6 +80,7 @@ void CodebookWriter::write(const QString& path)
     writeCategoryTrees(file);
     writeVarGroups(file);
     writeVariables(file);
+    writeStoredResults(file);
     writeValueLabels(file);
     writeAssignments(file);
     writeParts(file);
@@ -262,6 +264,24 @@ void CodebookWriter::writeVariables(SqliteFile& file)
             insert.bindOptional(14, card && variable->englishShowCard ? nonEmpty(card->fileEn) : std::nullopt);
             insert.execute();
         }
+    }
+}
+
+void CodebookWriter::writeStoredResults(SqliteFile& file)
+{
+    Statement update(file.handle(), QStringLiteral("UPDATE tkey_Variable SET dt_Table = ?1, dt_TableLayout = ?2, "
+                                                   "dt_Graph = ?3, dt_GraphLayout = ?4 WHERE fi_StudyNo = ?5 AND id_VarName = ?6"));
+    for (const auto& [name, result] : m_results.second) {
+        update.bindOptional(1, result.table);
+        update.bindOptional(2, result.tableLayout);
+        if (result.graph)
+            update.bind(3, *result.graph);
+        else
+            update.bindNull(3);
+        update.bindOptional(4, result.graphLayout);
+        update.bind(5, m_results.first);
+        update.bind(6, name);
+        update.execute();
     }
 }
 

@@ -66,6 +66,11 @@ void Statement::bind(int index, const QString& text)
     check(sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT), "bind");
 }
 
+void Statement::bind(int index, const QByteArray& bytes)
+{
+    check(sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT), "bind");
+}
+
 void Statement::bindOptional(int index, const std::optional<QString>& text)
 {
     if (text)
