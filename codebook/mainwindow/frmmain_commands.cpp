@@ -3,6 +3,8 @@
 // windows, menu states and help.
 #include "frmmain.h"
 
+#include "registryoptions.h"
+
 #include "classregistry.h"
 #include "documentopener.h"
 #include "formnames.h"

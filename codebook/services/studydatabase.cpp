@@ -133,6 +133,13 @@ std::unique_ptr<vty::dao::Recordset> CDaoPersistance::GetRecordset(
                 recordset->moveLast();
                 recordset->moveFirst();
             }
+        } catch (const vty::dao::DaoError& failure) {
+            recordset.reset();
+            // A statement the user stopped in the progress window ends quietly.
+            if (failure.number() != vty::dao::err::Cancelled) {
+                writeSqlLog(sql);
+                reportFailure(failure);
+            }
         } catch (const std::exception& failure) {
             writeSqlLog(sql);
             recordset.reset();

@@ -2,6 +2,7 @@
 
 #include "daoerror.h"
 #include "dbengine.h"
+#include "dboptions.h"
 #include "jetdialect.h"
 #include "runtimeerror.h"
 
@@ -11,7 +12,7 @@ namespace {
 QString checkedName(const QString& prefix, const QString& suffix)
 {
     const QString name = prefix + suffix;
-    if (suffix.isEmpty() || !dao::isPlainIdentifier(name))
+    if (!services::isPlainTableSuffix(suffix))
         dao::raise(dao::err::InvalidArgument, QStringLiteral("Invalid table name: %1").arg(name), dao::source::Database);
     return dao::bracketIdentifier(name);
 }

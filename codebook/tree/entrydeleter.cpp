@@ -69,7 +69,8 @@ EditOutcome EntryDeleter::deleteSubtree(const SubtreeNode& node, int treeType)
             }
         });
         progress.toEnd();
-        outer.commit();
+        if (!commitEdit(outer))
+            return EditOutcome::RolledBack;
     } catch (const Abandon&) {
         outer.rollback();
         return EditOutcome::RolledBack;

@@ -20,6 +20,8 @@ public:
     TreeTransaction(const TreeTransaction&) = delete;
     TreeTransaction& operator=(const TreeTransaction&) = delete;
 
+    // Ends the transaction either way: a commit that fails has rolled its
+    // level back (and raises); a rollback after it does nothing.
     void commit();
     void rollback();
     bool open() const { return m_open; }
@@ -29,5 +31,10 @@ private:
     int m_level = 0; // the workspace's transaction depth this one opened
     bool m_open = false;
 };
+
+// Commits the outermost transaction of an edit. When the commit fails (a
+// full disk, a transaction that SQLite gave up after a failed write), nothing
+// of the edit was written: the error box says why and false comes back.
+bool commitEdit(TreeTransaction& transaction);
 
 } // namespace vty::tree
