@@ -25,9 +25,9 @@ bool looksNumeric(const QString& text)
 
 } // namespace
 
-QString valuesCaption(const QString& modeLetter)
+QString valuesCaption(const QString& modeLetter, const std::function<QString(const QString&)>& getText)
 {
-    return rs::displayModeName(rs::displayModeIndex(modeLetter));
+    return getText(rs::displayModeName(rs::displayModeIndex(modeLetter)));
 }
 
 StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout)
@@ -45,7 +45,7 @@ StoredTableDisplay storedTableDisplay(const QString& content, const QString& lay
         d.fixedRows = 2;
         d.fixedColumns = 2;
         d.valuesVisible = true;
-        d.valuesCaption = valuesCaption(read.content.displayMode);
+        d.valuesMode = read.content.displayMode;
     }
     if (read.failure) {
         d.failure = read.failure->number;
