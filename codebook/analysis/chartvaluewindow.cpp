@@ -3,32 +3,31 @@
 #include "numbertext.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace vty::analysis {
 
 namespace {
 
-struct QuestionTexts {
-    const char16_t* first;
-    const char16_t* second;
-};
-
-QuestionTexts questionTexts(WindowDimension dimension)
+// The two looked-up parts of the question of a dimension; they keep their
+// blanks as the German interface shows them.
+std::pair<QString, QString> questionTexts(WindowDimension dimension, const vty::engines::TextLookup& getText)
 {
+    using vty::engines::lookUp;
     switch (dimension) {
     case WindowDimension::FrequencyValues:
-        return {u"Es sind mehr als", u"Ausprägungen vorhanden. "};
+        return {lookUp(getText, QStringLiteral("Es sind mehr als")), lookUp(getText, QStringLiteral("Ausprägungen vorhanden. "))};
     case WindowDimension::CrosstabRows:
-        return {u"Es sind mehr als", u"Zeilen vorhanden. "};
+        return {lookUp(getText, QStringLiteral("Es sind mehr als")), lookUp(getText, QStringLiteral("Zeilen vorhanden. "))};
     case WindowDimension::CrosstabColumns:
-        return {u"Es sind mehr als ", u" Spalten vorhanden. "};
+        return {lookUp(getText, QStringLiteral("Es sind mehr als ")), lookUp(getText, QStringLiteral(" Spalten vorhanden. "))};
     case WindowDimension::ComparisonValues:
-        return {u"Es sind mehr als ", u" Zeilen vorhanden. "};
+        return {lookUp(getText, QStringLiteral("Es sind mehr als ")), lookUp(getText, QStringLiteral(" Zeilen vorhanden. "))};
     case WindowDimension::ComparisonEntries:
         break;
     }
-    return {u"Es sind mehr als ", u" Spalten vorhanden. "};
+    return {lookUp(getText, QStringLiteral("Es sind mehr als ")), lookUp(getText, QStringLiteral(" Spalten vorhanden. "))};
 }
 
 bool ignoredInNumber(QChar c)
@@ -84,10 +83,9 @@ double leadingNumber(QStringView text)
 QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, int uiLanguage,
                          const vty::engines::TextLookup& getText)
 {
-    const QuestionTexts texts = questionTexts(dimension);
+    const auto [first, second] = questionTexts(dimension, getText);
     const QString max = QString::number(maxItems);
-    QString prompt = vty::engines::lookUp(getText, QString::fromUtf16(texts.first)) + u' ' + max + u' '
-                   + vty::engines::lookUp(getText, QString::fromUtf16(texts.second));
+    QString prompt = first + u' ' + max + u' ' + second;
     if (uiLanguage == 0)
         prompt += QStringLiteral(" Die Grafik wird maximal ") + max
                 + QStringLiteral(" Werte darstellen. Bitte geben Sie den ersten Wert ein:");

@@ -40,11 +40,14 @@ bool setMissingButtonActs(const QString& tag, const GridSelection& s)
     return true;
 }
 
-std::optional<Recalculation> askRecalculation(const std::function<bool(const QString&)>& yes, bool fromCalculateButton)
+std::optional<Recalculation> askRecalculation(const std::function<bool(const QString&)>& yes, bool fromCalculateButton,
+                                              const vty::engines::TextLookup& getText)
 {
-    if (!yes(QStringLiteral("Möchten Sie die Tabelle neuberechnen?")))
+    using vty::engines::lookUp;
+    if (!yes(lookUp(getText, QStringLiteral("Möchten Sie die Tabelle neuberechnen?"))))
         return std::nullopt;
-    const bool restore = yes(QStringLiteral("Möchten Sie die ursprünglichen Missing Value Definitionen wiederherstellen?"));
+    const bool restore =
+        yes(lookUp(getText, QStringLiteral("Möchten Sie die ursprünglichen Missing Value Definitionen wiederherstellen?")));
     return Recalculation{!restore, restore && fromCalculateButton};
 }
 

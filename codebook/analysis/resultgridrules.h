@@ -3,6 +3,7 @@
 // double-click toggles a missing mark or asks for a recalculation, the two
 // questions of a recalculation, and which rows or columns the position
 // dialog lists and how its new order is carried into the table.
+#include "enginetypes.h"
 #include "positionlist.h"
 #include "resultgrid.h"
 
@@ -55,11 +56,11 @@ struct Recalculation {
 };
 // "Möchten Sie die Tabelle neuberechnen?" (No: nothing happens), then
 // "Möchten Sie die ursprünglichen Missing Value Definitionen
-// wiederherstellen?". `yes` asks one question (Yes/No) and tells whether
-// the answer was Yes. The calculate button also restores the window's
+// wiederherstellen?" in the interface language. `yes` asks one question
+// (Yes/No) and tells whether the answer was Yes. The calculate button also restores the window's
 // missing values on Yes.
 std::optional<Recalculation> askRecalculation(const std::function<bool(const QString& question)>& yes,
-                                              bool fromCalculateButton);
+                                              bool fromCalculateButton, const vty::engines::TextLookup& getText = {});
 
 // The list tags of the position dialog for a table's rows and columns.
 inline constexpr char kOrderRowsTag[] = "MSFlxGrdZeile";

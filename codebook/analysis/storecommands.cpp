@@ -11,12 +11,17 @@ using vty::engines::ResultGrid;
 
 namespace {
 
-const QString kError = QStringLiteral("Fehler");
+using vty::engines::lookUp;
 
 void tell(const StoreDialogs& dialogs, const QString& text)
 {
     if (dialogs.message)
         dialogs.message(text);
+}
+
+void refuse(const StoreDialogs& dialogs)
+{
+    tell(dialogs, lookUp(dialogs.getText, QStringLiteral("Fehler")));
 }
 
 bool confirmed(const StoreDialogs& dialogs, bool batchRun, const QString& question)
@@ -31,7 +36,7 @@ StoreOutcome saveTable(ResultStore& store, const VariableKey& key, const TableTo
 {
     const std::optional<StoredTable> stored = store.table(key);
     if (!stored || !table.grid || table.grid->rows() == 0 || table.grid->cols() == 0) {
-        tell(dialogs, kError);
+        refuse(dialogs);
         return StoreOutcome::Refused;
     }
     const ResultGridTable grid(*table.grid);
@@ -46,7 +51,7 @@ StoreOutcome saveTable(ResultStore& store, const VariableKey& key, const TableTo
         return StoreOutcome::Refused;
     }
     if (!stored->content.isEmpty()
-        && !confirmed(dialogs, batchRun, QStringLiteral("Möchten Sie die gespeicherte Tabelle überschreiben?")))
+        && !confirmed(dialogs, batchRun, lookUp(dialogs.getText, QStringLiteral("Möchten Sie die gespeicherte Tabelle überschreiben?"))))
         return StoreOutcome::Cancelled;
     return store.writeTable(key, content.value, layout.value) ? StoreOutcome::Done : StoreOutcome::Refused;
 }
@@ -56,7 +61,7 @@ StoreOutcome deleteTable(ResultStore& store, const VariableKey& key, bool batchR
     const std::optional<StoredTable> stored = store.table(key);
     if (!stored || stored->content.isEmpty())
         return StoreOutcome::Nothing;
-    if (!confirmed(dialogs, batchRun, QStringLiteral("Möchten Sie die gespeicherte Tabelle löschen?")))
+    if (!confirmed(dialogs, batchRun, lookUp(dialogs.getText, QStringLiteral("Möchten Sie die gespeicherte Tabelle löschen?"))))
         return StoreOutcome::Cancelled;
     return store.clearTable(key) ? StoreOutcome::Done : StoreOutcome::Nothing;
 }
@@ -120,7 +125,7 @@ StoreOutcome saveGraph(ResultStore& store, const VariableKey& key, const GraphTo
 {
     const std::optional<StoredGraph> stored = store.graph(key);
     if (!stored || !graph.shown || graph.picture.isNull()) {
-        tell(dialogs, kError);
+        refuse(dialogs);
         return StoreOutcome::Refused;
     }
     const auto layout = rs::writeGraphLayoutString({graph.title, graph.widthTwips, graph.heightTwips, graph.explanation});
@@ -134,7 +139,7 @@ StoreOutcome saveGraph(ResultStore& store, const VariableKey& key, const GraphTo
         return StoreOutcome::Refused;
     }
     if (!stored->empty()
-        && !confirmed(dialogs, batchRun, QStringLiteral("Möchten Sie die gespeicherte Grafik überschreiben?")))
+        && !confirmed(dialogs, batchRun, lookUp(dialogs.getText, QStringLiteral("Möchten Sie die gespeicherte Grafik überschreiben?"))))
         return StoreOutcome::Cancelled;
     return store.writeGraph(key, picture.value, layout.value) ? StoreOutcome::Done : StoreOutcome::Refused;
 }
@@ -144,7 +149,7 @@ StoreOutcome deleteGraph(ResultStore& store, const VariableKey& key, bool batchR
     const std::optional<StoredGraph> stored = store.graph(key);
     if (!stored || stored->empty())
         return StoreOutcome::Nothing;
-    if (!confirmed(dialogs, batchRun, QStringLiteral("Möchten Sie die gespeicherte Grafik löschen?")))
+    if (!confirmed(dialogs, batchRun, lookUp(dialogs.getText, QStringLiteral("Möchten Sie die gespeicherte Grafik löschen?"))))
         return StoreOutcome::Cancelled;
     return store.clearGraph(key) ? StoreOutcome::Done : StoreOutcome::Nothing;
 }

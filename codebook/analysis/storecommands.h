@@ -5,6 +5,7 @@
 // string the writers refuse, a grid without cells and a chart that could
 // not be made are refused with a message, and the stored pair is left as
 // it was.
+#include "enginetypes.h"
 #include "resultgrid.h"
 #include "resultstore.h"
 #include "tablestring.h"
@@ -17,10 +18,11 @@
 
 namespace vty::analysis {
 
-// How a command talks to the user. Texts are German; the window looks them up.
+// How a command talks to the user, in the interface language.
 struct StoreDialogs {
     std::function<void(const QString& text)> message;    // OK only
     std::function<bool(const QString& question)> confirm; // OK / Cancel: true on OK
+    vty::engines::TextLookup getText;                    // the texts of both
 };
 
 enum class StoreOutcome {

@@ -27,7 +27,13 @@ bool looksNumeric(const QString& text)
 
 QString valuesCaption(const QString& modeLetter, const std::function<QString(const QString&)>& getText)
 {
-    return getText(rs::displayModeName(rs::displayModeIndex(modeLetter)));
+    if (modeLetter == QLatin1String("S"))
+        return getText(QStringLiteral("Spaltenprozente"));
+    if (modeLetter == QLatin1String("Z"))
+        return getText(QStringLiteral("Zeilenprozente"));
+    if (modeLetter == QLatin1String("G"))
+        return getText(QStringLiteral("Gesamtprozente"));
+    return getText(QStringLiteral("absolute Werte"));
 }
 
 StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout)

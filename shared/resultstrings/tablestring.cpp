@@ -318,16 +318,6 @@ int displayModeIndex(const QString& letter)
     return 0;
 }
 
-QString displayModeName(int variantIndex)
-{
-    switch (variantIndex) {
-    case 1: return QStringLiteral("Spaltenprozente");
-    case 2: return QStringLiteral("Zeilenprozente");
-    case 3: return QStringLiteral("Gesamtprozente");
-    default: return QStringLiteral("absolute Werte");
-    }
-}
-
 QString countFlag(bool includeCounts, bool countsFirst)
 {
     if (!includeCounts)

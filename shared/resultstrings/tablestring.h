@@ -125,10 +125,6 @@ Written<QString> writeTableLayoutString(const TableGrid& grid);
 QString displayModeLetter(int variantIndex);
 // The variant of a display letter: "A" 0, "S" 1, "Z" 2, "G" 3; any other 0.
 int displayModeIndex(const QString& letter);
-// The German name of a crosstab's display variant, as the variant chooser
-// lists it: "absolute Werte", "Spaltenprozente", "Zeilenprozente",
-// "Gesamtprozente" (any other index: the first).
-QString displayModeName(int variantIndex);
 // The count flag of a crosstab: "" without case numbers, "N" with them,
 // "NFirst" with them before the percentage.
 QString countFlag(bool includeCounts, bool countsFirst);

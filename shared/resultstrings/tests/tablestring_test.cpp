@@ -392,8 +392,6 @@ TEST(TableStringWriter, RulesForModeCountFlagAndWeight)
         EXPECT_EQ(displayModeIndex(displayModeLetter(i)), i);
     EXPECT_EQ(displayModeIndex(QStringLiteral("Q")), 0);
     EXPECT_EQ(displayModeIndex(QStringLiteral("z")), 0);
-    EXPECT_EQ(displayModeName(2), QStringLiteral("Zeilenprozente"));
-    EXPECT_EQ(displayModeName(7), QStringLiteral("absolute Werte"));
     EXPECT_EQ(countFlag(false, false), QString());
     EXPECT_EQ(countFlag(false, true), QString());
     EXPECT_EQ(countFlag(true, false), QStringLiteral("N"));
