@@ -138,6 +138,7 @@ public:
     qint32 offsetY = 0;
     float pictureWidth = 0; // mm, as last laid out
     float pictureHeight = 0;
+    const QEvent* handledEvent = nullptr; // a key handled before it reached the window
 
     double pxPerMmX() const { return w.logicalDpiX() / 25.4; }
     double pxPerMmY() const { return w.logicalDpiY() / 25.4; }
@@ -477,11 +478,16 @@ PreviewKeyState PreviewWindow::Parts::keyState() const
 
 bool PreviewWindow::Parts::keyPressed(QObject* watched, QKeyEvent* event)
 {
-    // Each key once: where it first arrives (the focused control, or the
-    // window when nothing has the focus), not again as it travels up.
-    QWidget* focus = QApplication::focusWidget();
-    if (watched != focus && !(watched == &w && (!focus || !w.isAncestorOf(focus))))
-        return false;
+    // Each key once: where it first arrives, not again when a control lets
+    // it travel up to the window.
+    if (watched == &w) {
+        const bool seen = event == handledEvent;
+        handledEvent = nullptr;
+        if (seen)
+            return false;
+    } else {
+        handledEvent = nullptr;
+    }
     const PreviewKeyAction action = PreviewKeyFor(event->key(), event->modifiers(), keyState());
     switch (action.kind) {
     case PreviewKeyAction::Discard: return true;
@@ -506,9 +512,19 @@ bool PreviewWindow::Parts::keyPressed(QObject* watched, QKeyEvent* event)
         const bool passes = shift == Qt::AltModifier || shift == Qt::ShiftModifier
                             || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab
                             || event->key() == Qt::Key_Backtab;
+        if (passes && action.kind != PreviewKeyAction::None)
+            handledEvent = event;
         return !passes;
     }
-    return action.kind != PreviewKeyAction::None && watched != txtGoto;
+    if (watched == txtGoto && action.kind != PreviewKeyAction::None) {
+        // The caret keys move the page and the caret alike.
+        const bool caretKey = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right
+                              || event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+        if (caretKey)
+            handledEvent = event;
+        return !caretKey;
+    }
+    return action.kind != PreviewKeyAction::None;
 }
 
 // ----------------------------------------------------------------- window

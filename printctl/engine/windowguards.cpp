@@ -13,7 +13,8 @@ namespace {
 // Ignores close requests that come from outside the window.
 class CloseRefusal : public QObject {
 public:
-    using QObject::QObject;
+    explicit CloseRefusal(QObject* window) : QObject(window) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("vtyCloseRefusal"); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -48,7 +49,7 @@ void DisableXButton(QWidget* window, bool remove)
 {
     if (!window)
         return;
-    auto* refusal = window->findChild<CloseRefusal*>(QString(), Qt::FindDirectChildrenOnly);
+    QObject* refusal = window->findChild<QObject*>(CloseRefusal::name(), Qt::FindDirectChildrenOnly);
     if (remove) {
         window->setWindowFlags(window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         window->setWindowFlag(Qt::WindowCloseButtonHint, false);
