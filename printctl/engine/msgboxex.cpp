@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -85,6 +86,19 @@ QRect twipsRect(int left, int top, int width, int height)
     return {pixels(left), pixels(top), pixels(width), pixels(height)};
 }
 
+// The small picture at the right end of the title bar: three pages.
+QPixmap decoration()
+{
+    QPixmap picture(17, 15);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(60, 60, 60));
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i)
+        painter.drawRect(2 + i * 3, 1 + i * 2, 8, 9);
+    return picture;
+}
+
 // The title bar of a box: a label in the active-title colours; dragging it
 // moves the box.
 class TitleBarLabel : public QLabel {
@@ -138,7 +152,7 @@ protected:
         m_title->setGeometry(twipsRect(25, 5, widthTwips - 55, 240));
         m_decoration = new QLabel(this);
         m_decoration->setObjectName(QStringLiteral("Image4"));
-        m_decoration->setPixmap(style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(17, 15));
+        m_decoration->setPixmap(decoration());
         m_decoration->setGeometry(pixels(widthTwips - 350), pixels(5) + 1, 17, 15);
         if (leftTwips == 0 && topTwips == 0) {
             const QRect desktop = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
@@ -187,6 +201,10 @@ public:
         text->setObjectName(QStringLiteral("Label2"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Six lines fit the label, as in the boxes' design.
+        QFont small = text->font();
+        small.setPixelSize(11);
+        text->setFont(small);
         text->setGeometry(twipsRect(105, 360, kMsgLabelWidth, kMsgLabelHeight));
         // The text starts right of the icon.
         text->setContentsMargins(picture.isNull() ? 0 : pixels(150 + 615 + 120 - 105), 0, 0, 0);

@@ -92,9 +92,20 @@ private:
     QWidget* m_window;
 };
 
-QIcon toolIcon(const QStyle* style, const char* themeName, QStyle::StandardPixmap fallback)
+// The print button's picture: the theme's printer, or a drawn one.
+QIcon printIcon()
 {
-    return QIcon::fromTheme(QString::fromLatin1(themeName), style->standardIcon(fallback));
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(50, 50, 50));
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 1, 7, 5);   // the paper going in
+    painter.setBrush(QColor(150, 150, 150));
+    painter.drawRect(1, 6, 13, 6);  // the body
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 10, 7, 5);  // the page coming out
+    return QIcon::fromTheme(QStringLiteral("document-print"), QIcon(picture));
 }
 
 } // namespace
@@ -218,7 +229,7 @@ void PreviewWindow::Parts::build()
     cboZoom->setCurrentIndex(cboZoom->count() - 1); // whole page
     tbToolBar->addWidget(cboZoom);
     tbToolBar->addSeparator();
-    print = addButton("print", toolIcon(style, "document-print", QStyle::SP_DialogSaveButton),
+    print = addButton("print", printIcon(),
                       english ? QStringLiteral("Print") : QStringLiteral("Drucken"));
     tbToolBar->addSeparator();
     info = addButton("info", style->standardIcon(QStyle::SP_MessageBoxInformation),
