@@ -372,10 +372,12 @@ clsInteraction& MessageBoxInstance()
 
 void setMessageBoxInstance(clsInteraction* instance) { g_instance = instance; }
 
-qint32 ShowAttention(const QString& text, qint32 icon)
+qint32 ShowAttention(const QString& text, qint32 icon) { return ShowNotice(QStringLiteral("Attention"), text, icon); }
+
+qint32 ShowNotice(const QString& title, const QString& text, qint32 icon)
 {
     MsgBoxEx box;
-    box.Title = QStringLiteral("Attention");
+    box.Title = title;
     box.Text = text;
     box.Captions[0] = QStringLiteral("OK");
     box.img = icon;

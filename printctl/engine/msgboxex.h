@@ -103,8 +103,10 @@ clsInteraction& MessageBoxInstance();
 // Puts another object in force (tests); null restores the engine's own.
 void setMessageBoxInstance(clsInteraction* instance);
 
-// The box the engine's windows show for a notice: title "Attention", the
-// text, one "OK" button that is default and cancel button, centred.
+// The box the engine's windows show for a notice: the title, the text, one
+// "OK" button that is default and cancel button, centred.
+qint32 ShowNotice(const QString& title, const QString& text, qint32 icon);
+// The same titled "Attention".
 qint32 ShowAttention(const QString& text, qint32 icon);
 
 } // namespace vty::printctl

@@ -375,14 +375,7 @@ void PreviewWindow::Parts::goToPage()
         txtGoto->setFocus();
         txtGoto->selectAll();
     } else if (!result.message.isEmpty()) {
-        MsgBoxEx box;
-        box.Title = QStringLiteral("Attention");
-        box.Text = result.message;
-        box.Captions[0] = QStringLiteral("OK");
-        box.img = kIconExclamation;
-        box.DefaultIdx = 1;
-        box.CancelIdx = 1;
-        MessageBoxInstance().ShowMsgBox(box);
+        ShowAttention(result.message, kIconExclamation);
     }
 }
 
@@ -407,14 +400,7 @@ void PreviewWindow::Parts::showInfo()
     data.printableWidth = doc.PrintableWidth();
     data.printableHeight = doc.PrintableHeight();
     data.pictureWidth = pictureWidth;
-    MsgBoxEx box;
-    box.Title = QStringLiteral("Information");
-    box.Text = PreviewInfoText(data, DialogLanguage(), QLocale());
-    box.Captions[0] = QStringLiteral("OK");
-    box.img = kIconInformation;
-    box.DefaultIdx = 1;
-    box.CancelIdx = 1;
-    MessageBoxInstance().ShowMsgBox(box);
+    ShowNotice(QStringLiteral("Information"), PreviewInfoText(data, DialogLanguage(), QLocale()), kIconInformation);
 }
 
 void PreviewWindow::Parts::horizontalChanged()

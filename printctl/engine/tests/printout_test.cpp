@@ -200,54 +200,57 @@ QString uniqueTitle(const char* stem)
     return QString::fromLatin1(stem) + QString::number(getpid()) + QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
-TEST(PrintToCups, AJobThroughTheCupsPdfQueue)
-{
-    const CupsPdfQueue queue = findCupsPdfQueue();
-    if (!queue.skipReason.isEmpty())
-        GTEST_SKIP() << queue.skipReason.toStdString();
-    ASSERT_TRUE(queue.failure.isEmpty()) << queue.failure.toStdString();
+// A document on a printer of its own, printed through the test queue.
+class PrintToCups : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        queue = findCupsPdfQueue();
+        if (!queue.skipReason.isEmpty())
+            GTEST_SKIP() << queue.skipReason.toStdString();
+        ASSERT_TRUE(queue.failure.isEmpty()) << queue.failure.toStdString();
+    }
+    std::unique_ptr<QPrinterDevice> device(qint32 pages, const char* titleStem)
+    {
+        FillPages(doc, pages);
+        title = uniqueTitle(titleStem);
+        return QPrinterDevice::forPrinter(queue.name, title);
+    }
+
+    CupsPdfQueue queue;
     FakePrinter own;
-    clsPrint doc(own);
-    FillPages(doc, 2);
-    const QString title = uniqueTitle("VantryCupsJob");
-    std::unique_ptr<QPrinterDevice> device = QPrinterDevice::forPrinter(queue.name, title);
-    ASSERT_NE(device, nullptr);
-    EXPECT_EQ(device->deviceName(), queue.name);
+    clsPrint doc{own};
     RecordingJobEvents events;
-    ASSERT_EQ(RunPrintJob(doc, *device, events), PrintOutcome::Printed) << events.messages.join(QLatin1Char('\n')).toStdString();
+    QString title;
+};
+
+TEST_F(PrintToCups, AJobThroughTheCupsPdfQueue)
+{
+    const std::unique_ptr<QPrinterDevice> printer = device(2, "VantryCupsJob");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->deviceName(), queue.name);
+    ASSERT_EQ(RunPrintJob(doc, *printer, events), PrintOutcome::Printed)
+        << events.messages.join(QLatin1Char('\n')).toStdString();
     const QString output = waitForOutput(queue.outputFolder, title);
     ASSERT_FALSE(output.isEmpty()) << "no output of cups-pdf in " << queue.outputFolder.toStdString();
     EXPECT_EQ(pagesOf(output), (QStringList{QStringLiteral("1/1"), QStringLiteral("2/2")}));
     QFile::remove(output);
 }
 
-TEST(PrintToCups, ACancelledJobNeverReachesCups)
+TEST_F(PrintToCups, ACancelledJobNeverReachesCups)
 {
-    const CupsPdfQueue queue = findCupsPdfQueue();
-    if (!queue.skipReason.isEmpty())
-        GTEST_SKIP() << queue.skipReason.toStdString();
-    ASSERT_TRUE(queue.failure.isEmpty()) << queue.failure.toStdString();
-    FakePrinter own;
-    clsPrint doc(own);
-    FillPages(doc, 3);
-    const QString title = uniqueTitle("VantryCupsCancel");
-    std::unique_ptr<QPrinterDevice> device = QPrinterDevice::forPrinter(queue.name, title);
-    ASSERT_NE(device, nullptr);
-    RecordingJobEvents events;
-    events.beforePage = [&doc](int page) {
+    const std::unique_ptr<QPrinterDevice> printer = device(3, "VantryCupsCancel");
+    ASSERT_NE(printer, nullptr);
+    events.beforePage = [this](int page) {
         if (page == 2)
             doc.KillDoc();
     };
-    EXPECT_EQ(RunPrintJob(doc, *device, events), PrintOutcome::Cancelled);
+    EXPECT_EQ(RunPrintJob(doc, *printer, events), PrintOutcome::Cancelled);
     EXPECT_FALSE(cupsHasJobTitled(queue.name, title));
 }
 
-TEST(PrintToCups, TheInstalledPrintersAreThoseOfCups)
+TEST_F(PrintToCups, TheInstalledPrintersAreThoseOfCups)
 {
-    const CupsPdfQueue queue = findCupsPdfQueue();
-    if (!queue.skipReason.isEmpty())
-        GTEST_SKIP() << queue.skipReason.toStdString();
-    ASSERT_TRUE(queue.failure.isEmpty()) << queue.failure.toStdString();
     bool listed = false;
     for (const InstalledPrinter& printer : InstalledPrinters())
         listed = listed || printer.name == queue.name;
