@@ -173,6 +173,22 @@ CellArray cellArrayOf(const ParsedTable& table, const AnalysisTableOptions& opti
 
 float rowHeightOf(const AnalysisTableOptions& o) { return static_cast<float>(o.fontSize / 2 + 1) * o.tableZoom; }
 
+// What the title block and the table share: row heights and fonts scaled by
+// the table zoom, one block of columns, no bold body.
+void setSharedFields(clsTableAttributes& t, const AnalysisTableOptions& o)
+{
+    t.TitleHeight = rowHeightOf(o);
+    t.BodyHeight = rowHeightOf(o);
+    t.BodyFontBold = false;
+    t.TotalColumns = 1;
+    t.ColumnSpacing = 2;
+    t.BorderColor = 0;
+    t.BodyFontSize = static_cast<float>(o.fontSize) * o.tableZoom;
+    t.TitleFontSize = static_cast<float>(o.fontSize) * o.tableZoom;
+    t.BodyFontName = o.fontName;
+    t.TitleFontName = o.fontName;
+}
+
 void addTitleBlock(clsPrint& document, const ParsedTable& table, const AnalysisTableOptions& o)
 {
     CellArray title(7, 2);
@@ -181,17 +197,8 @@ void addTitleBlock(clsPrint& document, const ParsedTable& table, const AnalysisT
     title(1, 2) = subtitleOf(table, o);
     clsTableAttributes& block = document.Tables.Add(title, static_cast<float>(o.left), 0, 1, 0.5f, false, true, o.zoom);
     block.KeepWithFollowing = o.keepTitleWithTable;
-    block.TitleHeight = rowHeightOf(o);
-    block.BodyHeight = rowHeightOf(o);
     block.FirstRowIsTitle = false;
-    block.BodyFontBold = false;
-    block.TotalColumns = 1;
-    block.ColumnSpacing = 2;
-    block.BorderColor = 0;
-    block.BodyFontSize = static_cast<float>(o.fontSize) * o.tableZoom;
-    block.TitleFontSize = static_cast<float>(o.fontSize) * o.tableZoom;
-    block.BodyFontName = o.fontName;
-    block.TitleFontName = o.fontName;
+    setSharedFields(block, o);
     const float width = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
     block.Columns.Add(width - static_cast<float>(o.left), 0, 0x120);
     block.Columns.Add(0, 0, 0);
@@ -266,20 +273,11 @@ void addAnalysisTable(clsPrint& document, const ParsedTable& table, const Analys
     t.ColumnBreakFix = table.kind == Kind::Crosstab ? o.columnBreakFix : 0;
     t.AutoAlign = true;
     t.SupportsColumnBreaks = true;
-    t.TitleHeight = rowHeightOf(o);
-    t.BodyHeight = rowHeightOf(o);
     t.FirstRowIsTitle = true;
     t.SecondRowIsTitle = table.kind == Kind::Crosstab;
     t.TitleFontBold = false;
     t.BorderWidth = 0;
-    t.BodyFontBold = false;
-    t.TotalColumns = 1;
-    t.ColumnSpacing = 2;
-    t.BorderColor = 0;
-    t.BodyFontSize = static_cast<float>(o.fontSize) * o.tableZoom;
-    t.TitleFontSize = static_cast<float>(o.fontSize) * o.tableZoom;
-    t.BodyFontName = o.fontName;
-    t.TitleFontName = o.fontName;
+    setSharedFields(t, o);
     addColumns(t, table);
     t.BodyWordWrap = true;
     t.AlternateRowColors = o.alternateRows;

@@ -15,6 +15,8 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace vty::printctl {
 
@@ -80,6 +82,15 @@ QString Tcf(const dao::Recordset& record, const QString& field);
 // "Fehlernummer: " number, "Beschreibung: " the standard description of the
 // number, "Logtext: " the log text; critical icon, OK, title "Folivo13".
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText = {});
+
+// The rows of tsys_Options (name, value) in table order, and the value of
+// the first row of a name (compared without regard to case, as Jet finds).
+using OptionRows = std::vector<std::pair<QString, QString>>;
+OptionRows readOptionRows(dao::Database& database);
+std::optional<QString> optionValue(const OptionRows& options, const QString& name);
+
+// Whether the codebook has a table of exactly that name (letter case counts).
+bool hasTableNamedExactly(dao::Database& database, const QString& name);
 
 // The name of an existing table, view or stored query of the database whose
 // name equals ‹name› without regard to case, when ‹name› is a plain

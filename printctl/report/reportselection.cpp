@@ -204,15 +204,6 @@ QString existingTable(dao::Database& database, const QString& name)
     return dao::bracketIdentifier(*table);
 }
 
-std::optional<QString> optionValue(const std::vector<std::pair<QString, QString>>& options, const QString& name)
-{
-    for (const auto& [optionName, value] : options) {
-        if (optionName.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QStringList selectionItems(const QString& selection)
@@ -310,11 +301,7 @@ void completeDescriptionQuery(ReportState& state, dao::Database& database)
 void readDatabaseOptions(ReportState& state, dao::Database& database)
 {
     const ReportParameters& p = state.parameters;
-    bool hasOptions = false;
-    dao::TableDefs& tables = database.tableDefs();
-    for (int i = 0; i < tables.count() && !hasOptions; ++i)
-        hasOptions = tables.item(i)->name() == QLatin1String("tsys_Options");
-    if (!hasOptions) {
+    if (!hasTableNamedExactly(database, QStringLiteral("tsys_Options"))) {
         const bool studyReport = p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies
                                  || p.reportType == reporttype::StudyDescription;
         state.databaseHeading = studyReport ? state.firstStudy : QString();
@@ -327,13 +314,7 @@ void readDatabaseOptions(ReportState& state, dao::Database& database)
     }
     description->close();
 
-    std::vector<std::pair<QString, QString>> options;
-    RecordsetPtr rows = database.openRecordset(QStringLiteral("tsys_Options"), dao::dbOpenSnapshot);
-    while (!rows->eof()) {
-        options.emplace_back(Tcf(*rows, QStringLiteral("dt_OptionName")), Tcf(*rows, QStringLiteral("dt_OptionValue")));
-        rows->moveNext();
-    }
-    rows->close();
+    const OptionRows options = readOptionRows(database);
     if (options.empty())
         return;
     if (const auto show = optionValue(options, QStringLiteral("ShowVarGroupInfo")))

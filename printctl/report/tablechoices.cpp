@@ -6,38 +6,12 @@
 
 namespace vty::printctl {
 
-namespace {
-
-bool hasTableNamedExactly(dao::Database& database, const QString& name)
-{
-    dao::TableDefs& tables = database.tableDefs();
-    for (int i = 0; i < tables.count(); ++i) {
-        if (tables.item(i)->name() == name)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 QStringList studyViews(dao::Database& database)
 {
     if (!hasTableNamedExactly(database, QStringLiteral("tsys_Options")))
         return {QStringLiteral("Study")};
-    std::vector<std::pair<QString, QString>> options;
-    RecordsetPtr rows = database.openRecordset(QStringLiteral("tsys_Options"), dao::dbOpenSnapshot);
-    while (!rows->eof()) {
-        options.emplace_back(Tcf(*rows, QStringLiteral("dt_OptionName")), Tcf(*rows, QStringLiteral("dt_OptionValue")));
-        rows->moveNext();
-    }
-    rows->close();
-    const auto value = [&options](const QString& name) -> std::optional<QString> {
-        for (const auto& [optionName, optionValue] : options) {
-            if (optionName.compare(name, Qt::CaseInsensitive) == 0)
-                return optionValue;
-        }
-        return std::nullopt;
-    };
+    const OptionRows options = readOptionRows(database);
+    const auto value = [&options](const QString& name) { return optionValue(options, name); };
     QStringList views;
     const std::optional<QString> count = value(QStringLiteral("NumberOfFrmExplorers"));
     const int n = count ? count->trimmed().toInt() : 0;

@@ -3,6 +3,7 @@
 // it never changes.
 
 #include "reportdatabase.h"
+#include "tablechoices.h"
 #include "reporttestsupport.h"
 
 #include "dao.h"
@@ -175,6 +176,27 @@ TEST_F(ReaderTest, TheErrorBoxAndFieldTexts)
     EXPECT_EQ(Tcf(QVariant(0)), QStringLiteral("0"));
     EXPECT_EQ(Tcf(QVariant(2001)), QStringLiteral("2001"));
     EXPECT_EQ(Tcf(QVariant(QStringLiteral("Text"))), QStringLiteral("Text"));
+}
+
+TEST_F(ReaderTest, TheTablesTheDialogOffers)
+{
+    auto db = dao::DBEngine::instance().openDatabase(extended().codebook, false, true);
+    EXPECT_EQ(studyViews(*db), QStringList{QStringLiteral("Study")});
+    EXPECT_EQ(categoryTables(*db), QStringList{QStringLiteral("Topic")});
+    db->close();
+    // A third tree type of study type (its type written with blanks), and a
+    // fourth without a table row; then without options the one view "Study".
+    const ReportFixture bare = writeReportFixture(QStringLiteral("nooptions"));
+    auto writable = dao::DBEngine::instance().openDatabase(bare.codebook);
+    writable->execute(QStringLiteral("UPDATE tsys_Options SET dt_OptionValue = '4' WHERE dt_OptionName = 'NumberOfFrmExplorers'"));
+    writable->execute(QStringLiteral("INSERT INTO tsys_Options VALUES ('frmExplorer3Type', ' 1 '), ('frmExplorer3Table', 'Waves'), "
+                                     "('frmExplorer4Type', '1')"));
+    EXPECT_EQ(studyViews(*writable), (QStringList{QStringLiteral("Study"), QStringLiteral("Waves")}));
+    writable->execute(QStringLiteral("DROP TABLE tsys_Options"));
+    EXPECT_EQ(studyViews(*writable), QStringList{QStringLiteral("Study")});
+    writable->close();
+    EXPECT_TRUE(usesStudyViews(0) && usesStudyViews(1) && usesStudyViews(5) && usesStudyViews(10));
+    EXPECT_FALSE(usesStudyViews(2) || usesStudyViews(4) || usesStudyViews(9));
 }
 
 } // namespace
