@@ -13,6 +13,7 @@
 #include "runtimeerror.h"
 
 #include "jetdialect.h"
+#include "variablequery.h"
 
 namespace vty::printctl {
 
@@ -164,7 +165,7 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
     if (p.reportType == reporttype::SeveralNodes && p.sortNodes)
         selection = sortedByName(selection);
 
-    const QString view = QStringLiteral("qry_") + p.table + QStringLiteral("Variable");
+    const QString view = codebookdb::variableQueryName(p.table);
     for (const QString& item : selectionItems(selection)) {
         const auto [id, itemName] = splitSelectionItem(item);
         NodePass pass;

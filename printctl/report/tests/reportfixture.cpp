@@ -1,9 +1,9 @@
 #include "reportfixture.h"
 
-#include "codebookwriter.h"
 #include "dao.h"
 #include "graphstring.h"
 #include "testenv.h"
+#include "variablequery.h"
 
 #include <QDir>
 #include <QImage>
@@ -154,8 +154,7 @@ ReportFixture writeReportFixture(const QString& name)
         };
         for (const QVariantList& link : links)
             db->execute(QStringLiteral("INSERT INTO trel_VariableTopic VALUES (?, ?, ?)"), link);
-        db->createQueryDef(QStringLiteral("qry_TopicVariable"),
-                           samplegen::categoryVariableQuery(QStringLiteral("Topic"), QStringLiteral("Study")));
+        EXPECT_TRUE(codebookdb::ensureVariableQuery(*db, QStringLiteral("Topic"), QStringLiteral("Study")));
         workspace.commitTrans();
         db->close();
     }
