@@ -114,9 +114,11 @@ qint16 CVTYDBase::ReadStudies(const QString& tableName, RecordsetPtr& rst)
     if (!table)
         return readresult::Failed;
     return guarded<qint16>(QStringLiteral("ReadStudies"), readresult::Failed, [&]() {
-        return openInto(QStringLiteral("SELECT id_StudyNo, dt_StudyTitle, dt_EnStudyTitle, fid, [order] FROM %1 "
-                                       "ORDER BY rowid")
-                            .arg(dao::bracketIdentifier(*table)),
+        // A local table in the order of its rows; a stored query or a link as it delivers them.
+        dao::TableDefs& tables = m_database->tableDefs();
+        const bool localTable = tables.contains(*table) && !tables.item(*table)->isLink();
+        return openInto(QStringLiteral("SELECT id_StudyNo, dt_StudyTitle, dt_EnStudyTitle, fid, [order] FROM %1%2")
+                            .arg(dao::bracketIdentifier(*table), localTable ? QStringLiteral(" ORDER BY rowid") : QString()),
                         {}, rst);
     });
 }

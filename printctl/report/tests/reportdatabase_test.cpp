@@ -32,6 +32,7 @@ protected:
             db->execute(QStringLiteral("CREATE TABLE tkey_Lonely (id INTEGER PRIMARY KEY, fid INTEGER, [order] INTEGER, "
                                        "dt_IndicatorName TEXT, dt_EnIndicatorName TEXT)"));
             db->execute(QStringLiteral("INSERT INTO tkey_Lonely VALUES (1, 0, 1, 'Allein', 'Alone')"));
+            db->createQueryDef(QStringLiteral("tkey_StudyView"), QStringLiteral("SELECT * FROM tkey_Study WHERE fid = '1'"));
             db->close();
             return copy;
         }();
@@ -79,6 +80,11 @@ TEST_F(ReaderTest, StudiesInTableOrderAndTheTableCheckIgnoresCase)
               (QStringList{QStringLiteral("1"), QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")}));
     EXPECT_EQ(column(*rows, QStringLiteral("dt_EnStudyTitle")).at(2), QString()); // Null reads as empty
     EXPECT_EQ(column(*rows, QStringLiteral("order")).at(3), QStringLiteral("3"));
+
+    // A stored query serves as a study table too.
+    RecordsetPtr view;
+    ASSERT_EQ(reader.ReadStudies(QStringLiteral("StudyView"), view), readresult::Ok);
+    EXPECT_EQ(view->recordCount(), 3);
 
     RecordsetPtr empty;
     EXPECT_EQ(reader.ReadStudies(QStringLiteral("Empty"), empty), readresult::NoRecords);
