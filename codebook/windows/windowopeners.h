@@ -39,6 +39,10 @@ struct WindowOpeners {
     // The modal dialogs, owned by the main window.
     std::function<void(QWidget* owner)> showOptionsDialog;
     std::function<void(QWidget* owner)> showGraphicOptionsDialog;
+    // The chart options for the chart of one analysis window (its number),
+    // shown modally without an owner; the dialog reads the window's chart
+    // and the part selected in it itself.
+    std::function<void(const QString& analysisWindowNumber)> showGraphicOptionsForChart;
     // The print dialog, prepared from the active child window.
     std::function<void(QWidget* owner, QWidget* activeChild)> showPrintDialog;
 };

@@ -1,6 +1,7 @@
 // Handing a result to the print control, checked against a control that
 // records what it is told.
 #include "graphstring.h"
+#include "printcontrolstandin.h"
 #include "printhandoff.h"
 #include "resultfixtures.h"
 
@@ -15,44 +16,7 @@ using vty::engines::ResultGrid;
 
 namespace {
 
-// Stands in for the print control: every call as "name=value".
-class RecordingControl : public PrintControl {
-public:
-    QStringList calls;
-    QString tableRaw;
-    QByteArray graphRaw;
-    void setDatabaseFile(const QString& f) override { calls << S("DatabaseFile=") + f; }
-    void setReportType(int t) override { calls << S("ReportType=%1").arg(t); }
-    void setReportFontSize(int s) override { calls << S("ReportFontSize=%1").arg(s); }
-    void setPageNumberLocation(int c) override { calls << S("PageNumberLocation=%1").arg(c); }
-    void setDateLocation(int c) override { calls << S("DateLocation=%1").arg(c); }
-    void setTableFontName(const QString& n) override { calls << S("TableFontName=") + n; }
-    void setOrientation(int o) override { calls << S("Orientation=%1").arg(o); }
-    void setPaperSize(int p) override { calls << S("PaperSize=%1").arg(p); }
-    void setTableZoom(double z) override { calls << S("TableZoom=%1").arg(z); }
-    void setGraphZoom(double z) override { calls << S("GraphZoom=%1").arg(z); }
-    void setTableRawString(const QString& r) override
-    {
-        calls << S("TableRawString");
-        tableRaw = r;
-    }
-    void setGraphRawString(const QByteArray& r) override
-    {
-        calls << S("GraphRawString");
-        graphRaw = r;
-    }
-    void setLanguage(int l) override { calls << S("LANGUAGE=%1").arg(l); }
-    void Preview() override { calls << S("Preview"); }
-    void PrintIt() override { calls << S("PrintIt"); }
-
-    QString value(const char* property) const
-    {
-        for (const QString& call : calls)
-            if (call.startsWith(S(property) + u'='))
-                return call.mid(call.indexOf(u'=') + 1);
-        return S("<not set>");
-    }
-};
+using RecordingControl = RecordingPrintControl;
 
 ResultPrintJob tableJob()
 {
