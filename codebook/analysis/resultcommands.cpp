@@ -18,11 +18,6 @@ namespace rs = vty::resultstrings;
 
 namespace {
 
-QString text(const QString& german)
-{
-    return services::GetText(german);
-}
-
 bool answeredYes(const QString& question)
 {
     return ui::msgBox(question, ui::vbYesNo, services::programTitle()) == ui::vbYes;
@@ -81,9 +76,9 @@ StoreDialogs ResultCommands::dialogs() const
     return d;
 }
 
-void ResultCommands::tell(const QString& german) const
+void ResultCommands::tell(const QString& message) const
 {
-    ui::msgBox(text(german), ui::vbOKOnly, services::programTitle());
+    ui::msgBox(message, ui::vbOKOnly, services::programTitle());
 }
 
 // ------------------------------------------------------------ what is shown
@@ -107,7 +102,7 @@ void ResultCommands::variantChosen(int position)
         m_host.showResultGrid(m_shown.grid());
         break;
     case ShownResult::VariantChange::Refused:
-        tell(QStringLiteral("In Vergleichsauswertung nicht erlaubt"));
+        tell(services::GetText(QStringLiteral("In Vergleichsauswertung nicht erlaubt")));
         m_host.showVariantChooser(0, true, true);
         m_host.showResultGrid(m_shown.grid());
         break;
@@ -186,7 +181,7 @@ void ResultCommands::cmdTableSave_Click()
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
     if (!db || !key) {
-        tell(QStringLiteral("Fehler"));
+        tell(services::GetText(QStringLiteral("Fehler")));
     } else {
         ResultStore store(*db);
         saveTable(store, *key, {tableHeader(), &m_shown.grid()}, m_host.batchRun(), dialogs());
@@ -204,7 +199,7 @@ void ResultCommands::cmdTableLoad_Click()
             loaded = loadTable(*stored, m_shown.tag());
     }
     if (!loaded) {
-        tell(QStringLiteral("Fehler"));
+        tell(services::GetText(QStringLiteral("Fehler")));
         return;
     }
     m_host.setResultTitle(loaded->title);
@@ -220,7 +215,7 @@ void ResultCommands::cmdTableDelete_Click()
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
     if (!db || !key) {
-        tell(QStringLiteral("Fehler"));
+        tell(services::GetText(QStringLiteral("Fehler")));
     } else {
         ResultStore store(*db);
         deleteTable(store, *key, m_host.batchRun(), dialogs());
@@ -235,7 +230,7 @@ void ResultCommands::cmdGraphSave_Click()
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
     if (!db || !key) {
-        tell(QStringLiteral("Fehler"));
+        tell(services::GetText(QStringLiteral("Fehler")));
     } else {
         ResultStore store(*db);
         saveGraph(store, *key, m_chart.graphToStore(), m_host.batchRun(), dialogs());
@@ -253,14 +248,14 @@ void ResultCommands::cmdGraphLoad_Click()
     bool layoutBroken = false;
     const std::optional<LoadedGraph> loaded = stored ? loadGraph(*stored, &layoutBroken) : std::nullopt;
     if (!loaded) {
-        tell(QStringLiteral("Fehler"));
+        tell(services::GetText(QStringLiteral("Fehler")));
         // A layout without the title's closing quote leaves the buttons as they are.
         if (!layoutBroken)
             m_host.storedResultsChanged();
         return;
     }
     m_chart.showStoredGraph(
-        *loaded, [this] { tell(QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!")); });
+        *loaded, [this] { tell(services::GetText(QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"))); });
     m_host.storedResultsChanged();
 }
 
@@ -269,7 +264,7 @@ void ResultCommands::cmdGraphDelete_Click()
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
     if (!db || !key) {
-        tell(QStringLiteral("Fehler"));
+        tell(services::GetText(QStringLiteral("Fehler")));
     } else {
         ResultStore store(*db);
         deleteGraph(store, *key, m_host.batchRun(), dialogs());
@@ -305,7 +300,7 @@ void ResultCommands::handOver(PrintMode mode)
     if (job.chart) {
         const auto raw = graphRawForPrint(m_chart.graphToStore());
         if (!raw.ok()) {
-            ui::msgBox(storedResultMessage(raw), ui::vbOKOnly, services::programTitle());
+            tell(storedResultMessage(raw));
             return;
         }
         job.graphRaw = raw.value;
@@ -314,12 +309,12 @@ void ResultCommands::handOver(PrintMode mode)
         // table store does: the control never gets a damaged table string.
         const std::optional<VariableKey> key = m_host.chosenVariable();
         if (!key || !variableHasRow(*key)) {
-            tell(QStringLiteral("Fehler"));
+            tell(services::GetText(QStringLiteral("Fehler")));
             return;
         }
         const auto raw = tableRawForPrint(tableHeader(), m_shown.grid());
         if (!raw.ok()) {
-            ui::msgBox(storedResultMessage(raw), ui::vbOKOnly, services::programTitle());
+            tell(storedResultMessage(raw));
             return;
         }
         job.tableRaw = raw.value;

@@ -104,7 +104,7 @@ public:
 
 private:
     StoreDialogs dialogs() const;
-    void tell(const QString& german) const;
+    void tell(const QString& message) const; // OK only
     void showVariantOf(const ShownResult& shown);
     void recalculateIfWanted(bool fromCalculateButton);
     vty::resultstrings::TableHeader tableHeader() const;
