@@ -102,6 +102,12 @@ QString ScanRow::text(int column) const
 
 QString ScanRow::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(m_statement, column)); }
 
+int ScanRow::fieldType(int column) const
+{
+    const char* declared = sqlite3_column_decltype(m_statement, column);
+    return declared ? detail::typeFromDeclaration(QString::fromUtf8(declared)) : 0;
+}
+
 // --------------------------------------------------------------- session
 
 ReadSession::ReadSession(std::shared_ptr<detail::Connection> connection) : m_connection(std::move(connection)) {}
@@ -121,9 +127,9 @@ QString ReadSession::databasePath() const { return m_connection->path(); }
 
 bool ReadSession::hasObject(const QString& name) const
 {
-    if (m_connection->findTable(name) || m_connection->findQuery(name))
-        return true;
-    return m_connection->hasTable(QStringLiteral("main"), name);
+    if (const auto table = m_connection->findTable(name))
+        return table->local;
+    return m_connection->findQuery(name) || m_connection->hasTable(QStringLiteral("main"), name);
 }
 
 void ReadSession::link(const QString& name, const QString& dataFile)

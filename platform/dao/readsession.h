@@ -31,6 +31,9 @@ public:
     double number(int column) const;  // the number of a number cell
     QString text(int column) const;   // the text of a text cell
     QString columnName(int column) const;
+    // The field type (DataType) of a column read from a table or link, by
+    // its declaration; 0 for a column that is computed.
+    int fieldType(int column) const;
 
 private:
     friend class ReadSession;
@@ -49,8 +52,8 @@ public:
 
     QString databasePath() const;
 
-    // True when the database file itself holds a table, link or stored
-    // query of that name (compared without regard to case).
+    // True when the database file itself holds a table or a stored query of
+    // that name (compared without regard to case); a link it keeps is none.
     bool hasObject(const QString& name) const;
 
     // Makes the table `name` of the file `dataFile` readable under that name

@@ -173,7 +173,7 @@ TEST(SystemDatabase, EveryTextLookupOfTheProgramHasARow)
             ++keys;
             UILanguage = 1;
             // A few words read the same in both languages.
-            static const QStringList sameInEnglish{u"All"_s, u"Variable"_s, u"Missing"_s};
+            static const QStringList sameInEnglish{u"All"_s, u"Variable"_s, u"Missing"_s, u"Filter:"_s, u"(N="_s, u"F."_s};
             const bool translated = table.TLE(key) != key || sameInEnglish.contains(key.trimmed());
             UILanguage = 0;
             EXPECT_TRUE(translated) << name.toStdString() << ": " << key.toStdString();

@@ -72,7 +72,8 @@ TEST(ReadSession, LinksAndQueriesOfItsOwnLeaveTheFileAsItWas)
         EXPECT_EQ(rows.at(0).at(0).value, 7);  // cases 3..9 of the other file
         EXPECT_EQ(rows.at(0).at(1).value, 21); // 0.5 * (3 + ... + 9)
         EXPECT_TRUE(session->hasObject(QStringLiteral("tkey_study")));
-        EXPECT_TRUE(session->hasObject(QStringLiteral("QK1919_2")));
+        EXPECT_TRUE(session->hasObject(QStringLiteral("stat")));
+        EXPECT_FALSE(session->hasObject(QStringLiteral("QK1919_2"))); // a link of the file
         EXPECT_FALSE(session->hasObject(QStringLiteral("nothing")));
     }
     EXPECT_EQ(digestOf(codebookPath), before);
