@@ -22,19 +22,20 @@ constexpr qint64 kRowsBetweenEvents = 65536;
 
 Value cellValue(const dao::ScanRow& row, int column)
 {
-    if (row.isNull(column))
+    const dao::ScanCell cell = row.cell(column);
+    if (cell.isNull())
         return Value::null();
-    if (row.isNumber(column))
-        return Value::number(row.number(column));
+    if (cell.isNumber())
+        return Value::number(cell.number);
     return Value::text(row.text(column));
 }
 
 // A weight as Sum() adds it: a number, or a text read as one (NaN, which the
 // engines leave out, when it is none).
-double weightValue(const dao::ScanRow& row, int column)
+double weightValue(const dao::ScanRow& row, const dao::ScanCell& cell, int column)
 {
-    if (row.isNumber(column))
-        return row.number(column);
+    if (cell.isNumber())
+        return cell.number;
     bool ok = false;
     const double w = row.text(column).trimmed().toDouble(&ok);
     return ok ? w : std::numeric_limits<double>::quiet_NaN();
@@ -418,11 +419,12 @@ private:
             }
             double weight = 1.0;
             if (plan.weighted) {
-                if (row.isNull(1)) {
+                const dao::ScanCell cell = row.cell(1);
+                if (cell.isNull()) {
                     missingWeight = true; // left out, as the case query leaves it out
                     return true;
                 }
-                weight = weightValue(row, 1);
+                weight = weightValue(row, cell, 1);
             }
             add(row, weight, plan.hasSecond ? secondColumn : -1);
             return true;
@@ -436,10 +438,11 @@ private:
     {
         engines::CaseCounter counter;
         read(plan, [&counter](const dao::ScanRow& row, double weight, int) {
-            if (row.isNull(0))
+            const dao::ScanCell cell = row.cell(0);
+            if (cell.isNull())
                 counter.addNull(weight);
-            else if (row.isNumber(0))
-                counter.addNumber(row.number(0), weight);
+            else if (cell.isNumber())
+                counter.addNumber(cell.number, weight);
             else
                 counter.addText(row.text(0), weight);
         });
@@ -546,10 +549,11 @@ private:
             if (fieldType < 0)
                 fieldType = row.fieldType(0);
             const std::size_t group = grouped ? cases.groupOf(cellValue(row, secondColumn)) : 0;
-            if (row.isNull(0)) {
+            const dao::ScanCell cell = row.cell(0);
+            if (cell.isNull()) {
                 cases.addNull(weight, group);
-            } else if (row.isNumber(0)) {
-                cases.addNumber(row.number(0), weight, group);
+            } else if (cell.isNumber()) {
+                cases.addNumber(cell.number, weight, group);
             } else {
                 textSeen = true;
                 cases.addText(row.text(0), weight, group);

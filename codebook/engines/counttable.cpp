@@ -15,6 +15,15 @@ std::size_t ValueIndex::indexOf(const Value& value)
         const double x = value.numberValue();
         if (isSystemMissingNumber(x))
             return indexOf(Value::null());
+        if (isSmall(x)) {
+            if (m_small.empty())
+                m_small.resize(kSmallCount);
+            std::uint32_t& slot = m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)];
+            if (slot != 0)
+                return slot - 1;
+            slot = static_cast<std::uint32_t>(next + 1);
+            break;
+        }
         const auto [it, inserted] = m_numbers.try_emplace(x, next);
         if (!inserted)
             return it->second;
@@ -39,6 +48,11 @@ std::size_t ValueIndex::indexOf(const Value& value)
 
 std::optional<std::size_t> ValueIndex::findNumber(double x) const
 {
+    if (isSmall(x)) {
+        if (m_small.empty() || m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] == 0)
+            return std::nullopt;
+        return m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] - 1;
+    }
     if (const auto it = m_numbers.find(x); it != m_numbers.end())
         return it->second;
     return std::nullopt;

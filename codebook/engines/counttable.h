@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +43,12 @@ public:
     const Value& at(std::size_t index) const { return m_values[index]; }
 
 private:
+    // Small whole numbers (the usual codes) are found by position.
+    static constexpr int kSmallLowest = -1024;
+    static constexpr int kSmallCount = 1 << 16;
+    static bool isSmall(double x) { return x >= kSmallLowest && x < kSmallLowest + kSmallCount && x == static_cast<int>(x); }
     std::vector<Value> m_values;
+    std::vector<std::uint32_t> m_small; // index + 1 of each small whole number, 0: not met
     std::unordered_map<double, std::size_t> m_numbers;
     QHash<QString, std::size_t> m_texts; // by case-folded text
     std::optional<std::size_t> m_null;

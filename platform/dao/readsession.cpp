@@ -82,6 +82,23 @@ private:
 
 // ------------------------------------------------------------------- row
 
+ScanCell ScanRow::cell(int column) const
+{
+    // One call into the connection; the value's accessors need no lock.
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return {ScanCell::Kind::Number, sqlite3_value_double(value)};
+    case SQLITE_TEXT:
+        return {ScanCell::Kind::Text, 0.0};
+    case SQLITE_BLOB:
+        return {ScanCell::Kind::Blob, 0.0};
+    default:
+        return {};
+    }
+}
+
 int ScanRow::columnCount() const { return sqlite3_column_count(m_statement); }
 
 bool ScanRow::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }

@@ -22,9 +22,20 @@ namespace detail {
 class Connection;
 } // namespace detail
 
+// One cell of a scan's row: its kind and, for a number, its value.
+struct ScanCell {
+    enum class Kind { Null, Number, Text, Blob };
+    Kind kind = Kind::Null;
+    double number = 0.0;
+    bool isNull() const { return kind == Kind::Null; }
+    bool isNumber() const { return kind == Kind::Number; }
+};
+
 // The current row of a scan; valid only inside the scan's callback.
 class ScanRow {
 public:
+    // The kind and number of a cell in one step (the cheapest way to read a number).
+    ScanCell cell(int column) const;
     int columnCount() const;
     bool isNull(int column) const;
     bool isNumber(int column) const;  // an integer or a real
