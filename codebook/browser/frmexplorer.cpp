@@ -6,6 +6,9 @@
 #include "splittergrip.h"
 #include "treereader.h"
 #include "twips.h"
+#include "variablepanebox.h"
+#include "attachmentarea.h"
+#include "variablepanes.h"
 #include "waitcursor.h"
 #include "formnames.h"
 #include "mainframe.h"
@@ -14,6 +17,7 @@
 #include "windowbook.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,11 +83,7 @@ frmExplorer::frmExplorer(QWidget* parent)
 {
     setObjectName(vty::windows::kFrmExplorer);
     setAttribute(Qt::WA_DeleteOnClose);
-    const auto options = m_env.options();
-    m_fixedFont = options.fixedFont;
-    m_propFont = options.propFont;
-    m_questionFont = m_propFont;
-    bEL = bELVV = bELTree = options.englishLanguage;
+    bEL = bELVV = bELTree = m_env.options().englishLanguage;
     buildControls();
     setUpColumns();
     setMinimumWidth(twipsToPixels(kMinOuterWidth));
@@ -138,17 +138,9 @@ void frmExplorer::buildControls()
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int logical) { onHeaderClicked(logical + 1); });
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvListView_ItemClick(item); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) { lvListView_DblClick(); });
+    m_list->installEventFilter(this);
 
-    const char* paneNames[] = {"picVariable", "picVariable2"};
-    const char* cardNames[] = {"picShowCard", "picShowCard2"};
-    for (size_t i = 0; i < 2; ++i) {
-        m_panes[i] = new QFrame(this);
-        m_panes[i]->setObjectName(QLatin1String(paneNames[i]));
-        m_panes[i]->setFrameShape(QFrame::StyledPanel);
-        m_cards[i] = new QFrame(this);
-        m_cards[i]->setObjectName(QLatin1String(cardNames[i]));
-        m_cards[i]->setFrameShape(QFrame::StyledPanel);
-    }
+    m_variablePanes = new VariablePanes(*this, m_env);
 
     const char* gripNames[] = {"imgSplitter", "imgSplitter2", "imgSplitter3", "imgSplitter4", "imgSplitter5"};
     const char* barNames[] = {"picSplitter", "picSplitter2", "picSplitter3", "picSplitterShowCard",
@@ -380,6 +372,14 @@ bool frmExplorer::selectNode(const QString& key)
 
 bool frmExplorer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        // Enter in the list fills pane 2, as a double click does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lvListView_DblClick();
+            return true;
+        }
+    }
     if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
         // Any button selects the node under the pointer and marks it as the
         // node a following drag carries; empty space clears the mark.
@@ -404,8 +404,7 @@ void frmExplorer::clearList()
 
 void frmExplorer::clearPaneOne()
 {
-    // The question text, status fields and assignment list of pane 1 are
-    // emptied here once the panes exist.
+    m_variablePanes->clearPane(1);
 }
 
 void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
@@ -475,6 +474,9 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
         m_list->setColumnWidth(0, twipsToPixels(vty::tree::automaticNameColumnWidth(static_cast<int>(longest))));
     m_list->setUpdatesEnabled(true);
     clearPaneOne();
+    // Pane 1's record set is the same query of the same node: it takes the
+    // rows just read instead of running the query again.
+    m_variablePanes->takeNodeRows(1, sel_id, std::move(read.rows));
     lvListView_ItemClick(m_list->currentItem());
 }
 
@@ -501,25 +503,24 @@ void frmExplorer::onHeaderClicked(int column)
         applySort();
 }
 
-void frmExplorer::lvListView_ItemClick(QTreeWidgetItem* item)
+void frmExplorer::lvListView_ItemClick(QTreeWidgetItem*)
 {
-    if (!item)
-        return;
-    const int studyColumn = static_cast<int>(m_columnKeys.indexOf(QStringLiteral("SN")));
-    emit variableChosen(studyColumn >= 0 ? item->text(studyColumn) : QString(), item->text(0));
+    m_variablePanes->fillFirstPane();
 }
 
 void frmExplorer::lvListView_DblClick()
 {
-    if (m_varWindows == 0) {
-        m_varWindows = 1;
-        emit activated(m_varWindows);
-        double x = (m_layout.innerWidth - 40) / 2;
-        SizeControls(x, 2);
-        double y = m_layout.innerHeight / 2;
-        SizeControls(y, 3);
-    }
-    lvListView_ItemClick(m_list->currentItem());
+    m_variablePanes->fillSecondPane();
+}
+
+QString frmExplorer::questionFontName() const
+{
+    return m_variablePanes->questionFont();
+}
+
+void frmExplorer::setPaneFontName(const QString& family)
+{
+    m_variablePanes->setQuestionFont(family);
 }
 
 std::pair<int, int> frmExplorer::paneButtons(int varWindows)
@@ -589,13 +590,16 @@ void frmExplorer::applyLayout()
     m_titles[1]->setGeometry(toPixels({l.listTitle.left, 40, l.listTitle.width, kTitleHeight - 40}));
     m_tree->setGeometry(toPixels(l.tree));
     m_list->setGeometry(toPixels(l.list));
-    for (size_t i = 0; i < 2; ++i) {
-        const PaneLayout& p = l.panes[i];
-        m_panes[i]->setGeometry(toPixels(p.pane));
-        m_panes[i]->setVisible(!offScreen(p.pane) && p.pane.width > 0);
-        m_cards[i]->setGeometry(toPixels(p.card));
-        m_cards[i]->setVisible(!offScreen(p.pane) && p.card.width > 0);
+    for (int pane : {1, 2}) {
+        const PaneLayout& p = l.panes[static_cast<size_t>(pane - 1)];
+        QWidget* box = m_variablePanes->box(pane);
+        QWidget* card = m_variablePanes->area(pane);
+        box->setGeometry(toPixels(p.pane));
+        box->setVisible(!offScreen(p.pane) && p.pane.width > 0);
+        card->setGeometry(toPixels(p.card));
+        card->setVisible(!offScreen(p.pane) && p.card.width > 0);
     }
+    m_variablePanes->applyLayout(l);
     for (size_t i = 0; i < 5; ++i) {
         Rect grab = l.splitters[i];
         if (i == 0)
@@ -659,12 +663,16 @@ QWidget* frmExplorer::dragBar(int index) const
 
 bool frmExplorer::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        if (auto* frame = vty::windows::mainFrame())
-            frame->setPaneButtons(m_varWindows);
-        emit activated(m_varWindows);
-    }
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
     return QWidget::event(event);
+}
+
+void frmExplorer::Form_Activate()
+{
+    if (auto* frame = vty::windows::mainFrame())
+        frame->setPaneButtons(m_varWindows);
+    emit activated(m_varWindows);
 }
 
 void frmExplorer::closeEvent(QCloseEvent* event)

@@ -26,6 +26,7 @@ class BrowserEnvironment;
 namespace vty::browser {
 
 class SplitterGrip;
+class VariablePanes;
 
 class frmExplorer : public QWidget, public vty::windows::BrowserWindow {
     Q_OBJECT
@@ -65,8 +66,8 @@ public:
     double paneWidth(int pane) const override;
     double scaleWidth() const override { return m_layout.innerWidth; }
     double scaleHeight() const override { return m_layout.innerHeight; }
-    QString questionFontName() const override { return m_questionFont; }
-    void setPaneFontName(const QString& family) override { m_questionFont = family; }
+    QString questionFontName() const override;
+    void setPaneFontName(const QString& family) override;
 
     QTreeWidget* tvTreeView() const { return m_tree; }
     QTreeWidget* lvListView() const { return m_list; }
@@ -105,9 +106,13 @@ public:
     void SizeControls(double& x, int index) override;
     const BrowserLayout& layoutState() const { return m_layout; }
 
-    // The variable panes' entry points (the panes themselves come later).
+    // The variable panes: a click fills pane 1 with the selected variable
+    // (the item itself is not used), a double click or Enter fills pane 2.
     void lvListView_ItemClick(QTreeWidgetItem* item);
     void lvListView_DblClick();
+    VariablePanes& variablePanes() const { return *m_variablePanes; }
+    // The window became active: the main window's pane buttons follow it.
+    void Form_Activate();
 
     // What the main window's "V"/"VV" buttons show for this window, by
     // lVarWindow: {V, VV}, or {-1, -1} to leave them as they are.
@@ -116,8 +121,6 @@ public:
 signals:
     // The window became the active one (the main window mirrors its panes).
     void activated(int varWindows);
-    // A variable was chosen in the list for pane 1 (study number, name).
-    void variableChosen(const QString& studyNo, const QString& variable);
     void closing(frmExplorer* window);
 
 protected:
@@ -147,8 +150,7 @@ private:
     std::array<QLabel*, 2> m_titles{};
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_list = nullptr;
-    std::array<QFrame*, 2> m_panes{};
-    std::array<QFrame*, 2> m_cards{};
+    VariablePanes* m_variablePanes = nullptr;
     std::array<SplitterGrip*, 5> m_grips{};
     std::array<QWidget*, 5> m_bars{};
     std::array<bool, 3> m_dragging{}; // flags A (splitters 1, 4, 5), B, C
@@ -167,9 +169,6 @@ private:
     QString m_tag;
     int m_varWindows = 0;
     bool m_varWindowForEnglish = false;
-    QString m_questionFont;
-    QString m_fixedFont;
-    QString m_propFont;
 };
 
 // The key of a tree item (kept in its data).

@@ -1,5 +1,7 @@
 #include "frmmain.h"
 
+#include "registryoptions.h"
+
 #include "cprofile.h"
 #include "formnames.h"
 #include "messagebox.h"
@@ -36,8 +38,6 @@ namespace ui = vty::ui;
 
 namespace {
 
-const QString kRegistryPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
-const QString kRegistryDefaultPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
 constexpr int kRecentFileItems = 4;
 
 QString itemKey(const QString& name, int index)
@@ -48,8 +48,8 @@ QString itemKey(const QString& name, int index)
 QVariant registryEntry(const QString& valueName, const QVariant& defaultValue)
 {
     profile::CProfile profile;
-    return profile.GetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, valueName, defaultValue,
-                                    registry::HKEY_LOCAL_MACHINE, kRegistryDefaultPath);
+    return profile.GetRegistryEntry(registry::HKEY_CURRENT_USER, services::kProgramKey, valueName, defaultValue,
+                                    registry::HKEY_LOCAL_MACHINE, services::kDefaultsKey);
 }
 
 } // namespace
@@ -368,7 +368,7 @@ void frmMain::writePlacement()
     const QRect bounds = geometry();
     const Placement placement = Placement::fromPixels(bounds);
     const auto write = [&](const QString& name, const QString& value) {
-        profile.SetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, name, value, registry::REG_SZ);
+        profile.SetRegistryEntry(registry::HKEY_CURRENT_USER, services::kProgramKey, name, value, registry::REG_SZ);
     };
     write(QStringLiteral("MainLeft"), QString::number(placement.left));
     write(QStringLiteral("MainTop"), QString::number(placement.top));

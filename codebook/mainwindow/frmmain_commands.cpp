@@ -3,6 +3,8 @@
 // windows, menu states and help.
 #include "frmmain.h"
 
+#include "registryoptions.h"
+
 #include "classregistry.h"
 #include "cprofile.h"
 #include "documentopener.h"
@@ -37,8 +39,6 @@ namespace ui = vty::ui;
 
 namespace {
 
-const QString kRegistryPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
-const QString kRegistryDefaultPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
 const QString kRecentFilesProgId = QStringLiteral("Ricordo.CRCFiles");
 const QString kFixedFont = QStringLiteral("Courier New");
 const QString kProportionalFont = QStringLiteral("MS Sans Serif");
@@ -136,8 +136,8 @@ QString frmMain::registryEntryText(const QString& valueName) const
 {
     profile::CProfile profile;
     return profile
-        .GetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, valueName, QString(),
-                          registry::HKEY_LOCAL_MACHINE, kRegistryDefaultPath)
+        .GetRegistryEntry(registry::HKEY_CURRENT_USER, services::kProgramKey, valueName, QString(),
+                          registry::HKEY_LOCAL_MACHINE, services::kDefaultsKey)
         .toString();
 }
 
@@ -209,7 +209,7 @@ bool frmMain::withRecentFiles(const QString& tag, const std::function<void(QObje
         return false;
     }
     component->setProperty("RootKey", kHKeyCurrentUser);
-    component->setProperty("RegistryPath", kRegistryPath);
+    component->setProperty("RegistryPath", services::kProgramKey);
     component->setProperty("MenuCollection", QVariant::fromValue(recentFileItems()));
     tagged(tag, [&] { use(component.get()); });
     ui::MousePointer::setDefault();

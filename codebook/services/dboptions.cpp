@@ -74,7 +74,8 @@ double leadingNumber(const QString& text)
 
 bool isPlainTableSuffix(const QString& suffix)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    // Anchored at the very end: "$" would also match before a final line break.
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
     return plain.match(suffix).hasMatch();
 }
 

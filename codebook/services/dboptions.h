@@ -92,8 +92,9 @@ DatabaseOptionsResult emptyDatabaseOptions();
 // read (0 when the text does not start with a number).
 double leadingNumber(const QString& text);
 
-// A table suffix that may become part of a table name: letters, digits and
-// underscores only.
+// A table suffix that may become part of a table name: ASCII letters, digits
+// and underscores only (the one rule for every table name built from a
+// suffix: the tree readers, the tree edits and the view table).
 bool isPlainTableSuffix(const QString& suffix);
 
 } // namespace vty::services

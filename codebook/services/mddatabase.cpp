@@ -12,9 +12,11 @@
 #include "programinfo.h"
 #include "registryoptions.h"
 #include "texttable.h"
+#include "variablequery.h"
 #include "waitcursor.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -58,17 +60,45 @@ void applyOptions(const DatabaseOptionsResult& result)
 
 void CloseRc() { ErrTag tag(QStringLiteral("[mdDataBase.CloseRc]")); }
 
-// Reads the options of the database just opened: its options table, or the
-// one study view of a database without one, or no views at all.
+// Reads the options of the codebook just opened: its options table, or the
+// one study view of a codebook without one.
 void readOptionsOfOpenDatabase()
 {
     CloseRc();
     if (StudyDatabase().TableExist(QStringLiteral("tsys_options")))
         GetDatabaseOptions();
-    else if (StudyDatabase().TableExist(QStringLiteral("tkey_Study")))
-        GetDefaultDatabaseOptions();
     else
-        applyOptions(emptyDatabaseOptions());
+        GetDefaultDatabaseOptions();
+}
+
+// The reports read the variables of each category tree through its stored
+// query; a codebook that lacks one (made by other means) gets it. A file
+// opened read-only stays as it is.
+void ensureVariableQueries()
+{
+    const auto database = StudyDatabase().CurrentDatabase();
+    const CViewTable& views = viewTable();
+    QString studyTable = QStringLiteral("Study");
+    for (int row = 1; row <= views.lastRow(); ++row)
+        if (views.cell(row, ViewType) == QLatin1String("1") && isPlainTableSuffix(views.cell(row, ViewTable)))
+            studyTable = views.cell(row, ViewTable);
+    for (int row = 1; row <= views.lastRow(); ++row) {
+        const QString table = views.cell(row, ViewTable);
+        if (views.cell(row, ViewType) != QLatin1String("1") && isPlainTableSuffix(table))
+            vty::codebookdb::ensureVariableQuery(*database, table, studyTable);
+    }
+}
+
+// Names the stored queries of the file just opened that cannot be run.
+void reportSkippedQueries()
+{
+    const auto database = StudyDatabase().CurrentDatabase();
+    const QStringList skipped = database ? database->skippedQueries() : QStringList();
+    if (!skipped.isEmpty())
+        vty::ui::msgBox(GetText(QStringLiteral("Diese gespeicherten Abfragen der Datenbank können nicht ausgeführt werden "
+                                               "und werden übergangen:"))
+                            + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')),
+                        vty::ui::vbExclamation);
 }
 
 qint16 openAndReadOptions(const QString& fileName)
@@ -76,8 +106,18 @@ qint16 openAndReadOptions(const QString& fileName)
     StudyDatabase().setDatabase(fileName);
     StudyDatabase().OpenQKDatabase();
     const qint16 state = StudyDatabase().State();
-    if (state == 1)
-        readOptionsOfOpenDatabase();
+    if (state != 1)
+        return state;
+    if (!StudyDatabase().TableExist(QStringLiteral("tsys_options")) && !StudyDatabase().TableExist(QStringLiteral("tkey_Study"))) {
+        // Another database (an Access sample, a survey data file): refused
+        // before anything reads or writes it as a codebook.
+        StudyDatabase().CloseDatabase();
+        vty::ui::msgBox(notACodebookText(fileName), vty::ui::vbExclamation);
+        return 0;
+    }
+    reportSkippedQueries();
+    readOptionsOfOpenDatabase();
+    ensureVariableQueries();
     return state;
 }
 
@@ -213,6 +253,13 @@ std::unique_ptr<vty::dao::Recordset> CDaoPersistance::GetRecordset(
                 recordset->moveLast();
                 recordset->moveFirst();
             }
+        } catch (const vty::dao::DaoError& failure) {
+            recordset.reset();
+            // A statement the user stopped in the progress window ends quietly.
+            if (failure.number() != vty::dao::err::Cancelled) {
+                writeSqlLog(sql);
+                reportFailure(failure);
+            }
         } catch (const std::exception& failure) {
             writeSqlLog(sql);
             recordset.reset();
@@ -221,6 +268,19 @@ std::unique_ptr<vty::dao::Recordset> CDaoPersistance::GetRecordset(
     }
     vty::ui::MousePointer::setDefault();
     return recordset;
+}
+
+bool isCodebookTableList(const QStringList& tables)
+{
+    return std::any_of(tables.begin(), tables.end(), [](const QString& name) {
+        return name.compare(QLatin1String("tsys_Options"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("tkey_Study"), Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString notACodebookText(const QString& fileName)
+{
+    return GetText(QStringLiteral("Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet.")).arg(fileName);
 }
 
 bool FileExists(const QString& fileName)

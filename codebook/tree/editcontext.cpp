@@ -2,6 +2,7 @@
 
 #include "daoerror.h"
 #include "dbengine.h"
+#include "dboptions.h"
 #include "jetdialect.h"
 #include "runtimeerror.h"
 
@@ -17,7 +18,7 @@ void requireRow(bool present)
 QString checkedName(const QString& prefix, const QString& suffix)
 {
     const QString name = prefix + suffix;
-    if (suffix.isEmpty() || !dao::isPlainIdentifier(name))
+    if (!services::isPlainTableSuffix(suffix))
         dao::raise(dao::err::InvalidArgument, QStringLiteral("Invalid table name: %1").arg(name), dao::source::Database);
     return dao::bracketIdentifier(name);
 }

@@ -70,7 +70,8 @@ EditOutcome EntryDeleter::deleteSubtree(const SubtreeNode& node, int treeType)
             }
         });
         progress.toEnd();
-        outer.commit();
+        if (!commitEdit(m_context, outer))
+            return EditOutcome::RolledBack;
     } catch (const Abandon&) {
         outer.rollback();
         return EditOutcome::RolledBack;

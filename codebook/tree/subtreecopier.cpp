@@ -28,7 +28,8 @@ SubtreeEditResult SubtreeCopier::run(const SubtreeNode& dragged, int sourceTreeT
                 walk(child, newKey, sourceTreeType, targetTreeType, mode, result);
         }
         progress.toEnd();
-        outer.commit();
+        if (!commitEdit(m_context, outer))
+            throw Abandon{};
     } catch (const Cancel&) {
         outer.rollback();
         result.changes.clear();

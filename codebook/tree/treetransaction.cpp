@@ -1,6 +1,7 @@
 #include "treetransaction.h"
 
 #include "dbengine.h"
+#include "errorbox.h"
 
 namespace vty::tree {
 
@@ -33,16 +34,31 @@ TreeTransaction::~TreeTransaction()
 
 void TreeTransaction::commit()
 {
-    m_workspace.commitTrans();
+    if (!m_open)
+        return;
     m_open = false;
     --g_transactionDepth;
+    m_workspace.commitTrans();
 }
 
 void TreeTransaction::rollback()
 {
+    if (!m_open)
+        return;
     m_open = false;
     --g_transactionDepth;
     m_workspace.rollback();
+}
+
+bool commitEdit(const EditContext& context, TreeTransaction& transaction)
+{
+    try {
+        transaction.commit();
+        return true;
+    } catch (...) {
+        showErrorBox(context, describeError(std::current_exception()));
+        return false;
+    }
 }
 
 } // namespace vty::tree

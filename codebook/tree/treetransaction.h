@@ -8,6 +8,8 @@ class Workspace;
 
 namespace vty::tree {
 
+struct EditContext;
+
 // The open tree-edit transactions.
 int transactionDepth();
 
@@ -18,6 +20,8 @@ public:
     TreeTransaction(const TreeTransaction&) = delete;
     TreeTransaction& operator=(const TreeTransaction&) = delete;
 
+    // Ends the transaction either way: a commit that fails has rolled its
+    // level back (and raises); a rollback after it does nothing.
     void commit();
     void rollback();
     bool open() const { return m_open; }
@@ -26,5 +30,10 @@ private:
     dao::Workspace& m_workspace;
     bool m_open = false;
 };
+
+// Commits the outermost transaction of an edit. When the commit fails (a
+// full disk, a transaction that SQLite gave up after a failed write), nothing
+// of the edit was written: the error box says why and false comes back.
+bool commitEdit(const EditContext& context, TreeTransaction& transaction);
 
 } // namespace vty::tree

@@ -1,7 +1,7 @@
 // Writes a sample codebook with its survey data files, and on request makes
 // it the machine's default database.
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "samplegenerator.h"
@@ -30,7 +30,11 @@ bool readNumber(const QCommandLineParser& parser, const QString& name, auto& tar
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The stored charts are drawn with texts, which needs a font database;
+    // the tool runs at build time without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vty-samplegen"));
 
     QCommandLineParser parser;

@@ -10,6 +10,8 @@
 #include "positionlist.h"
 #include "siblingorder.h"
 #include "studynumber.h"
+#include "dboptions.h"
+#include "treereader.h"
 #include "subtreecopier.h"
 #include "treetransaction.h"
 #include "variableassigner.h"
@@ -533,7 +535,8 @@ TEST(StudyNumber, IsTrimmedAndLimitedToLettersDigitsDashUnderscoreAndDot)
 {
     const std::vector<std::pair<const char*, const char*>> cases{
         {" S2014 ", "S2014"}, {"ZA-1_2.v", "ZA-1_2.v"}, {"Ü1", "Ü1"}, {"", ""}, {"   ", ""}, {"a b", ""},
-        {"x'y", ""},          {"S*", ""},               {"S%", ""},   {"../x", ""}};
+        {"x'y", ""},          {"S*", ""},               {"S%", ""},   {"../x", ""},
+        {"..", ""},           {".", ""},                {" ... ", ""}, {"1.0", "1.0"}};
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(cleanStudyNumber(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
     EXPECT_EQ(cleanStudyNumber(QString(51, QLatin1Char('a'))), QString());
@@ -551,6 +554,31 @@ TEST(EntryKeys, IdsAreParsedBeforeTheyAreBound)
     table.set(2, {QStringLiteral("T"), QStringLiteral("Topic; DROP TABLE x"), QStringLiteral("2"), QStringLiteral("T")});
     EXPECT_THROW(table.entryTable(2), dao::DaoError);
     EXPECT_THROW(table.at(4), ui::RuntimeError);
+}
+
+TEST(TableSuffix, OneRuleForTheReaderTheEditsAndTheViewTable)
+{
+    // Each suffix is either accepted everywhere or refused everywhere.
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"Topic", true}, {"Topic_2", true}, {"2", true},        {"Topic\n", false}, {"Topic\r\n", false},
+        {"Thema\xC3\xA4", false}, {"", false},   {"a b", false}, {"a]b", false},      {"x\n;DROP", false}};
+    for (const auto& [suffix, plain] : cases) {
+        const QString text = QString::fromUtf8(suffix);
+        EXPECT_EQ(services::isPlainTableSuffix(text), plain) << suffix;
+        EXPECT_EQ(quotedTableName(QStringLiteral("tkey_"), text).has_value(), plain) << suffix;
+        TreeTypeTable table;
+        table.set(2, {QStringLiteral("T"), text, QStringLiteral("2"), QStringLiteral("T")});
+        const auto accepted = [](const std::function<QString()>& name) {
+            try {
+                name();
+                return true;
+            } catch (const dao::DaoError&) {
+                return false;
+            }
+        };
+        EXPECT_EQ(accepted([&] { return table.entryTable(2); }), plain) << suffix;
+        EXPECT_EQ(accepted([&] { return table.assignmentTable(2); }), plain) << suffix;
+    }
 }
 
 int main(int argc, char** argv)

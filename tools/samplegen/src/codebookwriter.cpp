@@ -1,5 +1,7 @@
 #include "codebookwriter.h"
 
+#include "variablequery.h"
+
 #include <algorithm>
 
 #include "sqlitefile.h"
@@ -48,24 +50,9 @@ QString studyTable() { return QStringLiteral("Study"); }
 
 } // namespace
 
-QString categoryVariableQuery(const QString& treeTable, const QString& studyTable)
-{
-    const QString rel = QStringLiteral("trel_Variable") + treeTable;
-    const QString study = QStringLiteral("tkey_") + studyTable;
-    return QStringLiteral(
-               "SELECT %1.fid, %1.fi_StudyNo, %1.fi_VariableNo, tkey_Variable.id_VarName, tkey_Variable.dt_Position, "
-               "tkey_Variable.dt_VarLabel, tkey_Variable.dt_EnVarLabel, tkey_Variable.dt_QuestionText, "
-               "tkey_Variable.dt_EnQuestionText, %2.dt_Year, tkey_VarGroups.dt_VarGroupName, "
-               "tkey_VarGroups.dt_VarGroupNameEn, tkey_Variable.dt_FileNameShowCard, tkey_Variable.dt_FileNameEnShowCard, "
-               "tkey_Variable.dt_Table, tkey_Variable.dt_TableLayout, tkey_Variable.dt_Graph, tkey_Variable.dt_GraphLayout "
-               "FROM ((%1 INNER JOIN tkey_Variable ON (%1.fi_VariableNo = tkey_Variable.id_VarName) AND "
-               "(%1.fi_StudyNo = tkey_Variable.fi_StudyNo)) LEFT JOIN %2 ON tkey_Variable.fi_StudyNo = %2.id_StudyNo) "
-               "LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup;")
-        .arg(rel, study);
-}
-
-CodebookWriter::CodebookWriter(const SurveyModel& model, const std::vector<StudyLayout>& layouts)
-    : m_model(model), m_layouts(layouts)
+CodebookWriter::CodebookWriter(const SurveyModel& model, const std::vector<StudyLayout>& layouts,
+                               std::pair<QString, std::map<QString, StoredResult>> results)
+    : m_model(model), m_layouts(layouts), m_results(std::move(results))
 {
 }
 
@@ -79,6 +66,7 @@ void CodebookWriter::write(const QString& path)
     writeCategoryTrees(file);
     writeVarGroups(file);
     writeVariables(file);
+    writeStoredResults(file);
     writeValueLabels(file);
     writeAssignments(file);
     writeParts(file);
@@ -265,6 +253,24 @@ void CodebookWriter::writeVariables(SqliteFile& file)
     }
 }
 
+void CodebookWriter::writeStoredResults(SqliteFile& file)
+{
+    Statement update(file.handle(), QStringLiteral("UPDATE tkey_Variable SET dt_Table = ?1, dt_TableLayout = ?2, "
+                                                   "dt_Graph = ?3, dt_GraphLayout = ?4 WHERE fi_StudyNo = ?5 AND id_VarName = ?6"));
+    for (const auto& [name, result] : m_results.second) {
+        update.bindOptional(1, result.table);
+        update.bindOptional(2, result.tableLayout);
+        if (result.graph)
+            update.bind(3, *result.graph);
+        else
+            update.bindNull(3);
+        update.bindOptional(4, result.graphLayout);
+        update.bind(5, m_results.first);
+        update.bind(6, name);
+        update.execute();
+    }
+}
+
 void CodebookWriter::writeValueLabels(SqliteFile& file)
 {
     // No English twin of dt_Label is read anywhere; dt_EnLabel carries the
@@ -423,8 +429,9 @@ void CodebookWriter::writeComparisons(SqliteFile& file)
 void CodebookWriter::writeQueries(SqliteFile& file)
 {
     for (const CategoryTreeDef& tree : m_model.categoryTrees)
-        file.storeQuery(QStringLiteral("qry_") + tree.table + QStringLiteral("Variable"),
-                        categoryVariableQuery(tree.table, studyTable()));
+        // The sample holds every table and column the query reads.
+        file.storeQuery(vty::codebookdb::variableQueryName(tree.table),
+                        vty::codebookdb::variableQuerySql(tree.table, studyTable(), [](const QString&, const QString&) { return true; }));
 }
 
 } // namespace vty::samplegen

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "storedresults.h"
 #include "studylayout.h"
 #include "surveymodel.h"
 
@@ -16,7 +17,9 @@ class SqliteFile;
 
 class CodebookWriter {
 public:
-    CodebookWriter(const SurveyModel& model, const std::vector<StudyLayout>& layouts);
+    // results: stored analysis results of one study's variables (study number, results by name).
+    CodebookWriter(const SurveyModel& model, const std::vector<StudyLayout>& layouts,
+                   std::pair<QString, std::map<QString, StoredResult>> results = {});
     void write(const QString& path);
 
 private:
@@ -26,6 +29,7 @@ private:
     void writeCategoryTrees(SqliteFile& file);
     void writeVarGroups(SqliteFile& file);
     void writeVariables(SqliteFile& file);
+    void writeStoredResults(SqliteFile& file);
     void writeValueLabels(SqliteFile& file);
     void writeAssignments(SqliteFile& file);
     void writeParts(SqliteFile& file);
@@ -34,10 +38,8 @@ private:
 
     const SurveyModel& m_model;
     const std::vector<StudyLayout>& m_layouts;
+    std::pair<QString, std::map<QString, StoredResult>> m_results;
     std::vector<std::map<QString, qint64>> m_categoryIds; // per category tree: key → id
 };
-
-// The Jet SQL of the stored query that lists the variables of a category tree.
-QString categoryVariableQuery(const QString& treeTable, const QString& studyTable);
 
 } // namespace vty::samplegen

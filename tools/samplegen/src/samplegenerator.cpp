@@ -9,7 +9,9 @@
 #include "codebookwriter.h"
 #include "registrydefaults.h"
 #include "showcards.h"
+#include "storedresults.h"
 #include "studylayout.h"
+#include "casegenerator.h"
 #include "surveydatawriter.h"
 #include "surveymodel.h"
 
@@ -103,12 +105,18 @@ SampleFiles generateSample(const SampleOptions& options)
     for (const StudyNode* study : model.studies())
         layouts.push_back(layoutStudy(model, *study));
 
-    CodebookWriter(model, layouts).write(files.codebook);
+    // The data comes first: the first study's stored results are counted
+    // from its cases and then written with the codebook.
+    StoredResultCounter counter(layouts.front());
     for (const StudyLayout& layout : layouts) {
         removeOldDataFiles(files.dataFolder, layout.study->number);
-        files.dataFiles << writeSurveyData(files.dataFolder, layout, options.cases, options.seed, options.studies);
+        CaseObserver observe;
+        if (&layout == &layouts.front())
+            observe = [&counter](const std::vector<Cell>& values) { counter.count(values); };
+        files.dataFiles << writeSurveyData(files.dataFolder, layout, options.cases, options.seed, options.studies, observe);
         files.showCards << writeShowCards(outDir, model, layout);
     }
+    CodebookWriter(model, layouts, {counter.studyNumber(), counter.results()}).write(files.codebook);
     return files;
 }
 

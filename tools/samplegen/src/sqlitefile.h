@@ -33,6 +33,7 @@ public:
     void bind(int index, qint64 value);
     void bind(int index, double value);
     void bind(int index, const QString& text);
+    void bind(int index, const QByteArray& bytes); // a BLOB
     void bindOptional(int index, const std::optional<QString>& text);
     void bindOptional(int index, const std::optional<qint64>& value);
 

@@ -49,7 +49,7 @@ void bindCell(Statement& statement, int index, const Cell& cell, DaoType type)
 } // namespace
 
 QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout, int cases, std::uint64_t seed,
-                            int studyCount)
+                            int studyCount, const CaseObserver& observe)
 {
     std::map<QString, std::unique_ptr<SqliteFile>> files;
     QStringList paths;
@@ -84,6 +84,8 @@ QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout
         const CaseProfile profile = generator.nextProfile();
         for (std::size_t index = 0; index < layout.variables.size(); ++index)
             values[index] = generator.value(*layout.variables[index], profile);
+        if (observe)
+            observe(values);
         for (TableWriter& writer : writers) {
             Statement& insert = *writer.insert;
             insert.bind(1, qint64(caseId));

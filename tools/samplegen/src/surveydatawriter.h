@@ -5,13 +5,19 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "studylayout.h"
 
 namespace vty::samplegen {
 
+struct Cell;
+// Sees each case's values (in the study's questionnaire order) as it is written.
+using CaseObserver = std::function<void(const std::vector<Cell>& values)>;
+
 // Writes the study's files into dataFolder and returns their paths.
 QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout, int cases, std::uint64_t seed,
-                            int studyCount);
+                            int studyCount, const CaseObserver& observe = {});
 
 } // namespace vty::samplegen

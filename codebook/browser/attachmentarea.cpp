@@ -1,0 +1,332 @@
+#include "attachmentarea.h"
+
+#include "twips.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QTabBar>
+#include <QTableView>
+
+namespace vty::browser {
+
+namespace {
+
+QString named(const char* base, int pane)
+{
+    return QLatin1String(base) + (pane == 2 ? QStringLiteral("2") : QString());
+}
+
+QLabel* plainLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("vtyNoLocalise", true); // the pane fills it
+    return label;
+}
+
+} // namespace
+
+// The stored table as the grid shows it: header rows and columns shaded and
+// not selectable, every cell aligned by the layout.
+class StoredTableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setDisplay(const StoredTableDisplay& display)
+    {
+        beginResetModel();
+        m_display = display;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_display.content.rows; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_display.content.columns;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int r = index.row();
+        const int c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_display.content.cell(r, c);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(
+                qtAlignment(cellAlignmentCode(m_display.layout, m_display.layoutGiven, r, c), m_display.content.cell(r, c)));
+        case Qt::BackgroundRole:
+            return isFixed(r, c) ? QVariant(QPalette().button()) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return isFixed(index.row(), index.column()) ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+private:
+    bool isFixed(int r, int c) const { return r < m_display.fixedRows || c < m_display.fixedColumns; }
+    StoredTableDisplay m_display;
+};
+
+AttachmentArea::AttachmentArea(int pane, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(named("picShowCard", pane));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(named("tabShowCard", pane));
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; padding: 0px 8px; }").arg(twipsToPixels(kTabHeight) - 2));
+    for (const char* caption : {"ShowCard", "Table", "Graph"})
+        m_tabs->addTab(QString::fromLatin1(caption));
+    connect(m_tabs, &QTabBar::currentChanged, this, &AttachmentArea::onTabChanged);
+
+    m_slider = new QSlider(Qt::Vertical, this);
+    m_slider->setObjectName(named("sldShowCard", pane));
+    m_slider->setRange(kSliderMinimum, kSliderMaximum);
+    m_slider->setSingleStep(kSliderSmallStep);
+    m_slider->setPageStep(kSliderLargeStep);
+    m_slider->setTickPosition(QSlider::NoTicks);
+    m_slider->setInvertedAppearance(true); // the smallest zoom at the top
+    m_slider->setValue(m_viewer.sliderValue());
+    connect(m_slider, &QSlider::valueChanged, this, &AttachmentArea::onSliderChanged);
+
+    m_model = new StoredTableModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(named("mfgTable", pane));
+    m_grid->setModel(m_model);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(240) + 2);
+    m_grid->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1000));
+
+    m_title = plainLabel(named("lblTableTitle", pane), this);
+    m_values = plainLabel(named("lblTableValues", pane), this);
+    m_explain = plainLabel(named("lblGraphExplain", pane), this);
+    m_explain->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // As a window loads: the first tab, no tab available, no grid or labels.
+    for (AttachmentTab tab : {AttachmentTab::ShowCard, AttachmentTab::Table, AttachmentTab::Graph})
+        setAvailable(tab, false);
+    m_grid->hide();
+    m_title->hide();
+    m_values->hide();
+    m_explain->hide();
+}
+
+AttachmentArea::~AttachmentArea() = default;
+
+void AttachmentArea::setTabCaptions(const QString& showCard, const QString& table, const QString& graph)
+{
+    m_tabs->setTabText(0, showCard);
+    m_tabs->setTabText(1, table);
+    m_tabs->setTabText(2, graph);
+}
+
+AttachmentTab AttachmentArea::selectedTab() const
+{
+    return static_cast<AttachmentTab>(m_tabs->currentIndex());
+}
+
+void AttachmentArea::setAvailable(AttachmentTab tab, bool available)
+{
+    m_available[static_cast<size_t>(tab)] = available;
+    showTabAvailability(static_cast<int>(tab));
+}
+
+void AttachmentArea::showTabAvailability(int index)
+{
+    const QPalette::ColorGroup group = m_available[static_cast<size_t>(index)] ? QPalette::Active : QPalette::Disabled;
+    m_tabs->setTabTextColor(index, palette().color(group, QPalette::WindowText));
+}
+
+void AttachmentArea::onTabChanged(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    if (!m_available[static_cast<size_t>(index)]) {
+        // An unavailable tab cannot be chosen: the strip stays where it was.
+        QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_shownTab);
+        return;
+    }
+    m_shownTab = index;
+    emit tabClicked(index);
+}
+
+void AttachmentArea::resetTab(AttachmentTab tab)
+{
+    m_grid->hide();
+    m_explain->hide();
+    switch (tab) {
+    case AttachmentTab::ShowCard:
+        m_slider->show();
+        m_title->hide();
+        m_values->hide();
+        break;
+    case AttachmentTab::Table:
+        m_slider->hide();
+        m_title->clear();
+        m_values->clear();
+        break;
+    case AttachmentTab::Graph:
+        m_slider->show();
+        m_title->clear();
+        m_title->show();
+        m_values->hide();
+        break;
+    }
+    setPicture({});
+    setTag({});
+    update();
+}
+
+void AttachmentArea::setTag(const QString& tag)
+{
+    m_tag = tag;
+    m_viewer.setServing(!tag.isEmpty());
+}
+
+void AttachmentArea::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void AttachmentArea::showTable(const StoredTableDisplay& display, const QString& valuesCaption)
+{
+    m_model->setDisplay(display);
+    m_title->setText(display.title);
+    m_values->setText(valuesCaption);
+    if (!display.rejected)
+        m_values->setVisible(display.valuesVisible);
+    if (display.layoutGiven) {
+        const auto& l = display.layout;
+        for (int c = 0; c < display.content.columns && static_cast<size_t>(c) < l.columnWidths.size(); ++c)
+            m_grid->setColumnWidth(c, twipsToPixels(l.columnWidths[static_cast<size_t>(c)]));
+        for (int r = 0; r < display.content.rows && static_cast<size_t>(r) < l.rowHeights.size(); ++r)
+            m_grid->setRowHeight(r, twipsToPixels(l.rowHeights[static_cast<size_t>(r)]));
+    }
+}
+
+void AttachmentArea::showGraphTexts(const QString& title, const QString& explanation)
+{
+    m_title->setText(title);
+    if (explanation.isEmpty()) {
+        m_explain->hide();
+        return;
+    }
+    m_explain->setText(explanation);
+    m_explain->adjustSize();
+    m_explain->show();
+    placeExplanation();
+    update();
+}
+
+void AttachmentArea::placeExplanation()
+{
+    const double top = (pixelsToTwips(height()) - pixelsToTwips(m_values->height())) / 2;
+    m_explain->move(twipsToPixels(200), twipsToPixels(top));
+}
+
+void AttachmentArea::applyLayout(const PaneLayout& layout)
+{
+    m_tabs->setGeometry(toPixels(layout.tab));
+    m_slider->setGeometry(toPixels(layout.slider));
+    m_values->setGeometry(toPixels(layout.tableValues));
+    m_title->setGeometry(toPixels(layout.tableTitle));
+    m_grid->setGeometry(toPixels(layout.table));
+    {
+        QSignalBlocker block(m_slider);
+        m_slider->setValue(m_viewer.sliderValue());
+    }
+    if (!m_explain->isHidden())
+        placeExplanation();
+    m_tabs->raise();
+    m_slider->raise();
+    update();
+}
+
+QRectF AttachmentArea::pictureRectPixels() const
+{
+    PictureFrame frame;
+    frame.explanationVisible = !m_explain->isHidden();
+    frame.explanationWidth = pixelsToTwips(m_explain->width());
+    frame.graphTab = selectedTab() == AttachmentTab::Graph;
+    frame.titleHeight = pixelsToTwips(m_title->height());
+    frame.tabHeight = kTabHeight;
+    const PictureRect r = m_viewer.pictureRect(m_picture, frame);
+    return {r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel, r.height / kTwipsPerPixel};
+}
+
+void AttachmentArea::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !m_viewer.dragging());
+    painter.drawImage(pictureRectPixels(), m_picture);
+}
+
+void AttachmentArea::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (m_viewer.press(pixelsToTwips(p.x()), pixelsToTwips(p.y())))
+        setCursor(Qt::ClosedHandCursor);
+    QFrame::mousePressEvent(event);
+}
+
+void AttachmentArea::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (m_viewer.move(pixelsToTwips(p.x()), pixelsToTwips(p.y())))
+        update();
+    QFrame::mouseMoveEvent(event);
+}
+
+void AttachmentArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_viewer.release();
+    unsetCursor();
+    update();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void AttachmentArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_viewer.reset()) {
+        QSignalBlocker block(m_slider);
+        m_slider->setValue(m_viewer.sliderValue());
+        update();
+    }
+    QFrame::mouseDoubleClickEvent(event);
+}
+
+void AttachmentArea::onSliderChanged(int value)
+{
+    if (m_viewer.sliderMoved(value))
+        update();
+}
+
+} // namespace vty::browser

@@ -1,0 +1,80 @@
+#include "showcardviewer.h"
+
+#include <cmath>
+
+namespace vty::browser {
+
+namespace {
+
+constexpr double kHimetricPerInch = 2540;
+constexpr double kDefaultDpi = 96;
+constexpr double kMetresPerInch = 0.0254;
+
+double dotsPerInch(int dotsPerMetre)
+{
+    return dotsPerMetre > 0 ? dotsPerMetre * kMetresPerInch : kDefaultDpi;
+}
+
+} // namespace
+
+int ShowCardViewer::sliderValue() const
+{
+    return static_cast<int>(std::lround(m_zoom * 1000));
+}
+
+bool ShowCardViewer::sliderMoved(int value)
+{
+    m_zoom = value / 1000.0;
+    return m_serving;
+}
+
+bool ShowCardViewer::press(double x, double y)
+{
+    if (!m_serving)
+        return false;
+    m_dragging = true;
+    m_anchorX = x - m_panX;
+    m_anchorY = y - m_panY;
+    return true;
+}
+
+bool ShowCardViewer::move(double x, double y)
+{
+    if (!m_dragging)
+        return false;
+    m_panX = x - m_anchorX;
+    m_panY = y - m_anchorY;
+    return true;
+}
+
+bool ShowCardViewer::reset()
+{
+    if (!m_serving)
+        return false;
+    m_panX = 0;
+    m_panY = 0;
+    m_zoom = kStartZoom;
+    return true;
+}
+
+PictureRect ShowCardViewer::pictureRect(const QImage& picture, const PictureFrame& frame) const
+{
+    const QSizeF natural = naturalSizeHimetric(picture);
+    PictureRect r;
+    r.left = (frame.explanationVisible ? frame.explanationWidth + 300 : 0) + m_panX;
+    r.top = (frame.graphTab ? frame.titleHeight + 40 : 0) + frame.tabHeight + m_panY;
+    // At zoom 1 a hundredth of a millimetre becomes a twip.
+    r.width = m_zoom * natural.width();
+    r.height = m_zoom * natural.height();
+    return r;
+}
+
+QSizeF naturalSizeHimetric(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    return {std::round(picture.width() * kHimetricPerInch / dotsPerInch(picture.dotsPerMeterX())),
+            std::round(picture.height() * kHimetricPerInch / dotsPerInch(picture.dotsPerMeterY()))};
+}
+
+} // namespace vty::browser

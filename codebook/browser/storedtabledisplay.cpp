@@ -1,0 +1,97 @@
+#include "storedtabledisplay.h"
+
+#include "numberfield.h"
+
+namespace vty::browser {
+
+namespace rs = vty::resultstrings;
+
+namespace {
+
+constexpr int kGeneral = 9;
+constexpr int kResetSize = 3;
+
+bool looksNumeric(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        t.chop(1);
+    t = t.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString valuesCaption(const QString& modeLetter)
+{
+    if (modeLetter == QLatin1String("S"))
+        return QStringLiteral("Spaltenprozente");
+    if (modeLetter == QLatin1String("Z"))
+        return QStringLiteral("Zeilenprozente");
+    if (modeLetter == QLatin1String("G"))
+        return QStringLiteral("Gesamtprozente");
+    return QStringLiteral("absolute Werte");
+}
+
+StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout)
+{
+    StoredTableDisplay d;
+    d.content.columns = kResetSize;
+    d.content.rows = kResetSize;
+    const rs::TableContentRead read = rs::readTableString(content);
+    if (read.rejected) {
+        d.rejected = true;
+        return d;
+    }
+    d.title = read.content.title;
+    if (read.content.kind == QLatin1String("Xtab")) {
+        d.fixedRows = 2;
+        d.fixedColumns = 2;
+        d.valuesVisible = true;
+        d.valuesCaption = valuesCaption(read.content.displayMode);
+    }
+    if (read.failure) {
+        d.failure = read.failure->number;
+        return d;
+    }
+    // A grid takes no fewer rows and columns than it has header rows and columns.
+    if (read.content.rows < d.fixedRows || read.content.columns < d.fixedColumns) {
+        d.failure = rs::readerror::BadCount;
+        return d;
+    }
+    d.content = read.content;
+    const rs::TableLayoutRead layoutRead = rs::readTableLayoutString(layout);
+    d.layoutGiven = !layoutRead.empty;
+    d.layout = layoutRead.layout;
+    if (layoutRead.failure)
+        d.failure = layoutRead.failure->number;
+    return d;
+}
+
+int cellAlignmentCode(const rs::TableLayout& layout, bool layoutGiven, int row, int column)
+{
+    if (!layoutGiven)
+        return kGeneral;
+    const int own = layout.cellAlignment(row, column);
+    if (own != 0)
+        return own;
+    if (column >= 0 && static_cast<size_t>(column) < layout.columnAlignments.size())
+        return layout.columnAlignments[static_cast<size_t>(column)];
+    return kGeneral;
+}
+
+Qt::Alignment qtAlignment(int code, const QString& text)
+{
+    if (code < 0 || code > 8) {
+        const Qt::Alignment horizontal = looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft;
+        return horizontal | Qt::AlignVCenter;
+    }
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[code / 3] | vertical[code % 3];
+}
+
+} // namespace vty::browser

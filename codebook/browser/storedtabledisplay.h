@@ -1,0 +1,45 @@
+#pragma once
+// How a pane shows a stored analysis table: from the stored content and
+// layout strings to what the grid and its two labels show. A crosstab has
+// two header rows and columns and names its display variant in the values
+// label; every other kind has one header row and column and no values label.
+#include "tablestring.h"
+
+#include <QString>
+#include <Qt>
+#include <optional>
+
+namespace vty::browser {
+
+struct StoredTableDisplay {
+    // The content is no table string: the pane says "Fehler" and shows the
+    // empty 3 × 3 grid without title.
+    bool rejected = false;
+    QString title;
+    bool valuesVisible = false;
+    QString valuesCaption; // German; shown through the text lookup
+    int fixedRows = 1;
+    int fixedColumns = 1;
+    // The cells. An unreadable count leaves the empty 3 × 3 grid.
+    vty::resultstrings::TableContent content;
+    // Widths, heights and alignments; nothing applied when not given.
+    bool layoutGiven = false;
+    vty::resultstrings::TableLayout layout;
+    // A field that could not be read (a run-time error number): reported
+    // after the display shows what came before it.
+    std::optional<int> failure;
+};
+
+StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout);
+
+// The caption of a crosstab's display variant by its letter.
+QString valuesCaption(const QString& modeLetter);
+
+// The alignment a cell is shown with: its own, else its column's (by the
+// layout; the grid's general alignment when the layout gives none).
+int cellAlignmentCode(const vty::resultstrings::TableLayout& layout, bool layoutGiven, int row, int column);
+// The grid's alignment codes 0..8 (left, centre, right; top, centre,
+// bottom) and 9, general: numbers right, other texts left.
+Qt::Alignment qtAlignment(int code, const QString& text);
+
+} // namespace vty::browser

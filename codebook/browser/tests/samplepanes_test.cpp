@@ -1,0 +1,147 @@
+// The variable panes on the sample codebook of the resource folder, in both
+// interface languages: a variable of the first study with a show card, a
+// stored table and a stored chart shows all three; another shows its crosstab.
+// With VTY_PANES_SCREENSHOT naming a folder, the windows are saved there as
+// pictures (panes-de-1.png, ...).
+#include "attachmentarea.h"
+#include "browserenvironment.h"
+#include "browserwindows.h"
+#include "frmexplorer.h"
+#include "paneicons.h"
+#include "panecommands.h"
+#include "panestatusbar.h"
+#include "scriptedmessageservice.h"
+#include "texttable.h"
+#include "variablepanebox.h"
+#include "variablepanes.h"
+
+#include "dao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vty;
+using browser::AttachmentTab;
+
+namespace {
+
+// The sample's own views and options, and the program's text table.
+class SampleEnvironment : public tree::SimpleBrowserEnvironment {
+public:
+    QString getText(const QString& german) const override { return services::GetText(german); }
+};
+
+QTreeWidgetItem* itemOf(QTreeWidget* list, const QString& variable)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == variable)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+void choose(browser::frmExplorer* w, const QString& variable, bool secondPane)
+{
+    QTreeWidget* list = w->lvListView();
+    QTreeWidgetItem* item = itemOf(list, variable);
+    ASSERT_TRUE(item) << variable.toStdString();
+    list->clearSelection();
+    list->setCurrentItem(item);
+    item->setSelected(true);
+    if (secondPane)
+        w->lvListView_DblClick();
+    else
+        w->lvListView_ItemClick(item);
+}
+
+void save(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VTY_PANES_SCREENSHOT");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name)));
+}
+
+} // namespace
+
+class SamplePanes : public testing::TestWithParam<int> {};
+
+TEST_P(SamplePanes, ShowEveryAttachment)
+{
+    const int language = GetParam();
+    const QString path = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
+    ASSERT_TRUE(QFile::exists(path)) << "no sample codebook at " << path.toStdString();
+    services::UILanguage = static_cast<qint16>(language);
+    services::LoadTextTable();
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scopedBoxes(boxes);
+    SampleEnvironment env;
+    env.language = language;
+    env.db = dao::DBEngine::instance().openDatabase(path, false, true);
+    env.treeTypes = tree::readTreeTypes(*env.db, &env.opts);
+    env.opts.fixedFont = QStringLiteral("Courier New");
+    env.opts.propFont = QStringLiteral("Arial");
+    env.opts.englishLanguage = language == 1;
+    tree::setBrowserEnvironment(&env);
+
+    browser::frmExplorer* w = browser::OpenBrowserWindow(1);
+    ASSERT_TRUE(w);
+    w->resize(1280, 820);
+    w->show();
+    w->setLVarWindow(2);
+    w->setPaneLeft(2, 0);
+    double x = (w->scaleWidth() - 40) / 2;
+    w->SizeControls(x, 2);
+    double y = w->scaleHeight() / 2.4;
+    w->SizeControls(y, 3);
+    ASSERT_TRUE(w->selectNode(QStringLiteral("AS2014")));
+    w->Update_Listview(QStringLiteral("AS2014"), false);
+
+    browser::VariablePanes& panes = w->variablePanes();
+    browser::AttachmentArea* one = panes.area(1);
+    browser::AttachmentArea* two = panes.area(2);
+    // Pane 1: a variable with a show card, a table and a chart.
+    choose(w, QStringLiteral("fam_1"), false);
+    EXPECT_FALSE(panes.box(1)->question()->toPlainText().isEmpty());
+    for (AttachmentTab tab : {AttachmentTab::ShowCard, AttachmentTab::Table, AttachmentTab::Graph})
+        EXPECT_TRUE(one->isAvailable(tab)) << static_cast<int>(tab);
+    EXPECT_FALSE(one->picture().isNull());
+    EXPECT_NE(one->picture(), browser::missingShowCardPicture());
+    // Pane 2: the crosstab of the next variable.
+    two->tabBar()->setCurrentIndex(0);
+    choose(w, QStringLiteral("fam_2"), true);
+    ASSERT_TRUE(two->isAvailable(AttachmentTab::Table));
+    two->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Table));
+    EXPECT_GE(two->grid()->model()->columnCount(), 4); // value, label and one column per sex
+    EXPECT_EQ(two->valuesLabel()->text(), services::GetText(QStringLiteral("Spaltenprozente")));
+    const QString code = language == 0 ? QStringLiteral("de") : QStringLiteral("en");
+    save(w, QStringLiteral("panes-%1-1.png").arg(code));
+
+    one->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Graph));
+    EXPECT_EQ(one->tag(), QStringLiteral("Graph"));
+    EXPECT_FALSE(one->explanationLabel()->isHidden());
+    one->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Table));
+    EXPECT_EQ(one->grid()->model()->index(0, 2).data().toString(), QStringLiteral("Anzahl"));
+    one->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Graph));
+    // Pane 2: a variable without a show card.
+    two->tabBar()->setCurrentIndex(0);
+    choose(w, QStringLiteral("gebiet"), true);
+    EXPECT_FALSE(two->isAvailable(AttachmentTab::ShowCard));
+    save(w, QStringLiteral("panes-%1-2.png").arg(code));
+
+    EXPECT_TRUE(env.reports.empty()) << env.reports.front().description.toStdString();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    delete w;
+    tree::setBrowserEnvironment(nullptr);
+    services::UILanguage = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SamplePanes, testing::Values(0, 1));

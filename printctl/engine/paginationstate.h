@@ -1,0 +1,61 @@
+#pragma once
+// The running state of one pagination run, shared by the walk over the queue
+// and the table layout (internal to pagination).
+
+#include "paginator.h"
+
+#include <QHash>
+
+namespace vty::printctl {
+
+struct PaginationState {
+    PaginationState(const clsPrint& document, const PaginationContext& context, PageArray& out);
+
+    const clsPrint& doc;
+    const PaginationContext& context;
+    const TextMeasurer& measurer;
+    PageArray& out;
+
+    // The page setup, read once.
+    float topMargin, bottomMargin, leftMargin, rightMargin;
+    float printableWidth, printableHeight;
+    float usableHeight; // printable height less top and bottom margin
+    float pageBottom;   // the lowest position an item may reach
+    float linebreakFactor;
+
+    // The page being filled (1-based, 0 before the first) and the running
+    // vertical position on it in mm.
+    qint32 currentPage = 0;
+    float currentY = 0;
+    // The last placed table part keeps with the item that follows.
+    bool keepWithFollowing = false;
+
+    Page& page() { return out.pages.back(); }
+    // The page before the current one, or null on the first page.
+    Page* previousPage();
+
+    // Ends the current page and opens the next, unless nothing stands on the
+    // current page yet (the running position is still at the top margin) or
+    // its only item is a table part with empty cells, which the following
+    // items share.
+    void NewPage();
+    // Opens a new page even when the current one is empty: the running
+    // position at the top margin is first moved down by 1 mm.
+    void changePage();
+
+    // A width in tenths of a mm as device pixels, rounded up.
+    qint32 pixels(qint32 tenthsOfMm) const;
+
+    // The first page mark with a caption (1-based index in PageMarks), or 0.
+    qint32 firstMarkWithCaption(const QString& caption) const;
+
+    void message(const QString& text);
+
+private:
+    QHash<QString, qint32> m_firstMarkByCaption;
+};
+
+// Places one queued table (table layout and column blocks).
+void layoutTable(PaginationState& state, const clsTableAttributes& table);
+
+} // namespace vty::printctl

@@ -1,0 +1,393 @@
+#include "paginator.h"
+
+#include "engineutils.h"
+#include "messagebox.h"
+#include "paginationstate.h"
+#include "runtimeerror.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <new>
+
+namespace vty::printctl {
+
+// ----------------------------------------------------------------- events
+
+InteractivePaginationEvents::InteractivePaginationEvents()
+{
+    ResetEscapeKey(); // a press before the run does not abort it
+    m_sinceEvents.start();
+}
+
+void InteractivePaginationEvents::showMessage(const QString& text) { ui::msgBox(text, ui::vbOKOnly); }
+
+bool InteractivePaginationEvents::abortRequested()
+{
+    // Letting events run for every item would cost more than the layout.
+    if (m_sinceEvents.elapsed() >= 40) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.restart();
+    }
+    return EscapePressed();
+}
+
+QString PaginateStatusText(qint32 page, qint32 language)
+{
+    return (language == 1 ? QStringLiteral("Page ") : QStringLiteral("Seite ")) + QString::number(page);
+}
+
+QString ReportStatusBarText(qint32 page) { return QStringLiteral("Page ") + QString::number(page); }
+
+// ------------------------------------------------------------------ state
+
+PaginationState::PaginationState(const clsPrint& document, const PaginationContext& ctx, PageArray& pages)
+    : doc(document), context(ctx), measurer(ctx.measurer ? *ctx.measurer : defaultTextMeasurer()), out(pages),
+      topMargin(document.TopMargin()), bottomMargin(document.BottomMargin()), leftMargin(document.LeftMargin()),
+      rightMargin(document.RightMargin()), printableWidth(document.PrintableWidth()),
+      printableHeight(document.PrintableHeight()),
+      usableHeight(document.PrintableHeight() - document.TopMargin() - document.BottomMargin()),
+      pageBottom(usableHeight + document.TopMargin()), linebreakFactor(document.LinebreakFactor())
+{
+    // Walked backwards, so the first mark of a caption is written last.
+    for (qint32 i = document.PageMarks.count(); i >= 1; --i)
+        m_firstMarkByCaption[document.PageMarks.Item(i).Caption] = i;
+}
+
+Page* PaginationState::previousPage()
+{
+    if (out.pages.size() < 2)
+        return nullptr;
+    return &out.pages[out.pages.size() - 2];
+}
+
+void PaginationState::NewPage()
+{
+    if (currentY <= topMargin)
+        return; // nothing placed on the current page yet
+    currentY = topMargin;
+    if (currentPage >= 1 && page().size() == 1) {
+        const auto* table = std::get_if<clsTableAttributes>(&page().front());
+        if (table && table->TextArray.allEmpty())
+            return; // the empty table stays; the next items share its page
+    }
+    ++currentPage;
+    if (context.events)
+        context.events->pageOpened(currentPage);
+    out.pages.emplace_back();
+}
+
+void PaginationState::changePage()
+{
+    if (currentY == topMargin)
+        currentY += 1.0f;
+    NewPage();
+}
+
+qint32 PaginationState::pixels(qint32 tenthsOfMm) const
+{
+    const float px = static_cast<float>(tenthsOfMm) / 10.0f * context.metrics.PixelsPerMm;
+    return static_cast<qint32>(std::ceil(px));
+}
+
+qint32 PaginationState::firstMarkWithCaption(const QString& caption) const
+{
+    return m_firstMarkByCaption.value(caption, 0);
+}
+
+void PaginationState::message(const QString& text)
+{
+    if (context.events)
+        context.events->showMessage(text);
+}
+
+// ------------------------------------------------------------------- walk
+
+namespace {
+
+class Paginator {
+public:
+    Paginator(const clsPrint& document, const PaginationContext& context, PageArray& out)
+        : m_doc(document), m_state(document, context, out)
+    {
+    }
+
+    void run();
+
+private:
+    struct VerticalSpan {
+        float upper;
+        float lower;
+    };
+
+    // Where a relative item with vertical offsets [upper, lower] below the
+    // running position ends up: on the current page, or, when it does not
+    // fit, at the top of the next one.
+    VerticalSpan placeRelative(float upper, float lower);
+    VerticalSpan place(bool absolute, float y1, float y2);
+
+    void placePoints(const clsPointAttributes& item);
+    void placeLine(const clsLineAttributes& item);
+    void placeRectangle(const clsRectangleAttributes& item);
+    void placeLabel(const clsLabelAttributes& item);
+    void placeLabelEx(const clsLabelExAttributes& item);
+    void placeImage(const clsImageAttributes& item);
+    void placePageMark(qint32 index);
+
+    const clsPrint& m_doc;
+    PaginationState m_state;
+};
+
+Paginator::VerticalSpan Paginator::placeRelative(float upper, float lower)
+{
+    PaginationState& s = m_state;
+    const float height = lower - upper;
+    if (static_cast<float>(upper + s.currentY) > s.pageBottom) {
+        // Starts below the page: the overshoot carries over to the next page.
+        upper = static_cast<float>(upper + s.currentY) - s.pageBottom;
+        lower = height + upper;
+        s.changePage();
+    }
+    if (static_cast<float>(lower + s.currentY) > s.pageBottom) {
+        upper = 0;
+        lower = height;
+        s.changePage();
+    }
+    return {upper + s.currentY, lower + s.currentY};
+}
+
+Paginator::VerticalSpan Paginator::place(bool absolute, float y1, float y2)
+{
+    if (absolute)
+        return {y1 + m_state.topMargin, y2 + m_state.topMargin};
+    // The smaller offset is the item's upper edge, whichever field holds it.
+    if (y1 <= y2)
+        return placeRelative(y1, y2);
+    const VerticalSpan placed = placeRelative(y2, y1);
+    return {placed.lower, placed.upper};
+}
+
+void Paginator::placePoints(const clsPointAttributes& item)
+{
+    PaginationState& s = m_state;
+    clsPointAttributes copy;
+    copy.Color = item.Color;
+    copy.Size = s.pixels(item.Size);
+    if (item.PointArray.empty()) {
+        s.page().emplace_back(std::move(copy));
+        return;
+    }
+    // Only the first point decides.
+    const float first = static_cast<float>(item.PointArray.front().y());
+    float offset = 0;
+    if (item.PositionIsAbsolute) {
+        offset = s.topMargin;
+    } else if (static_cast<float>(first + s.currentY) <= s.pageBottom) {
+        offset = s.currentY;
+    } else {
+        offset = (s.currentY - s.pageBottom) + s.topMargin;
+        s.changePage();
+    }
+    copy.PointArray.reserve(item.PointArray.size());
+    for (const QPointF& p : item.PointArray)
+        copy.PointArray.emplace_back(static_cast<float>(p.x()) + s.leftMargin, static_cast<float>(p.y()) + offset);
+    s.page().emplace_back(std::move(copy));
+    s.currentY = first + offset;
+}
+
+void Paginator::placeLine(const clsLineAttributes& item)
+{
+    PaginationState& s = m_state;
+    const VerticalSpan y = place(item.PositionIsAbsolute, item.Y1, item.Y2);
+    clsLineAttributes copy;
+    copy.Color = item.Color;
+    copy.Size = s.pixels(item.Size);
+    copy.X1 = item.X1 + s.leftMargin;
+    copy.X2 = item.X2 + s.leftMargin;
+    copy.Y1 = y.upper;
+    copy.Y2 = y.lower;
+    s.page().emplace_back(std::move(copy));
+    s.currentY = std::max(y.upper, y.lower);
+}
+
+void Paginator::placeRectangle(const clsRectangleAttributes& item)
+{
+    PaginationState& s = m_state;
+    const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
+    clsRectangleAttributes copy;
+    copy.BorderColor = item.BorderColor;
+    copy.BorderWidth = s.pixels(item.BorderWidth);
+    copy.FillColor = item.FillColor;
+    copy.FillStyle = item.FillStyle;
+    copy.Left = item.Left + s.leftMargin;
+    copy.Right = item.Right + s.leftMargin;
+    copy.Top = y.upper;
+    copy.Bottom = y.lower;
+    s.page().emplace_back(std::move(copy));
+    s.currentY = std::max(y.upper, y.lower);
+}
+
+constexpr qint32 kWordBreak = 0x10;
+
+// The placed copy of either kind of label: what both carry over.
+template <class Label>
+Label placedLabel(const Label& item, const PaginationState& s, float top, float bottom)
+{
+    Label copy;
+    copy.Align = item.WordWrap ? (item.Align | kWordBreak) : item.Align;
+    copy.BorderColor = item.BorderColor;
+    copy.BorderWidth = s.pixels(item.BorderWidth);
+    copy.Caption = item.Caption;
+    copy.CellSpacing = item.CellSpacing;
+    copy.FillColor = item.FillColor;
+    copy.FillStyle = item.FillStyle;
+    copy.FontItalic = item.FontItalic;
+    copy.FontName = item.FontName;
+    copy.FontUnderline = item.FontUnderline;
+    copy.ForeColor = item.ForeColor;
+    copy.Left = item.Left + s.leftMargin;
+    copy.Right = item.Right + s.leftMargin;
+    copy.Top = top;
+    copy.Bottom = bottom;
+    return copy;
+}
+
+void Paginator::placeLabel(const clsLabelAttributes& item)
+{
+    PaginationState& s = m_state;
+    const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
+    clsLabelAttributes copy = placedLabel(item, s, y.upper, y.lower);
+    copy.FontBold = item.FontBold;
+    copy.FontSize = item.FontSize;
+    copy.FontStrikethru = item.FontStrikethru;
+    s.page().emplace_back(std::move(copy));
+    s.currentY = std::max(y.upper, y.lower);
+}
+
+void Paginator::placeLabelEx(const clsLabelExAttributes& item)
+{
+    PaginationState& s = m_state;
+    const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
+    clsLabelExAttributes copy = placedLabel(item, s, y.upper, y.lower);
+    copy.Angle = item.Angle;
+    copy.CharHeight = item.CharHeight * s.context.metrics.PixelsPerPoint;
+    copy.CharWidth = item.CharWidth * s.context.metrics.PixelsPerPoint;
+    copy.CharWeight = item.CharWeight;
+    copy.FontStrikeOut = item.FontStrikeOut;
+    s.page().emplace_back(std::move(copy));
+    s.currentY = std::max(y.upper, y.lower);
+}
+
+void Paginator::placeImage(const clsImageAttributes& item)
+{
+    PaginationState& s = m_state;
+    const float height = item.Height.value_or(static_cast<float>(pictureSizeMm(item.Image).height()));
+    const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Top + height);
+    clsImageAttributes copy;
+    copy.Image = item.Image;
+    copy.Left = item.Left + s.leftMargin;
+    copy.Top = y.upper;
+    copy.Width = item.Width;
+    copy.Height = item.Height;
+    if (s.currentPage > 1) {
+        Page* previous = s.previousPage();
+        // A table that keeps with this picture follows it to its page.
+        if (s.page().empty() && s.keepWithFollowing && previous && !previous->empty()
+            && std::holds_alternative<clsTableAttributes>(previous->back())) {
+            clsTableAttributes table = std::get<clsTableAttributes>(std::move(previous->back()));
+            previous->pop_back();
+            table.Top = copy.Top;
+            copy.Top = table.Top + table.CalculatedTableHeight + 1.0f;
+            s.page().emplace_back(std::move(table));
+        }
+        // Two pictures after one other item stand side by side.
+        if (s.page().size() == 2) {
+            if (const auto* second = std::get_if<clsImageAttributes>(&s.page()[1]))
+                copy.Top = second->Top;
+        }
+    }
+    s.currentY = copy.Top + height;
+    s.page().emplace_back(std::move(copy));
+}
+
+void Paginator::placePageMark(qint32 index)
+{
+    PaginationState& s = m_state;
+    const clsPageMarkAttributes& mark = m_doc.PageMarks.Item(index);
+    s.out.markPages[static_cast<std::size_t>(index - 1)] = s.currentPage;
+    clsPageMarkAttributes copy;
+    copy.Caption = mark.Caption;
+    copy.Tag = QStringLiteral("PageMark");
+    copy.Page = m_doc.PageNumber() == 0 ? s.currentPage : s.currentPage + m_doc.PageNumber() - 1;
+    s.page().emplace_back(std::move(copy));
+}
+
+void Paginator::run()
+{
+    PaginationState& s = m_state;
+    const clsQueue& queue = m_doc.PrintQueue();
+    if (queue.count() == 0)
+        throw ui::RuntimeError(kNoPrintJob, QStringLiteral("There is no job for print, before you must create a job."));
+    s.out.markPages.assign(static_cast<std::size_t>(m_doc.PageMarks.count()), 0);
+    s.currentY = s.topMargin + 1.0f;
+    s.currentPage = 0;
+    s.NewPage(); // the running position lies below the top margin: page 1 opens
+
+    for (const QueueEntry& entry : queue.entries()) {
+        if (s.context.events && s.context.events->abortRequested())
+            throw ui::RuntimeError(kUserAbort);
+        const auto type = static_cast<ItemType>(entry.type);
+        if (type != ItemType::Table && type != ItemType::Image)
+            s.keepWithFollowing = false;
+        switch (type) {
+        case ItemType::Points: placePoints(m_doc.Points.Item(entry.index)); break;
+        case ItemType::Line: placeLine(m_doc.Lines.Item(entry.index)); break;
+        case ItemType::Rectangle: placeRectangle(m_doc.Rectangles.Item(entry.index)); break;
+        case ItemType::Label: placeLabel(m_doc.Labels.Item(entry.index)); break;
+        case ItemType::LabelEx: placeLabelEx(m_doc.LabelsEx.Item(entry.index)); break;
+        case ItemType::Image: placeImage(m_doc.Images.Item(entry.index)); break;
+        case ItemType::Table: layoutTable(s, m_doc.Tables.Item(entry.index)); break;
+        case ItemType::PageBreak: s.NewPage(); break;
+        case ItemType::PageMark: placePageMark(entry.index); break;
+        }
+    }
+}
+
+QString errorText(int number, const QString& description)
+{
+    return QString::number(number) + QStringLiteral("!\r\n") + description;
+}
+
+} // namespace
+
+PageArray Paginate(const clsPrint& document, const PaginationContext& context)
+{
+    PageArray out;
+    out.metrics = context.metrics;
+    out.succeeded = true;
+    Paginator paginator(document, context, out);
+    const auto fail = [&](int number, const QString& description) {
+        out.succeeded = false;
+        if (number != kUserAbort && context.events)
+            context.events->showMessage(errorText(number, description));
+    };
+    try {
+        paginator.run();
+    } catch (const ui::RuntimeError& error) {
+        fail(error.number(), error.description());
+    } catch (const std::bad_alloc&) {
+        constexpr int kOutOfMemory = 7;
+        fail(kOutOfMemory, ui::standardErrorDescription(kOutOfMemory));
+    } catch (const std::exception& error) {
+        fail(ui::err::InvalidCall, QString::fromLocal8Bit(error.what()));
+    }
+    out.marks = PageMarkResolver(document.PageMarks, out.markPages);
+    return out;
+}
+
+bool PaginateDocument(clsPrint& document, const PaginationContext& context)
+{
+    document.setPageArray(Paginate(document, context));
+    return document.paginationSucceeded();
+}
+
+} // namespace vty::printctl

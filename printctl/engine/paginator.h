@@ -1,0 +1,72 @@
+#pragma once
+// Pagination: walks the document's queue once, in the order the items were
+// added, keeps a running vertical position on the current page, and places a
+// copy of every item on a page. It never draws, and it never changes the
+// document: paginating twice gives the same pages, and the preview and the
+// printer paginate alike (they differ only in the device pixels of pens).
+
+#include "pagearray.h"
+#include "printdocument.h"
+#include "textmeasurer.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+namespace vty::printctl {
+
+// What pagination tells the outside world while it runs.
+class PaginationEvents {
+public:
+    virtual ~PaginationEvents() = default;
+    // A new page was opened (status texts).
+    virtual void pageOpened(qint32 page) { Q_UNUSED(page); }
+    // A message for the user, shown with an OK button.
+    virtual void showMessage(const QString& text) { Q_UNUSED(text); }
+    // Polled once per item: true stops pagination as the user's abort. The
+    // place to let pending window events run.
+    virtual bool abortRequested() { return false; }
+};
+
+// The events of an interactive run: pending window events run a few times a
+// second, Escape aborts, messages go to message boxes.
+class InteractivePaginationEvents : public PaginationEvents {
+public:
+    InteractivePaginationEvents();
+    void showMessage(const QString& text) override;
+    bool abortRequested() override;
+
+private:
+    QElapsedTimer m_sinceEvents;
+};
+
+struct PaginationContext {
+    // Metrics of the target the pages are for: pens and border widths become
+    // its device pixels.
+    DeviceMetrics metrics;
+    // Measures cell texts when tables wrap them; the printed fonts at the
+    // fixed measuring resolution when left out.
+    const TextMeasurer* measurer = nullptr;
+    PaginationEvents* events = nullptr;
+    // Language of the continuation mark: 1 "(cont.)", else "(Forts.)".
+    qint32 dialogLanguage = DialogLanguage();
+};
+
+// Engine error numbers of pagination.
+inline constexpr int kUserAbort = 1;
+inline constexpr int kNoPrintJob = 18;
+
+// Paginates the document's queue. An empty queue, the user's abort and any
+// error stop the run and leave it unsucceeded; an error is shown once as
+// its number, "!", a line break and its description.
+PageArray Paginate(const clsPrint& document, const PaginationContext& context);
+
+// Paginates and keeps the pages in the document; true when the run succeeded.
+bool PaginateDocument(clsPrint& document, const PaginationContext& context);
+
+// The status text of a new page: "Page n" (language 1) or "Seite n".
+QString PaginateStatusText(qint32 page, qint32 language);
+// The report dialog's status-bar text of a new page, "Page n" in every
+// language.
+QString ReportStatusBarText(qint32 page);
+
+} // namespace vty::printctl

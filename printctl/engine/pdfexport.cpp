@@ -1,0 +1,55 @@
+#include "pdfexport.h"
+
+#include "paintertarget.h"
+#include "renderer.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cmath>
+
+namespace vty::printctl {
+
+bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options, PageArray* pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(options.resolution);
+    writer.setCreator(QStringLiteral("Vantry"));
+    const float width = document.Width();
+    const float height = document.Height();
+    const QPageSize paper(QSizeF(std::min(width, height), std::max(width, height)), QPageSize::Millimeter);
+    writer.setPageLayout(QPageLayout(paper, width > height ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+
+    PaginationContext context;
+    context.metrics = GetDeviceMetrics(writer);
+    context.measurer = options.measurer;
+    context.events = options.events;
+    context.dialogLanguage = options.dialogLanguage;
+    PageArray paginated = Paginate(document, context);
+    if (!paginated.succeeded)
+        return false;
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    PainterTarget target(painter);
+    // The unprintable margins of the paper, as the preview places them.
+    const auto offset = [](float paperSize, float printableSize) {
+        return static_cast<qint32>(std::nearbyint((paperSize - printableSize) / 2.0f));
+    };
+    const qint32 hOffset = offset(width, document.PrintableWidth());
+    const qint32 vOffset = offset(height, document.PrintableHeight());
+    for (qint32 page = 1; page <= paginated.count(); ++page) {
+        if (page > 1 && !writer.newPage())
+            return false;
+        const qint32 shown = document.PageNumber() == 0 ? 0 : page + document.PageNumber() - 1;
+        RenderPage(target, document, paginated, page, 1.0f, hOffset, vOffset, shown);
+    }
+    const bool written = painter.end();
+    if (pages)
+        *pages = std::move(paginated);
+    return written;
+}
+
+} // namespace vty::printctl

@@ -1,0 +1,503 @@
+#include "renderer.h"
+
+#include "pagearray.h"
+#include "printdocument.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace vty::printctl {
+
+namespace {
+
+const QString kPagePlaceholder = QStringLiteral("&[Page]");
+constexpr qint32 kWhite = 0xFFFFFF;
+constexpr qint32 kAutoNumber = dt::Right | dt::VCenter | dt::SingleLine;  // 0x26
+constexpr qint32 kAutoText = dt::Left | dt::VCenter | dt::SingleLine;     // 0x24
+
+qint32 ceilPixels(float pixels) { return static_cast<qint32>(std::ceil(pixels)); }
+qint32 roundHalfEven(double value) { return static_cast<qint32>(std::nearbyint(value)); }
+
+// The values every item of one page is drawn with.
+struct Frame {
+    float z;
+    float ox, oy; // offsets of page items
+    float xr;     // left origin of repeated items
+    float pp, pm; // pixels per point and per mm at this zoom
+    qint32 displayedPage;
+};
+
+QString withPageNumber(const QString& caption, qint32 page)
+{
+    if (!caption.contains(kPagePlaceholder))
+        return caption;
+    QString text = caption;
+    return text.replace(kPagePlaceholder, QString::number(page));
+}
+
+LogFont logFontOf(const clsLabelExAttributes& item, float heightScale)
+{
+    LogFont font;
+    font.height = roundHalfEven(item.CharHeight * heightScale);
+    font.width = roundHalfEven(item.CharWidth * heightScale);
+    font.escapement = item.Angle;
+    font.orientation = 0;
+    font.weight = item.CharWeight;
+    font.italic = item.FontItalic;
+    font.underline = item.FontUnderline;
+    font.strikeOut = item.FontStrikeOut;
+    font.faceName = item.FontName;
+    return font;
+}
+
+QSizeF imageSize(const clsImageAttributes& item)
+{
+    const QSizeF natural = pictureSizeMm(item.Image);
+    return {item.Width ? *item.Width : natural.width(), item.Height ? *item.Height : natural.height()};
+}
+
+void paint(DrawTarget& target, const clsImageAttributes& item, float z, float x0, float y0)
+{
+    const QSizeF size = imageSize(item);
+    if (item.Image)
+        target.paintPicture(*item.Image, QRectF(x0 + z * item.Left, y0 + z * item.Top, z * size.width(),
+                                                z * size.height()));
+}
+
+// ----------------------------------------------------------- repeated items
+
+struct RepeatedItemPainter {
+    DrawTarget& target;
+    const Frame& f;
+
+    qint32 pen(qint32 tenthsOfMm) const { return ceilPixels(static_cast<float>(tenthsOfMm) / 10.0f * f.pm); }
+
+    void operator()(const clsLabelAttributes& item) const
+    {
+        target.setFont({item.FontName, item.FontSize * f.z, item.FontBold, item.FontItalic, item.FontUnderline,
+                        item.FontStrikethru});
+        target.setForeColor(item.ForeColor);
+        const qint32 format = item.WordWrap ? (item.Align | dt::WordBreak) : item.Align;
+        const float cs = item.CellSpacing * f.z;
+        const float left = f.xr + f.z * item.Left, top = f.oy + f.z * item.Top;
+        const float right = f.xr + f.z * item.Right, bottom = f.oy + f.z * item.Bottom;
+        if (const qint32 w = pen(item.BorderWidth); w > 0) {
+            target.setDrawWidth(w);
+            target.setFillStyle(item.FillStyle);
+            target.setFillColor(item.FillColor);
+            target.box({left, top}, {right, bottom}, item.BorderColor);
+        }
+        DrawTextInRect(target, withPageNumber(item.Caption, f.displayedPage), left + cs, top + cs, right - cs,
+                       bottom - cs, format);
+    }
+    void operator()(const clsLabelExAttributes& item) const
+    {
+        target.setForeColor(item.ForeColor);
+        const qint32 format = item.WordWrap ? (item.Align | dt::WordBreak) : item.Align;
+        const float cs = item.CellSpacing * f.z;
+        const float left = f.xr + f.z * item.Left, top = f.oy + f.z * item.Top;
+        const float right = f.xr + f.z * item.Right, bottom = f.oy + f.z * item.Bottom;
+        const LogFont font = logFontOf(item, f.pp);
+        if (const qint32 w = pen(item.BorderWidth); w > 0) {
+            target.setDrawWidth(w);
+            target.setFillStyle(item.FillStyle);
+            target.setFillColor(item.FillColor);
+            target.box({left, top}, {right, bottom}, item.BorderColor);
+        }
+        target.selectLogFont(font);
+        DrawTextInRect(target, withPageNumber(item.Caption, f.displayedPage), left + cs, top + cs, right - cs,
+                       bottom - cs, format);
+        target.restoreFont();
+    }
+    void operator()(const clsLineAttributes& item) const
+    {
+        target.setDrawWidth(pen(item.Size));
+        target.line({f.xr + f.z * item.X1, f.oy + f.z * item.Y1}, {f.xr + f.z * item.X2, f.oy + f.z * item.Y2},
+                    item.Color);
+    }
+    void operator()(const clsImageAttributes& item) const { paint(target, item, f.z, f.xr, f.oy); }
+    void operator()(const clsRectangleAttributes& item) const
+    {
+        target.setDrawWidth(pen(item.BorderWidth));
+        target.setFillStyle(item.FillStyle);
+        target.setFillColor(item.FillColor);
+        target.box({f.xr + f.z * item.Left, f.oy + f.z * item.Top}, {f.xr + f.z * item.Right, f.oy + f.z * item.Bottom},
+                   item.BorderColor);
+    }
+    void operator()(const clsPointAttributes& item) const
+    {
+        target.setDrawWidth(pen(item.Size));
+        for (const QPointF& p : item.PointArray)
+            target.point({f.xr + f.z * static_cast<float>(p.x()), f.oy + f.z * static_cast<float>(p.y())}, item.Color);
+    }
+    void operator()(const clsTableAttributes&) const {}
+    void operator()(const clsPageMarkAttributes&) const {}
+};
+
+// ---------------------------------------------------------------- tables
+
+// The leading number of a text (blanks skipped), 0 when there is none.
+double leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    while (i < text.size() && text[i].isDigit())
+        ++i;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < text.size() && text[i].isDigit())
+            ++i;
+    }
+    bool ok = false;
+    const double value = text.mid(start, i - start).toString().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+// The per-row list of cell colours: groups of four numbers per column
+// (column, fill style, fill colour, outline colour).
+class CellColours {
+public:
+    explicit CellColours(const QString& list)
+    {
+        if (!list.isEmpty())
+            m_items = QStringView(list).split(QLatin1Char(','));
+    }
+    // No group at the column's place at all.
+    bool tooShortFor(qint32 column) const { return m_items.size() <= 4 * static_cast<qsizetype>(column - 1); }
+    // The group at the column's place belongs to that column.
+    bool countsFor(qint32 column) const { return !tooShortFor(column) && number(column, 0) == column; }
+    qint32 fillStyle(qint32 column) const { return static_cast<qint32>(number(column, 1)); }
+    qint32 fillColor(qint32 column) const { return static_cast<qint32>(number(column, 2)); }
+    qint32 outlineColor(qint32 column) const { return static_cast<qint32>(number(column, 3)); }
+
+private:
+    double number(qint32 column, qsizetype k) const
+    {
+        const qsizetype at = 4 * static_cast<qsizetype>(column - 1) + k;
+        return at < m_items.size() ? leadingNumber(m_items[at]) : 0;
+    }
+    QList<QStringView> m_items;
+};
+
+bool isNumberText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    bool ok = false;
+    QLocale().toDouble(trimmed, &ok);
+    return ok;
+}
+
+qint32 automaticFormat(const QString& cell)
+{
+    QString text = cell;
+    if (const qsizetype open = text.indexOf(QLatin1Char('(')); open >= 0)
+        text.truncate(open);
+    if (const qsizetype percent = text.indexOf(QLatin1Char('%')); percent >= 0)
+        text.truncate(percent);
+    if (isNumberText(text))
+        return kAutoNumber;
+    if (cell == QLatin1String("M") || cell == QLatin1String("X") || cell == QLatin1String("Mis"))
+        return kAutoNumber;
+    return kAutoText;
+}
+
+// One table part drawn cell by cell: the title row of every side-by-side
+// block, then the body rows block by block, column by column.
+class TableRenderer {
+public:
+    TableRenderer(DrawTarget& target, const clsTableAttributes& table, const Frame& f, const PageMarkResolver& marks,
+                  qint32 pageNumber)
+        : m_target(target), m_table(table), m_cells(table.TextArray), m_marks(marks), m_pageNumber(pageNumber),
+          m_columns(std::max(table.Columns.count() - 1, 0)), m_cs(f.z * table.CellSpacing),
+          m_gap(f.z * table.ColumnSpacing), m_th(f.z * table.TitleHeight), m_bh(f.z * table.BodyHeight),
+          m_t0(f.z * table.Top + f.oy), m_x0(f.z * table.Left + f.ox),
+          m_titleFont{table.TitleFontName,   table.TitleFontSize * f.z, table.TitleFontBold,
+                      table.TitleFontItalic, table.TitleFontUnderline,  table.TitleFontStrikethru},
+          m_bodyFont{table.BodyFontName,   table.BodyFontSize * f.z, table.BodyFontBold,
+                     table.BodyFontItalic, table.BodyFontUnderline,  table.BodyFontStrikethru}
+    {
+        for (qint32 c = 1; c <= m_columns; ++c) {
+            m_widths.push_back(f.z * table.Columns.Item(c).ColumnWidth);
+            m_width += m_widths.back();
+        }
+        m_firstBody = 1 + (table.FirstRowIsTitle ? 1 : 0);
+        const qint32 bw = ceilPixels(f.z * static_cast<float>(table.BorderWidth));
+        if (bw > 0) {
+            m_target.setDrawStyle(kDrawSolid);
+            m_target.setDrawWidth(bw);
+        } else {
+            m_target.setDrawStyle(kDrawInvisible); // fills are still drawn
+        }
+    }
+
+    void draw()
+    {
+        if (m_table.FirstRowIsTitle)
+            drawTitles();
+        drawBody();
+    }
+
+private:
+    float width(qint32 column) const { return m_widths[static_cast<std::size_t>(column - 1)]; }
+    float blockLeft(qint32 block) const { return m_x0 + static_cast<float>(block) * (m_width + m_gap); }
+    QString resolved(const QString& text) const { return m_marks.resolve(text, m_pageNumber); }
+
+    void drawTitles()
+    {
+        const CellColours colours(m_cells.at(m_columns + 1, 1));
+        for (qint32 block = 0; block < m_table.TotalColumns; ++block) {
+            const float left = blockLeft(block);
+            m_target.line({left, m_t0}, {left + m_width, m_t0}, m_table.BorderColor);
+            float l = left;
+            for (qint32 c = 1; c <= m_columns; ++c) {
+                const float r = l + width(c);
+                const qint32 format = m_table.Columns.Item(c).TitleAlign | (m_table.TitleWordWrap ? dt::WordBreak : 0);
+                m_target.setFont(m_titleFont);
+                m_target.setForeColor(m_table.TitleForeColor);
+                if (width(c) > 0) {
+                    if (colours.countsFor(c)) {
+                        m_target.setFillStyle(colours.fillStyle(c));
+                        m_target.setFillColor(colours.fillColor(c));
+                        m_target.box({l, m_t0}, {r, m_t0 + m_th}, colours.outlineColor(c));
+                    }
+                    DrawTextInRect(m_target, resolved(m_cells.at(c, 1)), l + m_cs, m_t0 + m_cs, r - m_cs,
+                                   m_t0 + m_th - m_cs, format);
+                }
+                l = r;
+            }
+        }
+    }
+
+    void drawBody()
+    {
+        const qint32 lastBody = m_cells.rows();
+        const qint32 bodyRows = std::max(lastBody - m_firstBody + 1, 0);
+        if (m_table.TotalColumns <= 0 || bodyRows == 0)
+            return;
+        const qint32 perBlock = (bodyRows + m_table.TotalColumns - 1) / m_table.TotalColumns;
+        for (qint32 block = 0; block < m_table.TotalColumns; ++block) {
+            const qint32 first = m_firstBody + block * perBlock;
+            if (first > lastBody)
+                break;
+            const qint32 last = std::min(first + perBlock - 1, lastBody);
+            const std::vector<float> heights = rowHeights(first, last);
+            float l = blockLeft(block);
+            for (qint32 c = 1; c <= m_columns; ++c) {
+                m_target.setFont(m_bodyFont);
+                m_target.setForeColor(m_table.BodyForeColor);
+                if (width(c) > 0)
+                    drawBodyColumn(c, l, first, heights);
+                l += width(c);
+            }
+        }
+    }
+
+    std::vector<float> rowHeights(qint32 first, qint32 last) const
+    {
+        std::vector<float> heights;
+        for (qint32 row = first; row <= last; ++row) {
+            qint32 lines = 1;
+            if (m_table.SupportsLineBreaks) {
+                for (qint32 c = 1; c <= m_columns; ++c)
+                    lines = std::max(lines, CountLines(m_cells.at(c, row)));
+            }
+            heights.push_back(m_bh * static_cast<float>(lines));
+        }
+        return heights;
+    }
+
+    void drawBodyColumn(qint32 c, float l, qint32 first, const std::vector<float>& heights)
+    {
+        const float r = l + width(c);
+        const qint32 columnFormat = m_table.Columns.Item(c).BodyAlign | (m_table.BodyWordWrap ? dt::WordBreak : 0);
+        float y = m_t0 + (m_table.FirstRowIsTitle ? m_th : 0);
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            const qint32 row = first + static_cast<qint32>(i);
+            const float h = heights[i];
+            fillBodyCell(c, row, l, r, y, h);
+            const QString& text = m_cells.at(c, row);
+            const qint32 format = cellFormat(c, text, columnFormat);
+            if (m_table.SupportsLineBreaks && text.contains(QLatin1String("\r\n"))) {
+                float lineTop = y + m_cs;
+                for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+                    DrawTextInRect(m_target, resolved(line), l + m_cs, lineTop, r - m_cs, y + h - m_cs, format);
+                    lineTop += m_bh;
+                }
+            } else {
+                DrawTextInRect(m_target, resolved(text), l + m_cs, y + m_cs, r - m_cs, y + h - m_cs, format);
+            }
+            y += h;
+        }
+    }
+
+    // A body cell is cleared white, or filled as its colour group says; a
+    // group that belongs to another column leaves it alone.
+    void fillBodyCell(qint32 c, qint32 row, float l, float r, float y, float h)
+    {
+        const CellColours colours(m_cells.at(m_columns + 1, row));
+        if (colours.tooShortFor(c)) {
+            m_target.setFillStyle(kFillSolid);
+            m_target.setFillColor(kWhite);
+        } else if (colours.countsFor(c)) {
+            m_target.setFillStyle(colours.fillStyle(c));
+            m_target.setFillColor(colours.fillColor(c));
+        } else {
+            return;
+        }
+        m_target.box({l, y}, {r, y + h}, kWhite);
+    }
+
+    qint32 cellFormat(qint32 c, const QString& text, qint32 columnFormat) const
+    {
+        if (c == 2 && (m_cells.at(2, 1) == QStringLiteral("Ausprägung") || m_cells.at(2, 1) == QLatin1String("Label")))
+            return kAutoText;
+        return m_table.AutoAlign ? automaticFormat(text) : columnFormat;
+    }
+
+    DrawTarget& m_target;
+    const clsTableAttributes& m_table;
+    const CellArray& m_cells;
+    const PageMarkResolver& m_marks;
+    qint32 m_pageNumber;
+    qint32 m_columns;
+    float m_cs, m_gap, m_th, m_bh, m_t0, m_x0;
+    TargetFont m_titleFont, m_bodyFont;
+    std::vector<float> m_widths;
+    float m_width = 0;
+    qint32 m_firstBody = 1;
+};
+
+// -------------------------------------------------------------- page items
+
+struct PageItemPainter {
+    DrawTarget& target;
+    const Frame& f;
+    const PageMarkResolver& marks;
+    qint32 pageNumber;
+
+    qint32 pen(qint32 pixels) const { return ceilPixels(static_cast<float>(pixels) * f.z); }
+
+    void operator()(const clsPointAttributes& item) const
+    {
+        target.setDrawStyle(kDrawSolid);
+        target.setDrawWidth(pen(item.Size));
+        for (const QPointF& p : item.PointArray)
+            target.point({f.ox + f.z * static_cast<float>(p.x()), f.oy + f.z * static_cast<float>(p.y())}, item.Color);
+    }
+    void operator()(const clsLineAttributes& item) const
+    {
+        target.setDrawStyle(kDrawSolid);
+        target.setDrawWidth(pen(item.Size));
+        target.line({f.ox + f.z * item.X1, f.oy + f.z * item.Y1}, {f.ox + f.z * item.X2, f.oy + f.z * item.Y2},
+                    item.Color);
+    }
+    void operator()(const clsRectangleAttributes& item) const
+    {
+        target.setDrawStyle(kDrawSolid);
+        target.setDrawWidth(pen(item.BorderWidth));
+        target.setFillStyle(item.FillStyle);
+        target.setFillColor(item.FillColor);
+        target.box({f.ox + f.z * item.Left, f.oy + f.z * item.Top}, {f.ox + f.z * item.Right, f.oy + f.z * item.Bottom},
+                   item.BorderColor);
+    }
+    template <class Label>
+    void border(const Label& item, float left, float top, float right, float bottom) const
+    {
+        if (item.BorderWidth <= 0)
+            return;
+        target.setDrawStyle(kDrawSolid);
+        target.setDrawWidth(pen(item.BorderWidth));
+        target.setFillColor(item.FillColor);
+        target.setFillStyle(item.FillStyle);
+        target.box({left, top}, {right, bottom}, item.BorderColor);
+    }
+    void operator()(const clsLabelAttributes& item) const
+    {
+        const float left = f.ox + f.z * item.Left, top = f.oy + f.z * item.Top;
+        const float right = f.ox + f.z * item.Right, bottom = f.oy + f.z * item.Bottom;
+        const float cs = item.CellSpacing * f.z;
+        border(item, left, top, right, bottom);
+        target.setFont({item.FontName, item.FontSize * f.z, item.FontBold, item.FontItalic, item.FontUnderline,
+                        item.FontStrikethru});
+        target.setForeColor(item.ForeColor);
+        DrawTextInRect(target, item.Caption, left + cs, top + cs, right - cs, bottom - cs, item.Align);
+    }
+    void operator()(const clsLabelExAttributes& item) const
+    {
+        const float left = f.ox + f.z * item.Left, top = f.oy + f.z * item.Top;
+        const float right = f.ox + f.z * item.Right, bottom = f.oy + f.z * item.Bottom;
+        const float cs = item.CellSpacing * f.z;
+        border(item, left, top, right, bottom);
+        const LogFont font = logFontOf(item, f.z); // the page copy holds pixel sizes
+        target.setForeColor(item.ForeColor);
+        target.selectLogFont(font);
+        DrawTextInRect(target, item.Caption, left + cs, top + cs, right - cs, bottom - cs, item.Align);
+        target.restoreFont();
+    }
+    void operator()(const clsImageAttributes& item) const
+    {
+        paint(target, item, f.z, f.ox, f.oy);
+        if (item.Line) {
+            const QSizeF size = imageSize(item);
+            const float left = f.ox + f.z * item.Left, top = f.oy + f.z * item.Top;
+            target.setFillStyle(kFillTransparent);
+            target.box({left, top}, {left + f.z * size.width(), top + f.z * size.height()}, item.LineColor);
+        }
+    }
+    void operator()(const clsTableAttributes& item) const
+    {
+        TableRenderer(target, item, f, marks, pageNumber).draw();
+    }
+    void operator()(const clsPageMarkAttributes&) const {}
+};
+
+} // namespace
+
+void DrawTextInRect(DrawTarget& target, const QString& text, double left, double top, double right, double bottom,
+                    qint32 format)
+{
+    if (text.isNull())
+        return;
+    const qint32 l = roundHalfEven(target.scaleX(left));
+    const qint32 t = roundHalfEven(target.scaleY(top));
+    const qint32 r = roundHalfEven(target.scaleX(right));
+    const qint32 b = roundHalfEven(target.scaleY(bottom));
+    target.drawText(text, QRect(l, t, r - l, b - t), format | dt::NoPrefix);
+}
+
+QString renderErrorText(qint32 page) { return QStringLiteral("Error on page ") + QString::number(page); }
+
+bool RenderPage(DrawTarget& target, const clsPrint& document, const PageArray& pages, qint32 page, float zoom,
+                qint32 hOffset, qint32 vOffset, qint32 displayedPageNumber)
+{
+    const DeviceMetrics metrics = target.metrics();
+    Frame f;
+    f.z = zoom;
+    f.displayedPage = displayedPageNumber == 0 ? page : displayedPageNumber;
+    target.beginPage();
+    f.ox = zoom * static_cast<float>(hOffset);
+    f.oy = zoom * static_cast<float>(vOffset);
+    f.pp = zoom * metrics.PixelsPerPoint;
+    f.pm = zoom * metrics.PixelsPerMm;
+    f.xr = zoom * document.LeftMargin() + f.ox;
+    target.setDrawStyle(kDrawSolid);
+
+    const RepeatedItemPainter repeated{target, f};
+    for (const PageItem& item : document.Repeats.items())
+        std::visit(repeated, item);
+
+    if (page < 1 || page > pages.count())
+        return false;
+    const PageItemPainter painter{target, f, pages.marks, document.PageNumber()};
+    for (const PageItem& item : pages.page(page))
+        std::visit(painter, item);
+    return true;
+}
+
+} // namespace vty::printctl

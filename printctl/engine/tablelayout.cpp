@@ -1,0 +1,784 @@
+// Table layout during pagination: a queued table becomes table parts, one per
+// page (and one per column block of a wide table), each holding only the rows
+// it shows. Cell texts are wrapped to their column once; rows are measured
+// in body-line heights; a row whose text does not fit is cut at a line break
+// and carried to the next part; title rows repeat on every part.
+//
+// The layout works on its own copy of the cells and of the column widths, so
+// the queued table is never changed. Every pass either places rows or, after
+// a few passes without progress, is made to place at least one line, so a
+// table ends whatever its sizes.
+
+#include "paginationstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace vty::printctl {
+
+namespace {
+
+constexpr qint32 kAttributeEntries = 7; // per-row entries after the data columns of a part
+constexpr qint32 kManyLines = std::numeric_limits<qint32>::max() / 4;
+constexpr int kAttemptLimit = 8; // restarts of one part's count before it is forced
+constexpr int kIdleLimit = 1;    // parts in a row without progress before the next is forced
+
+// The number of whole line heights in a height (never below 0).
+qint32 wholeLines(float height, float lineHeight)
+{
+    if (!(lineHeight > 0))
+        return kManyLines;
+    const float lines = std::floor(height / lineHeight);
+    if (!(lines > 0))
+        return 0;
+    return lines >= static_cast<float>(kManyLines) ? kManyLines : static_cast<qint32>(lines);
+}
+
+struct RowWalk {
+    qint32 rows = 0;
+    float height = 0;
+    bool overruns = false; // the last row taken runs past the available height
+};
+
+// Rows are taken while at least one line height is free before them; an
+// empty row counts one line (RowsHeight and RowsOnPage).
+RowWalk walkRows(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight)
+{
+    RowWalk walk;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (!(available - walk.height >= lineHeight))
+            break;
+        walk.height += lineHeight * static_cast<float>(std::max(lines[i], 1));
+        ++walk.rows;
+    }
+    walk.overruns = walk.height > available;
+    return walk;
+}
+
+// The stricter walk: a row is taken only when at least one line height
+// remains after it, and an empty row counts no line. The result is the
+// number of whole lines left after the rows taken (LinesLeft).
+qint32 linesLeft(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight)
+{
+    if (!(lineHeight > 0))
+        return kManyLines;
+    float used = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const float height = lineHeight * static_cast<float>(lines[i]);
+        if (!(available - (used + height) >= lineHeight))
+            break;
+        used += height;
+    }
+    return wholeLines(available - used, lineHeight);
+}
+
+// The part of a split cell that is still to be placed.
+struct PendingCell {
+    QString text;
+    qsizetype from = 0;
+    qint32 lines = 0;
+
+    QString remaining() const { return text.mid(from); }
+    void clear() { *this = {}; }
+};
+
+class TableLayout {
+public:
+    TableLayout(PaginationState& state, const clsTableAttributes& table);
+    void run();
+
+private:
+    struct Count {
+        qint32 rows = 0;
+        qint32 free = 0;
+        bool overruns = false;
+    };
+    struct Plan {
+        Count count;
+        qint32 firstBody = 0;
+        qint32 lastBody = 0; // the last row this part places
+        bool finished = false;
+    };
+    struct Part {
+        CellArray cells;
+        std::vector<qint32> lines;
+        float height = 0;
+    };
+    struct Decision {
+        Plan plan;
+        bool force = false;   // place at least a row, whatever the rules say
+        bool heldRow = false; // the last row moved whole to a new page
+    };
+
+    // Counts what the next part holds, applying the rules that change the
+    // page or take rows back before it is placed.
+    Decision decide(bool force);
+    void placePart(const Decision& decision);
+    // After a part: the page or position where the next one starts.
+    void moveOn();
+
+    void read();
+    void wrapCells();
+    void splitColumns();
+    float columnRoom() const;
+    void addMark(QString& cell, bool blankAlways) const;
+    bool endsWithMark(const QString& cell) const;
+
+    Count count() const;
+    Plan plan(const Count& count) const;
+    void dropBeforeKeepWith();
+    bool keepWithPrevious(const Plan& plan);
+    float partHeight(const Plan& plan, float room) const;
+
+    Part fillPart(const Plan& plan, bool force, bool splitLastRow);
+    void placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force);
+    void splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLines);
+    void copyRow(Part& part, qint32 partRow, qint32 row) const;
+    qint32 carriedLines() const;
+    std::pair<qint32, qint64> progressToken() const;
+
+    clsTableAttributes makePart(const Part& part, float top) const;
+    clsColumns firstBlockColumns() const;
+    void placeFurtherBlocks(const clsTableAttributes& first, const Part& part);
+    void changePageForTable(bool withIncrease);
+
+    PaginationState& s;
+    const clsTableAttributes& t;
+    qint32 m_dataColumns;
+    qint32 m_partColumns;
+    qint32 m_titleRows;
+    float m_titlesHeight;
+    std::vector<float> m_widths; // working copy: a column block may halve one
+    CellArray m_wrapped;         // the cells as read and wrapped
+    std::vector<qint32> m_rowLines;
+    float m_zoom = 1;
+
+    CellArray m_cells; // working cells
+    bool m_continued = false;
+    qint32 m_continuedCol = 0;
+    qint32 m_continuedColMax = 0;
+    bool m_markAdded = false;
+    bool m_earlyBreak = false;
+    float m_tableTop = 0;
+    float m_available = 0;
+    qint32 m_lastPlaced = 0;
+
+    bool m_carried = false;
+    std::vector<PendingCell> m_pending;
+    std::vector<QString> m_pendingEntries; // row entries +1 .. +7
+
+    bool m_partsPlaced = false;
+    bool m_movedKeepWith = false;
+    float m_lastPartHeight = 0;
+};
+
+TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table)
+    : s(state), t(table), m_dataColumns(std::max(table.Columns.count() - 1, 0)),
+      m_partColumns(m_dataColumns + kAttributeEntries), m_titleRows(0), m_titlesHeight(0),
+      m_pending(static_cast<std::size_t>(m_dataColumns)), m_pendingEntries(kAttributeEntries)
+{
+    if (t.FirstRowIsTitle)
+        m_titleRows = t.SecondRowIsTitle ? 2 : 1;
+    m_titleRows = std::min(m_titleRows, t.TextArray.rows());
+    m_titlesHeight = static_cast<float>(m_titleRows) * t.TitleHeight;
+    m_widths.reserve(static_cast<std::size_t>(m_dataColumns));
+    for (qint32 c = 1; c <= m_dataColumns; ++c)
+        m_widths.push_back(t.Columns.Item(c).ColumnWidth);
+    m_zoom = t.pZoom > 0 ? t.pZoom : 1.0f;
+
+    // The cells with room for the row entries that parts carry.
+    m_wrapped = CellArray(m_partColumns, t.TextArray.rows());
+    const qint32 columns = std::min(m_partColumns, t.TextArray.columns());
+    for (qint32 row = 1; row <= m_wrapped.rows(); ++row)
+        for (qint32 c = 1; c <= columns; ++c)
+            m_wrapped(c, row) = t.TextArray.at(c, row);
+    if (t.SupportsLineBreaks)
+        wrapCells();
+    m_rowLines.resize(static_cast<std::size_t>(m_wrapped.rows()));
+    for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
+        qint32 lines = 0;
+        for (qint32 c = 1; c <= m_dataColumns; ++c)
+            lines = std::max(lines, CountLines(m_wrapped.at(c, row)));
+        m_rowLines[static_cast<std::size_t>(row - 1)] = lines;
+    }
+}
+
+void TableLayout::wrapCells()
+{
+    // Each cell is wrapped in the font it is printed in, to its column less
+    // the cell spacing on both sides, at the fixed measuring resolution.
+    const MeasureFont titleFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic};
+    const MeasureFont bodyFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
+    for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
+        const MeasureFont& font = row == 1 && t.FirstRowIsTitle ? titleFont : bodyFont;
+        for (qint32 c = 1; c <= m_dataColumns; ++c) {
+            QString& cell = m_wrapped(c, row);
+            if (cell.isEmpty())
+                continue;
+            const float widthMm = std::max(m_widths[static_cast<std::size_t>(c - 1)] - 2.0f * t.CellSpacing, 0.0f);
+            WrapText(cell, s.measurer, font, widthMm * kTwipsPerMm / kTwipsPerPixel, s.linebreakFactor);
+        }
+    }
+}
+
+void TableLayout::read()
+{
+    m_continued = false;
+    m_continuedCol = 0;
+    m_markAdded = false;
+    m_earlyBreak = false;
+    m_tableTop = t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY;
+    m_cells = m_wrapped;
+    m_lastPlaced = m_titleRows;
+    if (t.SupportsColumnBreaks)
+        splitColumns();
+    m_available = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
+}
+
+float TableLayout::columnRoom() const { return s.printableWidth - s.rightMargin - (t.Left + s.leftMargin); }
+
+void TableLayout::splitColumns()
+{
+    // Worked out afresh for every part: a table whose columns fit after a
+    // halved width is no longer split.
+    m_continued = false;
+    m_continuedCol = 0;
+    if (t.ColumnBreakFix > 0) {
+        if (m_dataColumns > t.ColumnBreakFix) {
+            m_continued = true;
+            m_continuedCol = t.ColumnBreakFix;
+        }
+        return;
+    }
+    const float room = columnRoom();
+    float sum = 0;
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        if (c > t.ContinuedColPrevious || c <= 2)
+            sum += m_widths[static_cast<std::size_t>(c - 1)];
+        if (sum > room) {
+            m_continued = true;
+            m_continuedCol = c;
+            return;
+        }
+    }
+}
+
+bool TableLayout::endsWithMark(const QString& cell) const
+{
+    const QString tail = cell.right(7);
+    return s.context.dialogLanguage == 1 ? tail == QLatin1String("(cont.)") : tail == QLatin1String("Forts.)");
+}
+
+void TableLayout::addMark(QString& cell, bool blankAlways) const
+{
+    if (endsWithMark(cell))
+        return; // never doubled
+    if (blankAlways || !cell.isEmpty())
+        cell += QLatin1Char(' ');
+    cell += s.context.dialogLanguage == 1 ? QStringLiteral("(cont.)") : QStringLiteral("(Forts.)");
+}
+
+qint32 TableLayout::carriedLines() const
+{
+    qint32 lines = 0;
+    for (const PendingCell& cell : m_pending)
+        lines = std::max(lines, cell.lines);
+    return lines;
+}
+
+// What a part changed: the rows placed and the lines still carried.
+std::pair<qint32, qint64> TableLayout::progressToken() const
+{
+    qint64 pendingLines = -1;
+    if (m_carried) {
+        pendingLines = 0;
+        for (const PendingCell& cell : m_pending)
+            pendingLines += cell.lines;
+    }
+    return {m_lastPlaced, pendingLines};
+}
+
+TableLayout::Count TableLayout::count() const
+{
+    const float bodyHeight = t.BodyHeight;
+    if (!t.SupportsLineBreaks)
+        return {wholeLines(m_available, bodyHeight), 1, false};
+    if (m_carried && !(bodyHeight * static_cast<float>(carriedLines()) <= m_available))
+        return {0, wholeLines(m_available, bodyHeight), false};
+    const std::size_t from = static_cast<std::size_t>(m_lastPlaced);
+    const RowWalk walk = walkRows(m_rowLines, from, m_available, bodyHeight);
+    return {walk.rows, linesLeft(m_rowLines, from, m_available, bodyHeight), walk.overruns};
+}
+
+TableLayout::Plan TableLayout::plan(const Count& count) const
+{
+    Plan plan;
+    plan.count = count;
+    plan.firstBody = m_lastPlaced + 1;
+    plan.lastBody = m_lastPlaced;
+    if (count.rows > 0) {
+        const qint32 lastRow = m_cells.rows();
+        if (plan.firstBody > lastRow) {
+            plan.finished = true;
+            return plan;
+        }
+        const qint64 last = static_cast<qint64>(m_lastPlaced)
+                            + static_cast<qint64>(count.rows) * std::max<qint64>(t.TotalColumns, 0);
+        plan.lastBody = static_cast<qint32>(std::clamp<qint64>(last, plan.firstBody, lastRow));
+    }
+    return plan;
+}
+
+float TableLayout::partHeight(const Plan& plan, float room) const
+{
+    std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
+    if (plan.count.rows > 0)
+        lines.insert(lines.end(), m_rowLines.begin() + (plan.firstBody - 1), m_rowLines.begin() + plan.lastBody);
+    else
+        lines.push_back(m_carried ? carriedLines() : 0);
+    return walkRows(lines, 0, room, t.BodyHeight).height;
+}
+
+void TableLayout::dropBeforeKeepWith()
+{
+    // Not one row fits below the table this one keeps with: it starts the
+    // next page, and a column-title table that stood right before it goes.
+    s.NewPage();
+    Page* previous = s.previousPage();
+    if (previous && !previous->empty()) {
+        const auto* header = std::get_if<clsTableAttributes>(&previous->back());
+        if (header && header->Tag == QLatin1String("Header")) {
+            previous->pop_back();
+            s.keepWithFollowing = false;
+        }
+    }
+    read();
+}
+
+bool TableLayout::keepWithPrevious(const Plan& plan)
+{
+    // The table part that this table keeps with moves to the top of the page
+    // this table starts, with the column titles and the page mark before it.
+    Page* previous = s.previousPage();
+    if (!previous || previous->empty() || !std::holds_alternative<clsTableAttributes>(previous->back()))
+        return false;
+    const std::size_t size = previous->size();
+    const auto markAt = [&](std::size_t index) -> const clsPageMarkAttributes* {
+        const auto* mark = std::get_if<clsPageMarkAttributes>(&(*previous)[index]);
+        return mark && mark->Tag == QLatin1String("PageMark") ? mark : nullptr;
+    };
+    const clsPageMarkAttributes* mark = nullptr;
+    if (size > 1)
+        mark = markAt(size - 2);
+    if (!mark && size > 2)
+        mark = markAt(size - 3);
+    if (mark) {
+        if (const qint32 index = s.firstMarkWithCaption(mark->Caption))
+            s.out.markPages[static_cast<std::size_t>(index - 1)] = s.currentPage;
+    }
+    std::optional<clsTableAttributes> header;
+    if (size > 2) {
+        const auto* candidate = std::get_if<clsTableAttributes>(&(*previous)[size - 3]);
+        if (candidate && candidate->Tag == QLatin1String("Header")) {
+            header = *candidate;
+            header->Top = m_tableTop;
+            m_tableTop += header->CalculatedTableHeight;
+        }
+    }
+    clsTableAttributes keep = std::get<clsTableAttributes>(std::move(previous->back()));
+    keep.Top = m_tableTop;
+    m_tableTop += keep.CalculatedTableHeight;
+    previous->pop_back();
+    if (header)
+        previous->erase(previous->begin() + static_cast<std::ptrdiff_t>(size - 3));
+    if (header)
+        s.page().emplace_back(std::move(*header));
+    s.page().emplace_back(std::move(keep));
+    s.currentY = m_tableTop; // the moved tables now fill the page down to here
+    m_movedKeepWith = true;
+
+    const float room = s.printableHeight - m_tableTop - s.bottomMargin;
+    if (room < partHeight(plan, room)) {
+        m_available = room - m_titlesHeight;
+        return true; // count again in the room below them
+    }
+    return false;
+}
+
+void TableLayout::changePageForTable(bool withIncrease)
+{
+    if (withIncrease)
+        s.changePage();
+    else
+        s.NewPage();
+    m_available = s.usableHeight - m_titlesHeight;
+    m_tableTop = s.currentY = s.topMargin;
+}
+
+void TableLayout::copyRow(Part& part, qint32 partRow, qint32 row) const
+{
+    for (qint32 c = 1; c <= m_partColumns; ++c)
+        part.cells(c, partRow) = m_cells.at(c, row);
+    part.lines[static_cast<std::size_t>(partRow - 1)] = m_rowLines[static_cast<std::size_t>(row - 1)];
+}
+
+void TableLayout::placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force)
+{
+    const qint32 freeLines = plan.count.free;
+    qint32 lines = 0;
+    if (plan.count.rows > 0 || freeLines == 0 || (force && freeLines < 2)) {
+        // The whole rest of the row goes into this part.
+        for (qint32 c = 1; c <= m_dataColumns; ++c) {
+            PendingCell& cell = m_pending[static_cast<std::size_t>(c - 1)];
+            part.cells(c, row) = cell.remaining();
+            lines = std::max(lines, cell.lines);
+            cell.clear();
+        }
+        for (qint32 k = 1; k <= kAttributeEntries; ++k)
+            part.cells(m_dataColumns + k, row) = std::exchange(m_pendingEntries[static_cast<std::size_t>(k - 1)], {});
+        m_carried = plan.count.rows == 0 && freeLines == 0 && !force;
+    } else {
+        // Cut again at the lines that fit; cells that fit go in whole.
+        bool stillCarried = false;
+        for (qint32 c = 1; c <= m_dataColumns; ++c) {
+            PendingCell& cell = m_pending[static_cast<std::size_t>(c - 1)];
+            if (cell.lines > freeLines) {
+                const QStringView rest = QStringView(cell.text).mid(cell.from);
+                const qsizetype cut = LineStart(rest, freeLines);
+                part.cells(c, row) = rest.left(cut).toString();
+                cell.from += cut;
+                cell.lines -= freeLines - 1;
+                stillCarried = true;
+            } else {
+                part.cells(c, row) = cell.remaining();
+                cell.clear();
+            }
+            lines = std::max(lines, CountLines(part.cells.at(c, row)));
+        }
+        for (qint32 k : {1, 2, 3, 4, 6, 7})
+            part.cells(m_dataColumns + k, row) = m_pendingEntries[static_cast<std::size_t>(k - 1)];
+        if (stillCarried) {
+            for (qint32 k : {2, 3, 6, 7})
+                part.cells(m_dataColumns + k, row).clear(); // they travel with the last piece
+        }
+        m_carried = stillCarried;
+    }
+    part.lines[static_cast<std::size_t>(row - 1)] = lines;
+    if (!m_carried) {
+        for (PendingCell& cell : m_pending)
+            cell.clear();
+        std::fill(m_pendingEntries.begin(), m_pendingEntries.end(), QString());
+    }
+}
+
+void TableLayout::splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLines)
+{
+    // Cells with more lines than fit are cut at the start of line
+    // ‹freeLines›: the piece before keeps its line break, the rest waits.
+    bool cutAny = false;
+    qint32 lines = 0;
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        PendingCell& pending = m_pending[static_cast<std::size_t>(c - 1)];
+        pending.clear();
+        const QString& text = m_cells.at(c, row);
+        const qint32 cellLines = CountLines(text);
+        if (cellLines > freeLines) {
+            const qsizetype cut = LineStart(text, freeLines);
+            part.cells(c, partRow) = text.left(cut);
+            pending.text = text;
+            pending.from = cut;
+            pending.lines = freeLines >= 1 ? cellLines - (freeLines - 1) : cellLines;
+            cutAny = true;
+        }
+        lines = std::max(lines, CountLines(part.cells.at(c, partRow)));
+    }
+    if (!cutAny)
+        return;
+    part.lines[static_cast<std::size_t>(partRow - 1)] = lines;
+    m_carried = true;
+    m_earlyBreak = false;
+    std::fill(m_pendingEntries.begin(), m_pendingEntries.end(), QString());
+    for (qint32 k : {2, 3, 6, 7}) {
+        QString& entry = part.cells(m_dataColumns + k, partRow);
+        m_pendingEntries[static_cast<std::size_t>(k - 1)] = std::exchange(entry, {});
+    }
+}
+
+TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool splitLastRow)
+{
+    const bool withCarried = m_carried;
+    const qint32 bodyRows = plan.count.rows > 0 ? plan.lastBody - plan.firstBody + 1 : 0;
+    qint32 rows = m_titleRows + (withCarried ? 1 : 0) + bodyRows;
+    if (plan.count.rows <= 0 && !withCarried)
+        ++rows; // the title rows and one empty row
+    Part part;
+    part.cells = CellArray(m_partColumns, rows);
+    part.lines.assign(static_cast<std::size_t>(rows), 0);
+    qint32 partRow = 1;
+    for (qint32 row = 1; row <= m_titleRows; ++row)
+        copyRow(part, partRow++, row);
+    if (withCarried)
+        placeCarriedRow(part, partRow++, plan, force);
+    for (qint32 row = plan.firstBody; row <= plan.lastBody && bodyRows > 0; ++row)
+        copyRow(part, partRow++, row);
+    if (bodyRows > 0) {
+        m_lastPlaced = plan.lastBody;
+        if (splitLastRow)
+            splitRow(part, rows, plan.lastBody, plan.count.free);
+    }
+    return part;
+}
+
+clsColumns TableLayout::firstBlockColumns() const
+{
+    clsColumns columns;
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        const clsColumnAttributes& queued = t.Columns.Item(c);
+        const bool shown = !m_continued || c < m_continuedCol || c <= t.ContinuedColPrevious;
+        columns.Add(shown ? m_widths[static_cast<std::size_t>(c - 1)] : 0.0f, queued.TitleAlign, queued.BodyAlign);
+    }
+    columns.Add(0, 0, 0);
+    return columns;
+}
+
+clsTableAttributes TableLayout::makePart(const Part& part, float top) const
+{
+    clsTableAttributes p;
+    p.FirstRowIsTitle = t.FirstRowIsTitle;
+    p.SecondRowIsTitle = t.SecondRowIsTitle;
+    p.TitleHeight = t.TitleHeight;
+    p.TitleForeColor = t.TitleForeColor;
+    p.TitleFontName = t.TitleFontName;
+    p.TitleFontSize = t.TitleFontSize;
+    p.TitleFontBold = t.TitleFontBold;
+    p.TitleFontItalic = t.TitleFontItalic;
+    p.TitleFontUnderline = t.TitleFontUnderline;
+    p.TitleFontStrikethru = t.TitleFontStrikethru;
+    p.TitleWordWrap = t.TitleWordWrap;
+    p.BodyHeight = t.BodyHeight;
+    p.BodyForeColor = t.BodyForeColor;
+    p.BodyFontName = t.BodyFontName;
+    p.BodyFontSize = t.BodyFontSize;
+    p.BodyFontBold = t.BodyFontBold;
+    p.BodyFontItalic = t.BodyFontItalic;
+    p.BodyFontUnderline = t.BodyFontUnderline;
+    p.BodyFontStrikethru = t.BodyFontStrikethru;
+    p.BodyWordWrap = t.BodyWordWrap;
+    p.MinRowsOnPage = t.MinRowsOnPage;
+    p.KeepWithFollowing = t.KeepWithFollowing;
+    p.TotalColumns = t.TotalColumns;
+    p.ColumnSpacing = t.ColumnSpacing;
+    p.CellSpacing = t.CellSpacing;
+    p.BorderColor = t.BorderColor;
+    p.SupportsLineBreaks = t.SupportsLineBreaks;
+    p.pZoom = m_zoom;
+    p.AlignArray = t.AlignArray;
+    p.AutoAlign = t.AutoAlign;
+    p.Tag = t.Tag;
+    p.Left = t.Left + s.leftMargin;
+    p.Top = top;
+    p.BorderWidth = s.pixels(t.BorderWidth);
+    p.Columns = firstBlockColumns();
+    p.TextArray = part.cells;
+    p.CalculatedTableHeight = part.height;
+    return p;
+}
+
+void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part& part)
+{
+    // Blocks stand one below the other, 2 body heights apart, each showing
+    // columns 1 and 2 and the next columns that fit.
+    const float gap = 2.0f * t.BodyHeight;
+    const float y0 = s.currentY;
+    if (s.printableHeight - (y0 + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
+        changePageForTable(true); // the first block stands on this page
+        m_earlyBreak = true;
+    } else {
+        s.currentY = first.Top + first.CalculatedTableHeight + gap;
+    }
+    const float room = columnRoom();
+    while (m_continuedCol - 1 < m_dataColumns) {
+        qint32 last = m_dataColumns;
+        if (t.ColumnBreakFix > 0) {
+            last = std::min(m_continuedCol + t.ColumnBreakFix, m_dataColumns);
+        } else {
+            float sum = 0;
+            for (qint32 c = 1; c <= m_dataColumns; ++c) {
+                if (c > 2 && c < m_continuedCol)
+                    continue;
+                sum += m_widths[static_cast<std::size_t>(c - 1)];
+                if (sum > room) {
+                    last = c - 1;
+                    if (last < m_continuedCol) {
+                        // Not even one further column fits beside 1 and 2.
+                        last = m_continuedCol;
+                        m_widths[static_cast<std::size_t>(c - 1)] /= 2;
+                        s.message(QStringLiteral("Error: Column width reduced on page ")
+                                  + QString::number(s.currentPage));
+                    }
+                    break;
+                }
+            }
+        }
+        m_continuedColMax = last;
+
+        const float height = walkRows(part.lines, 0, s.printableHeight - m_tableTop - s.bottomMargin, t.BodyHeight).height;
+        if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)
+            changePageForTable(false);
+
+        clsTableAttributes block = first;
+        block.Top = s.currentY;
+        block.Columns.Clear();
+        for (qint32 c = 1; c <= m_dataColumns; ++c) {
+            const clsColumnAttributes& queued = t.Columns.Item(c);
+            const bool candidate = c <= 2 || (c >= m_continuedCol && c <= m_continuedColMax);
+            const bool shown = candidate && part.cells.at(c, 1) != QLatin1String("Count");
+            block.Columns.Add(shown ? m_widths[static_cast<std::size_t>(c - 1)] : 0.0f, queued.TitleAlign,
+                              queued.BodyAlign);
+        }
+        block.Columns.Add(0, 0, 0);
+        if (t.AddCont && !m_markAdded) {
+            addMark(block.TextArray(2, 1), false);
+            addMark(m_cells(2, 1), false);
+            m_markAdded = true;
+        }
+        block.CalculatedTableHeight = height;
+        s.page().emplace_back(std::move(block));
+
+        s.currentY += gap;
+        m_tableTop = s.currentY;
+        m_continuedCol = m_continuedColMax + 1;
+        if (m_continuedColMax < m_dataColumns)
+            s.currentY += height;
+    }
+}
+
+TableLayout::Decision TableLayout::decide(bool force)
+{
+    Decision d;
+    d.force = force;
+    for (int attempt = 1;; ++attempt) {
+        if (attempt > kAttemptLimit)
+            d.force = true;
+        d.plan = plan(count());
+        if (d.plan.finished)
+            return d;
+        const Count& c = d.plan.count;
+        // A fresh page always takes at least a row, however high it is.
+        const bool atPageTop = s.currentY <= s.topMargin;
+        if (atPageTop && c.rows == 0 && (!m_carried || c.free < 2))
+            d.force = true;
+        if (d.force) {
+            if (c.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
+                d.plan.count.rows = 1;
+                d.plan.lastBody = d.plan.firstBody;
+            }
+            return d;
+        }
+        // No row fits below the table this one keeps with.
+        if (c.rows == 0 && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
+            dropBeforeKeepWith();
+            continue;
+        }
+        // Too few lines of a long last row would stand at the page foot.
+        d.heldRow = false;
+        if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop) {
+            const qint32 lines = m_rowLines[static_cast<std::size_t>(d.plan.lastBody - 1)];
+            if (t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0) {
+                changePageForTable(false);
+                m_earlyBreak = true;
+                d.heldRow = true;
+            }
+        }
+        // Too few rows would stand at the page foot.
+        if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
+            && !atPageTop) {
+            changePageForTable(false);
+            m_earlyBreak = true;
+            continue;
+        }
+        if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && s.keepWithFollowing
+            && keepWithPrevious(d.plan))
+            continue;
+        return d;
+    }
+}
+
+void TableLayout::placePart(const Decision& d)
+{
+    const Count& c = d.plan.count;
+    const bool split = c.rows > 0 && t.SupportsLineBreaks && c.overruns && !d.heldRow && !(d.force && c.free < 2);
+    Part part = fillPart(d.plan, d.force, split);
+    if (d.heldRow && m_continued && t.AddCont)
+        addMark(part.cells(2, 1), false);
+    part.height = walkRows(part.lines, 0, s.printableHeight - m_tableTop - s.bottomMargin, t.BodyHeight).height;
+    const clsTableAttributes placed = makePart(part, m_tableTop);
+    s.page().push_back(placed);
+    s.keepWithFollowing = t.KeepWithFollowing;
+    m_partsPlaced = true;
+    m_lastPartHeight = part.height;
+    if (m_continued)
+        placeFurtherBlocks(placed, part);
+}
+
+void TableLayout::moveOn()
+{
+    if (m_earlyBreak) {
+        // The part stood at the top of a page: go on below it if a line
+        // still fits there.
+        s.currentY = m_tableTop + m_lastPartHeight;
+        m_tableTop = s.currentY;
+        const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
+        if (s.currentY > m_available || !(room >= t.BodyHeight))
+            changePageForTable(false);
+        else
+            m_available = room;
+    } else {
+        changePageForTable(true);
+        if (m_continued && t.AddCont)
+            addMark(m_cells(2, 1), false);
+    }
+    m_continuedCol = 0;
+    m_continuedColMax = 0;
+    if (t.SupportsColumnBreaks)
+        splitColumns();
+}
+
+void TableLayout::run()
+{
+    if (t.TextArray.rows() == 0)
+        return; // nothing to place
+    read();
+    int idleParts = 0;
+    for (;;) {
+        // A continued part repeats the title with the continuation mark.
+        if (t.AddCont && m_lastPlaced > std::max(1, m_titleRows)) {
+            addMark(m_cells(2, 1), true);
+            m_markAdded = true;
+        }
+        const Decision d = decide(idleParts >= kIdleLimit);
+        if (d.plan.finished)
+            return; // nothing was left to place
+
+        const auto before = progressToken();
+        placePart(d);
+        idleParts = progressToken() != before ? 0 : idleParts + 1;
+        if (m_lastPlaced >= m_cells.rows() && !m_carried) {
+            s.currentY = m_tableTop + m_lastPartHeight;
+            return;
+        }
+        moveOn();
+    }
+}
+
+} // namespace
+
+void layoutTable(PaginationState& state, const clsTableAttributes& table)
+{
+    TableLayout layout(state, table);
+    layout.run();
+}
+
+} // namespace vty::printctl

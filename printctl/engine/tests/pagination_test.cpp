@@ -1,0 +1,710 @@
+// Pagination, table layout and column blocks: small queued documents checked
+// against a text of their pages. The expected pages are worked out by hand
+// from the layout rules on this page setup:
+//
+//   printable area 200 x 280 mm, margins top 10, bottom 10, left 5, right 5;
+//   so the usable height is 260 mm, the page bottom lies at 270 mm, and a
+//   new page starts at 10 mm. Tables measure their rows in body-line
+//   heights; a title row counts as one body line in a part's height.
+//   The measurer gives every character 3.7 pixels, so a column of w mm
+//   (w < 46) holds w characters.
+
+#include "enginefakes.h"
+#include "pagearray.h"
+#include "paginator.h"
+#include "printdocument.h"
+#include "runtimeerror.h"
+
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+struct Sheet {
+    FakePrinter printer;
+    std::unique_ptr<clsPrint> doc;
+    FixedWidthMeasurer measurer{3.7};
+    CollectingEvents events;
+
+    explicit Sheet(qint32 pageNumber = 0)
+    {
+        printer.unprintable = QSizeF(10, 17); // A4 less these: 200 x 280
+        doc = std::make_unique<clsPrint>(printer);
+        doc->setTopMargin(10);
+        doc->setBottomMargin(10);
+        doc->setLeftMargin(5);
+        doc->setRightMargin(5);
+        doc->setPageNumber(pageNumber);
+    }
+
+    PageArray paginate(qint32 language = 1)
+    {
+        PaginationContext context;
+        context.metrics.PixelsPerMm = 10;
+        context.metrics.PixelsPerPoint = 2;
+        context.measurer = &measurer;
+        context.events = &events;
+        context.dialogLanguage = language;
+        return Paginate(*doc, context);
+    }
+};
+
+// Cells from rows written as "cell|cell|...".
+CellArray cells(const QStringList& rows)
+{
+    qint32 columns = 0;
+    for (const QString& row : rows)
+        columns = std::max(columns, static_cast<qint32>(row.count(QLatin1Char('|')) + 1));
+    CellArray array(columns, static_cast<qint32>(rows.size()));
+    for (qint32 r = 1; r <= array.rows(); ++r) {
+        const QStringList parts = rows[r - 1].split(QLatin1Char('|'));
+        for (qint32 c = 1; c <= parts.size(); ++c)
+            array(c, r) = parts[c - 1];
+    }
+    return array;
+}
+
+// "r1" .. "rN", one a row, with ‹more› further cells.
+QStringList numberedRows(int count, const QString& prefix = QStringLiteral("r"), const QString& more = {})
+{
+    QStringList rows;
+    for (int i = 1; i <= count; ++i)
+        rows << prefix + QString::number(i) + more;
+    return rows;
+}
+
+QString lines(const QString& prefix, int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << prefix + QString::number(i);
+    return list.join(QStringLiteral("\r\n"));
+}
+
+clsTableAttributes& addTable(clsPrint& doc, const QStringList& rows, std::initializer_list<float> widths,
+                             bool title = false, float bodyHeight = 5, float titleHeight = 5)
+{
+    clsTableAttributes& table = doc.Tables.Add(cells(rows));
+    table.FirstRowIsTitle = title;
+    table.BodyHeight = bodyHeight;
+    table.TitleHeight = titleHeight;
+    for (float w : widths)
+        table.Columns.Add(w);
+    table.Columns.Add(0);
+    return table;
+}
+
+clsTableAttributes& addTable(clsPrint& doc, std::initializer_list<const char*> rows, std::initializer_list<float> widths,
+                             bool title = false, float bodyHeight = 5, float titleHeight = 5)
+{
+    QStringList list;
+    for (const char* row : rows)
+        list << QString::fromUtf8(row);
+    return addTable(doc, list, widths, title, bodyHeight, titleHeight);
+}
+
+void label(clsPrint& doc, const char* caption, float top, float bottom, bool absolute = false)
+{
+    doc.Labels.Add(QString::fromUtf8(caption), 0, top, 50, bottom, absolute);
+}
+
+Picture picture100mm()
+{
+    QImage image(378, 378, QImage::Format_RGB32); // 100 x 100 mm at 96 dots per inch
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    return std::make_shared<const QImage>(image);
+}
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(clsPrint&)> build;
+    const char* pages;
+    qint32 language = 1;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+const LayoutCase kCases[] = {
+    // ---------------------------------------------------------- pagination
+    {"a break first makes no empty page",
+     [](clsPrint& d) {
+         d.PageBreaks.Add();
+         label(d, "A", 0, 10);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"},
+    {"two breaks in a row change the page once",
+     [](clsPrint& d) {
+         label(d, "A", 0, 10);
+         d.PageBreaks.Add();
+         d.PageBreaks.Add();
+         label(d, "B", 0, 10);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"
+     "page 2\n"
+     "  label 5.00,10.00-55.00,20.00 \"B\"\n"},
+    {"a label on the page bottom stays, one below carries its overshoot",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         label(d, "edge", 10, 10);
+         label(d, "over", 3, 8);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "  label 5.00,270.00-55.00,270.00 \"edge\"\n"
+     "page 2\n"
+     "  label 5.00,13.00-55.00,18.00 \"over\"\n"},
+    {"a line whose end does not fit moves whole",
+     [](clsPrint& d) {
+         label(d, "big", 0, 255);
+         d.Lines.Add(0, 0, 100, 20);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,265.00 \"big\"\n"
+     "page 2\n"
+     "  line 5.00,10.00-105.00,30.00 w=1\n"},
+    {"an item taller than the page leaves an empty page behind",
+     [](clsPrint& d) { d.Lines.Add(0, 0, 0, 300); },
+     "page 1\n"
+     "page 2\n"
+     "  line 5.00,10.00-5.00,310.00 w=1\n"},
+    {"an absolute item below the page stays, the next relative item moves",
+     [](clsPrint& d) {
+         label(d, "abs", 300, 310, true);
+         label(d, "next", 0, 10);
+     },
+     "page 1\n"
+     "  label 5.00,310.00-55.00,320.00 \"abs\"\n"
+     "page 2\n"
+     "  label 5.00,60.00-55.00,70.00 \"next\"\n"},
+    {"only the first point of a set decides",
+     [](clsPrint& d) {
+         d.Points.Add({QPointF(0, 0), QPointF(10, 300)});
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  points n=2 5.00,10.00 w=1\n"
+     "  label 5.00,10.00-55.00,15.00 \"after\"\n"},
+    {"a picture takes its own height and moves when it does not fit",
+     [](clsPrint& d) {
+         label(d, "big", 0, 200);
+         d.Images.Add(picture100mm());
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,210.00 \"big\"\n"
+     "page 2\n"
+     "  image 5.00,10.00 100.00x100.00\n"
+     "  label 5.00,110.00-55.00,115.00 \"after\"\n"},
+    {"a table kept with a picture follows it, 1 mm above it",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         addTable(d, {"T"}, {50}).KeepWithFollowing = true;
+         d.Images.Add(picture100mm());
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"T\" last=\"T\"\n"
+     "  image 5.00,16.00 100.00x100.00\n"},
+    {"a page holding only an empty table is shared by what follows",
+     [](clsPrint& d) {
+         addTable(d, {""}, {50});
+         d.PageBreaks.Add();
+         label(d, "L", 0, 10);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"\" last=\"\"\n"
+     "  label 5.00,10.00-55.00,20.00 \"L\"\n"},
+    // --------------------------------------------------------- table layout
+    {"a table that fits is one part and the position ends below it",
+     [](clsPrint& d) {
+         addTable(d, {"Name|Label", "a|1", "b|2", "c|3"}, {30, 40}, true, 5, 7);
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=20.00 rows=4 cols=[30.00,40.00] first=\"Name|Label\" last=\"c|3\"\n"
+     "  label 5.00,30.00-55.00,35.00 \"after\"\n"},
+    {"a long table repeats its title and marks the continuation once",
+     [](clsPrint& d) {
+         addTable(d, QStringList{QStringLiteral("Name|Label")} + numberedRows(120, QStringLiteral("r"), QStringLiteral("|x")),
+                  {30, 40}, true)
+             .AddCont = true;
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=260.00 rows=52 cols=[30.00,40.00] first=\"Name|Label\" last=\"r51|x\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=260.00 rows=52 cols=[30.00,40.00] first=\"Name|Label (cont.)\" last=\"r102|x\"\n"
+     "page 3\n"
+     "  table 5.00,10.00 h=95.00 rows=19 cols=[30.00,40.00] first=\"Name|Label (cont.)\" last=\"r120|x\"\n"},
+    {"the German continuation mark",
+     [](clsPrint& d) {
+         addTable(d, QStringList{QStringLiteral("Name|Label")} + numberedRows(60, QStringLiteral("r"), QStringLiteral("|x")),
+                  {30, 40}, true)
+             .AddCont = true;
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=260.00 rows=52 cols=[30.00,40.00] first=\"Name|Label\" last=\"r51|x\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=50.00 rows=10 cols=[30.00,40.00] first=\"Name|Label (Forts.)\" last=\"r60|x\"\n",
+     2},
+    {"side by side, 10 rows that fit give a part of 20 rows",
+     [](clsPrint& d) {
+         label(d, "big", 0, 210);
+         addTable(d, numberedRows(30), {20}).TotalColumns = 2;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,220.00 \"big\"\n"
+     "  table 5.00,220.00 h=50.00 rows=20 cols=[20.00] first=\"r1\" last=\"r20\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=50.00 rows=10 cols=[20.00] first=\"r21\" last=\"r30\"\n"},
+    {"a row that does not fit is cut at a line break and carried",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         addTable(d, {QStringLiteral("a"), lines(QStringLiteral("l"), 6)}, {40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "  table 5.00,250.00 h=20.00 rows=2 cols=[40.00] first=\"a\" last=\"l1/l2/\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=1 cols=[40.00] first=\"l3/l4/l5/l6\" last=\"l3/l4/l5/l6\"\n"},
+    {"cell texts are wrapped to their column",
+     [](clsPrint& d) {
+         addTable(d, {QStringLiteral("aaaa bbbb cccc|x")}, {10, 10}).SupportsLineBreaks = true;
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=10.00 rows=1 cols=[10.00,10.00] first=\"aaaa bbbb /cccc|x\" last=\"aaaa bbbb /cccc|x\"\n"
+     "  label 5.00,20.00-55.00,25.00 \"after\"\n"},
+    {"too few question lines at the foot: the row moves whole",
+     [](clsPrint& d) {
+         label(d, "big", 0, 245);
+         clsTableAttributes& t = addTable(d, {QStringLiteral("a"), lines(QStringLiteral("q"), 10)}, {40});
+         t.SupportsLineBreaks = true;
+         t.MinRowsQT = 4;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=55.00 rows=2 cols=[40.00] first=\"a\" last=\"q1/q2/q3/q4/q5/q6/q7/q8/q9/q10\"\n"},
+    {"too few rows at the foot: the table starts the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, numberedRows(5), {20}).MinRowsOnPage = 3;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=25.00 rows=5 cols=[20.00] first=\"r1\" last=\"r5\"\n"},
+    {"the last part may hold fewer rows than the minimum",
+     [](clsPrint& d) { addTable(d, numberedRows(53), {20}).MinRowsOnPage = 3; },
+     "page 1\n"
+     "  table 5.00,10.00 h=260.00 rows=52 cols=[20.00] first=\"r1\" last=\"r52\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00] first=\"r53\" last=\"r53\"\n"},
+    {"no row fits: the title and an empty row stay, the body goes on",
+     [](clsPrint& d) {
+         label(d, "big", 0, 257);
+         addTable(d, QStringList{QStringLiteral("T")} + numberedRows(3), {20}, true);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,267.00 \"big\"\n"
+     "  table 5.00,267.00 h=0.00 rows=2 cols=[20.00] first=\"T\" last=\"\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=4 cols=[20.00] first=\"T\" last=\"r3\"\n"},
+    {"a column-title table is dropped when no row of its table fits",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         clsTableAttributes& header = addTable(d, {"H"}, {20});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         addTable(d, numberedRows(3), {20}, false, 6);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
+    {"a title kept with its table moves to the table's new page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         d.PageMarks.Add(QStringLiteral("PM1"));
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         addTable(d, numberedRows(10), {20}).MinRowsOnPage = 5;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "  mark \"PM1\" page=1\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
+     "  table 5.00,15.00 h=50.00 rows=10 cols=[20.00] first=\"r1\" last=\"r10\"\n"},
+    {"column titles, page mark and record move with the question text",
+     [](clsPrint& d) {
+         label(d, "big", 0, 230);
+         clsTableAttributes& header = addTable(d, {"H"}, {50});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         d.PageMarks.Add(QStringLiteral("PM1"));
+         addTable(d, {"V1"}, {50}).KeepWithFollowing = true;
+         clsTableAttributes& question = addTable(d, {lines(QStringLiteral("q"), 8)}, {40});
+         question.SupportsLineBreaks = true;
+         question.MinRowsQT = 5;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,240.00 \"big\"\n"
+     "  mark \"PM1\" page=1\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"H\" last=\"H\"\n"
+     "  table 5.00,15.00 h=5.00 rows=1 cols=[50.00] first=\"V1\" last=\"V1\"\n"
+     "  table 5.00,20.00 h=40.00 rows=1 cols=[40.00] first=\"q1/q2/q3/q4/q5/q6/q7/q8\" last=\"q1/q2/q3/q4/q5/q6/q7/q8\"\n"},
+    // -------------------------------------------------------- column blocks
+    {"columns that fit stay one block",
+     [](clsPrint& d) {
+         addTable(d, {"a|b|c", "1|2|3"}, {40, 40, 40}, true).SupportsColumnBreaks = true;
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=10.00 rows=2 cols=[40.00,40.00,40.00] first=\"a|b|c\" last=\"1|2|3\"\n"},
+    {"a fixed break of 5 shows 1-4, then 1, 2 and 5-10, then 1, 2, 11 and 12",
+     [](clsPrint& d) {
+         QStringList rows;
+         for (const char* prefix : {"c", "a", "b"}) {
+             QStringList row;
+             for (int i = 1; i <= 12; ++i)
+                 row << QString::fromLatin1(prefix) + QString::number(i);
+             rows << row.join(QLatin1Char('|'));
+         }
+         clsTableAttributes& t = addTable(d, rows, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}, true);
+         t.SupportsColumnBreaks = true;
+         t.ColumnBreakFix = 5;
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=15.00 rows=3 cols=[10.00,10.00,10.00,10.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00]"
+     " first=\"c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11|c12\" last=\"b1|b2|b3|b4|b5|b6|b7|b8|b9|b10|b11|b12\"\n"
+     "  table 5.00,35.00 h=15.00 rows=3 cols=[10.00,10.00,0.00,0.00,10.00,10.00,10.00,10.00,10.00,10.00,0.00,0.00]"
+     " first=\"c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11|c12\" last=\"b1|b2|b3|b4|b5|b6|b7|b8|b9|b10|b11|b12\"\n"
+     "  table 5.00,60.00 h=15.00 rows=3 cols=[10.00,10.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,10.00,10.00]"
+     " first=\"c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11|c12\" last=\"b1|b2|b3|b4|b5|b6|b7|b8|b9|b10|b11|b12\"\n"
+     "  label 5.00,85.00-55.00,90.00 \"after\"\n"},
+    {"a column titled Count is hidden in further blocks",
+     [](clsPrint& d) {
+         addTable(d, {"c1|c2|c3|Count|c5", "1|2|3|4|5"}, {60, 60, 60, 60, 60}, true).SupportsColumnBreaks = true;
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=10.00 rows=2 cols=[60.00,60.00,60.00,0.00,0.00] first=\"c1|c2|c3|Count|c5\" last=\"1|2|3|4|5\"\n"
+     "  table 5.00,30.00 h=10.00 rows=2 cols=[60.00,60.00,0.00,0.00,0.00] first=\"c1|c2|c3|Count|c5\" last=\"1|2|3|4|5\"\n"
+     "  table 5.00,50.00 h=10.00 rows=2 cols=[60.00,60.00,0.00,0.00,60.00] first=\"c1|c2|c3|Count|c5\" last=\"1|2|3|4|5\"\n"},
+    {"a block that does not fit below goes to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 90);
+         clsTableAttributes& t = addTable(d, numberedRows(20, QStringLiteral("r"), QStringLiteral("|x|y|z")),
+                                          {10, 10, 10, 10});
+         t.SupportsColumnBreaks = true;
+         t.ColumnBreakFix = 2;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,100.00 \"big\"\n"
+     "  table 5.00,100.00 h=100.00 rows=20 cols=[10.00,0.00,0.00,0.00] first=\"r1|x|y|z\" last=\"r20|x|y|z\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=100.00 rows=20 cols=[10.00,10.00,10.00,10.00] first=\"r1|x|y|z\" last=\"r20|x|y|z\"\n"},
+    {"a block with exactly 1 mm to spare stays on the page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 149);
+         clsTableAttributes& t = addTable(d, numberedRows(10, QStringLiteral("r"), QStringLiteral("|x|y|z")),
+                                          {10, 10, 10, 10});
+         t.SupportsColumnBreaks = true;
+         t.ColumnBreakFix = 2;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,159.00 \"big\"\n"
+     "  table 5.00,159.00 h=50.00 rows=10 cols=[10.00,0.00,0.00,0.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"
+     "  table 5.00,219.00 h=50.00 rows=10 cols=[10.00,10.00,10.00,10.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"},
+    {"a block with half a millimetre to spare goes to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 149.5f);
+         clsTableAttributes& t = addTable(d, numberedRows(10, QStringLiteral("r"), QStringLiteral("|x|y|z")),
+                                          {10, 10, 10, 10});
+         t.SupportsColumnBreaks = true;
+         t.ColumnBreakFix = 2;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,159.50 \"big\"\n"
+     "  table 5.00,159.50 h=50.00 rows=10 cols=[10.00,0.00,0.00,0.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=50.00 rows=10 cols=[10.00,10.00,10.00,10.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"},
+};
+
+class PaginationLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PaginationLayout, PlacesItemsAsTheRulesSay)
+{
+    const LayoutCase& c = GetParam();
+    Sheet setup;
+    c.build(*setup.doc);
+    const PageArray pages = setup.paginate(c.language);
+    EXPECT_TRUE(pages.succeeded);
+    EXPECT_EQ(DumpPages(pages), QString::fromUtf8(c.pages));
+    EXPECT_TRUE(setup.events.messages.isEmpty()) << setup.events.messages.join(QLatin1Char('\n')).toStdString();
+    // A second run gives the same pages.
+    EXPECT_EQ(DumpPages(setup.paginate(c.language)), QString::fromUtf8(c.pages));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pagination, PaginationLayout, testing::ValuesIn(kCases));
+
+TEST(Pagination, PageMarksRecordTheirPage)
+{
+    Sheet setup(5);
+    clsPrint& d = *setup.doc;
+    label(d, "A", 0, 10);
+    d.PageBreaks.Add();
+    label(d, "B", 0, 10);
+    d.PageBreaks.Add();
+    d.PageMarks.Add(QStringLiteral("M"));
+    label(d, "C", 0, 10);
+    const PageArray pages = setup.paginate();
+    EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  label 5.00,10.00-55.00,20.00 \"A\"\n"
+                                               "page 2\n  label 5.00,10.00-55.00,20.00 \"B\"\n"
+                                               "page 3\n  mark \"M\" page=7\n  label 5.00,10.00-55.00,20.00 \"C\"\n"));
+    EXPECT_EQ(pages.markPages, std::vector<qint32>{3});
+    EXPECT_EQ(pages.marks.resolve(QStringLiteral("&[M]"), d.PageNumber()), QStringLiteral("7"));
+    EXPECT_EQ(d.PageMarks.Item(1).Page, 0); // the queued mark is left as it was
+    EXPECT_EQ(setup.events.pagesOpened, (std::vector<qint32>{1, 2, 3}));
+}
+
+TEST(Pagination, MovedPageMarksReferToTheNewPage)
+{
+    Sheet setup;
+    const auto moved = std::find_if(std::begin(kCases), std::end(kCases), [](const LayoutCase& c) {
+        return QString::fromLatin1(c.name) == QStringLiteral("a title kept with its table moves to the table's new page");
+    });
+    ASSERT_NE(moved, std::end(kCases));
+    moved->build(*setup.doc);
+    const PageArray pages = setup.paginate();
+    EXPECT_EQ(pages.marks.resolve(QStringLiteral("see &[PM1]"), 0), QStringLiteral("see 2"));
+}
+
+TEST(Pagination, CopiesCarryDevicePixelsAndTheWordBreakFlag)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    clsLabelAttributes& l = d.Labels.Add(QStringLiteral("wrapped"), 0, 0, 50, 10);
+    l.WordWrap = true;
+    l.Align = 1;
+    l.BorderWidth = 3;
+    clsLabelExAttributes& e = d.LabelsEx.Add(QStringLiteral("ex"), 0, 0, 50, 10);
+    e.CharHeight = 10;
+    e.CharWidth = 4;
+    e.BorderWidth = 1;
+    d.Rectangles.Add(0, 0, 10, 10).BorderWidth = 25;
+    clsTableAttributes& t = addTable(d, {"x"}, {20});
+    t.BorderWidth = 1;
+    t.pZoom = 0;
+    const PageArray pages = setup.paginate();
+    const Page& page = pages.page(1);
+    ASSERT_EQ(page.size(), 4u);
+    const auto& label = std::get<clsLabelAttributes>(page[0]);
+    EXPECT_EQ(label.Align, 17);
+    EXPECT_EQ(label.BorderWidth, 3);
+    EXPECT_FALSE(label.WordWrap);
+    const auto& ex = std::get<clsLabelExAttributes>(page[1]);
+    EXPECT_FLOAT_EQ(ex.CharHeight, 20);
+    EXPECT_FLOAT_EQ(ex.CharWidth, 8);
+    EXPECT_EQ(ex.BorderWidth, 1);
+    EXPECT_EQ(std::get<clsRectangleAttributes>(page[2]).BorderWidth, 25);
+    const auto& part = std::get<clsTableAttributes>(page[3]);
+    EXPECT_EQ(part.BorderWidth, 1);
+    EXPECT_FLOAT_EQ(part.pZoom, 1);
+    EXPECT_FLOAT_EQ(d.Tables.Item(1).pZoom, 0); // the queued table keeps its value
+}
+
+TEST(Pagination, AnEmptyQueueIsAFailureWithItsMessage)
+{
+    Sheet setup;
+    const PageArray pages = setup.paginate();
+    EXPECT_FALSE(pages.succeeded);
+    EXPECT_EQ(pages.count(), 0);
+    EXPECT_EQ(setup.events.messages,
+              QStringList(QStringLiteral("18!\r\nThere is no job for print, before you must create a job.")));
+}
+
+TEST(Pagination, EscapeStopsAndKeepsThePagesSoFar)
+{
+    Sheet setup;
+    label(*setup.doc, "A", 0, 10);
+    setup.doc->PageBreaks.Add();
+    label(*setup.doc, "B", 0, 10);
+    label(*setup.doc, "C", 0, 10);
+    setup.events.abortAtPoll = 4; // before the fourth item
+    const PageArray pages = setup.paginate();
+    EXPECT_FALSE(pages.succeeded);
+    EXPECT_TRUE(setup.events.messages.isEmpty());
+    EXPECT_EQ(pages.count(), 2);
+    EXPECT_EQ(pages.page(2).size(), 1u);
+}
+
+TEST(Pagination, EscapeInTheProgramsWindowsAbortsAnInteractiveRun)
+{
+    Sheet setup;
+    label(*setup.doc, "A", 0, 10);
+    label(*setup.doc, "B", 0, 10);
+    QWidget window;
+    QTest::keyClick(&window, Qt::Key_Escape); // before the run: forgotten
+    InteractivePaginationEvents events;
+    PaginationContext context;
+    context.measurer = &setup.measurer;
+    context.events = &events;
+    EXPECT_TRUE(Paginate(*setup.doc, context).succeeded);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
+}
+
+TEST(Pagination, AnErrorStopsPaginationAndCountsAsFailure)
+{
+    class FailingEvents : public CollectingEvents {
+    public:
+        void pageOpened(qint32 page) override
+        {
+            if (page == 2)
+                throw vty::ui::RuntimeError(5);
+        }
+    };
+    Sheet setup;
+    FailingEvents events;
+    label(*setup.doc, "A", 0, 10);
+    setup.doc->PageBreaks.Add();
+    label(*setup.doc, "B", 0, 10);
+    label(*setup.doc, "C", 0, 10);
+    PaginationContext context;
+    context.measurer = &setup.measurer;
+    context.events = &events;
+    const PageArray pages = Paginate(*setup.doc, context);
+    EXPECT_FALSE(pages.succeeded);
+    EXPECT_EQ(events.messages, QStringList(QStringLiteral("5!\r\nInvalid procedure call or argument")));
+    EXPECT_TRUE(PaginateStatusText(3, 1) == QStringLiteral("Page 3"));
+    EXPECT_TRUE(PaginateStatusText(3, 2) == QStringLiteral("Seite 3"));
+    EXPECT_TRUE(ReportStatusBarText(3) == QStringLiteral("Page 3"));
+}
+
+TEST(ColumnBlocks, AColumnThatCannotFitIsHalvedOnTheRunsCopy)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    label(d, "A", 0, 10);
+    d.PageBreaks.Add();
+    label(d, "B", 0, 10);
+    d.PageBreaks.Add();
+    clsTableAttributes& t = addTable(d, {"c1|c2|c3", "1|2|3"}, {50, 50, 100}, true);
+    t.SupportsColumnBreaks = true;
+    const QString expected =
+        QStringLiteral("page 1\n  label 5.00,10.00-55.00,20.00 \"A\"\n"
+                       "page 2\n  label 5.00,10.00-55.00,20.00 \"B\"\n"
+                       "page 3\n"
+                       "  table 5.00,10.00 h=10.00 rows=2 cols=[50.00,50.00,0.00] first=\"c1|c2|c3\" last=\"1|2|3\"\n"
+                       "  table 5.00,30.00 h=10.00 rows=2 cols=[50.00,50.00,50.00] first=\"c1|c2|c3\" last=\"1|2|3\"\n");
+    EXPECT_EQ(DumpPages(setup.paginate()), expected);
+    EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on page 3")));
+    // The queued table is not changed: the next run lays it out alike.
+    EXPECT_FLOAT_EQ(t.Columns.Item(3).ColumnWidth, 100);
+    EXPECT_FALSE(t.Continued);
+    EXPECT_EQ(t.ContinuedCol, 0);
+    EXPECT_EQ(t.ContinuedColMax, 0);
+    EXPECT_EQ(DumpPages(setup.paginate()), expected);
+}
+
+TEST(ColumnBlocks, TheFirstFurtherBlockCarriesTheContinuationMark)
+{
+    Sheet setup;
+    clsTableAttributes& t = addTable(*setup.doc, {"c1|c2|c3|c4", "1|2|3|4"}, {10, 10, 10, 10}, true);
+    t.SupportsColumnBreaks = true;
+    t.ColumnBreakFix = 2;
+    t.AddCont = true;
+    const PageArray pages = setup.paginate();
+    const Page& page = pages.page(1);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(std::get<clsTableAttributes>(page[0]).TextArray.at(2, 1), QStringLiteral("c2"));
+    EXPECT_EQ(std::get<clsTableAttributes>(page[1]).TextArray.at(2, 1), QStringLiteral("c2 (cont.)"));
+}
+
+// ------------------------------------------------------- progress always
+
+struct Extreme {
+    const char* name;
+    std::function<void(clsPrint&)> build;
+    int rows; // body rows that must all be placed
+};
+
+void PrintTo(const Extreme& c, std::ostream* os) { *os << c.name; }
+
+const Extreme kExtremes[] = {
+    {"a body line taller than the page", [](clsPrint& d) { addTable(d, numberedRows(3), {20}, false, 300); }, 3},
+    {"title rows taller than the page",
+     [](clsPrint& d) { addTable(d, QStringList{QStringLiteral("T")} + numberedRows(2), {20}, true, 5, 300); }, 2},
+    {"a split row in lines taller than half the page",
+     [](clsPrint& d) {
+         clsTableAttributes& t = addTable(d, {lines(QStringLiteral("l"), 40)}, {20}, false, 140);
+         t.SupportsLineBreaks = true;
+     },
+     1},
+    {"a minimum of rows no page holds",
+     [](clsPrint& d) {
+         label(d, "big", 0, 200);
+         addTable(d, numberedRows(4), {20}, false, 100).MinRowsOnPage = 50;
+     },
+     4},
+    {"a kept title and a first row higher than the room left",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         clsTableAttributes& t = addTable(d, {lines(QStringLiteral("q"), 100), QStringLiteral("r2")}, {20}, false, 5);
+         t.SupportsLineBreaks = true;
+         t.MinRowsQT = 60;
+         t.MinRowsOnPage = 2;
+     },
+     2},
+    {"a table kept with itself across pages",
+     [](clsPrint& d) {
+         clsTableAttributes& t = addTable(d, numberedRows(200), {20});
+         t.KeepWithFollowing = true;
+         t.MinRowsOnPage = 10;
+     },
+     200},
+};
+
+class ProgressAlways : public testing::TestWithParam<Extreme> {};
+
+TEST_P(ProgressAlways, EveryRowIsPlacedAndPaginationEnds)
+{
+    const Extreme& c = GetParam();
+    Sheet setup;
+    c.build(*setup.doc);
+    const PageArray pages = setup.paginate();
+    ASSERT_TRUE(pages.succeeded);
+    EXPECT_LT(pages.count(), 30);
+    // Every body row of the last table stands on some page.
+    const clsTableAttributes& queued = setup.doc->Tables.Item(setup.doc->Tables.count());
+    QSet<QString> shown;
+    for (const Page& page : pages.pages)
+        for (const PageItem& item : page)
+            if (const auto* part = std::get_if<clsTableAttributes>(&item))
+                for (qint32 r = 1; r <= part->TextArray.rows(); ++r)
+                    if (!part->TextArray.at(1, r).isEmpty())
+                        shown.insert(part->TextArray.at(1, r).left(3));
+    const qint32 first = queued.FirstRowIsTitle ? 2 : 1;
+    int placed = 0;
+    for (qint32 r = first; r <= queued.TextArray.rows(); ++r)
+        placed += shown.contains(queued.TextArray.at(1, r).left(3)) ? 1 : 0;
+    EXPECT_EQ(placed, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pagination, ProgressAlways, testing::ValuesIn(kExtremes));
+
+} // namespace

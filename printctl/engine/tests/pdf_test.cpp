@@ -1,0 +1,108 @@
+// The sample document printed to a PDF file: its page count and the texts
+// on each page, read back with pdftotext (poppler-utils). The expected pages
+// follow from the layout rules (see sampledocument.h): on A4 with a top
+// margin of 25 mm and a bottom margin of 15 mm a table starting at the top
+// has 297 - 25 - 15 - 7 = 250 mm for rows of 6 mm, so 41 rows a page.
+
+#include "pdfexport.h"
+#include "printdocument.h"
+#include "sampledocument.h"
+#include "testenv.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace vty::printctl;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString()
+                      << " (poppler-utils installed?)";
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pageText(const QString& pdf, int page)
+{
+    const QString number = QString::number(page);
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
+                QStringLiteral("-")});
+}
+
+// A line of the page that holds all the words, in this order.
+bool hasLine(const QString& text, const QStringList& words)
+{
+    QStringList escaped;
+    for (const QString& word : words)
+        escaped << QRegularExpression::escape(word);
+    return QRegularExpression(escaped.join(QStringLiteral("[^\\n]*"))).match(text).hasMatch();
+}
+
+TEST(PdfExport, TheSampleDocumentPrintsTheRulesPages)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("pdf")) + QStringLiteral("/sample.pdf");
+    ASSERT_TRUE(WriteSamplePdf(pdf));
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+
+    const QString cover = pageText(pdf, 1);
+    EXPECT_TRUE(cover.contains(QStringLiteral("Print engine sample")));
+    EXPECT_TRUE(cover.contains(QStringLiteral("Ampersands & other signs")));
+    EXPECT_TRUE(hasLine(cover, {QStringLiteral("Long table"), QStringLiteral("2")})) << cover.toStdString();
+    EXPECT_TRUE(hasLine(cover, {QStringLiteral("Wide table"), QStringLiteral("4")})) << cover.toStdString();
+
+    const QString second = pageText(pdf, 2);
+    EXPECT_TRUE(hasLine(second, {QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Value")}));
+    EXPECT_TRUE(hasLine(second, {QStringLiteral("1"), QStringLiteral("Row 1 of the long table"), QStringLiteral("12.5")}));
+    EXPECT_TRUE(second.contains(QStringLiteral("Row 41 of")));
+    EXPECT_FALSE(second.contains(QStringLiteral("Row 42 of")));
+    EXPECT_FALSE(second.contains(QStringLiteral("(cont.)")));
+
+    const QString third = pageText(pdf, 3);
+    EXPECT_TRUE(hasLine(third, {QStringLiteral("Item (cont.)"), QStringLiteral("Value")})) << third.toStdString();
+    EXPECT_TRUE(third.contains(QStringLiteral("Row 42 of")));
+    EXPECT_TRUE(third.contains(QStringLiteral("Row 70 of")));
+
+    const QString wide = pageText(pdf, 4);
+    EXPECT_TRUE(hasLine(wide, {QStringLiteral("Column 1"), QStringLiteral("Column 2"), QStringLiteral("Column 5")}));
+    EXPECT_TRUE(hasLine(wide, {QStringLiteral("Column 1"), QStringLiteral("Column 2 (cont.)"), QStringLiteral("Column 6"),
+                               QStringLiteral("Column 8")}))
+        << wide.toStdString();
+    EXPECT_TRUE(wide.contains(QStringLiteral("Column 12")));
+    EXPECT_FALSE(wide.contains(QStringLiteral("Count"))); // hidden in its block
+    EXPECT_TRUE(wide.contains(QStringLiteral("wraps")));
+
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pageText(pdf, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Vantry \u2013 print engine sample"))) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("page %1").arg(page))) << page;
+    }
+}
+
+TEST(PdfExport, PaginatesForTheFileAndKeepsTheDocument)
+{
+    PaperPrinter paper;
+    clsPrint doc(paper);
+    BuildSampleDocument(doc);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("pdf-twice")) + QStringLiteral("/sample.pdf");
+    PageArray first;
+    PdfOptions options;
+    options.resolution = 600;
+    ASSERT_TRUE(WriteDocumentPdf(doc, pdf, options, &first));
+    EXPECT_NEAR(first.metrics.PixelsPerMm, 600 / 25.4, 1e-3);
+    PageArray second;
+    ASSERT_TRUE(WriteDocumentPdf(doc, pdf, options, &second));
+    EXPECT_EQ(DumpPages(first), DumpPages(second));
+    EXPECT_EQ(first.count(), 4);
+}
+
+} // namespace

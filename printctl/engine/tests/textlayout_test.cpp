@@ -1,0 +1,175 @@
+// The text functions shared by pagination and rendering: line counting, line
+// starts, wrapping with a fixed-width measurer (10 pixels a character) and
+// the page-mark placeholders; and the measurer of the printed fonts.
+
+#include "enginefakes.h"
+#include "printdocument.h"
+#include "textlayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace vty::printctl;
+using vty::printctl::test::FakePrinter;
+using vty::printctl::test::FixedWidthMeasurer;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+TEST(CountLines, CountsCrLfPairsOnly)
+{
+    const struct {
+        const char* text;
+        qint32 lines;
+    } cases[] = {
+        {"", 0}, {"abc", 1}, {"abc\r\n", 2}, {"\r\n", 2}, {"\r\n\r\n", 3}, {"a\nb", 1}, {"a\rb", 1},
+        {"a\r\nb\r\nc", 3}, {"\r\r\n", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CountLines(s(c.text)), c.lines) << c.text;
+}
+
+TEST(LineStart, GivesTheOffsetOfALine)
+{
+    const QString text = s("ab\r\ncd\r\nef");
+    const struct {
+        qint32 line;
+        qsizetype offset;
+    } cases[] = {{1, 0}, {2, 4}, {3, 8}, {4, 8}, {0, 0}, {-3, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LineStart(text, c.line), c.offset) << c.line;
+    EXPECT_EQ(LineStart(u"abc", 2), 0);
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    float width; // pixels; a character is 10
+    float factor;
+    const char* wrapped;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
+const WrapCase kWrapCases[] = {
+    {"empty", "", 40, 1, ""},
+    {"fits", "abc", 100, 1, "abc"},
+    {"fits exactly", "abcd", 40, 1, "abcd"},
+    {"breaks after the blank", "aaa bbb", 40, 1, "aaa \r\nbbb"},
+    {"breaks after the hyphen", "well-known", 60, 1, "well-\r\nknown"},
+    {"last blank within reach", "aa bb cc dd", 70, 1, "aa bb \r\ncc dd"},
+    {"a long word breaks at the width", "abcdefghij", 40, 1, "abcd\r\nefgh\r\nij"},
+    {"a long word before a blank", "abcdefgh ij", 40, 1, "abcd\r\nefgh \r\nij"},
+    {"one blank at a line start dropped, a second stays", "aaa   bbb", 30, 1, "aaa \r\n bb\r\nb"},
+    {"line breaks stay", "aa\r\nbb", 40, 1, "aa\r\nbb"},
+    {"a trailing line break stays", "aa\r\n", 40, 1, "aa\r\n"},
+    {"each paragraph wraps on its own", "aaaa bbbb\r\ncc dd ee", 50, 1, "aaaa \r\nbbbb\r\ncc dd \r\nee"},
+    {"no empty line before a paragraph's break", "abcdefgh\r\ncc", 40, 1, "abcd\r\nefgh\r\ncc"},
+    {"factor 1.2 breaks earlier", "aaaa bbbb", 90, 1.2f, "aaaa \r\nbbbb"},
+    {"factor 1.0 at the same width", "aaaa bbbb", 90, 1.0f, "aaaa bbbb"},
+    {"factor 0 counts as 1.0", "aaaa bbbb", 50, 0.0f, "aaaa \r\nbbbb"},
+    {"negative width ends", "abc", -5, 1, "a\r\nb\r\nc\r\n"},
+    {"one character a line when none fits", "ab cd", 5, 1, "a\r\nb\r\nc\r\nd\r\n"},
+};
+
+class WrapTextTable : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTextTable, BreaksAsTheRulesSay)
+{
+    const WrapCase& c = GetParam();
+    QString text = s(c.text);
+    WrapText(text, FixedWidthMeasurer(10), MeasureFont(), c.width, c.factor);
+    EXPECT_EQ(text, s(c.wrapped));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextLayout, WrapTextTable, testing::ValuesIn(kWrapCases));
+
+TEST(WrapText, LooksAtEachCharacterAboutOnce)
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("word ");
+    const qsizetype length = text.size();
+    const FixedWidthMeasurer measurer(10);
+    WrapText(text, measurer, MeasureFont(), 400, 1);
+    EXPECT_EQ(CountLines(text), 2500);
+    EXPECT_LT(measurer.examined, 2 * length);
+}
+
+TEST(FittingLength, EmptyTextsAndWidths)
+{
+    const FixedWidthMeasurer measurer(10);
+    EXPECT_EQ(GetFittingLength(measurer, u"", MeasureFont(), 0), 0);
+    EXPECT_EQ(GetFittingLength(measurer, u"", MeasureFont(), 50), 0);
+    EXPECT_EQ(GetFittingLength(measurer, u"abc", MeasureFont(), 100), 3);
+    EXPECT_EQ(GetFittingLength(measurer, u"abc", MeasureFont(), 25), 2);
+    EXPECT_EQ(GetFittingLength(measurer, u"abc", MeasureFont(), 25, 0.5f), 3);
+    EXPECT_EQ(GetFittingLength(measurer, u"abc", MeasureFont(), -1), 0);
+    EXPECT_DOUBLE_EQ(GetTextWidth(measurer, u"abc", MeasureFont()), 30);
+    EXPECT_DOUBLE_EQ(GetTextWidth(measurer, u"abc", MeasureFont(), 1.5f), 45);
+}
+
+TEST(FontTextMeasurer, MeasuresThePrintedFontsAtNinetySixDots)
+{
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    const MeasureFont arial{QStringLiteral("Arial"), 10, false, false};
+    // Liberation Sans, like Arial, gives "0" an advance of 0.556 em: at 10
+    // points and 96 dots per inch the em is 13.33 pixels.
+    EXPECT_NEAR(measurer.textWidth(u"0000000000", arial), 10 * 0.556 * 13.333, 0.5);
+    EXPECT_LT(measurer.textWidth(u"iiii", arial), measurer.textWidth(u"WWWW", arial));
+    const MeasureFont bold{QStringLiteral("Arial"), 10, true, false};
+    EXPECT_GT(measurer.textWidth(u"Question text", bold), measurer.textWidth(u"Question text", arial));
+    EXPECT_EQ(measurer.textWidth(u"\r\n", arial), 0);
+    // The fitting length agrees with the widths of the prefixes.
+    const QString text = QStringLiteral("Wie zufrieden sind Sie mit Ihrer Arbeit?");
+    const qsizetype n = measurer.fittingLength(text, arial, 100, 1);
+    EXPECT_LE(measurer.textWidth(QStringView(text).left(n), arial), 100);
+    EXPECT_GT(measurer.textWidth(QStringView(text).left(n + 1), arial), 100);
+    EXPECT_EQ(printFontFamily(QStringLiteral("Courier New")), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(printFontFamily(QStringLiteral("Times New Roman")), QStringLiteral("Liberation Serif"));
+}
+
+struct MarkCase {
+    const char* name;
+    const char* text;
+    qint32 pageNumber;
+    const char* resolved;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+// M1 fell on page 3, M2 was not placed, the second M1 (page 9) comes later,
+// "a]b" fell on page 4.
+const MarkCase kMarkCases[] = {
+    {"page number 0", "see &[M1]", 0, "see 3"},
+    {"page number 1", "see &[M1]", 1, "see 3"},
+    {"page number 5", "see &[M1]", 5, "see 7"},
+    {"unknown caption stays", "&[M9] and &[M1]", 0, "&[M9] and 3"},
+    {"every occurrence", "&[M1]-&[M1]", 0, "3-3"},
+    {"unplaced mark prints the offset", "&[M2]", 5, "4"},
+    {"no placeholder", "plain text", 0, "plain text"},
+    {"case matters", "&[m1]", 0, "&[m1]"},
+    {"a caption with a bracket", "&[a]b]", 0, "4"},
+    {"an opener without end", "x &[M1", 0, "x &[M1"},
+};
+
+class ResolvePageMarksTable : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(ResolvePageMarksTable, ReplacesKnownPlaceholders)
+{
+    const MarkCase& c = GetParam();
+    FakePrinter printer;
+    clsPrint doc(printer);
+    doc.PageMarks.Add(QStringLiteral("M1"));
+    doc.PageMarks.Add(QStringLiteral("M2"));
+    doc.PageMarks.Add(QStringLiteral("M1"));
+    doc.PageMarks.Add(QStringLiteral("a]b"));
+    const PageMarkResolver marks(doc.PageMarks, {3, 0, 9, 4});
+    QString text = s(c.text);
+    EXPECT_EQ(ResolvePageMarks(text, marks, c.pageNumber), s(c.resolved));
+    EXPECT_EQ(text, s(c.resolved));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextLayout, ResolvePageMarksTable, testing::ValuesIn(kMarkCases));
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "textlayout.h"
+
+#include "itemqueue.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+namespace vty::printctl {
+
+namespace {
+const QString kLineBreak = QStringLiteral("\r\n");
+
+bool isBreakCharacter(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('-'); }
+} // namespace
+
+qint32 CountLines(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    return 1 + static_cast<qint32>(text.count(kLineBreak));
+}
+
+qsizetype LineStart(QStringView text, qint32 line)
+{
+    qint32 counter = 1;
+    qsizetype result = 0;
+    qsizetype from = 0;
+    while (counter < line) {
+        const qsizetype found = text.indexOf(kLineBreak, from);
+        if (found < 0)
+            break;
+        ++counter;
+        result = found + 2;
+        from = found + 1;
+    }
+    return result;
+}
+
+float effectiveLinebreakFactor(float factor) { return std::isfinite(factor) && factor > 0 ? factor : 1.0f; }
+
+void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,
+              float linebreakFactor)
+{
+    const float factor = effectiveLinebreakFactor(linebreakFactor);
+    const QStringView all(text);
+    QString result;
+    result.reserve(text.size() + text.size() / 16 + 2);
+    qsizetype paragraphStart = 0;
+    for (;;) {
+        const qsizetype breakAt = all.indexOf(kLineBreak, paragraphStart);
+        const bool lastParagraph = breakAt < 0;
+        const qsizetype paragraphEnd = lastParagraph ? all.size() : breakAt + 2; // with its own CR LF
+        qsizetype p = paragraphStart;
+        while (p < paragraphEnd) {
+            const QStringView rest = all.mid(p, paragraphEnd - p);
+            const qsizetype fitting = measurer.fittingLength(rest, font, width, factor);
+            if (fitting >= rest.size()) {
+                result += rest;
+                break;
+            }
+            // The last blank or hyphen from the first character that does
+            // not fit back to the second character of the line.
+            qsizetype lineEnd = -1;
+            for (qsizetype i = p + fitting; i >= p + 1; --i) {
+                if (isBreakCharacter(all[i])) {
+                    lineEnd = i;
+                    break;
+                }
+            }
+            if (lineEnd < 0)
+                lineEnd = p + std::max<qsizetype>(fitting, 1) - 1; // a long word breaks at the width
+            result += all.mid(p, lineEnd - p + 1);
+            result += kLineBreak;
+            p = lineEnd + 1;
+            if (paragraphEnd - p == 2 && !lastParagraph)
+                p = paragraphEnd; // the paragraph's own line break is not doubled
+            else if (p < paragraphEnd && all[p] == QLatin1Char(' '))
+                ++p;
+        }
+        if (lastParagraph)
+            break;
+        paragraphStart = paragraphEnd;
+    }
+    text = std::move(result);
+}
+
+PageMarkResolver::PageMarkResolver(const clsPageMarks& marks, const std::vector<qint32>& markPages)
+{
+    m_pageByCaption.reserve(marks.count());
+    for (qint32 i = 1; i <= marks.count(); ++i) {
+        const QString& caption = marks.Item(i).Caption;
+        if (m_pageByCaption.contains(caption))
+            continue;
+        const std::size_t slot = static_cast<std::size_t>(i - 1);
+        m_pageByCaption.insert(caption, slot < markPages.size() ? markPages[slot] : 0);
+        m_longestCaption = std::max(m_longestCaption, caption.size());
+    }
+}
+
+QString PageMarkResolver::resolve(const QString& text, qint32 pageNumber) const
+{
+    static const QString opener = QStringLiteral("&[");
+    qsizetype at = text.indexOf(opener);
+    if (at < 0 || m_pageByCaption.isEmpty())
+        return text;
+    const qint64 offset = pageNumber != 0 ? static_cast<qint64>(pageNumber) - 1 : 0;
+    QString result;
+    qsizetype copied = 0;
+    while (at >= 0) {
+        // The shortest caption that closes with "]" and names a mark.
+        const qsizetype captionStart = at + 2;
+        qsizetype close = text.indexOf(QLatin1Char(']'), captionStart);
+        bool replaced = false;
+        while (close >= 0 && close - captionStart <= m_longestCaption) {
+            const auto found = m_pageByCaption.constFind(text.mid(captionStart, close - captionStart));
+            if (found != m_pageByCaption.cend()) {
+                result += QStringView(text).mid(copied, at - copied);
+                result += QString::number(*found + offset);
+                copied = close + 1;
+                replaced = true;
+                break;
+            }
+            close = text.indexOf(QLatin1Char(']'), close + 1);
+        }
+        at = text.indexOf(opener, replaced ? copied : at + 1);
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
+QString ResolvePageMarks(QString& text, const PageMarkResolver& marks, qint32 pageNumber)
+{
+    text = marks.resolve(text, pageNumber);
+    return text;
+}
+
+void SelectAllText(QLineEdit* box)
+{
+    if (box)
+        box->selectAll();
+}
+
+} // namespace vty::printctl

@@ -1,0 +1,66 @@
+#pragma once
+// The text functions that pagination and rendering share, so that a text is
+// broken, counted and drawn the same way when a page is laid out and when it
+// is drawn. A line break is CR LF; a lone CR or LF is an ordinary character.
+
+#include "textmeasurer.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+class QLineEdit;
+
+namespace vty::printctl {
+
+class clsPageMarks;
+
+// The number of lines of a text: 0 for the empty text, else 1 plus one for
+// every CR LF (so a trailing CR LF starts a further, empty line).
+qint32 CountLines(QStringView text);
+
+// The 0-based offset at which line ‹line› (counted from 1) begins; 0 for
+// line 1 and below; the start of the last line when the text has fewer.
+qsizetype LineStart(QStringView text, qint32 line);
+
+// The line-break factor in force: a factor that is not above 0 (not set)
+// counts as 1.0.
+float effectiveLinebreakFactor(float factor);
+
+// Breaks a text into lines that fit a width (pixels at the measuring
+// resolution) in a font, each measured width multiplied by the line-break
+// factor. Lines break after the last blank or hyphen within reach; a word
+// longer than the line breaks at the width. Existing CR LF stay; one blank
+// at the start of a continuation line is dropped.
+void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,
+              float linebreakFactor);
+
+// Page-mark placeholders "&[" caption "]" in table cells print the number of
+// the page on which the mark with that caption fell; with two marks of one
+// caption the first decides. Built once per pagination run, so a text costs
+// a look-up per placeholder, not a search per mark.
+class PageMarkResolver {
+public:
+    PageMarkResolver() = default;
+    // ‹markPages› holds, for each mark of the collection in order, the page
+    // index it fell on (0 when not placed).
+    PageMarkResolver(const clsPageMarks& marks, const std::vector<qint32>& markPages);
+
+    // The text with every known placeholder replaced by the mark's page plus
+    // the offset of the document's first page number (‹pageNumber› − 1 when
+    // it is not 0). Unknown placeholders stay.
+    QString resolve(const QString& text, qint32 pageNumber) const;
+
+private:
+    QHash<QString, qint32> m_pageByCaption;
+    qsizetype m_longestCaption = 0;
+};
+
+// Rewrites the caller's text as PageMarkResolver::resolve does and returns it.
+QString ResolvePageMarks(QString& text, const PageMarkResolver& marks, qint32 pageNumber);
+
+// Selects the whole text of a box when it gets the focus.
+void SelectAllText(QLineEdit* box);
+
+} // namespace vty::printctl

@@ -1,0 +1,72 @@
+#pragma once
+// Measuring text for pagination. Widths are pixels at a fixed 96 dots per
+// inch in the font the text is printed in, so that pages never depend on the
+// screen; the fonts are the bundled metric-compatible ones (Liberation Sans,
+// Serif and Mono stand in for Arial, Times New Roman and Courier New).
+
+#include <QFont>
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <unordered_map>
+
+namespace vty::printctl {
+
+// Resolution at which pagination measures text.
+inline constexpr int kMeasureDotsPerInch = 96;
+// Twips per pixel at that resolution, and twips per millimetre.
+inline constexpr float kTwipsPerPixel = 15.0f;
+inline constexpr float kTwipsPerMm = 56.7f;
+
+struct MeasureFont {
+    QString name = QStringLiteral("Arial");
+    float pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const MeasureFont&) const = default;
+};
+
+// The font family that prints a font name of the documents.
+QString printFontFamily(const QString& name);
+// A font for printing and measuring: the family above, no kerning and no
+// hinting, so that a text is as wide on paper as it was measured.
+QFont printFont(const QString& name, double pointSize, bool bold = false, bool italic = false,
+                bool underline = false, bool strikeOut = false);
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // The width of a text in pixels at the measuring resolution.
+    virtual double textWidth(QStringView text, const MeasureFont& font) const = 0;
+    // The number of leading characters whose width times the factor is not
+    // greater than the width (compared in single precision); 0 when not even
+    // the first character fits.
+    virtual qsizetype fittingLength(QStringView text, const MeasureFont& font, float width, float factor) const;
+};
+
+// The measurer of the printed fonts: a text is as wide as the sum of the
+// advances of its characters (no kerning), each looked up once per font.
+class FontTextMeasurer final : public TextMeasurer {
+public:
+    FontTextMeasurer();
+    ~FontTextMeasurer() override;
+    double textWidth(QStringView text, const MeasureFont& font) const override;
+    qsizetype fittingLength(QStringView text, const MeasureFont& font, float width, float factor) const override;
+
+private:
+    struct Metrics;
+    Metrics& metricsFor(const MeasureFont& font) const;
+    mutable std::unordered_map<std::size_t, std::unique_ptr<Metrics>> m_fonts;
+};
+
+// The measurer pagination uses unless told otherwise.
+const TextMeasurer& defaultTextMeasurer();
+
+// The width of a text times a factor (1.0 when left out).
+double GetTextWidth(const TextMeasurer& measurer, QStringView text, const MeasureFont& font, float factor = 1.0f);
+// The number of leading characters that fit the width (factor 1.0 when left
+// out); 0 for an empty text or when nothing fits.
+qsizetype GetFittingLength(const TextMeasurer& measurer, QStringView text, const MeasureFont& font, float width,
+                           float factor = 1.0f);
+
+} // namespace vty::printctl

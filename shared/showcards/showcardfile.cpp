@@ -1,0 +1,111 @@
+#include "showcardfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace vty::showcards {
+
+namespace {
+
+bool isAbsoluteName(const QString& name)
+{
+    // "/x" (and "\x", "\\server\x" before the conversion), and "C:..." drive names.
+    return name.startsWith(QLatin1Char('/')) || (name.size() >= 2 && name[1] == QLatin1Char(':'));
+}
+
+// The steps below the codebook's folder: the study's folder and the stored
+// name's parts; nothing when a step may not be taken.
+std::optional<QStringList> stepsOf(const QString& studyNo, const QString& storedName)
+{
+    if (studyNo.isEmpty() || studyNo.contains(QLatin1Char('/')) || studyNo.contains(QLatin1Char('\\'))
+        || studyNo == QLatin1String(".") || studyNo == QLatin1String(".."))
+        return std::nullopt;
+    QString name = storedName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (isAbsoluteName(name))
+        return std::nullopt;
+    QStringList steps{studyNo};
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+        if (part != QLatin1String("."))
+            steps << part;
+    }
+    if (steps.size() < 2)
+        return std::nullopt;
+    return steps;
+}
+
+// The entry of a folder with that name, or else the first (by name) whose
+// name differs from it only in letter case.
+std::optional<QString> entryOf(const QString& folder, const QString& name)
+{
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + entry;
+    return std::nullopt;
+}
+
+bool isReadableFormat(const QByteArray& format)
+{
+    return format == "png" || format == "jpeg" || format == "jpg" || format == "gif" || format == "bmp";
+}
+
+} // namespace
+
+ShowCardFile findShowCard(const QString& databaseFile, const QString& studyNo, const QString& storedName)
+{
+    const QString folder = QFileInfo(databaseFile).absolutePath();
+    ShowCardFile file;
+    QString shownName = storedName;
+    shownName.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    file.path = folder + QLatin1Char('/') + studyNo + QLatin1Char('/') + shownName;
+
+    const auto steps = stepsOf(studyNo, storedName);
+    if (!steps)
+        return file;
+    QString current = folder;
+    for (const QString& step : *steps) {
+        const auto entry = entryOf(current, step);
+        if (!entry)
+            return file;
+        current = *entry;
+    }
+    const QFileInfo info(current);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString canonical = info.canonicalFilePath();
+    // Links are followed only as far as they stay inside the codebook's folder.
+    if (!info.isFile() || root.isEmpty() || !canonical.startsWith(root + QLatin1Char('/')))
+        return file;
+    file.found = canonical;
+    return file;
+}
+
+ShowCardPicture loadShowCard(const QString& file)
+{
+    ShowCardPicture picture;
+    if (!QFileInfo(file).isFile())
+        return picture;
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    if (!isReadableFormat(reader.format())) {
+        picture.status = QFileInfo::exists(file) ? ShowCardPicture::Status::NotAPicture : ShowCardPicture::Status::Missing;
+        return picture;
+    }
+    picture.image = reader.read();
+    if (picture.image.isNull()) {
+        picture.status = reader.error() == QImageReader::FileNotFoundError ? ShowCardPicture::Status::Missing
+                                                                           : ShowCardPicture::Status::NotAPicture;
+        return picture;
+    }
+    picture.status = ShowCardPicture::Status::Loaded;
+    return picture;
+}
+
+} // namespace vty::showcards
