@@ -74,8 +74,9 @@ TEST(StoredQueries, TheQueriesOfAJetFileRunAsInJet)
         }
         int n = -1;
         EXPECT_EQ(errorOf([&] { n = count(sql); }), 0) << name.toStdString();
-        if (const auto r = rows.find(name); r != rows.end())
+        if (const auto r = rows.find(name); r != rows.end()) {
             EXPECT_EQ(n, r->second) << name.toStdString();
+        }
         ++run;
     }
     EXPECT_EQ(run, 18);
