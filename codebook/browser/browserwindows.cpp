@@ -12,8 +12,6 @@
 #include "windowopeners.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QTreeWidget>
 #include <algorithm>
 
 namespace vty::browser {
@@ -80,7 +78,7 @@ frmExplorer* OpenBrowserWindow(int t)
     const auto def = env.treeType(t);
     if (t < 1 || t > 9 || !def) {
         env.reportError(QStringLiteral("[Module1.OpenBrowserWindow]"), 9,
-                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(t));
+                        env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(t));
         return nullptr;
     }
     std::vector<QString> tags;
@@ -91,12 +89,9 @@ frmExplorer* OpenBrowserWindow(int t)
     vty::tree::browserWindowCount().add(t);
     const int instance = vty::tree::nextInstanceNumber(tags);
     window->setTag(QString::number(instance));
-    const auto titles = vty::tree::browserTitles(env, *def, instance, window->bELTree);
-    window->lblTitle(0)->setText(titles.treeTitle);
-    window->setWindowTitle(titles.caption);
-    window->lblTitle(1)->clear();
     window->setTreeType(t);
-    window->setIsStudy(def->isStudy());
+    window->setIsStudy(def->isStudyTree());
+    window->refreshTexts();
     window->Update_TreeView();
     present(window);
     window->Form_Resize();
@@ -117,7 +112,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
         }
         auto* window = new frmDocument();
         window->setWindowIcon(descriptionWindowIcon(0));
-        window->setWindowTitle(vty::tree::databaseDescriptionCaption(env.uiLanguage()));
+        window->refreshTexts();
         window->FillDescriptionForm(QStringLiteral("first"), true);
         present(window);
         return window;
@@ -125,7 +120,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
     const auto def = env.treeType(v);
     if (v < 1 || v > 9 || !def) {
         env.reportError(QStringLiteral("[Module1.ShowDescription]"), 9,
-                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(v));
+                        env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(v));
         return nullptr;
     }
     std::vector<QString> tags;
@@ -134,13 +129,13 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
             tags.push_back(d->Tag());
     auto* window = new frmDocument();
     window->setTreeType(v);
-    window->bIsStudy = def->isStudy();
+    window->bIsStudy = def->isStudyTree();
     window->setWindowIcon(descriptionWindowIcon(v));
     window->FillDescriptionForm(QStringLiteral("first"), true);
     vty::tree::descriptionWindowCount().add(v);
     const int instance = vty::tree::nextInstanceNumber(tags);
     window->setTag(QString::number(instance));
-    window->setWindowTitle(vty::tree::descriptionCaption(env.uiLanguage(), *def, instance));
+    window->refreshTexts();
 
     if (auto* browser = qobject_cast<frmExplorer*>(activeForm)) {
         const QString control = browser->activeControlName();

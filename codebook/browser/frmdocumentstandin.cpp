@@ -1,10 +1,12 @@
 #include "frmdocumentstandin.h"
 
+#include "browserenvironment.h"
+#include "formnames.h"
+#include "openwindows.h"
+#include "runtimeerror.h"
 #include "windowbook.h"
 
 #include <QCloseEvent>
-#include "formnames.h"
-#include "openwindows.h"
 
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -28,6 +30,19 @@ frmDocument::~frmDocument()
 {
     vty::windows::OpenWindows::instance().remove(this);
     unload();
+}
+
+void frmDocument::refreshTexts()
+{
+    const auto& env = vty::tree::browserEnvironment();
+    if (m_treeType == 0) {
+        setWindowTitle(vty::tree::databaseDescriptionCaption(env.uiLanguage()));
+        return;
+    }
+    const auto def = env.treeType(m_treeType);
+    if (!def)
+        throw vty::ui::RuntimeError(vty::ui::err::SubscriptOutOfRange);
+    setWindowTitle(vty::tree::descriptionCaption(env.uiLanguage(), *def, m_tag.toInt()));
 }
 
 void frmDocument::FillDescriptionForm(const QString& position, bool)

@@ -22,6 +22,9 @@ public:
     QString Tag() const override { return m_tag; }
     QTextEdit* txtText() override { return m_text; }
     void setFixedFontButton(bool) override {}
+    // The caption in the UI language: the database description, or the
+    // description name of its tree type and its instance number.
+    void refreshTexts() override;
     bool bIsStudy = false;
     void setTreeType(int treeType) { m_treeType = treeType; }
     void setTag(const QString& tag) { m_tag = tag; }

@@ -22,7 +22,7 @@ QString cleanStudyNumber(const QString& typed)
 
 QString studyNumberRuleMessage(const EditContext& context)
 {
-    return context.text(QStringLiteral("Die Studiennummer darf nur Buchstaben, Ziffern und die Zeichen - _ . enthalten "
+    return context.getText(QStringLiteral("Die Studiennummer darf nur Buchstaben, Ziffern und die Zeichen - _ . enthalten "
                                        "(höchstens 50 Zeichen)."));
 }
 

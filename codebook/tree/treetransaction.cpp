@@ -1,7 +1,7 @@
 #include "treetransaction.h"
 
 #include "dbengine.h"
-#include "errorbox.h"
+#include "errhandler.h"
 
 namespace vty::tree {
 
@@ -17,6 +17,7 @@ int transactionDepth()
 TreeTransaction::TreeTransaction(dao::Workspace& workspace) : m_workspace(workspace)
 {
     m_workspace.beginTrans();
+    m_level = m_workspace.transactionDepth();
     m_open = true;
     ++g_transactionDepth;
 }
@@ -47,16 +48,18 @@ void TreeTransaction::rollback()
         return;
     m_open = false;
     --g_transactionDepth;
-    m_workspace.rollback();
+    while (m_workspace.transactionDepth() >= m_level)
+        m_workspace.rollback();
 }
 
-bool commitEdit(const EditContext& context, TreeTransaction& transaction)
+bool commitEdit(TreeTransaction& transaction)
 {
     try {
         transaction.commit();
         return true;
     } catch (...) {
-        showErrorBox(context, describeError(std::current_exception()));
+        // Nothing of the edit stays: the box says why; no choice changes that.
+        services::showStandardErrorBox(services::describeFailure(std::current_exception()));
         return false;
     }
 }

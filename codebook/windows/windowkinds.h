@@ -13,6 +13,17 @@ class QWidget;
 
 namespace vty::windows {
 
+// A window with texts of its own beside the control texts of the system
+// database (a caption or a title composed from the view table, column
+// headers, a root node): after a switch of the UI language it sets them in
+// the new language, so that it reads as if it had been opened in it. The
+// language switch calls it after the window's control texts are set again.
+class RelocalisedWindow {
+public:
+    virtual ~RelocalisedWindow() = default;
+    virtual void refreshTexts() = 0;
+};
+
 // One entry of a browser window's variable list.
 struct VariableListItem {
     QString variable; // the item's text, the variable name
@@ -22,9 +33,8 @@ struct VariableListItem {
 
 // The browser window "frmExplorer": one tree type as a tree and the entries
 // of the selected node as a variable list, with up to two variable panes.
-class BrowserWindow {
+class BrowserWindow : public RelocalisedWindow {
 public:
-    virtual ~BrowserWindow() = default;
 
     // The tree type it shows (a row 1..9 of the view table) and whether that
     // is a study tree; its instance number within the tree type ("1", ...).
@@ -77,9 +87,8 @@ public:
 
 // The description window "frmDocument": the descriptions of the database
 // (ltreetype 0) or of the entries of one tree type.
-class DescriptionWindow {
+class DescriptionWindow : public RelocalisedWindow {
 public:
-    virtual ~DescriptionWindow() = default;
     virtual int ltreetype() const = 0;
     virtual QString Tag() const = 0;
     // The rich text box with the description.

@@ -1,9 +1,12 @@
 #pragma once
 // Stand-ins for the application services and for the windows the main
 // window drives, for the main window's tests.
+#include "classregistry.h"
 #include "formnames.h"
 #include "mainservices.h"
 #include "openwindows.h"
+#include "registryoptions.h"
+#include "regtypes.h"
 #include "windowkinds.h"
 
 #include <QHash>
@@ -30,8 +33,8 @@ public:
                                      {QStringLiteral("ComparisonWeight"), 0}};
     int state = 0;
     QString openFile;
-    ViewTableRows viewRows;
-    ViewTableRows viewsOnOpen; // what a successful open reads
+    QList<ViewRow> viewRows;
+    QList<ViewRow> viewsOnOpen; // what a successful open reads
     int explorerAtStart = 0;
     QStringList existingFiles; // files openDatabase can open
     bool throwOnOpen = false;
@@ -100,10 +103,27 @@ public:
         state = 0;
         windows::OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
     }
-    ViewTableRows views() const override { return viewRows; }
+    QList<ViewRow> views() const override { return viewRows; }
     int openFrmExplorerAtStart() const override { return explorerAtStart; }
     QStringList missingTables; // views whose tables are missing
     QStringList viewsWithoutTables() const override { return state == 1 ? missingTables : QStringList(); }
+    QHash<QString, QString> registry; // the program's key: value name -> text
+    QVariant registryValue(const QString& name, const QVariant& defaultValue) const override
+    {
+        return registry.contains(name) ? QVariant(registry.value(name)) : defaultValue;
+    }
+    void setRegistryValue(const QString& name, const QString& text) override { registry.insert(name, text); }
+    // The real recent-files component, on the test's own registry file.
+    std::unique_ptr<QObject> createRecentFiles(QString* error) override
+    {
+        std::unique_ptr<QObject> component(
+            registry::ClassRegistry::instance().create(QStringLiteral("Ricordo.CRCFiles"), nullptr, error));
+        if (component) {
+            component->setProperty("RootKey", static_cast<uint>(registry::HKEY_CURRENT_USER));
+            component->setProperty("RegistryPath", services::kProgramKey);
+        }
+        return component;
+    }
     QString chooseFile(const FileDialogSetup& setup, QWidget*) override
     {
         dialogs << setup;
@@ -208,6 +228,7 @@ public:
     void Form_Resize() override { ++resizes; }
     QString questionFontName() const override { return font; }
     void setPaneFontName(const QString& family) override { font = family; }
+    void refreshTexts() override { log << QStringLiteral("refreshTexts"); }
 };
 
 // An analysis window over a small study and variable catalogue.
@@ -297,6 +318,7 @@ public:
     QString Tag() const override { return QStringLiteral("1"); }
     QTextEdit* txtText() override { return &text; }
     void setFixedFontButton(bool pressed) override { monoPressed = pressed; }
+    void refreshTexts() override {}
 };
 
 } // namespace vty::mainwindow::test

@@ -33,7 +33,11 @@ struct Fixture : ::testing::Test {
         ErrHandler().setDestination(dir + u"/Error.log"_s);
         ErrHandler().setDatabaseLogPath(dir + u"/Daojet.log"_s);
     }
-    void TearDown() override { StudyDatabase().CloseDatabase(); }
+    void TearDown() override
+    {
+        StudyDatabase().CloseDatabase();
+        StudyDatabase().setDatabase(QString()); // a failed open leaves its name behind
+    }
 
     // A codebook with the given option rows (nullptr = Null); noOptions
     // leaves the options table out.
@@ -80,8 +84,8 @@ TEST_F(Fixture, OptionsTableIsRead)
     EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 2);
     EXPECT_TRUE(databaseOptions().ShowVarGroupInfo);
     EXPECT_TRUE(options().EnglishLanguage);
-    EXPECT_EQ(viewTable().cell(2, ViewTable), u"Topic"_s);
-    EXPECT_EQ(viewTable().cell(1, ViewType), u"1"_s);
+    EXPECT_EQ(viewTable().at(2).table, u"Topic"_s);
+    EXPECT_EQ(viewTable().at(1).type, u"1"_s);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(StudyDatabase().State(), 1);
     EXPECT_TRUE(StudyDatabase().Database().endsWith(u"a.trvx"_s));
@@ -93,8 +97,8 @@ TEST_F(Fixture, SecondDatabaseKeepsNothingOfTheFirst)
     options().EnglishLanguage = false;
     ASSERT_EQ(OpenQKDatabase(codebook(u"b.trvx"_s, {{"frmExplorer1Name", "Kat"}, {"frmExplorer1Table", "Kat"}})), 1);
     EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 1);
-    EXPECT_EQ(viewTable().lastRow(), 1);
-    EXPECT_EQ(viewTable().cell(1, ViewName), u"Kat"_s);
+    EXPECT_EQ(viewTable().count(), 1);
+    EXPECT_EQ(viewTable().at(1).name, u"Kat"_s);
     EXPECT_FALSE(databaseOptions().ShowVarGroupInfo);
     EXPECT_FALSE(databaseOptions().RemoveTableLinksOnExitDB);
     EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 0);
@@ -105,11 +109,11 @@ TEST_F(Fixture, StudyTableWithoutOptionsGetsTheDefaultViewOnEitherWay)
 {
     const QString path = codebook(u"c.trvx"_s, {}, false, true);
     for (auto open : {&OpenQKDatabase, &OpenLastDataBase}) {
-        viewTable().reset(-1);
+        viewTable().clear();
         ASSERT_EQ(open(path), 1);
-        EXPECT_EQ(viewTable().lastRow(), 1);
-        EXPECT_EQ(viewTable().cell(1, ViewName), u"Studien"_s);
-        EXPECT_EQ(viewTable().cell(1, ViewNameEnglish), u"Studies"_s);
+        EXPECT_EQ(viewTable().count(), 1);
+        EXPECT_EQ(viewTable().at(1).name, u"Studien"_s);
+        EXPECT_EQ(viewTable().at(1).nameEnglish, u"Studies"_s);
         EXPECT_TRUE(databaseOptions().RemoveTableLinksOnExitDB);
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()); // no failed query of a missing options table
@@ -138,7 +142,7 @@ TEST_F(Fixture, StoredQueriesThatAreNoJetSqlAreNamedOnceAndSkipped)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text,
               u"Diese gespeicherten Abfragen der Datenbank können nicht ausgeführt werden und werden übergangen:\nqryBroken"_s);
-    EXPECT_EQ(viewTable().lastRow(), 3); // the codebook itself opens as usual
+    EXPECT_EQ(viewTable().count(), 3); // the codebook itself opens as usual
 }
 
 TEST_F(Fixture, EachCategoryTreeGetsItsVariableQueryWhenItLacksOne)
@@ -161,8 +165,8 @@ TEST_F(Fixture, BadRowsAreSkippedWithOneMessage)
                                                     {"frmExplorer1Name", "A"}, {"frmExplorer1Table", "A B"},
                                                     {"frmExplorer2Name", "C"}, {"frmExplorer2Table", "C_1"}})),
               1);
-    EXPECT_EQ(viewTable().lastRow(), 1);
-    EXPECT_EQ(viewTable().cell(1, ViewTable), u"C_1"_s);
+    EXPECT_EQ(viewTable().count(), 1);
+    EXPECT_EQ(viewTable().at(1).table, u"C_1"_s);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"„A B“"_s));
 }
@@ -302,7 +306,7 @@ TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
     EXPECT_TRUE(QFile::exists(dir + u"/Dates-vantry.trvx"_s));
     ASSERT_EQ(boxes.boxes().size(), 1); // the user is told which file is open
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Dates-vantry.trvx"_s));
-    EXPECT_EQ(viewTable().lastRow(), 1); // the one study view of a codebook without options
+    EXPECT_EQ(viewTable().count(), 1); // the one study view of a codebook without options
     StudyDatabase().CloseDatabase();
     vty::dao::DBEngine::instance().setForeignFileHandler({});
 }
