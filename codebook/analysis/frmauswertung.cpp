@@ -1,6 +1,7 @@
 // The analysis window: its controls, its start-up, the pickers and the
 // selection they make. The run and the result are in frmauswertung_run.cpp.
 #include "frmauswertung.h"
+#include "analysiswindows.h"
 
 #include "analysislayout.h"
 #include "ctrlprops.h"
@@ -46,10 +47,9 @@ QString text(const QString& german) { return services::GetText(german); }
 QStringList studyTreeTables()
 {
     QStringList tables;
-    const services::CViewTable& views = services::viewTable();
-    for (int row = 1; row <= views.lastRow(); ++row)
-        if (views.cell(row, services::ViewType) == QLatin1String("1"))
-            tables << views.cell(row, services::ViewTable);
+    for (const services::ViewRow& view : services::viewTable().rows())
+        if (view.isStudyTree())
+            tables << view.table;
     return tables;
 }
 

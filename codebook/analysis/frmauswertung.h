@@ -57,7 +57,7 @@ struct ComparisonItem {
     std::optional<qint64> part;
 };
 
-class frmAuswertung : public QWidget, public windows::AnalysisWindow {
+class frmAuswertung : public QWidget, public windows::AnalysisWindow, public windows::RelocalisedWindow {
     Q_OBJECT
 public:
     explicit frmAuswertung(QWidget* parent = nullptr);
@@ -89,6 +89,11 @@ public:
     QWidget* picChart() override;
     std::optional<QString> focusedTextBoxText() const override;
     void Form_Resize() override;
+
+    // windows::RelocalisedWindow: the caption in the new language; the
+    // result is computed anew on the next visit of its page, so that its
+    // grid and title read in the new language too.
+    void refreshTexts() override;
 
     // The tab switch (a click on a page, or code that sets the page).
     void SSTab_Click(int previousTab);
@@ -240,8 +245,5 @@ private:
     QWidget* m_chart = nullptr;       // picChart
     std::vector<QToolButton*> m_buttonRow;
 };
-
-// Makes the main window's analysis command open this window.
-void installAnalysisWindows();
 
 } // namespace vty::analysis

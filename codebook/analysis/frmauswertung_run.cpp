@@ -137,11 +137,11 @@ void frmAuswertung::SSTab_Click(int previousTab)
         check.field = m_fields.dtField;
         check.table2 = m_fields.dtTable2;
         check.field2 = m_fields.dtField2;
-        const TabCheck result = checkResultPage(check);
+        const TabCheck result = checkResultPage(check, services::GetText);
         if (!result.pass) {
             if (result.clearGrid)
                 clearGrid();
-            ui::msgBox(text(result.message), ui::vbOKOnly, services::programTitle());
+            ui::msgBox(result.message, ui::vbOKOnly, services::programTitle());
             setCurrentTab(0);
             return;
         }
@@ -276,9 +276,10 @@ void frmAuswertung::runAnalysis()
         outcome = runner().run(r, m_memory);
         // A data file on a medium that is not ready: the user may retry.
         if (outcome.errorNumber && (*outcome.errorNumber == 3043 || *outcome.errorNumber == 52)) {
-            const QString title = *outcome.errorNumber == 52 ? QStringLiteral("Datei nicht gefunden") : QStringLiteral("Datenträger- oder Laufwerksfehler");
+            const QString title = text(*outcome.errorNumber == 52 ? QStringLiteral("Datei nicht gefunden")
+                                                                   : QStringLiteral("Datenträger- oder Laufwerksfehler"));
             if (ui::msgBox(text(QStringLiteral("Bitte legen Sie die CD-ROM mit den Auswertungsdateien ein und klicken Sie 'OK'.")), ui::vbOKCancel,
-                           text(title))
+                           title)
                 == ui::vbOK)
                 continue;
             outcome.errorNumber.reset();
@@ -379,6 +380,13 @@ void frmAuswertung::showGrid(const engines::ResultGrid& grid)
 void frmAuswertung::forceRecalculation()
 {
     m_memory.key.clear();
+}
+
+void frmAuswertung::refreshTexts()
+{
+    if (!m_tag.isEmpty())
+        setWindowTitle(text(QStringLiteral("Auswertung ")) + QLatin1Char(' ') + m_tag);
+    forceRecalculation();
 }
 
 // ------------------------------------------------------------------ what other windows read

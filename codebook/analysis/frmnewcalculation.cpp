@@ -120,10 +120,10 @@ MissingValuesForm frmNewCalculation::form() const
 
 void frmNewCalculation::cmdOK_Click()
 {
-    const MissingValuesForm::Decision d = form().decide(QLocale());
+    const MissingValuesForm::Decision d = form().decide(QLocale(), services::GetText);
     if (d.message) {
         // Nothing is handed back while the entries are wrong.
-        ui::msgBox(services::GetText(*d.message) + d.messageSuffix, ui::vbOKOnly, services::programTitle());
+        ui::msgBox(*d.message + d.messageSuffix, ui::vbOKOnly, services::programTitle());
         return;
     }
     m_decision = d;

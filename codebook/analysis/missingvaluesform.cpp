@@ -36,14 +36,15 @@ MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, c
     return form;
 }
 
-MissingValuesForm::Decision MissingValuesForm::decide(const QLocale& locale) const
+MissingValuesForm::Decision MissingValuesForm::decide(const QLocale& locale, const engines::TextLookup& getText) const
 {
     Decision d;
-    const QString invalid = QStringLiteral("Bitte einen gültigen Wert eingeben!");
+    const QString choose = engines::lookUp(getText, QStringLiteral("Bitte auswählen!"));
+    const QString invalid = engines::lookUp(getText, QStringLiteral("Bitte einen gültigen Wert eingeben!"));
     switch (treatment) {
     case Treatment::Unchosen:
         // Nothing chosen: no definition from empty boxes.
-        d.message = QStringLiteral("Bitte auswählen!");
+        d.message = choose;
         return d;
     case Treatment::Without:
         d.userMissing = false;
@@ -67,7 +68,7 @@ MissingValuesForm::Decision MissingValuesForm::decide(const QLocale& locale) con
         else if (filledButInvalid(2))
             { d.message = invalid; d.messageSuffix = QStringLiteral(" 3"); }
     } else {
-        d.message = QStringLiteral("Bitte auswählen!");
+        d.message = choose;
     }
     if (d.message)
         return d;

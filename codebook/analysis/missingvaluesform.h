@@ -3,6 +3,8 @@
 // built from them.
 #pragma once
 
+#include "enginetypes.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -28,13 +30,14 @@ public:
     bool boxesEnabled() const { return treatment != Treatment::Without; }
 
     struct Decision {
-        std::optional<QString> message; // the check's message, German (the dialog stays open)
+        std::optional<QString> message; // the check's message in the UI language (the dialog stays open)
         QString messageSuffix;          // after the looked-up message: " 1", " 1, 2", ...
         bool userMissing = false;       // the window's bUserMissing
         QString definition;             // the window's sMissing
     };
-    // OK: checks the boxes and builds the definition (numbers in the locale's form).
-    Decision decide(const QLocale& locale) const;
+    // OK: checks the boxes and builds the definition (numbers in the locale's
+    // form); the message is looked up with getText (German without one).
+    Decision decide(const QLocale& locale, const engines::TextLookup& getText = {}) const;
 
     // A box's text is a valid number when writing its value gives it back.
     static bool isValidNumber(const QString& text);

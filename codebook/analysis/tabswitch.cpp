@@ -4,14 +4,14 @@
 
 namespace vty::analysis {
 
-TabCheck checkResultPage(const TabCheckInput& in)
+TabCheck checkResultPage(const TabCheckInput& in, const engines::TextLookup& getText)
 {
     if (in.kind == AnalysisKind::Comparison && in.comparisonEntries < 1)
-        return {false, QStringLiteral("Bitte eine Variable auswählen"), false};
+        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine Variable auswählen")), false};
     if (in.table.isEmpty() || in.field.isEmpty())
-        return {false, QStringLiteral("Bitte eine Variable auswählen"), true};
+        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine Variable auswählen")), true};
     if (in.kind == AnalysisKind::Crosstab && (in.table2.isEmpty() || in.field2.isEmpty()))
-        return {false, QStringLiteral("Bitte eine zweite Variable auswählen"), true};
+        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine zweite Variable auswählen")), true};
     return {};
 }
 

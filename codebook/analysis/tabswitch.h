@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysiskind.h"
+#include "enginetypes.h"
 
 #include <QString>
 
@@ -20,13 +21,14 @@ struct TabCheckInput {
 
 struct TabCheck {
     bool pass = true;
-    QString message;        // German, through the text lookup
+    QString message;        // in the UI language
     bool clearGrid = false;
 };
 
 // The checks of the table and chart pages, in their order; the first that
 // fails decides. Descriptives with grouping need no second variable here.
-TabCheck checkResultPage(const TabCheckInput& in);
+// The message is looked up with getText (German without one).
+TabCheck checkResultPage(const TabCheckInput& in, const engines::TextLookup& getText = {});
 
 enum class Visibility { Shown, Hidden, Unchanged };
 

@@ -1,5 +1,6 @@
 #include "programservices.h"
 
+#include "analysiswindows.h"
 #include "browserwindows.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
@@ -187,6 +188,7 @@ QWidget* createMainWindow()
     if (!windows::windowOpeners().openBrowserWindow) {
         browser::installBrowserWindows();
         browser::installTreeEdits();
+        analysis::installAnalysisWindows();
     }
     return new frmMain(services);
 }

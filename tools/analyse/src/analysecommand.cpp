@@ -25,26 +25,11 @@ const QStringList kKinds = {QStringLiteral("frequency"), QStringLiteral("crossta
 // table as the program reads it.
 QStringList studyTables(dao::Database& db)
 {
-    services::DatabaseOptionsResult read;
-    if (db.tableDefs().contains(QStringLiteral("tsys_Options"))) {
-        std::vector<services::OptionRow> rows;
-        auto rs = db.openRecordset(QStringLiteral("SELECT dt_OptionName, dt_OptionValue FROM tsys_Options"), dao::dbOpenSnapshot);
-        for (; !rs->eof(); rs->moveNext()) {
-            services::OptionRow row;
-            if (!rs->field(0).isNull())
-                row.name = rs->value(0).toString();
-            if (!rs->field(1).isNull())
-                row.value = rs->value(1).toString();
-            rows.push_back(row);
-        }
-        read = services::readDatabaseOptions(rows);
-    } else if (db.tableDefs().contains(QStringLiteral("tkey_Study"))) {
-        read = services::defaultDatabaseOptions();
-    }
+    const services::DatabaseOptionsResult options = services::readDatabaseOptions(db);
     QStringList tables;
-    for (int row = 1; row <= read.views.lastRow(); ++row)
-        if (read.views.cell(row, services::ViewType) == QLatin1String("1"))
-            tables << read.views.cell(row, services::ViewTable);
+    for (const services::ViewRow& view : options.views.rows())
+        if (view.isStudyTree())
+            tables << view.table;
     return tables;
 }
 
