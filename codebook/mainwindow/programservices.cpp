@@ -188,8 +188,9 @@ QWidget* createMainWindow()
     if (!windows::windowOpeners().openBrowserWindow) {
         browser::installBrowserWindows();
         browser::installTreeEdits();
-        analysis::installAnalysisWindows();
     }
+    if (!windows::windowOpeners().createAnalysisWindow)
+        analysis::installAnalysisWindows();
     return new frmMain(services);
 }
 
