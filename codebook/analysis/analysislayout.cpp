@@ -61,10 +61,13 @@ ControlPlaces designPlaces()
         {QStringLiteral("dbcVariable_2"), r(240, 2700, 1700, 315)},
         {QStringLiteral("dbcVariable2"), r(2040, 2700, 5000, 315)},
         {QStringLiteral("dbcVariable2Uni"), r(2040, 2700, 5000, 315)},
+        // The filter frame ends where the comparison label begins; the part
+        // picker and the filter box stand beside their options. The weight
+        // frame, on the right, reaches down to the saved comparisons' label.
         {QStringLiteral("fraFilter"), r(240, 3120, 5000, 1320)},
-        {QStringLiteral("dbcParts"), r(1900, 240, 3000, 315)},
-        {QStringLiteral("txtFilter"), r(1900, 840, 3000, 315)},
-        {QStringLiteral("Frame2"), r(5300, 3120, 3500, 1320)},
+        {QStringLiteral("dbcParts"), r(1900, 570, 3000, 315)},
+        {QStringLiteral("txtFilter"), r(1900, 930, 3000, 315)},
+        {QStringLiteral("Frame2"), r(5300, 3120, 3500, 1560)},
         {QStringLiteral("Option3_1"), r(120, 520, 2200, 255)},
         {QStringLiteral("Option3_2"), r(120, 800, 2200, 255)},
         {QStringLiteral("dt_WeightRE"), r(7700, 3640, 1050, 255)},

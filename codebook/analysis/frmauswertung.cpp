@@ -230,7 +230,8 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     for (int i = 0; i < 3; ++i) {
         auto* option = named<QRadioButton>(m_filterFrame, QStringLiteral("optFilter"), i);
         option->setText(QString::fromUtf8(filterCaptions[i]));
-        option->setGeometry(120 / kTwipsPerPixel, (240 + 360 * i) / kTwipsPerPixel, 1780 / kTwipsPerPixel, 300 / kTwipsPerPixel);
+        // The captions run up to the part picker's left edge (1900).
+        option->setGeometry(60 / kTwipsPerPixel, (240 + 360 * i) / kTwipsPerPixel, 1835 / kTwipsPerPixel, 300 / kTwipsPerPixel);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optFilter_Click(i);
@@ -249,7 +250,9 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     for (int i = 0; i < 4; ++i) {
         auto* option = named<QRadioButton>(m_weightFrame, QStringLiteral("Option3"), i);
         option->setText(QString::fromUtf8(weightCaptions[i]));
-        option->setGeometry(120 / kTwipsPerPixel, (i == 3 ? 1010 : 240 + 280 * i) / kTwipsPerPixel, (i == 3 ? 300 : 2280) / kTwipsPerPixel,
+        // Options 1 and 2 stand on the lines of the weight-name boxes; the
+        // fourth, without caption, on the line of the weight pickers.
+        option->setGeometry(120 / kTwipsPerPixel, (i == 3 ? 1140 : 240 + 280 * i) / kTwipsPerPixel, (i == 3 ? 300 : 2280) / kTwipsPerPixel,
                             270 / kTwipsPerPixel);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -261,8 +264,8 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_weightName->hide();
     m_weightLabel = picker(m_weightFrame, QStringLiteral("dbcVarGewicht_1"));
     m_weightUni = picker(m_weightFrame, QStringLiteral("dbcVarGewicht_1Uni"));
-    m_weightLabel->setGeometry(420 / kTwipsPerPixel, 990 / kTwipsPerPixel, 1300 / kTwipsPerPixel, 300 / kTwipsPerPixel);
-    m_weightUni->setGeometry(1760 / kTwipsPerPixel, 990 / kTwipsPerPixel, 1650 / kTwipsPerPixel, 300 / kTwipsPerPixel);
+    m_weightLabel->setGeometry(420 / kTwipsPerPixel, 1110 / kTwipsPerPixel, 1300 / kTwipsPerPixel, 315 / kTwipsPerPixel);
+    m_weightUni->setGeometry(1760 / kTwipsPerPixel, 1110 / kTwipsPerPixel, 1650 / kTwipsPerPixel, 315 / kTwipsPerPixel);
     connect(m_weightLabel, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(m_variables.size()))
             chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);

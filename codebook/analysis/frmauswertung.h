@@ -90,9 +90,9 @@ public:
     std::optional<QString> focusedTextBoxText() const override;
     void Form_Resize() override;
 
-    // windows::RelocalisedWindow: the caption in the new language; the
-    // result is computed anew on the next visit of its page, so that its
-    // grid and title read in the new language too.
+    // windows::RelocalisedWindow: the caption in the new language; a result
+    // on show is computed anew (else on the next visit of its page), so that
+    // its grid and title read in the new language too.
     void refreshTexts() override;
 
     // The tab switch (a click on a page, or code that sets the page).

@@ -387,6 +387,13 @@ void frmAuswertung::refreshTexts()
     if (!m_tag.isEmpty())
         setWindowTitle(text(QStringLiteral("Auswertung ")) + QLatin1Char(' ') + m_tag);
     forceRecalculation();
+    // A result on show is computed again, after the language switch has
+    // reached every window, so that its grid and title read in the new language.
+    if (m_shownTab != 0 && m_result)
+        QTimer::singleShot(0, this, [this] {
+            if (m_shownTab != 0 && !m_running)
+                TAB1();
+        });
 }
 
 // ------------------------------------------------------------------ what other windows read

@@ -56,7 +56,7 @@ TEST(AnalysisLayout, SelectionPageFollowsTheWidth)
     EXPECT_EQ(p.at(QStringLiteral("Frame2")).left, 240 + p.at(QStringLiteral("fraFilter")).width + 50);
     // The weight frame ends 150 twips left of the buttons.
     EXPECT_EQ(p.at(QStringLiteral("cmd_LoadTrend")).left - p.at(QStringLiteral("Frame2")).right(), 150);
-    EXPECT_EQ(p.at(QStringLiteral("dbcParts")), (TwipRect{1900, 240, p.at(QStringLiteral("fraFilter")).width - 2000, 315}));
+    EXPECT_EQ(p.at(QStringLiteral("dbcParts")), (TwipRect{1900, 570, p.at(QStringLiteral("fraFilter")).width - 2000, 315}));
     EXPECT_EQ(p.at(QStringLiteral("dt_WeightHH")).top, 3120 + 800);
     EXPECT_EQ(p.at(QStringLiteral("dt_WeightRE")).left, p.at(QStringLiteral("Frame2")).left + 2400);
     const int A = 1680;

@@ -183,6 +183,18 @@ TEST_F(AnalysisWindowTest, FrequencyWithWeightAndPartShowsItsGridAndTitle)
     window->setCurrentTab(1);
     EXPECT_EQ(window->memory().key, key);
     EXPECT_EQ(window->resultTitle(), title);
+
+    // A switch of the UI language computes the result on show again in the new language.
+    window->setTag(QStringLiteral("3"));
+    services::UILanguage = 1;
+    services::LoadTextTable();
+    window->refreshTexts();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Analysis 3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Value"));
+    EXPECT_TRUE(window->resultTitle().endsWith(QStringLiteral(" (weighted by wgt_re) (cases from Ostdeutschland)")))
+        << window->resultTitle().toStdString();
+    EXPECT_EQ(window->memory().key, key);
 }
 
 TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
