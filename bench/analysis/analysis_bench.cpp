@@ -11,7 +11,8 @@
 #include "analysecommand.h"
 #include "samplegenerator.h"
 
-#include <QFile>
+#include "peakmemory.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -47,17 +48,6 @@ const vty::samplegen::SampleFiles& wide() { return sample("wide", 1, 300, 100'00
 const vty::samplegen::SampleFiles& million() { return sample("million", 1, 10, 1'000'000); }
 const vty::samplegen::SampleFiles& waves() { return sample("waves", 20, 70, 1500); }
 
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0.0;
-}
-
 void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, const QStringList& arguments)
 {
     AnalyseEnvironment env;
@@ -75,7 +65,7 @@ void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, 
         rows = result.output.count(QLatin1Char('\n'));
     }
     state.counters["grid_rows"] = static_cast<double>(rows);
-    state.counters["peak_mib"] = peakMiB();
+    state.counters["peak_mib"] = vty::bench::peakMiB();
 }
 
 // Plain SQLite: the columns stepped out of the survey data file, summed.

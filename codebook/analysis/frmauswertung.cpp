@@ -16,6 +16,7 @@
 #include "programinfo.h"
 #include "readsession.h"
 #include "texttable.h"
+#include "twips.h"
 #include "waitcursor.h"
 #include "windowopeners.h"
 
@@ -38,8 +39,6 @@
 namespace vty::analysis {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 QString text(const QString& german) { return services::GetText(german); }
 
@@ -160,16 +159,16 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     const int x[] = {120, 1670, 3220, 5470};
     QRadioButton* kinds[] = {m_frequency, m_crosstab, m_descriptives, m_comparison};
     for (int i = 0; i < 4; ++i) {
-        kinds[i]->setGeometry(x[i] / kTwipsPerPixel, 240 / kTwipsPerPixel, (i == 2 ? 2250 : 1550) / kTwipsPerPixel, 300 / kTwipsPerPixel);
+        kinds[i]->setGeometry(pixels(x[i], 240, (i == 2 ? 2250 : 1550), 300));
         connect(kinds[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 services::runStep([this] { kindChosen(); });
         });
     }
-    m_flip->setGeometry(1670 / kTwipsPerPixel, 560 / kTwipsPerPixel, 1550 / kTwipsPerPixel, 300 / kTwipsPerPixel);
-    m_grouping->setGeometry(3220 / kTwipsPerPixel, 560 / kTwipsPerPixel, 2250 / kTwipsPerPixel, 300 / kTwipsPerPixel);
-    m_preserveLayout->setGeometry(5470 / kTwipsPerPixel, 560 / kTwipsPerPixel, 1400 / kTwipsPerPixel, 300 / kTwipsPerPixel);
-    m_instructionValues->setGeometry(120 / kTwipsPerPixel, 540 / kTwipsPerPixel, 1500 / kTwipsPerPixel, 315 / kTwipsPerPixel);
+    m_flip->setGeometry(pixels(1670, 560, 1550, 300));
+    m_grouping->setGeometry(pixels(3220, 560, 2250, 300));
+    m_preserveLayout->setGeometry(pixels(5470, 560, 1400, 300));
+    m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
     connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
     m_options = named<QPushButton>(page, QStringLiteral("cmd_ShowOptions"));
     m_options->setText(QStringLiteral("Optionen"));
@@ -231,7 +230,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         auto* option = named<QRadioButton>(m_filterFrame, QStringLiteral("optFilter"), i);
         option->setText(QString::fromUtf8(filterCaptions[i]));
         // The captions run up to the part picker's left edge (1900).
-        option->setGeometry(60 / kTwipsPerPixel, (240 + 360 * i) / kTwipsPerPixel, 1835 / kTwipsPerPixel, 300 / kTwipsPerPixel);
+        option->setGeometry(pixels(60, (240 + 360 * i), 1835, 300));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optFilter_Click(i);
@@ -252,8 +251,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         option->setText(QString::fromUtf8(weightCaptions[i]));
         // Options 1 and 2 stand on the lines of the weight-name boxes; the
         // fourth, without caption, on the line of the weight pickers.
-        option->setGeometry(120 / kTwipsPerPixel, (i == 3 ? 1140 : 240 + 280 * i) / kTwipsPerPixel, (i == 3 ? 300 : 2280) / kTwipsPerPixel,
-                            270 / kTwipsPerPixel);
+        option->setGeometry(pixels(120, (i == 3 ? 1140 : 240 + 280 * i), (i == 3 ? 300 : 2280), 270));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option3_Click(i);
@@ -264,8 +262,8 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_weightName->hide();
     m_weightLabel = picker(m_weightFrame, QStringLiteral("dbcVarGewicht_1"));
     m_weightUni = picker(m_weightFrame, QStringLiteral("dbcVarGewicht_1Uni"));
-    m_weightLabel->setGeometry(420 / kTwipsPerPixel, 1110 / kTwipsPerPixel, 1300 / kTwipsPerPixel, 315 / kTwipsPerPixel);
-    m_weightUni->setGeometry(1760 / kTwipsPerPixel, 1110 / kTwipsPerPixel, 1650 / kTwipsPerPixel, 315 / kTwipsPerPixel);
+    m_weightLabel->setGeometry(pixels(420, 1110, 1300, 315));
+    m_weightUni->setGeometry(pixels(1760, 1110, 1650, 315));
     connect(m_weightLabel, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(m_variables.size()))
             chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);
@@ -996,15 +994,12 @@ void frmAuswertung::Form_Resize() { placeControls(); }
 
 void frmAuswertung::placeControls()
 {
-    const auto toTwips = [](const QRect& r) {
-        return TwipRect{r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
-    };
     // The places the layout left (the design's before the first run).
     if (m_places.empty())
         m_places = designPlaces();
     ControlPlaces& places = m_places;
     if (m_explain->isVisibleTo(this))
-        places[QStringLiteral("txtExplain")] = toTwips(QRect(m_explain->pos(), m_explain->sizeHint()));
+        places[QStringLiteral("txtExplain")] = twips(QRect(m_explain->pos(), m_explain->sizeHint()));
     LayoutFrame frame;
     frame.outerWidth = (window() == this ? frameGeometry().width() : width()) * kTwipsPerPixel;
     frame.innerWidth = width() * kTwipsPerPixel;
@@ -1015,9 +1010,6 @@ void frmAuswertung::placeControls()
     const LayoutResult result = layOutAnalysisWindow(frame, places);
     if (result.outerWidth && parentWidget())
         parentWidget()->resize(result.outerWidth.value() / kTwipsPerPixel + (parentWidget()->width() - width()), parentWidget()->height());
-    const auto pixels = [](const TwipRect& r) {
-        return QRect(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel, r.height / kTwipsPerPixel);
-    };
     m_tabArea->setGeometry(pixels(places[QStringLiteral("SSTab")]));
     const QRect area = m_tabArea->rect();
     m_tabs->setGeometry(0, 0, area.width(), m_tabs->sizeHint().height());

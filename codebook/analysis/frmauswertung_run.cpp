@@ -14,6 +14,7 @@
 #include "resulttitle.h"
 #include "tabswitch.h"
 #include "texttable.h"
+#include "twips.h"
 #include "waitcursor.h"
 
 #include <QApplication>
@@ -34,8 +35,6 @@
 namespace vty::analysis {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 QString text(const QString& german) { return services::GetText(german); }
 

@@ -1,6 +1,7 @@
 #include "frmdescriptives.h"
 
 #include "ctrlprops.h"
+#include "twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,17 +9,6 @@
 #include <QPushButton>
 
 namespace vty::analysis {
-
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-QRect pixels(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
-} // namespace
 
 frmDescriptives::frmDescriptives(const StatisticsChoice& shown, QWidget* parent) : QDialog(parent)
 {

@@ -4,6 +4,7 @@
 #include "messagebox.h"
 #include "programinfo.h"
 #include "texttable.h"
+#include "twips.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -12,17 +13,6 @@
 #include <QRadioButton>
 
 namespace vty::analysis {
-
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-QRect pixels(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
-} // namespace
 
 frmNewCalculation::frmNewCalculation(const QString& definition, QWidget* parent) : QDialog(parent)
 {
