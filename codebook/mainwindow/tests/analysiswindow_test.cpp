@@ -4,12 +4,12 @@
 // separated by tabs.
 #include "analysiswindows.h"
 #include "browserwindows.h"
+#include "defaultdatabase.h"
 #include "frmauswertung.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
 #include "programinfo.h"
 #include "programservices.h"
-#include "registry.h"
 #include "options.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
@@ -34,10 +34,7 @@ TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATabl
     options.studies = 2;
     options.cases = 300;
     const auto files = samplegen::generateSample(options);
-    const QString key = services::kProgramKey;
-    registry::createKey(registry::HKEY_CURRENT_USER, key);
-    registry::setValue(registry::HKEY_CURRENT_USER, key, QStringLiteral("DatabasePath"), registry::Value::string(options.outDir));
-    registry::setValue(registry::HKEY_CURRENT_USER, key, QStringLiteral("DatabaseName"), registry::Value::string(QStringLiteral("Sample.trvx")));
+    mainwindow::test::makeDefaultDatabase(options.outDir, QStringLiteral("Sample.trvx"));
     ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), files.dataFolder));
     services::ReadOptionsFromRegistry(); // as the program's start does
 
