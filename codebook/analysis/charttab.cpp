@@ -40,6 +40,7 @@ ChartTab::ChartTab(QWidget* parent)
     m_area->setAutoFillBackground(true);
     m_area->hide();
     m_stored->setObjectName(QStringLiteral("Picture1"));
+    m_stored->setProperty("vtyNoLocalise", true); // shows a picture, never a text
     m_stored->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_stored->hide();
     connect(m_chart, &ChartPicture::doubleClicked, this, [this] { emit chartDoubleClicked(m_chart->selectedPart()); });
