@@ -120,6 +120,7 @@ void ChartTab::place(const ChartPlacement& placement)
                                                                                     : Qt::ScrollBarAlwaysOff);
         m_explanationArea->setVerticalScrollBarPolicy(placement.explanationScrolls ? Qt::ScrollBarAsNeeded
                                                                                   : Qt::ScrollBarAlwaysOff);
+        m_explanation->show(); // the window's tab switch may have hidden the label
         m_explanationArea->show();
     } else {
         m_explanationArea->hide();

@@ -88,6 +88,12 @@ protected:
     QComboBox* variants() const { return window->findChild<QComboBox*>(QStringLiteral("cbValues")); }
     QToolButton* button(const char* name) const { return window->findChild<QToolButton*>(QString::fromLatin1(name)); }
     QString cell(int row, int col) const { return window->gridText(row, col); }
+    // The user picks an entry of the variant chooser.
+    void chooseVariant(int position)
+    {
+        variants()->setCurrentIndex(position);
+        emit variants()->activated(position);
+    }
 
     void doubleClick(int row, int column)
     {
@@ -160,24 +166,22 @@ TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
     ASSERT_TRUE(window->lastResult()->crosstab);
     const auto& x = *window->lastResult()->crosstab;
     EXPECT_TRUE(variants()->isVisible());
-    variants()->activated(2);
+    chooseVariant(2);
     EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
     EXPECT_EQ(window->gridRows(), x.rowPercent.rows());
     save(QStringLiteral("result_crosstab_rowpercent_de.png"));
 
-    variants()->setCurrentIndex(2);
     button("cmdTableSave")->click();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(button("cmdTableLoad")->isEnabled());
 
-    variants()->setCurrentIndex(0);
-    variants()->activated(0);
+    chooseVariant(0);
     EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
     button("cmdTableLoad")->click();
     EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
     EXPECT_EQ(variants()->currentIndex(), 2);
     EXPECT_FALSE(variants()->isEnabled());
-    variants()->activated(3);
+    emit variants()->activated(3);
     EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
 
     // A run shows the computed table again.
@@ -271,7 +275,44 @@ TEST_F(ResultPagesTest, RowsTakeANewOrderInEveryVariant)
     EXPECT_EQ(cell(3, 0), second);
     EXPECT_EQ(cell(4, 0), first);
     // The rows moved in every variant.
-    variants()->activated(1);
+    chooseVariant(1);
     EXPECT_EQ(cell(3, 0), second);
     EXPECT_EQ(cell(4, 0), first);
+}
+
+TEST_F(ResultPagesTest, ThePagesInEnglish)
+{
+    delete window;
+    services::UILanguage = 1;
+    services::LoadTextTable();
+    window = new frmAuswertung();
+    window->resize(1000, 680);
+    window->show();
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->setAnalysisKind(Kind::Comparison);
+    window->cmd_AddTrend_Click();
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->cmd_AddTrend_Click();
+    window->setCurrentTab(1);
+    ASSERT_EQ(window->lastResult()->kind, AnalysisKind::Comparison);
+    EXPECT_EQ(variants()->itemText(0), QStringLiteral("absolute values"));
+    // A comparison has no row percentages: said in English, back to absolute values.
+    chooseVariant(2);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Not allowed in a comparison"));
+    EXPECT_EQ(variants()->currentIndex(), 0);
+    chooseVariant(1);
+    save(QStringLiteral("result_comparison_percent_en.png"));
+    window->setCurrentTab(2);
+    EXPECT_TRUE(window->chartTab().chartShown());
+    save(QStringLiteral("chart_comparison_en.png"));
+
+    window->setCurrentTab(0);
+    window->setAnalysisKind(Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(2);
+    EXPECT_TRUE(window->chartTab().chartShown());
+    save(QStringLiteral("chart_crosstab_en.png"));
 }
