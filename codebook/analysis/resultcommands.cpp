@@ -157,6 +157,19 @@ void ResultCommands::recalculateIfWanted(bool fromCalculateButton)
 
 // ------------------------------------------------------------ stored table
 
+void ResultCommands::onChosenRow(const std::function<void(ResultStore&, const VariableKey&)>& act)
+{
+    vty::dao::Database* db = m_host.codebook();
+    const std::optional<VariableKey> key = m_host.chosenVariable();
+    if (!db || !key) {
+        tell(services::GetText(QStringLiteral("Fehler")));
+    } else {
+        ResultStore store(*db);
+        act(store, *key);
+    }
+    m_host.storedResultsChanged();
+}
+
 int ResultCommands::shownVariant() const
 {
     return m_shown.loadedFromDatabase() ? m_storedVariant : m_shown.variant();
@@ -178,15 +191,9 @@ rs::TableHeader ResultCommands::tableHeader() const
 
 void ResultCommands::cmdTableSave_Click()
 {
-    vty::dao::Database* db = m_host.codebook();
-    const std::optional<VariableKey> key = m_host.chosenVariable();
-    if (!db || !key) {
-        tell(services::GetText(QStringLiteral("Fehler")));
-    } else {
-        ResultStore store(*db);
-        saveTable(store, *key, {tableHeader(), &m_shown.grid()}, m_host.batchRun(), dialogs());
-    }
-    m_host.storedResultsChanged();
+    onChosenRow([this](ResultStore& store, const VariableKey& key) {
+        saveTable(store, key, {tableHeader(), &m_shown.grid()}, m_host.batchRun(), dialogs());
+    });
 }
 
 void ResultCommands::cmdTableLoad_Click()
@@ -212,30 +219,16 @@ void ResultCommands::cmdTableLoad_Click()
 
 void ResultCommands::cmdTableDelete_Click()
 {
-    vty::dao::Database* db = m_host.codebook();
-    const std::optional<VariableKey> key = m_host.chosenVariable();
-    if (!db || !key) {
-        tell(services::GetText(QStringLiteral("Fehler")));
-    } else {
-        ResultStore store(*db);
-        deleteTable(store, *key, m_host.batchRun(), dialogs());
-    }
-    m_host.storedResultsChanged();
+    onChosenRow([this](ResultStore& store, const VariableKey& key) { deleteTable(store, key, m_host.batchRun(), dialogs()); });
 }
 
 // ------------------------------------------------------------ stored chart
 
 void ResultCommands::cmdGraphSave_Click()
 {
-    vty::dao::Database* db = m_host.codebook();
-    const std::optional<VariableKey> key = m_host.chosenVariable();
-    if (!db || !key) {
-        tell(services::GetText(QStringLiteral("Fehler")));
-    } else {
-        ResultStore store(*db);
-        saveGraph(store, *key, m_chart.graphToStore(), m_host.batchRun(), dialogs());
-    }
-    m_host.storedResultsChanged();
+    onChosenRow([this](ResultStore& store, const VariableKey& key) {
+        saveGraph(store, key, m_chart.graphToStore(), m_host.batchRun(), dialogs());
+    });
 }
 
 void ResultCommands::cmdGraphLoad_Click()
@@ -261,15 +254,7 @@ void ResultCommands::cmdGraphLoad_Click()
 
 void ResultCommands::cmdGraphDelete_Click()
 {
-    vty::dao::Database* db = m_host.codebook();
-    const std::optional<VariableKey> key = m_host.chosenVariable();
-    if (!db || !key) {
-        tell(services::GetText(QStringLiteral("Fehler")));
-    } else {
-        ResultStore store(*db);
-        deleteGraph(store, *key, m_host.batchRun(), dialogs());
-    }
-    m_host.storedResultsChanged();
+    onChosenRow([this](ResultStore& store, const VariableKey& key) { deleteGraph(store, key, m_host.batchRun(), dialogs()); });
 }
 
 // ------------------------------------------------------------ print

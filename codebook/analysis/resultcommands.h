@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -104,6 +105,9 @@ public:
 
 private:
     StoreDialogs dialogs() const;
+    // Runs a store command on the chosen variable's row ("Fehler" without
+    // a variable or codebook), then the stored-result buttons follow the row.
+    void onChosenRow(const std::function<void(ResultStore&, const VariableKey&)>& act);
     void tell(const QString& message) const; // OK only
     void showVariantOf(const ShownResult& shown);
     void recalculateIfWanted(bool fromCalculateButton);

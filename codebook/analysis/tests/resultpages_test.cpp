@@ -4,6 +4,7 @@
 // of every kind, the order of rows, the hand-over to the print control.
 // VTY_ANALYSIS_SCREENSHOT names a folder for pictures of the pages.
 #include "frmauswertung.h"
+#include "windowsample.h"
 
 #include "charttab.h"
 #include "frmposition.h"
@@ -37,33 +38,20 @@ namespace {
 
 const samplegen::SampleFiles& sample()
 {
-    static const samplegen::SampleFiles files = [] {
-        samplegen::SampleOptions options;
-        options.outDir = test::scratchDir(QStringLiteral("resultpages"));
-        options.studies = 2;
-        options.cases = 400;
-        return samplegen::generateSample(options);
-    }();
-    return files;
+    return analysis::windowtests::windowSample(QStringLiteral("resultpages"));
 }
 
 class ResultPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services::UILanguage = 0;
-        services::LoadTextTable();
+        ASSERT_TRUE(analysis::windowtests::openWindowSample(sample()));
         services::OptionsRecord& o = services::options();
-        o = services::OptionsRecord{};
-        o.DataPath = sample().dataFolder;
-        o.CumulatedPercent = o.SeparateValidCases = o.CommaInPercent = o.ShowValidSums = true;
-        o.HeaderStudy = o.HeaderVar = true;
         o.MaxItems = 20;
         o.StartItem = 1;
         o.GraphColor = true;
         o.FontSize = 10;
         o.ZoomFactor = 100;
-        ASSERT_EQ(services::OpenQKDatabase(sample().codebook), 1);
         setResultPrintControl(&control);
         window = new frmAuswertung();
         window->resize(1000, 680);
