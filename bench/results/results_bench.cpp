@@ -84,7 +84,7 @@ Codebook& codebook()
         const auto files = samplegen::generateSample(options);
         b->db = dao::DBEngine::instance().openDatabase(files.codebook);
         b->env.db = b->db;
-        b->env.treeTypes = tree::readTreeTypes(*b->db, &b->env.opts);
+        b->env.views = tree::readViewTable(*b->db, &b->env.opts);
         b->env.opts.fixedFont = QStringLiteral("Courier New");
         b->env.opts.propFont = QStringLiteral("Arial");
         tree::setBrowserEnvironment(&b->env);
@@ -192,7 +192,7 @@ QTreeWidgetItem* itemOf(QTreeWidget* list, const QString& variable)
 void reload(benchmark::State& state, browser::AttachmentTab tab)
 {
     auto window = windowWithStoredResults();
-    QTreeWidget* list = window->lvListView();
+    QTreeWidget* list = window->findChild<QTreeWidget*>(QStringLiteral("lvListView"));
     QTreeWidgetItem* items[] = {itemOf(list, QStringLiteral("fam_1")), itemOf(list, QStringLiteral("fam_2"))};
     if (!items[0] || !items[1]) {
         state.SkipWithError("no such variables");
