@@ -10,6 +10,7 @@
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
+#include "searchwindows.h"
 #include "smalldialogs.h"
 #include "syssettings.h"
 #include "texttable.h"
@@ -177,6 +178,8 @@ QWidget* createMainWindow()
         browser::installBrowserWindows();
         browser::installTreeEdits();
     }
+    if (!windows::windowOpeners().showSearchWindow)
+        search::installSearchWindows();
     return new frmMain(services);
 }
 

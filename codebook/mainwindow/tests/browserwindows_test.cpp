@@ -2,13 +2,14 @@
 // inside the main window, on the sample codebook and on a generated codebook
 // of 10,000 variables.
 #include "browserwindows.h"
-#include "frmdocumentstandin.h"
+#include "descriptionwindows.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
 #include "programservices.h"
 #include "registry.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
+#include "searchwindows.h"
 #include "programinfo.h"
 #include "testenv.h"
 #include "texttable.h"
@@ -39,6 +40,7 @@ std::unique_ptr<QWidget> openMainWindow()
     services::UILanguage = 0;
     services::LoadTextTable();
     browser::installBrowserWindows();
+    search::installSearchWindows();
     std::unique_ptr<QWidget> created(mainwindow::createMainWindow());
     created->resize(1200, 800);
     created->show();
@@ -77,7 +79,7 @@ TEST(MainWindowOpensBrowserWindows, OnTheSampleCodebook)
     topics[0]->selectNode(category);
     topics[0]->tvTreeView()->setFocus();
     main->mnuViewDescriptions_Click(2);
-    ASSERT_EQ(browser::openDescriptionWindows().size(), 1u);
+    ASSERT_EQ(search::openDescriptionWindows().size(), 1u);
     EXPECT_EQ(tree::descriptionWindowCount().count(2), 1);
 
     const QString shot = qEnvironmentVariable("VTY_BROWSER_SCREENSHOT");
