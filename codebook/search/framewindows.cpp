@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 
 namespace vty::search {
 
@@ -33,6 +34,14 @@ void presentWindow(QWidget* form)
             frame->addChildWindow(form);
         else
             form->show();
+        // A new child window that the frame placed partly outside its area
+        // moves in as far as it can.
+        if (QMdiSubWindow* sub = frameOf(form); sub && sub->mdiArea()) {
+            const QRect area = sub->mdiArea()->viewport()->rect();
+            const int x = std::max(0, std::min(sub->x(), area.width() - sub->width()));
+            const int y = std::max(0, std::min(sub->y(), area.height() - sub->height()));
+            sub->move(x, y);
+        }
     }
     QWidget* window = outer(form);
     window->show();
@@ -72,6 +81,14 @@ void minimiseWindow(QWidget* form)
 void hideWindow(QWidget* form)
 {
     outer(form)->hide();
+}
+
+QFont designFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
 }
 
 double outerWidthTwips(const QWidget* form)

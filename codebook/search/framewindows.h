@@ -2,6 +2,8 @@
 // The child windows of the main window as the search and description
 // windows handle them: showing a window in the frame, restoring a minimised
 // one, minimising, and the frame's side-by-side arrangement.
+#include <QFont>
+
 class QWidget;
 
 namespace vty::search {
@@ -16,6 +18,9 @@ void restoreIfMinimised(QWidget* form);
 void minimiseWindow(QWidget* form);
 // Hides the window (and its frame); it stays loaded.
 void hideWindow(QWidget* form);
+// The design font of the windows: "MS Sans Serif" 8.25 pt (the system's
+// sans-serif font stands in for it, under that name).
+QFont designFont();
 // The outer width of the window (its frame included), in twips.
 double outerWidthTwips(const QWidget* form);
 

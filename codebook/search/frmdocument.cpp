@@ -3,6 +3,7 @@
 #include "browserenvironment.h"
 #include "dao.h"
 #include "formnames.h"
+#include "framewindows.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "openwindows.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QToolBar>
@@ -32,13 +34,6 @@ const QString kFillTag = QStringLiteral("[frmDocument.FillDescriptionForm]");
 constexpr double kToolbarHeight = 425;
 constexpr double kButtonHeight = 330;
 
-QFont designFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 } // namespace
 
@@ -90,6 +85,11 @@ void frmDocument::buildControls()
         tbToolBar_ButtonClick(QStringLiteral("mono"));
     });
 
+    // Button 7 holds the chooser's room in the toolbar row; the chooser
+    // itself stands over that room and takes the button's tool tip.
+    m_room = m_toolBar->addAction(QStringLiteral("Kombo"));
+    m_room->setToolTip(QStringLiteral("Auswahl"));
+    m_room->setVisible(false);
     m_chooser = new QComboBox(this);
     m_chooser->setObjectName(QStringLiteral("cmbAuswahl"));
     m_chooser->setProperty("Tag", QStringLiteral("user_defined")); // keeps its entries on a language switch
@@ -98,8 +98,6 @@ void frmDocument::buildControls()
     m_chooser->setInsertPolicy(QComboBox::NoInsert);
     m_chooser->installEventFilter(this);
     m_chooser->lineEdit()->installEventFilter(this);
-    QAction* room = m_toolBar->addWidget(m_chooser);
-    room->setToolTip(QStringLiteral("Auswahl"));
     connect(m_chooser, &QComboBox::activated, this, &frmDocument::cmbAuswahl_Click);
 
     m_text = new QTextEdit(this);
@@ -247,11 +245,24 @@ void frmDocument::Form_Resize()
     const double width = pixelsToTwips(this->width());
     const double height = pixelsToTwips(this->height());
     m_toolBar->setGeometry(0, 0, this->width(), twipsToPixels(kToolbarHeight));
-    const double buttonWidth = pixelsToTwips(m_toolBar->iconSize().width() + 8);
+    m_toolBar->layout()->activate();
+    const QWidget* button = m_toolBar->widgetForAction(m_monoButton);
+    const double buttonWidth = pixelsToTwips(button && button->width() > 0 ? button->width() : 24);
     const DescriptionLayout layout =
         descriptionLayout(width, height, buttonWidth, pixelsToTwips(m_chooser->sizeHint().height()), m_treeType == 0);
     m_text->setGeometry(toPixels(layout.text));
-    m_chooser->setFixedWidth(std::max(twipsToPixels(layout.chooser.width), 1));
+    // The chooser begins right of the last button, wherever the toolbar put it.
+    Rect chooser = layout.chooser;
+    if (button && button->isVisible()) {
+        const double afterButtons = pixelsToTwips(button->geometry().right() + 1) + 120;
+        if (afterButtons > chooser.left) {
+            chooser.width = std::max(chooser.right() - afterButtons, 0.0);
+            chooser.left = afterButtons;
+        }
+    }
+    chooser.top = (kToolbarHeight - chooser.height) / 2;
+    m_chooser->setGeometry(toPixels(chooser));
+    m_chooser->raise();
 }
 
 void frmDocument::resizeEvent(QResizeEvent* event)
@@ -266,11 +277,16 @@ bool frmDocument::event(QEvent* event)
         m_toolBar->setFixedHeight(twipsToPixels(kToolbarHeight));
         m_toolBar->setIconSize(QSize(16, std::min(16, twipsToPixels(kButtonHeight))));
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show)
+        Form_Resize(); // the toolbar shows its buttons now
+    return handled;
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_chooser && event->type() == QEvent::ToolTip)
+        m_chooser->setToolTip(m_room->toolTip());
     // The chooser is used with the mouse: its keys are swallowed.
     if ((watched == m_chooser || watched == m_chooser->lineEdit())
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))

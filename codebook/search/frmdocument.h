@@ -83,6 +83,7 @@ private:
     QAction* m_forward = nullptr;
     QAction* m_englishButton = nullptr;
     QAction* m_monoButton = nullptr;
+    QAction* m_room = nullptr;
     QComboBox* m_chooser = nullptr;
     QTextEdit* m_text = nullptr;
     bool m_unloaded = false;

@@ -44,9 +44,14 @@ QPointer<frmFind>& theWindow()
     return window;
 }
 
+// The variable boxes stand a little right of their designed place (5,280
+// twips), so that "Beschreibungen" has room in the fonts this system has.
+constexpr double kVariableColumn = 5640;
+
 // How long the search reads before it lets pending events run (and shows
 // the hits found so far).
 constexpr qint64 kPumpMilliseconds = 40;
+
 
 QFont arial()
 {
@@ -135,6 +140,7 @@ frmFind::frmFind(QWidget* parent) : QWidget(parent)
     setObjectName(vty::windows::kFrmFind);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Suchen"));
+    setFont(designFont());
     buildControls();
     resize(twipsToPixels(9375), twipsToPixels(6750));
     vty::windows::OpenWindows::instance().add(this);
@@ -200,12 +206,15 @@ void frmFind::buildControls()
         const char* text;
         double left;
         double top;
-    } heads[] = {{"lblName", "Namen", 3120, 240},          {"lblDesc", "Beschreibungen", 3960, 240},
-                 {"lblVariables", "Variablen", 5280, 240}, {"lblVarNames", "Namen", 5520, 480},
-                 {"lblVarLabels", "Labels", 5520, 720},    {"lblQuestText", "Fragetexte", 5520, 960}};
+    } heads[] = {{"lblName", "Namen", 3120, 240},
+                 {"lblDesc", "Beschreibungen", 3960, 240},
+                 {"lblVariables", "Variablen", kVariableColumn, 240},
+                 {"lblVarNames", "Namen", kVariableColumn + 240, 480},
+                 {"lblVarLabels", "Labels", kVariableColumn + 240, 720},
+                 {"lblQuestText", "Fragetexte", kVariableColumn + 240, 960}};
     for (const auto& head : heads) {
         QLabel* label = plainLabel(m_frame, QLatin1String(head.name), QString::fromUtf8(head.text));
-        label->setGeometry(toPixels({head.left, head.top, 1300, 240}));
+        label->setGeometry(toPixels({head.left, head.top, 1600, 240}));
     }
     for (int i = 0; i < 9; ++i) {
         // Filled from the view table, not from the control texts.
@@ -217,7 +226,7 @@ void frmFind::buildControls()
     }
     for (int i = 0; i < 21; ++i) {
         auto* box = named(new QCheckBox(m_frame), QStringLiteral("chkSearch"), i);
-        const double left = i < 9 ? 3360 : i < 18 ? 4080 : 5280;
+        const double left = i < 9 ? 3360 : i < 18 ? 4080 : kVariableColumn;
         const int row = i < 9 ? i : i < 18 ? i - 9 : i - 18;
         box->setGeometry(toPixels({left, kScopeRowTop + kScopeRowStep * row, kScopeBoxSize + 60, kScopeBoxSize}));
         m_boxes[static_cast<size_t>(i)] = box;
