@@ -52,7 +52,9 @@ Codebook& codebook(int layout)
     static Codebook* fourWaves = nullptr;
     Codebook*& book = layout == 0 ? oneWave : fourWaves;
     if (!book)
-        book = layout == 0 ? makeCodebook(1, 50000) : makeCodebook(4, 12500);
+        // Some generated variables are asked in a part of the waves only:
+        // these sizes give a little over 50,000 rows of tkey_Variable.
+        book = layout == 0 ? makeCodebook(1, 58500) : makeCodebook(4, 13000);
     tree::setBrowserEnvironment(&book->env);
     return *book;
 }
