@@ -6,7 +6,7 @@
 //
 //   QObject* mru = ClassRegistry::instance().create("Ricordo.CRCFiles");
 //   mru->setProperty("RootKey", 0x80000001u);                 // HKEY_CURRENT_USER
-//   mru->setProperty("RegistryPath", "Software\\Morvane\\Vantry\\3.6\\");
+//   mru->setProperty("RegistryPath", services::kProgramKey);      // the program's key
 //   mru->setProperty("MenuCollection", QVariant::fromValue(QObjectList{...}));
 //   QMetaObject::invokeMethod(mru, "SetRecentFiles", Q_ARG(QString, path));
 //   delete mru;

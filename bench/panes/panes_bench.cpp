@@ -46,7 +46,7 @@ Codebook& codebook()
         const auto files = samplegen::generateSample(options);
         b->db = dao::DBEngine::instance().openDatabase(files.codebook);
         b->env.db = b->db;
-        b->env.treeTypes = tree::readTreeTypes(*b->db, &b->env.opts);
+        b->env.views = tree::readViewTable(*b->db, &b->env.opts);
         b->env.opts.fixedFont = QStringLiteral("Courier New");
         b->env.opts.propFont = QStringLiteral("Arial");
         tree::setBrowserEnvironment(&b->env);
@@ -83,7 +83,7 @@ QTreeWidgetItem* itemOf(QTreeWidget* list, const QString& variable)
 
 void click(browser::frmExplorer& window, QTreeWidgetItem* item)
 {
-    QTreeWidget* list = window.lvListView();
+    QTreeWidget* list = window.findChild<QTreeWidget*>(QStringLiteral("lvListView"));
     list->clearSelection();
     list->setCurrentItem(item);
     item->setSelected(true);
@@ -96,7 +96,7 @@ void click(browser::frmExplorer& window, QTreeWidgetItem* item)
 void clickWithTab(benchmark::State& state, AttachmentTab tab)
 {
     auto window = studyWindow();
-    QTreeWidget* list = window->lvListView();
+    QTreeWidget* list = window->findChild<QTreeWidget*>(QStringLiteral("lvListView"));
     // Some variables of the questionnaire are asked in later waves only.
     if (list->topLevelItemCount() < kVariables * 8 / 10)
         std::fprintf(stderr, "only %d variables in the list\n", list->topLevelItemCount());
@@ -142,7 +142,7 @@ void BM_ClickBothPanes(benchmark::State& state)
     window->setLVarWindow(2);
     window->setBVarWindowForEnglishLanguage(true);
     window->Form_Resize();
-    QTreeWidget* list = window->lvListView();
+    QTreeWidget* list = window->findChild<QTreeWidget*>(QStringLiteral("lvListView"));
     QTreeWidgetItem* items[] = {itemOf(list, QStringLiteral("fam_1")), itemOf(list, QStringLiteral("fam_3"))};
     if (!items[0] || !items[1])
         state.SkipWithError("no variables with stored results");
@@ -164,7 +164,7 @@ void BM_NodeClickFillsListAndPane(benchmark::State& state)
         window->Update_Listview(QStringLiteral("AS2014"), true);
         QCoreApplication::processEvents();
     }
-    state.counters["listRows"] = window->lvListView()->topLevelItemCount();
+    state.counters["listRows"] = window->findChild<QTreeWidget*>(QStringLiteral("lvListView"))->topLevelItemCount();
 }
 BENCHMARK(BM_NodeClickFillsListAndPane)->Unit(benchmark::kMillisecond);
 
@@ -173,7 +173,7 @@ BENCHMARK(BM_NodeClickFillsListAndPane)->Unit(benchmark::kMillisecond);
 void BM_FirstClickInANewNode(benchmark::State& state)
 {
     auto window = studyWindow();
-    QTreeWidget* list = window->lvListView();
+    QTreeWidget* list = window->findChild<QTreeWidget*>(QStringLiteral("lvListView"));
     QTreeWidgetItem* item = itemOf(list, QStringLiteral("fam_1"));
     if (!item)
         state.SkipWithError("no variables with stored results");

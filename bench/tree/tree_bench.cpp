@@ -68,9 +68,8 @@ Codebook& codebook()
         addBenchTree(*b->db);
         b->env.db = b->db;
         b->env.opts.showVarGroupInfo = true;
-        b->env.treeTypes = tree::readTreeTypes(*b->db, &b->env.opts);
-        b->env.treeTypes.push_back({QStringLiteral("Bench"), QStringLiteral("Bench"), QStringLiteral("2"),
-                                    QStringLiteral("Bench"), QString(), QString()});
+        b->env.views = tree::readViewTable(*b->db, &b->env.opts);
+        b->env.views.append({QStringLiteral("Bench"), QStringLiteral("Bench"), QStringLiteral("2"), QStringLiteral("Bench")});
         tree::setBrowserEnvironment(&b->env);
         return b;
     }();
@@ -79,7 +78,7 @@ Codebook& codebook()
 
 int benchTreeType()
 {
-    return static_cast<int>(codebook().env.treeTypes.size());
+    return codebook().env.views.count();
 }
 
 QString firstStudy()
@@ -102,6 +101,12 @@ void BM_CategoryTreeReadAndBuild(benchmark::State& state)
 }
 BENCHMARK(BM_CategoryTreeReadAndBuild)->Unit(benchmark::kMillisecond);
 
+// The window's variable list, by its control name.
+const QTreeWidget* listOf(const browser::frmExplorer& window)
+{
+    return window.findChild<QTreeWidget*>(QStringLiteral("lvListView"));
+}
+
 void BM_CategoryTreeWindowFill(benchmark::State& state)
 {
     codebook();
@@ -121,9 +126,10 @@ void BM_CategoryListWindowFill(benchmark::State& state)
     browser::frmExplorer window;
     window.setTreeType(benchTreeType());
     window.Update_TreeView();
+    const QTreeWidget* list = listOf(window);
     for (auto _ : state) {
         window.Update_Listview(QStringLiteral("%1%2").arg(QChar(64 + benchTreeType())).arg(1), true);
-        if (window.lvListView()->topLevelItemCount() != kAssigned)
+        if (list->topLevelItemCount() != kAssigned)
             state.SkipWithError("wrong row count");
     }
 }
@@ -137,12 +143,13 @@ void BM_StudyListWindowFill(benchmark::State& state)
     window.setIsStudy(true);
     window.Update_TreeView();
     const QString key = QStringLiteral("A") + firstStudy();
+    const QTreeWidget* list = listOf(window);
     for (auto _ : state) {
         window.Update_Listview(key, true);
-        if (window.lvListView()->topLevelItemCount() < kAssigned)
+        if (list->topLevelItemCount() < kAssigned)
             state.SkipWithError("too few rows");
     }
-    state.counters["rows"] = window.lvListView()->topLevelItemCount();
+    state.counters["rows"] = list->topLevelItemCount();
 }
 BENCHMARK(BM_StudyListWindowFill)->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,7 @@ constexpr int kDropVariables = 1000;
 struct Codebook {
     QTemporaryDir dir;
     std::shared_ptr<dao::Database> db;
-    TreeTypeTable types;
+    services::CViewTable types;
     ProcessWindowProgress progress;
     EditContext context;
     SubtreeNode subtree;
@@ -43,10 +43,10 @@ struct Codebook {
         options.cases = 5;
         const samplegen::SampleFiles files = samplegen::generateSample(options);
         db = dao::DBEngine::instance().openDatabase(files.codebook);
-        types.set(1, {QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("Studies")});
-        types.set(2, {QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
+        types.append({QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("Studies")});
+        types.append({QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
         context.database = db.get();
-        context.treeTypes = &types;
+        context.views = &types;
         context.progress = &progress;
         buildSubtree();
         readStudyVariables();

@@ -1,6 +1,4 @@
 // The main program. It reads no command line.
-#include "ctrlprops.h"
-#include "openwindows.h"
 #include "programservices.h"
 #include "startup.h"
 
@@ -19,7 +17,6 @@ int main(int argc, char** argv)
     if (standardTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&standardTexts);
-    vty::services::setLoadedFormsProvider([] { return vty::windows::OpenWindows::instance().forms(); });
     if (!vty::services::Main(vty::mainwindow::createMainWindow))
         return 1;
     return QApplication::exec();

@@ -114,7 +114,7 @@ std::vector<CategoryTreeRef> categoryTrees(const vty::tree::BrowserEnvironment& 
     std::vector<CategoryTreeRef> trees;
     for (int t = 1; t <= 9; ++t) {
         const auto def = env.treeType(t);
-        if (def && !def->isStudy())
+        if (def && !def->isStudyTree())
             trees.push_back({t, def->table});
     }
     return trees;

@@ -11,8 +11,6 @@
 #include "windowopeners.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QTreeWidget>
 #include <algorithm>
 
 namespace vty::browser {
@@ -74,7 +72,7 @@ frmExplorer* OpenBrowserWindow(int t)
     const auto def = env.treeType(t);
     if (t < 1 || t > 9 || !def) {
         env.reportError(QStringLiteral("[Module1.OpenBrowserWindow]"), 9,
-                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(t));
+                        env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(t));
         return nullptr;
     }
     std::vector<QString> tags;
@@ -85,12 +83,9 @@ frmExplorer* OpenBrowserWindow(int t)
     vty::tree::browserWindowCount().add(t);
     const int instance = vty::tree::nextInstanceNumber(tags);
     window->setTag(QString::number(instance));
-    const auto titles = vty::tree::browserTitles(env, *def, instance, window->bELTree);
-    window->lblTitle(0)->setText(titles.treeTitle);
-    window->setWindowTitle(titles.caption);
-    window->lblTitle(1)->clear();
     window->setTreeType(t);
-    window->setIsStudy(def->isStudy());
+    window->setIsStudy(def->isStudyTree());
+    window->refreshTexts();
     window->Update_TreeView();
     present(window);
     window->Form_Resize();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <utility>
 
 namespace vty::browser {
 
@@ -39,11 +40,12 @@ QWidget* ControlDrag::targetAt(const QPoint& globalPosition) const
     return nullptr;
 }
 
-void ControlDrag::begin(QWidget* source, const QCursor& cursor)
+void ControlDrag::begin(QWidget* source, const QCursor& cursor, std::function<void()> ended)
 {
     if (active())
         cancel();
     m_source = source;
+    m_ended = std::move(ended);
     qApp->installEventFilter(this);
     source->grabMouse(cursor);
 }
@@ -60,6 +62,8 @@ void ControlDrag::cancel()
     if (m_source)
         m_source->releaseMouse();
     m_source = nullptr;
+    if (const std::function<void()> ended = std::exchange(m_ended, {}))
+        ended();
 }
 
 void ControlDrag::finish(const QPoint& globalPosition)

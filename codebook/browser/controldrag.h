@@ -32,8 +32,9 @@ public:
     void registerTarget(QWidget* target, DropHandlers handlers);
     void unregisterTarget(QWidget* target);
 
-    // Begins a drag of ‹source›; the drag ends at the next button release.
-    void begin(QWidget* source, const QCursor& cursor);
+    // Begins a drag of ‹source›; the drag ends at the next button release
+    // (or a cancel), after which ‹ended› runs.
+    void begin(QWidget* source, const QCursor& cursor, std::function<void()> ended = {});
     void setCursor(const QCursor& cursor); // the drag icon
     void cancel();
 
@@ -52,6 +53,7 @@ private:
     void finish(const QPoint& globalPosition);
 
     QPointer<QWidget> m_source;
+    std::function<void()> m_ended;
     QHash<QWidget*, DropHandlers> m_targets;
 };
 

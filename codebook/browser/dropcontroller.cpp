@@ -13,7 +13,7 @@ namespace vty::browser {
 namespace {
 DropInput inputFor(const tree::EditContext& context, const DropRequest& request)
 {
-    const DragState& drag = dragState();
+    const windows::DragState& drag = windows::dragState();
     DropInput in;
     in.on = request.on;
     in.dragged = request.dragged;
@@ -38,12 +38,22 @@ DropInput inputFor(const tree::EditContext& context, const DropRequest& request)
     return in;
 }
 
+// The variables the drag carries: the entries that were selected when it
+// began, whatever the list selects by now.
+std::vector<tree::VariableItem> draggedVariables()
+{
+    std::vector<tree::VariableItem> items;
+    for (const windows::VariableListItem& item : windows::dragState().variables)
+        items.push_back({item.variable, item.study, true});
+    return items;
+}
+
 bool transferVariables(const tree::EditContext& context, const DropRequest& request, const DropDecision& decision,
                        tree::TreeWindows* windows)
 {
     const DropWindow source = request.source->window();
     tree::VariableTransfer transfer{source.shownKey, source.isStudy, decision.targetKey, decision.mode,
-                                    request.source->listItems(), request.on == DropOn::List};
+                                    draggedVariables(), request.on == DropOn::List};
     tree::transferVariables(context, transfer, windows);
     return true;
 }
@@ -58,14 +68,14 @@ bool transferNode(const tree::EditContext& context, const DropRequest& request, 
     const auto result = tree::SubtreeCopier(context, windows)
                             .run(request.source->subtree(decision.dragNodeKey), source.treeType, target.treeType, decision.targetKey,
                                  decision.mode);
-    progress.status(context.text(QStringLiteral("Ansicht aktualisieren...")));
+    progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
     progress.repaint();
     if (result.outcome == tree::EditOutcome::Committed && windows) {
         if (decision.refillStudyTrees)
             windows->refillTrees(target.treeType);
         windows->refillLists(target.treeType);
     }
-    dragState().dragNode.clear();
+    windows::dragState().dragNode.clear();
     progress.status({});
     progress.hide();
     return result.outcome == tree::EditOutcome::Committed;
@@ -77,7 +87,7 @@ DropOutcome performDrop(const tree::EditContext& context, const DropRequest& req
     DropOutcome outcome;
     if (!request.source || !request.target)
         return outcome;
-    outcome.decision = decideDrop(inputFor(context, request), [&context](const QString& german) { return context.text(german); });
+    outcome.decision = decideDrop(inputFor(context, request), context.getText);
     const DropDecision& decision = outcome.decision;
     switch (decision.action) {
     case DropAction::Nothing:
@@ -87,7 +97,7 @@ DropOutcome performDrop(const tree::EditContext& context, const DropRequest& req
         break;
     case DropAction::Ask:
         if (decision.transfer == Transfer::Variables)
-            dragState().dragMode = decision.mode; // variables of a study are copied
+            windows::dragState().dragMode = decision.mode; // variables of a study are copied
         if (ui::msgBox(decision.question, ui::vbOKCancel) != ui::vbOK)
             break;
         outcome.confirmed = true;
@@ -96,7 +106,7 @@ DropOutcome performDrop(const tree::EditContext& context, const DropRequest& req
         break;
     }
     if (request.on == DropOn::List)
-        dragState().isDragging = false;
+        windows::dragState().isDragging = false;
     return outcome;
 }
 

@@ -28,8 +28,6 @@ public:
     virtual QString nodeText(const QString& key) const = 0;
     // The node with everything below it, as the tree holds it.
     virtual tree::SubtreeNode subtree(const QString& key) const = 0;
-    // Every item of the list, in list order, with its selection.
-    virtual std::vector<tree::VariableItem> listItems() const = 0;
 };
 
 struct DropRequest {
@@ -48,7 +46,8 @@ struct DropOutcome {
     bool committed = false;
 };
 
-// Uses and changes the program's drag state (DragMode, DragNode).
+// Uses and changes the program's drag state (DragMode, DragNode); variables
+// dropped are those the drag state holds from the start of the drag.
 DropOutcome performDrop(const tree::EditContext& context, const DropRequest& request, tree::TreeWindows* windows);
 
 } // namespace vty::browser

@@ -31,10 +31,10 @@ DropDecision ask(const DropInput& in, Transfer transfer, DragMode mode, const QS
     return d;
 }
 
-DropDecision variablesOnTree(const DropInput& in, const std::function<QString(const QString&)>& t)
+DropDecision variablesOnTree(const DropInput& in, const std::function<QString(const QString&)>& getText)
 {
     if (in.target.isStudy)
-        return refuse(t(QStringLiteral("Variablen können nicht in Studien verschoben werden")));
+        return refuse(getText(QStringLiteral("Variablen können nicht in Studien verschoben werden")));
     if (in.highlightedKey.isEmpty())
         return {};
     const DragMode mode = in.source.isStudy ? DragMode::Copy : in.mode;
@@ -43,27 +43,27 @@ DropDecision variablesOnTree(const DropInput& in, const std::function<QString(co
     return ask(in, Transfer::Variables, mode, in.source.listTitle, in.highlightedText, in.highlightedKey, in.dragNodeKey);
 }
 
-DropDecision studyNodeOnTree(const DropInput& in, const std::function<QString(const QString&)>& t)
+DropDecision studyNodeOnTree(const DropInput& in, const std::function<QString(const QString&)>& getText)
 {
     if (!in.editStudiesMode)
         return {};
     if (!in.target.isStudy)
-        return refuse(t(QStringLiteral("Studien können nicht in Kategorien/Trends verschoben werden")));
+        return refuse(getText(QStringLiteral("Studien können nicht in Kategorien/Trends verschoben werden")));
     if (in.source.selectedKey.isEmpty() || in.highlightedKey.isEmpty())
         return {};
     const QString dragNode = in.dragNodeKey.isEmpty() ? in.source.selectedKey : in.dragNodeKey;
     const QString dragText = in.dragNodeKey.isEmpty() ? in.source.selectedText : in.dragNodeText;
     if (in.source.treeType == in.target.treeType && chainHolds(in.targetChain, dragNode))
-        return refuse(t(QStringLiteral("Studie kann nicht in sich selbst kopiert werden!")));
+        return refuse(getText(QStringLiteral("Studie kann nicht in sich selbst kopiert werden!")));
     DropDecision d = ask(in, Transfer::Node, in.mode, dragText, in.highlightedText, in.highlightedKey, dragNode);
     d.refillStudyTrees = true;
     return d;
 }
 
-DropDecision categoryNodeOnTree(const DropInput& in, const std::function<QString(const QString&)>& t)
+DropDecision categoryNodeOnTree(const DropInput& in, const std::function<QString(const QString&)>& getText)
 {
     if (in.target.isStudy)
-        return refuse(t(QStringLiteral("Kategorien/Trends können nicht in Studien verschoben werden")));
+        return refuse(getText(QStringLiteral("Kategorien/Trends können nicht in Studien verschoben werden")));
     if (in.source.selectedKey.isEmpty() || in.highlightedKey.isEmpty())
         return {};
     const QString dragNode = in.dragNodeKey.isEmpty() ? in.source.selectedKey : in.dragNodeKey;
@@ -71,18 +71,18 @@ DropDecision categoryNodeOnTree(const DropInput& in, const std::function<QString
     if (in.highlightedText == in.source.selectedText)
         return {};
     if (in.source.treeType == in.target.treeType && chainHolds(in.targetChain, dragNode))
-        return refuse(t(QStringLiteral("Kategorie kann nicht in sich selbst kopiert werden!")));
+        return refuse(getText(QStringLiteral("Kategorie kann nicht in sich selbst kopiert werden!")));
     return ask(in, Transfer::Node, in.mode, dragText, in.highlightedText, in.highlightedKey, dragNode);
 }
 
-DropDecision nodeOnList(const DropInput& in, const std::function<QString(const QString&)>& t)
+DropDecision nodeOnList(const DropInput& in, const std::function<QString(const QString&)>& getText)
 {
     if (in.target.isStudy) {
         return refuse(in.uiLanguage == 0 ? in.source.treeName + QStringLiteral(" können nicht in Studien verschoben werden")
                                          : in.source.treeNameEnglish + QStringLiteral(" cannot be moved to studies"));
     }
     if (in.source.isStudy)
-        return refuse(t(QStringLiteral("Studien können nicht verschoben werden")));
+        return refuse(getText(QStringLiteral("Studien können nicht verschoben werden")));
     if (in.source.selectedKey.isEmpty())
         return {};
     const QString dragNode = in.dragNodeKey.isEmpty() ? in.source.selectedKey : in.dragNodeKey;
@@ -91,17 +91,17 @@ DropDecision nodeOnList(const DropInput& in, const std::function<QString(const Q
         return {};
     if (in.source.treeType == in.target.treeType && chainHolds(in.targetChain, dragNode)) {
         return refuse((in.uiLanguage == 0 ? in.source.treeName : in.source.treeNameEnglish) + QLatin1Char(' ')
-                      + t(QStringLiteral("kann nicht in sich selbst kopiert werden!")));
+                      + getText(QStringLiteral("kann nicht in sich selbst kopiert werden!")));
     }
     return ask(in, Transfer::Node, in.mode, dragText, in.target.listTitle, in.target.shownKey, dragNode);
 }
 
-DropDecision variablesOnList(const DropInput& in, const std::function<QString(const QString&)>& t)
+DropDecision variablesOnList(const DropInput& in, const std::function<QString(const QString&)>& getText)
 {
     if (in.target.isStudy && in.draggedIsTargetsOwnList)
         return {};
     if (in.target.isStudy)
-        return refuse(t(QStringLiteral("Variablen können nicht in Studien verschoben werden")));
+        return refuse(getText(QStringLiteral("Variablen können nicht in Studien verschoben werden")));
     if (in.target.shownKey.isEmpty())
         return {};
     const DragMode mode = in.source.isStudy ? DragMode::Copy : in.mode;
@@ -122,24 +122,26 @@ QString dropQuestion(int uiLanguage, DragMode mode, const QString& sourceName, c
         + QStringLiteral("' ") + (move ? QStringLiteral("verschieben?") : QStringLiteral("kopieren?"));
 }
 
-DropDecision decideDrop(const DropInput& input, const std::function<QString(const QString&)>& getText)
+DropDecision decideDrop(const DropInput& input, const std::function<QString(const QString&)>& lookup)
 {
-    const auto t = [&getText](const QString& german) { return getText ? getText(german) : german; };
+    // Without a text table the German texts stand as they are.
+    const std::function<QString(const QString&)> getText =
+        lookup ? lookup : std::function<QString(const QString&)>([](const QString& german) { return german; });
     if (input.on == DropOn::Tree) {
         switch (input.dragged) {
         case DraggedControl::List:
-            return variablesOnTree(input, t);
+            return variablesOnTree(input, getText);
         case DraggedControl::Tree:
-            return input.source.isStudy ? studyNodeOnTree(input, t) : categoryNodeOnTree(input, t);
+            return input.source.isStudy ? studyNodeOnTree(input, getText) : categoryNodeOnTree(input, getText);
         case DraggedControl::Other:
             return {};
         }
     }
     switch (input.dragged) {
     case DraggedControl::Tree:
-        return nodeOnList(input, t);
+        return nodeOnList(input, getText);
     case DraggedControl::List:
-        return variablesOnList(input, t);
+        return variablesOnList(input, getText);
     case DraggedControl::Other:
         break;
     }

@@ -4,7 +4,7 @@
 // for, after which variables or a node are transferred. Nodes are compared
 // by their keys.
 
-#include "dragmode.h"
+#include "dragstate.h"
 
 #include <QString>
 #include <functional>
@@ -12,7 +12,7 @@
 
 namespace vty::browser {
 
-using tree::DragMode;
+using windows::DragMode;
 
 enum class DropOn { Tree, List };
 enum class DraggedControl { List, Tree, Other }; // lvListView, tvTreeView, anything else

@@ -1,7 +1,8 @@
 #include "explorertreeedits.h"
 
 #include "browserwindows.h"
-#include "dragstate.h"
+#include "dboptions.h"
+#include "dragrules.h"
 #include "entrycreator.h"
 #include "entrydeleter.h"
 #include "entrykey.h"
@@ -12,7 +13,6 @@
 #include "mainframe.h"
 #include "options.h"
 #include "programcontext.h"
-#include "sharedstate.h"
 #include "siblingorder.h"
 #include "windowopeners.h"
 
@@ -41,7 +41,7 @@ frmExplorer* explorerOf(QWidget* widget)
 tree::BrowserWindowState stateOf(const frmExplorer& window)
 {
     const QString focus = window.activeControlName();
-    return {window.ltreetype(), window.bIsStudy(), window.bEL, window.selectedNodeKey().value_or(QString()),
+    return {window.ltreetype(), window.bIsStudy(), window.bEL(), window.selectedNodeKey().value_or(QString()),
             window.selectedNodeText(), focus == QLatin1String("tvTreeView"), focus == QLatin1String("lvListView")};
 }
 
@@ -59,20 +59,23 @@ void selectAndShow(frmExplorer& window, const QString& key)
 {
     if (key.isEmpty() || !window.selectNode(key))
         return;
-    window.tvTreeView()->setFocus();
+    window.focusTree();
     window.Update_Listview(key, true);
 }
 
-std::vector<QString> childKeys(const QTreeWidgetItem* parent)
-{
-    std::vector<QString> keys;
-    for (int i = 0; parent && i < parent->childCount(); ++i)
-        keys.push_back(itemKey(parent->child(i)));
-    return keys;
-}
+// The issuing browser window as the rename and description commands update it.
+class IssuingWindow final : public tree::CommandWindow {
+public:
+    explicit IssuingWindow(frmExplorer& window) : m_window(window) {}
+    void showNode(const QString& key) override { selectAndShow(m_window, key); }
+    void setNodeDescribed(const QString& key, bool described) override { m_window.setNodeDescribed(key, described); }
+
+private:
+    frmExplorer& m_window;
+};
 
 using DescriptionCommand = void (*)(const tree::EditContext&, const tree::BrowserWindowState&, tree::DescriptionEditor&,
-                                    tree::TreeWindows*);
+                                    tree::TreeWindows*, tree::CommandWindow*);
 
 // Rename and description: the command on the active browser window with the
 // text edit dialog over the main window.
@@ -82,7 +85,8 @@ void runWithDescriptionDialog(QWidget* activeChild, DescriptionCommand command)
         const tree::ProgramEditContext program;
         tree::DialogDescriptionEditor editor(owner());
         ExplorerTreeWindows windows;
-        command(program.context(), stateOf(*window), editor, &windows);
+        IssuingWindow issuer(*window);
+        command(program.context(), stateOf(*window), editor, &windows, &issuer);
     }
 }
 
@@ -106,17 +110,20 @@ void deleteEntry(QWidget* activeChild)
     const ExplorerDropSite site(*window);
     tree::DeleteCommandOptions options;
     options.editStudiesMode = editStudiesMode();
-    options.listTitle = window->lblTitle(1)->text();
+    options.listTitle = window->listTitle();
     options.listNodeKey = window->shownNodeKey();
-    options.items = site.listItems();
+    const QList<windows::VariableListItem> items = window->listItems();
+    options.items.assign(items.begin(), items.end());
     QString afterDelete;
-    if (const QTreeWidgetItem* item = window->nodeByKey(state.selectedKey); item && item->parent())
-        afterDelete = tree::nodeToSelectAfterDelete(childKeys(item->parent()), state.selectedKey, itemKey(item->parent()));
+    if (const QString parent = window->parentKey(state.selectedKey); !parent.isEmpty()) {
+        const QStringList siblings = window->childKeys(parent);
+        afterDelete = tree::nodeToSelectAfterDelete({siblings.begin(), siblings.end()}, state.selectedKey, parent);
+    }
     const tree::ProgramEditContext program;
     ExplorerTreeWindows windows;
     tree::runDeleteCommand(program.context(), state, state.selectedKey.isEmpty() ? tree::SubtreeNode{} : site.subtree(state.selectedKey),
                            options, &windows);
-    if (state.treeHasFocus && !window->nodeByKey(state.selectedKey))
+    if (state.treeHasFocus && !window->hasNode(state.selectedKey))
         selectAndShow(*window, afterDelete);
 }
 
@@ -126,12 +133,12 @@ void showPosition(QWidget* activeChild)
     if (!window)
         return;
     const QString selected = window->selectedNodeKey().value_or(QString());
-    const QTreeWidgetItem* item = window->nodeByKey(selected);
-    if (!item || !item->parent())
+    const QString parent = window->parentKey(selected);
+    if (parent.isEmpty())
         return;
     std::vector<tree::SiblingNode> siblings;
-    for (const QString& key : childKeys(item->parent()))
-        siblings.push_back({key, window->nodeByKey(key)->text(0)});
+    for (const QString& key : window->childKeys(parent))
+        siblings.push_back({key, window->nodeText(key)});
     const tree::PositionList list = tree::siblingPositionList(window->ltreetype(), siblings, selected);
     if (list.size() == 0)
         return;
@@ -195,13 +202,12 @@ DropWindow ExplorerDropSite::window() const
     w.treeType = m_window.ltreetype();
     w.isStudy = m_window.bIsStudy();
     w.shownKey = m_window.shownNodeKey();
-    w.listTitle = m_window.lblTitle(1)->text();
+    w.listTitle = m_window.listTitle();
     w.selectedKey = m_window.selectedNodeKey().value_or(QString());
     w.selectedText = m_window.selectedNodeText();
-    const tree::TreeTypeTable types = tree::programTreeTypes();
-    if (types.contains(w.treeType)) {
-        w.treeName = types.at(w.treeType).name;
-        w.treeNameEnglish = types.at(w.treeType).nameEnglish;
+    if (const services::ViewRow* row = services::viewTable().find(w.treeType)) {
+        w.treeName = row->name;
+        w.treeNameEnglish = row->nameEnglish;
     }
     return w;
 }
@@ -209,51 +215,41 @@ DropWindow ExplorerDropSite::window() const
 std::vector<QString> ExplorerDropSite::chainOf(const QString& key) const
 {
     std::vector<QString> chain;
-    for (const QTreeWidgetItem* item = m_window.nodeByKey(key); item; item = item->parent())
-        chain.push_back(itemKey(item));
+    for (QString node = m_window.hasNode(key) ? key : QString(); !node.isEmpty(); node = m_window.parentKey(node))
+        chain.push_back(node);
     return chain;
 }
 
 QString ExplorerDropSite::nodeText(const QString& key) const
 {
-    const QTreeWidgetItem* item = m_window.nodeByKey(key);
-    return item ? item->text(0) : QString();
+    return m_window.nodeText(key);
 }
 
 tree::SubtreeNode ExplorerDropSite::subtree(const QString& key) const
 {
-    const std::function<tree::SubtreeNode(const QTreeWidgetItem*)> build = [&build](const QTreeWidgetItem* item) {
-        tree::SubtreeNode node{itemKey(item), item->text(0), {}};
-        for (int i = 0; i < item->childCount(); ++i)
-            node.children.push_back(build(item->child(i)));
-        return node;
+    const std::function<tree::SubtreeNode(const QString&)> build = [&](const QString& node) {
+        tree::SubtreeNode built{node, m_window.nodeText(node), {}};
+        for (const QString& child : m_window.childKeys(node))
+            built.children.push_back(build(child));
+        return built;
     };
-    const QTreeWidgetItem* item = m_window.nodeByKey(key);
-    return item ? build(item) : tree::SubtreeNode{key, {}, {}};
-}
-
-std::vector<tree::VariableItem> ExplorerDropSite::listItems() const
-{
-    std::vector<tree::VariableItem> items;
-    for (const windows::VariableListItem& item : m_window.listItems())
-        items.push_back({item.variable, item.study, item.selected});
-    return items;
+    return m_window.hasNode(key) ? build(key) : tree::SubtreeNode{key, {}, {}};
 }
 
 ExplorerDragHook::ExplorerDragHook(frmExplorer& window) : QObject(&window), m_window(window)
 {
-    for (QTreeWidget* control : {window.tvTreeView(), window.lvListView()}) {
+    for (QTreeWidget* control : {window.m_tree, window.m_list}) {
         control->viewport()->setMouseTracking(true);
         control->viewport()->installEventFilter(this);
     }
     ControlDrag::instance().registerTarget(
-        window.tvTreeView(), {[this](QWidget*, QPoint at) {
-                                  QTreeWidget* tree = m_window.tvTreeView();
-                                  const QTreeWidgetItem* item = tree->itemAt(tree->viewport()->mapFrom(tree, at));
-                                  highlight(item ? itemKey(item) : QString());
-                              },
-                              [this](QWidget* source, QPoint) { dropOn(DropOn::Tree, source, {}); }});
-    ControlDrag::instance().registerTarget(window.lvListView(), {{}, [this](QWidget* source, QPoint) { dropOn(DropOn::List, source, {}); }});
+        window.m_tree, {[this](QWidget*, QPoint at) {
+                            QTreeWidget* tree = m_window.m_tree;
+                            const QTreeWidgetItem* item = tree->itemAt(tree->viewport()->mapFrom(tree, at));
+                            highlight(item ? itemKey(item) : QString());
+                        },
+                        [this](QWidget* source, QPoint) { dropOn(DropOn::Tree, source, {}); }});
+    ControlDrag::instance().registerTarget(window.m_list, {{}, [this](QWidget* source, QPoint) { dropOn(DropOn::List, source, {}); }});
 }
 
 void ExplorerDragHook::highlight(const QString& key)
@@ -273,23 +269,32 @@ bool ExplorerDragHook::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const HeldButtons buttons = heldButtons(mouse->buttons());
-    pullSharedDragState();
-    DragState& state = dragState();
+    DragState& state = windows::dragState();
     DragStart start;
-    QWidget* control = nullptr;
-    if (watched == m_window.tvTreeView()->viewport()) {
-        control = m_window.tvTreeView();
-        start = treeMouseMove(state, buttons, m_window.CollapseOrExpand);
+    QTreeWidget* control = nullptr;
+    if (watched == m_window.m_tree->viewport()) {
+        control = m_window.m_tree;
+        bool mark = m_window.collapseOrExpand();
+        start = treeMouseMove(state, buttons, mark);
+        if (!mark)
+            m_window.clearCollapseOrExpand();
         if (start.clearHighlight)
             highlight({});
     } else {
-        control = m_window.lvListView();
-        start = listMouseMove(state, buttons);
+        control = m_window.m_list;
+        const bool held = buttons == HeldButtons::Left || buttons == HeldButtons::Right;
+        start = listMouseMove(state, buttons, held ? m_window.listItems() : QList<windows::VariableListItem>{});
     }
-    pushSharedDragState();
-    windows::dragState().window = &m_window;
-    if (start.begin)
-        ControlDrag::instance().begin(control, dragCursor(start.icon));
+    state.window = &m_window;
+    if (start.begin) {
+        // While the drag lasts the control neither scrolls nor selects under
+        // the pointer: what is dragged was fixed when the drag began.
+        control->setAutoScroll(false);
+        ControlDrag::instance().begin(control, dragCursor(start.icon), [control = QPointer<QTreeWidget>(control)] {
+            if (control)
+                control->setAutoScroll(true);
+        });
+    }
     return false;
 }
 
@@ -300,17 +305,15 @@ void ExplorerDragHook::dropOn(DropOn on, QWidget* source, QPoint)
         return;
     const QString highlighted = m_highlighted;
     highlight({});
-    pullSharedDragState();
     const ExplorerDropSite sourceSite(*sourceWindow);
     const ExplorerDropSite targetSite(m_window);
-    const DraggedControl dragged = source == sourceWindow->tvTreeView() ? DraggedControl::Tree
-        : source == sourceWindow->lvListView()                          ? DraggedControl::List
-                                                                         : DraggedControl::Other;
-    DropRequest request{on, dragged, &sourceSite, &targetSite, highlighted, source == m_window.lvListView(), editStudiesMode()};
+    const DraggedControl dragged = source == sourceWindow->m_tree ? DraggedControl::Tree
+        : source == sourceWindow->m_list                          ? DraggedControl::List
+                                                                   : DraggedControl::Other;
+    DropRequest request{on, dragged, &sourceSite, &targetSite, highlighted, source == m_window.m_list, editStudiesMode()};
     const tree::ProgramEditContext program;
     ExplorerTreeWindows windows;
     performDrop(program.context(), request, &windows);
-    pushSharedDragState();
 }
 
 void installTreeEdits()

@@ -21,7 +21,6 @@ public:
     std::vector<QString> chainOf(const QString& key) const override;
     QString nodeText(const QString& key) const override;
     tree::SubtreeNode subtree(const QString& key) const override;
-    std::vector<tree::VariableItem> listItems() const override;
 
 private:
     const frmExplorer& m_window;

@@ -10,7 +10,7 @@ void ExplorerTreeWindows::placeNode(const vty::tree::PlacedNode& node)
     for (frmExplorer* window : browserWindowsOfType(node.treeType)) {
         // Each window shows the node in the language of its pane 1; a name
         // given in one language only leaves the other windows' node empty.
-        const bool english = window->bEL;
+        const bool english = window->bEL();
         const QString text = node.textInOneLanguage && english != node.english ? QString() : node.text;
         const bool described =
             vty::tree::isDescribed(english ? node.descriptionEnglish : node.description);
@@ -27,7 +27,7 @@ void ExplorerTreeWindows::removeNode(int treeType, const QString& key)
 void ExplorerTreeWindows::setNodeText(int treeType, bool english, const QString& key, const QString& text)
 {
     for (frmExplorer* window : browserWindowsOfType(treeType))
-        if (window->bEL == english)
+        if (window->bEL() == english)
             window->setNodeText(key, text);
 }
 

@@ -2,7 +2,14 @@
 
 #include "browserenvironment.h"
 #include "browsericons.h"
+#include "dragstate.h"
+#include "formnames.h"
+#include "mainframe.h"
 #include "nodekey.h"
+#include "openwindows.h"
+#include "panecommands.h"
+#include "panestatusbar.h"
+#include "runtimeerror.h"
 #include "splittergrip.h"
 #include "treereader.h"
 #include "twips.h"
@@ -10,10 +17,6 @@
 #include "attachmentarea.h"
 #include "variablepanes.h"
 #include "waitcursor.h"
-#include "formnames.h"
-#include "mainframe.h"
-#include "openwindows.h"
-#include "sharedstate.h"
 #include "windowbook.h"
 
 #include <QCloseEvent>
@@ -47,12 +50,12 @@ public:
     }
 };
 
-QString joinProblems(const QStringList& problems)
+QString joinProblems(const QStringList& problems, const vty::tree::BrowserEnvironment& env)
 {
-    QStringList shown{QStringLiteral("Nicht angezeigte Einträge:")};
+    QStringList shown{env.getText(QStringLiteral("Nicht angezeigte Einträge:"))};
     shown << problems.mid(0, kMaxReportedProblems);
     if (problems.size() > kMaxReportedProblems)
-        shown << QStringLiteral("… (%1 weitere)").arg(problems.size() - kMaxReportedProblems);
+        shown << env.getText(QStringLiteral("… (%1 weitere)")).arg(problems.size() - kMaxReportedProblems);
     return shown.join(QLatin1Char('\n'));
 }
 
@@ -83,9 +86,10 @@ frmExplorer::frmExplorer(QWidget* parent)
 {
     setObjectName(vty::windows::kFrmExplorer);
     setAttribute(Qt::WA_DeleteOnClose);
-    bEL = bELVV = bELTree = m_env.options().englishLanguage;
+    m_english = m_englishPane2 = m_englishTree = m_env.options().englishLanguage;
     buildControls();
     setUpColumns();
+    m_env.localise(this);
     setMinimumWidth(twipsToPixels(kMinOuterWidth));
     resize(twipsToPixels(11745), twipsToPixels(8580));
     vty::windows::OpenWindows::instance().add(this);
@@ -104,6 +108,8 @@ void frmExplorer::buildControls()
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(m_titleStrip);
         label->setObjectName(QStringLiteral("lblTitle"));
+        label->setProperty("ctrlIndex", i);
+        label->setProperty("vtyNoLocalise", true); // the window sets both titles itself
         label->setTextFormat(Qt::PlainText);
         m_titles[static_cast<size_t>(i)] = label;
     }
@@ -117,18 +123,19 @@ void frmExplorer::buildControls()
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { Update_Listview(itemKey(item), false); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        CollapseOrExpand = true;
+        m_collapseOrExpand = true;
         vty::ui::MousePointer::setDefault();
         const int expanded = item->data(0, kExpandedImageRole).toInt();
         item->setIcon(0, nodeIcon(expanded, item->data(0, kSelectedImageRole).toInt()));
     });
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        CollapseOrExpand = true;
+        m_collapseOrExpand = true;
         item->setIcon(0, nodeIcon(item->data(0, kImageRole).toInt(), item->data(0, kSelectedImageRole).toInt()));
     });
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lvListView"));
+    m_list->setProperty("vtyNoLocalise", true); // its headers come from the code
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -166,17 +173,52 @@ void frmExplorer::buildControls()
 
 void frmExplorer::setUpColumns()
 {
-    const auto columns = vty::tree::listColumns(m_env.options(), bELTree, m_env.uiLanguage());
-    QStringList headers;
+    const auto columns = vty::tree::listColumns(m_env.options(), m_englishTree, m_env.uiLanguage());
     m_columnKeys.clear();
-    for (const auto& column : columns) {
-        headers << column.header;
+    for (const auto& column : columns)
         m_columnKeys << column.key;
-    }
     m_list->setColumnCount(static_cast<int>(columns.size()));
-    m_list->setHeaderLabels(headers);
+    setColumnHeaders();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         m_list->setColumnWidth(i, twipsToPixels(columns[static_cast<size_t>(i)].widthTwips));
+}
+
+void frmExplorer::setColumnHeaders()
+{
+    // The columns keep their keys, widths and order; only the texts follow
+    // the UI language.
+    const auto columns = vty::tree::listColumns(m_env.options(), m_englishTree, m_env.uiLanguage());
+    QTreeWidgetItem* header = m_list->headerItem();
+    for (int i = 0; i < static_cast<int>(columns.size()) && i < m_list->columnCount(); ++i)
+        header->setText(i, columns[static_cast<size_t>(i)].header);
+}
+
+void frmExplorer::refreshTexts()
+{
+    const auto def = m_env.treeType(m_treeType);
+    if (!def)
+        throw vty::ui::RuntimeError(vty::ui::err::SubscriptOutOfRange);
+    const auto titles = vty::tree::browserTitles(m_env, *def, m_tag.toInt(), m_englishTree);
+    setWindowTitle(titles.caption);
+    m_titles[0]->setText(titles.treeTitle);
+    if (QTreeWidgetItem* root = m_tree->topLevelItem(0)) {
+        const QString rootKey = itemKey(root);
+        root->setText(0, def->caption(m_env.uiLanguage()));
+        for (auto& node : m_fillOrder)
+            if (node.key == rootKey)
+                node.text = root->text(0);
+    }
+    setColumnHeaders();
+}
+
+QString frmExplorer::treeTitle() const
+{
+    return m_titles[0]->text();
+}
+
+QString frmExplorer::listTitle() const
+{
+    return m_titles[1]->text();
 }
 
 // ---- tree ----------------------------------------------------------------
@@ -192,17 +234,18 @@ void frmExplorer::Update_TreeView()
     const auto def = m_env.treeType(m_treeType);
     if (!def) {
         m_tree->setUpdatesEnabled(true);
-        m_env.reportError(tag, 9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(m_treeType));
+        m_env.reportError(tag, 9, m_env.getText(QStringLiteral("Ansicht %1 ist nicht definiert.")).arg(m_treeType));
         return;
     }
     std::vector<vty::tree::TreeRow> rows;
     if (const auto db = m_env.database()) {
-        auto read = vty::tree::readTreeRows(*db, def->table, def->isStudy(), bELTree);
+        auto read = vty::tree::readTreeRows(*db, def->table, def->isStudyTree(), m_englishTree);
         if (read.error)
             m_env.reportError(tag, read.error->number, read.error->description);
         rows = std::move(read.rows);
     }
-    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudy(), vty::tree::rootText(m_env.uiLanguage(), *def));
+    auto built = vty::tree::buildTree(rows, m_treeType, def->isStudyTree(), def->caption(m_env.uiLanguage()),
+                                      std::bind_front(&vty::tree::BrowserEnvironment::getText, &m_env));
     m_nodes.reserve(static_cast<qsizetype>(built.nodes.size()));
     for (const auto& node : built.nodes)
         addItem(node, m_nodes.value(node.parentKey));
@@ -211,7 +254,7 @@ void frmExplorer::Update_TreeView()
     m_fillOrder = std::move(built.nodes);
     m_tree->setUpdatesEnabled(true);
     if (!built.problems.isEmpty())
-        m_env.reportError(tag, 0, joinProblems(built.problems));
+        m_env.reportError(tag, 0, joinProblems(built.problems, m_env));
 }
 
 std::optional<QString> frmExplorer::selectedNodeKey() const
@@ -280,7 +323,57 @@ bool frmExplorer::setNodeText(const QString& key, const QString& text)
     for (auto& node : m_fillOrder)
         if (node.key == key)
             node.text = text;
+    if (key == m_shownKey)
+        m_titles[1]->setText(text);
     return true;
+}
+
+bool frmExplorer::setNodeDescribed(const QString& key, bool described)
+{
+    QTreeWidgetItem* item = nodeByKey(key);
+    if (!item)
+        return false;
+    const int image = described ? vty::tree::describedImage(m_treeType) : vty::tree::plainImage(m_treeType);
+    const int selected = described ? vty::tree::describedSelectedImage(m_treeType) : vty::tree::plainSelectedImage(m_treeType);
+    item->setData(0, kImageRole, image);
+    item->setData(0, kExpandedImageRole, image + 1);
+    item->setData(0, kSelectedImageRole, selected);
+    item->setIcon(0, nodeIcon(item->isExpanded() ? image + 1 : image, selected));
+    for (auto& node : m_fillOrder) {
+        if (node.key == key) {
+            node.described = described;
+            node.image = image;
+            node.expandedImage = image + 1;
+            node.selectedImage = selected;
+        }
+    }
+    return true;
+}
+
+QString frmExplorer::nodeText(const QString& key) const
+{
+    const QTreeWidgetItem* item = nodeByKey(key);
+    return item ? item->text(0) : QString();
+}
+
+QString frmExplorer::parentKey(const QString& key) const
+{
+    const QTreeWidgetItem* item = nodeByKey(key);
+    return item ? itemKey(item->parent()) : QString();
+}
+
+QStringList frmExplorer::childKeys(const QString& key) const
+{
+    QStringList keys;
+    if (const QTreeWidgetItem* item = nodeByKey(key))
+        for (int i = 0; i < item->childCount(); ++i)
+            keys << itemKey(item->child(i));
+    return keys;
+}
+
+void frmExplorer::focusTree()
+{
+    m_tree->setFocus();
 }
 
 bool frmExplorer::removeNode(const QString& key)
@@ -330,7 +423,10 @@ QList<vty::windows::VariableListItem> frmExplorer::listItems() const
     items.reserve(m_list->topLevelItemCount());
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_list->topLevelItem(i);
-        items.append({item->text(0), item->text(1), item->isSelected()});
+        QStringList texts;
+        for (int column = 0; column <= 5; ++column)
+            texts << (column < m_list->columnCount() ? item->text(column) : QString());
+        items.append({item->text(0), item->text(1), item->isSelected(), texts});
     }
     return items;
 }
@@ -347,6 +443,51 @@ void frmExplorer::ensureCurrentListItemVisible()
 {
     if (QTreeWidgetItem* item = m_list->currentItem())
         m_list->scrollToItem(item);
+}
+
+void frmExplorer::clearListSelection()
+{
+    m_list->clearSelection();
+}
+
+void frmExplorer::selectListItem(int index)
+{
+    QTreeWidgetItem* item = m_list->topLevelItem(index);
+    if (!item)
+        return;
+    m_list->setCurrentItem(item, 0, QItemSelectionModel::Select);
+    item->setSelected(true);
+    m_list->scrollToItem(item);
+}
+
+void frmExplorer::showSelectedListItem()
+{
+    lvListView_ItemClick(m_list->currentItem());
+}
+
+void frmExplorer::focusList()
+{
+    m_list->setFocus();
+}
+
+QStringList frmExplorer::nodeKeys() const
+{
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(m_fillOrder.size()));
+    for (const auto& node : m_fillOrder)
+        keys << node.key;
+    return keys;
+}
+
+void frmExplorer::setBEL(bool english)
+{
+    m_english = english;
+    m_variablePanes->box(1)->statusBar()->setBevel(panel::English, bevelFor(english));
+}
+
+QTextEdit* frmExplorer::questionText(int pane) const
+{
+    return m_variablePanes->box(pane)->question();
 }
 
 void frmExplorer::setPaneLeft(int pane, double leftTwips)
@@ -388,7 +529,7 @@ bool frmExplorer::eventFilter(QObject* watched, QEvent* event)
         m_pressedKey = itemKey(item);
         auto& drag = vty::windows::dragState();
         drag.window = this;
-        drag.DragNode = item ? std::optional<QString>(m_pressedKey) : std::nullopt;
+        drag.dragNode = m_pressedKey;
         if (item)
             m_tree->setCurrentItem(item);
     }
@@ -410,15 +551,15 @@ void frmExplorer::clearPaneOne()
 void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
 {
     const QString tag = QStringLiteral("[Module1.Update_Listview]");
-    const QString previous = sel_id;
-    sel_id = vty::tree::nodeIdOfKey(nodeKey);
-    if (!force && sel_id == previous)
+    const QString previous = m_selId;
+    m_selId = vty::tree::nodeIdOfKey(nodeKey);
+    if (!force && m_selId == previous)
         return;
     vty::ui::WaitCursor wait;
     QTreeWidgetItem* node = nodeByKey(nodeKey);
     if (!node) {
         // The node is gone: the list shows nothing rather than another node's rows.
-        sel_id.clear();
+        m_selId.clear();
         m_shownKey.clear();
         m_titles[1]->clear();
         clearList();
@@ -434,9 +575,9 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     const auto db = m_env.database();
     vty::tree::ListReadResult read;
     if (!def || !studyDef)
-        read.error = vty::tree::ReadError{9, QStringLiteral("Ansicht %1 ist nicht definiert.").arg(def ? 1 : m_treeType)};
+        read.error = vty::tree::ReadError{9, m_env.getText(QStringLiteral("Ansicht %1 ist nicht definiert.")).arg(def ? 1 : m_treeType)};
     else if (db)
-        read = vty::tree::readListRows(*db, m_isStudy, def->table, studyDef->table, sel_id);
+        read = vty::tree::readListRows(*db, m_isStudy, def->table, studyDef->table, m_selId);
     if (read.error || !db) {
         // A failed fill empties the list and the pane and says so; it never
         // keeps the previous node's rows.
@@ -461,7 +602,7 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
         item->setIcon(0, document);
         longest = std::max(longest, row.variable.size());
         for (int j = 1; j < columns; ++j)
-            item->setText(j, vty::tree::listCellText(row, m_columnKeys[j], bELTree));
+            item->setText(j, vty::tree::listCellText(row, m_columnKeys[j], m_englishTree));
         items.push_back(item);
     }
     m_list->addTopLevelItems(items);
@@ -476,7 +617,7 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     clearPaneOne();
     // Pane 1's record set is the same query of the same node: it takes the
     // rows just read instead of running the query again.
-    m_variablePanes->takeNodeRows(1, sel_id, std::move(read.rows));
+    m_variablePanes->takeNodeRows(1, m_selId, std::move(read.rows));
     lvListView_ItemClick(m_list->currentItem());
 }
 
@@ -567,8 +708,8 @@ void frmExplorer::showEvent(QShowEvent* event)
 void frmExplorer::Form_Resize()
 {
     m_layout.varWindows = m_varWindows;
-    m_layout.panes[0].showAssignList = bShowAssignList;
-    m_layout.panes[1].showAssignList = bShowAssignListB;
+    m_layout.panes[0].showAssignList = m_showAssignList[0];
+    m_layout.panes[1].showAssignList = m_showAssignList[1];
     formResize(m_layout, layoutOptions(m_env));
     applyLayout();
 }
@@ -576,8 +717,8 @@ void frmExplorer::Form_Resize()
 void frmExplorer::SizeControls(double& x, int index)
 {
     m_layout.varWindows = m_varWindows;
-    m_layout.panes[0].showAssignList = bShowAssignList;
-    m_layout.panes[1].showAssignList = bShowAssignListB;
+    m_layout.panes[0].showAssignList = m_showAssignList[0];
+    m_layout.panes[1].showAssignList = m_showAssignList[1];
     sizeControls(m_layout, x, index, layoutOptions(m_env));
     applyLayout();
 }
@@ -688,7 +829,7 @@ void frmExplorer::unload()
     m_unloaded = true;
     if (!vty::tree::browserWindowCount().subtract(m_treeType))
         m_env.reportError(QStringLiteral("[frmExplorer.Form_Unload]"), 9,
-                          QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(m_treeType));
+                          m_env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(m_treeType));
     vty::ui::MousePointer::setDefault();
     emit closing(this);
 }

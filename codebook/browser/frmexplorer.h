@@ -17,6 +17,7 @@
 class QFrame;
 class QLabel;
 class QTreeWidget;
+class QTextEdit;
 class QTreeWidgetItem;
 
 namespace vty::tree {
@@ -28,6 +29,11 @@ namespace vty::browser {
 class SplitterGrip;
 class VariablePanes;
 
+// What other modules need of a browser window is windows::BrowserWindow;
+// the public members here serve the browser module (the opener, the drops,
+// the tree edits' view of the open windows) and its tests. The window keeps
+// its controls and state private: nodes are addressed by key, never by a
+// tree item.
 class frmExplorer : public QWidget, public vty::windows::BrowserWindow {
     Q_OBJECT
 public:
@@ -35,22 +41,10 @@ public:
     explicit frmExplorer(QWidget* parent = nullptr);
     ~frmExplorer() override;
 
-    // Public state read and written by other windows and commands.
-    QString sel_id;
-    bool CollapseOrExpand = false;
-    bool bEL = false;
-    bool bELVV = false;
-    bool bELTree = false;
-    bool bShowAssignList = true;
-    bool bShowAssignListB = true;
-
     // What the other windows use (BrowserWindow).
     int ltreetype() const override { return m_treeType; }
     bool bIsStudy() const override { return m_isStudy; }
     QString Tag() const override { return m_tag; } // instance number within the tree type
-    void setTreeType(int treeType) { m_treeType = treeType; }
-    void setIsStudy(bool isStudy) { m_isStudy = isStudy; }
-    void setTag(const QString& tag) { m_tag = tag; }
     QString activeControlName() const override;
     std::optional<QString> selectedNodeKey() const override;
     QString selectedNodeText() const override;
@@ -58,6 +52,10 @@ public:
     QList<vty::windows::VariableListItem> listItems() const override;
     std::optional<int> currentListItem() const override;
     void ensureCurrentListItemVisible() override;
+    void clearListSelection() override;
+    void selectListItem(int index) override;
+    void showSelectedListItem() override;
+    void focusList() override;
     int lVarWindow() const override { return m_varWindows; }
     void setLVarWindow(int panes) override { m_varWindows = panes; }
     bool bVarWindowForEnglishLanguage() const override { return m_varWindowForEnglish; }
@@ -68,21 +66,51 @@ public:
     double scaleHeight() const override { return m_layout.innerHeight; }
     QString questionFontName() const override;
     void setPaneFontName(const QString& family) override;
+    // The caption, the title line, the root node and the list's column
+    // headers in the UI language, from the view table row of its tree type
+    // (run-time error 9 when the tree type has none).
+    void refreshTexts() override;
 
-    QTreeWidget* tvTreeView() const { return m_tree; }
-    QTreeWidget* lvListView() const { return m_list; }
-    QLabel* lblTitle(int index) const { return m_titles[static_cast<size_t>(index)]; }
+    // Set by the opener before the first fill.
+    void setTreeType(int treeType) { m_treeType = treeType; }
+    void setIsStudy(bool isStudy) { m_isStudy = isStudy; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // The languages of the window's contents: bEL of pane 1, bELVV of pane
+    // 2, bELTree of the tree and the list (true: English contents).
+    bool bEL() const override { return m_english; }
+    void setBEL(bool english) override;
+    QTextEdit* questionText(int pane) const override;
+    bool bELVV() const { return m_englishPane2; }
+    bool bELTree() const { return m_englishTree; }
+    // sel_id: the id of the node whose variables the list shows (its key
+    // without the tree letter; empty while it shows none).
+    QString sel_id() const { return m_selId; }
+    // bShowAssignList, bShowAssignListB: pane 1's or 2's assignment list is shown.
+    bool bShowAssignList(int pane) const { return m_showAssignList[pane == 2 ? 1 : 0]; }
+    // The key of the node the list shows; empty while it shows none.
+    QString shownNodeKey() const { return m_shownKey; }
+    // The title line above the tree (lblTitle(0)) and the strip above the
+    // list with the shown node's name (lblTitle(1)).
+    QString treeTitle() const;
+    QString listTitle() const;
     QStringList columnKeys() const { return m_columnKeys; }
+    ListSortState sortState() const { return m_sort; }
 
+    // ---- the tree, by node key
     // Empties the tree and fills it from the tree table in one query.
     void Update_TreeView();
     // Shows the variables (entries) of the node with the key; unless forced,
     // nothing happens when the list already shows that node.
-    void Update_Listview(const QString& nodeKey, bool force);
-    // The key of the node the list shows; empty while it shows none.
-    QString shownNodeKey() const { return m_shownKey; }
-    QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
-    bool selectNode(const QString& key); // selects and scrolls to it; false when absent
+    void Update_Listview(const QString& nodeKey, bool force) override;
+    QStringList nodeKeys() const override;
+    bool hasNode(const QString& key) const override { return m_nodes.contains(key); }
+    QString nodeText(const QString& key) const override; // "" for a node that is not there
+    QString parentKey(const QString& key) const; // "" for the root and for no node
+    QStringList childKeys(const QString& key) const;
+    bool selectNode(const QString& key) override; // selects and scrolls to it; false when absent
+    // Gives the tree the focus (the tree commands act on the focused tree).
+    void focusTree() override;
     // Adds one node in place, by the fill's key, image and text rules (an
     // entry added after the fill comes last in the fill order); false, and
     // nothing added, when the parent is missing or the key is taken.
@@ -91,14 +119,21 @@ public:
     // Adds a node with the text as given (no id in place of an empty text),
     // collapsed, as the last child of its parent.
     bool placeNode(const QString& key, const QString& parentKey, const QString& text, bool described);
+    // A new text of a node; the strip above the list follows when the list
+    // shows that node.
     bool setNodeText(const QString& key, const QString& text);
+    // The node's icons: those of an entry with or without a description.
+    bool setNodeDescribed(const QString& key, bool described);
     // Removes the node with the key and everything below it.
     bool removeNode(const QString& key);
     // The nodes in the order they were added by the last fill.
     const std::vector<vty::tree::TreeNode>& nodesInFillOrder() const { return m_fillOrder; }
     // The node last pressed on in this tree (the node a following drag carries).
     QString pressedNodeKey() const { return m_pressedKey; }
-    ListSortState sortState() const { return m_sort; }
+    // CollapseOrExpand: a node was expanded or collapsed since the last mouse
+    // move with a button held (that move starts no drag).
+    bool collapseOrExpand() const { return m_collapseOrExpand; }
+    void clearCollapseOrExpand() { m_collapseOrExpand = false; }
 
     // Layout. A new window has the designed inner size.
     QSize sizeHint() const override;
@@ -131,9 +166,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The drag and drop of the tree edits hooks into the tree and the list;
+    // the variable panes are the window's own and change its pane languages
+    // and assignment-list flags.
+    friend class ExplorerDragHook;
+    friend class VariablePanes;
+
+    QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
     QTreeWidgetItem* addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent);
     void buildControls();
     void setUpColumns();
+    void setColumnHeaders();
     void applyLayout();
     void onHeaderClicked(int column);
     void applySort();
@@ -157,6 +200,7 @@ private:
 
     QHash<QString, QTreeWidgetItem*> m_nodes;
     std::vector<vty::tree::TreeNode> m_fillOrder;
+    QString m_selId;
     QString m_shownKey;
     QString m_pressedKey;
     QStringList m_columnKeys;
@@ -167,6 +211,11 @@ private:
     int m_treeType = 0;
     bool m_isStudy = false;
     QString m_tag;
+    bool m_english = false;      // bEL
+    bool m_englishPane2 = false; // bELVV
+    bool m_englishTree = false;  // bELTree
+    bool m_collapseOrExpand = false;
+    std::array<bool, 2> m_showAssignList{true, true}; // bShowAssignList, bShowAssignListB
     int m_varWindows = 0;
     bool m_varWindowForEnglish = false;
 };

@@ -25,15 +25,15 @@ bool looksNumeric(const QString& text)
 
 } // namespace
 
-QString valuesCaption(const QString& modeLetter)
+QString valuesCaption(const QString& modeLetter, const std::function<QString(const QString&)>& getText)
 {
     if (modeLetter == QLatin1String("S"))
-        return QStringLiteral("Spaltenprozente");
+        return getText(QStringLiteral("Spaltenprozente"));
     if (modeLetter == QLatin1String("Z"))
-        return QStringLiteral("Zeilenprozente");
+        return getText(QStringLiteral("Zeilenprozente"));
     if (modeLetter == QLatin1String("G"))
-        return QStringLiteral("Gesamtprozente");
-    return QStringLiteral("absolute Werte");
+        return getText(QStringLiteral("Gesamtprozente"));
+    return getText(QStringLiteral("absolute Werte"));
 }
 
 StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout)
@@ -51,7 +51,7 @@ StoredTableDisplay storedTableDisplay(const QString& content, const QString& lay
         d.fixedRows = 2;
         d.fixedColumns = 2;
         d.valuesVisible = true;
-        d.valuesCaption = valuesCaption(read.content.displayMode);
+        d.valuesMode = read.content.displayMode;
     }
     if (read.failure) {
         d.failure = read.failure->number;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <optional>
 
 namespace vty::browser {
@@ -17,7 +18,7 @@ struct StoredTableDisplay {
     bool rejected = false;
     QString title;
     bool valuesVisible = false;
-    QString valuesCaption; // German; shown through the text lookup
+    QString valuesMode;    // the display variant's letter (S, Z, G or absolute values)
     int fixedRows = 1;
     int fixedColumns = 1;
     // The cells. An unreadable count leaves the empty 3 × 3 grid.
@@ -32,8 +33,9 @@ struct StoredTableDisplay {
 
 StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout);
 
-// The caption of a crosstab's display variant by its letter.
-QString valuesCaption(const QString& modeLetter);
+// The caption of a crosstab's display variant by its letter, through the
+// text lookup.
+QString valuesCaption(const QString& modeLetter, const std::function<QString(const QString&)>& getText);
 
 // The alignment a cell is shown with: its own, else its column's (by the
 // layout; the grid's general alignment when the layout gives none).

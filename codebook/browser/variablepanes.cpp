@@ -6,8 +6,8 @@
 #include "browserwindows.h"
 #include "controldrag.h"
 #include "dao.h"
-#include "dragstate.h"
-#include "errorbox.h"
+#include "dragrules.h"
+#include "errhandler.h"
 #include "frmexplorer.h"
 #include "graphstring.h"
 #include "messagebox.h"
@@ -71,7 +71,7 @@ VariablePanes::VariablePanes(frmExplorer& window, vty::tree::BrowserEnvironment&
         connect(box->assignments(), &QTreeWidget::itemDoubleClicked, this, [this, pane] { jumpToAssignment(pane); });
         // Variables dragged from a list cannot be dropped on a pane.
         const DropHandlers noDrop{[](QWidget*, QPoint) {
-                                      if (iconOverNoDropArea(dragState()) == IconNoDrop)
+                                      if (iconOverNoDropArea(vty::windows::dragState()) == IconNoDrop)
                                           ControlDrag::instance().setCursor(QCursor(Qt::ForbiddenCursor));
                                   },
                                   {}};
@@ -84,7 +84,7 @@ VariablePanes::VariablePanes(frmExplorer& window, vty::tree::BrowserEnvironment&
 
 QTreeWidgetItem* VariablePanes::selectedListItem() const
 {
-    QTreeWidget* list = m_window.lvListView();
+    QTreeWidget* list = m_window.m_list;
     QTreeWidgetItem* current = list->currentItem();
     if (current && current->isSelected())
         return current;
@@ -96,7 +96,7 @@ QTreeWidgetItem* VariablePanes::selectedListItem() const
 
 bool VariablePanes::english(int pane) const
 {
-    return pane == 1 ? m_window.bEL : m_window.bELVV;
+    return pane == 1 ? m_window.bEL() : m_window.bELVV();
 }
 
 void VariablePanes::fillFirstPane()
@@ -136,7 +136,7 @@ bool VariablePanes::fillPane(int pane)
     const QString studyNo = studyColumn >= 0 ? item->text(studyColumn) : QString();
     const QString variable = item->text(0);
     if (pane == 2)
-        m_window.lvListView()->scrollToItem(item);
+        m_window.m_list->scrollToItem(item);
 
     return runSteps(pane, {
         // The node's variables, queried again only when the node changed.
@@ -250,7 +250,7 @@ void VariablePanes::fillAttachments(int pane, const QString& studyNo, const QStr
     request.studyNo = studyNo;
     request.variable = variable;
     request.englishContents = english(pane);
-    request.englishTree = m_window.bELTree;
+    request.englishTree = m_window.bELTree();
     request.selected = area->selectedTab();
     const AttachmentRead read = readAttachments(*db, categoryTrees(m_env), request);
 
@@ -332,7 +332,9 @@ void VariablePanes::showTable(int pane, const QString& content, const QString& l
         vty::ui::msgBox(m_env.getText(QStringLiteral("Fehler")));
         return;
     }
-    area->showTable(display, display.valuesVisible ? m_env.getText(display.valuesCaption) : QString());
+    area->showTable(display, display.valuesVisible ? valuesCaption(display.valuesMode, std::bind_front(
+                                                                   &vty::tree::BrowserEnvironment::getText, &m_env))
+                                                   : QString());
     if (display.failure)
         report(QStringLiteral("[frmExplorer.Fill]"), *display.failure, vty::ui::standardErrorDescription(*display.failure));
 }
@@ -364,7 +366,7 @@ void VariablePanes::statusPanelClicked(int pane, const QString& key)
         QTreeWidgetItem* item = selectedListItem();
         if (!item)
             return;
-        QTreeWidget* list = m_window.lvListView();
+        QTreeWidget* list = m_window.m_list;
         runSteps(pane, {[&] {
             const int current = list->indexOfTopLevelItem(item);
             if (const auto target = listTarget(key, current, list->topLevelItemCount())) {
@@ -394,7 +396,7 @@ void VariablePanes::statusPanelClicked(int pane, const QString& key)
         },
         [&] {
             showTexts(2, paneTexts(records.current(), records.absolutePosition(), records.recordCount(), 2,
-                                   m_window.bELVV, m_env));
+                                   m_window.bELVV(), m_env));
             return true;
         },
         [&] {
@@ -408,13 +410,13 @@ bool VariablePanes::toggle(int pane, const QString& key)
 {
     PaneStatusBar* bar = m_boxes[index(pane)]->statusBar();
     if (key == panel::English) {
-        bool& english = pane == 1 ? m_window.bEL : m_window.bELVV;
+        bool& english = pane == 1 ? m_window.m_english : m_window.m_englishPane2;
         english = !english;
         bar->setBevel(panel::English, bevelFor(english));
     } else if (key == panel::Fixed) {
         toggleFont(pane);
     } else if (key == panel::List) {
-        bool& shown = pane == 1 ? m_window.bShowAssignList : m_window.bShowAssignListB;
+        bool& shown = m_window.m_showAssignList[index(pane)];
         shown = !shown;
         bar->setBevel(panel::List, bevelFor(shown));
         m_window.Form_Resize();
@@ -462,7 +464,7 @@ void VariablePanes::jumpToAssignment(int pane)
                 notFound();
                 return false;
             }
-            m_window.tvTreeView()->setFocus();
+            m_window.focusTree();
             m_window.Update_Listview(key, false);
             return true;
         }
@@ -529,21 +531,19 @@ bool VariablePanes::runSteps(int pane, const std::vector<std::function<bool()>>&
                     return false;
                 break;
             } catch (...) {
-                const vty::tree::CaughtError error = vty::tree::describeError(std::current_exception());
+                const vty::services::CaughtError error = vty::services::describeFailure(std::current_exception());
                 if (pane == 1 && error.number == kRecordDeleted) {
                     vty::ui::msgBox(m_env.getText(QStringLiteral("Datensatz wurde gelöscht")));
                     vty::ui::MousePointer::setDefault();
                     return false;
                 }
                 // The window's error box: number, a blank, the description.
-                const QString text = QString::number(error.number) + QLatin1Char(' ') + error.description;
-                const int answer = vty::ui::msgBox(text, vty::ui::vbAbortRetryIgnore, m_env.getText(QStringLiteral("Fehler")));
-                if (answer == vty::ui::vbRetry)
+                const vty::services::ErrorChoice choice = vty::services::chooseAfterFailure(vty::services::NumberJoin::Blank);
+                if (choice == vty::services::ErrorChoice::Retry)
                     continue;
-                if (answer == vty::ui::vbIgnore)
-                    break;
-                vty::ui::MousePointer::setDefault();
-                return false;
+                if (choice == vty::services::ErrorChoice::Abort)
+                    return false;
+                break; // Ignore: the next step
             }
         }
     }

@@ -78,8 +78,10 @@ private:
     QString tag(const char* procedure, int pane) const;
     // Runs the steps of a pane command under the window's error box (Abort
     // ends the command, Retry runs the step again, Ignore goes on with the
-    // next step); false when a step ended the command. Errors never leave a
-    // pane command: the program traps errors from start-up on.
+    // next step); false when a step ended the command. The box is the
+    // program's standard error box with the number and the description on
+    // one line; the program traps errors from start-up on, so they never
+    // leave a pane command.
     bool runSteps(int pane, const std::vector<std::function<bool()>>& steps);
 
     frmExplorer& m_window;

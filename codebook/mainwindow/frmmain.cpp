@@ -1,6 +1,5 @@
 #include "frmmain.h"
 
-#include "cprofile.h"
 #include "formnames.h"
 #include "messagebox.h"
 #include "openwindows.h"
@@ -36,20 +35,11 @@ namespace ui = vty::ui;
 
 namespace {
 
-const QString kRegistryPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
-const QString kRegistryDefaultPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
 constexpr int kRecentFileItems = 4;
 
 QString itemKey(const QString& name, int index)
 {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-}
-
-QVariant registryEntry(const QString& valueName, const QVariant& defaultValue)
-{
-    profile::CProfile profile;
-    return profile.GetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, valueName, defaultValue,
-                                    registry::HKEY_LOCAL_MACHINE, kRegistryDefaultPath);
 }
 
 } // namespace
@@ -332,7 +322,7 @@ void frmMain::applyPlacement()
     const QSize screen = this->screen() ? this->screen()->availableGeometry().size() : QSize(1024, 768);
     PlacementInputs stored;
     for (const QString& name : placementValueNames())
-        stored.insert(name, registryEntry(name, QVariant()));
+        stored.insert(name, m_services.registryValue(name, QVariant()));
     const Placement placement = readPlacement(stored, screen);
     for (const QString& name : placement.badValues)
         m_services.handleError(QStringLiteral("[frmMain.InitializeForm]"), 13,
@@ -364,12 +354,9 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::writePlacement()
 {
-    profile::CProfile profile;
     const QRect bounds = geometry();
     const Placement placement = Placement::fromPixels(bounds);
-    const auto write = [&](const QString& name, const QString& value) {
-        profile.SetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, name, value, registry::REG_SZ);
-    };
+    const auto write = [&](const QString& name, const QString& value) { m_services.setRegistryValue(name, value); };
     write(QStringLiteral("MainLeft"), QString::number(placement.left));
     write(QStringLiteral("MainTop"), QString::number(placement.top));
     write(QStringLiteral("MainWidth"), QString::number(placement.width));
@@ -468,7 +455,7 @@ void frmMain::BuildToolbar()
     inputs.uiLanguage = m_services.uiLanguage();
     inputs.showCards = boolOption(QStringLiteral("ShowCards"));
     inputs.englishLanguage = boolOption(QStringLiteral("EnglishLanguage"));
-    inputs.getText = [this](const QString& german) { return text(german); };
+    inputs.getText = std::bind_front(&MainServices::getText, &m_services);
     m_layout = buildToolbarLayout(inputs);
     for (const ToolbarButton& button : m_layout.buttons) {
         if (button.separator) {
@@ -488,7 +475,7 @@ void frmMain::BuildToolbar()
 
 void frmMain::DrawViewMenu()
 {
-    const ViewTableRows views = m_services.views();
+    const QList<ViewRow> views = m_services.views();
     const int language = m_services.uiLanguage();
     for (int n = 1; n <= 9; ++n) {
         QAction* explorer = item(QStringLiteral("mnuViewExplorers"), n);
@@ -608,7 +595,7 @@ ChildKind frmMain::activeKind() const
     const QString name = child->objectName();
     if (name == windows::kFrmExplorer) {
         const auto* browser = formAs<BrowserWindow>(child);
-        const ViewTableRows views = m_services.views();
+        const QList<ViewRow> views = m_services.views();
         const int type = browser ? browser->ltreetype() : 0;
         const bool study = type >= 1 && type <= views.size() && views[type - 1].isStudyTree();
         return study ? ChildKind::BrowserStudyTree : ChildKind::BrowserCategoryTree;

@@ -148,7 +148,7 @@ private:
     int analysisTabOf(QWidget* form) const;
     void applyMenuStates(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked = {});
     void showMissingFile(const QString& what);
-    QString text(const QString& german) const { return m_services.getText(german); }
+    QString getText(const QString& german) const { return m_services.getText(german); }
     bool boolOption(const QString& name) const { return m_services.option(name).toBool(); }
 
     // PaneIndicators

@@ -3,12 +3,14 @@
 // windows, menu states and help.
 #include "frmmain.h"
 
+#include "registryoptions.h"
+
 #include "classregistry.h"
-#include "cprofile.h"
 #include "documentopener.h"
 #include "formnames.h"
 #include "messagebox.h"
 #include "openwindows.h"
+#include "dragstate.h"
 #include "sharedstate.h"
 #include "waitcursor.h"
 #include "windowopeners.h"
@@ -37,12 +39,8 @@ namespace ui = vty::ui;
 
 namespace {
 
-const QString kRegistryPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
-const QString kRegistryDefaultPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
-const QString kRecentFilesProgId = QStringLiteral("Ricordo.CRCFiles");
 const QString kFixedFont = QStringLiteral("Courier New");
 const QString kProportionalFont = QStringLiteral("MS Sans Serif");
-constexpr uint kHKeyCurrentUser = 0x80000001u;
 
 // The child window as a browser window, when it is one (exact form name).
 BrowserWindow* asBrowser(QWidget* child)
@@ -105,10 +103,10 @@ void frmMain::afterOpen(int result, const QString& path, bool remember)
     // windows are not opened at start.
     const QStringList missing = m_services.viewsWithoutTables();
     if (!missing.isEmpty())
-        ui::msgBox(text(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
+        ui::msgBox(getText(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
                        QStringLiteral("\n") + missing.join(QStringLiteral("\n")),
                    ui::vbExclamation, QStringLiteral("Vantry"));
-    const ViewTableRows views = m_services.views();
+    const QList<ViewRow> views = m_services.views();
     if (const int start = m_services.openFrmExplorerAtStart();
         start > 0 && start <= views.size() && !missing.contains(views[start - 1].name))
         mnuViewExplorers_Click(start);
@@ -134,11 +132,7 @@ void frmMain::OpenDefDB()
 
 QString frmMain::registryEntryText(const QString& valueName) const
 {
-    profile::CProfile profile;
-    return profile
-        .GetRegistryEntry(registry::HKEY_CURRENT_USER, kRegistryPath, valueName, QString(),
-                          registry::HKEY_LOCAL_MACHINE, kRegistryDefaultPath)
-        .toString();
+    return m_services.registryValue(valueName, QString()).toString();
 }
 
 void frmMain::mnuFileMRU_Click(int index)
@@ -202,14 +196,12 @@ void frmMain::tagged(const QString& tag, const std::function<void()>& body)
 bool frmMain::withRecentFiles(const QString& tag, const std::function<void(QObject*)>& use)
 {
     QString error;
-    std::unique_ptr<QObject> component(registry::ClassRegistry::instance().create(kRecentFilesProgId, nullptr, &error));
+    std::unique_ptr<QObject> component = m_services.createRecentFiles(&error);
     if (!component) {
         m_services.handleError(tag, registry::kCannotCreateObject, error);
         ui::MousePointer::setDefault();
         return false;
     }
-    component->setProperty("RootKey", kHKeyCurrentUser);
-    component->setProperty("RegistryPath", kRegistryPath);
     component->setProperty("MenuCollection", QVariant::fromValue(recentFileItems()));
     tagged(tag, [&] { use(component.get()); });
     ui::MousePointer::setDefault();
@@ -386,14 +378,14 @@ void frmMain::mnuEditCopy_Click()
         const QString control = browser->activeControlName();
         windows::DragState& drag = windows::dragState();
         if (control == QLatin1String("tvTreeView")) {
-            drag.DragNode = browser->selectedNodeKey();
+            drag.dragNode = browser->selectedNodeKey().value_or(QString());
             drag.window = child;
-            drag.DragMode = QStringLiteral("Copy");
+            drag.dragMode = windows::DragMode::Copy;
         } else if (control == QLatin1String("lvListView")) {
             if (const auto node = browser->listNodeKey()) {
-                drag.DragNode = node;
+                drag.dragNode = *node;
                 drag.window = child;
-                drag.DragMode = QStringLiteral("Copy");
+                drag.dragMode = windows::DragMode::Copy;
             }
         }
         return;
@@ -408,13 +400,13 @@ void frmMain::mnuEditCopy_Click()
     case AnalysisWindow::Tab::Table:
         clipboard->clear();
         clipboard->setText(tableClipboardText(*analysis));
-        ui::msgBox(text(QStringLiteral("Tabelle in Zwischenablage kopiert.")), ui::vbOKOnly, QStringLiteral("Vantry"));
+        ui::msgBox(getText(QStringLiteral("Tabelle in Zwischenablage kopiert.")), ui::vbOKOnly, QStringLiteral("Vantry"));
         break;
     case AnalysisWindow::Tab::Chart:
         if (QWidget* chart = analysis->picChart()) {
             clipboard->clear();
             clipboard->setPixmap(chart->grab());
-            ui::msgBox(text(QStringLiteral("Grafik in die Zwischenablage kopiert.")), ui::vbOKOnly,
+            ui::msgBox(getText(QStringLiteral("Grafik in die Zwischenablage kopiert.")), ui::vbOKOnly,
                        QStringLiteral("Vantry"));
         }
         break;
@@ -439,12 +431,12 @@ void frmMain::mnuAuswertungsansicht_Click()
     if (!analysis || !form)
         return;
     if (const BrowserWindow* browser = asBrowser(activeChild())) {
-        const ViewTableRows views = m_services.views();
+        const QList<ViewRow> views = m_services.views();
         const int type = browser->ltreetype();
         AnalysisPresetInputs inputs;
         inputs.comparisonView = type >= 1 && type <= views.size() && views[type - 1].compAnalysis == QLatin1String("1");
         inputs.comparisonWeight = m_services.option(QStringLiteral("ComparisonWeight")).toInt();
-        inputs.getText = [this](const QString& german) { return text(german); };
+        inputs.getText = std::bind_front(&MainServices::getText, &m_services);
         presetAnalysisWindow(*analysis, browser, inputs);
     }
     const int number = OpenWindows::instance().nextTag(
@@ -455,7 +447,7 @@ void frmMain::mnuAuswertungsansicht_Click()
         },
         [form](QWidget* w) { return w != form; });
     analysis->setTag(QString::number(number));
-    form->setWindowTitle(analysisCaption(number, [this](const QString& german) { return text(german); }));
+    form->setWindowTitle(analysisCaption(number, std::bind_front(&MainServices::getText, &m_services)));
     addChildWindow(form);
     analysis->Form_Resize();
 }
@@ -533,7 +525,7 @@ void frmMain::mnuViewStatusBar_Click()
 
 void frmMain::showMissingFile(const QString& what)
 {
-    ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Datei nicht gefunden.")) +
+    ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Datei nicht gefunden.")) +
                    QStringLiteral(" (") + what + QStringLiteral(")"),
                ui::vbInformation, windowTitle());
 }
@@ -541,7 +533,7 @@ void frmMain::showMissingFile(const QString& what)
 void frmMain::mnuHelpContents_Click()
 {
     if (m_helpFile.isEmpty()) {
-        ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Dieser Anwendung ist keine "
+        ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Dieser Anwendung ist keine "
                                        "Hilfedatei zugeordnet.")),
                    ui::vbInformation, windowTitle());
         return;
@@ -551,7 +543,7 @@ void frmMain::mnuHelpContents_Click()
     case windows::DocumentOpener::Result::NotFound: showMissingFile(m_helpFile); break;
     case windows::DocumentOpener::Result::Failed:
         // A file that is there but cannot be shown is named, not passed over.
-        ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") +
+        ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") +
                        m_helpFile + QStringLiteral(")"),
                    ui::vbInformation, windowTitle());
         break;
@@ -567,7 +559,7 @@ void frmMain::mnuHelpLicense_Click()
         case windows::DocumentOpener::Result::Opened: return;
         case windows::DocumentOpener::Result::NotFound: continue;
         case windows::DocumentOpener::Result::Failed:
-            ui::msgBox(text(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") + path +
+            ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") + path +
                            QStringLiteral(")"),
                        ui::vbInformation, windowTitle());
             return;

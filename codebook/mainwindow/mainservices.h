@@ -3,17 +3,21 @@
 // languages, the options record, the codebook database with its view table,
 // the file dialog, the error handler and the small dialogs. The program puts
 // the real services behind it; tests use a stand-in.
-#include "viewrow.h"
+#include "dboptions.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <memory>
 
+class QObject;
 class QWidget;
 
 namespace vty::mainwindow {
+
+using services::ViewRow;
 
 // The settings of the open-file dialog.
 struct FileDialogSetup {
@@ -58,11 +62,21 @@ public:
     // CloseDataBase: closes the database and unloads every child window.
     virtual void closeDatabase() = 0;
     // The view table of the last database read and its OpenFrmExplorerAtStart.
-    virtual ViewTableRows views() const = 0;
+    virtual QList<ViewRow> views() const = 0;
     virtual int openFrmExplorerAtStart() const = 0;
     // The names of the views whose tree table is missing from the open
     // database (or whose table name is not a plain name).
     virtual QStringList viewsWithoutTables() const = 0;
+
+    // --- the program's key in the registry
+    // A value as the profile class reads it: from the user's key, else from
+    // the machine defaults' key, else ‹defaultValue›.
+    virtual QVariant registryValue(const QString& name, const QVariant& defaultValue) const = 0;
+    // Writes a value as text (REG_SZ) under the user's key.
+    virtual void setRegistryValue(const QString& name, const QString& text) = 0;
+    // The recent-files component (Ricordo) on the program's key, or nullptr
+    // with the reason in ‹error› when it cannot be created.
+    virtual std::unique_ptr<QObject> createRecentFiles(QString* error) = 0;
 
     // --- dialogs and errors
     // The chosen file's full path, or "" when the user cancelled.

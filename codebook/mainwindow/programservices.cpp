@@ -11,6 +11,9 @@
 #include "options.h"
 #include "programinfo.h"
 #include "searchwindows.h"
+#include "registryoptions.h"
+#include "classregistry.h"
+#include "registry.h"
 #include "smalldialogs.h"
 #include "syssettings.h"
 #include "texttable.h"
@@ -82,22 +85,9 @@ void ProgramServices::closeDatabase()
     svc::CloseDataBase();
 }
 
-ViewTableRows ProgramServices::views() const
+QList<ViewRow> ProgramServices::views() const
 {
-    const svc::CViewTable& table = svc::viewTable();
-    ViewTableRows rows;
-    for (int r = 1; r <= table.lastRow(); ++r) {
-        ViewRow row;
-        row.name = table.cell(r, svc::ViewName);
-        row.table = table.cell(r, svc::ViewTable);
-        row.type = table.cell(r, svc::ViewType);
-        row.nameEnglish = table.cell(r, svc::ViewNameEnglish);
-        row.descName = table.cell(r, svc::ViewDescName);
-        row.descNameEnglish = table.cell(r, svc::ViewDescNameEnglish);
-        row.compAnalysis = table.cell(r, svc::ViewCompAnalysis);
-        rows.append(row);
-    }
-    return rows;
+    return svc::viewTable().rows();
 }
 
 int ProgramServices::openFrmExplorerAtStart() const
@@ -116,6 +106,27 @@ QStringList ProgramServices::viewsWithoutTables() const
             missing.append(row.name);
     }
     return missing;
+}
+
+QVariant ProgramServices::registryValue(const QString& name, const QVariant& defaultValue) const
+{
+    svc::RegistryOptionStore store;
+    return store.read(name, defaultValue);
+}
+
+void ProgramServices::setRegistryValue(const QString& name, const QString& text)
+{
+    svc::writeUserValue(name, text);
+}
+
+std::unique_ptr<QObject> ProgramServices::createRecentFiles(QString* error)
+{
+    std::unique_ptr<QObject> component(registry::ClassRegistry::instance().create(QStringLiteral("Ricordo.CRCFiles"), nullptr, error));
+    if (component) {
+        component->setProperty("RootKey", static_cast<uint>(registry::HKEY_CURRENT_USER));
+        component->setProperty("RegistryPath", svc::kProgramKey);
+    }
+    return component;
 }
 
 QString ProgramServices::chooseFile(const FileDialogSetup& setup, QWidget* parent)

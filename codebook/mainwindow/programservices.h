@@ -22,9 +22,12 @@ public:
     int openDatabase(const QString& path, QWidget* parent) override;
     int openLastDatabase(const QString& path) override;
     void closeDatabase() override;
-    ViewTableRows views() const override;
+    QList<ViewRow> views() const override;
     int openFrmExplorerAtStart() const override;
     QStringList viewsWithoutTables() const override;
+    QVariant registryValue(const QString& name, const QVariant& defaultValue) const override;
+    void setRegistryValue(const QString& name, const QString& text) override;
+    std::unique_ptr<QObject> createRecentFiles(QString* error) override;
     QString chooseFile(const FileDialogSetup& setup, QWidget* parent) override;
     void handleError(const QString& tag, int number, const QString& description) override;
     void reportFailure(const QString& tag, const std::exception& failure) override;

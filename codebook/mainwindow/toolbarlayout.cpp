@@ -10,24 +10,22 @@ QStringList ToolbarLayout::keys() const
     return result;
 }
 
-QString fixedToolTip(const QString& key)
+QString fixedToolTip(const QString& key, const std::function<QString(const QString&)>& getText)
 {
-    static const QHash<QString, QString> tips{
-        {QStringLiteral("ODB"), QStringLiteral("Datenbank öffnen")},
-        {QStringLiteral("DBD"), QStringLiteral("Datenbankbeschreibung")},
-        {QStringLiteral("A"), QStringLiteral("Auswertung")},
-        {QStringLiteral("F"), QStringLiteral("Fragebogen")},
-        {QStringLiteral("SPSS"), QStringLiteral("SPSS Datensatz")},
-        {QStringLiteral("D"), QStringLiteral("Drucken")},
-        {QStringLiteral("E"), QStringLiteral("Erweiterte Suche")},
-        {QStringLiteral("V"), QStringLiteral("Variablenfenster")},
-        {QStringLiteral("VV"), QStringLiteral("Doppeltes Variablenfenster")},
-        {QStringLiteral("SCON"), QStringLiteral("ShowCards")},
-        {QStringLiteral("EL"), QStringLiteral("Englische Inhalte")},
-        {QStringLiteral("O"), QStringLiteral("Optionen")},
-        {QStringLiteral("H"), QStringLiteral("Hilfe")},
-    };
-    return tips.value(key);
+    if (key == QLatin1String("ODB")) return getText(QStringLiteral("Datenbank öffnen"));
+    if (key == QLatin1String("DBD")) return getText(QStringLiteral("Datenbankbeschreibung"));
+    if (key == QLatin1String("A")) return getText(QStringLiteral("Auswertung"));
+    if (key == QLatin1String("F")) return getText(QStringLiteral("Fragebogen"));
+    if (key == QLatin1String("SPSS")) return getText(QStringLiteral("SPSS Datensatz"));
+    if (key == QLatin1String("D")) return getText(QStringLiteral("Drucken"));
+    if (key == QLatin1String("E")) return getText(QStringLiteral("Erweiterte Suche"));
+    if (key == QLatin1String("V")) return getText(QStringLiteral("Variablenfenster"));
+    if (key == QLatin1String("VV")) return getText(QStringLiteral("Doppeltes Variablenfenster"));
+    if (key == QLatin1String("SCON")) return getText(QStringLiteral("ShowCards"));
+    if (key == QLatin1String("EL")) return getText(QStringLiteral("Englische Inhalte"));
+    if (key == QLatin1String("O")) return getText(QStringLiteral("Optionen"));
+    if (key == QLatin1String("H")) return getText(QStringLiteral("Hilfe"));
+    return {};
 }
 
 int viewKeyNumber(const QString& key, const QString& prefix)
@@ -41,10 +39,12 @@ int viewKeyNumber(const QString& key, const QString& prefix)
 ToolbarLayout buildToolbarLayout(const ToolbarInputs& in)
 {
     ToolbarLayout layout;
-    const auto text = [&](const QString& german) { return in.getText ? in.getText(german) : german; };
+    // Without a text table the German tool tips stand as they are.
+    const std::function<QString(const QString&)> germanText = [](const QString& german) { return german; };
     const auto separator = [&] { layout.buttons.append(ToolbarButton{true, {}, 0, {}, false, false}); };
     const auto fixed = [&](const QString& key, int picture) {
-        layout.buttons.append(ToolbarButton{false, key, picture, text(fixedToolTip(key)), false, false});
+        layout.buttons.append(ToolbarButton{false, key, picture, fixedToolTip(key, in.getText ? in.getText : germanText),
+                                            false, false});
     };
 
     const int n = static_cast<int>(in.views.size());

@@ -2,7 +2,7 @@
 // The layout of the main window's toolbar for a view table: the buttons in
 // order with their keys, pictures and tool tips, and the index table that
 // finds a button by its key.
-#include "viewrow.h"
+#include "dboptions.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +10,8 @@
 #include <functional>
 
 namespace vty::mainwindow {
+
+using services::ViewRow;
 
 struct ToolbarButton {
     bool separator = false;
@@ -32,7 +34,7 @@ struct ToolbarLayout {
 };
 
 struct ToolbarInputs {
-    ViewTableRows views; // the rows 1..NumberOfFrmExplorers
+    QList<ViewRow> views; // the rows of the tree types 1..NumberOfFrmExplorers
     int uiLanguage = 0;
     bool showCards = false;
     bool englishLanguage = false;
@@ -41,8 +43,9 @@ struct ToolbarInputs {
 
 ToolbarLayout buildToolbarLayout(const ToolbarInputs& inputs);
 
-// The German tool tip of a fixed key ("" for the view-table keys).
-QString fixedToolTip(const QString& key);
+// The tool tip of a fixed key through the text lookup ("" for the
+// view-table keys).
+QString fixedToolTip(const QString& key, const std::function<QString(const QString&)>& getText);
 
 // The tree type n of "EXPLn" / "DESCn" (0 when the key is not one).
 int viewKeyNumber(const QString& key, const QString& prefix);

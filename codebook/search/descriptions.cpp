@@ -62,7 +62,7 @@ DescriptionKind descriptionKind(int treeType, const ViewRow* row)
 {
     if (treeType == 0)
         return DescriptionKind::Database;
-    return row && isStudyTree(*row) ? DescriptionKind::Study : DescriptionKind::Category;
+    return row && row->isStudyTree() ? DescriptionKind::Study : DescriptionKind::Category;
 }
 
 std::vector<DescriptionEntry> readDescriptions(vty::dao::Database& database, DescriptionKind kind, const QString& table,
@@ -167,7 +167,7 @@ std::optional<int> shownRow(const DescriptionPosition& position, const std::vect
 std::optional<int> describedEntriesBefore(vty::dao::Database& database, const ViewRow& row, const QString& id,
                                           bool english)
 {
-    const DescriptionKind kind = isStudyTree(row) ? DescriptionKind::Study : DescriptionKind::Category;
+    const DescriptionKind kind = row.isStudyTree() ? DescriptionKind::Study : DescriptionKind::Category;
     const Columns c = columnsOf(kind, english);
     const QString sql =
         QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY [fid], [order] ASC;").arg(c.key, c.description, treeTable(row.table));

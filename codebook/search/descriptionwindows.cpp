@@ -34,7 +34,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
         }
         auto* window = new frmDocument(0);
         window->setWindowIcon(vty::browser::descriptionWindowIcon(0));
-        window->setWindowTitle(vty::tree::databaseDescriptionCaption(env.uiLanguage()));
+        window->refreshTexts();
         presentWindow(window);
         window->Form_Resize();
         return window;
@@ -42,7 +42,7 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
     const auto def = env.treeType(v);
     if (v < 1 || v > 9 || !def) {
         env.reportError(QStringLiteral("[Module1.ShowDescription]"), 9,
-                        QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)").arg(v));
+                        env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(v));
         return nullptr;
     }
     std::vector<QString> tags;
@@ -50,12 +50,12 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
         if (d->ltreetype() == v && !d->Tag().isEmpty())
             tags.push_back(d->Tag());
     auto* window = new frmDocument(v);
-    window->setIsStudy(def->isStudy());
+    window->setIsStudy(def->isStudyTree());
     window->setWindowIcon(vty::browser::descriptionWindowIcon(v));
     vty::tree::descriptionWindowCount().add(v);
     const int instance = vty::tree::nextInstanceNumber(tags);
     window->setTag(QString::number(instance));
-    window->setWindowTitle(vty::tree::descriptionCaption(env.uiLanguage(), *def, instance));
+    window->refreshTexts();
 
     // The entry of the node selected in the calling browser window, found
     // by its key.

@@ -46,7 +46,7 @@ frmDocument::frmDocument(int treeType, QWidget* parent) : QWidget(parent), m_tre
     vty::windows::OpenWindows::instance().add(this);
     Form_Resize();
     InitToolbar();
-    vty::services::SetCtrlProps(this);
+    vty::tree::browserEnvironment().localise(this);
     FillDescriptionForm(DescriptionPosition::first(), true);
 }
 
@@ -133,6 +133,19 @@ void frmDocument::setBEL(bool english)
 {
     m_english = english;
     m_englishButton->setChecked(english);
+}
+
+void frmDocument::refreshTexts()
+{
+    const auto& env = vty::tree::browserEnvironment();
+    if (m_treeType == 0) {
+        setWindowTitle(vty::tree::databaseDescriptionCaption(env.uiLanguage()));
+        return;
+    }
+    const auto row = env.treeType(m_treeType);
+    if (!row)
+        throw vty::ui::RuntimeError(vty::ui::err::SubscriptOutOfRange);
+    setWindowTitle(vty::tree::descriptionCaption(env.uiLanguage(), *row, m_tag.toInt()));
 }
 
 void frmDocument::setFixedFontButton(bool pressed)

@@ -4,7 +4,6 @@
 // with a chooser of the described entries, previous and next, the switch of
 // the contents language and the fixed-font switch. The window reads the
 // database at every fill and keeps only the key of the entry shown.
-#include "ctrlprops.h"
 #include "descriptions.h"
 #include "windowkinds.h"
 
@@ -18,7 +17,7 @@ class QToolBar;
 
 namespace vty::search {
 
-class frmDocument : public QWidget, public vty::windows::DescriptionWindow, public vty::services::DocumentTitles {
+class frmDocument : public QWidget, public vty::windows::DescriptionWindow {
     Q_OBJECT
 public:
     // Loads the window for the tree type (0: the database): lays it out,
@@ -27,11 +26,14 @@ public:
     explicit frmDocument(int treeType, QWidget* parent = nullptr);
     ~frmDocument() override;
 
-    // DescriptionWindow / DocumentTitles
+    // DescriptionWindow
     int ltreetype() const override { return m_treeType; }
     QString Tag() const override { return m_tag; }
     QTextEdit* txtText() override { return m_text; }
     void setFixedFontButton(bool pressed) override;
+    // The caption in the UI language: the database description, or the
+    // description name of the tree type and the instance number.
+    void refreshTexts() override;
 
     void setTag(const QString& tag) { m_tag = tag; }
     // The tree type is a study tree (read by the print dialog).

@@ -1,7 +1,6 @@
 #include "frmfind.h"
 
 #include "browserenvironment.h"
-#include "ctrlprops.h"
 #include "errhandler.h"
 #include "formnames.h"
 #include "framewindows.h"
@@ -122,11 +121,7 @@ public:
             showDatabasePathMessage(vty::tree::browserEnvironment());
             return FailureChoice::Abort;
         }
-        switch (vty::services::showStandardErrorBox(failure.number, failure.description)) {
-        case vty::ui::vbRetry: return FailureChoice::Retry;
-        case vty::ui::vbIgnore: return FailureChoice::Ignore;
-        default: return FailureChoice::Abort;
-        }
+        return vty::services::showStandardErrorBox(failure);
     }
 
 private:
@@ -147,7 +142,7 @@ frmFind::frmFind(QWidget* parent) : QWidget(parent)
     theWindow() = this;
 
     setWindowIcon(searchWindowIcon());
-    vty::services::SetCtrlProps(this);
+    vty::tree::browserEnvironment().localise(this);
     for (QCheckBox* box : m_boxes)
         box->setChecked(true);
     m_connectorChoice = -1;
@@ -396,7 +391,7 @@ void frmFind::cmd_Find_Click()
         m_summary->clear();
         Host host(*this);
         SearchPasses passes(env.database(), viewRowsOf(env), env.uiLanguage(),
-                            [&env](const QString& german) { return env.getText(german); });
+                            {env.getText(QStringLiteral("Variablen")), env.getText(QStringLiteral("(abgebrochen)"))});
         passes.run(host);
         if (host.gone())
             return;

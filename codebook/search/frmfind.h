@@ -6,6 +6,7 @@
 // only hides it; it keeps its terms, scope, hits and summary until the
 // database is closed. A double click on a hit opens it.
 #include "searchpasses.h"
+#include "windowkinds.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +25,7 @@ namespace vty::search {
 
 class HitListModel;
 
-class frmFind : public QWidget {
+class frmFind : public QWidget, public vty::windows::RelocalisedWindow {
     Q_OBJECT
 public:
     // Loads the window: every scope box ticked, the language from the option
@@ -56,8 +57,8 @@ public:
     void cmd_Close_Click();
     // Opens the selected hit.
     void lvListView_DblClick();
-    // The texts composed from the view table, in the UI language now.
-    void refreshTexts();
+    // The tree types' names beside the scope rows, in the UI language now.
+    void refreshTexts() override;
 
     // For tests and the hit opener.
     QLineEdit* txtFind() const { return m_terms[0]; }

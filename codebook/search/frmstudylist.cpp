@@ -1,7 +1,6 @@
 #include "frmstudylist.h"
 
 #include "browserenvironment.h"
-#include "ctrlprops.h"
 #include "dao.h"
 #include "documentopener.h"
 #include "errhandler.h"
@@ -108,7 +107,7 @@ void frmStudyList::Form_Load()
             const auto row = env.treeType(t);
             if (!row)
                 break;
-            if (!isStudyTree(*row))
+            if (!row->isStudyTree())
                 continue;
             step([&] {
                 for (const StudyDocumentRow& document :
@@ -120,7 +119,7 @@ void frmStudyList::Form_Load()
         }
     }
     if (!ended)
-        vty::services::SetCtrlProps(this);
+        vty::tree::browserEnvironment().localise(this);
     vty::ui::MousePointer::setDefault();
 }
 

@@ -1,7 +1,8 @@
 #include "hitopener.h"
 
 #include "browserenvironment.h"
-#include "browsertarget.h"
+#include "browserwindows.h"
+#include "frmexplorer.h"
 #include "dao.h"
 #include "descriptions.h"
 #include "descriptionwindows.h"
@@ -16,7 +17,9 @@
 #include "runtimeerror.h"
 #include "searchtext.h"
 #include "waitcursor.h"
+#include "twips.h"
 #include "windowbook.h"
+#include "windowkinds.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
@@ -32,6 +35,45 @@ constexpr int kTileSideBySide = 2;
 int tagNumber(const QString& tag)
 {
     return tag.trimmed().toInt(); // an empty tag counts as 0
+}
+
+using vty::windows::BrowserWindow;
+
+QWidget* firstBrowserWindow(int treeType)
+{
+    const auto windows = vty::browser::browserWindowsOfType(treeType);
+    return windows.empty() ? nullptr : windows.front();
+}
+
+// Opens a browser window of the tree type and finds it again by its number
+// (the count of open windows of the type); null when it is not there.
+QWidget* openBrowserWindowOfType(int treeType)
+{
+    vty::browser::OpenBrowserWindow(treeType);
+    const int number = vty::tree::browserWindowCount().count(treeType);
+    for (vty::browser::frmExplorer* window : vty::browser::browserWindowsOfType(treeType))
+        if (tagNumber(window->Tag()) == number)
+            return window;
+    return nullptr;
+}
+
+// One pane turned on, as the main window's one-pane command does for the
+// active window, split at half the window's outer width.
+void showOnePane(QWidget* form, BrowserWindow& browser)
+{
+    auto* frame = vty::windows::mainFrame();
+    if (frame && frame->activeChild() == form) {
+        frame->mnu1VarWindow_Click();
+    } else {
+        browser.setLVarWindow(1);
+        if (frame)
+            frame->setPaneButtons(1);
+    }
+    browser.setPaneLeft(1, 0);
+    browser.setPaneLeft(2, vty::browser::kOffScreen);
+    const QWidget* outer = form->parentWidget() ? form->parentWidget() : form;
+    double half = vty::browser::pixelsToTwips(outer->width()) / 2;
+    browser.SizeControls(half, 2);
 }
 
 frmDocument* firstDescriptionWindow(int treeType)
@@ -110,41 +152,44 @@ bool openDescriptionHit(frmDocument& window, const SearchHitKey& key, const HitT
 
 // Steps E1..E12: a name or variable hit. False when the node is gone (the
 // message is shown and nothing is arranged).
-bool openBrowserHit(BrowserTarget& target, const SearchHitKey& key, const HitTerms& terms)
+bool openBrowserHit(QWidget* form, BrowserWindow& browser, const SearchHitKey& key, const HitTerms& terms)
 {
     auto& env = vty::tree::browserEnvironment();
     const QString nodeKey = key.nodeKey();
-    if (!target.hasNode(nodeKey)) {
+    if (!browser.hasNode(nodeKey)) {
         vty::ui::msgBox(env.getText(
             QStringLiteral("Element nicht gefunden. Vielleicht wurde es in der Zwischenzeit gelöscht oder verschoben.")));
         vty::ui::MousePointer::setDefault();
         return false;
     }
-    target.revealNode(nodeKey);
-    activateWindow(target.form());
-    restoreIfMinimised(target.form());
-    target.showNodeList(nodeKey, false);
+    browser.selectNode(nodeKey);
+    browser.focusTree();
+    activateWindow(form);
+    restoreIfMinimised(form);
+    browser.Update_Listview(nodeKey, false);
     if (key.kind == HitKind::Name)
         return true;
 
-    target.clearListSelection();
+    browser.clearListSelection();
+    const QList<vty::windows::VariableListItem> items = browser.listItems();
     int found = -1;
-    for (int row = 0; row < target.listCount() && found < 0; ++row)
-        if (target.listRow(row).value(0).compare(key.variable, Qt::CaseInsensitive) == 0)
+    for (int row = 0; row < items.size() && found < 0; ++row)
+        if (items[row].variable.compare(key.variable, Qt::CaseInsensitive) == 0)
             found = row;
     if (found < 0)
         return true;
-    target.selectListRow(found);
-    if (target.paneCount() == 0)
-        target.showOnePane();
-    if (const auto english = chosenEnglish(terms.languagePosition); english && *english != target.englishContents())
-        target.setEnglishContents(*english);
-    target.showSelectedVariable();
-    target.focusList();
+    browser.selectListItem(found);
+    if (browser.lVarWindow() == 0)
+        showOnePane(form, browser);
+    if (const auto english = chosenEnglish(terms.languagePosition); english && *english != browser.bEL())
+        browser.setBEL(*english);
+    browser.showSelectedListItem();
+    browser.ensureCurrentListItemVisible();
+    browser.focusList();
     // Both panes' question texts get the colours (the second pane may be
     // out of sight); both get the selection.
-    QTextEdit* first = target.questionText(1);
-    QTextEdit* second = target.questionText(2);
+    QTextEdit* first = browser.questionText(1);
+    QTextEdit* second = browser.questionText(2);
     markTerms({second, first}, {first, second}, terms);
     first->setFocus();
     return true;
@@ -209,8 +254,8 @@ void openSearchHit(const std::optional<QString>& key, const HitTerms& terms, QWi
             QWidget* form = firstBrowserWindow(t);
             if (!form)
                 form = openBrowserWindowOfType(t);
-            const auto target = browserTarget(form);
-            if (!target || !openBrowserHit(*target, *decoded, terms)) {
+            auto* browser = vty::windows::formAs<BrowserWindow>(form);
+            if (!browser || !openBrowserHit(form, *browser, *decoded, terms)) {
                 vty::ui::MousePointer::setDefault();
                 return;
             }

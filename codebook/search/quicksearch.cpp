@@ -1,10 +1,11 @@
 #include "quicksearch.h"
 
 #include "browserenvironment.h"
-#include "browsertarget.h"
+#include "windowkinds.h"
 #include "findnext.h"
 #include "formnames.h"
 #include "messagebox.h"
+#include "openwindows.h"
 #include "searchmessages.h"
 #include "sharedstate.h"
 
@@ -14,8 +15,10 @@ namespace vty::search {
 
 namespace {
 
+using vty::windows::BrowserWindow;
+
 struct Target {
-    std::unique_ptr<BrowserTarget> browser;
+    BrowserWindow* browser = nullptr;
     FindTarget where = FindTarget::Nothing;
 };
 
@@ -24,20 +27,19 @@ Target targetOf(QWidget* activeChild)
     Target target;
     if (!activeChild || activeChild->objectName() != vty::windows::kFrmExplorer)
         return target;
-    target.browser = browserTarget(activeChild);
-    target.where = findTarget(target.browser != nullptr, target.browser ? target.browser->focusedControl() : QString());
+    target.browser = vty::windows::formAs<BrowserWindow>(activeChild);
+    target.where = findTarget(target.browser != nullptr, target.browser ? target.browser->activeControlName() : QString());
     return target;
 }
 
 void reportNoFurther(const QString& text)
 {
     const auto& env = vty::tree::browserEnvironment();
-    vty::ui::msgBox(env.getText(QStringLiteral("Keine weiteren Elemente mit")) + QLatin1Char(' ') + text
-                        + env.getText(QStringLiteral(" gefunden!")),
+    vty::ui::msgBox(env.getText(QStringLiteral("Keine weiteren Elemente mit %1 gefunden!")).arg(text),
                     vty::ui::vbExclamation);
 }
 
-void findInTree(BrowserTarget& browser, const QString& text)
+void findInTree(BrowserWindow& browser, const QString& text)
 {
     const QStringList keys = browser.nodeKeys();
     if (keys.isEmpty())
@@ -46,7 +48,7 @@ void findInTree(BrowserTarget& browser, const QString& text)
     qsizetype from = selected ? keys.indexOf(*selected) : -1;
     if (from < 0) {
         // No node selected: the first one is, and the search begins after it.
-        browser.revealNode(keys.front());
+        browser.selectNode(keys.front());
         from = 0;
     }
     std::vector<QStringList> rows;
@@ -55,26 +57,29 @@ void findInTree(BrowserTarget& browser, const QString& text)
         rows.push_back({browser.nodeText(key)});
     if (const auto match = nextMatch(rows, static_cast<int>(from), text)) {
         const QString& key = keys[*match];
-        browser.revealNode(key);
-        browser.showNodeList(key, true);
+        browser.selectNode(key);
+        browser.Update_Listview(key, true);
     } else {
         reportNoFurther(text);
-        browser.revealNode(browser.selectedNodeKey().value_or(keys.front()));
     }
+    browser.focusTree();
 }
 
-void findInList(BrowserTarget& browser, const QString& text)
+void findInList(BrowserWindow& browser, const QString& text)
 {
-    const QList<int> selected = browser.selectedListRows();
-    const int from = selected.isEmpty() ? -1 : selected.back();
-    browser.clearListSelection();
+    const QList<vty::windows::VariableListItem> items = browser.listItems();
+    int from = -1;
     std::vector<QStringList> rows;
-    rows.reserve(static_cast<size_t>(browser.listCount()));
-    for (int row = 0; row < browser.listCount(); ++row)
-        rows.push_back(browser.listRow(row));
+    rows.reserve(static_cast<size_t>(items.size()));
+    for (int row = 0; row < items.size(); ++row) {
+        if (items[row].selected)
+            from = row;
+        rows.push_back(items[row].texts);
+    }
+    browser.clearListSelection();
     if (const auto match = nextMatch(rows, from, text)) {
-        browser.selectListRow(*match);
-        browser.showSelectedVariable();
+        browser.selectListItem(*match);
+        browser.showSelectedListItem();
     } else {
         reportNoFurther(text);
     }
@@ -103,7 +108,7 @@ void mnuSuchen_Click(QWidget* activeChild)
     if (target.where == FindTarget::Nothing)
         return;
     const auto& env = vty::tree::browserEnvironment();
-    const auto row = env.treeType(target.browser->treeType());
+    const auto row = env.treeType(target.browser->ltreetype());
     const QString title =
         quickSearchTitle(target.where, env.uiLanguage(), row ? row->name : QString(), row ? row->nameEnglish : QString(),
                          env.getText(QStringLiteral("In Variablen suchen")));

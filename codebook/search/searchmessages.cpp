@@ -11,22 +11,11 @@
 
 namespace vty::search {
 
-namespace {
-
-// "nicht gefunden!" shares its row of the text table with " nicht gefunden! ",
-// whose English keeps blanks at both ends; here it stands between blanks.
-QString notFound(const vty::tree::BrowserEnvironment& env)
-{
-    return env.getText(QStringLiteral("nicht gefunden!")).trimmed();
-}
-
-} // namespace
-
 QString databasePathMessage(const vty::tree::BrowserEnvironment& env)
 {
     const auto& options = vty::services::options();
-    return env.getText(QStringLiteral("Pfad zur Datenbank")) + QLatin1Char(' ') + options.DatabasePath
-        + QLatin1Char('\\') + options.DatabaseName + QLatin1Char(' ') + notFound(env)
+    return env.getText(QStringLiteral("Pfad zur Datenbank %1 nicht gefunden!"))
+               .arg(options.DatabasePath + QLatin1Char('\\') + options.DatabaseName)
         + QStringLiteral("\r\n") + env.getText(QStringLiteral("Geben Sie in den Optionen den korrekten Pfad an."));
 }
 
@@ -38,38 +27,32 @@ void showDatabasePathMessage(const vty::tree::BrowserEnvironment& env)
 
 QString fileNotFoundMessage(const vty::tree::BrowserEnvironment& env, const QString& path)
 {
-    return env.getText(QStringLiteral("Datei")) + QLatin1Char(' ') + path + QLatin1Char(' ') + notFound(env);
+    return env.getText(QStringLiteral("Datei %1 nicht gefunden!")).arg(path);
 }
 
 QString cannotOpenMessage(const vty::tree::BrowserEnvironment& env, const QString& path)
 {
-    return env.getText(QStringLiteral("Datei")) + QLatin1Char(' ') + path + QLatin1Char(' ')
-        + env.getText(QStringLiteral("konnte nicht geöffnet werden."));
+    return env.getText(QStringLiteral("Datei %1 konnte nicht geöffnet werden.")).arg(path);
 }
 
 bool runWindowStep(const std::function<void()>& step)
 {
     for (;;) {
-        int number = 0;
-        QString description;
+        vty::services::CaughtError failure;
         try {
             step();
             return true;
-        } catch (const vty::dao::DaoError& error) {
-            number = error.number();
-            description = error.description();
-        } catch (const vty::ui::RuntimeError& error) {
-            number = error.number();
-            description = error.description();
+        } catch (const std::exception& error) {
+            failure = vty::services::describeFailure(error);
         }
-        if (isUnreachableDatabase(number)) {
+        if (isUnreachableDatabase(failure.number)) {
             showDatabasePathMessage(vty::tree::browserEnvironment());
             return false;
         }
-        switch (vty::services::showStandardErrorBox(number, description)) {
-        case vty::ui::vbRetry: continue;
-        case vty::ui::vbIgnore: return true;
-        default: vty::ui::MousePointer::setDefault(); return false;
+        switch (vty::services::showStandardErrorBox(failure)) {
+        case vty::services::ErrorChoice::Retry: continue;
+        case vty::services::ErrorChoice::Ignore: return true;
+        case vty::services::ErrorChoice::Abort: vty::ui::MousePointer::setDefault(); return false;
         }
     }
 }

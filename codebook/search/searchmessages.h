@@ -11,7 +11,7 @@ class BrowserEnvironment;
 namespace vty::search {
 
 // "Pfad zur Datenbank <DatabasePath>\<DatabaseName> nicht gefunden!" and the
-// hint to correct the options, on two lines.
+// hint to correct the options, on two lines (in the UI language).
 QString databasePathMessage(const vty::tree::BrowserEnvironment& env);
 void showDatabasePathMessage(const vty::tree::BrowserEnvironment& env);
 // "Datei <path> nicht gefunden!"

@@ -38,9 +38,8 @@ bool isUnreachableDatabase(int number)
     return number == vty::ui::err::ObjectNotSet || number == vty::dao::err::InvalidPath;
 }
 
-SearchPasses::SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, int uiLanguage,
-                           std::function<QString(const QString&)> getText)
-    : m_database(std::move(database)), m_views(std::move(views)), m_uiLanguage(uiLanguage), m_getText(std::move(getText))
+SearchPasses::SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, int uiLanguage, Texts texts)
+    : m_database(std::move(database)), m_views(std::move(views)), m_uiLanguage(uiLanguage), m_texts(std::move(texts))
 {
 }
 
@@ -65,7 +64,7 @@ SearchPasses::Outcome SearchPasses::run(SearchHost& host)
         if (result == TableResult::Aborted)
             return Outcome::Aborted;
         if (result == TableResult::Stopped) {
-            m_summary.markStopped(m_getText(QStringLiteral("(abgebrochen)")));
+            m_summary.markStopped(m_texts.stopped);
             host.showSummary(m_summary.text());
             return Outcome::Stopped;
         }
@@ -104,7 +103,7 @@ SearchPasses::Outcome SearchPasses::run(SearchHost& host)
             return Outcome::Aborted;
         Table table;
         table.tableName = QStringLiteral("tkey_Variable");
-        table.displayName = m_getText(QStringLiteral("Variablen"));
+        table.displayName = m_texts.variables;
         table.statement = [](const SearchRequest& request) { return std::optional(variableStatement(request)); };
         table.hit = [this](const vty::dao::Recordset& rs, const SearchRequest& request) {
             SearchHitKey key;
@@ -136,10 +135,8 @@ bool SearchPasses::attempt(SearchHost& host, const std::function<void()>& step, 
         try {
             step();
             return true;
-        } catch (const vty::dao::DaoError& error) {
-            failure = {error.number(), error.description()};
-        } catch (const vty::ui::RuntimeError& error) {
-            failure = {error.number(), error.description()};
+        } catch (const std::exception& error) {
+            failure = vty::services::describeFailure(error);
         }
         switch (host.failed(failure)) {
         case FailureChoice::Retry: continue;
@@ -194,7 +191,7 @@ bool SearchPasses::readStudyLetters(SearchHost& host)
     QHash<QString, QChar> letters;
     for (int t = 1; t <= static_cast<int>(m_views.size()); ++t) {
         const ViewRow& row = m_views[static_cast<size_t>(t - 1)];
-        if (!isStudyTree(row))
+        if (!row.isStudyTree())
             continue;
         const QString table = QStringLiteral("tkey_") + row.table;
         bool aborted = false;

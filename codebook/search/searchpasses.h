@@ -5,6 +5,7 @@
 // each table the summary gets the table's count. The window behind
 // SearchHost lets pending events run between rows, so its Stop button ends
 // a running search after the current row.
+#include "errhandler.h"
 #include "hitkey.h"
 #include "searchrequest.h"
 
@@ -46,12 +47,10 @@ private:
 };
 
 // A failure while a table is searched (a statement that cannot be opened,
-// a missing table, a database that went away): its number and text.
-struct SearchFailure {
-    int number = 0;
-    QString description;
-};
-enum class FailureChoice { Abort, Retry, Ignore };
+// a missing table, a database that went away) is the services' CaughtError;
+// the user answers it with an ErrorChoice.
+using SearchFailure = vty::services::CaughtError;
+using FailureChoice = vty::services::ErrorChoice;
 
 // The database could not be reached at all: no database open (91) or an
 // invalid path (3044). The window then names the database path.
@@ -78,10 +77,16 @@ class SearchPasses {
 public:
     enum class Outcome { Finished, Stopped, Aborted };
 
-    // The tree types 1..N of the view table; getText translates "Variablen"
-    // and "(abgebrochen)"; uiLanguage picks the tables' display names.
-    SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, int uiLanguage,
-                 std::function<QString(const QString&)> getText);
+    // The texts of the summary in the UI language: the variable table's
+    // name ("Variablen") and the mark of a stopped search ("(abgebrochen)").
+    struct Texts {
+        QString variables;
+        QString stopped;
+    };
+
+    // The tree types 1..N of the view table; uiLanguage picks the tables'
+    // display names.
+    SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, int uiLanguage, Texts texts);
 
     Outcome run(SearchHost& host);
 
@@ -108,7 +113,7 @@ private:
     std::shared_ptr<vty::dao::Database> m_database;
     ViewRows m_views;
     int m_uiLanguage = 0;
-    std::function<QString(const QString&)> m_getText;
+    Texts m_texts;
     SearchSummary m_summary;
     std::optional<QHash<QString, QChar>> m_studyLetters; // by case-folded study number
 };

@@ -50,7 +50,7 @@ QString likePattern(const QString& term)
 
 QString treeField(const ViewRow& row, bool descriptions, bool english)
 {
-    if (isStudyTree(row)) {
+    if (row.isStudyTree()) {
         if (descriptions)
             return english ? QStringLiteral("dt_EnStudyDescription") : QStringLiteral("dt_StudyDescription");
         return english ? QStringLiteral("dt_EnStudyTitle") : QStringLiteral("dt_StudyTitle");
@@ -65,7 +65,7 @@ std::optional<SearchStatement> treeStatement(const ViewRow& row, bool descriptio
     const QString table = QStringLiteral("tkey_") + row.table;
     if (!vty::dao::isPlainIdentifier(table))
         return std::nullopt;
-    const QString id = isStudyTree(row) ? QStringLiteral("id_StudyNo") : QStringLiteral("id");
+    const QString id = row.isStudyTree() ? QStringLiteral("id_StudyNo") : QStringLiteral("id");
     const QString field = treeField(row, descriptions, request.english());
     SearchStatement statement;
     statement.sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1;")

@@ -1,9 +1,11 @@
 #include "ctrlprops.h"
 
-#include "dboptions.h"
 #include "errhandler.h"
+#include "formcontrols.h"
 #include "messagebox.h"
+#include "openwindows.h"
 #include "waitcursor.h"
+#include "windowkinds.h"
 #include "programinfo.h"
 #include "systemdb.h"
 #include "texttable.h"
@@ -18,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,7 +39,6 @@ namespace vty::services {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kTwipsPerPixel = 15;
 
 struct CtrlRow {
     QString type;
@@ -57,8 +57,8 @@ public:
     bool load(SystemDatabase& db, const QString& form, bool english)
     {
         const QString column = english ? QStringLiteral("Englisch") : QStringLiteral("Deutsch");
-        const auto rows = db.query(QStringLiteral("SELECT CtrlTyp, CtrlName, \"Index\", Property, %1 FROM tblStat "
-                                                  "WHERE FormName = ? ORDER BY rowid")
+        const auto rows = db.query(QStringLiteral("SELECT CtrlTyp, CtrlName, [Index], Property, %1 FROM tblStat "
+                                                  "WHERE FormName = ? ORDER BY ID")
                                        .arg(column),
                                    {form});
         if (!rows)
@@ -119,40 +119,9 @@ private:
     QTextStream m_stream;
 };
 
-bool noLocalise(const QObject* object) { return object->property("vtyNoLocalise").toBool(); }
-
-std::optional<int> arrayIndex(const QObject* object)
-{
-    const QVariant index = object->property("ctrlIndex");
-    if (!index.isValid())
-        return std::nullopt;
-    return index.toInt();
-}
-
 QString traceName(const QString& name, std::optional<int> index)
 {
     return index ? QStringLiteral("%1(%2)").arg(name).arg(*index) : name;
-}
-
-bool isFormName(const QString& name) { return name.startsWith(QLatin1String("frm"), Qt::CaseInsensitive); }
-
-// The window a control belongs to (child windows inside a frame are windows
-// of their own).
-const QWidget* owningForm(const QWidget* widget)
-{
-    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
-        if (w->isWindow() || isFormName(w->objectName()))
-            return w;
-    return nullptr;
-}
-
-template <typename T> QList<T*> controlsOf(QWidget* form)
-{
-    QList<T*> owned;
-    for (T* control : form->findChildren<T*>())
-        if (owningForm(control) == form && !noLocalise(control))
-            owned << control;
-    return owned;
 }
 
 class Pass {
@@ -215,14 +184,14 @@ private:
 
     void menus()
     {
-        for (QMenuBar* bar : controlsOf<QMenuBar>(m_form))
+        for (QMenuBar* bar : localisedControlsOf<QMenuBar>(m_form))
             menuActions(bar->actions());
     }
 
     template <typename T, typename Get, typename Set>
     void simple(const QString& type, Get get, Set set, bool emptyWithoutRow = false, bool trace = true)
     {
-        for (T* control : controlsOf<T>(m_form)) {
+        for (T* control : localisedControlsOf<T>(m_form)) {
             const auto index = arrayIndex(control);
             if (trace)
                 m_trace.line(traceName(control->objectName(), index) + QLatin1Char('=') + get(control));
@@ -241,7 +210,7 @@ private:
 
     void toolbars()
     {
-        for (QToolBar* bar : controlsOf<QToolBar>(m_form)) {
+        for (QToolBar* bar : localisedControlsOf<QToolBar>(m_form)) {
             int position = 0; // separators are buttons of their own and count
             for (QAction* action : bar->actions()) {
                 ++position;
@@ -256,7 +225,7 @@ private:
 
     void commandButtons()
     {
-        for (QAbstractButton* button : controlsOf<QAbstractButton>(m_form)) {
+        for (QAbstractButton* button : localisedControlsOf<QAbstractButton>(m_form)) {
             const bool command = qobject_cast<QPushButton*>(button)
                 || (qobject_cast<QToolButton*>(button) && !qobject_cast<QToolBar*>(button->parentWidget()));
             if (!command)
@@ -273,7 +242,7 @@ private:
 
     void tabs(const QString& type, bool alsoStrips)
     {
-        for (QTabWidget* tabs : controlsOf<QTabWidget>(m_form))
+        for (QTabWidget* tabs : localisedControlsOf<QTabWidget>(m_form))
             for (int tab = 0; tab < tabs->count(); ++tab) {
                 m_trace.line(traceName(tabs->objectName(), tab) + QLatin1Char('=') + tabs->tabText(tab));
                 if (const CtrlRow* row = m_texts.find(type, tabs->objectName(), tab))
@@ -281,7 +250,7 @@ private:
             }
         if (!alsoStrips)
             return;
-        for (QTabBar* strip : controlsOf<QTabBar>(m_form)) {
+        for (QTabBar* strip : localisedControlsOf<QTabBar>(m_form)) {
             if (qobject_cast<QTabWidget*>(strip->parentWidget()))
                 continue;
             for (int tab = 1; tab <= strip->count(); ++tab) {
@@ -300,13 +269,7 @@ private:
 
     void listViews()
     {
-        for (QTreeWidget* list : controlsOf<QTreeWidget>(m_form)) {
-            auto* owner = dynamic_cast<VariableListOwner*>(m_form);
-            if (owner && sameWord(formName(), QStringLiteral("frmExplorer"))
-                && list->objectName() == QLatin1String("lvListView")) {
-                variableList(list, owner->bELTree());
-                continue;
-            }
+        for (QTreeWidget* list : localisedControlsOf<QTreeWidget>(m_form)) {
             QTreeWidgetItem* header = list->headerItem();
             for (int column = 1; column <= list->columnCount(); ++column) {
                 m_trace.line(traceName(list->objectName(), column) + QLatin1Char('=') + header->text(column - 1));
@@ -316,26 +279,9 @@ private:
         }
     }
 
-    static void variableList(QTreeWidget* list, bool englishTree)
-    {
-        const std::vector<ListHeader> headers = variableListHeaders(englishTree);
-        const bool existing = list->columnCount() > 1 || !list->headerItem()->text(0).isEmpty();
-        if (!existing)
-            list->setColumnCount(static_cast<int>(headers.size()));
-        QTreeWidgetItem* header = list->headerItem();
-        for (int column = 0; column < static_cast<int>(headers.size()) && column < list->columnCount(); ++column) {
-            const ListHeader& h = headers[static_cast<size_t>(column)];
-            header->setText(column, h.text);
-            if (!existing) {
-                header->setData(column, Qt::UserRole, h.key);
-                list->setColumnWidth(column, h.widthTwips / kTwipsPerPixel);
-            }
-        }
-    }
-
     void comboBoxes()
     {
-        for (QComboBox* combo : controlsOf<QComboBox>(m_form)) {
+        for (QComboBox* combo : localisedControlsOf<QComboBox>(m_form)) {
             if (combo->property("Tag").toString() == QLatin1String("user_defined"))
                 continue;
             combo->clear();
@@ -401,26 +347,6 @@ void SetCtrlProps(QWidget* form)
     vty::ui::MousePointer::setDefault();
 }
 
-std::vector<ListHeader> variableListHeaders(bool englishTree)
-{
-    const bool german = UILanguage == 0;
-    std::vector<ListHeader> headers{
-        {QStringLiteral("VN"), QStringLiteral("Variable"), 850},
-        {QStringLiteral("SN"), german ? QStringLiteral("Studie") : QStringLiteral("Study"), 850}};
-    const DatabaseOptions& options = databaseOptions();
-    if (options.ShowVarGroupInfo)
-        headers.push_back({QStringLiteral("WE"), german ? options.VarGroupInfoName : options.VarGroupInfoNameEnglish, 850});
-    headers.push_back({QStringLiteral("SY"), german ? QStringLiteral("Jahr") : QStringLiteral("Year"), 850});
-    const ListHeader english{QStringLiteral("EL"),
-                             german ? QStringLiteral("Label (Englisch)") : QStringLiteral("Label (English)"), 4000};
-    const ListHeader original{
-        QStringLiteral("VL"), german ? QStringLiteral("Label (Originalsprache)") : QStringLiteral("Label (Original Language)"),
-        4000};
-    headers.push_back(englishTree ? english : original);
-    headers.push_back(englishTree ? original : english);
-    return headers;
-}
-
 QStringList missingControlTexts(QWidget* form, const QString& systemDatabase)
 {
     SystemDatabase db;
@@ -447,14 +373,14 @@ QStringList missingControlTexts(QWidget* form, const QString& systemDatabase)
                 menus(action->menu()->actions());
         }
     };
-    for (QMenuBar* bar : controlsOf<QMenuBar>(form))
+    for (QMenuBar* bar : localisedControlsOf<QMenuBar>(form))
         menus(bar->actions());
-    for (QLabel* label : controlsOf<QLabel>(form))
+    for (QLabel* label : localisedControlsOf<QLabel>(form))
         need(QStringLiteral("Label"), label->objectName(), arrayIndex(label));
-    for (QComboBox* combo : controlsOf<QComboBox>(form))
+    for (QComboBox* combo : localisedControlsOf<QComboBox>(form))
         if (combo->property("Tag").toString() != QLatin1String("user_defined"))
             need(QStringLiteral("ComboBox"), combo->objectName(), 1);
-    for (QAbstractButton* button : controlsOf<QAbstractButton>(form)) {
+    for (QAbstractButton* button : localisedControlsOf<QAbstractButton>(form)) {
         if (qobject_cast<QToolBar*>(button->parentWidget()))
             continue;
         const QString type = qobject_cast<QCheckBox*>(button)     ? QStringLiteral("CheckBox")
@@ -463,235 +389,38 @@ QStringList missingControlTexts(QWidget* form, const QString& systemDatabase)
         if (!button->text().isEmpty() || !button->toolTip().isEmpty())
             need(type, button->objectName(), arrayIndex(button));
     }
-    for (QGroupBox* group : controlsOf<QGroupBox>(form))
+    for (QGroupBox* group : localisedControlsOf<QGroupBox>(form))
         if (!group->title().isEmpty())
             need(QStringLiteral("Frame"), group->objectName(), arrayIndex(group));
-    for (QTabWidget* tabs : controlsOf<QTabWidget>(form))
+    for (QTabWidget* tabs : localisedControlsOf<QTabWidget>(form))
         for (int tab = 0; tab < tabs->count(); ++tab)
             if (!tabs->tabText(tab).isEmpty() && !german.find(QStringLiteral("TabStrip"), tabs->objectName(), tab))
                 need(QStringLiteral("SSTab"), tabs->objectName(), tab);
     return missing;
 }
 
-namespace {
-std::function<QList<QWidget*>()> g_loadedFormsProvider;
-} // namespace
-
-void setLoadedFormsProvider(std::function<QList<QWidget*>()> provider) { g_loadedFormsProvider = std::move(provider); }
-
-QList<QWidget*> loadedForms()
-{
-    if (g_loadedFormsProvider)
-        return g_loadedFormsProvider();
-    QList<QWidget*> forms;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (!isFormName(widget->objectName()))
-            continue;
-        if (widget->isWindow() || qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
-            forms << widget;
-    }
-    std::sort(forms.begin(), forms.end(), [](QWidget* a, QWidget* b) { return a->objectName() < b->objectName(); });
-    return forms;
-}
-
-namespace {
-
-void retitle(QWidget* form)
-{
-    const bool german = UILanguage == 0;
-    const CViewTable& views = viewTable();
-    const QString upper = form->objectName().toUpper();
-    if (upper == QLatin1String("FRMEXPLORER")) {
-        auto* explorer = dynamic_cast<ExplorerTitles*>(form);
-        if (!explorer)
-            return;
-        const int row = explorer->ltreetype();
-        const QString name = views.cell(row, german ? ViewName : ViewNameEnglish);
-        const QString prefix = german ? GetText(QStringLiteral("Alle ")) : GetText(QStringLiteral("All "));
-        const QString suffix = german ? (explorer->bELTree() ? QStringLiteral(" (Englisch)") : QStringLiteral(" (Originalsprache)"))
-                                      : (explorer->bELTree() ? QStringLiteral(" (English)") : QStringLiteral(" (Original Language)"));
-        explorer->setTitleLine(prefix + name + suffix);
-        form->setWindowTitle(name + QLatin1Char(' ') + explorer->Tag());
-        explorer->setRootNodeText(name);
-    } else if (upper == QLatin1String("FRMDOCUMENT")) {
-        auto* document = dynamic_cast<DocumentTitles*>(form);
-        if (!document)
-            return;
-        const int row = document->ltreetype();
-        if (row == 0)
-            form->setWindowTitle(german ? QStringLiteral("Datenbankbeschreibung") : QStringLiteral("Database Description"));
-        else
-            form->setWindowTitle(views.cell(row, german ? ViewDescName : ViewDescNameEnglish) + QLatin1Char(' ')
-                                 + document->Tag());
-    }
-}
-
-} // namespace
-
 void RefreshForms()
 {
     vty::ui::MousePointer::setHourglass();
     const QString database = systemTextsPath();
-    for (QWidget* form : loadedForms()) {
-        CCtrl ctrl;
-        ctrl.setDatabaseName(database);
-        ctrl.setCurrentForm(form);
-        ctrl.SetControlProps();
-        retitle(form);
-        if (ctrl.Status() != 0) {
-            vty::ui::MousePointer::setDefault();
-            vty::ui::msgBox(ctrl.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CCtrlObject"));
-        }
-    }
-    vty::ui::MousePointer::setDefault();
-}
-
-int CCtrl::UpdateTblStat()
-{
-    ErrTag tag(QStringLiteral("[CCtrl.UpdateTblStat]"));
-    SystemDatabase db;
-    if (!db.open(m_databaseName, true)) {
-        fail(QStringLiteral("The Database ") + m_databaseName + kCrLf + QStringLiteral("could not be opened!"));
-        return 0;
-    }
-    int updated = 0;
-    const auto rows = db.query(QStringLiteral("SELECT rowid, FormName, CtrlTyp, CtrlName, \"Index\", Property FROM tblStat ORDER BY rowid"));
-    if (!rows) {
-        ErrHandler().HandleError(3078, standardErrorDescription(3078));
-    } else {
-        for (const SqlRow& row : *rows) {
-            const bool noIndex = !row[4].isValid();
-            const QString sql = QStringLiteral("SELECT englisch FROM tblstatneu WHERE formname = ? AND ctrltyp = ? "
-                                               "AND ctrlname = ? AND ")
-                + (noIndex ? QStringLiteral("property = ?") : QStringLiteral("\"index\" = ? AND property = ?"));
-            std::vector<QVariant> params{row[1], row[2], row[3]};
-            if (!noIndex)
-                params.push_back(row[4]);
-            params.push_back(row[5]);
-            const auto found = db.query(sql, params);
-            if (!found || found->empty() || !found->front().front().isValid())
-                continue;
-            if (db.execute(QStringLiteral("UPDATE tblStat SET Englisch = ? WHERE rowid = ?"),
-                           {found->front().front(), row[0]}) > 0)
-                ++updated;
-        }
-    }
-    vty::ui::MousePointer::setDefault();
-    vty::ui::msgBox(QStringLiteral("Es wurden ") + QString::number(updated) + QStringLiteral(" Sätze aktualisiert"));
-    return updated;
-}
-
-namespace {
-
-QString lineNumber(int counter)
-{
-    return counter >= 0 ? QLatin1Char(' ') + QString::number(counter) : QString::number(counter);
-}
-
-QString typeWord(const QWidget* control)
-{
-    if (qobject_cast<const QLabel*>(control)) return QStringLiteral("Label");
-    if (qobject_cast<const QCheckBox*>(control)) return QStringLiteral("CheckBox");
-    if (qobject_cast<const QRadioButton*>(control)) return QStringLiteral("OptionButton");
-    if (qobject_cast<const QAbstractButton*>(control)) return QStringLiteral("CommandButton");
-    if (qobject_cast<const QGroupBox*>(control)) return QStringLiteral("Frame");
-    if (qobject_cast<const QLineEdit*>(control)) return QStringLiteral("TextBox");
-    if (qobject_cast<const QToolBar*>(control)) return QStringLiteral("Toolbar");
-    if (qobject_cast<const QTabWidget*>(control)) return QStringLiteral("SSTab");
-    if (qobject_cast<const QTabBar*>(control)) return QStringLiteral("TabStrip");
-    if (qobject_cast<const QTreeWidget*>(control)) return QStringLiteral("ListView");
-    if (qobject_cast<const QStatusBar*>(control)) return QStringLiteral("StatusBar");
-    return {};
-}
-
-} // namespace
-
-void CCtrl::WriteCtrlProps()
-{
-    m_status = 0;
-    m_errorMessage.clear();
-    if (!m_form) {
-        fail(QStringLiteral("No Form defined"));
-        return;
-    }
-    const QString form = m_form->objectName();
-    const QString path = m_fileName.isEmpty() ? userFile(form + QStringLiteral(".txt")) : m_fileName;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail(runtimeErrorText(75, QStringLiteral("WriteCtrlProps")));
-        return;
-    }
-    QTextStream out(&file);
-    auto write = [&](const QString& type, const QString& name, const QString& index, const QString& property,
-                     const QString& text) {
-        out << lineNumber(m_lineCounter) << ';' << form << ';' << type << ';' << name << ';' << index << ';'
-            << property << ';' << text << kCrLf;
-    };
-    auto indexText = [](const QObject* o) {
-        const auto index = arrayIndex(o);
-        return index ? QString::number(*index) : QString();
-    };
-    vty::ui::MousePointer::setHourglass();
-    ++m_lineCounter;
-    write(QStringLiteral("Form"), form, QString(), QStringLiteral("Caption"), m_form->windowTitle());
-    std::function<void(const QList<QAction*>&)> menuLines = [&](const QList<QAction*>& actions) {
-        for (QAction* action : actions) {
-            if (action->isSeparator())
-                continue;
-            ++m_lineCounter;
-            const QObject* named = action->menu() ? static_cast<QObject*>(action->menu()) : action;
-            write(QStringLiteral("Menu"), named->objectName(), indexText(named), QStringLiteral("Caption"), action->text());
-            if (action->menu())
-                menuLines(action->menu()->actions());
-        }
-    };
-    for (QMenuBar* bar : controlsOf<QMenuBar>(m_form))
-        menuLines(bar->actions());
-    for (QWidget* control : m_form->findChildren<QWidget*>()) {
-        if (owningForm(control) != m_form)
-            continue;
-        const QString type = typeWord(control);
-        if (type.isEmpty() || (qobject_cast<QTabBar*>(control) && qobject_cast<QTabWidget*>(control->parentWidget()))
-            || (qobject_cast<QToolButton*>(control) && qobject_cast<QToolBar*>(control->parentWidget())))
-            continue;
-        ++m_lineCounter;
-        const QString name = control->objectName();
-        if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
-            for (int tab = 0; tab < tabs->count(); ++tab, ++m_lineCounter)
-                write(type, name, QString::number(tab), QStringLiteral("TabCaption"), tabs->tabText(tab));
-        } else if (auto* strip = qobject_cast<QTabBar*>(control)) {
-            for (int tab = 1; tab <= strip->count(); ++tab, ++m_lineCounter)
-                write(type, name, QString::number(tab), QStringLiteral("TabCaption"), strip->tabText(tab - 1));
-        } else if (auto* list = qobject_cast<QTreeWidget*>(control)) {
-            for (int column = 1; column <= list->columnCount(); ++column, ++m_lineCounter)
-                write(type, name, QString::number(column), QStringLiteral("Text"), list->headerItem()->text(column - 1));
-        } else if (auto* bar = qobject_cast<QToolBar*>(control)) {
-            int position = 0;
-            for (QAction* action : bar->actions()) {
-                ++position;
-                if (!action->isSeparator()) {
-                    write(type, name, QString::number(position), QStringLiteral("TooltipText"), action->toolTip());
-                    ++m_lineCounter;
-                }
+    try {
+        for (QWidget* form : vty::windows::OpenWindows::instance().forms()) {
+            CCtrl ctrl;
+            ctrl.setDatabaseName(database);
+            ctrl.setCurrentForm(form);
+            ctrl.SetControlProps();
+            if (auto* own = vty::windows::formAs<vty::windows::RelocalisedWindow>(form))
+                own->refreshTexts();
+            if (ctrl.Status() != 0) {
+                vty::ui::MousePointer::setDefault();
+                vty::ui::msgBox(ctrl.ErrorMessage(), vty::ui::vbCritical, QStringLiteral("CCtrlObject"));
             }
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            bool numeric = false;
-            edit->text().trimmed().toDouble(&numeric);
-            if (!edit->text().trimmed().isEmpty() && !numeric)
-                write(type, name, indexText(control), QStringLiteral("Text"), edit->text());
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            write(type, name, indexText(control), QStringLiteral("Caption"), label->text());
-        } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
-            write(type, name, indexText(control), QStringLiteral("Caption"), group->title());
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            write(type, name, indexText(control), QStringLiteral("Caption"), button->text());
         }
+    } catch (const std::exception& failure) {
+        vty::ui::MousePointer::setDefault();
+        ShowRuntimeError(describeFailure(failure).number, QStringLiteral("RefreshForms"));
     }
     vty::ui::MousePointer::setDefault();
-    vty::ui::msgBox(QStringLiteral("Es wurden: ") + lineNumber(m_lineCounter) + QStringLiteral(" Controls in die ") + kCrLf
-                    + QStringLiteral("Datei: ") + path + QStringLiteral(" exportiert!"),
-                    vty::ui::vbInformation, QStringLiteral("Form ") + form);
-    file.close();
 }
 
 } // namespace vty::services

@@ -1,53 +1,27 @@
 #include "dboptions.h"
 
+#include "dao.h"
+#include "runtimeerror.h"
 #include "texttable.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
 namespace vty::services {
 
-void CViewTable::reset(int lastRow)
+const ViewRow* CViewTable::find(int treeType) const
 {
-    m_rows.clear();
-    if (lastRow >= 0)
-        m_rows.resize(static_cast<size_t>(lastRow) + 1);
+    return contains(treeType) ? &m_rows[treeType - 1] : nullptr;
 }
 
-bool CViewTable::hasCell(int row, int column) const
+const ViewRow& CViewTable::at(int treeType) const
 {
-    if (row < 0 || row > lastRow() || column < 0 || column >= kColumns)
-        return false;
-    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)].has_value();
-}
-
-QString CViewTable::cell(int row, int column) const
-{
-    if (!hasCell(row, column))
-        return {};
-    return *m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
-}
-
-void CViewTable::setCell(int row, int column, const QString& text)
-{
-    if (row < 0 || row > lastRow() || column < 0 || column >= kColumns)
-        return;
-    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
-}
-
-void CViewTable::clearCell(int row, int column)
-{
-    if (hasCell(row, column))
-        m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)].reset();
-}
-
-void CViewTable::removeRow(int row)
-{
-    if (row < 0 || row > lastRow())
-        return;
-    m_rows.erase(m_rows.begin() + row);
+    if (!contains(treeType))
+        throw vty::ui::RuntimeError(vty::ui::err::SubscriptOutOfRange);
+    return m_rows[treeType - 1];
 }
 
 DatabaseOptions& databaseOptions()
@@ -74,7 +48,8 @@ double leadingNumber(const QString& text)
 
 bool isPlainTableSuffix(const QString& suffix)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    // Anchored at the very end: "$" would also match before a final line break.
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
     return plain.match(suffix).hasMatch();
 }
 
@@ -87,18 +62,22 @@ qint16 roundedWithin(double value, int low, int high)
     return static_cast<qint16>(std::clamp(rounded, static_cast<double>(low), static_cast<double>(high)));
 }
 
-const std::map<QString, int>& textFields()
+// The text columns of a view row by the name that follows frmExplorer<t>.
+const std::map<QString, QString ViewRow::*>& textFields()
 {
-    static const std::map<QString, int> fields{
-        {QStringLiteral("Name"), ViewName},
-        {QStringLiteral("Table"), ViewTable},
-        {QStringLiteral("NameEnglish"), ViewNameEnglish},
-        {QStringLiteral("DescName"), ViewDescName},
-        {QStringLiteral("DescNameEnglish"), ViewDescNameEnglish},
-        {QStringLiteral("DescReport"), ViewDescReport},
-        {QStringLiteral("Report"), ViewReport}};
+    static const std::map<QString, QString ViewRow::*> fields{
+        {QStringLiteral("Name"), &ViewRow::name},
+        {QStringLiteral("Table"), &ViewRow::table},
+        {QStringLiteral("NameEnglish"), &ViewRow::nameEnglish},
+        {QStringLiteral("DescName"), &ViewRow::descName},
+        {QStringLiteral("DescNameEnglish"), &ViewRow::descNameEnglish},
+        {QStringLiteral("DescReport"), &ViewRow::descReport},
+        {QStringLiteral("Report"), &ViewRow::report}};
     return fields;
 }
+
+// The rows as read, before the rows without a name or a table are dropped.
+using ReadRows = std::array<ViewRow, CViewTable::kMaxViews + 1>; // index t for tree type t
 
 const QString kViewPrefix = QStringLiteral("frmExplorer");
 
@@ -120,43 +99,39 @@ std::map<QString, std::optional<QString>> lastValueByName(const std::vector<Opti
     return values;
 }
 
-void applyViewCell(DatabaseOptionsResult& result, const QString& name, const std::optional<QString>& value)
+void applyViewCell(ReadRows& rows, int count, const QString& name, const std::optional<QString>& value)
 {
     const int row = name.size() > kViewPrefix.size() && name.at(11).isDigit() ? name.at(11).digitValue() : 0;
-    if (row == 0 || row > result.options.NumberOfFrmExplorers)
+    if (row == 0 || row > count)
         return;
     const QString field = name.mid(12);
     const auto text = textFields().find(field);
     if (text != textFields().end()) {
-        result.views.setCell(row, text->second, value.value_or(QString()));
+        rows[static_cast<size_t>(row)].*(text->second) = value.value_or(QString());
         return;
     }
-    const int flagColumn = field == QLatin1String("Type") ? ViewType
-        : field == QLatin1String("CompAnalysis")          ? ViewCompAnalysis
-                                                          : 0;
-    if (flagColumn != 0 && value && *value == QLatin1String("1"))
-        result.views.setCell(row, flagColumn, QStringLiteral("1"));
+    QString ViewRow::*flag = field == QLatin1String("Type") ? &ViewRow::type
+        : field == QLatin1String("CompAnalysis")             ? &ViewRow::compAnalysis
+                                                             : nullptr;
+    if (flag && value && *value == QLatin1String("1"))
+        rows[static_cast<size_t>(row)].*flag = QStringLiteral("1");
 }
 
-// Removes the rows without a name or a table, and those whose table suffix
-// cannot be part of a table name; the rows behind move up.
-void removeInvalidViews(DatabaseOptionsResult& result)
+// Keeps the rows with a name and a table whose suffix can be part of a
+// table name; the rows behind a dropped one move up.
+void keepValidViews(DatabaseOptionsResult& result, const ReadRows& rows, int count)
 {
-    CViewTable& views = result.views;
-    for (int row = 1; row <= views.lastRow();) {
-        const QString name = views.cell(row, ViewName);
-        const QString table = views.cell(row, ViewTable);
-        const bool unsafe = !table.isEmpty() && !isPlainTableSuffix(table);
+    for (int row = 1; row <= count; ++row) {
+        const ViewRow& view = rows[static_cast<size_t>(row)];
+        const bool unsafe = !view.table.isEmpty() && !isPlainTableSuffix(view.table);
         if (unsafe)
             result.problems << GetText(QStringLiteral("Die Ansicht „%1“ wird nicht angezeigt: ihr Tabellenname „%2“ "
                                                       "darf nur Buchstaben, Ziffern und Unterstriche enthalten."))
-                                   .arg(name, table);
-        if (name.isEmpty() || table.isEmpty() || unsafe)
-            views.removeRow(row);
-        else
-            ++row;
+                                   .arg(view.name, view.table);
+        if (!view.name.isEmpty() && !view.table.isEmpty() && !unsafe)
+            result.views.append(view);
     }
-    result.options.NumberOfFrmExplorers = static_cast<qint16>(views.lastRow());
+    result.options.NumberOfFrmExplorers = static_cast<qint16>(result.views.count());
     if (result.options.OpenFrmExplorerAtStart > result.options.NumberOfFrmExplorers)
         result.options.OpenFrmExplorerAtStart = result.options.NumberOfFrmExplorers > 0 ? 1 : 0;
 }
@@ -176,7 +151,7 @@ DatabaseOptionsResult readDatabaseOptions(const std::vector<OptionRow>& rows)
     options.NumberOfFrmExplorers = 1;
     if (const auto* v = valueOf("NumberOfFrmExplorers"); v && *v)
         options.NumberOfFrmExplorers = roundedWithin(leadingNumber(**v), 1, CViewTable::kMaxViews);
-    result.views.reset(options.NumberOfFrmExplorers);
+    const int count = options.NumberOfFrmExplorers;
 
     if (const auto* v = valueOf("OpenFrmExplorerAtStart"); v && *v) {
         options.OpenFrmExplorerAtStart = roundedWithin(leadingNumber(**v), 0, 32767);
@@ -198,10 +173,11 @@ DatabaseOptionsResult readDatabaseOptions(const std::vector<OptionRow>& rows)
     if (const auto* v = valueOf("CodebookCreationMode"); v && *v)
         options.CodebookCreationMode = leadingNumber(**v) != 0.0;
 
+    ReadRows views;
     for (const auto& [name, value] : values)
         if (name.startsWith(kViewPrefix) && name.size() > kViewPrefix.size())
-            applyViewCell(result, name, value);
-    removeInvalidViews(result);
+            applyViewCell(views, count, name, value);
+    keepValidViews(result, views, count);
     return result;
 }
 
@@ -211,22 +187,42 @@ DatabaseOptionsResult defaultDatabaseOptions()
     result.options.NumberOfFrmExplorers = 1;
     result.options.RemoveTableLinksOnExitDB = true;
     result.englishContents = true;
-    result.views.reset(1);
-    result.views.setCell(1, ViewName, QStringLiteral("Studien"));
-    result.views.setCell(1, ViewNameEnglish, QStringLiteral("Studies"));
-    result.views.setCell(1, ViewDescName, QStringLiteral("Studienbeschreibungen"));
-    result.views.setCell(1, ViewDescNameEnglish, QStringLiteral("Study Descriptions"));
-    result.views.setCell(1, ViewTable, QStringLiteral("Study"));
-    result.views.setCell(1, ViewType, QStringLiteral("1"));
-    result.views.setCell(1, ViewCompAnalysis, QStringLiteral("0"));
+    ViewRow studies;
+    studies.name = QStringLiteral("Studien");
+    studies.nameEnglish = QStringLiteral("Studies");
+    studies.descName = QStringLiteral("Studienbeschreibungen");
+    studies.descNameEnglish = QStringLiteral("Study Descriptions");
+    studies.table = QStringLiteral("Study");
+    studies.type = QStringLiteral("1");
+    studies.compAnalysis = QStringLiteral("0");
+    result.views.append(studies);
     return result;
 }
 
 DatabaseOptionsResult emptyDatabaseOptions()
 {
-    DatabaseOptionsResult result;
-    result.views.reset(0);
-    return result;
+    return {};
+}
+
+DatabaseOptionsResult readDatabaseOptions(vty::dao::Database& database)
+{
+    if (!database.tableDefs().contains(QStringLiteral("tsys_Options")))
+        return database.tableDefs().contains(QStringLiteral("tkey_Study")) ? defaultDatabaseOptions()
+                                                                            : emptyDatabaseOptions();
+    std::vector<OptionRow> rows;
+    auto recordset = database.openRecordset(QStringLiteral("SELECT dt_OptionName, dt_OptionValue FROM tsys_Options"),
+                                            vty::dao::dbOpenSnapshot);
+    for (; !recordset->eof(); recordset->moveNext()) {
+        OptionRow row;
+        const QVariant name = recordset->value(0);
+        const QVariant value = recordset->value(1);
+        if (name.isValid() && !name.isNull())
+            row.name = name.toString();
+        if (value.isValid() && !value.isNull())
+            row.value = value.toString();
+        rows.push_back(row);
+    }
+    return readDatabaseOptions(rows);
 }
 
 } // namespace vty::services

@@ -1,47 +1,59 @@
 #pragma once
 // The database options and the view table of the open codebook database,
 // read from its options table `tsys_Options` (name/value rows).
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <optional>
 #include <vector>
 
+namespace vty::dao {
+class Database;
+}
+
 namespace vty::services {
 
-// Columns of the view table (row d describes tree type d).
-enum ViewColumn : int {
-    ViewName = 1,
-    ViewTable = 2,
-    ViewType = 3,
-    ViewNameEnglish = 4,
-    ViewDescName = 5,
-    ViewDescNameEnglish = 6,
-    ViewDescReport = 7,
-    ViewReport = 8,
-    ViewCompAnalysis = 9,
+// One row of the view table: one tree type of the open codebook database,
+// read from the options frmExplorer<t><Column>. Every module reads the
+// view table through this one type.
+struct ViewRow {
+    QString name;            // Name
+    QString table;           // Table: the suffix T of tkey_<T> and trel_Variable<T>
+    QString type;            // Type: "1" marks the study tree, anything else a category tree
+    QString nameEnglish;     // NameEnglish
+    QString descName;        // DescName; empty: the tree type has no description window
+    QString descNameEnglish; // DescNameEnglish
+    QString descReport;      // DescReport
+    QString report;          // Report
+    QString compAnalysis;    // CompAnalysis: "1" opens analyses of this tree type for comparisons
+
+    bool isStudyTree() const { return type == QLatin1String("1"); }
+    bool hasDescription() const { return !descName.isEmpty(); }
+    // The name and the description name in the UI language (0 German).
+    QString caption(int uiLanguage) const { return uiLanguage == 0 ? name : nameEnglish; }
+    QString descCaption(int uiLanguage) const { return uiLanguage == 0 ? descName : descNameEnglish; }
+    bool operator==(const ViewRow&) const = default;
 };
 
-// Rows 0..lastRow(), columns 0..9; row 0 and column 0 are never filled. A
-// cell holds a text or nothing.
+// The view table: the rows of the tree types 1..count(), at most nine.
 class CViewTable {
 public:
-    static constexpr int kColumns = 10;
     static constexpr int kMaxViews = 9;
 
-    // Re-created empty with rows 0..lastRow; -1 means no table at all.
-    void reset(int lastRow);
-    int lastRow() const { return static_cast<int>(m_rows.size()) - 1; }
-    bool exists() const { return !m_rows.empty(); }
-    bool hasCell(int row, int column) const;
-    QString cell(int row, int column) const; // "" for nothing
-    void setCell(int row, int column, const QString& text);
-    void clearCell(int row, int column);
-    // Removes a row; the rows behind it move up.
-    void removeRow(int row);
+    int count() const { return static_cast<int>(m_rows.size()); }
+    // Row t of tree type t at index t - 1.
+    const QList<ViewRow>& rows() const { return m_rows; }
+    bool contains(int treeType) const { return treeType >= 1 && treeType <= count(); }
+    // Row t, or nullptr when the table has none.
+    const ViewRow* find(int treeType) const;
+    // Row t; a tree type without a row is run-time error 9 (subscript out
+    // of range), as an index outside the table is.
+    const ViewRow& at(int treeType) const;
+    void append(const ViewRow& row) { m_rows.append(row); }
+    void clear() { m_rows.clear(); }
 
 private:
-    std::vector<std::array<std::optional<QString>, kColumns>> m_rows;
+    QList<ViewRow> m_rows;
 };
 
 struct DatabaseOptions {
@@ -92,8 +104,16 @@ DatabaseOptionsResult emptyDatabaseOptions();
 // read (0 when the text does not start with a number).
 double leadingNumber(const QString& text);
 
-// A table suffix that may become part of a table name: letters, digits and
-// underscores only.
+// A table suffix that may become part of a table name: ASCII letters, digits
+// and underscores only (the one rule for every table name built from a
+// suffix: the tree readers, the tree edits and the view table).
 bool isPlainTableSuffix(const QString& suffix);
+
+// Reads the options of a codebook as the database layer gives them: its
+// options table, the one study view of a file that has a study table and
+// no options table, or no views at all. A failing query raises the layer's
+// error. For tools, benchmarks and tests that work without the program's
+// database object.
+DatabaseOptionsResult readDatabaseOptions(vty::dao::Database& database);
 
 } // namespace vty::services

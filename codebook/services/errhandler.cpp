@@ -1,7 +1,6 @@
 #include "errhandler.h"
 
 #include "messagebox.h"
-#include "waitcursor.h"
 #include "daoerror.h"
 #include "dbengine.h"
 #include "mddatabase.h"
@@ -194,27 +193,38 @@ CErrHandler::Environment programEnvironment()
     return env;
 }
 
-vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description)
-{
-    return vty::ui::msgBox(QString::number(number) + kCrLf + description, vty::ui::vbAbortRetryIgnore,
-                           GetText(QStringLiteral("Fehler")));
-}
-
-namespace {
-
-struct FailureInfo {
-    int number;
-    QString description;
-};
-
-FailureInfo describe(const std::exception& failure)
+CaughtError describeFailure(const std::exception& failure)
 {
     if (const auto* dao = dynamic_cast<const vty::dao::DaoError*>(&failure))
         return {dao->number(), dao->description()};
     if (const auto* runtime = dynamic_cast<const vty::ui::RuntimeError*>(&failure))
         return {runtime->number(), runtime->description()};
-    return {5, QString::fromLocal8Bit(failure.what())};
+    return {vty::ui::err::InvalidCall, QString::fromUtf8(failure.what())};
 }
+
+CaughtError describeFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& known) {
+        return describeFailure(known);
+    } catch (...) {
+        return {vty::ui::err::InvalidCall, vty::ui::standardErrorDescription(vty::ui::err::InvalidCall)};
+    }
+}
+
+ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join)
+{
+    const QChar separator = join == NumberJoin::Blank ? QLatin1Char(' ') : QLatin1Char('\n');
+    const QString text = QString::number(error.number) + separator + error.description;
+    switch (vty::ui::msgBox(text, vty::ui::vbAbortRetryIgnore, GetText(QStringLiteral("Fehler")))) {
+    case vty::ui::vbRetry: return ErrorChoice::Retry;
+    case vty::ui::vbIgnore: return ErrorChoice::Ignore;
+    default: return ErrorChoice::Abort;
+    }
+}
+
+namespace {
 
 // Abort leaves the command: nothing of it may stay half written.
 void abortOpenTransactions()
@@ -230,6 +240,18 @@ void abortOpenTransactions()
 
 } // namespace
 
+ErrorChoice chooseAfterFailure(NumberJoin join)
+{
+    if (!ErrorTrapping)
+        throw;
+    const ErrorChoice choice = showStandardErrorBox(describeFailure(std::current_exception()), join);
+    if (choice == ErrorChoice::Abort) {
+        abortOpenTransactions();
+        vty::ui::MousePointer::setDefault();
+    }
+    return choice;
+}
+
 void HandleFailure(const std::exception& failure)
 {
     if (dynamic_cast<const vty::dao::DaoError*>(&failure)
@@ -237,7 +259,7 @@ void HandleFailure(const std::exception& failure)
         ErrHandler().HandleDBError(LastDBError());
         return;
     }
-    const FailureInfo info = describe(failure);
+    const CaughtError info = describeFailure(failure);
     ErrHandler().HandleError(info.number, info.description);
 }
 
@@ -247,14 +269,11 @@ bool runStep(const std::function<void()>& step)
         try {
             step();
             return true;
-        } catch (const std::exception& failure) {
-            if (!ErrorTrapping)
-                throw;
-            const FailureInfo info = describe(failure);
-            switch (showStandardErrorBox(info.number, info.description)) {
-            case vty::ui::vbRetry: continue;
-            case vty::ui::vbIgnore: return true;
-            default: abortOpenTransactions(); vty::ui::MousePointer::setDefault(); return false;
+        } catch (...) {
+            switch (chooseAfterFailure()) {
+            case ErrorChoice::Retry: continue;
+            case ErrorChoice::Ignore: return true;
+            case ErrorChoice::Abort: return false;
             }
         }
     }

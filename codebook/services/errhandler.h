@@ -95,7 +95,11 @@ private:
 // The one error handler of the program.
 CErrHandler& ErrHandler();
 
-// Pushes a procedure tag for the life of a scope ("[frmMain.OpenDB]").
+// Pushes a procedure tag for the life of a scope ("[frmMain.OpenDB]"). A tag
+// names the window or module and the procedure as the program has always
+// named them ("[Module1.Update_TreeView]", "[mdDataBase.CloseDataBase]"), so
+// that the logs read as the program's earlier logs did and a report points
+// at the procedure that failed.
 class ErrTag {
 public:
     explicit ErrTag(const QString& tag) { ErrHandler().Push(tag); }
@@ -112,15 +116,42 @@ void HandleFailure(const std::exception& failure);
 // The environment of the running program for the logs.
 CErrHandler::Environment programEnvironment();
 
-// The standard error box of the event procedures: number, line break,
-// description; Abort, Retry and Ignore; titled GetText("Fehler").
-vty::ui::MsgBoxResult showStandardErrorBox(int number, const QString& description);
+// The standard error box of the event procedures and the tree edits: the
+// error number, a line break and the description; the buttons Abort, Retry
+// and Ignore; titled GetText("Fehler"). One implementation serves every
+// command of the program.
+struct CaughtError {
+    int number = 0;
+    QString description;
+};
 
-// Runs one step of an event procedure under the standard error box: with
-// error trapping on, a failure shows the box; Retry runs the step again,
-// Ignore goes on after it (true), Abort rolls back the open transactions of
-// the workspace, resets the pointer and stops (false).
-// With error trapping off the failure passes to the caller.
+// The number and the text of a failure: an error of the database layer or a
+// run-time error with their own number and text, anything else as error 5
+// ("Invalid procedure call or argument") with its message.
+CaughtError describeFailure(std::exception_ptr failure);
+CaughtError describeFailure(const std::exception& failure);
+
+enum class ErrorChoice { Abort, Retry, Ignore };
+
+// How the box joins the number and the description: a line break (the
+// commands and the tree edits), or one blank (the browser window's own event
+// handlers, such as its panes' commands).
+enum class NumberJoin { LineBreak, Blank };
+
+// Shows the box for an error and returns the user's choice.
+ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join = NumberJoin::LineBreak);
+
+// For a loop that runs one step and catches its failure itself (a step
+// inside its own transaction): called in the catch block, it decides what
+// follows. With error trapping off the failure passes on to the caller
+// (rethrown); otherwise the box is shown. Abort leaves the command: every
+// open transaction of the workspace is rolled back and the pointer reset,
+// so nothing stays half written. Retry and Ignore change nothing.
+ErrorChoice chooseAfterFailure(NumberJoin join = NumberJoin::LineBreak);
+
+// Runs one step under the standard error box: Retry runs it again, Ignore
+// goes on after it (true), Abort stops (false) after the clean-up above.
+// With error trapping off a failure passes to the caller.
 bool runStep(const std::function<void()>& step);
 
 } // namespace vty::services

@@ -4,6 +4,7 @@
 #include "dao.h"
 #include "errhandler.h"
 #include "jeterror.h"
+#include "mddatabase.h"
 #include "messagebox.h"
 #include "progresssink.h"
 #include "smalldialogs.h"
@@ -47,6 +48,7 @@ public:
             : GetText(QStringLiteral("Geöffnet ist die Kopie %2 der Jet-Datei %1."));
         vty::ui::msgBox(text.arg(jetPath, copyPath), vty::ui::vbInformation);
     }
+    bool isCodebook(const QStringList& userTables) const override { return isCodebookTableList(userTables); }
 };
 
 // Shows the conversion in the progress window, with its count and a Cancel
@@ -123,6 +125,12 @@ QString resolveForeignFile(const QString& path, vty::dao::FileFormat, vty::dao::
         AskUser asker;
         return vty::jet::CodebookConversion::resolve(path, asker, *progress);
     } catch (const JetError& error) {
+        if (error.kind() == JetErrorKind::NotCodebook) {
+            // Told once, then the open ends as if no file had been chosen.
+            vty::ui::MousePointer::setDefault();
+            vty::ui::msgBox(notACodebookText(path), vty::ui::vbExclamation);
+            vty::dao::raise(kConversionCancelled, notACodebookText(path), sourceName);
+        }
         if (error.kind() == JetErrorKind::Cancelled)
             vty::dao::raise(kConversionCancelled, GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen.")),
                             sourceName);
@@ -189,6 +197,8 @@ QString jetFailureText(const JetError& error, const QString& jetPath)
             .arg(jetPath, error.file());
     case JetErrorKind::Cancelled:
         return GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen."));
+    case JetErrorKind::NotCodebook:
+        return notACodebookText(jetPath);
     case JetErrorKind::Corrupt:
         text = GetText(QStringLiteral("Die Jet-Datei %1 ist beschädigt und kann nicht übernommen werden."));
         break;

@@ -19,7 +19,8 @@ class JetError;
 namespace vty::services {
 
 // Jet's number for work the user stopped; the layer raises it for a
-// cancelled conversion and the open ends without an error box.
+// cancelled conversion (and for a Jet file that is no codebook, after its
+// message) and the open ends without an error box.
 inline constexpr int kConversionCancelled = 3059;
 
 // What the progress window shows for a conversion at one moment.

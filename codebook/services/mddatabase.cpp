@@ -2,22 +2,20 @@
 
 #include "jetfiles.h"
 
-#include "cappedlog.h"
-#include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
-#include "folders.h"
+#include "formnames.h"
 #include "messagebox.h"
+#include "openwindows.h"
 #include "options.h"
 #include "programinfo.h"
 #include "registryoptions.h"
 #include "texttable.h"
+#include "variablequery.h"
 #include "waitcursor.h"
 
-#include <QDateTime>
+#include <algorithm>
 #include <QFileInfo>
-#include <QLocale>
-#include <QMdiSubWindow>
 
 namespace vty::services {
 
@@ -58,17 +56,42 @@ void applyOptions(const DatabaseOptionsResult& result)
 
 void CloseRc() { ErrTag tag(QStringLiteral("[mdDataBase.CloseRc]")); }
 
-// Reads the options of the database just opened: its options table, or the
-// one study view of a database without one, or no views at all.
+// Reads the options of the codebook just opened: its options table, or the
+// one study view of a codebook without one.
 void readOptionsOfOpenDatabase()
 {
     CloseRc();
     if (StudyDatabase().TableExist(QStringLiteral("tsys_options")))
         GetDatabaseOptions();
-    else if (StudyDatabase().TableExist(QStringLiteral("tkey_Study")))
-        GetDefaultDatabaseOptions();
     else
-        applyOptions(emptyDatabaseOptions());
+        GetDefaultDatabaseOptions();
+}
+
+// The reports read the variables of each category tree through its stored
+// query; a codebook that lacks one (made by other means) gets it. A file
+// opened read-only stays as it is.
+void ensureVariableQueries()
+{
+    const auto database = StudyDatabase().CurrentDatabase();
+    QString studyTable = QStringLiteral("Study");
+    for (const ViewRow& view : viewTable().rows())
+        if (view.isStudyTree() && isPlainTableSuffix(view.table))
+            studyTable = view.table;
+    for (const ViewRow& view : viewTable().rows())
+        if (!view.isStudyTree() && isPlainTableSuffix(view.table))
+            vty::codebookdb::ensureVariableQuery(*database, view.table, studyTable);
+}
+
+// Names the stored queries of the file just opened that cannot be run.
+void reportSkippedQueries()
+{
+    const auto database = StudyDatabase().CurrentDatabase();
+    const QStringList skipped = database ? database->skippedQueries() : QStringList();
+    if (!skipped.isEmpty())
+        vty::ui::msgBox(GetText(QStringLiteral("Diese gespeicherten Abfragen der Datenbank können nicht ausgeführt werden "
+                                               "und werden übergangen:"))
+                            + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')),
+                        vty::ui::vbExclamation);
 }
 
 qint16 openAndReadOptions(const QString& fileName)
@@ -76,8 +99,18 @@ qint16 openAndReadOptions(const QString& fileName)
     StudyDatabase().setDatabase(fileName);
     StudyDatabase().OpenQKDatabase();
     const qint16 state = StudyDatabase().State();
-    if (state == 1)
-        readOptionsOfOpenDatabase();
+    if (state != 1)
+        return state;
+    if (!StudyDatabase().TableExist(QStringLiteral("tsys_options")) && !StudyDatabase().TableExist(QStringLiteral("tkey_Study"))) {
+        // Another database (an Access sample, a survey data file): refused
+        // before anything reads or writes it as a codebook.
+        StudyDatabase().CloseDatabase();
+        vty::ui::msgBox(notACodebookText(fileName), vty::ui::vbExclamation);
+        return 0;
+    }
+    reportSkippedQueries();
+    readOptionsOfOpenDatabase();
+    ensureVariableQueries();
     return state;
 }
 
@@ -88,144 +121,19 @@ QString joinPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-void unloadFormsButMain()
-{
-    for (QWidget* form : loadedForms()) {
-        if (form->objectName() == QLatin1String("frmMain"))
-            continue;
-        QWidget* window = form;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-            window = sub;
-        window->close();
-        window->deleteLater();
-    }
-}
-
 } // namespace
 
-QString CDaoDatabase::Database() const
+bool isCodebookTableList(const QStringList& tables)
 {
-    return m_fileName.isEmpty() ? QStringLiteral("Keine Datenbankdatei ausgewählt") : m_fileName;
+    return std::any_of(tables.begin(), tables.end(), [](const QString& name) {
+        return name.compare(QLatin1String("tsys_Options"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("tkey_Study"), Qt::CaseInsensitive) == 0;
+    });
 }
 
-bool CDaoDatabase::TableExist(const QString& tableName)
+QString notACodebookText(const QString& fileName)
 {
-    ErrTag tag(QStringLiteral("[CDaoDatabase.TableExist]"));
-    if (!m_database || m_state != 1)
-        return false;
-    try {
-        vty::dao::TableDefs& tables = m_database->tableDefs();
-        const QString wanted = tableName.toUpper();
-        for (int i = 0; i < tables.count(); ++i)
-            if (tables.item(i)->name().toUpper() == wanted)
-                return true;
-    } catch (const std::exception& failure) {
-        reportFailure(failure);
-    }
-    return false;
-}
-
-void CDaoDatabase::m_CloseDatabase()
-{
-    ErrTag tag(QStringLiteral("[CDatabase.m_CloseDatabase]"));
-    if (m_database && m_state == 1) {
-        try {
-            m_database->close();
-        } catch (const std::exception& failure) {
-            reportFailure(failure);
-        }
-        m_state = 0;
-        m_fileName.clear();
-    }
-}
-
-void CDaoDatabase::CloseDatabase()
-{
-    ErrTag tag(QStringLiteral("[CDatabase.CloseDatabase]"));
-    m_CloseDatabase();
-}
-
-void CDaoDatabase::OpenQKDatabase()
-{
-    ErrTag tag(QStringLiteral("[CDatabase.OpenQKDatabase]"));
-    const QString fileName = m_fileName;
-    m_CloseDatabase();
-    m_fileName = fileName;
-    m_connectString = m_fileName;
-    try {
-        m_workspace = &DBEngine::instance().workspace(0);
-        m_database = m_workspace->openDatabase(m_connectString, false, false);
-        m_state = 1;
-    } catch (const vty::dao::DaoError& failure) {
-        // A conversion the user cancelled ends the open as if no file had
-        // been chosen: nothing to report.
-        m_state = 0;
-        if (failure.number() != kConversionCancelled)
-            reportFailure(failure);
-    } catch (const std::exception& failure) {
-        m_state = 0;
-        reportFailure(failure);
-    }
-}
-
-CDaoDatabase& StudyDatabase()
-{
-    static CDaoDatabase database;
-    return database;
-}
-
-QString LastDBError()
-{
-    QString text;
-    const vty::dao::Errors& errors = DBEngine::instance().errors();
-    for (int i = 0; i < errors.count(); ++i) {
-        const vty::dao::ErrorInfo info = errors.item(i);
-        text += info.description + kCrLf + info.source;
-    }
-    return text;
-}
-
-void writeSqlLog(const QString& sql)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString entry = QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + now.time().toString(QStringLiteral("HH:mm:ss")) + kCrLf + sql + kCrLf;
-    vty::folders::appendToCappedLog(userFile(QStringLiteral("Sql.log")), entry.toUtf8());
-}
-
-std::unique_ptr<vty::dao::Recordset> CDaoPersistance::GetRecordset(
-    const QString& sql, const std::shared_ptr<vty::dao::Database>& database, int type)
-{
-    return GetRecordset(sql, {}, database, type);
-}
-
-std::unique_ptr<vty::dao::Recordset> CDaoPersistance::GetRecordset(
-    const QString& sql, const QVariantList& parameters, const std::shared_ptr<vty::dao::Database>& database, int type)
-{
-    ErrTag tag(QStringLiteral("[CDaoPersistance.GetRecordset]"));
-    m_sql = sql;
-    vty::ui::MousePointer::setHourglass();
-    std::unique_ptr<vty::dao::Recordset> recordset;
-    if (database) {
-        try {
-            recordset = database->openRecordset(sql, parameters, static_cast<vty::dao::RecordsetType>(type));
-            if (!(recordset->bof() && recordset->eof())) {
-                recordset->moveLast();
-                recordset->moveFirst();
-            }
-        } catch (const std::exception& failure) {
-            writeSqlLog(sql);
-            recordset.reset();
-            reportFailure(failure);
-        }
-    }
-    vty::ui::MousePointer::setDefault();
-    return recordset;
-}
-
-bool FileExists(const QString& fileName)
-{
-    return !fileName.isEmpty() && QFileInfo(fileName).isFile();
+    return GetText(QStringLiteral("Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet.")).arg(fileName);
 }
 
 bool GetDefaultDatabaseOptions()
@@ -313,7 +221,7 @@ void CloseDataBase()
             work->close();
         }
         CloseRc();
-        unloadFormsButMain();
+        vty::windows::OpenWindows::instance().unloadAllExcept({vty::windows::kFrmMain});
     } catch (const std::exception& failure) {
         reportFailure(failure);
     }

@@ -1,74 +1,19 @@
 #pragma once
-// The codebook database of the program: the one database object that holds
-// it (StudyDatabase), the recordset opener every window reads through, and
-// the opening and closing of a database file with its database options and
-// view table.
-#include "dao.h"
+// Opening and closing the codebook database (the module mdDataBase): the
+// database object opens the file, the database options and the view table
+// are read from it, the user is told what went wrong, and a close unloads
+// every window but the main window. The database object itself and the
+// recordset opener are plain code (studydatabase.h).
+#include "studydatabase.h"
 
 #include <QString>
-#include <QVariantList>
-#include <memory>
 
 namespace vty::services {
 
-class CDaoDatabase {
-public:
-    // The open database (nullptr before the first open; closed after a close).
-    std::shared_ptr<vty::dao::Database> CurrentDatabase() const { return m_database; }
-    // The file name, or "Keine Datenbankdatei ausgewählt" when there is none.
-    QString Database() const;
-    void setDatabase(const QString& fileName) { m_fileName = fileName; }
-    // The workspace of the last open (nullptr before it); tree edits run
-    // their transactions on it.
-    vty::dao::Workspace* CurrentWorkspace() const { return m_workspace; }
-    QString ConnectString() const { return m_connectString; }
-    // 1 open, 0 closed.
-    qint16 State() const { return m_state; }
-    // A table or link of that name, compared without regard to case.
-    bool TableExist(const QString& tableName);
-    void CloseDatabase();
-    // Closes, then opens the file named by Database(), shared and writable.
-    void OpenQKDatabase();
-
-private:
-    void m_CloseDatabase();
-
-    QString m_fileName;
-    vty::dao::Workspace* m_workspace = nullptr;
-    std::shared_ptr<vty::dao::Database> m_database;
-    QString m_connectString;
-    qint16 m_state = 0;
-};
-
-// The one database object of the program.
-CDaoDatabase& StudyDatabase();
-
-// The engine's error list joined: description, line break, source, for each.
-QString LastDBError();
-
-class CDaoPersistance {
-public:
-    QString SqlString() const { return m_sql; }
-    // Opens and fully fetches a recordset; nullptr (after the report and a
-    // line in "Sql.log") when the query fails or the database is nullptr.
-    std::unique_ptr<vty::dao::Recordset> GetRecordset(const QString& sql,
-                                                      const std::shared_ptr<vty::dao::Database>& database,
-                                                      int type = vty::dao::dbOpenDynaset);
-    // The same with values bound to the "?" of the SQL text.
-    std::unique_ptr<vty::dao::Recordset> GetRecordset(const QString& sql, const QVariantList& parameters,
-                                                      const std::shared_ptr<vty::dao::Database>& database,
-                                                      int type = vty::dao::dbOpenDynaset);
-
-private:
-    QString m_sql;
-};
-
-// Appends the time and a failing SQL text to "Sql.log" in the user folder.
-void writeSqlLog(const QString& sql);
-
 // Opening and closing the codebook database.
 // Closes the open database, then opens the file and reads its options;
-// a missing file is reported. Returns the state (1 open, 0 not).
+// a missing file is reported. Returns the state (1 open, 0 not). (QK is the
+// name the program has always given its codebook database.)
 qint16 OpenQKDatabase(const QString& fileName);
 // Opens the file without any message when it is missing (the default
 // database at start-up) and reads its options the same way.
@@ -83,7 +28,11 @@ void CloseDataBase();
 bool GetDatabaseOptions();
 // The options of a database with a study table and no options table.
 bool GetDefaultDatabaseOptions();
-// True when the name is that of an existing file.
-bool FileExists(const QString& fileName);
+// A codebook holds an options table (tsys_Options) or a study table
+// (tkey_Study); any other database (an Access sample, a survey data file) is
+// refused when it is opened as a codebook, before anything is written.
+bool isCodebookTableList(const QStringList& tables);
+// The message for such a file, naming it.
+QString notACodebookText(const QString& fileName);
 
 } // namespace vty::services

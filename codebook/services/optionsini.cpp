@@ -1,5 +1,7 @@
 #include "optionsini.h"
 
+#include "cprofile.h"
+
 #include "errhandler.h"
 #include "inifile.h"
 #include "messagebox.h"
@@ -126,8 +128,15 @@ bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
     ErrTag tag(QStringLiteral("[Module1.OptionsToIniFile]"));
     IniFile file = QFileInfo::exists(path) ? IniFile::load(path).value_or(IniFile()) : IniFile();
     const QString section = programExeName();
-    for (const IniOption& entry : iniOptions())
-        file.setValue(section, QLatin1String(entry.option->name), iniText(record, *entry.option));
+    for (const IniOption& entry : iniOptions()) {
+        const QString name = QLatin1String(entry.option->name);
+        if (!file.setValue(section, name, iniText(record, *entry.option))) {
+            // Written as it stands, the value would read back as other keys.
+            showProfileError(vty::profile::kUnstorableEntry, QStringLiteral("WriteProfileEntry"),
+                             vty::profile::unstorableEntryText(UILanguage == 0, name));
+            return false;
+        }
+    }
     if (!file.save(path)) {
         const QString description = UILanguage == 0 ? QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei")
                                                      : QStringLiteral("Missing key in *.ini-File");

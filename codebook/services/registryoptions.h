@@ -2,11 +2,13 @@
 // The options of the registry: the current user's key of the program, with
 // the machine-wide defaults key as second source.
 #include "options.h"
+#include "programkeys.h"
 
 namespace vty::services {
 
-inline const QString kProgramKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
-inline const QString kDefaultsKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default\\");
+// The keys as the profile class takes them (with a closing backslash).
+inline const QString kProgramKey = vty::registry::kProgramKeyPath + QLatin1Char('\\');
+inline const QString kDefaultsKey = vty::registry::kProgramDefaultsKeyPath + QLatin1Char('\\');
 
 // Reads a value through the profile class (GetRegistryEntry): the user's
 // key, then the machine defaults, then the default given.

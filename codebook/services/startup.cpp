@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "statementprogress.h"
+
 #include "errhandler.h"
 #include "jetfiles.h"
 #include "messagebox.h"
@@ -61,6 +63,7 @@ QWidget* Main(const MainWindowFactory& createMainWindow)
 {
     vty::ui::MousePointer::setHourglass();
     installJetFileHandler();
+    installLongStatementHandler();
     LoadTextTable();
     connectProfileToUiLanguage();
     ReadOptionsFromRegistry();

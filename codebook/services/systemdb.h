@@ -1,13 +1,18 @@
 #pragma once
-// Direct access to the system database "Vy.mdb" (an SQLite file kept in the
-// layer's layout): stored queries are read from the query catalogue and run
-// as written; values always travel as bound parameters.
+// The system database "Vy.mdb" (UI texts, control texts, the stored
+// settings) through the database layer: queries and stored queries give
+// their rows as plain values, action statements the rows they changed;
+// values always travel as bound parameters. A failure is a result with its
+// text, never an exception.
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
-struct sqlite3;
+namespace vty::dao {
+class Database;
+}
 
 namespace vty::services {
 
@@ -25,9 +30,9 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    // Runs a statement and returns its rows; nullopt on failure.
+    // Runs a query (Jet SQL) and returns its rows; nullopt on failure.
     std::optional<std::vector<SqlRow>> query(const QString& sql, const std::vector<QVariant>& params = {});
-    // Runs the stored query of that name (from the query catalogue).
+    // Runs the stored query of that name.
     std::optional<std::vector<SqlRow>> storedQuery(const QString& name);
     // Runs an action statement; the number of rows changed, -1 on failure.
     int execute(const QString& sql, const std::vector<QVariant>& params = {});
@@ -35,7 +40,7 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    sqlite3* m_db = nullptr;
+    std::shared_ptr<vty::dao::Database> m_db;
     QString m_lastError;
 };
 

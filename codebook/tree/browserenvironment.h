@@ -4,28 +4,21 @@
 // options, the interface language, text lookup and error reports. The
 // program's services stand behind one implementation; tests and benchmarks
 // use SimpleBrowserEnvironment.
+#include "dboptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace vty::dao {
 class Database;
 }
 
 namespace vty::tree {
-
-// One row of the tree-type table.
-struct TreeTypeDef {
-    QString name;            // column 1
-    QString table;           // column 2: suffix T of tkey_<T> and trel_Variable<T>
-    QString type;            // column 3: "1" marks the study tree
-    QString nameEnglish;     // column 4
-    QString descName;        // column 5
-    QString descNameEnglish; // column 6
-    bool isStudy() const { return type == QLatin1String("1"); }
-};
 
 // The options the browser windows and the fills read.
 struct BrowserOptions {
@@ -46,8 +39,8 @@ public:
     virtual ~BrowserEnvironment() = default;
     // The open codebook database; null when none is open.
     virtual std::shared_ptr<vty::dao::Database> database() const = 0;
-    // Row t of the tree-type table; nothing when the row does not exist.
-    virtual std::optional<TreeTypeDef> treeType(int t) const = 0;
+    // Row t of the view table; nothing when the row does not exist.
+    virtual std::optional<services::ViewRow> treeType(int t) const = 0;
     virtual BrowserOptions options() const = 0;
     // 0 German, 1 English.
     virtual int uiLanguage() const = 0;
@@ -56,6 +49,8 @@ public:
     // Reports an error under a procedure tag such as "[Module1.Update_TreeView]"
     // (the error handler's report: log and message box).
     virtual void reportError(const QString& tag, int number, const QString& description) = 0;
+    // The control texts of a window in the UI language, as it loads.
+    virtual void localise(QWidget* window) = 0;
 };
 
 // An environment whose parts are set directly; reports are collected and,
@@ -69,18 +64,19 @@ public:
     };
 
     std::shared_ptr<vty::dao::Database> db;
-    std::vector<TreeTypeDef> treeTypes; // index 0 is tree type 1
+    services::CViewTable views;
     BrowserOptions opts;
     int language = 0;
     bool showReports = false;
     std::vector<Report> reports;
 
     std::shared_ptr<vty::dao::Database> database() const override { return db; }
-    std::optional<TreeTypeDef> treeType(int t) const override;
+    std::optional<services::ViewRow> treeType(int t) const override;
     BrowserOptions options() const override { return opts; }
     int uiLanguage() const override { return language; }
     QString getText(const QString& german) const override;
     void reportError(const QString& tag, int number, const QString& description) override;
+    void localise(QWidget*) override {} // the windows keep their design texts
 };
 
 // The environment in force for the browser windows (a SimpleBrowserEnvironment
@@ -88,10 +84,10 @@ public:
 BrowserEnvironment& browserEnvironment();
 void setBrowserEnvironment(BrowserEnvironment* environment); // null restores the default
 
-// Reads the tree-type table from the options table of a codebook (the
-// frmExplorer<d><Column> rows), or the one study view when the file has a
-// study table and no options table. Used where the program's services are
-// not at hand (tools, benchmarks, the stand-in environment).
-std::vector<TreeTypeDef> readTreeTypes(vty::dao::Database& db, BrowserOptions* options = nullptr);
+// Reads the view table of a codebook as the program reads it on open, and
+// the database options the browser windows use into ‹options›. Used where
+// the program's services are not at hand (tools, benchmarks, the stand-in
+// environment).
+services::CViewTable readViewTable(vty::dao::Database& db, BrowserOptions* options = nullptr);
 
 } // namespace vty::tree

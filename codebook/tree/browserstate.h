@@ -17,6 +17,18 @@ struct BrowserWindowState {
     bool listHasFocus = false;
 };
 
+// The browser window a tree command was issued in, as the command brings it
+// up to date after its edit; the other windows follow through TreeWindows.
+class CommandWindow {
+public:
+    virtual ~CommandWindow() = default;
+    // Selects the node, gives the tree the focus and fills the list for it
+    // again (the strip above the list shows the node's name).
+    virtual void showNode(const QString& key) = 0;
+    // Shows the node with the icons of an entry with or without a description.
+    virtual void setNodeDescribed(const QString& key, bool described) = 0;
+};
+
 // The text edit dialog (frmEdit): the text after OK, nothing after Cancel
 // or when closed with the close box.
 class DescriptionEditor {

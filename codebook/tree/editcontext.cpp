@@ -2,66 +2,30 @@
 
 #include "daoerror.h"
 #include "dbengine.h"
+#include "dboptions.h"
 #include "jetdialect.h"
 #include "runtimeerror.h"
 
 namespace vty::tree {
 
 namespace {
-void requireRow(bool present)
-{
-    if (!present)
-        throw ui::RuntimeError(ui::err::SubscriptOutOfRange);
-}
-
 QString checkedName(const QString& prefix, const QString& suffix)
 {
     const QString name = prefix + suffix;
-    if (suffix.isEmpty() || !dao::isPlainIdentifier(name))
+    if (!services::isPlainTableSuffix(suffix))
         dao::raise(dao::err::InvalidArgument, QStringLiteral("Invalid table name: %1").arg(name), dao::source::Database);
     return dao::bracketIdentifier(name);
 }
 } // namespace
 
-void TreeTypeTable::set(int treeType, TreeTypeInfo info)
+QString EditContext::entryTable(int treeType) const
 {
-    requireRow(treeType >= 1 && treeType <= 9);
-    m_rows[treeType] = std::move(info);
-    m_present[treeType] = true;
+    return checkedName(QStringLiteral("tkey_"), types().at(treeType).table);
 }
 
-bool TreeTypeTable::contains(int treeType) const
+QString EditContext::assignmentTable(int treeType) const
 {
-    return treeType >= 1 && treeType <= 9 && m_present[treeType];
-}
-
-const TreeTypeInfo& TreeTypeTable::at(int treeType) const
-{
-    requireRow(contains(treeType));
-    return m_rows[treeType];
-}
-
-QString TreeTypeTable::entryTable(int treeType) const
-{
-    return checkedName(QStringLiteral("tkey_"), at(treeType).table);
-}
-
-QString TreeTypeTable::assignmentTable(int treeType) const
-{
-    return checkedName(QStringLiteral("trel_Variable"), at(treeType).table);
-}
-
-int TreeTypeTable::studyTreeType() const
-{
-    for (int t = 1; t <= 9; ++t)
-        if (m_present[t] && m_rows[t].isStudyTree())
-            return t;
-    return 0;
-}
-
-QString treeTypeName(const TreeTypeInfo& info, int uiLanguage)
-{
-    return uiLanguage == 0 ? info.name : info.nameEnglish;
+    return checkedName(QStringLiteral("trel_Variable"), types().at(treeType).table);
 }
 
 dao::Database& EditContext::db() const
@@ -76,11 +40,11 @@ dao::Workspace& EditContext::ws() const
     return workspace ? *workspace : dao::DBEngine::instance().workspace();
 }
 
-const TreeTypeTable& EditContext::types() const
+const services::CViewTable& EditContext::types() const
 {
-    if (!treeTypes)
+    if (!views)
         throw ui::RuntimeError(ui::err::ObjectNotSet);
-    return *treeTypes;
+    return *views;
 }
 
 } // namespace vty::tree

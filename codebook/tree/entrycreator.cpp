@@ -4,7 +4,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "studynumber.h"
@@ -16,8 +16,8 @@ EntryCreator::EntryCreator(const EditContext& context, TreeWindows* windows) : m
 QString EntryCreator::insert(const NewEntry& entry)
 {
     const EntryStore store(m_context);
-    const TreeTypeInfo& info = m_context.types().at(entry.treeType);
-    const QString table = m_context.types().entryTable(entry.treeType);
+    const services::ViewRow& info = m_context.types().at(entry.treeType);
+    const QString table = m_context.entryTable(entry.treeType);
     const EntryKey parent = parseKeyOrThrow(entry.parentKey);
     if (info.isStudyTree()) {
         const QString number = cleanStudyNumber(entry.studyNumber);
@@ -61,16 +61,16 @@ AddEntryResult EntryCreator::add(const NewEntry& entry)
         } catch (const dao::DaoError& e) {
             if (e.number() == dao::err::DuplicateKey) {
                 if (m_context.types().at(entry.treeType).isStudyTree()) {
-                    ui::msgBox(m_context.text(QStringLiteral("Die Studiennummer ist bereits vergeben.")));
+                    ui::msgBox(m_context.getText(QStringLiteral("Die Studiennummer ist bereits vergeben.")));
                     return {AddStatus::Duplicate, {}};
                 }
-                ui::msgBox(m_context.text(QStringLiteral("Der Eintrag kann nicht angelegt werden: ein gleicher Eintrag ist bereits vorhanden.")));
+                ui::msgBox(m_context.getText(QStringLiteral("Der Eintrag kann nicht angelegt werden: ein gleicher Eintrag ist bereits vorhanden.")));
                 return {AddStatus::Failed, {}};
             }
-            if (showErrorBox(m_context, {e.number(), e.description()}) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 return {AddStatus::Failed, {}};
         } catch (...) {
-            if (showErrorBox(m_context, describeError(std::current_exception())) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 return {AddStatus::Failed, {}};
         }
     }
@@ -80,7 +80,7 @@ namespace {
 QString askDescription(const EditContext& context, DescriptionEditor& editor, const QString& name)
 {
     // Cancel in the dialog still creates the entry, with an empty description.
-    return editor.edit(context.text(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\''), {})
+    return editor.edit(context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\''), {})
         .value_or(QString());
 }
 } // namespace
@@ -94,9 +94,9 @@ QString runNewEntryCommand(const EditContext& context, const BrowserWindowState&
     EntryCreator creator(context, windows);
     NewEntry entry{window.treeType, window.selectedKey, window.english, {}, {}, 0, {}};
     if (!window.isStudy) {
-        entry.name = ui::inputBox(context.text(QStringLiteral("Bitte geben Sie einen Namen ein:")) + QStringLiteral("\n'")
+        entry.name = ui::inputBox(context.getText(QStringLiteral("Bitte geben Sie einen Namen ein:")) + QStringLiteral("\n'")
                                       + window.selectedText + QLatin1Char('\''),
-                                  context.text(QStringLiteral("Neuer Eintrag")), context.text(QStringLiteral("Neuer Eintrag")));
+                                  context.getText(QStringLiteral("Neuer Eintrag")), context.getText(QStringLiteral("Neuer Eintrag")));
         if (entry.name.isEmpty())
             return {};
         entry.description = askDescription(context, editor, entry.name);
@@ -106,14 +106,14 @@ QString runNewEntryCommand(const EditContext& context, const BrowserWindowState&
         return result.status == AddStatus::Added ? result.key : QString();
     }
     const QString prompt = context.uiLanguage == 1
-        ? context.text(QStringLiteral("Bitte geben Sie den Namen für die neue Sudie oder Gruppe ein")) + QLatin1Char(' ') + window.selectedText
+        ? context.getText(QStringLiteral("Bitte geben Sie den Namen für die neue Sudie oder Gruppe ein")) + QLatin1Char(' ') + window.selectedText
         : QStringLiteral("Bitte geben Sie den Namen für die neue Studie oder Gruppe in '") + window.selectedText + QStringLiteral("' ein:");
-    entry.name = ui::inputBox(prompt, context.text(QStringLiteral("Neue Studie")), context.text(QStringLiteral("Neue Studie/Gruppe")));
+    entry.name = ui::inputBox(prompt, context.getText(QStringLiteral("Neue Studie")), context.getText(QStringLiteral("Neue Studie/Gruppe")));
     if (entry.name.isEmpty())
         return {};
     for (;;) {
-        const QString typed = ui::inputBox(context.text(QStringLiteral("Welche Studiennummer soll diese Studie haben?")),
-                                           context.text(QStringLiteral("Neue Studie")), QStringLiteral("G001"));
+        const QString typed = ui::inputBox(context.getText(QStringLiteral("Welche Studiennummer soll diese Studie haben?")),
+                                           context.getText(QStringLiteral("Neue Studie")), QStringLiteral("G001"));
         if (typed.trimmed().isEmpty()) {
             progress.hide();
             return {};
@@ -123,8 +123,8 @@ QString runNewEntryCommand(const EditContext& context, const BrowserWindowState&
             ui::msgBox(studyNumberRuleMessage(context));
             continue;
         }
-        entry.studyAnswer = ui::msgBox(context.text(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")),
-                                       ui::vbYesNo, context.text(QStringLiteral("Neue Studie")));
+        entry.studyAnswer = ui::msgBox(context.getText(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")),
+                                       ui::vbYesNo, context.getText(QStringLiteral("Neue Studie")));
         entry.description = askDescription(context, editor, entry.name);
         progress.show();
         const AddEntryResult result = creator.add(entry);

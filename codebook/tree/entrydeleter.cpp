@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "treetransaction.h"
@@ -48,7 +48,7 @@ EditOutcome EntryDeleter::deleteSubtree(const SubtreeNode& node, int treeType)
     try {
         node.visitPreOrder([&](const SubtreeNode& entry, int depth) {
             if (depth > 0) {
-                progress.status(QStringLiteral(" '") + entry.text + QLatin1Char('\'') + m_context.text(QStringLiteral(" löschen...")));
+                progress.status(QStringLiteral(" '") + entry.text + QStringLiteral("' ") + m_context.getText(QStringLiteral("löschen...")));
                 progress.value(0);
                 progress.repaint();
             }
@@ -59,18 +59,18 @@ EditOutcome EntryDeleter::deleteSubtree(const SubtreeNode& node, int treeType)
                     const bool found = deleteEntry(entry, treeType);
                     nested.commit();
                     if (!found)
-                        ui::msgBox(m_context.text(QStringLiteral("Nicht gefunden!")));
+                        ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
                     return;
                 } catch (...) {
-                    const CaughtError error = describeError(std::current_exception());
                     nested.rollback();
-                    if (showErrorBox(m_context, error) != ErrorChoice::Retry)
+                    if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                         throw Abandon{};
                 }
             }
         });
         progress.toEnd();
-        outer.commit();
+        if (!commitEdit(outer))
+            return EditOutcome::RolledBack;
     } catch (const Abandon&) {
         outer.rollback();
         return EditOutcome::RolledBack;
@@ -91,24 +91,23 @@ int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<Vari
     int deleted = 0;
     for (const VariableItem& item : items) {
         if (item.selected) {
-            const StepResult step = runStep(m_context, [&] {
+            services::runStep([&] {
                 // Exactly this name and study number, never a pattern.
                 int changed = 0;
                 if (study)
                     changed = store.execute(QStringLiteral("DELETE FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?"),
-                                            {item.study, item.name});
+                                            {item.study, item.variable});
                 else
                     changed = store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
-                                                .arg(m_context.types().assignmentTable(key.treeType)),
-                                            {categoryId(key.id), item.name, item.study});
+                                                .arg(m_context.assignmentTable(key.treeType)),
+                                            {categoryId(key.id), item.variable, item.study});
                 if (changed == 0)
-                    ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
+                    ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!")));
                 deleted += changed;
-            });
-            (void)step; // Abort or Ignore leaves this item; the next one follows
+            }); // Abort or Ignore leaves this item; the next one follows
         }
-        progress.status(QStringLiteral("Variable '") + item.name + QStringLiteral("' ") + m_context.text(QStringLiteral("aus Studie"))
-                        + QStringLiteral(" '") + item.study + QStringLiteral("' ") + m_context.text(QStringLiteral("löschen...")));
+        progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + m_context.getText(QStringLiteral("aus Studie"))
+                        + QStringLiteral(" '") + item.study + QStringLiteral("' ") + m_context.getText(QStringLiteral("löschen...")));
         progress.step();
         progress.repaint();
     }
@@ -136,7 +135,7 @@ void runDeleteCommand(const EditContext& context, const BrowserWindowState& wind
     if (window.treeType == 0)
         return;
     if (window.isStudy && !options.editStudiesMode) {
-        ui::msgBox(context.text(QStringLiteral("Studien und deren Variablen können nicht gelöscht werden")));
+        ui::msgBox(context.getText(QStringLiteral("Studien und deren Variablen können nicht gelöscht werden")));
         return;
     }
     const Progress progress(context.progress);
@@ -146,13 +145,14 @@ void runDeleteCommand(const EditContext& context, const BrowserWindowState& wind
             return;
         const auto key = EntryKey::parse(window.selectedKey);
         if (!key || key->isRoot()) {
-            ui::msgBox(context.text(QStringLiteral("Oberster Eintrag kann nicht gelöscht werden")));
+            ui::msgBox(context.getText(QStringLiteral("Oberster Eintrag kann nicht gelöscht werden")));
             return;
         }
-        const QString prompt = context.text(QStringLiteral("Möchten Sie löschen:")) + QStringLiteral("\r\n '") + window.selectedText
+        const QString prompt = context.getText(QStringLiteral("Möchten Sie löschen:")) + QStringLiteral("\r\n '") + window.selectedText
             + QStringLiteral("'\r\n")
-            + context.text(QStringLiteral("(Achtung! Alle Unterkategorien und Variablenzuordnungen werden mitgelöscht!)"));
-        const QString title = context.text(window.isStudy ? QStringLiteral("löschen") : QStringLiteral("Löschen"));
+            + context.getText(QStringLiteral("(Achtung! Alle Unterkategorien und Variablenzuordnungen werden mitgelöscht!)"));
+        // The text table compares without regard to case: one English title for both.
+        const QString title = context.getText(window.isStudy ? QStringLiteral("löschen") : QStringLiteral("Löschen"));
         if (ui::msgBox(prompt, ui::vbOKCancel, title) != ui::vbOK)
             return;
         progress.show();
@@ -165,8 +165,8 @@ void runDeleteCommand(const EditContext& context, const BrowserWindowState& wind
         return;
     QString prompt;
     if (window.isStudy)
-        prompt = context.text(QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")) + QStringLiteral("\r\n'")
-            + options.listTitle + QStringLiteral("' ") + context.text(QStringLiteral("löschen?"));
+        prompt = context.getText(QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")) + QStringLiteral("\r\n'")
+            + options.listTitle + QStringLiteral("' ") + context.getText(QStringLiteral("löschen?"));
     else
         prompt = (context.uiLanguage == 0 ? QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")
                                           : QStringLiteral("Do you want to delete the selected variables:"))

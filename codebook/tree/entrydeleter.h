@@ -9,6 +9,7 @@
 #include "subtreecopier.h"
 #include "subtreenode.h"
 #include "treewindows.h"
+#include "windowkinds.h"
 
 #include <QString>
 #include <vector>
@@ -17,12 +18,9 @@ namespace vty::tree {
 
 struct EditContext;
 
-// A list item: its text is the variable name, its first sub-item the study.
-struct VariableItem {
-    QString name;
-    QString study;
-    bool selected = true;
-};
+// An entry of a browser window's variable list: the variable name, the
+// study number and whether it is selected.
+using VariableItem = windows::VariableListItem;
 
 class EntryDeleter {
 public:

@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 
@@ -38,7 +38,7 @@ bool EntryRenamer::refuseRoot(const QString& key) const
     const auto parsed = EntryKey::parse(key);
     if (parsed && !parsed->isRoot())
         return false;
-    ui::msgBox(m_context.text(QStringLiteral("Oberster Eintrag kann nicht umbenannt werden")));
+    ui::msgBox(m_context.getText(QStringLiteral("Oberster Eintrag kann nicht umbenannt werden")));
     return true;
 }
 
@@ -47,7 +47,7 @@ std::optional<StoredDescription> EntryRenamer::read(const QString& key, bool eng
     const EntryKey parsed = parseKeyOrThrow(key);
     const Fields f = fieldsFor(m_context, parsed, english);
     const auto rows = EntryStore(m_context).rows(QStringLiteral("SELECT %1, dt_IsGroup FROM %2 WHERE %3")
-                                                     .arg(f.description, m_context.types().entryTable(parsed.treeType), f.where),
+                                                     .arg(f.description, m_context.entryTable(parsed.treeType), f.where),
                                                  {f.id});
     if (rows.empty())
         return std::nullopt;
@@ -62,10 +62,10 @@ bool EntryRenamer::run(const std::function<void()>& write)
             write();
             return true;
         } catch (const NotFound&) {
-            ui::msgBox(m_context.text(QStringLiteral("Nicht gefunden!")));
+            ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
             return false;
         } catch (...) {
-            if (showErrorBox(m_context, describeError(std::current_exception())) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 return false;
         }
     }
@@ -78,7 +78,7 @@ bool EntryRenamer::rename(const QString& key, bool english, const QString& newNa
     const bool written = run([&] {
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
-        const QString table = m_context.types().entryTable(parsed.treeType);
+        const QString table = m_context.entryTable(parsed.treeType);
         const EntryStore store(m_context);
         int changed = 0;
         if (m_context.types().at(parsed.treeType).isStudyTree())
@@ -105,7 +105,7 @@ bool EntryRenamer::writeDescription(const QString& key, bool english, const QStr
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
         const int changed = EntryStore(m_context).execute(
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(m_context.types().entryTable(parsed.treeType), f.description, f.where),
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(m_context.entryTable(parsed.treeType), f.description, f.where),
             {nullWhenEmpty(description), f.id});
         if (changed == 0)
             throw NotFound{};
@@ -121,29 +121,36 @@ bool commandApplies(const BrowserWindowState& window)
 
 QString captionFor(const EditContext& context, const QString& name)
 {
-    return context.text(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\'');
+    return context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\'');
 }
 } // namespace
 
-void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows)
+void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows,
+                      CommandWindow* issuer)
 {
     EntryRenamer renamer(context, windows);
     if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
         return;
-    const QString prompt = context.text(QStringLiteral("Bitte geben Sie den neuen Namen ein:"))
+    const QString prompt = context.getText(QStringLiteral("Bitte geben Sie den neuen Namen ein:"))
         + (window.isStudy ? QStringLiteral(" ") : QStringLiteral("\n ")) + window.selectedText;
-    const QString newName = ui::inputBox(prompt, context.text(QStringLiteral("Umbenennen")), window.selectedText);
+    const QString newName = ui::inputBox(prompt, context.getText(QStringLiteral("Umbenennen")), window.selectedText);
     if (newName.isEmpty()) {
-        ui::msgBox(context.text(QStringLiteral("nicht umbenannt!")));
+        ui::msgBox(context.getText(QStringLiteral("nicht umbenannt!")));
         return;
     }
     int answer = 0;
     if (window.isStudy)
-        answer = ui::msgBox(context.text(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")), ui::vbYesNo,
-                            context.text(QStringLiteral("Umbenennen")));
+        answer = ui::msgBox(context.getText(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")), ui::vbYesNo,
+                            context.getText(QStringLiteral("Umbenennen")));
     const Progress progress(context.progress);
     progress.show();
     const bool renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
+    if (renamed && issuer) {
+        progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
+        progress.repaint();
+        issuer->showNode(window.selectedKey);
+    }
+    progress.status({});
     progress.hide();
     if (!renamed)
         return;
@@ -151,26 +158,31 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
     const auto edited = editor.edit(captionFor(context, newName), stored ? stored->description : QString());
     if (!edited)
         return;
-    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && windows)
-        windows->refillTrees(window.treeType);
+    progress.show();
+    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && issuer)
+        issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
+    progress.hide();
 }
 
 void runDescriptionCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
-                           TreeWindows* windows)
+                           TreeWindows* windows, CommandWindow* issuer)
 {
     EntryRenamer renamer(context, windows);
     if (!commandApplies(window) || renamer.refuseRoot(window.selectedKey))
         return;
     const auto stored = renamer.read(window.selectedKey, window.english);
     if (!stored) {
-        ui::msgBox(context.text(QStringLiteral("Nicht gefunden!")));
+        ui::msgBox(context.getText(QStringLiteral("Nicht gefunden!")));
         return;
     }
     const auto edited = editor.edit(captionFor(context, window.selectedText), stored->description);
     if (!edited)
         return;
-    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && windows)
-        windows->refillTrees(window.treeType);
+    const Progress progress(context.progress);
+    progress.show();
+    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && issuer)
+        issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
+    progress.hide();
 }
 
 } // namespace vty::tree

@@ -3,7 +3,10 @@
 // commands). The name and the description of the language that pane 1 of
 // the issuing window shows are written; an empty description is stored as
 // Null. A description edit writes only the description, never a name. The
-// root entry has no row and is refused.
+// root entry has no row and is refused. Only what the edit changed changes
+// in the windows: the node's text in the windows of its tree type that show
+// that language, and in the issuing window the node's list and icons; no
+// tree is filled again, so every branch stays as the user left it.
 
 #include "browserstate.h"
 #include "treewindows.h"
@@ -38,9 +41,10 @@ private:
 };
 
 // The rename command: new name, then the description dialog.
-void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows);
+void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows,
+                      CommandWindow* issuer);
 // The description command.
 void runDescriptionCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
-                           TreeWindows* windows);
+                           TreeWindows* windows, CommandWindow* issuer);
 
 } // namespace vty::tree

@@ -57,7 +57,7 @@ std::optional<CategoryRow> EntryStore::category(int treeType, qint64 id) const
 {
     const auto found = rows(QStringLiteral("SELECT id, fid, dt_IndicatorName, dt_IndicatorDescription, dt_EnIndicatorName, "
                                            "dt_EnIndicatorDescription FROM %1 WHERE id = ?")
-                                .arg(m_context.types().entryTable(treeType)),
+                                .arg(m_context.entryTable(treeType)),
                             {id});
     if (found.empty())
         return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<StudyRow> EntryStore::study(int treeType, const QString& number) c
     const auto found = rows(QStringLiteral("SELECT id_StudyNo, fid, dt_StudyTitle, dt_EnStudyTitle, dt_StudyDescription, "
                                            "dt_EnStudyDescription, dt_Year, dt_WeightHH, dt_WeightRE, dt_query, dt_IsGroup "
                                            "FROM %1 WHERE id_StudyNo = ?")
-                                .arg(m_context.types().entryTable(treeType)),
+                                .arg(m_context.entryTable(treeType)),
                             {number});
     if (found.empty())
         return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<StudyRow> EntryStore::study(int treeType, const QString& number) c
 
 bool EntryStore::studyExists(int treeType, const QString& number) const
 {
-    return scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE id_StudyNo = ?").arg(m_context.types().entryTable(treeType)), {number})
+    return scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE id_StudyNo = ?").arg(m_context.entryTable(treeType)), {number})
                .toLongLong()
         > 0;
 }
@@ -100,20 +100,20 @@ bool EntryStore::studyExists(int treeType, const QString& number) const
 qint64 EntryStore::nextCategoryOrder(int treeType, qint64 parent) const
 {
     const QVariant last =
-        scalar(QStringLiteral("SELECT Max([order]) FROM %1 WHERE fid = ?").arg(m_context.types().entryTable(treeType)), {parent});
+        scalar(QStringLiteral("SELECT Max([order]) FROM %1 WHERE fid = ?").arg(m_context.entryTable(treeType)), {parent});
     return last.isNull() ? 1 : last.toLongLong() + 1;
 }
 
 qint64 EntryStore::nextStudyOrder(int treeType, const QString& parent) const
 {
     const QVariant last =
-        scalar(QStringLiteral("SELECT Max([order]) FROM %1 WHERE fid = ?").arg(m_context.types().entryTable(treeType)), {parent});
+        scalar(QStringLiteral("SELECT Max([order]) FROM %1 WHERE fid = ?").arg(m_context.entryTable(treeType)), {parent});
     return last.isNull() ? 1 : last.toLongLong() + 1;
 }
 
 qint64 EntryStore::insertCategory(int treeType, qint64 parent, qint64 order, const CategoryRow& texts) const
 {
-    const QString table = m_context.types().entryTable(treeType);
+    const QString table = m_context.entryTable(treeType);
     execute(QStringLiteral("INSERT INTO %1 (fid, [order], dt_IndicatorName, dt_IndicatorDescription, dt_EnIndicatorName, "
                            "dt_EnIndicatorDescription) VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(table),
@@ -147,29 +147,29 @@ void EntryStore::insertStudy(int treeType, const StudyRow& row, qint64 order) co
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
     execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(m_context.types().entryTable(treeType), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                .arg(m_context.entryTable(treeType), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             values);
 }
 
 void EntryStore::moveStudy(int treeType, const QString& number, const QString& parent, qint64 order) const
 {
-    execute(QStringLiteral("UPDATE %1 SET fid = ?, [order] = ? WHERE id_StudyNo = ?").arg(m_context.types().entryTable(treeType)),
+    execute(QStringLiteral("UPDATE %1 SET fid = ?, [order] = ? WHERE id_StudyNo = ?").arg(m_context.entryTable(treeType)),
             {parent, order, number});
 }
 
 void EntryStore::deleteCategory(int treeType, qint64 id) const
 {
-    execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(m_context.types().entryTable(treeType)), {id});
+    execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(m_context.entryTable(treeType)), {id});
 }
 
 void EntryStore::deleteStudy(int treeType, const QString& number) const
 {
-    execute(QStringLiteral("DELETE FROM %1 WHERE id_StudyNo = ?").arg(m_context.types().entryTable(treeType)), {number});
+    execute(QStringLiteral("DELETE FROM %1 WHERE id_StudyNo = ?").arg(m_context.entryTable(treeType)), {number});
 }
 
 int EntryStore::countAssignments(int treeType, qint64 id) const
 {
-    return scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE fid = ?").arg(m_context.types().assignmentTable(treeType)), {id})
+    return scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE fid = ?").arg(m_context.assignmentTable(treeType)), {id})
         .toInt();
 }
 
@@ -177,13 +177,13 @@ int EntryStore::copyAssignments(int fromType, qint64 fromId, int toType, qint64 
 {
     return execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect) "
                                   "SELECT ?, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect FROM %2 WHERE fid = ?")
-                       .arg(m_context.types().assignmentTable(toType), m_context.types().assignmentTable(fromType)),
+                       .arg(m_context.assignmentTable(toType), m_context.assignmentTable(fromType)),
                    {toId, fromId});
 }
 
 int EntryStore::deleteAssignments(int treeType, qint64 id) const
 {
-    return execute(QStringLiteral("DELETE FROM %1 WHERE fid = ?").arg(m_context.types().assignmentTable(treeType)), {id});
+    return execute(QStringLiteral("DELETE FROM %1 WHERE fid = ?").arg(m_context.assignmentTable(treeType)), {id});
 }
 
 int EntryStore::countStudyVariables(const QString& number) const

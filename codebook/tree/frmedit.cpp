@@ -1,5 +1,7 @@
 #include "frmedit.h"
 
+#include "ctrlprops.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -35,6 +37,7 @@ frmEdit::frmEdit(QWidget* parent)
         reject();
     });
     resize(px(9675), px(5970));
+    services::SetCtrlProps(this);
 }
 
 frmEdit::Layout frmEdit::layoutFor(int width, int height)

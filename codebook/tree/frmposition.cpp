@@ -1,5 +1,7 @@
 #include "frmposition.h"
 
+#include "ctrlprops.h"
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,6 +46,7 @@ frmPosition::frmPosition(QWidget* parent)
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(px(5655), px(6210));
+    services::SetCtrlProps(this);
 }
 
 void frmPosition::setEntries(const PositionList& list)

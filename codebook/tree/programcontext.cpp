@@ -43,25 +43,12 @@ void ProcessWindowProgress::setValue(float value)
     bar->setValue(std::min(int(value), bar->maximum()));
 }
 
-TreeTypeTable programTreeTypes()
-{
-    TreeTypeTable types;
-    const services::CViewTable& views = services::viewTable();
-    for (int t = 1; t <= 9 && t <= views.lastRow(); ++t) {
-        if (!views.hasCell(t, services::ViewTable))
-            continue;
-        types.set(t, {views.cell(t, services::ViewName), views.cell(t, services::ViewTable), views.cell(t, services::ViewType),
-                      views.cell(t, services::ViewNameEnglish)});
-    }
-    return types;
-}
-
-ProgramEditContext::ProgramEditContext() : m_types(programTreeTypes())
+ProgramEditContext::ProgramEditContext()
 {
     m_context.database = services::StudyDatabase().CurrentDatabase().get();
     m_context.workspace = services::StudyDatabase().CurrentWorkspace();
-    m_context.treeTypes = &m_types;
-    m_context.getText = [](const QString& german) { return services::GetText(german); };
+    m_context.views = &services::viewTable();
+    m_context.getText = services::GetText;
     m_context.uiLanguage = services::UILanguage;
     m_context.progress = &m_progress;
 }

@@ -25,18 +25,15 @@ private:
     float m_value = 0;
 };
 
-// The tree-type definition table from the view table of the open database.
-TreeTypeTable programTreeTypes();
-
-// A context over the program's services; the tree types and the progress
-// adapter live as long as the returned object.
+// A context over the program's services: the open database, the view
+// table, the UI language and the progress window, for as long as the
+// returned object lives.
 class ProgramEditContext {
 public:
     ProgramEditContext();
     const EditContext& context() const { return m_context; }
 
 private:
-    TreeTypeTable m_types;
     ProcessWindowProgress m_progress;
     EditContext m_context;
 };

@@ -1,5 +1,6 @@
 #include "servicesenvironment.h"
 
+#include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
 #include "mddatabase.h"
@@ -14,14 +15,11 @@ std::shared_ptr<vty::dao::Database> ServicesBrowserEnvironment::database() const
     return db && db->isOpen() ? db : nullptr;
 }
 
-std::optional<TreeTypeDef> ServicesBrowserEnvironment::treeType(int t) const
+std::optional<services::ViewRow> ServicesBrowserEnvironment::treeType(int t) const
 {
-    using namespace vty::services;
-    const CViewTable& views = viewTable();
-    if (t < 1 || t > views.lastRow())
-        return std::nullopt;
-    return TreeTypeDef{views.cell(t, ViewName),     views.cell(t, ViewTable),    views.cell(t, ViewType),
-                       views.cell(t, ViewNameEnglish), views.cell(t, ViewDescName), views.cell(t, ViewDescNameEnglish)};
+    if (const services::ViewRow* row = services::viewTable().find(t))
+        return *row;
+    return std::nullopt;
 }
 
 BrowserOptions ServicesBrowserEnvironment::options() const
@@ -61,6 +59,11 @@ void ServicesBrowserEnvironment::reportError(const QString& tag, int number, con
         vty::services::ErrHandler().HandleDBError(vty::services::LastDBError());
     else
         vty::services::ErrHandler().HandleError(number, description);
+}
+
+void ServicesBrowserEnvironment::localise(QWidget* window)
+{
+    vty::services::SetCtrlProps(window);
 }
 
 void useServicesEnvironment()

@@ -9,11 +9,12 @@ namespace vty::tree {
 class ServicesBrowserEnvironment : public BrowserEnvironment {
 public:
     std::shared_ptr<vty::dao::Database> database() const override;
-    std::optional<TreeTypeDef> treeType(int t) const override;
+    std::optional<services::ViewRow> treeType(int t) const override;
     BrowserOptions options() const override;
     int uiLanguage() const override;
     QString getText(const QString& german) const override;
     void reportError(const QString& tag, int number, const QString& description) override;
+    void localise(QWidget* window) override;
 };
 
 // Puts the services' environment in force for the browser windows.

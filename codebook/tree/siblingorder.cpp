@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "positionlist.h"
 #include "treetransaction.h"
@@ -25,7 +25,7 @@ EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::
             const EntryStore store(context);
             const bool study = context.types().at(treeType).isStudyTree();
             const QString sql = QStringLiteral("UPDATE %1 SET [order] = ? WHERE %2")
-                                    .arg(context.types().entryTable(treeType), study ? QStringLiteral("id_StudyNo = ?")
+                                    .arg(context.entryTable(treeType), study ? QStringLiteral("id_StudyNo = ?")
                                                                                       : QStringLiteral("id = ?"));
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 context.step(entries[i].id);
@@ -37,13 +37,12 @@ EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::
             break;
         } catch (const Missing& missing) {
             transaction.rollback();
-            ui::msgBox(missing.text + context.text(QStringLiteral(" nicht gefunden")));
+            ui::msgBox(context.getText(QStringLiteral("%1 nicht gefunden")).arg(missing.text));
             outcome = EditOutcome::RolledBack;
             break;
         } catch (...) {
-            const CaughtError error = describeError(std::current_exception());
             transaction.rollback();
-            if (showErrorBox(context, error) != ErrorChoice::Retry) {
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry) {
                 outcome = EditOutcome::RolledBack;
                 break;
             }

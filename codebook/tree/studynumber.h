@@ -1,7 +1,7 @@
 #pragma once
 // A study number typed by the user becomes part of data file names and is
 // compared in the study table: it is trimmed and may hold only letters,
-// digits, "-", "_" and ".".
+// digits, "-", "_" and "." (and not only dots).
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "runtimeerror.h"
@@ -28,7 +28,8 @@ SubtreeEditResult SubtreeCopier::run(const SubtreeNode& dragged, int sourceTreeT
                 walk(child, newKey, sourceTreeType, targetTreeType, mode, result);
         }
         progress.toEnd();
-        outer.commit();
+        if (!commitEdit(outer))
+            throw Abandon{};
     } catch (const Cancel&) {
         outer.rollback();
         result.changes.clear();
@@ -57,8 +58,8 @@ void SubtreeCopier::walk(const SubtreeNode& node, const QString& targetKey, int 
                          SubtreeEditResult& result)
 {
     const Progress progress(m_context.progress);
-    progress.status(QStringLiteral(" '") + node.text + QLatin1Char('\'')
-                    + m_context.text(mode == DragMode::Move ? QStringLiteral(" verschieben...") : QStringLiteral(" kopieren...")));
+    progress.status(QStringLiteral(" '") + node.text + QStringLiteral("' ")
+                    + m_context.getText(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren...")));
     progress.value(0);
     progress.repaint();
     const QString newKey = copyNode(node, sourceTreeType, targetTreeType, targetKey, mode, result);
@@ -87,11 +88,10 @@ QString SubtreeCopier::copyNode(const SubtreeNode& node, int sourceTreeType, int
         } catch (const Abandon&) {
             throw;
         } catch (...) {
-            const CaughtError error = describeError(std::current_exception());
             entry.rollback();
             result.newKeys.resize(placedBefore);
             result.changes = changesBefore;
-            if (showErrorBox(m_context, error) != ErrorChoice::Retry)
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
                 throw Abandon{}; // Ignore cannot skip one entry of a subtree without leaving it half written
         }
     }
@@ -107,7 +107,7 @@ QString SubtreeCopier::copyCategory(const SubtreeNode& node, int sourceTreeType,
     const qint64 targetId = categoryId(target.id);
     const auto row = store.category(sourceTreeType, id);
     if (!row) {
-        ui::msgBox(m_context.text(QStringLiteral("Kann nicht kopiert werden! (")) + node.text + QLatin1Char(')'));
+        ui::msgBox(m_context.getText(QStringLiteral("Kann nicht kopiert werden! (")) + node.text + QLatin1Char(')'));
         throw Abandon{};
     }
     const int assignments = store.countAssignments(sourceTreeType, id);
@@ -136,7 +136,7 @@ QString SubtreeCopier::copyStudy(const SubtreeNode& node, int treeType, const QS
     const EntryKey target = parseKeyOrThrow(targetParentKey);
     const auto row = store.study(treeType, number);
     if (!row) {
-        ui::msgBox(m_context.text(QStringLiteral("Kann nicht kopiert werden! (")) + node.text + QLatin1Char(')'));
+        ui::msgBox(m_context.getText(QStringLiteral("Kann nicht kopiert werden! (")) + node.text + QLatin1Char(')'));
         throw Abandon{};
     }
     const int variables = store.countStudyVariables(number);
@@ -165,8 +165,8 @@ QString SubtreeCopier::askNewStudyNumber(int treeType, const QString& sourceNumb
     const EntryStore store(m_context);
     QString suggestion = m_lastAnswer.isEmpty() ? sourceNumber : m_lastAnswer;
     for (;;) {
-        const auto answer = ui::messageService().askText({m_context.text(QStringLiteral("Bitte geben Sie eine neue Studiennummer für ")) + title,
-                                                          m_context.text(QStringLiteral("Studie kopieren")), suggestion});
+        const auto answer = ui::messageService().askText({m_context.getText(QStringLiteral("Bitte geben Sie eine neue Studiennummer für ")) + title,
+                                                          m_context.getText(QStringLiteral("Studie kopieren")), suggestion});
         if (!answer)
             throw Cancel{};
         if (answer->trimmed().isEmpty())
@@ -181,7 +181,7 @@ QString SubtreeCopier::askNewStudyNumber(int treeType, const QString& sourceNumb
         if (number.compare(sourceNumber, Qt::CaseInsensitive) == 0)
             continue;
         if (store.studyExists(treeType, number)) {
-            ui::msgBox(m_context.text(QStringLiteral("Die Studiennummer ist bereits vergeben.")));
+            ui::msgBox(m_context.getText(QStringLiteral("Die Studiennummer ist bereits vergeben.")));
             continue;
         }
         return number;

@@ -10,7 +10,7 @@
 // repeats its variables under it; moving a study changes only the parent
 // and position of its row.
 
-#include "dragmode.h"
+#include "dragstate.h"
 #include "subtreenode.h"
 #include "treewindows.h"
 
@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace vty::tree {
+
+using windows::DragMode;
 
 struct EditContext;
 

@@ -54,31 +54,35 @@ QString rowLabel(const TreeRow& row)
                               : QStringLiteral("'%1' (%2)").arg(row.id, row.name);
 }
 
-QString nullRowProblem(const TreeRow& row)
-{
-    return row.idNull ? QStringLiteral("Eintrag ohne Nummer unter '%1' wird nicht angezeigt.").arg(row.parentId)
-                      : QStringLiteral("Eintrag %1 ohne übergeordneten Eintrag wird nicht angezeigt.").arg(rowLabel(row));
-}
+// The rows left out, in words of the UI language.
+struct Problems {
+    const std::function<QString(const QString&)>& getText;
 
-QString orphanProblem(const TreeRow& row)
-{
-    return QStringLiteral("Eintrag %1: übergeordneter Eintrag '%2' nicht gefunden; nicht angezeigt.")
-        .arg(rowLabel(row), effectiveParent(row));
-}
-
-QString duplicateProblem(const TreeRow& row)
-{
-    return QStringLiteral("Eintrag %1 ist doppelt vorhanden; nur der erste wird angezeigt.").arg(rowLabel(row));
-}
+    QString nullRow(const TreeRow& row) const
+    {
+        return row.idNull ? getText(QStringLiteral("Eintrag ohne Nummer unter '%1' wird nicht angezeigt.")).arg(row.parentId)
+                          : getText(QStringLiteral("Eintrag %1 ohne übergeordneten Eintrag wird nicht angezeigt."))
+                                .arg(rowLabel(row));
+    }
+    QString orphan(const TreeRow& row) const
+    {
+        return getText(QStringLiteral("Eintrag %1: übergeordneter Eintrag '%2' nicht gefunden; nicht angezeigt."))
+            .arg(rowLabel(row), effectiveParent(row));
+    }
+    QString duplicate(const TreeRow& row) const
+    {
+        return getText(QStringLiteral("Eintrag %1 ist doppelt vorhanden; nur der erste wird angezeigt.")).arg(rowLabel(row));
+    }
+};
 
 // Category tree: depth first from the root, siblings in the rows' order.
-void buildCategory(const std::vector<TreeRow>& rows, int t, TreeBuildResult& result)
+void buildCategory(const std::vector<TreeRow>& rows, int t, const Problems& problems, TreeBuildResult& result)
 {
     QHash<QString, std::vector<int>> children;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const TreeRow& row = rows[static_cast<size_t>(i)];
         if (row.idNull || row.parentNull) {
-            result.problems << nullRowProblem(row);
+            result.problems << problems.nullRow(row);
             continue;
         }
         children[effectiveParent(row)].push_back(i);
@@ -101,7 +105,7 @@ void buildCategory(const std::vector<TreeRow>& rows, int t, TreeBuildResult& res
         const TreeRow& row = rows[static_cast<size_t>(i)];
         reached[static_cast<size_t>(i)] = true;
         if (placed.contains(row.id)) {
-            result.problems << duplicateProblem(row);
+            result.problems << problems.duplicate(row);
             continue;
         }
         placed.insert(row.id);
@@ -111,13 +115,13 @@ void buildCategory(const std::vector<TreeRow>& rows, int t, TreeBuildResult& res
     for (size_t i = 0; i < rows.size(); ++i) {
         const TreeRow& row = rows[i];
         if (!reached[i] && !row.idNull && !row.parentNull)
-            result.problems << (placed.contains(row.id) ? duplicateProblem(row) : orphanProblem(row));
+            result.problems << (placed.contains(row.id) ? problems.duplicate(row) : problems.orphan(row));
     }
 }
 
 // Study tree: (parent, order) order; a row whose parent is not placed yet
 // waits for it. Study numbers compare without regard to case.
-void buildStudy(const std::vector<TreeRow>& rows, int t, TreeBuildResult& result)
+void buildStudy(const std::vector<TreeRow>& rows, int t, const Problems& problems, TreeBuildResult& result)
 {
     QSet<QString> placed;
     QHash<QString, std::vector<int>> waiting;
@@ -132,7 +136,7 @@ void buildStudy(const std::vector<TreeRow>& rows, int t, TreeBuildResult& result
             const TreeRow& row = rows[static_cast<size_t>(i)];
             const QString folded = row.id.toCaseFolded();
             if (placed.contains(folded)) {
-                result.problems << duplicateProblem(row);
+                result.problems << problems.duplicate(row);
                 continue;
             }
             placed.insert(folded);
@@ -149,7 +153,7 @@ void buildStudy(const std::vector<TreeRow>& rows, int t, TreeBuildResult& result
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const TreeRow& row = rows[static_cast<size_t>(i)];
         if (row.idNull || row.parentNull) {
-            result.problems << nullRowProblem(row);
+            result.problems << problems.nullRow(row);
             continue;
         }
         const QString parent = effectiveParent(row).toCaseFolded();
@@ -163,20 +167,25 @@ void buildStudy(const std::vector<TreeRow>& rows, int t, TreeBuildResult& result
         orphans.insert(orphans.end(), kids.begin(), kids.end());
     std::sort(orphans.begin(), orphans.end());
     for (int i : orphans)
-        result.problems << orphanProblem(rows[static_cast<size_t>(i)]);
+        result.problems << problems.orphan(rows[static_cast<size_t>(i)]);
 }
 
 } // namespace
 
-TreeBuildResult buildTree(const std::vector<TreeRow>& rows, int treeType, bool isStudy, const QString& rootText)
+TreeBuildResult buildTree(const std::vector<TreeRow>& rows, int treeType, bool isStudy, const QString& rootText,
+                          const std::function<QString(const QString&)>& lookup)
 {
+    // Without a text table the German texts stand as they are.
+    const std::function<QString(const QString&)> getText =
+        lookup ? lookup : std::function<QString(const QString&)>([](const QString& german) { return german; });
+    const Problems problems{getText};
     TreeBuildResult result;
     result.nodes.reserve(rows.size() + 1);
     result.nodes.push_back(makeRoot(treeType, rootText));
     if (isStudy)
-        buildStudy(rows, treeType, result);
+        buildStudy(rows, treeType, problems, result);
     else
-        buildCategory(rows, treeType, result);
+        buildCategory(rows, treeType, problems, result);
     return result;
 }
 

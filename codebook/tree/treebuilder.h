@@ -6,6 +6,7 @@
 // waits for its parent instead of being lost. Rows that can never be placed
 // are reported, never shown under another node.
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <vector>
 
@@ -39,8 +40,10 @@ struct TreeBuildResult {
 };
 
 // rows: for a category tree in ascending order within each parent (any
-// parent order); for the study tree in ascending (parent, order).
-TreeBuildResult buildTree(const std::vector<TreeRow>& rows, int treeType, bool isStudy, const QString& rootText);
+// parent order); for the study tree in ascending (parent, order). The
+// problems are worded through ‹lookup› (German when there is none).
+TreeBuildResult buildTree(const std::vector<TreeRow>& rows, int treeType, bool isStudy, const QString& rootText,
+                          const std::function<QString(const QString&)>& lookup = {});
 
 // The node of one row (key, parent key, text and images), as the fill makes it.
 TreeNode treeNodeFor(int treeType, const TreeRow& row);

@@ -1,6 +1,7 @@
 #include "treereader.h"
 
 #include "dao.h"
+#include "dboptions.h"
 
 #include <QRegularExpression>
 
@@ -52,8 +53,7 @@ std::pair<std::vector<Row>, std::optional<ReadError>> readRows(vty::dao::Databas
 
 std::optional<QString> quotedTableName(const QString& prefix, const QString& suffix)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!plain.match(suffix).hasMatch())
+    if (!vty::services::isPlainTableSuffix(suffix))
         return std::nullopt;
     return QStringLiteral("[%1%2]").arg(prefix, suffix);
 }

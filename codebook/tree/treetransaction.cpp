@@ -1,6 +1,7 @@
 #include "treetransaction.h"
 
 #include "dbengine.h"
+#include "errhandler.h"
 
 namespace vty::tree {
 
@@ -16,6 +17,7 @@ int transactionDepth()
 TreeTransaction::TreeTransaction(dao::Workspace& workspace) : m_workspace(workspace)
 {
     m_workspace.beginTrans();
+    m_level = m_workspace.transactionDepth();
     m_open = true;
     ++g_transactionDepth;
 }
@@ -33,16 +35,33 @@ TreeTransaction::~TreeTransaction()
 
 void TreeTransaction::commit()
 {
-    m_workspace.commitTrans();
+    if (!m_open)
+        return;
     m_open = false;
     --g_transactionDepth;
+    m_workspace.commitTrans();
 }
 
 void TreeTransaction::rollback()
 {
+    if (!m_open)
+        return;
     m_open = false;
     --g_transactionDepth;
-    m_workspace.rollback();
+    while (m_workspace.transactionDepth() >= m_level)
+        m_workspace.rollback();
+}
+
+bool commitEdit(TreeTransaction& transaction)
+{
+    try {
+        transaction.commit();
+        return true;
+    } catch (...) {
+        // Nothing of the edit stays: the box says why; no choice changes that.
+        services::showStandardErrorBox(services::describeFailure(std::current_exception()));
+        return false;
+    }
 }
 
 } // namespace vty::tree

@@ -3,12 +3,27 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errorbox.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "treetransaction.h"
 
 namespace vty::tree {
+
+namespace {
+// The message of a variable the target category holds already, written in
+// both languages (its pieces do not pass through the text table).
+QString duplicateMessage(int uiLanguage, const QString& name, const QString& study)
+{
+    if (uiLanguage == 0)
+        return QStringLiteral("Variable ") + name + QStringLiteral(" aus Studie ") + study
+            + QStringLiteral(" ist bereits in Kategorie vorhanden und wird übersprungen!\r\n"
+                             "Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?");
+    return QStringLiteral("Variable ") + name + QStringLiteral(" from study  ") + study
+        + QStringLiteral(" is already in Category and is skipped!\r\n"
+                         "Do you want to get this message for each duplicate variable?");
+}
+} // namespace
 
 AssignmentDrop::AssignmentDrop(const EditContext& context) : m_context(context) {}
 
@@ -16,8 +31,8 @@ bool AssignmentDrop::targetHolds(int targetType, qint64 targetId, const Variable
 {
     return EntryStore(m_context)
                .scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
-                           .arg(m_context.types().assignmentTable(targetType)),
-                       {targetId, item.name, item.study})
+                           .arg(m_context.assignmentTable(targetType)),
+                       {targetId, item.variable, item.study})
                .toLongLong()
         > 0;
 }
@@ -34,46 +49,40 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
     const EntryKey target = parseKeyOrThrow(targetKey);
     if (source.key() == target.key())
         return; // the drops never pass this pair; a move onto itself would lose the assignment
-    runStep(m_context, [&] {
+    services::runStep([&] {
         const EntryStore store(m_context);
         const qint64 sourceId = categoryId(source.id);
         const qint64 targetId = categoryId(target.id);
-        const QString sourceTable = m_context.types().assignmentTable(source.treeType);
+        const QString sourceTable = m_context.assignmentTable(source.treeType);
         const auto found = store.rows(QStringLiteral("SELECT dt_QuestionNo, dt_PrintSelect FROM %1 WHERE fid = ? AND "
                                                      "fi_VariableNo = ? AND fi_StudyNo = ?")
                                           .arg(sourceTable),
-                                      {sourceId, item.name, item.study});
+                                      {sourceId, item.variable, item.study});
         if (found.empty()) {
-            ui::msgBox(m_context.text(QStringLiteral("Variable ")) + item.name + m_context.text(QStringLiteral(" nicht gefunden! ")));
+            ui::msgBox(m_context.getText(QStringLiteral("Variable %1 nicht gefunden!")).arg(item.variable));
             return;
         }
         TreeTransaction transaction(m_context.ws());
         if (!targetHolds(target.treeType, targetId, item)) {
             store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect) "
                                          "VALUES (?, ?, ?, ?, ?)")
-                              .arg(m_context.types().assignmentTable(target.treeType)),
-                          {targetId, item.study, item.name, found.front()[0], found.front()[1]});
+                              .arg(m_context.assignmentTable(target.treeType)),
+                          {targetId, item.study, item.variable, found.front()[0], found.front()[1]});
             ++m_added;
         } else {
             transaction.commit();
-            reportDuplicate(m_context.uiLanguage == 0
-                                ? QStringLiteral("Variable ") + item.name + QStringLiteral(" aus Studie ") + item.study
-                                    + QStringLiteral(" ist bereits in Kategorie vorhanden und wird übersprungen!\r\n"
-                                                     "Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")
-                                : QStringLiteral("Variable ") + item.name + QStringLiteral(" from study  ") + item.study
-                                    + QStringLiteral(" is already in Category and is skipped!\r\n"
-                                                     "Do you want to get this message for each duplicate variable?"));
+            reportDuplicate(duplicateMessage(m_context.uiLanguage, item.variable, item.study));
             if (mode != DragMode::Move)
                 return;
             TreeTransaction removal(m_context.ws());
             store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?").arg(sourceTable),
-                          {sourceId, item.name, item.study});
+                          {sourceId, item.variable, item.study});
             removal.commit();
             return;
         }
         if (mode == DragMode::Move)
             store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?").arg(sourceTable),
-                          {sourceId, item.name, item.study});
+                          {sourceId, item.variable, item.study});
         transaction.commit();
     });
 }
@@ -82,27 +91,24 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
 {
     const EntryKey study = parseKeyOrThrow(studyKey);
     const EntryKey target = parseKeyOrThrow(targetKey);
-    runStep(m_context, [&] {
+    services::runStep([&] {
         const EntryStore store(m_context);
         const qint64 targetId = categoryId(target.id);
         const auto found = store.rows(QStringLiteral("SELECT fi_StudyNo, id_VarName FROM tkey_Variable WHERE fi_StudyNo = ? AND "
                                                      "id_VarName = ?"),
-                                      {study.id, item.name});
+                                      {study.id, item.variable});
         if (found.empty()) {
-            ui::msgBox(m_context.text(QStringLiteral("Variable nicht gefunden!")));
+            ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!")));
             return;
         }
         const VariableItem variable{found.front()[1].toString(), found.front()[0].toString(), true};
         if (targetHolds(target.treeType, targetId, variable)) {
-            reportDuplicate(m_context.text(QStringLiteral("Variable ")) + variable.name + m_context.text(QStringLiteral(" aus Studie "))
-                            + variable.study + m_context.text(QStringLiteral(" ist bereits in "))
-                            + m_context.text(QStringLiteral("Kategorie vorhanden und wird übersprungen!")) + QStringLiteral("\r\n")
-                            + m_context.text(QStringLiteral("Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?")));
+            reportDuplicate(duplicateMessage(m_context.uiLanguage, variable.variable, variable.study));
             return;
         }
         store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo) VALUES (?, ?, ?)")
-                          .arg(m_context.types().assignmentTable(target.treeType)),
-                      {targetId, variable.study, variable.name});
+                          .arg(m_context.assignmentTable(target.treeType)),
+                      {targetId, variable.study, variable.variable});
         ++m_added;
     });
 }
@@ -115,20 +121,20 @@ int transferVariables(const EditContext& context, const VariableTransfer& transf
     progress.show();
     AssignmentDrop drop(context);
     const DragMode mode = transfer.sourceIsStudy ? DragMode::Copy : transfer.mode;
-    const QString action = context.text(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren..."));
+    const QString action = context.getText(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren..."));
     for (const VariableItem& item : transfer.items) {
         if (item.selected) {
             if (transfer.sourceIsStudy)
                 drop.addStudyVariable(item, transfer.sourceKey, transfer.targetKey);
             else
                 drop.copyMoveVariable(item, transfer.sourceKey, transfer.targetKey, mode);
-            progress.status(QStringLiteral("Variable '") + item.name + QStringLiteral("' ") + context.text(QStringLiteral("aus Studie"))
+            progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + context.getText(QStringLiteral("aus Studie"))
                             + QStringLiteral(" '") + item.study + QStringLiteral("' ") + action);
         }
         progress.step();
         progress.repaint();
     }
-    progress.status(context.text(QStringLiteral("Ansicht aktualisieren...")));
+    progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
     progress.repaint();
     PendingWindowChanges changes;
     const auto source = EntryKey::parse(transfer.sourceKey);

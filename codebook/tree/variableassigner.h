@@ -5,7 +5,7 @@
 // with a question that the user can silence for the rest of the drop. The
 // study number is matched exactly, never as a pattern.
 
-#include "dragmode.h"
+#include "dragstate.h"
 #include "entrydeleter.h"
 #include "treewindows.h"
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace vty::tree {
+
+using windows::DragMode;
 
 struct EditContext;
 

@@ -46,7 +46,7 @@ int nextInstanceNumber(const std::vector<QString>& openTags)
     return next;
 }
 
-BrowserTitles browserTitles(const BrowserEnvironment& env, const TreeTypeDef& def, int instance, bool englishTree)
+BrowserTitles browserTitles(const BrowserEnvironment& env, const services::ViewRow& def, int instance, bool englishTree)
 {
     BrowserTitles titles;
     const QString number = QString::number(instance);
@@ -62,19 +62,14 @@ BrowserTitles browserTitles(const BrowserEnvironment& env, const TreeTypeDef& de
     return titles;
 }
 
-QString descriptionCaption(int uiLanguage, const TreeTypeDef& def, int instance)
+QString descriptionCaption(int uiLanguage, const services::ViewRow& def, int instance)
 {
-    return (uiLanguage == 0 ? def.descName : def.descNameEnglish) + QLatin1Char(' ') + QString::number(instance);
+    return def.descCaption(uiLanguage) + QLatin1Char(' ') + QString::number(instance);
 }
 
 QString databaseDescriptionCaption(int uiLanguage)
 {
     return uiLanguage == 0 ? QStringLiteral("Datenbankbeschreibung") : QStringLiteral("Database Description");
-}
-
-QString rootText(int uiLanguage, const TreeTypeDef& def)
-{
-    return uiLanguage == 0 ? def.name : def.nameEnglish;
 }
 
 std::vector<ListColumn> listColumns(const BrowserOptions& options, bool englishTree, int uiLanguage)

@@ -33,12 +33,9 @@ struct BrowserTitles {
     QString caption;   // the window title: name & " " & instance number
     QString treeTitle; // lblTitle(0)
 };
-BrowserTitles browserTitles(const BrowserEnvironment& env, const TreeTypeDef& def, int instance, bool englishTree);
-QString descriptionCaption(int uiLanguage, const TreeTypeDef& def, int instance);
+BrowserTitles browserTitles(const BrowserEnvironment& env, const services::ViewRow& def, int instance, bool englishTree);
+QString descriptionCaption(int uiLanguage, const services::ViewRow& def, int instance);
 QString databaseDescriptionCaption(int uiLanguage);
-
-// Root text of a tree: the tree type's name in the interface language.
-QString rootText(int uiLanguage, const TreeTypeDef& def);
 
 struct ListColumn {
     QString key;

@@ -67,11 +67,13 @@ void OpenWindows::unload(QWidget* form)
 {
     if (!form)
         return;
-    QWidget* outer = form;
+    QPointer<QWidget> outer = form;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()); sub && sub->widget() == form)
         outer = sub;
     instance().remove(form);
-    delete outer;
+    // The window's own unload handling runs; it is unloaded all the same.
+    outer->close();
+    delete outer.data();
 }
 
 void OpenWindows::unloadAllExcept(const QStringList& formNames)

@@ -67,10 +67,12 @@ public:
                 const std::function<bool(QWidget*)>& accept = {}) const;
 
     // Unloads a window: the MDI sub-window holding it (or the window itself)
-    // is closed and deleted at once.
+    // is closed, which runs the window's own unload handling, and deleted at
+    // once.
     static void unload(QWidget* form);
     // Unloads every registered window whose form name, in capitals, is not
-    // one of the given names (closing the database, program exit).
+    // one of the given names. The one way windows are closed in bulk: when
+    // the database closes and when the program ends.
     void unloadAllExcept(const QStringList& formNames);
 
 private:

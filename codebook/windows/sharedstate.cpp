@@ -1,5 +1,6 @@
-#include "mainframe.h"
+#include "dragstate.h"
 #include "formnames.h"
+#include "mainframe.h"
 #include "openwindows.h"
 #include "sharedstate.h"
 #include "windowopeners.h"

@@ -13,18 +13,29 @@ class QWidget;
 
 namespace vty::windows {
 
+// A window with texts of its own beside the control texts of the system
+// database (a caption or a title composed from the view table, column
+// headers, a root node): after a switch of the UI language it sets them in
+// the new language, so that it reads as if it had been opened in it. The
+// language switch calls it after the window's control texts are set again.
+class RelocalisedWindow {
+public:
+    virtual ~RelocalisedWindow() = default;
+    virtual void refreshTexts() = 0;
+};
+
 // One entry of a browser window's variable list.
 struct VariableListItem {
     QString variable; // the item's text, the variable name
     QString study;    // sub-item 1, the study number
     bool selected = false;
+    QStringList texts; // the item's text and its sub-items 1 to 5 ("" where the list has no column)
 };
 
 // The browser window "frmExplorer": one tree type as a tree and the entries
 // of the selected node as a variable list, with up to two variable panes.
-class BrowserWindow {
+class BrowserWindow : public RelocalisedWindow {
 public:
-    virtual ~BrowserWindow() = default;
 
     // The tree type it shows (a row 1..9 of the view table) and whether that
     // is a study tree; its instance number within the tree type ("1", ...).
@@ -44,12 +55,32 @@ public:
     // when the list shows no node's entries).
     virtual std::optional<QString> listNodeKey() const = 0;
 
+    // The tree's nodes by key, in the order they were added (later
+    // additions last), and a node's text ("" for a node that is not there).
+    virtual QStringList nodeKeys() const = 0;
+    virtual bool hasNode(const QString& key) const = 0;
+    virtual QString nodeText(const QString& key) const = 0;
+    // Selects the node, expands its ancestors and scrolls it into view;
+    // false when there is no such node.
+    virtual bool selectNode(const QString& key) = 0;
+    virtual void focusTree() = 0;
+    // The list shows the node's entries (unless forced, nothing happens when
+    // it shows that node already), and pane 1 the selected one.
+    virtual void Update_Listview(const QString& nodeKey, bool force) = 0;
+
     // The variable list: its entries in display order, and the index of the
     // current entry (nullopt when the list has none).
     virtual QList<VariableListItem> listItems() const = 0;
     virtual std::optional<int> currentListItem() const = 0;
     // Scrolls the current entry into view (nothing when there is none).
     virtual void ensureCurrentListItemVisible() = 0;
+    // Clears the list's selection; selects an entry, makes it the current
+    // one and scrolls it into view.
+    virtual void clearListSelection() = 0;
+    virtual void selectListItem(int index) = 0;
+    // Pane 1 shows the list's selected entry (a click on it).
+    virtual void showSelectedListItem() = 0;
+    virtual void focusList() = 0;
 
     // Variable panes shown: 0 none, 1 pane 1, 2 panes 1 and 2.
     virtual int lVarWindow() const = 0;
@@ -73,13 +104,18 @@ public:
     // question texts of both panes and the hidden node fields.
     virtual QString questionFontName() const = 0;
     virtual void setPaneFontName(const QString& family) = 0;
+
+    // Pane 1's contents language (bEL, true: English), set together with
+    // its "english" panel; the question text of pane 1 or 2.
+    virtual bool bEL() const = 0;
+    virtual void setBEL(bool english) = 0;
+    virtual QTextEdit* questionText(int pane) const = 0;
 };
 
 // The description window "frmDocument": the descriptions of the database
 // (ltreetype 0) or of the entries of one tree type.
-class DescriptionWindow {
+class DescriptionWindow : public RelocalisedWindow {
 public:
-    virtual ~DescriptionWindow() = default;
     virtual int ltreetype() const = 0;
     virtual QString Tag() const = 0;
     // The rich text box with the description.

@@ -5,8 +5,10 @@
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "sqltokens.h"
+#include "tempstorage.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,6 +20,19 @@
 namespace vty::dao::detail {
 
 namespace {
+
+// A statement that runs longer than this is offered to the engine's
+// long-statement handler (the progress window with its Cancel button),
+// then again every interval; SQLite calls back every so many instructions.
+constexpr qint64 kLongStatementMilliseconds = 1000;
+constexpr qint64 kHandlerIntervalMilliseconds = 100;
+constexpr int kProgressInstructions = 20000;
+
+// When the step that runs now began (statements run on the thread that
+// steps them).
+thread_local QElapsedTimer t_stepClock;
+thread_local qint64 t_lastHandlerCall = 0;
+thread_local bool t_inHandler = false;
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
@@ -46,6 +61,9 @@ void hardenConnection(sqlite3* db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // The system creates no triggers; one stored in a file it opens must not
+    // run with the program's own writes.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, DBEngine::instance().lockWaitMilliseconds());
     registerJetSql(db);
@@ -82,6 +100,7 @@ struct SideConnection {
     sqlite3* db = nullptr;
     explicit SideConnection(const QString& path)
     {
+        installTemporaryStorageBound();
         if (sqlite3_open_v2(utf8(roUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
@@ -103,18 +122,36 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
     const int primary = extendedCode & 0xff;
     switch (primary) {
     case SQLITE_CONSTRAINT:
-        if (extendedCode == SQLITE_CONSTRAINT_NOTNULL) {
+        switch (extendedCode) {
+        case SQLITE_CONSTRAINT_NOTNULL: {
             QString column = afterColon(message);
             if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot >= 0)
                 column = column.mid(dot + 1);
             return {err::FieldRequired, errorText(err::FieldRequired, column)};
         }
-        return {err::DuplicateKey, errorText(err::DuplicateKey)};
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_ROWID:
+            return {err::DuplicateKey, errorText(err::DuplicateKey)};
+        case SQLITE_CONSTRAINT_CHECK:
+            return {err::ValidationRule, errorText(err::ValidationRule, afterColon(message))};
+        case SQLITE_CONSTRAINT_DATATYPE:
+            return {err::TypeMismatch, errorText(err::TypeMismatch)};
+        default:
+            // A foreign key, a trigger's RAISE and the rest: say what happened.
+            return {err::EngineError, errorText(err::EngineError, message)};
+        }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return {err::FileLocked, errorText(err::FileLocked)};
     case SQLITE_READONLY:
         return {err::ReadOnly, errorText(err::ReadOnly)};
+    case SQLITE_FULL:
+        if (takeTemporaryStorageLimitHit())
+            return {err::QueryTooLarge, errorText(err::QueryTooLarge)};
+        return {err::DiskFull, errorText(err::DiskFull)};
+    case SQLITE_INTERRUPT:
+        return {err::Cancelled, errorText(err::Cancelled)};
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         return {err::DiskError, errorText(err::DiskError)};
@@ -163,6 +200,7 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
 Statement::Statement(sqlite3* db, const QString& sql, const char* sourceName, const QString& jetSql)
     : m_db(db), m_source(sourceName), m_sql(jetSql.isEmpty() ? sql : jetSql)
 {
+    refuseNul(sql, sourceName);
     const QByteArray text = utf8(sql);
     const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
@@ -258,7 +296,15 @@ void Statement::bind(const QVariantList& values)
 
 bool Statement::step()
 {
+    // Only a step of a statement is watched (never the layer's own rollbacks);
+    // a statement stepped while the handler runs leaves the outer one's clock.
+    const QElapsedTimer outerClock = t_stepClock;
+    const qint64 outerLastCall = t_lastHandlerCall;
+    t_stepClock.start();
+    t_lastHandlerCall = 0;
     const int rc = sqlite3_step(m_stmt);
+    t_stepClock = outerClock;
+    t_lastHandlerCall = outerLastCall;
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -352,6 +398,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace);
+    installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
@@ -394,6 +441,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path)
         raiseStandard(err::InvalidPath, source::Workspace, absolute);
     if (info.exists())
         raiseStandard(err::DatabaseExists, source::Workspace);
+    installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(utf8(absolute).constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
@@ -411,6 +459,98 @@ std::shared_ptr<Connection> Connection::create(const QString& path)
 void Connection::configure()
 {
     hardenConnection(m_db);
+    sqlite3_rollback_hook(m_db, &Connection::onRollback, this);
+    sqlite3_progress_handler(m_db, kProgressInstructions, &Connection::onProgress, this);
+}
+
+void Connection::onRollback(void* context)
+{
+    auto* self = static_cast<Connection*>(context);
+    // Our own rollbacks of the whole transaction clear the levels themselves;
+    // any other one is SQLite giving up the transaction after a failed write.
+    if (self->m_depth > 0 && !self->m_rollingBackAll)
+        self->m_transactionLost = true;
+}
+
+int Connection::onProgress(void*)
+{
+    const LongStatementHandler& handler = DBEngine::instance().longStatementHandler();
+    if (!handler || !t_stepClock.isValid() || t_inHandler)
+        return 0;
+    const qint64 elapsed = t_stepClock.elapsed();
+    if (elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
+        return 0;
+    t_lastHandlerCall = elapsed;
+    // Statements that the handler's own event processing runs are not
+    // watched while it runs.
+    t_inHandler = true;
+    const bool goOn = handler(elapsed);
+    t_inHandler = false;
+    return goOn ? 0 : 1;
+}
+
+void Connection::settleTransaction()
+{
+    if (!m_db)
+        return;
+    if (m_transactionLost) {
+        // SQLite gave up the transaction after a failed write; when its own
+        // rollback failed as well, the transaction is still open and must go.
+        m_transactionLost = false;
+        if (m_depth > 0)
+            doom();
+        m_pendingRollback = m_pendingRollback || !sqlite3_get_autocommit(m_db);
+    }
+    if (m_pendingRollback) {
+        m_rollingBackAll = true;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_rollingBackAll = false;
+        m_transactionLost = false;
+        m_pendingRollback = !sqlite3_get_autocommit(m_db);
+        if (m_pendingRollback) // the disk still fails: nothing may run inside the old transaction
+            raiseStandard(err::DiskError, source::Database);
+        forgetRolledBackObjects();
+    }
+    // The levels the callers still have open are opened again, so that
+    // nothing written before they end reaches the file; the outermost
+    // commit then refuses (its start is gone).
+    if (m_doomed && m_depth > 0 && sqlite3_get_autocommit(m_db))
+        for (int level = 0; level < m_depth; ++level)
+            sqlite3_exec(m_db, "SAVEPOINT vty_trans", nullptr, nullptr, nullptr);
+}
+
+void Connection::doom()
+{
+    if (m_doomed)
+        return;
+    m_doomed = true;
+    const Errors& errors = DBEngine::instance().errors();
+    m_doomError = errors.count() > 0 ? errors.item(0).number : err::DiskError;
+}
+
+void Connection::forgetRolledBackObjects()
+{
+    // The catalogue and the temporary views went back with the data.
+    catalogueChanged();
+    m_installedQueries.clear();
+    try {
+        for (const QueryEntry& query : queryEntries())
+            m_installedQueries.insert(query.name.toLower(), query.sql);
+    } catch (const DaoError&) {
+        // Installed again when they are next used.
+    }
+}
+
+void Connection::rollBackEverything()
+{
+    m_rollingBackAll = true;
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_rollingBackAll = false;
+    m_pendingRollback = !sqlite3_get_autocommit(m_db);
+    m_transactionLost = false;
+    m_depth = 0;
+    m_doomed = false;
 }
 
 bool Connection::readOnly() const
@@ -428,16 +568,15 @@ void Connection::close()
 {
     if (!m_db)
         return;
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    rollBackEverything();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    m_depth = 0;
 }
 
 void Connection::exec(const QString& sql, const QVariantList& params, const char* sourceName)
 {
     requireOpen(sourceName);
+    settleTransaction();
     Statement statement(m_db, sql, sourceName);
     statement.bind(params);
     while (statement.step()) {
@@ -474,6 +613,9 @@ int Connection::transactionState() const { return m_db ? sqlite3_txn_state(m_db,
 Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql)
 {
     requireOpen(sourceName);
+    refuseNul(jetSql, sourceName);
+    refuseNul(sqliteSql, sourceName);
+    settleTransaction();
     refreshIfChangedElsewhere();
     makeLinksUsable(sqliteSql);
     const QByteArray text = utf8(sqliteSql);
@@ -483,8 +625,14 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), jetSql, m_path);
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), message, jetSql, m_path);
         sqlite3_finalize(raw);
+        // A stored query whose text could not be made usable raises its own
+        // error (a syntax error), not "cannot find the input table".
+        if (message.startsWith(QLatin1String("no such table:")))
+            if (const auto query = findQuery(stripSchema(afterColon(message))); query && !m_installedQueries.contains(query->name.toLower()))
+                installQuery(query->name, query->sql);
         raise(mapped.number, mapped.description, sourceName);
     }
     if (!raw)
@@ -521,26 +669,83 @@ void Connection::beginSavepoint()
     ++m_depth;
 }
 
+void Connection::endLevel()
+{
+    --m_depth;
+    if (m_depth == 0)
+        m_doomed = false;
+}
+
 void Connection::releaseSavepoint()
 {
     if (m_depth == 0)
         return;
-    exec(QStringLiteral("RELEASE vty_trans"), {}, source::Workspace);
+    try {
+        settleTransaction();
+    } catch (const DaoError&) {
+        endLevel();
+        throw;
+    }
+    if (m_doomed && m_depth == 1) {
+        // What the transaction wrote before SQLite gave it up is gone: the
+        // rest must not reach the file on its own.
+        const int number = m_doomError;
+        rollBackEverything();
+        forgetRolledBackObjects();
+        raiseStandard(number, source::Workspace);
+    }
+    try {
+        exec(QStringLiteral("RELEASE vty_trans"), {}, source::Workspace);
+    } catch (const DaoError&) {
+        // The level ends either way, with nothing of it written.
+        endFailedLevel();
+        throw;
+    }
     --m_depth;
+}
+
+void Connection::endFailedLevel()
+{
+    if (m_transactionLost || sqlite3_get_autocommit(m_db)) {
+        // The whole transaction went (or is going) with the level.
+        m_transactionLost = false;
+        m_pendingRollback = !sqlite3_get_autocommit(m_db);
+        if (m_depth > 1)
+            doom();
+    } else if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The level cannot be undone on its own: the whole transaction goes.
+        m_pendingRollback = !sqlite3_get_autocommit(m_db);
+        if (m_depth > 1)
+            doom();
+    }
+    endLevel();
+    try {
+        settleTransaction();
+    } catch (const DaoError&) {
+        // Done before the next statement.
+    }
+    forgetRolledBackObjects();
 }
 
 void Connection::rollbackSavepoint()
 {
     if (m_depth == 0)
         return;
-    exec(QStringLiteral("ROLLBACK TO vty_trans"), {}, source::Workspace);
-    exec(QStringLiteral("RELEASE vty_trans"), {}, source::Workspace);
-    --m_depth;
-    // The catalogue and the temporary views went back with the data.
-    catalogueChanged();
-    m_installedQueries.clear();
-    for (const QueryEntry& query : queryEntries())
-        m_installedQueries.insert(query.name.toLower(), query.sql);
+    // A rollback never fails to its caller (it runs where a failure is being
+    // handled): when SQLite cannot undo the level, the whole transaction
+    // goes and the outer levels can no longer commit.
+    try {
+        settleTransaction();
+    } catch (const DaoError&) {
+        endLevel();
+        return;
+    }
+    if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        endLevel();
+        forgetRolledBackObjects();
+        return;
+    }
+    endFailedLevel();
 }
 
 // -------------------------------------------------------------- catalogue
@@ -563,20 +768,11 @@ void Connection::ensureCatalogue()
     const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
     if (ownTransaction)
         exec(QStringLiteral("BEGIN"));
-    try {
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyTables("
-                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
-                            "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT)"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyFields("
-                            "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
-                            "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
-                            "PRIMARY KEY(TableName, Name))"));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysVtyQueries("
-                            "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT)"));
-    } catch (const DaoError&) {
+    if (const int rc = createCatalogueTables(m_db); rc != SQLITE_OK) {
+        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), {}, m_path);
         if (ownTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        raise(mapped.number, mapped.description, source::Database);
     }
     if (ownTransaction)
         exec(QStringLiteral("COMMIT"));
@@ -835,7 +1031,13 @@ void Connection::installQuery(const QString& name, const QString& jetSql)
     m_installedQueries.insert(name.toLower(), jetSql);
     if (jetSql.trimmed().isEmpty())
         return;
-    QString sql = translateJetSql(jetSql).trimmed();
+    QString sql;
+    try {
+        sql = translateJetSql(jetSql).trimmed();
+    } catch (const DaoError&) {
+        m_installedQueries.remove(name.toLower());
+        throw;
+    }
     while (sql.endsWith(QLatin1Char(';')))
         sql = sql.chopped(1).trimmed();
     const QString keyword = firstKeyword(sql);
@@ -887,11 +1089,20 @@ void Connection::dropQueryObject(const QString& name)
 
 void Connection::loadDatabaseObjects()
 {
+    m_skippedQueries.clear();
     for (const QueryEntry& query : queryEntries()) {
+        try {
+            translateJetSql(query.sql);
+        } catch (const DaoError&) {
+            // A text that is no valid Jet SQL is named to the caller; it
+            // raises its syntax error when it is opened.
+            m_skippedQueries << query.name;
+            continue;
+        }
         try {
             installQuery(query.name, query.sql);
         } catch (const DaoError&) {
-            // A text the layer cannot run fails when it is opened.
+            // A text SQLite cannot run (a function it lacks) fails when it is opened.
         }
     }
     for (const TableEntry& entry : tableEntries()) {
@@ -954,6 +1165,9 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
         raiseStandard(err::FileNotFound, source::TableDef, connect);
     if (QFileInfo(path).isRelative())
         path = QFileInfo(QFileInfo(m_path).absolutePath() + QLatin1Char('/') + path).absoluteFilePath();
+    // A path that climbs above the root names no file anywhere.
+    if (const QString clean = QDir::cleanPath(path); clean == QLatin1String("/..") || clean.startsWith(QLatin1String("/../")))
+        raiseStandard(err::InvalidPath, source::TableDef, path);
     const QFileInfo info(path);
     if (errorForMissing == err::DiskError && (!info.exists() || info.isDir()))
         raiseStandard(err::DiskError, source::Database);

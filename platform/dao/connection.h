@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <deque>
@@ -124,6 +125,8 @@ public:
 
     // Stored queries.
     void installQuery(const QString& name, const QString& jetSql); // throws on a bad text
+    // The stored queries found at open whose text cannot be run.
+    const QStringList& skippedQueries() const { return m_skippedQueries; }
     void dropQueryObject(const QString& name);
 
     // Links.
@@ -131,9 +134,25 @@ public:
     void dropLink(const QString& name);
     int attachedFileCount() const;
 
+    // SQLite gives up a whole transaction after some failed writes (a full
+    // disk, an I/O error). Before the next statement the layer's open levels
+    // are opened again and marked, so that the outermost commit rolls back
+    // and raises: nothing of a half-done transaction reaches the file. A
+    // rollback the failing disk refused is done here first (3043 while the
+    // disk still refuses it).
+    void settleTransaction();
+    bool transactionDoomed() const { return m_doomed; }
+
 private:
     Connection(sqlite3* db, QString path);
     void configure();
+    static void onRollback(void* context);
+    static int onProgress(void* context);
+    void forgetRolledBackObjects();
+    void rollBackEverything();
+    void endFailedLevel();
+    void endLevel();
+    void doom();
     void loadDatabaseObjects();
     void makeLinksUsable(const QString& sqliteSql);
     void refreshIfChangedElsewhere();
@@ -154,10 +173,16 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    bool m_transactionLost = false; // SQLite rolled back all open levels
+    bool m_rollingBackAll = false;  // our own rollback of the whole transaction
+    bool m_pendingRollback = false; // a rollback the disk refused, done before the next statement
+    bool m_doomed = false;          // the open levels can only roll back
+    int m_doomError = 0;            // the error that cost the transaction
     qint64 m_dataVersion = -1;
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows
     QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
+    QStringList m_skippedQueries;
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;

@@ -59,4 +59,7 @@ enum class ForeignFileUse { Database, LinkedData };
 // means the file cannot be used.
 using ForeignFileHandler = std::function<QString(const QString& path, FileFormat format, ForeignFileUse use)>;
 
+// Asked while a statement runs long (milliseconds so far): false stops it.
+using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
+
 } // namespace vty::dao

@@ -113,5 +113,6 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
 
 int Database::attachedFileCount() const { return m_connection->attachedFileCount(); }
 int Database::transactionDepth() const { return m_connection->depth(); }
+QStringList Database::skippedQueries() const { return m_connection->skippedQueries(); }
 
 } // namespace vty::dao

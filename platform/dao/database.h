@@ -6,6 +6,7 @@
 #include "recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -45,6 +46,11 @@ public:
 
     // Savepoint depth of this connection (the workspace's transactions).
     int transactionDepth() const;
+
+    // Stored queries of the file whose text is not valid Jet SQL (found when
+    // it was opened): they stay in QueryDefs and raise the syntax error when
+    // opened; the caller names them to the user.
+    QStringList skippedQueries() const;
 
 private:
     friend class Workspace;

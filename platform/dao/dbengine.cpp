@@ -1,9 +1,11 @@
 #include "dbengine.h"
 
 #include "connection.h"
+#include "tempstorage.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace vty::dao {
 
@@ -69,10 +71,21 @@ std::shared_ptr<Database> Workspace::createDatabase(const QString& path)
 
 void Workspace::beginTrans()
 {
-    for (const auto& weak : liveConnections())
-        if (const auto connection = weak.lock())
-            while (connection->depth() <= m_depth)
-                connection->beginSavepoint();
+    std::vector<std::shared_ptr<detail::Connection>> begun;
+    try {
+        for (const auto& weak : liveConnections())
+            if (const auto connection = weak.lock())
+                while (connection->depth() <= m_depth) {
+                    connection->beginSavepoint();
+                    begun.push_back(connection);
+                }
+    } catch (const DaoError&) {
+        // No level is half begun.
+        for (const auto& connection : begun)
+            if (connection->depth() > m_depth)
+                connection->rollbackSavepoint();
+        throw;
+    }
     ++m_depth;
 }
 
@@ -97,20 +110,34 @@ void Workspace::commitTrans()
 {
     if (m_depth == 0)
         raiseStandard(err::NoTransaction, source::Workspace);
-    for (const auto& connection : readersFirst(liveConnections()))
-        while (connection->depth() >= m_depth)
-            connection->releaseSavepoint();
-    --m_depth;
+    --m_depth; // the level ends whatever happens
+    std::optional<DaoError> failure;
+    for (const auto& connection : readersFirst(liveConnections())) {
+        try {
+            while (connection->depth() > m_depth)
+                connection->releaseSavepoint();
+        } catch (const DaoError& e) {
+            if (!failure)
+                failure = e;
+        }
+    }
+    if (failure) {
+        DBEngine::instance().errors().replace({failure->info()});
+        throw *failure;
+    }
 }
 
 void Workspace::rollback()
 {
     if (m_depth == 0)
         raiseStandard(err::NoTransaction, source::Workspace);
-    for (const auto& connection : readersFirst(liveConnections()))
-        while (connection->depth() >= m_depth)
-            connection->rollbackSavepoint();
     --m_depth;
+    for (const auto& connection : readersFirst(liveConnections()))
+        while (connection->depth() > m_depth)
+            connection->rollbackSavepoint();
 }
+
+void DBEngine::setTemporaryStorageLimit(qint64 bytes) { detail::setTemporaryStorageLimit(bytes); }
+qint64 DBEngine::temporaryStorageLimit() const { return detail::temporaryStorageLimit(); }
 
 } // namespace vty::dao

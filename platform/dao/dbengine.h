@@ -25,6 +25,11 @@ public:
     std::shared_ptr<Database> createDatabase(const QString& path);
 
     // Nested transactions over every database opened in this workspace.
+    // Each call ends or begins its level on every database even when one of
+    // them fails, so the depth always matches SQLite's. A commit that fails
+    // rolls its level back and raises; so does the outermost commit of a
+    // transaction that SQLite gave up after a failed write (a full disk).
+    // A rollback does not fail.
     void beginTrans();
     void commitTrans();  // 3034 without a transaction
     void rollback();     // ends the innermost level only
@@ -59,11 +64,24 @@ public:
     void setForeignFileHandler(ForeignFileHandler handler);
     const ForeignFileHandler& foreignFileHandler() const { return m_foreignHandler; }
 
+    // Called about every 100 ms while one statement runs longer than a
+    // second, with the time it has run; returning false stops it (3059).
+    // The user interface shows its progress window with Cancel here.
+    void setLongStatementHandler(LongStatementHandler handler) { m_longStatementHandler = std::move(handler); }
+    const LongStatementHandler& longStatementHandler() const { return m_longStatementHandler; }
+
+    // The most a statement may write into one temporary file (sorting,
+    // grouping, recursive queries); past it the statement fails with 3183.
+    // Default 2 GiB.
+    void setTemporaryStorageLimit(qint64 bytes);
+    qint64 temporaryStorageLimit() const;
+
 private:
     DBEngine() = default;
     Workspace m_workspace;
     Errors m_errors;
     ForeignFileHandler m_foreignHandler;
+    LongStatementHandler m_longStatementHandler;
     int m_lockWait = 5000;
 };
 

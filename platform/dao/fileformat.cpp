@@ -1,6 +1,7 @@
 #include "daotypes.h"
 
-#include <QFile>
+#include "regularfile.h"
+
 #include <QFileInfo>
 
 namespace vty::dao {
@@ -10,10 +11,12 @@ FileFormat detectFileFormat(const QString& path)
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         return FileFormat::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or device is no database: it is not even opened for reading
+    // (an open of a FIFO would wait for a writer).
+    const std::optional<QByteArray> content = folders::readRegularFile(path, 0x20);
+    if (!content)
         return FileFormat::Unknown;
-    const QByteArray header = file.read(0x20);
+    const QByteArray& header = *content;
     if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return FileFormat::SQLite;
     if (header.size() < 0x15)

@@ -179,6 +179,20 @@ void rewriteConcatenation(std::vector<SqlToken>& out)
     }
 }
 
+// Every "(" has its ")" and no ")" comes before its "(": the rewriting of &
+// walks from one parenthesis to its partner and relies on this.
+bool parenthesesBalance(const std::vector<SqlToken>& tokens)
+{
+    qsizetype depth = 0;
+    for (const SqlToken& t : tokens) {
+        if (t.isPunct("("))
+            ++depth;
+        else if (t.isPunct(")") && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
 QString joinTokens(const std::vector<SqlToken>& tokens)
 {
     QString sql;
@@ -200,7 +214,10 @@ QString joinTokens(const std::vector<SqlToken>& tokens)
 
 QString translateJetSql(const QString& jetSql)
 {
+    detail::refuseNul(jetSql, source::Database);
     const std::vector<SqlToken> in = detail::tokenizeSql(jetSql, true);
+    if (!parenthesesBalance(in))
+        raiseStandard(err::SyntaxErrorInExpression, source::Database, jetSql);
     std::vector<SqlToken> out;
     out.reserve(in.size());
     std::map<int, QString> limits; // TOP n per parenthesis depth

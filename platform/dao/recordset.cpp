@@ -663,6 +663,7 @@ void RecordsetImpl::update()
         names << quoteSqlIdentifier(meta.sourceField);
         values << storedForm(value, meta.info, meta.sourceField);
     }
+    m_connection->settleTransaction();
     sqlite3* db = m_connection->handle();
     if (m_mode == Mode::Add) {
         QString sql;
@@ -718,6 +719,7 @@ void RecordsetImpl::deleteCurrent()
     m_mode = Mode::None;
     m_buffer.clear();
     requireCurrent();
+    m_connection->settleTransaction();
     sqlite3* db = m_connection->handle();
     Statement remove(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteSqlIdentifier(m_table)), source::Recordset);
     remove.bindValue(1, QVariant(static_cast<qlonglong>(m_keys[static_cast<size_t>(m_pos)])));

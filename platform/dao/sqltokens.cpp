@@ -198,4 +198,10 @@ QString firstKeyword(const QString& sqliteSql)
     return {};
 }
 
+void refuseNul(const QString& sql, const char* sourceName)
+{
+    if (sql.contains(QChar(0)))
+        raiseStandard(err::SyntaxErrorInExpression, sourceName, QString(sql).replace(QChar(0), QLatin1String("\\0")));
+}
+
 } // namespace vty::dao::detail

@@ -34,6 +34,11 @@ struct SimpleSelect {
 };
 SimpleSelect parseSimpleSelect(const QString& sqliteSql);
 
+// SQLite reads an SQL text only up to a NUL and would run just the part before
+// it (and the one-statement check would stop there too): a text holding a NUL
+// is refused with Jet's syntax error.
+void refuseNul(const QString& sql, const char* sourceName);
+
 // The first keyword of a statement, lower-cased ("select", "insert", ...).
 QString firstKeyword(const QString& sqliteSql);
 

@@ -1,103 +1,22 @@
 #include "childconversion.h"
 
-#include "conversionjob.h"
-
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QList>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <QProcess>
 
 namespace vty::jet {
 namespace {
 
 constexpr int kPollMilliseconds = 50;
+const QString kProgramName = QStringLiteral("vty-jetreader");
 
-// The child reports through a pipe, one line per message, fields separated
-// by blanks, texts percent-encoded.
-class ChildChannel {
-public:
-    explicit ChildChannel(int fd) : m_fd(fd) {}
-
-    void send(const QByteArray& line) const
-    {
-        QByteArray data = line + '\n';
-        const char* p = data.constData();
-        qsizetype left = data.size();
-        while (left > 0) {
-            const ssize_t written = ::write(m_fd, p, static_cast<size_t>(left));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return;
-            p += written;
-            left -= written;
-        }
-    }
-
-    static QByteArray text(const QString& value) { return value.toUtf8().toPercentEncoding(); }
-
-    void sendList(char tag, const QStringList& values) const
-    {
-        for (const QString& value : values)
-            send(QByteArray(1, tag) + ' ' + text(value));
-    }
-
-private:
-    int m_fd;
-};
-
-[[noreturn]] void runChild(int fd, const QString& jetPath, const QString& tempPath)
-{
-    // libmdb prints about damage (and dumps pages) on its own; the parent
-    // reports the damage properly.
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-        ::dup2(devNull, STDOUT_FILENO);
-        ::dup2(devNull, STDERR_FILENO);
-    }
-    ChildChannel channel(fd);
-    int status = 0;
-    try {
-        ConversionJob job;
-        const ConversionReport report
-            = job.run(jetPath, tempPath, [&](const ConversionProgress& state) {
-                  channel.send(QByteArray("P ") + QByteArray::number(state.tablesDone) + ' '
-                               + QByteArray::number(state.tablesTotal) + ' '
-                               + QByteArray::number(static_cast<qlonglong>(state.rowsDone)) + ' '
-                               + QByteArray::number(static_cast<qlonglong>(state.rowsTotal)));
-              });
-        channel.sendList('Q', report.queries);
-        channel.sendList('R', report.recreatedQueries);
-        channel.sendList('X', report.droppedQueries);
-        channel.sendList('L', report.droppedLinks);
-        channel.send(QByteArray("C ") + QByteArray::number(report.tables) + ' '
-                     + QByteArray::number(report.links) + ' '
-                     + QByteArray::number(static_cast<qlonglong>(report.rows)));
-        channel.send("K");
-    } catch (const JetError& error) {
-        channel.send(QByteArray("E ") + QByteArray::number(static_cast<int>(error.kind())) + ' '
-                     + ChildChannel::text(error.detail()));
-        status = 1;
-    } catch (const std::exception& error) {
-        channel.send(QByteArray("E ") + QByteArray::number(static_cast<int>(JetErrorKind::Corrupt))
-                     + ' ' + ChildChannel::text(QString::fromUtf8(error.what())));
-        status = 1;
-    } catch (...) {
-        status = 1;
-    }
-    ::close(fd);
-    ::_exit(status);
-}
-
-// Collects the child's messages into a report, a progress state or an error.
-class ChildMessages {
+// Collects the helper's messages (see reader/main.cpp) into a report, a
+// table list, progress or an error.
+class ReaderMessages {
 public:
     void parse(const QByteArray& line, ProgressSink& sink)
     {
@@ -119,6 +38,8 @@ public:
             report.droppedQueries << textAt(1);
         } else if (tag == "L") {
             report.droppedLinks << textAt(1);
+        } else if (tag == "T") {
+            tables << textAt(1);
         } else if (tag == "C" && words.size() == 4) {
             report.tables = words[1].toInt();
             report.links = words[2].toInt();
@@ -133,25 +54,60 @@ public:
     }
 
     ConversionReport report;
+    QStringList tables;
     bool finished = false;
     bool failed = false;
     JetErrorKind errorKind = JetErrorKind::Corrupt;
     QString errorText;
 };
 
-void killChild(pid_t child)
-{
-    ::kill(child, SIGKILL);
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+// Stops the helper for good when the reading ends early.
+class ReaderProcess {
+public:
+    ReaderProcess() = default;
+    ~ReaderProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(-1);
+        }
     }
+    ReaderProcess(const ReaderProcess&) = delete;
+    ReaderProcess& operator=(const ReaderProcess&) = delete;
+    QProcess* operator->() { return &m_process; }
+
+private:
+    QProcess m_process;
+};
+
+QString applicationFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-// Passes the child's messages on until it closes the pipe; throws JetError
-// of kind Cancelled as soon as the sink asks to stop, and of kind Corrupt
-// when the child stays silent for longer than `stallLimit`.
-void readChild(int fd, const QString& jetPath, std::chrono::milliseconds stallLimit,
-               ChildMessages& messages, ProgressSink& sink)
+// Runs the helper with `arguments` and passes its messages on until it ends;
+// throws JetError of kind Cancelled as soon as the sink asks to stop, and of
+// kind Corrupt when the helper stays silent longer than `stallLimit` or ends
+// without finishing.
+ReaderMessages runReader(const QStringList& arguments, const QString& jetPath, std::chrono::milliseconds stallLimit,
+                         ProgressSink& sink)
 {
+    const QString program = jetReaderProgram();
+    if (program.isEmpty())
+        throw JetError(JetErrorKind::Unreadable, jetPath,
+                       QStringLiteral("cannot start the conversion: the helper program %1 is missing").arg(kProgramName));
+    ReaderProcess process;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(QIODevice::ReadOnly);
+    if (!process->waitForStarted(-1))
+        throw JetError(JetErrorKind::Unreadable, jetPath, QStringLiteral("cannot start the conversion"));
+
+    ReaderMessages messages;
     QByteArray pending;
     QElapsedTimer sinceLastMessage;
     sinceLastMessage.start();
@@ -161,65 +117,60 @@ void readChild(int fd, const QString& jetPath, std::chrono::milliseconds stallLi
         if (std::chrono::milliseconds(sinceLastMessage.elapsed()) > stallLimit)
             throw JetError(JetErrorKind::Corrupt, jetPath,
                            QStringLiteral("reading the file does not come to an end; the file is damaged"));
-        pollfd poller{fd, POLLIN, 0};
-        if (::poll(&poller, 1, kPollMilliseconds) <= 0)
-            continue;
-        sinceLastMessage.restart();
-        char buffer[4096];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return;
-        pending.append(buffer, got);
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            messages.parse(pending.left(end), sink);
-            pending.remove(0, end + 1);
+        const bool running = process->state() != QProcess::NotRunning;
+        if (running)
+            process->waitForReadyRead(kPollMilliseconds);
+        const QByteArray got = process->readAllStandardOutput();
+        if (!got.isEmpty()) {
+            sinceLastMessage.restart();
+            pending.append(got);
+            qsizetype end = 0;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                messages.parse(pending.left(end), sink);
+                pending.remove(0, end + 1);
+            }
         }
+        if (!running && got.isEmpty())
+            break;
     }
+    if (messages.failed)
+        throw JetError(messages.errorKind, jetPath, messages.errorText);
+    if (!messages.finished || process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
+        throw JetError(JetErrorKind::Corrupt, jetPath, QStringLiteral("reading the file broke off; the file is damaged"));
+    return messages;
 }
 
-
 } // namespace
+
+QString jetReaderProgram()
+{
+    const QString here = applicationFolder();
+    QStringList candidates{here + QLatin1Char('/') + kProgramName,
+                           here + QStringLiteral("/../libexec/vantry/") + kProgramName};
+    // A program or test anywhere in a build tree: the helper lies in the
+    // tree's platform/jet folder.
+    QDir up(here);
+    for (int level = 0; level < 6 && !up.isRoot(); ++level, up.cdUp())
+        candidates << up.filePath(QStringLiteral("platform/jet/") + kProgramName);
+    candidates << QStringLiteral(VTY_JETREADER_INSTALL_DIR "/") + kProgramName
+               << QStringLiteral(VTY_JETREADER_BUILD_DIR "/") + kProgramName;
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return info.canonicalFilePath();
+    }
+    return {};
+}
 
 ConversionReport convertInChildProcess(const QString& jetPath, const QString& tempPath,
                                         std::chrono::milliseconds stallLimit, ProgressSink& sink)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        throw JetError(JetErrorKind::Unreadable, jetPath, QStringLiteral("cannot start the conversion"));
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw JetError(JetErrorKind::Unreadable, jetPath, QStringLiteral("cannot start the conversion"));
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        runChild(fds[1], jetPath, tempPath);
-    }
-    ::close(fds[1]);
+    return runReader({jetPath, tempPath}, jetPath, stallLimit, sink).report;
+}
 
-    ChildMessages messages;
-    try {
-        readChild(fds[0], jetPath, stallLimit, messages, sink);
-    } catch (...) {
-        ::close(fds[0]);
-        killChild(child);
-        throw;
-    }
-    ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (messages.failed)
-        throw JetError(messages.errorKind, jetPath, messages.errorText);
-    if (!messages.finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw JetError(JetErrorKind::Corrupt, jetPath,
-                       QStringLiteral("reading the file broke off; the file is damaged"));
-    return messages.report;
+QStringList userTablesInChildProcess(const QString& jetPath, std::chrono::milliseconds stallLimit, ProgressSink& sink)
+{
+    return runReader({QStringLiteral("--tables"), jetPath}, jetPath, stallLimit, sink).tables;
 }
 
 } // namespace vty::jet

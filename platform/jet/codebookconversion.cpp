@@ -34,8 +34,12 @@ QString CodebookConversion::resolve(const QString& jetPath, CodebookAsker& asker
             break;
         }
     }
-    if (convert)
-        JetImporter().convert(jetPath, copyPath, progress);
+    if (convert) {
+        JetImporter importer;
+        if (!asker.isCodebook(importer.userTables(jetPath, progress)))
+            throw JetError(JetErrorKind::NotCodebook, jetPath, QStringLiteral("the file holds no codebook"));
+        importer.convert(jetPath, copyPath, progress);
+    }
     asker.copyOpened(jetPath, copyPath, convert);
     return copyPath;
 }

@@ -2,6 +2,7 @@
 #include "progresssink.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vty::jet {
 
@@ -21,6 +22,13 @@ public:
     virtual NewerJetChoice jetFileIsNewer(const QString& jetPath, const QString& copyPath) = 0;
     // The copy is what will be open (`justConverted`: made by this open).
     virtual void copyOpened(const QString& jetPath, const QString& copyPath, bool justConverted) = 0;
+    // Whether a Jet file with these user tables is one the program opens;
+    // asked before anything is written. All are, unless the asker knows more.
+    virtual bool isCodebook(const QStringList& userTables) const
+    {
+        Q_UNUSED(userTables)
+        return true;
+    }
 };
 
 // A Jet codebook converts once into "<name>-vantry.trvx" beside it; later
@@ -30,8 +38,9 @@ public:
     static QString copyPathFor(const QString& jetPath);
 
     // The SQLite file to open for `jetPath`. Throws JetError (kind Cancelled
-    // when the user chose to open nothing); a failed conversion leaves an
-    // existing copy as it was.
+    // when the user chose to open nothing, NotCodebook when the asker refuses
+    // its tables: then nothing is written beside it); a failed conversion
+    // leaves an existing copy as it was.
     static QString resolve(const QString& jetPath, CodebookAsker& asker, ProgressSink& progress);
     static QString resolve(const QString& jetPath, CodebookAsker& asker);
 };

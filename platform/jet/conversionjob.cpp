@@ -70,6 +70,16 @@ QHash<std::int64_t, std::vector<QueryPart>> readQueryParts(MdbDatabase& database
 
 } // namespace
 
+QStringList ConversionJob::userTables(const QString& jetPath)
+{
+    MdbDatabase database(jetPath);
+    QStringList names;
+    for (const JetObject& object : database.objects())
+        if (isUserTable(object))
+            names << object.name;
+    return names;
+}
+
 ConversionReport ConversionJob::run(const QString& jetPath, const QString& sqlitePath,
                                     const ProgressFunction& progress)
 {

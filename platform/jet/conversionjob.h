@@ -14,6 +14,9 @@ public:
 
     ConversionReport run(const QString& jetPath, const QString& sqlitePath,
                          const ProgressFunction& progress);
+
+    // The names of the user tables (not the system's), in catalogue order.
+    static QStringList userTables(const QString& jetPath);
 };
 
 } // namespace vty::jet

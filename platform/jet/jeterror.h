@@ -15,7 +15,8 @@ enum class JetErrorKind {
     Encrypted,       // encoded pages
     Password,        // protected by a database password
     WriteFailed,     // the SQLite target could not be written
-    Cancelled        // the user stopped the conversion
+    Cancelled,       // the user stopped the conversion
+    NotCodebook      // a Jet database, but not one the program opens (no codebook tables)
 };
 
 class JetError : public std::runtime_error {

@@ -3,7 +3,11 @@
 #include "jeterror.h"
 #include "littleendian.h"
 
-#include <QFile>
+#include <QFileInfo>
+
+#include "regularfile.h"
+
+#include <optional>
 
 #include <array>
 #include <cstring>
@@ -115,18 +119,17 @@ JetHeaderInfo inspectJetHeader(const QByteArray& firstPage, std::int64_t fileSiz
 
 JetHeaderInfo inspectJetFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw JetError(JetErrorKind::Unreadable, path,
-                       QStringLiteral("cannot open the file: %1").arg(file.errorString()));
-    const QByteArray firstPage = file.read(4096);
-    return inspectJetHeader(firstPage, file.size(), path);
+    // Only a regular file is opened: a FIFO would block the open.
+    const std::optional<QByteArray> firstPage = folders::readRegularFile(path, 4096);
+    if (!firstPage)
+        throw JetError(JetErrorKind::Unreadable, path, QStringLiteral("cannot open the file, or it is no regular file"));
+    return inspectJetHeader(*firstPage, QFileInfo(path).size(), path);
 }
 
 bool hasJetSignature(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && hasSignature(file.read(kSignatureOffset + 16));
+    const std::optional<QByteArray> header = folders::readRegularFile(path, kSignatureOffset + 16);
+    return header && hasSignature(*header);
 }
 
 } // namespace vty::jet

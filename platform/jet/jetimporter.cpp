@@ -26,6 +26,12 @@ void syncFile(const QString& path)
 
 } // namespace
 
+QStringList JetImporter::userTables(const QString& jetPath, ProgressSink& progress)
+{
+    inspectJetFile(jetPath);
+    return userTablesInChildProcess(jetPath, m_stallLimit, progress);
+}
+
 ConversionReport JetImporter::convert(const QString& jetPath, const QString& sqlitePath,
                                       ProgressSink& progress)
 {

@@ -333,13 +333,10 @@ std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int
 
 bool isRecreatedQuery(const QString& name)
 {
-    static const QRegularExpression variableQuery(QStringLiteral("^qry_.*Variable$"),
-                                                  QRegularExpression::CaseInsensitiveOption);
     return name.compare(QLatin1String("q"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("stat"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("stat2"), Qt::CaseInsensitive) == 0
-        || name.startsWith(QLatin1String("~sq_"), Qt::CaseInsensitive)
-        || variableQuery.match(name).hasMatch();
+        || name.startsWith(QLatin1String("~sq_"), Qt::CaseInsensitive);
 }
 
 } // namespace vty::jet

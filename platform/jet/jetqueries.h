@@ -24,9 +24,10 @@ struct QueryPart {
 std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int64_t objectFlags,
                                    QString* reason);
 
-// Queries the system makes and remakes by itself ("q", "stat", "stat2", the
-// variable query of each tree type) and the hidden record sources of forms
-// and reports: none of them is carried over.
+// Queries the system makes and remakes by itself for each calculation ("q",
+// "stat", "stat2") and the hidden record sources of forms and reports: none
+// of them is carried over. The variable query of each tree type
+// (qry_<T>Variable) is carried over like any other: the reports read it.
 bool isRecreatedQuery(const QString& name);
 
 } // namespace vty::jet

@@ -20,23 +20,6 @@ constexpr int kUpdatableField = 32;
 constexpr std::int64_t kLinkAttribute = 0x40000000;
 constexpr int kDecimalType = 20;
 
-const char* const kCatalogue = R"sql(
-CREATE TABLE MSysVtyTables(
-  Name TEXT PRIMARY KEY COLLATE NOCASE,
-  Seq INTEGER NOT NULL,
-  Attributes INTEGER NOT NULL DEFAULT 0,
-  Connect TEXT,
-  SourceTableName TEXT);
-CREATE TABLE MSysVtyFields(
-  TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE,
-  Ordinal INTEGER, Type INTEGER, Size INTEGER, Attributes INTEGER,
-  Required INTEGER, AllowZeroLength INTEGER,
-  PRIMARY KEY(TableName, Name));
-CREATE TABLE MSysVtyQueries(
-  Name TEXT PRIMARY KEY COLLATE NOCASE,
-  Seq INTEGER NOT NULL,
-  SQL TEXT);
-)sql";
 
 bool isFixedType(int type)
 {
@@ -126,7 +109,8 @@ SqliteTarget::SqliteTarget(const QString& path) : m_path(path)
     // The file is new and removed again on any failure: no journal needed.
     execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
     execute("BEGIN");
-    execute(kCatalogue);
+    if (vty::dao::createCatalogueTables(m_db) != SQLITE_OK)
+        fail(QStringLiteral("cannot write the database"));
 }
 
 SqliteTarget::~SqliteTarget()

@@ -1,5 +1,7 @@
 #include "hivefile.h"
 
+#include "regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSaveFile>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace vty::registry {
@@ -34,17 +39,49 @@ QString parentPath(const QString& path)
     return cut < 0 ? QString() : path.left(cut);
 }
 
-Value valueFromJson(const QJsonObject& object)
+// The whole number a DWORD or QWORD holds: a JSON number or a text of
+// digits. Anything else (a fraction, a number beyond the type's range, a
+// text that is no number) is a damaged value.
+std::optional<qint64> wholeNumber(const QJsonValue& data, qint64 lowest, double highest)
 {
+    if (data.isString()) {
+        bool ok = false;
+        const qint64 number = data.toString().trimmed().toLongLong(&ok);
+        if (!ok || number < lowest || static_cast<double>(number) > highest)
+            return std::nullopt;
+        return number;
+    }
+    if (!data.isDouble())
+        return std::nullopt;
+    const double number = data.toDouble();
+    // Compared as doubles first: casting a double beyond the range of the
+    // integer would be undefined.
+    if (!std::isfinite(number) || number != std::trunc(number) || number < static_cast<double>(lowest) || number >= highest)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+std::optional<Value> valueFromJson(const QJsonValue& entry)
+{
+    if (!entry.isObject())
+        return std::nullopt;
+    const QJsonObject object = entry.toObject();
     const ValueType type = valueTypeFromName(object.value(QStringLiteral("type")).toString());
     const QJsonValue data = object.value(QStringLiteral("value"));
-    const qint64 number = data.isString() ? data.toString().trimmed().toLongLong()
-                                          : static_cast<qint64>(data.toDouble());
     switch (type) {
-    case ValueType::DWord:
-        return Value::dword(static_cast<quint32>(number));
-    case ValueType::QWord:
-        return {type, QString(), static_cast<quint64>(number)};
+    case ValueType::DWord: {
+        const auto number = wholeNumber(data, 0, 4294967296.0);
+        if (!number)
+            return std::nullopt;
+        return Value::dword(static_cast<quint32>(*number));
+    }
+    case ValueType::QWord: {
+        // Written as the signed 64-bit reading of the value.
+        const auto number = wholeNumber(data, std::numeric_limits<qint64>::min(), 9223372036854775808.0);
+        if (!number)
+            return std::nullopt;
+        return Value{type, QString(), static_cast<quint64>(*number)};
+    }
     default:
         return Value::ofType(type, data.isDouble() ? QString::number(data.toDouble()) : data.toString());
     }
@@ -102,12 +139,17 @@ QString HiveFile::normalisedPath(const QString& path)
 Result HiveFile::load()
 {
     m_keys.clear();
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return rc::Success;
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = folders::readRegularFile(m_path);
+    if (!content)
         return rc::BadDatabase;
-    const QByteArray bytes = file.readAll();
+    return parse(*content);
+}
+
+Result HiveFile::parse(const QByteArray& bytes)
+{
+    m_keys.clear();
     if (bytes.trimmed().isEmpty())
         return rc::Success;
     QJsonParseError error{};
@@ -123,8 +165,14 @@ Result HiveFile::load()
         }
         Key& key = keyFor(member.key());
         const QJsonObject values = member.value().toObject();
-        for (auto entry = values.begin(); entry != values.end(); ++entry)
-            setValue(key.path, entry.key(), valueFromJson(entry.value().toObject()));
+        for (auto entry = values.begin(); entry != values.end(); ++entry) {
+            const std::optional<Value> value = valueFromJson(entry.value());
+            if (!value) {
+                m_keys.clear();
+                return rc::BadDatabase;
+            }
+            setValue(key.path, entry.key(), *value);
+        }
     }
     return rc::Success;
 }

@@ -8,6 +8,7 @@
 // "text"} or {"type": "REG_DWORD", "value": 123}. A key's subkeys are the
 // members whose path extends its own; the keys on the way to a member exist
 // without a member of their own.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ public:
     // Reads the file. A missing file is an empty hive (Success); a file that
     // cannot be read or parsed gives BadDatabase and leaves the hive empty.
     Result load();
+    // The same for the content of a hive file.
+    Result parse(const QByteArray& content);
     // Writes the file atomically (a failed write leaves the old file whole).
     // AccessDenied when the file cannot be written.
     Result save() const;

@@ -74,6 +74,20 @@ qint64 leadingNumber(const QString& text)
     return end == digitsFrom ? 0 : trimmed.left(end).toLongLong();
 }
 
+} // namespace
+
+QString unstorableEntryText(bool german, const QString& keyName)
+{
+    return german ? QStringLiteral("Der Wert von ") + keyName
+               + QStringLiteral(" enthält einen Zeilenumbruch oder ein Zeichen, das eine *.ini-Datei nicht aufnehmen "
+                                "kann, und wird nicht geschrieben.")
+                  : QStringLiteral("The value of ") + keyName
+               + QStringLiteral(" holds a line break or a character that an *.ini file cannot hold, and is not "
+                                "written.");
+}
+
+namespace {
+
 QString germanDescription(long code, const QString& iniFile, const QString& keyName)
 {
     const bool named = !keyName.isEmpty();
@@ -88,6 +102,7 @@ QString germanDescription(long code, const QString& iniFile, const QString& keyN
                          : QStringLiteral("Schlüssel kann nicht geschrieben werden");
     case 8: return QStringLiteral("Zugriff auf die Regstrierdatenbank verweigert");
     case 100: return QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei");
+    case kUnstorableEntry: return unstorableEntryText(true, keyName);
     default: return QStringLiteral("Unbekannter Registrierungsfehler-Code");
     }
 }
@@ -107,6 +122,7 @@ QString englishDescription(long code, const QString& iniFile, const QString& key
                          : QStringLiteral("Key cannot be written");
     case 8: return QStringLiteral("Registry Access denied");
     case 100: return QStringLiteral("Missing key in *.ini-File");
+    case kUnstorableEntry: return unstorableEntryText(false, keyName);
     default: return QStringLiteral("Unknown Error!\"");
     }
 }
@@ -221,8 +237,12 @@ qint16 CProfile::ReadProfileInt(const QString& sSection, const QString& sKey)
 void CProfile::WriteProfileEntry(const QString& sSection, const QString& sKey, const QString& sValue)
 {
     const QString file = ApplicationIniFile();
+    if (!IniFile::canStore(sSection, sKey, sValue)) {
+        m_ShowProfileError(kUnstorableEntry, QStringLiteral("WriteProfileEntry"), sKey);
+        return;
+    }
     std::optional<IniFile> ini = QFileInfo::exists(file) ? IniFile::load(file) : IniFile();
-    const bool written = ini.has_value() && (ini->setValue(sSection, sKey, sValue), ini->save(file));
+    const bool written = ini.has_value() && ini->setValue(sSection, sKey, sValue) && ini->save(file);
     if (!written)
         m_ShowProfileError(100, QStringLiteral("WriteProfileEntry"));
 }

@@ -16,6 +16,11 @@ namespace vty::profile {
 
 using registry::RootKey;
 
+// The profile error of an INI entry that the format cannot hold (a value
+// with a line break would read back as other keys): nothing is written.
+inline constexpr long kUnstorableEntry = 13;
+QString unstorableEntryText(bool german, const QString& keyName);
+
 class CProfile {
 public:
     CProfile();

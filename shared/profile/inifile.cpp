@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "regularfile.h"
 #include "textdecoding.h"
 
 namespace vty::profile {
@@ -42,10 +43,10 @@ QString unquoted(const QString& value)
 
 std::optional<IniFile> IniFile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = vty::folders::readRegularFile(path);
+    if (!content)
         return std::nullopt;
-    return fromText(decodeUtf8OrWindows1252(file.readAll()));
+    return fromText(decodeUtf8OrWindows1252(*content));
 }
 
 IniFile IniFile::fromText(const QString& text)
@@ -101,8 +102,26 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     return unquoted(text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed());
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+bool IniFile::canStore(const QString& section, const QString& key, const QString& value)
 {
+    const auto breaksLine = [](const QString& text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QChar(0));
+    };
+    const QString name = key.trimmed();
+    return !breaksLine(section) && !breaksLine(key) && !breaksLine(value) && !section.contains(QLatin1Char(']'))
+        && !name.isEmpty() && !name.contains(QLatin1Char('=')) && !name.startsWith(QLatin1Char(';'))
+        && !name.startsWith(QLatin1Char('['));
+}
+
+bool IniFile::setValue(const QString& section, const QString& key, const QString& rawValue)
+{
+    if (!canStore(section, key, rawValue))
+        return false;
+    // Reading trims the value and drops one pair of enclosing quotes: a value
+    // that would lose blanks or quotes that way is written in quotes.
+    const QString value = rawValue.trimmed() != rawValue || unquoted(rawValue) != rawValue
+        ? QLatin1Char('"') + rawValue + QLatin1Char('"')
+        : rawValue;
     const QString entry = key.trimmed() + QLatin1Char('=') + value;
     qsizetype header = findSection(section);
     if (header < 0) {
@@ -110,17 +129,18 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
             m_lines.append(QString());
         m_lines.append(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
         m_lines.append(entry);
-        return;
+        return true;
     }
     if (const qsizetype line = findKey(header, key); line >= 0) {
         const QString& old = m_lines.at(line);
         m_lines[line] = old.left(old.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
-        return;
+        return true;
     }
     qsizetype insertAt = sectionEnd(header);
     while (insertAt > header + 1 && m_lines.at(insertAt - 1).trimmed().isEmpty())
         --insertAt;
     m_lines.insert(insertAt, entry);
+    return true;
 }
 
 QString IniFile::toText() const

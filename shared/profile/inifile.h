@@ -14,14 +14,20 @@ public:
     // An empty file.
     IniFile() = default;
 
-    // Reads a file (UTF-8, else Windows-1252); nothing when it cannot be read.
+    // Reads a file (UTF-8, else Windows-1252); nothing when it cannot be read
+    // or is no regular file.
     static std::optional<IniFile> load(const QString& path);
     static IniFile fromText(const QString& text);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Replaces the value in place, or appends the key at the end of its
-    // section, or appends the section at the end of the file.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // section, or appends the section at the end of the file. A value with
+    // blanks at an end or in enclosing quotes is written in quotes, so that it
+    // reads back as it was. False (and nothing changed) when the entry cannot
+    // be stored in the format: a line break or NUL anywhere, a key that is
+    // empty, holds "=" or starts with ";" or "[", a section that holds "]".
+    [[nodiscard]] bool setValue(const QString& section, const QString& key, const QString& value);
+    static bool canStore(const QString& section, const QString& key, const QString& value);
 
     QString toText() const;
     // Writes the file as UTF-8, atomically; false when it cannot be written.

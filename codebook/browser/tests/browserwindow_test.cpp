@@ -9,8 +9,9 @@
 #include "frmexplorer.h"
 #include "windowbook.h"
 #include "browsericons.h"
+#include "explorercontrols.h"
 #include "explorertreewindows.h"
-#include "sharedstate.h"
+#include "dragstate.h"
 
 #include <QMouseEvent>
 
@@ -21,8 +22,9 @@
 #include <gtest/gtest.h>
 
 using namespace vty::browser;
+using namespace vty::browser::test;
 using vty::tree::SimpleBrowserEnvironment;
-using vty::tree::TreeTypeDef;
+using vty::services::ViewRow;
 
 namespace {
 
@@ -32,9 +34,9 @@ protected:
     {
         env.db = vty::tree::fixture::makeCodebook(QString::fromStdString(
             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        env.treeTypes = {TreeTypeDef{"Studien", "Study", "1", "Studies", "Studienbeschreibungen", "Study Descriptions"},
-                         TreeTypeDef{"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"},
-                         TreeTypeDef{"Fehlt", "Missing", "2", "Missing", "", ""}};
+        env.views.append({"Studien", "Study", "1", "Studies", "Studienbeschreibungen", "Study Descriptions"});
+        env.views.append({"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"});
+        env.views.append({"Fehlt", "Missing", "2", "Missing", "", ""});
         env.opts.showVarGroupInfo = true;
         env.opts.varGroupInfoName = "Gruppe";
         vty::tree::setBrowserEnvironment(&env);
@@ -68,7 +70,7 @@ TEST_F(BrowserWindowTest, InstanceNumbersAndCountsAcrossOpenAndClose)
     EXPECT_EQ(first->Tag(), "1");
     EXPECT_EQ(second->Tag(), "2");
     EXPECT_EQ(first->windowTitle(), "Themen 1");
-    EXPECT_EQ(first->lblTitle(0)->text(), "Alle Themen (Originalsprache)");
+    EXPECT_EQ(first->treeTitle(), "Alle Themen (Originalsprache)");
     EXPECT_EQ(vty::tree::browserWindowCount().count(2), before + 2);
     first->close();
     delete first;
@@ -96,21 +98,21 @@ TEST_F(BrowserWindowTest, TreeIsFilledWithOrphansReportedOnce)
 {
     frmExplorer* w = OpenBrowserWindow(2);
     EXPECT_EQ(w->nodesInFillOrder().size(), 6u);
-    QTreeWidgetItem* root = w->nodeByKey("B0");
+    QTreeWidgetItem* root = nodeOf(w, "B0");
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(root->text(0), "Themen");
-    EXPECT_EQ(w->nodeByKey("B3")->parent(), w->nodeByKey("B1"));
-    EXPECT_FALSE(w->nodeByKey("B1")->isExpanded());
-    EXPECT_EQ(w->nodeByKey("B5"), nullptr);
+    EXPECT_EQ(nodeOf(w, "B3")->parent(), nodeOf(w, "B1"));
+    EXPECT_FALSE(nodeOf(w, "B1")->isExpanded());
+    EXPECT_EQ(nodeOf(w, "B5"), nullptr);
     ASSERT_EQ(env.reports.size(), 1u);
     EXPECT_EQ(env.reports[0].tag, "[Module1.Update_TreeView]");
     EXPECT_TRUE(env.reports[0].description.contains("'77'"));
 
     frmExplorer* studies = OpenBrowserWindow(1);
     EXPECT_TRUE(studies->bIsStudy());
-    ASSERT_TRUE(studies->nodeByKey("AS9"));
-    EXPECT_EQ(studies->nodeByKey("AS9")->parent(), studies->nodeByKey("AG001"));
+    ASSERT_TRUE(nodeOf(studies, "AS9"));
+    EXPECT_EQ(nodeOf(studies, "AS9")->parent(), nodeOf(studies, "AG001"));
 }
 
 TEST_F(BrowserWindowTest, ListShowsTheNodesVariablesWithTheirColumns)
@@ -118,10 +120,10 @@ TEST_F(BrowserWindowTest, ListShowsTheNodesVariablesWithTheirColumns)
     frmExplorer* w = OpenBrowserWindow(2);
     EXPECT_EQ(w->columnKeys(), QStringList({"VN", "SN", "WE", "SY", "VL", "EL"}));
     w->Update_Listview("B2", false);
-    EXPECT_EQ(w->sel_id, "2");
+    EXPECT_EQ(w->sel_id(), "2");
     EXPECT_EQ(w->shownNodeKey(), "B2");
-    EXPECT_EQ(w->lblTitle(1)->text(), "Einkommen");
-    QTreeWidget* list = w->lvListView();
+    EXPECT_EQ(w->listTitle(), "Einkommen");
+    QTreeWidget* list = listOf(w);
     EXPECT_EQ(column(list, 0), QStringList({"v2", "beruf"}));
     EXPECT_EQ(column(list, 1), QStringList({"S1", "S2"}));
     EXPECT_EQ(column(list, 2), QStringList({"Kern", "Kern"}));
@@ -132,10 +134,10 @@ TEST_F(BrowserWindowTest, ListShowsTheNodesVariablesWithTheirColumns)
 
     // The same node again without force changes nothing.
     list->clear();
-    w->lblTitle(1)->setText("unverändert");
+    titleLabel(w, 1)->setText("unverändert");
     w->Update_Listview("B2", false);
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    EXPECT_EQ(w->lblTitle(1)->text(), "unverändert");
+    EXPECT_EQ(w->listTitle(), "unverändert");
     w->Update_Listview("B2", true);
     EXPECT_EQ(list->topLevelItemCount(), 2);
 }
@@ -145,12 +147,12 @@ TEST_F(BrowserWindowTest, EnglishWindowPutsTheEnglishLabelFirst)
     env.opts.englishLanguage = true;
     env.opts.showVarGroupInfo = false;
     frmExplorer* w = OpenBrowserWindow(1);
-    EXPECT_TRUE(w->bELTree && w->bEL && w->bELVV);
+    EXPECT_TRUE(w->bELTree() && w->bEL() && w->bELVV());
     EXPECT_EQ(w->columnKeys(), QStringList({"VN", "SN", "SY", "EL", "VL"}));
-    EXPECT_EQ(w->lblTitle(0)->text(), "Alle Studien (Englisch)");
-    EXPECT_EQ(w->nodeByKey("AS1")->text(0), "Wave 1");
+    EXPECT_EQ(w->treeTitle(), "Alle Studien (Englisch)");
+    EXPECT_EQ(nodeOf(w, "AS1")->text(0), "Wave 1");
     w->Update_Listview("AS1", false);
-    EXPECT_EQ(column(w->lvListView(), 3), QStringList({"Age", "Income"}));
+    EXPECT_EQ(column(listOf(w), 3), QStringList({"Age", "Income"}));
 }
 
 TEST_F(BrowserWindowTest, HeaderClicksSortAndTheThirdRestoresDatabaseOrder)
@@ -158,7 +160,7 @@ TEST_F(BrowserWindowTest, HeaderClicksSortAndTheThirdRestoresDatabaseOrder)
     frmExplorer* w = OpenBrowserWindow(1);
     w->selectNode("AS2");
     w->Update_Listview("AS2", false);
-    QTreeWidget* list = w->lvListView();
+    QTreeWidget* list = listOf(w);
     EXPECT_EQ(column(list, 0), QStringList({"v1", "beruf"}));
     QHeaderView* header = list->header();
     emit header->sectionClicked(0);
@@ -181,13 +183,13 @@ TEST_F(BrowserWindowTest, AFailedFillEmptiesTheListAndReports)
 {
     frmExplorer* w = OpenBrowserWindow(2);
     w->Update_Listview("B2", false);
-    ASSERT_EQ(w->lvListView()->topLevelItemCount(), 2);
+    ASSERT_EQ(listOf(w)->topLevelItemCount(), 2);
     env.reports.clear();
     env.db->execute("DROP TABLE trel_VariableTopic");
     env.db->tableDefs().refresh();
     w->Update_Listview("B3", false);
-    EXPECT_EQ(w->lvListView()->topLevelItemCount(), 0); // never the previous node's rows
-    EXPECT_EQ(w->lblTitle(1)->text(), "Beruf");
+    EXPECT_EQ(listOf(w)->topLevelItemCount(), 0); // never the previous node's rows
+    EXPECT_EQ(w->listTitle(), "Beruf");
     EXPECT_EQ(w->shownNodeKey(), "B3");
     ASSERT_EQ(env.reports.size(), 1u);
     EXPECT_EQ(env.reports[0].tag, "[Module1.Update_Listview]");
@@ -198,12 +200,12 @@ TEST_F(BrowserWindowTest, MissingTreeTableShowsTheRootAlone)
     frmExplorer* w = OpenBrowserWindow(3);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->nodesInFillOrder().size(), 1u);
-    EXPECT_TRUE(w->nodeByKey("C0"));
+    EXPECT_TRUE(nodeOf(w, "C0"));
     ASSERT_FALSE(env.reports.empty());
     EXPECT_EQ(env.reports[0].number, vty::dao::err::InputTableNotFound);
     env.reports.clear();
     w->Update_Listview("C0", false);
-    EXPECT_EQ(w->lvListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(listOf(w)->topLevelItemCount(), 0);
     EXPECT_EQ(env.reports.size(), 1u);
 }
 
@@ -220,19 +222,19 @@ TEST_F(BrowserWindowTest, RefreshUpdatesEverySiblingWindowByKey)
     const size_t studyNodes = other->nodesInFillOrder().size();
     refreshBrowserWindows({{2}, true, true});
     for (frmExplorer* w : {a, b}) {
-        ASSERT_TRUE(w->nodeByKey("B10"));
-        EXPECT_EQ(w->nodeByKey("B10")->parent(), w->nodeByKey("B1"));
+        ASSERT_TRUE(nodeOf(w, "B10"));
+        EXPECT_EQ(nodeOf(w, "B10")->parent(), nodeOf(w, "B1"));
         EXPECT_EQ(w->nodesInFillOrder()[2].key, "B10"); // order 0 comes first among B1's children
     }
     EXPECT_EQ(a->selectedNodeKey(), std::optional<QString>("B3"));
     EXPECT_EQ(b->selectedNodeKey(), std::optional<QString>("B4"));
-    EXPECT_EQ(column(a->lvListView(), 0), QStringList({"v1", "beruf"}));
+    EXPECT_EQ(column(listOf(a), 0), QStringList({"v1", "beruf"}));
     EXPECT_EQ(other->nodesInFillOrder().size(), studyNodes);
 
     // A shown node that disappeared leaves an empty list, not someone else's rows.
     env.db->execute("DELETE FROM tkey_Topic WHERE id = 3");
     refreshBrowserWindows({{2}, true, true});
-    EXPECT_EQ(a->lvListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(listOf(a)->topLevelItemCount(), 0);
     EXPECT_TRUE(a->shownNodeKey().isEmpty());
     EXPECT_FALSE(a->listNodeKey());
 }
@@ -262,16 +264,16 @@ TEST_F(BrowserWindowTest, SingleNodesAreAddedAndRemovedByKey)
 {
     frmExplorer* w = OpenBrowserWindow(2);
     EXPECT_TRUE(w->Update_TreeViewAddnode("20", "4", "", ""));
-    ASSERT_TRUE(w->nodeByKey("B20"));
-    EXPECT_EQ(w->nodeByKey("B20")->text(0), "20");
-    EXPECT_EQ(w->nodeByKey("B20")->parent(), w->nodeByKey("B4"));
+    ASSERT_TRUE(nodeOf(w, "B20"));
+    EXPECT_EQ(nodeOf(w, "B20")->text(0), "20");
+    EXPECT_EQ(nodeOf(w, "B20")->parent(), nodeOf(w, "B4"));
     EXPECT_EQ(w->nodesInFillOrder().back().key, "B20");
     EXPECT_FALSE(w->Update_TreeViewAddnode("20", "4", "again", ""));  // key taken
     EXPECT_FALSE(w->Update_TreeViewAddnode("21", "99", "lost", "")); // no parent
     EXPECT_TRUE(w->removeNode("B4"));
-    EXPECT_EQ(w->nodeByKey("B4"), nullptr);
-    EXPECT_EQ(w->nodeByKey("B20"), nullptr);
-    EXPECT_EQ(w->nodeByKey("B6"), nullptr);
+    EXPECT_EQ(nodeOf(w, "B4"), nullptr);
+    EXPECT_EQ(nodeOf(w, "B20"), nullptr);
+    EXPECT_EQ(nodeOf(w, "B6"), nullptr);
     EXPECT_EQ(w->nodesInFillOrder().size(), 4u);
 }
 
@@ -280,24 +282,24 @@ TEST_F(BrowserWindowTest, AnyButtonSelectsTheNodeUnderThePointerAndMarksItForDra
     frmExplorer* w = OpenBrowserWindow(2);
     w->resize(900, 600);
     w->show();
-    QTreeWidget* tree = w->tvTreeView();
-    const QPoint onNode = tree->visualItemRect(w->nodeByKey("B4")).center();
+    QTreeWidget* tree = treeOf(w);
+    const QPoint onNode = tree->visualItemRect(nodeOf(w, "B4")).center();
     QMouseEvent right(QEvent::MouseButtonPress, onNode, tree->viewport()->mapToGlobal(onNode), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &right);
     EXPECT_EQ(w->selectedNodeKey(), std::optional<QString>("B4"));
-    EXPECT_EQ(vty::windows::dragState().DragNode, std::optional<QString>("B4"));
+    EXPECT_EQ(vty::windows::dragState().dragNode, "B4");
     EXPECT_EQ(vty::windows::dragState().window.data(), w);
 
     const QPoint empty(5, tree->viewport()->height() - 3);
     QMouseEvent left(QEvent::MouseButtonPress, empty, tree->viewport()->mapToGlobal(empty), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &left);
-    EXPECT_FALSE(vty::windows::dragState().DragNode);
+    EXPECT_TRUE(vty::windows::dragState().dragNode.isEmpty());
 
-    w->CollapseOrExpand = false;
-    w->nodeByKey("B1")->setExpanded(true);
-    EXPECT_TRUE(w->CollapseOrExpand);
+    w->clearCollapseOrExpand();
+    nodeOf(w, "B1")->setExpanded(true);
+    EXPECT_TRUE(w->collapseOrExpand());
 }
 
 TEST(BrowserIcons, TheTreesImageListHoldsFortyTwoImages)
@@ -314,7 +316,7 @@ TEST_F(BrowserWindowTest, AutomaticWidthOfTheNameColumn)
     env.opts.automaticVariableColumnWidth = true;
     frmExplorer* w = OpenBrowserWindow(1);
     w->Update_Listview("AS2", false); // longest name "beruf": 150 × 5 + 400 twips
-    EXPECT_EQ(w->lvListView()->columnWidth(0), (150 * 5 + 400) / 15 + 1);
+    EXPECT_EQ(listOf(w)->columnWidth(0), (150 * 5 + 400) / 15 + 1);
 }
 
 TEST_F(BrowserWindowTest, TreeEditsReachEveryWindowOfTheTreeTypeByKey)
@@ -333,23 +335,23 @@ TEST_F(BrowserWindowTest, TreeEditsReachEveryWindowOfTheTreeTypeByKey)
     node.description = "Text";
     node.textInOneLanguage = true;
     windows.placeNode(node);
-    ASSERT_TRUE(german->nodeByKey("B30") && english->nodeByKey("B30"));
-    EXPECT_EQ(german->nodeByKey("B30")->text(0), "Neu");
-    EXPECT_EQ(english->nodeByKey("B30")->text(0), "");   // named in the other language only
+    ASSERT_TRUE(nodeOf(german, "B30") && nodeOf(english, "B30"));
+    EXPECT_EQ(nodeOf(german, "B30")->text(0), "Neu");
+    EXPECT_EQ(nodeOf(english, "B30")->text(0), "");   // named in the other language only
     EXPECT_EQ(german->nodesInFillOrder().back().image, 27); // described in German
     EXPECT_EQ(english->nodesInFillOrder().back().image, 8);
-    EXPECT_EQ(german->nodeByKey("B30")->parent(), german->nodeByKey("B1"));
-    EXPECT_EQ(studies->nodeByKey("B30"), nullptr);
+    EXPECT_EQ(nodeOf(german, "B30")->parent(), nodeOf(german, "B1"));
+    EXPECT_EQ(nodeOf(studies, "B30"), nullptr);
 
     windows.setNodeText(2, true, "B30", "New");
-    EXPECT_EQ(english->nodeByKey("B30")->text(0), "New");
-    EXPECT_EQ(german->nodeByKey("B30")->text(0), "Neu");
+    EXPECT_EQ(nodeOf(english, "B30")->text(0), "New");
+    EXPECT_EQ(nodeOf(german, "B30")->text(0), "Neu");
 
     windows.removeNode(2, "B1");
-    EXPECT_EQ(german->nodeByKey("B30"), nullptr);
-    EXPECT_EQ(english->nodeByKey("B2"), nullptr);
+    EXPECT_EQ(nodeOf(german, "B30"), nullptr);
+    EXPECT_EQ(nodeOf(english, "B2"), nullptr);
 
     windows.refillTrees(2);
-    EXPECT_TRUE(german->nodeByKey("B2")); // back from the database
-    EXPECT_EQ(german->nodeByKey("B30"), nullptr);
+    EXPECT_TRUE(nodeOf(german, "B2")); // back from the database
+    EXPECT_EQ(nodeOf(german, "B30"), nullptr);
 }

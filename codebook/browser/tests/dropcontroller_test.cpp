@@ -15,6 +15,7 @@
 using namespace vty;
 using namespace vty::browser;
 using vty::tree::testing::TreeFixture;
+using vty::windows::dragState;
 
 namespace {
 
@@ -23,7 +24,6 @@ class TopicSite final : public DropSite {
 public:
     DropWindow state{2, false, QStringLiteral("B1"), QStringLiteral("Politik"), QStringLiteral("B1"), QStringLiteral("Politik"),
                      QStringLiteral("Themen"), QStringLiteral("Topics")};
-    std::vector<tree::VariableItem> items{{QStringLiteral("v1"), QStringLiteral("S1"), true}};
     std::map<QString, QString> parent = pairs({{"B1", "B0"}, {"B2", "B1"}, {"B3", "B1"}, {"B4", "B2"}, {"B5", "B0"}});
     std::map<QString, QString> text = pairs({{"B0", "Themen"}, {"B1", "Politik"}, {"B2", "Wahlen"}, {"B3", "Vertrauen"},
                                              {"B4", "Parteien"}, {"B5", "Gesundheit"}});
@@ -53,7 +53,6 @@ public:
                 node.children.push_back(subtree(child));
         return node;
     }
-    std::vector<tree::VariableItem> listItems() const override { return items; }
 };
 
 } // namespace
@@ -63,7 +62,7 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        dragState() = DragState{};
+        windows::dragState() = windows::DragState{};
     }
     TopicSite source, target;
 };
@@ -72,6 +71,7 @@ TEST_F(DropFixture, VariablesDroppedOnAnotherCategoryAreCopiedAfterOk)
 {
     dragState().dragMode = DragMode::Copy;
     dragState().isDragging = true;
+    dragState().variables = {{QStringLiteral("v1"), QStringLiteral("S1"), true}};
     messages.queueAnswer(ui::vbOK);
     const DropOutcome outcome = performDrop(context, {DropOn::Tree, DraggedControl::List, &source, &target, QStringLiteral("B5")}, &windows);
     EXPECT_TRUE(outcome.committed);
@@ -81,6 +81,23 @@ TEST_F(DropFixture, VariablesDroppedOnAnotherCategoryAreCopiedAfterOk)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fid = 5")).toInt(), 1);
     EXPECT_EQ(windows.calls, QStringList({QStringLiteral("lists 2")}));
     EXPECT_TRUE(dragState().isDragging); // a drop on a tree leaves it
+}
+
+TEST_F(DropFixture, TheVariablesFixedWhenTheDragBeganAreTheOnesTransferred)
+{
+    // The list of B2 holds v2 of S1 and v1 of S2; the drag began with both
+    // selected, and only those two reach B3, one assignment each.
+    source.state.shownKey = QStringLiteral("B2");
+    source.state.listTitle = QStringLiteral("Wahlen");
+    dragState().dragMode = DragMode::Copy;
+    dragState().isDragging = true;
+    dragState().variables = {{QStringLiteral("v2"), QStringLiteral("S1"), true}, {QStringLiteral("v1"), QStringLiteral("S2"), true}};
+    messages.queueAnswer(ui::vbOK);
+    const DropOutcome outcome = performDrop(context, {DropOn::Tree, DraggedControl::List, &source, &target, QStringLiteral("B3")}, &windows);
+    EXPECT_TRUE(outcome.committed);
+    EXPECT_EQ(dump(QStringLiteral("SELECT fid, fi_StudyNo, fi_VariableNo FROM trel_VariableTopic WHERE fid = 3")),
+              QStringList({QStringLiteral("3|S1|v2"), QStringLiteral("3|S2|v1")}));
+    EXPECT_EQ(messages.boxes().size(), 1); // the question only
 }
 
 TEST_F(DropFixture, CancelInTheQuestionLeavesDatabaseAndWindowsAsTheyWere)

@@ -1,13 +1,12 @@
 // The rules of a drop on a tree or a list as one table of cases, and the
 // drag start and pointer rules.
 
+#include "dragrules.h"
 #include "droptable.h"
-#include "dragstate.h"
 
 #include <gtest/gtest.h>
 
 using namespace vty::browser;
-using vty::tree::DragMode;
 
 namespace {
 
@@ -175,16 +174,21 @@ TEST(DragStart, OnlyExactlyTheLeftOrTheRightButtonStartsADrag)
 {
     DragState state;
     bool collapse = false;
-    EXPECT_FALSE(listMouseMove(state, HeldButtons::Other).begin);
+    QList<vty::windows::VariableListItem> list{{s("v1"), s("S1"), true}, {s("v2"), s("S1"), false}, {s("v3"), s("S2"), true}};
+    EXPECT_FALSE(listMouseMove(state, HeldButtons::Other, list).begin);
     EXPECT_FALSE(state.isDragging);
-    DragStart start = listMouseMove(state, HeldButtons::Right);
+    DragStart start = listMouseMove(state, HeldButtons::Right, list);
     EXPECT_TRUE(start.begin);
+    ASSERT_EQ(state.variables.size(), 2); // the entries selected when the drag began
+    EXPECT_EQ(state.variables[1].variable, s("v3"));
+    list[1].selected = true; // the selection grows while the drag lasts: the drag carries what it began with
     EXPECT_EQ(start.icon, IconMoveVariables);
     EXPECT_EQ(state.dragMode, DragMode::Move);
     EXPECT_TRUE(state.isDragging);
-    EXPECT_FALSE(listMouseMove(state, HeldButtons::Right).begin); // already dragging
+    EXPECT_FALSE(listMouseMove(state, HeldButtons::Right, list).begin); // already dragging
+    EXPECT_EQ(state.variables.size(), 2);
     EXPECT_EQ(iconOverNoDropArea(state), IconNoDrop);
-    listMouseMove(state, HeldButtons::None);
+    listMouseMove(state, HeldButtons::None, list);
     EXPECT_FALSE(state.isDragging);
     EXPECT_EQ(iconOverNoDropArea(state), 0);
 

@@ -4,6 +4,7 @@
 
 #include "browserwindows.h"
 #include "explorertreeedits.h"
+#include "explorercontrols.h"
 #include "frmexplorer.h"
 
 #include "dao.h"
@@ -15,12 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace vty;
+using namespace vty::browser::test;
 using namespace vty::browser;
 
 namespace {
@@ -34,7 +38,7 @@ void mouse(QWidget* to, QEvent::Type type, QPoint local, Qt::MouseButton button,
 
 QPoint centerOf(QTreeWidget* tree, const QString& key, frmExplorer* window)
 {
-    QTreeWidgetItem* item = window->nodeByKey(key);
+    QTreeWidgetItem* item = nodeOf(window, key);
     tree->scrollToItem(item);
     return tree->visualItemRect(item).center();
 }
@@ -51,8 +55,7 @@ protected:
     void SetUp() override
     {
         const QString sample = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
-        if (!QFile::exists(sample))
-            GTEST_SKIP() << "no sample codebook";
+        ASSERT_TRUE(QFile::exists(sample)) << "no sample codebook at " << sample.toStdString();
         const QString path = dir.filePath(QStringLiteral("Sample.trvx"));
         ASSERT_TRUE(QFile::copy(sample, path));
         ASSERT_EQ(services::OpenQKDatabase(path), 1);
@@ -84,24 +87,24 @@ TEST_F(SampleWindows, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow
     for (frmExplorer* w : {source, target}) {
         w->resize(900, 600);
         w->show();
-        w->tvTreeView()->expandAll();
+        treeOf(w)->expandAll();
     }
     QApplication::processEvents();
     // Move "Bewertung der Parteien" (B5, below B3) under "Gesellschaft" (the second top-level topic).
-    QTreeWidgetItem* second = target->tvTreeView()->topLevelItem(0)->child(1);
+    QTreeWidgetItem* second = treeOf(target)->topLevelItem(0)->child(1);
     ASSERT_TRUE(second);
     const QString targetKey = itemKey(second);
-    ASSERT_TRUE(source->nodeByKey(QStringLiteral("B5")));
+    ASSERT_TRUE(nodeOf(source, QStringLiteral("B5")));
     const int before = scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic"));
 
-    QWidget* sourceViewport = source->tvTreeView()->viewport();
-    const QPoint from = centerOf(source->tvTreeView(), QStringLiteral("B5"), source);
+    QWidget* sourceViewport = treeOf(source)->viewport();
+    const QPoint from = centerOf(treeOf(source), QStringLiteral("B5"), source);
     mouse(sourceViewport, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
     // The first move after the trees were expanded only clears the expand mark.
     mouse(sourceViewport, QEvent::MouseMove, from + QPoint(2, 2), Qt::NoButton, Qt::RightButton);
     mouse(sourceViewport, QEvent::MouseMove, from + QPoint(3, 3), Qt::NoButton, Qt::RightButton);
-    QWidget* targetViewport = target->tvTreeView()->viewport();
-    const QPoint to = centerOf(target->tvTreeView(), targetKey, target);
+    QWidget* targetViewport = treeOf(target)->viewport();
+    const QPoint to = centerOf(treeOf(target), targetKey, target);
     messages.queueAnswer(ui::vbOK);
     // While the drag lasts the mouse is grabbed: events reach the source.
     mouse(sourceViewport, QEvent::MouseMove, sourceViewport->mapFromGlobal(targetViewport->mapToGlobal(to)), Qt::NoButton,
@@ -116,8 +119,8 @@ TEST_F(SampleWindows, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE fid = %1 AND dt_IndicatorName = 'Bewertung der Parteien'")
                          .arg(targetKey.mid(1))),
               1);
-    EXPECT_FALSE(source->nodeByKey(QStringLiteral("B5"))); // both trees filled again
-    EXPECT_FALSE(target->nodeByKey(QStringLiteral("B5")));
+    EXPECT_FALSE(nodeOf(source, QStringLiteral("B5"))); // both trees filled again
+    EXPECT_FALSE(nodeOf(target, QStringLiteral("B5")));
 
 }
 
@@ -127,20 +130,27 @@ TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
     frmExplorer* other = OpenBrowserWindow(2);
     ASSERT_TRUE(window && other);
     window->show();
-    window->tvTreeView()->expandAll();
+    treeOf(window)->expandAll();
     ASSERT_TRUE(window->selectNode(QStringLiteral("B4")));
-    window->tvTreeView()->setFocus();
+    treeOf(window)->setFocus();
     ASSERT_EQ(window->activeControlName(), QStringLiteral("tvTreeView"));
-    const QString nextSibling = itemKey(window->nodeByKey(QStringLiteral("B4"))->parent()->child(1));
+    const QString nextSibling = itemKey(nodeOf(window, QStringLiteral("B4"))->parent()->child(1));
 
     messages.queueAnswer(ui::vbOK);
     windows::windowOpeners().deleteEntry(window);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE id = 4")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fid = 4")), 0);
-    EXPECT_FALSE(window->nodeByKey(QStringLiteral("B4")));
-    EXPECT_FALSE(other->nodeByKey(QStringLiteral("B4")));
+    EXPECT_FALSE(nodeOf(window, QStringLiteral("B4")));
+    EXPECT_FALSE(nodeOf(other, QStringLiteral("B4")));
     EXPECT_EQ(window->selectedNodeKey().value_or(QString()), nextSibling);
 
+    // Rename the next sibling, which the other window's list shows, with its
+    // branches expanded in both windows.
+    treeOf(other)->expandAll();
+    other->selectNode(nextSibling);
+    other->Update_Listview(nextSibling, false);
+    const QString otherEntry = itemKey(nodeOf(other, nextSibling)->parent()->parent()->child(1));
+    ASSERT_TRUE(nodeOf(other, otherEntry)->isExpanded());
     messages.queueInput(QStringLiteral("Neuer Name"));
     QTimer closer; // closes the description dialog once it shows: nothing written
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -148,13 +158,43 @@ TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
             dialog->close();
     });
     closer.start(10);
-    window->tvTreeView()->setFocus();
+    treeOf(window)->setFocus();
     windows::windowOpeners().renameEntry(window);
+    closer.stop();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE dt_IndicatorName = 'Neuer Name' AND id = %1")
                          .arg(nextSibling.mid(1))),
               1);
-    EXPECT_EQ(other->nodeByKey(nextSibling)->text(0), QStringLiteral("Neuer Name"));
+    EXPECT_EQ(nodeOf(other, nextSibling)->text(0), QStringLiteral("Neuer Name"));
+    EXPECT_EQ(window->listTitle(), QStringLiteral("Neuer Name")); // the strip above the list follows
+    EXPECT_EQ(other->listTitle(), QStringLiteral("Neuer Name"));
+    EXPECT_TRUE(nodeOf(other, otherEntry)->isExpanded()); // no tree was filled again
+    EXPECT_TRUE(nodeOf(window, otherEntry)->isExpanded());
 
+    // A description typed into the dialog gives the node the described icons
+    // in the issuing window; the trees stay as they are.
+    const auto described = [&](frmExplorer* w) {
+        for (const auto& node : w->nodesInFillOrder())
+            if (node.key == nextSibling)
+                return node.described;
+        return false;
+    };
+    ASSERT_FALSE(described(window));
+    QTimer typer;
+    QObject::connect(&typer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtText"))->setPlainText(QStringLiteral("Neu beschrieben"));
+            dialog->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+        }
+    });
+    typer.start(10);
+    treeOf(window)->setFocus();
+    windows::windowOpeners().editDescription(window);
+    typer.stop();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE dt_IndicatorDescription = 'Neu beschrieben' AND id = %1")
+                         .arg(nextSibling.mid(1))),
+              1);
+    EXPECT_TRUE(described(window));
+    EXPECT_TRUE(nodeOf(window, otherEntry)->isExpanded());
 }
 
 int main(int argc, char** argv)

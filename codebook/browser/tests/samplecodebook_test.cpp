@@ -3,6 +3,7 @@
 // set, the window is saved as a picture there.
 #include "browserenvironment.h"
 #include "browserwindows.h"
+#include "explorercontrols.h"
 #include "frmexplorer.h"
 
 #include "dao.h"
@@ -15,17 +16,17 @@
 #include <gtest/gtest.h>
 
 using namespace vty;
+using namespace vty::browser::test;
 
 TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
 {
     const QString path = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
-    if (!QFile::exists(path))
-        GTEST_SKIP() << "no sample codebook at " << path.toStdString();
+    ASSERT_TRUE(QFile::exists(path)) << "no sample codebook at " << path.toStdString();
     tree::SimpleBrowserEnvironment env;
     env.db = dao::DBEngine::instance().openDatabase(path, false, true);
-    env.treeTypes = tree::readTreeTypes(*env.db, &env.opts);
+    env.views = tree::readViewTable(*env.db, &env.opts);
     tree::setBrowserEnvironment(&env);
-    ASSERT_EQ(env.treeTypes.size(), 3u);
+    ASSERT_EQ(env.views.count(), 3);
     EXPECT_TRUE(env.opts.showVarGroupInfo);
 
     for (int t = 1; t <= 3; ++t) {
@@ -37,7 +38,7 @@ TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
     const QString category = topics->nodesInFillOrder()[2].key;
     topics->selectNode(category);
     topics->Update_Listview(category, false);
-    EXPECT_GT(topics->lvListView()->topLevelItemCount(), 0);
+    EXPECT_GT(listOf(topics)->topLevelItemCount(), 0);
     EXPECT_TRUE(env.reports.empty()) << env.reports.front().description.toStdString();
 
     const QString shot = qEnvironmentVariable("VTY_BROWSER_SCREENSHOT");
@@ -45,7 +46,7 @@ TEST(SampleCodebook, BrowserWindowsOpenOnEveryView)
         topics->resize(1000, 640);
         topics->show();
         topics->lvListView_DblClick();
-        topics->tvTreeView()->expandAll();
+        treeOf(topics)->expandAll();
         QCoreApplication::processEvents();
         EXPECT_TRUE(topics->grab().save(shot));
         topics->setLVarWindow(2);

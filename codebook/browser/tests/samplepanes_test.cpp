@@ -6,6 +6,7 @@
 #include "attachmentarea.h"
 #include "browserenvironment.h"
 #include "browserwindows.h"
+#include "explorercontrols.h"
 #include "frmexplorer.h"
 #include "paneicons.h"
 #include "panecommands.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 using namespace vty;
+using namespace vty::browser::test;
 using browser::AttachmentTab;
 
 namespace {
@@ -48,7 +50,7 @@ QTreeWidgetItem* itemOf(QTreeWidget* list, const QString& variable)
 
 void choose(browser::frmExplorer* w, const QString& variable, bool secondPane)
 {
-    QTreeWidget* list = w->lvListView();
+    QTreeWidget* list = listOf(w);
     QTreeWidgetItem* item = itemOf(list, variable);
     ASSERT_TRUE(item) << variable.toStdString();
     list->clearSelection();
@@ -86,7 +88,7 @@ TEST_P(SamplePanes, ShowEveryAttachment)
     SampleEnvironment env;
     env.language = language;
     env.db = dao::DBEngine::instance().openDatabase(path, false, true);
-    env.treeTypes = tree::readTreeTypes(*env.db, &env.opts);
+    env.views = tree::readViewTable(*env.db, &env.opts);
     env.opts.fixedFont = QStringLiteral("Courier New");
     env.opts.propFont = QStringLiteral("Arial");
     env.opts.englishLanguage = language == 1;

@@ -7,6 +7,7 @@
 #include "browserenvironment.h"
 #include "browserwindows.h"
 #include "ctrlprops.h"
+#include "explorercontrols.h"
 #include "frmexplorer.h"
 #include "panecommands.h"
 #include "paneicons.h"
@@ -25,7 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace vty::browser;
-using vty::tree::TreeTypeDef;
+using namespace vty::browser::test;
 
 namespace {
 
@@ -47,8 +48,8 @@ protected:
     {
         env.db = panefixture::makeCodebook(QString::fromStdString(
             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        env.treeTypes = {TreeTypeDef{"Studien", "Study", "1", "Studies", "", ""},
-                         TreeTypeDef{"Themen", "Topic", "2", "Topics", "", ""}};
+        env.views.append({"Studien", "Study", "1", "Studies", "", ""});
+        env.views.append({"Themen", "Topic", "2", "Topics", "", ""});
         env.opts.showVarGroupInfo = true;
         env.opts.varGroupInfoName = "Gruppe";
         env.opts.varGroupInfoNameEnglish = "Group";
@@ -76,7 +77,7 @@ protected:
 
     static void click(frmExplorer* w, int row)
     {
-        QTreeWidget* list = w->lvListView();
+        QTreeWidget* list = listOf(w);
         list->clearSelection();
         list->setCurrentItem(list->topLevelItem(row));
         list->topLevelItem(row)->setSelected(true);
@@ -141,7 +142,7 @@ TEST_F(VariablePanesTest, EnglishContentsShowNothingInPlaceOfAMissingEnglishText
     env.opts.englishLanguage = true;
     env.language = 1;
     frmExplorer* w = studyWindow();
-    ASSERT_TRUE(w->bEL);
+    ASSERT_TRUE(w->bEL());
     EXPECT_EQ(w->variablePanes().box(1)->question()->toPlainText(), ""); // v1 has no English question
     EXPECT_EQ(panelText(w, 1, panel::Label), "Age");
     EXPECT_EQ(panelText(w, 1, panel::Group), "");   // Demografie has no English name
@@ -172,12 +173,12 @@ TEST_F(VariablePanesTest, TheNodesVariablesAreQueriedOnlyWhenTheNodeChanges)
 TEST_F(VariablePanesTest, AVariableMissingFromTheRecordSetShowsTheFirstRow)
 {
     frmExplorer* w = studyWindow();
-    w->lvListView()->topLevelItem(1)->setText(0, "gone");
+    listOf(w)->topLevelItem(1)->setText(0, "gone");
     click(w, 1);
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v1");
     EXPECT_EQ(panelText(w, 1, panel::Position), "1 von 2");
     // The find ignores letter case, as the codebook does.
-    w->lvListView()->topLevelItem(1)->setText(0, "V2");
+    listOf(w)->topLevelItem(1)->setText(0, "V2");
     click(w, 1);
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v2");
 }
@@ -199,7 +200,9 @@ TEST_F(VariablePanesTest, WithTheEnglishTwinOneClickFillsBothPanes)
 {
     frmExplorer* w = studyWindow();
     w->setLVarWindow(2);
-    w->bELVV = true;
+    w->lvListView_DblClick();                                // pane 2 shows a variable
+    w->variablePanes().statusPanelClicked(2, panel::English); // and its English texts
+    ASSERT_TRUE(w->bELVV());
     w->setBVarWindowForEnglishLanguage(true);
     click(w, 1);
     EXPECT_EQ(w->variablePanes().box(1)->question()->toPlainText(), "Wie hoch?");
@@ -236,7 +239,7 @@ TEST_F(VariablePanesTest, TheShowCardTabLoadsThePictureOrThePlaceholder)
     EXPECT_TRUE(area->isAvailable(AttachmentTab::Table));
     EXPECT_TRUE(area->isAvailable(AttachmentTab::Graph));
     // In English the English card, found under another letter case.
-    w->bEL = true;
+    w->variablePanes().statusPanelClicked(1, panel::English); // pane 1 in English
     click(w, 1);
     EXPECT_EQ(area->picture().pixelColor(5, 5), QColor(20, 60, 200));
     EXPECT_TRUE(env.reports.empty()) << (env.reports.empty() ? std::string() : (env.reports.front().tag + " " + QString::number(env.reports.front().number) + " " + env.reports.front().description).toStdString());
@@ -450,14 +453,14 @@ TEST_F(VariablePanesTest, PaneOneStepsThroughTheList)
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v1");
     panes.statusPanelClicked(1, panel::Next);
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v2");
-    EXPECT_EQ(w->lvListView()->currentItem()->text(0), "v2");
+    EXPECT_EQ(listOf(w)->currentItem()->text(0), "v2");
     panes.statusPanelClicked(1, panel::Next); // on the last row: nothing
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v2");
     panes.statusPanelClicked(1, panel::First);
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v1");
     panes.statusPanelClicked(1, panel::Last);
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v2");
-    EXPECT_EQ(w->lvListView()->selectedItems().size(), 1);
+    EXPECT_EQ(listOf(w)->selectedItems().size(), 1);
     panes.statusPanelClicked(1, panel::Label); // an information panel: nothing
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v2");
 }
@@ -468,7 +471,7 @@ TEST_F(VariablePanesTest, PaneOneToggles)
     VariablePanes& panes = w->variablePanes();
     PaneStatusBar* bar = panes.box(1)->statusBar();
     panes.statusPanelClicked(1, panel::English);
-    EXPECT_TRUE(w->bEL);
+    EXPECT_TRUE(w->bEL());
     EXPECT_EQ(bar->bevel(panel::English), kBevelInset);
     EXPECT_EQ(panelText(w, 1, panel::Label), "Age");
     panes.statusPanelClicked(1, panel::Fixed);
@@ -485,7 +488,7 @@ TEST_F(VariablePanesTest, PaneOneToggles)
     w->setLVarWindow(1);
     w->Form_Resize();
     panes.statusPanelClicked(1, panel::List);
-    EXPECT_FALSE(w->bShowAssignList);
+    EXPECT_FALSE(w->bShowAssignList(1));
     EXPECT_EQ(bar->bevel(panel::List), kBevelRaised);
     EXPECT_EQ(w->layoutState().panes[0].assignList.height, 0);
     EXPECT_EQ(assignments(w, 1).size(), 2);
@@ -496,11 +499,11 @@ TEST_F(VariablePanesTest, PaneOneToggles)
 TEST_F(VariablePanesTest, NoSelectedItemMakesEveryPanelOfPaneOneDoNothing)
 {
     frmExplorer* w = studyWindow();
-    w->lvListView()->clearSelection();
+    listOf(w)->clearSelection();
     for (const QString& key : panel::keys())
         w->variablePanes().statusPanelClicked(1, key);
-    EXPECT_FALSE(w->bEL);
-    EXPECT_TRUE(w->bShowAssignList);
+    EXPECT_FALSE(w->bEL());
+    EXPECT_TRUE(w->bShowAssignList(1));
     EXPECT_EQ(panelText(w, 1, panel::Variable), "v1");
 }
 
@@ -524,9 +527,9 @@ TEST_F(VariablePanesTest, PaneTwoStepsThroughItsOwnRecordSet)
     EXPECT_EQ(panelTip(w, 2, panel::Label), "Variable label Einkommen");
     EXPECT_EQ(assignments(w, 2).size(), 2);
     // The list's selection is not moved.
-    EXPECT_EQ(w->lvListView()->currentItem()->text(0), "v1");
+    EXPECT_EQ(listOf(w)->currentItem()->text(0), "v1");
     panes.statusPanelClicked(2, panel::English);
-    EXPECT_TRUE(w->bELVV);
+    EXPECT_TRUE(w->bELVV());
     EXPECT_EQ(w->variablePanes().box(2)->question()->toPlainText(), "How much?");
 }
 
@@ -540,7 +543,7 @@ TEST_F(VariablePanesTest, PaneTwoWithAnEmptyRecordSetShowsNothingAndSaysNothing)
     // The second pane's set of a node that has lost its variables.
     env.db->execute("DELETE FROM tkey_Variable WHERE fi_StudyNo = 'S1'");
     w->Update_Listview("AS5", false);
-    EXPECT_EQ(w->lvListView()->topLevelItemCount(), 0);
+    EXPECT_EQ(listOf(w)->topLevelItemCount(), 0);
     w->variablePanes().statusPanelClicked(2, panel::Next);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
@@ -577,7 +580,7 @@ TEST_F(VariablePanesTest, AJumpToTheWindowsOwnTreeTypeStaysInTheWindow)
     frmExplorer* w = OpenBrowserWindow(2);
     w->show();
     w->Update_Listview("B2", false);
-    ASSERT_GT(w->lvListView()->topLevelItemCount(), 0);
+    ASSERT_GT(listOf(w)->topLevelItemCount(), 0);
     click(w, 0);
     QTreeWidget* list = w->variablePanes().box(1)->assignments();
     ASSERT_GE(list->topLevelItemCount(), 1);

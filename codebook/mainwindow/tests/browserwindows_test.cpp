@@ -7,6 +7,7 @@
 #include "frmmain.h"
 #include "programservices.h"
 #include "registry.h"
+#include "registryoptions.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "searchwindows.h"
@@ -26,7 +27,7 @@ using namespace vty;
 
 namespace {
 
-const QString kKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
+const QString kKey = vty::services::kProgramKey;
 
 void makeDefaultDatabase(const QString& folder, const QString& name)
 {
@@ -73,11 +74,11 @@ TEST(MainWindowOpensBrowserWindows, OnTheSampleCodebook)
     EXPECT_GT(topics[0]->nodesInFillOrder().size(), 10u);
     const QString category = topics[0]->nodesInFillOrder()[2].key;
     topics[0]->Update_Listview(category, false);
-    EXPECT_GT(topics[0]->lvListView()->topLevelItemCount(), 0);
+    EXPECT_GT(topics[0]->listItems().size(), 0);
     EXPECT_EQ(topics[0]->columnKeys().size(), 6); // the sample shows its question groups
 
     topics[0]->selectNode(category);
-    topics[0]->tvTreeView()->setFocus();
+    topics[0]->focusTree();
     main->mnuViewDescriptions_Click(2);
     ASSERT_EQ(search::openDescriptionWindows().size(), 1u);
     EXPECT_EQ(tree::descriptionWindowCount().count(2), 1);
@@ -114,7 +115,7 @@ TEST(MainWindowOpensBrowserWindows, OnAGeneratedCodebookOf10000Variables)
             study = node.key;
     ASSERT_FALSE(study.isEmpty());
     studies[0]->Update_Listview(study, false);
-    EXPECT_GT(studies[0]->lvListView()->topLevelItemCount(), 5000);
+    EXPECT_GT(studies[0]->listItems().size(), 5000);
     main->mnuViewExplorers_Click(3);
     EXPECT_EQ(browser::browserWindowsOfType(3).size(), 1u);
     created.reset();

@@ -1,9 +1,12 @@
 #pragma once
 // Stand-ins for the application services and for the windows the main
 // window drives, for the main window's tests.
+#include "classregistry.h"
 #include "formnames.h"
 #include "mainservices.h"
 #include "openwindows.h"
+#include "registryoptions.h"
+#include "regtypes.h"
 #include "windowkinds.h"
 
 #include <QHash>
@@ -30,8 +33,8 @@ public:
                                      {QStringLiteral("ComparisonWeight"), 0}};
     int state = 0;
     QString openFile;
-    ViewTableRows viewRows;
-    ViewTableRows viewsOnOpen; // what a successful open reads
+    QList<ViewRow> viewRows;
+    QList<ViewRow> viewsOnOpen; // what a successful open reads
     int explorerAtStart = 0;
     QStringList existingFiles; // files openDatabase can open
     bool throwOnOpen = false;
@@ -100,10 +103,27 @@ public:
         state = 0;
         windows::OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
     }
-    ViewTableRows views() const override { return viewRows; }
+    QList<ViewRow> views() const override { return viewRows; }
     int openFrmExplorerAtStart() const override { return explorerAtStart; }
     QStringList missingTables; // views whose tables are missing
     QStringList viewsWithoutTables() const override { return state == 1 ? missingTables : QStringList(); }
+    QHash<QString, QString> registry; // the program's key: value name -> text
+    QVariant registryValue(const QString& name, const QVariant& defaultValue) const override
+    {
+        return registry.contains(name) ? QVariant(registry.value(name)) : defaultValue;
+    }
+    void setRegistryValue(const QString& name, const QString& text) override { registry.insert(name, text); }
+    // The real recent-files component, on the test's own registry file.
+    std::unique_ptr<QObject> createRecentFiles(QString* error) override
+    {
+        std::unique_ptr<QObject> component(
+            registry::ClassRegistry::instance().create(QStringLiteral("Ricordo.CRCFiles"), nullptr, error));
+        if (component) {
+            component->setProperty("RootKey", static_cast<uint>(registry::HKEY_CURRENT_USER));
+            component->setProperty("RegistryPath", services::kProgramKey);
+        }
+        return component;
+    }
     QString chooseFile(const FileDialogSetup& setup, QWidget*) override
     {
         dialogs << setup;
@@ -161,7 +181,7 @@ public:
     bool m_study;
     QString control;
     std::optional<QString> nodeKey;
-    QString nodeText;
+    QString selectedText;
     std::optional<QString> listNode;
     QList<windows::VariableListItem> items;
     std::optional<int> current;
@@ -180,7 +200,7 @@ public:
     QString Tag() const override { return QStringLiteral("1"); }
     QString activeControlName() const override { return control; }
     std::optional<QString> selectedNodeKey() const override { return nodeKey; }
-    QString selectedNodeText() const override { return nodeText; }
+    QString selectedNodeText() const override { return selectedText; }
     std::optional<QString> listNodeKey() const override { return listNode; }
     QList<windows::VariableListItem> listItems() const override { return items; }
     std::optional<int> currentListItem() const override { return current; }
@@ -208,6 +228,22 @@ public:
     void Form_Resize() override { ++resizes; }
     QString questionFontName() const override { return font; }
     void setPaneFontName(const QString& family) override { font = family; }
+    void refreshTexts() override { log << QStringLiteral("refreshTexts"); }
+    // The rest of the interface serves the search; the main window's
+    // commands do not use it.
+    QStringList nodeKeys() const override { return {}; }
+    bool hasNode(const QString&) const override { return false; }
+    QString nodeText(const QString&) const override { return {}; }
+    bool selectNode(const QString&) override { return false; }
+    void focusTree() override {}
+    void Update_Listview(const QString&, bool) override {}
+    void clearListSelection() override {}
+    void selectListItem(int) override {}
+    void showSelectedListItem() override {}
+    void focusList() override {}
+    bool bEL() const override { return false; }
+    void setBEL(bool) override {}
+    QTextEdit* questionText(int) const override { return nullptr; }
 };
 
 // An analysis window over a small study and variable catalogue.
@@ -297,6 +333,7 @@ public:
     QString Tag() const override { return QStringLiteral("1"); }
     QTextEdit* txtText() override { return &text; }
     void setFixedFontButton(bool pressed) override { monoPressed = pressed; }
+    void refreshTexts() override {}
 };
 
 } // namespace vty::mainwindow::test

@@ -6,7 +6,9 @@
 #include "fakes.h"
 #include "frmmain.h"
 #include "registry.h"
+#include "registryoptions.h"
 #include "scriptedmessageservice.h"
+#include "dragstate.h"
 #include "sharedstate.h"
 #include "windowopeners.h"
 
@@ -30,7 +32,7 @@ namespace win = vty::windows;
 
 namespace {
 
-const QString kKey = "Software\\Morvane\\Vantry\\3.6\\";
+const QString kKey = vty::services::kProgramKey;
 
 void clearKey()
 {
@@ -40,6 +42,7 @@ void clearKey()
         reg::deleteValue(reg::HKEY_CURRENT_USER, kKey, name);
 }
 
+// A recent file as the recent-files component keeps it in its own store.
 void setValue(const QString& name, const QString& text)
 {
     reg::createKey(reg::HKEY_CURRENT_USER, kKey);
@@ -142,8 +145,8 @@ TEST_F(MainWindowTest, StartsWithoutDatabaseInItsNoDatabaseState)
 
 TEST_F(MainWindowTest, OpensTheDefaultDatabaseWithoutRememberingIt)
 {
-    setValue("DatabasePath", "/data/codebooks/");
-    setValue("DatabaseName", "Sample.trvx");
+    services.registry["DatabasePath"] = "/data/codebooks/";
+    services.registry["DatabaseName"] = "Sample.trvx";
     services.existingFiles << "/data/codebooks/Sample.trvx";
     services.explorerAtStart = 2;
     frmMain& w = load();
@@ -158,15 +161,15 @@ TEST_F(MainWindowTest, OpensTheDefaultDatabaseWithoutRememberingIt)
 
 TEST_F(MainWindowTest, DefaultDatabaseThatCannotBeOpenedLeavesTheWindowUsable)
 {
-    setValue("DatabasePath", "/data");
-    setValue("DatabaseName", "Gone.mdb");
+    services.registry["DatabasePath"] = "/data";
+    services.registry["DatabaseName"] = "Gone.mdb";
     frmMain& w = load();
     EXPECT_EQ(services.openedPaths, QStringList{"/data/Gone.mdb"});
     EXPECT_EQ(w.statusPanel2(), "Keine Datenbankdateiauswahl");
     EXPECT_EQ(enabledButtons(), (QStringList{"ODB", "O", "H"}));
 
-    clearKey();
-    setValue("DatabasePath", "/data"); // no name: nothing is opened
+    services.registry.clear();
+    services.registry["DatabasePath"] = "/data"; // no name: nothing is opened
     services.openedPaths.clear();
     load();
     EXPECT_TRUE(services.openedPaths.isEmpty());
@@ -174,12 +177,12 @@ TEST_F(MainWindowTest, DefaultDatabaseThatCannotBeOpenedLeavesTheWindowUsable)
 
 TEST_F(MainWindowTest, PlacementValuesThatAreNotNumbersAreReportedAndSetUpGoesOn)
 {
-    setValue("MainLeft", "links");
-    setValue("MainTop", "300");
-    setValue("MainWidth", "9000");
-    setValue("MainHeight", "6000");
-    setValue("DatabasePath", "/d");
-    setValue("DatabaseName", "A.mdb");
+    services.registry["MainLeft"] = "links";
+    services.registry["MainTop"] = "300";
+    services.registry["MainWidth"] = "9000";
+    services.registry["MainHeight"] = "6000";
+    services.registry["DatabasePath"] = "/d";
+    services.registry["DatabaseName"] = "A.mdb";
     services.existingFiles << "/d/A.mdb";
     frmMain& w = load();
     ASSERT_EQ(services.errors.size(), 1);
@@ -196,11 +199,8 @@ TEST_F(MainWindowTest, PlacementIsWrittenAtExitUnlessMinimised)
     services.options["EnglishLanguage"] = true;
     w.close();
     EXPECT_EQ(storedRecent(0), "<none>");
-    reg::Value value;
-    reg::queryValue(reg::HKEY_CURRENT_USER, kKey, "MainWidth", &value);
-    EXPECT_EQ(value.text, "9600");
-    reg::queryValue(reg::HKEY_CURRENT_USER, kKey, "EnglishLanguage", &value);
-    EXPECT_EQ(value.text, "1");
+    EXPECT_EQ(services.registry.value("MainWidth"), "9600");
+    EXPECT_EQ(services.registry.value("EnglishLanguage"), "1");
     EXPECT_TRUE(services.calls.contains("close"));
 }
 
@@ -529,14 +529,14 @@ TEST_F(MainWindowTest, CopyPutsTheTableOnTheClipboardInItsLayout)
     w.addChildWindow(browser);
     QApplication::clipboard()->setText("unchanged");
     w.mnuEditCopy_Click();
-    EXPECT_EQ(win::dragState().DragMode, "Copy");
-    EXPECT_EQ(win::dragState().DragNode, QString("B12"));
+    EXPECT_EQ(win::dragState().dragMode, win::DragMode::Copy);
+    EXPECT_EQ(win::dragState().dragNode, QString("B12"));
     EXPECT_EQ(win::dragState().window, browser);
     EXPECT_EQ(QApplication::clipboard()->text(), "unchanged");
     browser->control = "lvListView";
     browser->listNode = "B3";
     w.mnuEditCopy_Click();
-    EXPECT_EQ(win::dragState().DragNode, QString("B3"));
+    EXPECT_EQ(win::dragState().dragNode, QString("B3"));
 }
 
 TEST_F(MainWindowTest, AnalysisWindowsAreNumberedAndPreset)
@@ -810,14 +810,12 @@ TEST_F(MainWindowTest, WithoutTheRecentFilesComponentDatabasesStillOpen)
 
 TEST_F(MainWindowTest, MinimisedAtExitKeepsThePlacementOfTheLastRun)
 {
-    setValue("MainLeft", "1500");
+    services.registry["MainLeft"] = "1500";
     frmMain& w = load();
     w.setWindowState(Qt::WindowMinimized);
     w.close();
-    reg::Value value;
-    reg::queryValue(reg::HKEY_CURRENT_USER, kKey, "MainLeft", &value);
-    EXPECT_EQ(value.text, "1500");
-    EXPECT_EQ(reg::queryValue(reg::HKEY_CURRENT_USER, kKey, "MainWidth", &value), reg::rc::FileNotFound);
+    EXPECT_EQ(services.registry.value("MainLeft"), "1500");
+    EXPECT_FALSE(services.registry.contains("MainWidth"));
 }
 
 TEST_F(MainWindowTest, ChildWindowsKeepTheirOwnSizeOrGetADefault)

@@ -1,13 +1,16 @@
 // The main window on the program's own services and system database: the
 // sample codebook opens at start, and every menu and toolbar tool tip takes
 // the German and the English texts.
+#include "../../browser/tests/explorercontrols.h"
 #include "browserwindows.h"
+#include "ctrlprops.h"
 #include "frmmain.h"
 #include "mddatabase.h"
 #include "openwindows.h"
 #include "programinfo.h"
 #include "programservices.h"
 #include "registry.h"
+#include "registryoptions.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,7 +32,7 @@ namespace svc = vty::services;
 
 namespace {
 
-const QString kKey = u"Software\\Morvane\\Vantry\\3.6\\"_s;
+const QString kKey = vty::services::kProgramKey;
 
 // Control texts of the main window: "name" or "name(index)" -> {German, English}.
 QHash<QString, QPair<QString, QString>> controlTexts()
@@ -63,6 +67,24 @@ QHash<QString, QString> menuCaptions(frmMain& w)
     };
     walk(w.menuBar()->actions());
     return captions;
+}
+
+// The main window on a copy of the sample codebook as the default database,
+// with the browser windows installed, shown at a size that holds them.
+std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName)
+{
+    const QString folder = vty::test::scratchDir(folderName);
+    EXPECT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+    vty::browser::installBrowserWindows();
+    std::unique_ptr<QWidget> created(createMainWindow());
+    created->resize(1200, 760);
+    created->show();
+    return created;
 }
 
 } // namespace
@@ -179,20 +201,9 @@ TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePane
 {
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
-    const QString folder = vty::test::scratchDir(u"browser"_s);
-    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
-    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
-    svc::UILanguage = 0;
-    svc::LoadTextTable();
-    vty::browser::installBrowserWindows();
-
-    std::unique_ptr<QWidget> created(createMainWindow());
+    std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"browser"_s);
     auto* w = dynamic_cast<frmMain*>(created.get());
     ASSERT_NE(w, nullptr);
-    w->resize(1200, 760);
-    w->show();
     // The sample opens its study browser at start.
     QWidget* child = w->activeChild();
     ASSERT_NE(child, nullptr);
@@ -216,4 +227,123 @@ TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePane
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
     w->close();
     EXPECT_TRUE(vty::windows::OpenWindows::instance().forms(u"frmExplorer"_s).isEmpty());
+}
+
+TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpenedInTheNewLanguage)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"language"_s);
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->mnuViewExplorers_Click(2);
+    const auto topics = vty::browser::browserWindowsOfType(2);
+    ASSERT_EQ(topics.size(), 1u);
+    vty::browser::frmExplorer* topic = topics.front();
+    const QString category = topic->nodesInFillOrder()[2].key;
+    topic->selectNode(category);
+    topic->Update_Listview(category, false);
+    const QString shownName = topic->listTitle();
+    ASSERT_FALSE(shownName.isEmpty());
+    topic->focusTree();
+    w->mnuViewDescriptions_Click(2);
+    EXPECT_TRUE(svc::missingControlTexts(topic, svc::resourceFolder() + u"/Vy.mdb"_s).isEmpty());
+
+    const auto windowList = [&] {
+        QMenu* menu = w->topMenu(u"mnuWindow"_s);
+        emit menu->aboutToShow();
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            if (action->property("vtyWindowList").toBool() && !action->isSeparator())
+                entries << action->text();
+        return entries;
+    };
+    const auto headers = [](const vty::browser::frmExplorer* window) {
+        QStringList texts;
+        const QTreeWidget* list = vty::browser::test::listOf(window);
+        for (int c = 0; c < list->columnCount(); ++c)
+            texts << list->headerItem()->text(c);
+        return texts;
+    };
+    EXPECT_EQ(windowList(), (QStringList{u"&1 Studien 1"_s, u"&2 Themen 1"_s, u"&3 Themenbeschreibungen 1"_s}));
+
+    w->mnLngE_Click();
+    ASSERT_EQ(svc::UILanguage, 1);
+    vty::browser::frmExplorer* study = vty::browser::browserWindowsOfType(1).front();
+    EXPECT_EQ(study->windowTitle(), u"Studies 1"_s);
+    EXPECT_EQ(study->treeTitle(), u"All Studies (Original Language)"_s);
+    EXPECT_EQ(study->nodeText(u"A0"_s), u"Studies"_s);
+    EXPECT_EQ(topic->windowTitle(), u"Topics 1"_s);
+    EXPECT_EQ(topic->treeTitle(), u"All Topics (Original Language)"_s);
+    EXPECT_EQ(topic->nodeText(u"B0"_s), u"Topics"_s);
+    EXPECT_EQ(topic->listTitle(), shownName); // the shown node keeps its name in the contents' language
+    EXPECT_EQ(headers(topic), (QStringList{u"Variable"_s, u"Study"_s, u"Question group"_s, u"Year"_s,
+                                           u"Label (Original Language)"_s, u"Label (English)"_s}));
+    EXPECT_EQ(windowList(), (QStringList{u"&1 Studies 1"_s, u"&2 Topics 1"_s, u"&3 Topic Descriptions 1"_s}));
+    w->mnuViewExplorers_Click(2);
+    const auto afterSwitch = vty::browser::browserWindowsOfType(2);
+    ASSERT_EQ(afterSwitch.size(), 2u);
+    EXPECT_EQ(afterSwitch[1]->windowTitle(), u"Topics 2"_s);
+    EXPECT_EQ(headers(afterSwitch[1]), headers(topic));
+    if (const QString shot = qEnvironmentVariable("VANTRY_SCREENSHOT"); !shot.isEmpty()) {
+        w->mnuWindowTileHorizontal_Click();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        w->grab().save(QString(shot).replace(u".png"_s, u"-english.png"_s));
+    }
+
+    w->mnLngG_Click();
+    EXPECT_EQ(topic->windowTitle(), u"Themen 1"_s);
+    EXPECT_EQ(topic->treeTitle(), u"Alle Themen (Originalsprache)"_s);
+    EXPECT_EQ(afterSwitch[1]->windowTitle(), u"Themen 2"_s);
+    EXPECT_EQ(headers(topic)[1], u"Studie"_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    w->close();
+}
+
+// The English captions are the program's own; the German ones stand as the
+// system gives them (its View menu has "&Datenbankbeschreibung" and
+// "&Drucken..." on one key).
+TEST(MainWindowOnProgramServices, NoTwoItemsOfAnEnglishMenuShareAnAccessKey)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    svc::UILanguage = 0;
+    svc::LoadTextTable();
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    // The access key of a caption: the character after a single "&".
+    const auto accessKey = [](const QString& caption) -> QChar {
+        for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size(); i = caption.indexOf(u'&', i + 2))
+            if (caption.at(i + 1) != u'&')
+                return caption.at(i + 1).toUpper();
+        return {};
+    };
+    const auto checkMenus = [&](const QString& language) {
+        std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& menu,
+                                                                                const QList<QAction*>& actions) {
+            QHash<QChar, QString> taken;
+            for (QAction* action : actions) {
+                if (action->isSeparator() || action->property("vtyNoLocalise").toBool())
+                    continue;
+                const QChar key = accessKey(action->text());
+                if (!key.isNull()) {
+                    EXPECT_FALSE(taken.contains(key)) << language.toStdString() << " " << menu.toStdString() << ": "
+                                                      << action->text().toStdString() << " and "
+                                                      << taken.value(key).toStdString();
+                    taken.insert(key, action->text());
+                }
+                if (action->menu())
+                    check(action->text(), action->menu()->actions());
+            }
+        };
+        check(u"menu bar"_s, w->menuBar()->actions());
+    };
+    w->mnLngE_Click();
+    ASSERT_EQ(svc::UILanguage, 1);
+    checkMenus(u"English"_s);
+    EXPECT_EQ(w->item(u"mnuBeschreibungBearbeiten"_s)->text(), u"Edit Descr&iption"_s);
+    w->mnLngG_Click();
+    w->close();
 }

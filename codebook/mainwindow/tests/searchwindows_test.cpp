@@ -5,6 +5,7 @@
 // browser's study preselected. With VTY_SEARCH_SCREENSHOTS set to a folder,
 // the windows are saved there as pictures.
 #include "browserwindows.h"
+#include "../../browser/tests/explorercontrols.h"
 #include "descriptionwindows.h"
 #include "documentopener.h"
 #include "frmdocument.h"
@@ -132,7 +133,7 @@ TEST_P(SearchCommandsTest, SearchOpensAVariableBesideTheSearchWindow)
     ASSERT_EQ(studies.size(), 1u); // the sample opens its study browser at start; it is reused
     browser::frmExplorer* w = studies.front();
     EXPECT_EQ(w->lVarWindow(), 1);
-    EXPECT_TRUE(w->lvListView()->currentItem() && w->lvListView()->currentItem()->isSelected());
+    EXPECT_TRUE(vty::browser::test::listOf(w)->currentItem() && vty::browser::test::listOf(w)->currentItem()->isSelected());
     // Tiled side by side: the same height, one beside the other.
     auto* findFrame = qobject_cast<QMdiSubWindow*>(find->parentWidget());
     auto* browserFrame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -149,7 +150,7 @@ TEST_P(SearchCommandsTest, QuickSearchDescriptionAndTheStudyLists)
     ASSERT_EQ(studies.size(), 1u);
     browser::frmExplorer* w = studies.front();
     main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-    w->tvTreeView()->setFocus();
+    vty::browser::test::treeOf(w)->setFocus();
     boxes.queueInput(u"2016"_s);
     main->item(u"mnuSuchen"_s)->trigger();
     ASSERT_EQ(boxes.inputBoxes().size(), 1);
@@ -168,7 +169,7 @@ TEST_P(SearchCommandsTest, QuickSearchDescriptionAndTheStudyLists)
 
     // The data-set window with the browser's study preselected; OK opens it.
     main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-    w->tvTreeView()->setFocus();
+    vty::browser::test::treeOf(w)->setFocus();
     QString selected;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();

@@ -4,6 +4,8 @@
 // data-set windows with a document opener that only records.
 #include "windowfixture.h"
 
+#include "../../browser/tests/explorercontrols.h"
+
 #include "descriptionwindows.h"
 #include "frmdocument.h"
 #include "frmstudylist.h"
@@ -152,7 +154,7 @@ TEST_F(DescriptionWindowTest, OpenedFromABrowserWindowOnTheSelectedEntry)
 {
     vty::browser::frmExplorer* topics = browser(2);
     topics->selectNode("B3");
-    topics->tvTreeView()->setFocus();
+    vty::browser::test::treeOf(topics)->setFocus();
     frmDocument* d = ShowDescription(2, topics);
     EXPECT_EQ(shown(d), "3: Ärger mit Kollegen");
     // An entry without a description: the first entry.
@@ -172,6 +174,7 @@ TEST_F(DescriptionWindowTest, EnglishTextsAndTheChooserKeepsItsItemsOnASwitch)
     EXPECT_TRUE(vty::services::missingControlTexts(d, vty::services::systemDatabasePath()).isEmpty());
     setLanguage(0);
     vty::services::RefreshForms();
+    EXPECT_EQ(d->windowTitle(), "Studienbeschreibungen 1");
     EXPECT_EQ(chooser(d).size(), 3); // the chooser is the window's own
     // Keys typed into the chooser do nothing.
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);

@@ -4,6 +4,8 @@
 // active browser window.
 #include "windowfixture.h"
 
+#include "../../browser/tests/explorercontrols.h"
+
 #include "descriptionwindows.h"
 #include "frmdocument.h"
 #include "hitopener.h"
@@ -47,7 +49,7 @@ class HitOpenerTest : public fixture::WindowTest {
 protected:
     static QString currentVariable(frmExplorer* w)
     {
-        QTreeWidgetItem* item = w->lvListView()->currentItem();
+        QTreeWidgetItem* item = vty::browser::test::listOf(w)->currentItem();
         return item && item->isSelected() ? item->text(0) : QString();
     }
     static QString question(frmExplorer* w, int pane)
@@ -86,7 +88,7 @@ TEST_F(HitOpenerTest, AVariableHitOpensItsStudyInAFirstPaneInTheChosenLanguage)
     EXPECT_EQ(w->shownNodeKey(), "AS1");
     EXPECT_EQ(currentVariable(w), "ärger");
     EXPECT_EQ(w->lVarWindow(), 1); // one pane turned on
-    EXPECT_TRUE(w->bEL);
+    EXPECT_TRUE(w->bEL());
     EXPECT_EQ(w->variablePanes().box(1)->statusBar()->bevel(vty::browser::panel::English), vty::browser::kBevelInset);
     EXPECT_EQ(question(w, 1), "Are you often angry?");
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -94,14 +96,14 @@ TEST_F(HitOpenerTest, AVariableHitOpensItsStudyInAFirstPaneInTheChosenLanguage)
     // Back to the original language in the same window; both terms marked.
     openSearchHit(QString("VAärger@@S1"), {"ärger", "oft", kOriginal}, nullptr);
     ASSERT_EQ(vty::browser::browserWindowsOfType(1).size(), 1u);
-    EXPECT_FALSE(w->bEL);
+    EXPECT_FALSE(w->bEL());
     QTextEdit* pane1 = w->variablePanes().box(1)->question();
     EXPECT_EQ(pane1->toPlainText(), "Ärgern Sie sich oft? Ärger!");
     EXPECT_EQ(blueMask(pane1), "xxxxx...........xxx..xxxxx.");
     EXPECT_EQ(selection(pane1), "Ärger");
 
     // The next variable shows in the pane's own colour.
-    QTreeWidget* list = w->lvListView();
+    QTreeWidget* list = vty::browser::test::listOf(w);
     list->setCurrentItem(list->topLevelItem(0));
     w->lvListView_ItemClick(list->topLevelItem(0));
     EXPECT_EQ(pane1->toPlainText(), "Wie alt sind Sie?");
@@ -125,7 +127,7 @@ TEST_F(HitOpenerTest, ANameHitSelectsTheEntryAndListsItsVariables)
     const auto windows = vty::browser::browserWindowsOfType(2);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows.front()->selectedNodeKey(), std::optional<QString>("B3"));
-    EXPECT_EQ(windows.front()->lvListView()->topLevelItemCount(), 1);
+    EXPECT_EQ(vty::browser::test::listOf(windows.front())->topLevelItemCount(), 1);
     EXPECT_EQ(windows.front()->lVarWindow(), 0); // a name hit turns on no pane
 }
 
@@ -188,8 +190,8 @@ TEST_F(HitOpenerTest, FindNextWalksTheTreeOfTheActiveWindowWithoutWrapping)
     frmExplorer* studies = browser(1);
     frmExplorer* archive = browser(3);
     vty::windows::LastSearchText() = "WELLE";
-    studies->tvTreeView()->setCurrentItem(nullptr);
-    studies->tvTreeView()->setFocus();
+    vty::browser::test::treeOf(studies)->setCurrentItem(nullptr);
+    vty::browser::test::treeOf(studies)->setFocus();
     mnuWeitersuchen_Click(studies);
     EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>("AS1"));
     EXPECT_EQ(studies->shownNodeKey(), "AS1");
@@ -201,7 +203,7 @@ TEST_F(HitOpenerTest, FindNextWalksTheTreeOfTheActiveWindowWithoutWrapping)
     EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>("AS4"));
 
     // The other window searches from its own position with the same text.
-    archive->tvTreeView()->setFocus();
+    vty::browser::test::treeOf(archive)->setFocus();
     mnuWeitersuchen_Click(archive);
     EXPECT_EQ(archive->selectedNodeKey(), std::optional<QString>("CS3"));
 
@@ -220,7 +222,7 @@ TEST_F(HitOpenerTest, FindNextInTheListStartsAfterTheLastSelectedItem)
 {
     frmExplorer* w = browser(1);
     w->Update_Listview("AS2", false);
-    QTreeWidget* list = w->lvListView();
+    QTreeWidget* list = vty::browser::test::listOf(w);
     ASSERT_EQ(list->topLevelItemCount(), 3);
     for (int i = 0; i < 3; ++i)
         list->topLevelItem(i)->setSelected(i < 2); // v1, v_1
@@ -240,7 +242,7 @@ TEST_F(HitOpenerTest, FindNextInTheListStartsAfterTheLastSelectedItem)
 TEST_F(HitOpenerTest, QuickSearchAsksForTheTextAndKeepsIt)
 {
     frmExplorer* w = browser(2);
-    w->tvTreeView()->setFocus();
+    vty::browser::test::treeOf(w)->setFocus();
     boxes.queueInput(QString("büro"));
     mnuSuchen_Click(w);
     ASSERT_EQ(boxes.inputBoxes().size(), 1);
@@ -250,7 +252,7 @@ TEST_F(HitOpenerTest, QuickSearchAsksForTheTextAndKeepsIt)
     EXPECT_EQ(vty::windows::LastSearchText(), "büro");
 
     setLanguage(1);
-    w->lvListView()->setFocus();
+    vty::browser::test::listOf(w)->setFocus();
     boxes.queueInput(std::nullopt); // cancelled
     mnuSuchen_Click(w);
     EXPECT_EQ(boxes.inputBoxes()[1].title, "Find in variables");

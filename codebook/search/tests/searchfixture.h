@@ -8,6 +8,8 @@
 #include "browserenvironment.h"
 #include "dao.h"
 #include "testenv.h"
+#include "ctrlprops.h"
+#include "dboptions.h"
 #include "texttable.h"
 
 #include <QString>
@@ -84,11 +86,19 @@ inline std::shared_ptr<vty::dao::Database> makeCodebook(const QString& name, boo
     return db;
 }
 
-inline std::vector<vty::tree::TreeTypeDef> views()
+inline std::vector<vty::services::ViewRow> views()
 {
-    return {vty::tree::TreeTypeDef{"Studien", "Study", "1", "Studies", "Studienbeschreibungen", "Study Descriptions"},
-            vty::tree::TreeTypeDef{"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"},
-            vty::tree::TreeTypeDef{"Archiv", "Archive", "1", "Archive", "", ""}};
+    return {{"Studien", "Study", "1", "Studies", "Studienbeschreibungen", "Study Descriptions"},
+            {"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"},
+            {"Archiv", "Archive", "1", "Archive", "", ""}};
+}
+
+inline vty::services::CViewTable viewTable(const std::vector<vty::services::ViewRow>& rows = views())
+{
+    vty::services::CViewTable table;
+    for (const auto& row : rows)
+        table.append(row);
+    return table;
 }
 
 // The environment of the window tests: the codebook and views above, the
@@ -97,6 +107,7 @@ inline std::vector<vty::tree::TreeTypeDef> views()
 class Environment : public vty::tree::SimpleBrowserEnvironment {
 public:
     QString getText(const QString& german) const override { return vty::services::GetText(german); }
+    void localise(QWidget* window) override { vty::services::SetCtrlProps(window); }
 };
 
 inline QString testName()

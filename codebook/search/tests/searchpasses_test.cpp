@@ -41,7 +41,7 @@ public:
     {
         failures.push_back(failure);
         if (answers.empty())
-            return FailureChoice::Abort;
+            return vty::services::ErrorChoice::Abort;
         const FailureChoice choice = answers.front();
         answers.erase(answers.begin());
         return choice;
@@ -93,6 +93,11 @@ SearchRequest ask(const QString& term1, const SearchScope& scope, ContentLanguag
     return r;
 }
 
+SearchPasses::Texts texts(int uiLanguage)
+{
+    return uiLanguage == 0 ? SearchPasses::Texts{"Variablen", "(abgebrochen)"} : SearchPasses::Texts{"Variables", "(stopped)"};
+}
+
 class SearchPassesTest : public ::testing::Test {
 protected:
     void SetUp() override { db = fixture::makeCodebook(fixture::testName()); }
@@ -101,9 +106,7 @@ protected:
     {
         FakeHost host;
         host.current = request;
-        SearchPasses passes(db, views, uiLanguage, [uiLanguage](const QString& german) {
-            return uiLanguage == 0 ? german : german == "Variablen" ? QString("Variables") : german == "(abgebrochen)" ? QString("(stopped)") : german;
-        });
+        SearchPasses passes(db, views, uiLanguage, texts(uiLanguage));
         outcome = passes.run(host);
         return host;
     }
@@ -151,7 +154,7 @@ TEST(SearchStatements, TermsAreBoundNeverWrittenIntoTheSql)
     EXPECT_EQ(variables.parameters.size(), 6);
     EXPECT_FALSE(variables.sql.contains("1=1"));
     // A table suffix that cannot be part of a table name gives no statement.
-    EXPECT_FALSE(treeStatement({"X", "Study; DROP TABLE tkey_Variable", "1", "X", "", ""}, false, r));
+    EXPECT_FALSE(treeStatement(vty::services::ViewRow{"X", "Study; DROP TABLE tkey_Variable", "1", "X", "", ""}, false, r));
 }
 
 TEST_F(SearchPassesTest, NamePassesFindTitlesAndCategoriesInTheChosenLanguage)
@@ -262,7 +265,7 @@ TEST_F(SearchPassesTest, StopEndsTheSearchAfterTheCurrentRow)
     FakeHost stoppedEarly;
     stoppedEarly.current = ask("Welle", only({0, 2, 18}));
     stoppedEarly.stopAfterHits = 2;
-    SearchPasses passes(db, fixture::views(), 0, [](const QString& g) { return g; });
+    SearchPasses passes(db, fixture::views(), 0, texts(0));
     EXPECT_EQ(passes.run(stoppedEarly), SearchPasses::Outcome::Stopped);
     EXPECT_EQ(stoppedEarly.hits.size(), 2u);
     EXPECT_EQ(stoppedEarly.summary, "(abgebrochen)");
@@ -276,7 +279,7 @@ TEST_F(SearchPassesTest, StopEndsTheSearchAfterTheCurrentRow)
     FakeHost english;
     english.current = ask("Welle", only({0}));
     english.stopAfterHits = 1;
-    SearchPasses inEnglish(db, fixture::views(), 1, [](const QString& g) { return g == "(abgebrochen)" ? QString("(stopped)") : g; });
+    SearchPasses inEnglish(db, fixture::views(), 1, texts(1));
     inEnglish.run(english);
     EXPECT_EQ(english.summary, "(stopped)");
 }
@@ -286,7 +289,7 @@ TEST_F(SearchPassesTest, InputsChangedDuringASearchApplyToTheNextTables)
     FakeHost host;
     host.current = ask("Welle", only({0, 2}));
     host.afterHit = [&host](int) { host.current.term1 = "Archiv"; };
-    SearchPasses passes(db, fixture::views(), 0, [](const QString& g) { return g; });
+    SearchPasses passes(db, fixture::views(), 0, texts(0));
     passes.run(host);
     // Tree 1 was searched for "Welle" to its end; tree 3 for "Archiv".
     EXPECT_EQ(host.keys(), QStringList({"SAS1", "SAS2", "SAS4", "SCs1", "SCS3"}));
@@ -295,12 +298,12 @@ TEST_F(SearchPassesTest, InputsChangedDuringASearchApplyToTheNextTables)
 TEST_F(SearchPassesTest, ATableThatCannotBeSearchedIsNamedAndTheUserChooses)
 {
     auto views = fixture::views();
-    views.insert(views.begin() + 1, {"Fehlt", "Missing", "2", "Missing", "", ""});
+    views.insert(views.begin() + 1, vty::services::ViewRow{"Fehlt", "Missing", "2", "Missing", "", ""});
     // Ignore: the other tables are searched and counted.
     FakeHost ignored;
     ignored.current = ask("Welle", only({0, 1, 2, 3}));
-    ignored.answers = {FailureChoice::Ignore};
-    SearchPasses passes(db, views, 0, [](const QString& g) { return g; });
+    ignored.answers = {vty::services::ErrorChoice::Ignore};
+    SearchPasses passes(db, views, 0, texts(0));
     EXPECT_EQ(passes.run(ignored), SearchPasses::Outcome::Finished);
     ASSERT_EQ(ignored.failures.size(), 1u);
     EXPECT_EQ(ignored.failures[0].number, vty::dao::err::InputTableNotFound);
@@ -317,7 +320,7 @@ TEST_F(SearchPassesTest, ATableThatCannotBeSearchedIsNamedAndTheUserChooses)
     // Retry: the table is searched again (here it is still missing).
     FakeHost retried;
     retried.current = ignored.current;
-    retried.answers = {FailureChoice::Retry, FailureChoice::Ignore};
+    retried.answers = {vty::services::ErrorChoice::Retry, vty::services::ErrorChoice::Ignore};
     passes.run(retried);
     EXPECT_EQ(retried.failures.size(), 2u);
 }
@@ -326,7 +329,7 @@ TEST_F(SearchPassesTest, WithoutADatabaseTheSearchSaysSo)
 {
     FakeHost host;
     host.current = ask("Welle", only({0}));
-    SearchPasses passes(nullptr, fixture::views(), 0, [](const QString& g) { return g; });
+    SearchPasses passes(nullptr, fixture::views(), 0, texts(0));
     EXPECT_EQ(passes.run(host), SearchPasses::Outcome::Aborted);
     ASSERT_EQ(host.failures.size(), 1u);
     EXPECT_TRUE(isUnreachableDatabase(host.failures[0].number));

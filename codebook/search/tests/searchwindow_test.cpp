@@ -147,13 +147,14 @@ TEST_F(SearchWindowTest, TheLanguageSwitchKeepsTheChoices)
     EXPECT_EQ(w->cmbAndOr()->currentText(), "or");
     EXPECT_EQ(w->languagePosition(), 0);
     EXPECT_EQ(w->cmbLanguage()->currentText(), "English");
-    EXPECT_EQ(w->lblSearchIn(0)->text(), "Studien"); // the labels keep the tree types' names
+    EXPECT_EQ(w->lblSearchIn(0)->text(), "Studies"); // the tree types' names follow
+    EXPECT_EQ(w->windowTitle(), "Search");
 }
 
 TEST_F(SearchWindowTest, StopEndsARunningSearchAndASecondStartIsNotTaken)
 {
     env.db = largeCodebook();
-    env.treeTypes = {{"Studien", "Study", "1", "Studies", "", ""}};
+    env.views = fixture::viewTable({{"Studien", "Study", "1", "Studies", "", ""}});
     frmFind* w = window();
     w->txtFind()->setText("*");
     bool findEnabledWhileSearching = true;
@@ -177,7 +178,7 @@ TEST_F(SearchWindowTest, StopEndsARunningSearchAndASecondStartIsNotTaken)
 TEST_F(SearchWindowTest, ClosingTheDatabaseDuringASearchUnloadsTheWindowSafely)
 {
     env.db = largeCodebook();
-    env.treeTypes = {{"Studien", "Study", "1", "Studies", "", ""}};
+    env.views = fixture::viewTable({{"Studien", "Study", "1", "Studies", "", ""}});
     frmFind* w = window();
     w->txtFind()->setText("*");
     QTimer::singleShot(0, [] { vty::windows::OpenWindows::instance().unloadAllExcept({"frmMain"}); });

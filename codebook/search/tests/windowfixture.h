@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         env.db = makeCodebook(testName());
-        env.treeTypes = views();
+        env.views = viewTable();
         env.opts.fixedFont = "Courier New";
         env.opts.propFont = "Arial";
         vty::tree::setBrowserEnvironment(&env);

@@ -75,6 +75,12 @@ public:
     }
     ~Writer() { sqlite3_close(m_db); }
 
+    void createCatalogue()
+    {
+        if (vty::dao::createCatalogueTables(m_db) != SQLITE_OK)
+            throw Failure{QString::fromUtf8(sqlite3_errmsg(m_db))};
+    }
+
     void exec(const char* sql)
     {
         char* error = nullptr;
@@ -112,12 +118,6 @@ private:
 };
 
 const char* const kSchema = R"SQL(
-CREATE TABLE MSysVtyTables(Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL,
-  Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT);
-CREATE TABLE MSysVtyFields(TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER,
-  Type INTEGER, Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER,
-  PRIMARY KEY(TableName, Name));
-CREATE TABLE MSysVtyQueries(Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT);
 CREATE TABLE tblStat(ID INTEGER PRIMARY KEY AUTOINCREMENT, FormName TEXT COLLATE NOCASE,
   CtrlTyp TEXT COLLATE NOCASE, CtrlName TEXT COLLATE NOCASE, "Index" INTEGER, Property TEXT COLLATE NOCASE,
   Deutsch TEXT COLLATE NOCASE, Englisch TEXT COLLATE NOCASE);
@@ -162,6 +162,7 @@ void build(const QString& textsPath, const QString& controlsPath, const QString&
     {
         Writer db(partial);
         db.exec("BEGIN");
+        db.createCatalogue();
         db.exec(kSchema);
         for (const QStringList& row : texts)
             db.insert("INSERT INTO tblText(Deutsch, Englisch) VALUES(?, ?)", row);

@@ -52,7 +52,7 @@ QString databaseWithRows()
         {"Toolbar", "tbTest", "3", "ToolTipText", "Suchen", "Search"},
     };
     for (const auto& r : rows)
-        db.execute(u"INSERT INTO tblStat(FormName, CtrlTyp, CtrlName, \"Index\", Property, Deutsch, Englisch) "
+        db.execute(u"INSERT INTO tblStat(FormName, CtrlTyp, CtrlName, [Index], Property, Deutsch, Englisch) "
                    "VALUES('frmTest', ?, ?, ?, ?, ?, ?)"_s,
                    {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]),
                     r[2][0] ? QVariant(QString::fromUtf8(r[2]).toInt()) : QVariant(), QString::fromUtf8(r[3]),
@@ -172,26 +172,6 @@ TEST(CtrlPassFailures, MissingDatabaseLeavesTheDesignTexts)
     EXPECT_EQ(noForm.ErrorMessage(), u"No Form defined"_s);
 }
 
-TEST(VariableList, HeadersFollowTheTreeLanguageAndGroupOption)
-{
-    UILanguage = 0;
-    databaseOptions() = DatabaseOptions{};
-    QStringList keys;
-    for (const ListHeader& h : variableListHeaders(false))
-        keys << h.key;
-    EXPECT_EQ(keys, (QStringList{u"VN"_s, u"SN"_s, u"SY"_s, u"VL"_s, u"EL"_s}));
-    databaseOptions().ShowVarGroupInfo = true;
-    databaseOptions().VarGroupInfoNameEnglish = u"Wave"_s;
-    UILanguage = 1;
-    const auto headers = variableListHeaders(true);
-    UILanguage = 0;
-    databaseOptions() = DatabaseOptions{};
-    ASSERT_EQ(headers.size(), 6u);
-    EXPECT_EQ(headers[2].text, u"Wave"_s);
-    EXPECT_EQ(headers[4].text, u"Label (English)"_s);
-    EXPECT_EQ(headers[5].text, u"Label (Original Language)"_s);
-}
-
 TEST(ControlTextMaintenance, UpdateCopiesEnglishTextsByIndexRule)
 {
     vty::ui::ScriptedMessageService presenter;
@@ -200,11 +180,13 @@ TEST(ControlTextMaintenance, UpdateCopiesEnglishTextsByIndexRule)
     {
         SystemDatabase db;
         db.open(path, true);
-        db.execute(u"INSERT INTO tblstatneu(formname, ctrltyp, ctrlname, \"index\", property, englisch) VALUES "
-                   "('frmTest','Label','lblHello',NULL,'Caption','Hi'),"
-                   "('frmTest','Label','lblArray',2,'Caption','wrong index'),"
-                   "('frmTest','ComboBox','cmbPick',2,'Caption',NULL),"
-                   "('frmTest','ComboBox','cmbPick',1,'Caption','uno')"_s);
+        for (const char* values : {"'frmTest','Label','lblHello',NULL,'Caption','Hi'",
+                                   "'frmTest','Label','lblArray',2,'Caption','wrong index'",
+                                   "'frmTest','ComboBox','cmbPick',2,'Caption',NULL",
+                                   "'frmTest','ComboBox','cmbPick',1,'Caption','uno'"})
+            ASSERT_EQ(db.execute(u"INSERT INTO tblstatneu(formname, ctrltyp, ctrlname, [index], property, englisch) VALUES ("_s
+                                 + QString::fromUtf8(values) + u")"_s),
+                      1);
     }
     CCtrl ctrl;
     ctrl.setDatabaseName(path);
@@ -213,7 +195,7 @@ TEST(ControlTextMaintenance, UpdateCopiesEnglishTextsByIndexRule)
     SystemDatabase db;
     db.open(path, false);
     const auto rows = db.query(u"SELECT Englisch FROM tblStat WHERE FormName = 'frmTest' AND CtrlName = ? "
-                               "ORDER BY \"Index\""_s,
+                               "ORDER BY [Index]"_s,
                                {u"cmbPick"_s});
     ASSERT_TRUE(rows);
     EXPECT_EQ((*rows)[0][0].toString(), u"uno"_s);

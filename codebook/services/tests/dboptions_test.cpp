@@ -1,7 +1,11 @@
 // Reading the options table of a codebook database into the database
 // options and the view table.
+#include "dao.h"
 #include "dboptions.h"
+#include "runtimeerror.h"
+#include "testenv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -27,13 +31,13 @@ TEST(DatabaseOptions, ViewsAreReadAndInvalidRowsDropped)
                                              row("frmExplorer3Name", "C"), row("NumberOfFrmExplorers", "3"),
                                              row("OpenFrmExplorerAtStart", "2")});
     EXPECT_EQ(result.options.NumberOfFrmExplorers, 2);
-    ASSERT_EQ(result.views.lastRow(), 2);
-    EXPECT_EQ(result.views.cell(1, ViewName), QStringLiteral("A"));
-    EXPECT_EQ(result.views.cell(1, ViewTable), QStringLiteral("X"));
-    EXPECT_EQ(result.views.cell(2, ViewName), QStringLiteral("C"));
-    EXPECT_EQ(result.views.cell(2, ViewTable), QStringLiteral("Z"));
+    ASSERT_EQ(result.views.count(), 2);
+    EXPECT_EQ(result.views.at(1).name, QStringLiteral("A"));
+    EXPECT_EQ(result.views.at(1).table, QStringLiteral("X"));
+    EXPECT_EQ(result.views.at(2).name, QStringLiteral("C"));
+    EXPECT_EQ(result.views.at(2).table, QStringLiteral("Z"));
     EXPECT_EQ(result.options.OpenFrmExplorerAtStart, 2);
-    EXPECT_FALSE(result.views.hasCell(0, ViewName));
+    EXPECT_EQ(result.views.find(0), nullptr);
 }
 
 struct CountCase {
@@ -71,7 +75,7 @@ TEST(DatabaseOptions, OpenAtStartBeyondTheViewsBecomesOne)
 TEST(DatabaseOptions, NoValidRowLeavesRowZeroOnly)
 {
     const auto result = readDatabaseOptions({row("NumberOfFrmExplorers", "2"), row("frmExplorer1Name", "A")});
-    EXPECT_EQ(result.views.lastRow(), 0);
+    EXPECT_EQ(result.views.count(), 0);
     EXPECT_EQ(result.options.NumberOfFrmExplorers, 0);
 }
 
@@ -82,7 +86,7 @@ TEST(DatabaseOptions, WithoutTheCountRowOneViewIsRead)
     const auto result = readDatabaseOptions({row("frmExplorer1Name", "A"), row("frmExplorer1Table", "X"),
                                              row("frmExplorer2Name", "B"), row("frmExplorer2Table", "Y")});
     EXPECT_EQ(result.options.NumberOfFrmExplorers, 1);
-    EXPECT_EQ(result.views.cell(1, ViewName), QStringLiteral("A"));
+    EXPECT_EQ(result.views.at(1).name, QStringLiteral("A"));
 }
 
 TEST(DatabaseOptions, FlagsNamesAndOddRows)
@@ -94,12 +98,11 @@ TEST(DatabaseOptions, FlagsNamesAndOddRows)
          row("DefaultEnglishContents", " 1"), row("ShowVarGroupInfo", "2"), row("VarGroupInfoName", "Welle"),
          row("RemoveTableLinksOnExitDB", "1"), row("CodebookCreationMode", "0"), row(nullptr, "x"),
          row("showvargroupinfo", "0")});
-    EXPECT_FALSE(result.views.hasCell(1, ViewType));
-    EXPECT_EQ(result.views.cell(1, ViewCompAnalysis), QStringLiteral("1"));
-    EXPECT_TRUE(result.views.hasCell(1, ViewDescName));
-    EXPECT_EQ(result.views.cell(1, ViewDescName), QString());
-    EXPECT_EQ(result.views.cell(1, ViewName), QStringLiteral("A"));
-    EXPECT_FALSE(result.views.hasCell(1, ViewNameEnglish));
+    EXPECT_TRUE(result.views.at(1).type.isEmpty());
+    EXPECT_EQ(result.views.at(1).compAnalysis, QStringLiteral("1"));
+    EXPECT_EQ(result.views.at(1).descName, QString());
+    EXPECT_EQ(result.views.at(1).name, QStringLiteral("A"));
+    EXPECT_TRUE(result.views.at(1).nameEnglish.isEmpty());
     ASSERT_TRUE(result.englishContents.has_value());
     EXPECT_FALSE(*result.englishContents); // a leading blank is not "1"
     EXPECT_TRUE(result.options.ShowVarGroupInfo);
@@ -114,8 +117,8 @@ TEST(DatabaseOptions, TableSuffixThatIsNotAPlainNameIsRefused)
     const auto result = readDatabaseOptions({row("NumberOfFrmExplorers", "2"), row("frmExplorer1Name", "A"),
                                              row("frmExplorer1Table", "X; DROP TABLE tkey_Study"),
                                              row("frmExplorer2Name", "B"), row("frmExplorer2Table", "Kat_2")});
-    ASSERT_EQ(result.views.lastRow(), 1);
-    EXPECT_EQ(result.views.cell(1, ViewTable), QStringLiteral("Kat_2"));
+    ASSERT_EQ(result.views.count(), 1);
+    EXPECT_EQ(result.views.at(1).table, QStringLiteral("Kat_2"));
     ASSERT_EQ(result.problems.size(), 1);
     EXPECT_TRUE(result.problems[0].contains(QStringLiteral("X; DROP TABLE tkey_Study")));
 }
@@ -127,10 +130,10 @@ TEST(DatabaseOptions, SecondDatabaseInheritsNothingFromTheFirst)
                                             row("frmExplorer2Table", "Y"), row("frmExplorer3Name", "C"),
                                             row("frmExplorer3Table", "Z"), row("ShowVarGroupInfo", "1"),
                                             row("RemoveTableLinksOnExitDB", "1"), row("DefaultEnglishContents", "1")});
-    EXPECT_EQ(first.views.lastRow(), 3);
+    EXPECT_EQ(first.views.count(), 3);
     const auto second = readDatabaseOptions({row("frmExplorer1Name", "K"), row("frmExplorer1Table", "Kat")});
-    EXPECT_EQ(second.views.lastRow(), 1);
-    EXPECT_EQ(second.views.cell(1, ViewName), QStringLiteral("K"));
+    EXPECT_EQ(second.views.count(), 1);
+    EXPECT_EQ(second.views.at(1).name, QStringLiteral("K"));
     EXPECT_FALSE(second.options.ShowVarGroupInfo);
     EXPECT_FALSE(second.options.RemoveTableLinksOnExitDB);
     EXPECT_FALSE(second.englishContents.has_value());
@@ -140,16 +143,16 @@ TEST(DatabaseOptions, DefaultsForAStudyTableWithoutOptions)
 {
     const auto result = defaultDatabaseOptions();
     EXPECT_EQ(result.options.NumberOfFrmExplorers, 1);
-    EXPECT_EQ(result.views.cell(1, ViewName), QStringLiteral("Studien"));
-    EXPECT_EQ(result.views.cell(1, ViewNameEnglish), QStringLiteral("Studies"));
-    EXPECT_EQ(result.views.cell(1, ViewTable), QStringLiteral("Study"));
-    EXPECT_EQ(result.views.cell(1, ViewType), QStringLiteral("1"));
-    EXPECT_EQ(result.views.cell(1, ViewCompAnalysis), QStringLiteral("0"));
-    EXPECT_FALSE(result.views.hasCell(1, ViewDescReport));
+    EXPECT_EQ(result.views.at(1).name, QStringLiteral("Studien"));
+    EXPECT_EQ(result.views.at(1).nameEnglish, QStringLiteral("Studies"));
+    EXPECT_EQ(result.views.at(1).table, QStringLiteral("Study"));
+    EXPECT_EQ(result.views.at(1).type, QStringLiteral("1"));
+    EXPECT_EQ(result.views.at(1).compAnalysis, QStringLiteral("0"));
+    EXPECT_TRUE(result.views.at(1).descReport.isEmpty());
     EXPECT_TRUE(result.options.RemoveTableLinksOnExitDB);
     EXPECT_EQ(result.englishContents, std::optional<bool>(true));
     const auto none = emptyDatabaseOptions();
-    EXPECT_EQ(none.views.lastRow(), 0);
+    EXPECT_EQ(none.views.count(), 0);
     EXPECT_EQ(none.options.NumberOfFrmExplorers, 0);
 }
 
@@ -159,4 +162,52 @@ TEST(DatabaseOptions, LeadingNumber)
     EXPECT_EQ(leadingNumber(QStringLiteral("-3")), -3.0);
     EXPECT_EQ(leadingNumber(QStringLiteral("x1")), 0.0);
     EXPECT_EQ(leadingNumber(QString()), 0.0);
+}
+
+TEST(ViewTable, ARowOutsideTheTableIsASubscriptError)
+{
+    CViewTable views;
+    views.append({QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
+    EXPECT_EQ(views.at(1).caption(1), QStringLiteral("Topics"));
+    EXPECT_FALSE(views.at(1).isStudyTree());
+    for (int outside : {0, 2, 10, -1}) {
+        EXPECT_EQ(views.find(outside), nullptr);
+        try {
+            views.at(outside);
+            ADD_FAILURE() << outside;
+        } catch (const vty::ui::RuntimeError& error) {
+            EXPECT_EQ(error.number(), 9);
+        }
+    }
+}
+
+TEST(DatabaseOptions, ReadFromAFileByWhatItHolds)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("dboptions_file"));
+    auto& engine = vty::dao::DBEngine::instance();
+    const auto make = [&](const QString& name, const QStringList& statements) {
+        QFile::remove(dir + QLatin1Char('/') + name);
+        auto db = engine.createDatabase(dir + QLatin1Char('/') + name);
+        for (const QString& sql : statements)
+            db->execute(sql);
+        return db;
+    };
+    auto withOptions = make(QStringLiteral("options.trvx"),
+                            {QStringLiteral("CREATE TABLE tsys_Options (dt_OptionName TEXT, dt_OptionValue TEXT)"),
+                             QStringLiteral("INSERT INTO tsys_Options VALUES ('NumberOfFrmExplorers', '1')"),
+                             QStringLiteral("INSERT INTO tsys_Options VALUES ('frmExplorer1Name', 'Themen')"),
+                             QStringLiteral("INSERT INTO tsys_Options VALUES ('frmExplorer1Table', 'Topic')"),
+                             QStringLiteral("INSERT INTO tsys_Options VALUES ('ShowVarGroupInfo', '1')")});
+    const auto read = readDatabaseOptions(*withOptions);
+    ASSERT_EQ(read.views.count(), 1);
+    EXPECT_EQ(read.views.at(1).table, QStringLiteral("Topic"));
+    EXPECT_TRUE(read.options.ShowVarGroupInfo);
+
+    auto studiesOnly = make(QStringLiteral("studies.trvx"), {QStringLiteral("CREATE TABLE tkey_Study (id_StudyNo TEXT)")});
+    EXPECT_EQ(readDatabaseOptions(*studiesOnly).views.rows(), defaultDatabaseOptions().views.rows());
+
+    auto neither = make(QStringLiteral("neither.trvx"), {QStringLiteral("CREATE TABLE other (x TEXT)")});
+    EXPECT_EQ(readDatabaseOptions(*neither).views.count(), 0);
+    for (auto* db : {withOptions.get(), studiesOnly.get(), neither.get()})
+        db->close();
 }

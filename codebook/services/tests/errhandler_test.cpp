@@ -1,5 +1,6 @@
 // The error handler: tag stack, the two log layouts (golden files, time and
 // environment fixed), the message texts and the notifications.
+#include "daoerror.h"
 #include "errhandler.h"
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
@@ -8,6 +9,7 @@
 #include "texttable.h"
 
 #include <QFile>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -160,8 +162,8 @@ TEST(StandardErrorBox, ShowsNumberAndDescriptionWithThreeButtons)
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     presenter.queueAnswer(vty::ui::vbRetry);
     UILanguage = 0;
-    EXPECT_EQ(showStandardErrorBox(11, QStringLiteral("Division by zero")), vty::ui::vbRetry);
-    EXPECT_EQ(presenter.boxes()[0].text, QStringLiteral("11\r\nDivision by zero"));
+    EXPECT_EQ(showStandardErrorBox({11, QStringLiteral("Division by zero")}), ErrorChoice::Retry);
+    EXPECT_EQ(presenter.boxes()[0].text, QStringLiteral("11\nDivision by zero"));
     EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(presenter.boxes()[0].buttons, vty::ui::Buttons::AbortRetryIgnore);
 }
@@ -178,11 +180,54 @@ TEST(StandardErrorBox, StepsRetryIgnoreAndAbort)
             throw vty::ui::RuntimeError(11);
     }));
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(presenter.boxes()[0].text, u"11\r\nDivision by zero"_s);
+    EXPECT_EQ(presenter.boxes()[0].text, u"11\nDivision by zero"_s);
     presenter.queueAnswer(vty::ui::vbIgnore);
     EXPECT_TRUE(runStep([] { throw vty::ui::RuntimeError(9); }));
     presenter.queueAnswer(vty::ui::vbAbort);
     EXPECT_FALSE(runStep([] { throw vty::ui::RuntimeError(9); }));
     ErrorTrapping = false;
     EXPECT_THROW(runStep([] { throw vty::ui::RuntimeError(9); }), vty::ui::RuntimeError);
+}
+
+TEST(StandardErrorBox, EveryKindOfFailureHasANumberAndAText)
+{
+    struct Case {
+        std::exception_ptr failure;
+        int number;
+        QString description;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(vty::dao::DaoError({3022, u"Doppelter Schlüssel"_s, u"DAO.Recordset"_s})), 3022,
+         u"Doppelter Schlüssel"_s},
+        {std::make_exception_ptr(vty::ui::RuntimeError(11)), 11, u"Division by zero"_s},
+        {std::make_exception_ptr(std::runtime_error("Überlauf im Schritt")), 5, u"Überlauf im Schritt"_s},
+        {std::make_exception_ptr(42), 5, vty::ui::standardErrorDescription(5)},
+    };
+    for (const Case& c : cases) {
+        const CaughtError error = describeFailure(c.failure);
+        EXPECT_EQ(error.number, c.number) << c.description.toStdString();
+        EXPECT_EQ(error.description, c.description);
+    }
+}
+
+TEST(StandardErrorBox, AFailureThatIsNoExceptionClassIsShownToo)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ErrorTrapping = true;
+    presenter.queueAnswer(vty::ui::vbIgnore);
+    EXPECT_TRUE(runStep([] { throw 42; }));
+    ErrorTrapping = false;
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.boxes()[0].text.startsWith(u"5\n"_s));
+}
+
+TEST(StandardErrorBox, TheBrowserWindowsOwnHandlersJoinWithABlank)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    UILanguage = 0;
+    showStandardErrorBox({3167, u"Datensatz ist gelöscht."_s}, NumberJoin::Blank);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].text, u"3167 Datensatz ist gelöscht."_s);
 }

@@ -3,6 +3,7 @@
 // refused with a message naming it, a cancelled conversion leaves nothing
 // behind and shows no error box, and a link to a Jet survey data file goes
 // through the cache.
+#include "cancelpresser.h"
 #include "errhandler.h"
 #include "jeterror.h"
 #include "jetfiles.h"
@@ -98,6 +99,12 @@ struct JetOpen : ::testing::Test {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
+    // A Jet codebook: no tool writes Jet files, so the sample database with
+    // one table renamed (to a name of the same length) stands in for one.
+    QString jetCodebook(const QString& as)
+    {
+        return write(as, fixtureBytes(u"nwind.mdb"_s).replace("Categories", "tkey_Study"));
+    }
     QString write(const QString& as, const QByteArray& bytes)
     {
         const QString path = dir + u"/"_s + as;
@@ -131,59 +138,77 @@ void addMarker(const QString& file)
 
 } // namespace
 
-TEST_F(JetOpen, EachFixtureOpensAsItsCopyBesideItAndTheCopyIsReused)
+TEST_F(JetOpen, AJetCodebookOpensAsItsCopyBesideItAndTheCopyIsReused)
 {
-    const struct {
-        QString fixture;
-        QString table;
-        int rows;
-    } cases[] = {{u"nwind.mdb"_s, u"Customers"_s, 91},
-                 {u"DateTestDatabase.mdb"_s, u"DateTest"_s, 6},
-                 {u"ASampleDatabase.accdb"_s, u"Asset Items"_s, -1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fixture.toStdString());
-        const QString name = QFileInfo(c.fixture).completeBaseName();
-        const QString jet = copyOf(c.fixture, c.fixture);
-        const QString copy = dir + u"/"_s + name + u"-vantry.trvx"_s;
-        QFile::remove(copy);
-        boxes.clear();
-        progress = {};
+    const QString jet = jetCodebook(u"Studien.mdb"_s);
+    const QString copy = dir + u"/Studien-vantry.trvx"_s;
+    QFile::remove(copy);
 
-        ASSERT_EQ(OpenQKDatabase(jet), 1);
-        EXPECT_EQ(StudyDatabase().CurrentDatabase()->name(), QFileInfo(copy).absoluteFilePath());
-        EXPECT_TRUE(StudyDatabase().TableExist(c.table));
-        if (c.rows >= 0) {
-            EXPECT_EQ(StudyDatabase().CurrentDatabase()->openRecordset(c.table)->recordCount(), c.rows);
+    ASSERT_EQ(OpenQKDatabase(jet), 1);
+    EXPECT_EQ(StudyDatabase().CurrentDatabase()->name(), QFileInfo(copy).absoluteFilePath());
+    EXPECT_TRUE(StudyDatabase().TableExist(u"tkey_Study"_s));
+    EXPECT_EQ(StudyDatabase().CurrentDatabase()->openRecordset(u"tkey_Study"_s)->recordCount(), 8);
+    EXPECT_EQ(StudyDatabase().CurrentDatabase()->openRecordset(u"Customers"_s)->recordCount(), 91);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              u"Die Jet-Datei %1 wurde übernommen. Geöffnet ist ihre Kopie %2; die Jet-Datei selbst bleibt "
+              u"unverändert."_s.arg(jet, copy));
+    EXPECT_GT(progress.calls, 0);
+    EXPECT_GT(progress.last.tablesTotal, 0);
+    EXPECT_EQ(progress.last.tablesDone, progress.last.tablesTotal);
+    StudyDatabase().CloseDatabase();
+
+    // The second open takes the copy as it is.
+    const QDateTime made = QFileInfo(copy).lastModified();
+    setModified(jet, made.addSecs(-60));
+    boxes.clear();
+    progress = {};
+    ASSERT_EQ(OpenQKDatabase(jet), 1);
+    EXPECT_EQ(progress.calls, 0);
+    EXPECT_EQ(QFileInfo(copy).lastModified(), made);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, u"Geöffnet ist die Kopie %2 der Jet-Datei %1."_s.arg(jet, copy));
+    StudyDatabase().CloseDatabase();
+    EXPECT_FALSE(errorReported());
+}
+
+TEST_F(JetOpen, AccessFilesThatAreNoCodebookAreRefusedAndNothingIsWrittenBesideThem)
+{
+    // An Access sample, a Jet file with a table of dates, an ACE file, and an
+    // SQLite database without codebook tables.
+    {
+        auto data = vty::dao::DBEngine::instance().createDatabase(dir + u"/Daten.trvx"_s);
+        data->execute(u"CREATE TABLE S2001_1(dt_CaseID INTEGER)"_s);
+        data->close();
+    }
+    const QString cases[] = {copyOf(u"nwind.mdb"_s, u"nwind.mdb"_s), copyOf(u"DateTestDatabase.mdb"_s, u"Termine.mdb"_s),
+                             copyOf(u"ASampleDatabase.accdb"_s, u"Sample.accdb"_s), dir + u"/Daten.trvx"_s};
+    const QString before = files();
+    LoadTextTable(); // the English texts
+    for (const QString& path : cases) {
+        for (const qint16 language : {0, 1}) {
+            SCOPED_TRACE(path.toStdString() + (language ? " (English)" : " (German)"));
+            boxes.clear();
+            progress = {};
+            UILanguage = language;
+            EXPECT_EQ(OpenQKDatabase(path), 0);
+            UILanguage = 0;
+            EXPECT_EQ(StudyDatabase().State(), 0);
+            EXPECT_EQ(progress.calls, 0); // nothing was converted
+            ASSERT_EQ(boxes.boxes().size(), 1);
+            const QString expected = language ? u"The file %1 is not a codebook database and is not opened."_s
+                                              : u"Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet."_s;
+            EXPECT_EQ(boxes.boxes()[0].text, expected.arg(path));
+            EXPECT_EQ(files(), before);
         }
-        ASSERT_EQ(boxes.boxes().size(), 1);
-        EXPECT_EQ(boxes.boxes()[0].text,
-                  u"Die Jet-Datei %1 wurde übernommen. Geöffnet ist ihre Kopie %2; die Jet-Datei selbst bleibt "
-                  u"unverändert."_s.arg(jet, copy));
-        EXPECT_GT(progress.calls, 0);
-        EXPECT_GT(progress.last.tablesTotal, 0);
-        EXPECT_EQ(progress.last.tablesDone, progress.last.tablesTotal);
-        StudyDatabase().CloseDatabase();
-
-        // The second open takes the copy as it is.
-        const QDateTime made = QFileInfo(copy).lastModified();
-        setModified(jet, made.addSecs(-60));
-        boxes.clear();
-        progress = {};
-        ASSERT_EQ(OpenQKDatabase(jet), 1);
-        EXPECT_EQ(progress.calls, 0);
-        EXPECT_EQ(QFileInfo(copy).lastModified(), made);
-        ASSERT_EQ(boxes.boxes().size(), 1);
-        EXPECT_EQ(boxes.boxes()[0].text, u"Geöffnet ist die Kopie %2 der Jet-Datei %1."_s.arg(jet, copy));
-        StudyDatabase().CloseDatabase();
     }
     EXPECT_FALSE(errorReported());
-    // Nothing was written beside the real fixtures.
     EXPECT_TRUE(QDir(vty::test::fixturesDir() + u"/jet"_s).entryList({u"*-vantry*"_s}, QDir::Files).isEmpty());
 }
 
 TEST_F(JetOpen, AJetFileNewerThanItsCopyAsksAndEachAnswerIsKept)
 {
-    const QString jet = copyOf(u"DateTestDatabase.mdb"_s, u"Dates.mdb"_s);
+    const QString jet = jetCodebook(u"Dates.mdb"_s);
     const QString copy = dir + u"/Dates-vantry.trvx"_s;
     ASSERT_EQ(OpenQKDatabase(jet), 1);
     StudyDatabase().CloseDatabase();
@@ -274,7 +299,7 @@ TEST_F(JetOpen, BadJetFilesAreRefusedWithAMessageNamingThemAndLeaveNothing)
 
 TEST_F(JetOpen, ACancelledConversionLeavesNothingBehindAndShowsNoErrorBox)
 {
-    const QString jet = copyOf(u"nwind.mdb"_s, u"Nordwind.mdb"_s);
+    const QString jet = jetCodebook(u"Nordwind.mdb"_s);
     const QString copy = dir + u"/Nordwind-vantry.trvx"_s;
     progress.cancelAfterFirst = true;
     EXPECT_EQ(OpenQKDatabase(jet), 0);
@@ -312,25 +337,12 @@ TEST_F(JetOpen, ACancelledConversionLeavesNothingBehindAndShowsNoErrorBox)
 TEST_F(JetOpen, TheProgressWindowCountsAndItsCancelButtonStopsTheConversion)
 {
     installJetFileHandler(); // the progress window
-    const QString jet = copyOf(u"nwind.mdb"_s, u"Fenster.mdb"_s);
-    QString seenText;
-    bool sawCancel = false;
-    QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* process = qobject_cast<frmProcess*>(window);
-            if (!process || !process->isVisible())
-                continue;
-            seenText = process->lblStatus()->text();
-            sawCancel = process->cmdCancel()->isVisible() && process->isModal();
-            process->cmdCancel()->click();
-        }
-    });
-    presser.start(0);
+    const QString jet = jetCodebook(u"Fenster.mdb"_s);
+    const CancelPresser presser;
     EXPECT_EQ(OpenQKDatabase(jet), 0);
-    presser.stop();
-    EXPECT_TRUE(seenText.startsWith(u"Die Jet-Datei wird übernommen: Fenster.mdb (Tabelle "_s)) << seenText.toStdString();
-    EXPECT_TRUE(sawCancel);
+    EXPECT_TRUE(presser.seenText().startsWith(u"Die Jet-Datei wird übernommen: Fenster.mdb (Tabelle "_s))
+        << presser.seenText().toStdString();
+    EXPECT_TRUE(presser.sawCancel());
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_FALSE(errorReported());
     EXPECT_EQ(files(), u"Fenster.mdb"_s);
@@ -343,7 +355,11 @@ TEST_F(JetOpen, ALinkToAJetSurveyFileResolvesThroughTheCacheOnce)
     const QString survey = copyOf(u"DateTestDatabase.mdb"_s, u"S2001.mdb"_s);
     const QString codebookPath = dir + u"/Studien.trvx"_s;
     QFile::remove(codebookPath);
-    DBEngine::instance().createDatabase(codebookPath)->close();
+    {
+        auto codebook = DBEngine::instance().createDatabase(codebookPath);
+        codebook->execute(u"CREATE TABLE tkey_Study(id_StudyNo TEXT, fid TEXT, [order] INTEGER, dt_StudyTitle TEXT)"_s);
+        codebook->close();
+    }
     ASSERT_EQ(OpenQKDatabase(codebookPath), 1);
     {
         auto db = StudyDatabase().CurrentDatabase();

@@ -33,7 +33,11 @@ struct Fixture : ::testing::Test {
         ErrHandler().setDestination(dir + u"/Error.log"_s);
         ErrHandler().setDatabaseLogPath(dir + u"/Daojet.log"_s);
     }
-    void TearDown() override { StudyDatabase().CloseDatabase(); }
+    void TearDown() override
+    {
+        StudyDatabase().CloseDatabase();
+        StudyDatabase().setDatabase(QString()); // a failed open leaves its name behind
+    }
 
     // A codebook with the given option rows (nullptr = Null); noOptions
     // leaves the options table out.
@@ -54,6 +58,15 @@ struct Fixture : ::testing::Test {
         db->close();
         return path;
     }
+
+    // Runs statements on a closed codebook file.
+    static void addTo(const QString& path, const QStringList& statements)
+    {
+        auto db = DBEngine::instance().openDatabase(path);
+        for (const QString& statement : statements)
+            db->execute(statement);
+        db->close();
+    }
 };
 
 const std::vector<std::pair<const char*, const char*>> kThreeViews{
@@ -71,8 +84,8 @@ TEST_F(Fixture, OptionsTableIsRead)
     EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 2);
     EXPECT_TRUE(databaseOptions().ShowVarGroupInfo);
     EXPECT_TRUE(options().EnglishLanguage);
-    EXPECT_EQ(viewTable().cell(2, ViewTable), u"Topic"_s);
-    EXPECT_EQ(viewTable().cell(1, ViewType), u"1"_s);
+    EXPECT_EQ(viewTable().at(2).table, u"Topic"_s);
+    EXPECT_EQ(viewTable().at(1).type, u"1"_s);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(StudyDatabase().State(), 1);
     EXPECT_TRUE(StudyDatabase().Database().endsWith(u"a.trvx"_s));
@@ -84,8 +97,8 @@ TEST_F(Fixture, SecondDatabaseKeepsNothingOfTheFirst)
     options().EnglishLanguage = false;
     ASSERT_EQ(OpenQKDatabase(codebook(u"b.trvx"_s, {{"frmExplorer1Name", "Kat"}, {"frmExplorer1Table", "Kat"}})), 1);
     EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 1);
-    EXPECT_EQ(viewTable().lastRow(), 1);
-    EXPECT_EQ(viewTable().cell(1, ViewName), u"Kat"_s);
+    EXPECT_EQ(viewTable().count(), 1);
+    EXPECT_EQ(viewTable().at(1).name, u"Kat"_s);
     EXPECT_FALSE(databaseOptions().ShowVarGroupInfo);
     EXPECT_FALSE(databaseOptions().RemoveTableLinksOnExitDB);
     EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 0);
@@ -96,22 +109,54 @@ TEST_F(Fixture, StudyTableWithoutOptionsGetsTheDefaultViewOnEitherWay)
 {
     const QString path = codebook(u"c.trvx"_s, {}, false, true);
     for (auto open : {&OpenQKDatabase, &OpenLastDataBase}) {
-        viewTable().reset(-1);
+        viewTable().clear();
         ASSERT_EQ(open(path), 1);
-        EXPECT_EQ(viewTable().lastRow(), 1);
-        EXPECT_EQ(viewTable().cell(1, ViewName), u"Studien"_s);
-        EXPECT_EQ(viewTable().cell(1, ViewNameEnglish), u"Studies"_s);
+        EXPECT_EQ(viewTable().count(), 1);
+        EXPECT_EQ(viewTable().at(1).name, u"Studien"_s);
+        EXPECT_EQ(viewTable().at(1).nameEnglish, u"Studies"_s);
         EXPECT_TRUE(databaseOptions().RemoveTableLinksOnExitDB);
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()); // no failed query of a missing options table
 }
 
-TEST_F(Fixture, NeitherTableGivesNoViews)
+TEST_F(Fixture, ADatabaseWithNeitherTableIsNoCodebookAndIsRefused)
 {
     ASSERT_EQ(OpenQKDatabase(codebook(u"a.trvx"_s, kThreeViews)), 1);
-    ASSERT_EQ(OpenQKDatabase(codebook(u"d.trvx"_s, {}, false, false)), 1);
-    EXPECT_EQ(viewTable().lastRow(), 0);
-    EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 0);
+    const QString other = codebook(u"d.trvx"_s, {}, false, false);
+    boxes.clear();
+    EXPECT_EQ(OpenQKDatabase(other), 0);
+    EXPECT_EQ(StudyDatabase().State(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, u"Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet."_s.arg(other));
+    EXPECT_EQ(OpenLastDataBase(other), 0);
+}
+
+TEST_F(Fixture, StoredQueriesThatAreNoJetSqlAreNamedOnceAndSkipped)
+{
+    const QString path = codebook(u"q.trvx"_s, kThreeViews);
+    // Written past the layer, as a crafted file would hold them.
+    addTo(path, {u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qryBroken', 1, 'SELECT id_StudyNo) & ''x'' FROM tkey_Study')"_s,
+                 u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qryFine', 2, 'SELECT id_StudyNo & ''x'' FROM tkey_Study')"_s});
+    boxes.clear();
+    ASSERT_EQ(OpenQKDatabase(path), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              u"Diese gespeicherten Abfragen der Datenbank können nicht ausgeführt werden und werden übergangen:\nqryBroken"_s);
+    EXPECT_EQ(viewTable().count(), 3); // the codebook itself opens as usual
+}
+
+TEST_F(Fixture, EachCategoryTreeGetsItsVariableQueryWhenItLacksOne)
+{
+    const QString path = codebook(u"v.trvx"_s, kThreeViews);
+    addTo(path, {u"CREATE TABLE trel_VariableTopic(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT)"_s,
+                 u"CREATE TABLE tkey_Variable(id_VarName TEXT, fi_StudyNo TEXT, dt_Position INTEGER)"_s});
+    ASSERT_EQ(OpenQKDatabase(path), 1);
+    auto db = StudyDatabase().CurrentDatabase();
+    // Topic has its tables, Place has none; the study tree needs no query.
+    EXPECT_TRUE(db->queryDefs().contains(u"qry_TopicVariable"_s));
+    EXPECT_FALSE(db->queryDefs().contains(u"qry_PlaceVariable"_s));
+    EXPECT_FALSE(db->queryDefs().contains(u"qry_StudyVariable"_s));
+    EXPECT_EQ(db->openRecordset(u"qry_TopicVariable"_s)->fields().count(), 18);
 }
 
 TEST_F(Fixture, BadRowsAreSkippedWithOneMessage)
@@ -120,8 +165,8 @@ TEST_F(Fixture, BadRowsAreSkippedWithOneMessage)
                                                     {"frmExplorer1Name", "A"}, {"frmExplorer1Table", "A B"},
                                                     {"frmExplorer2Name", "C"}, {"frmExplorer2Table", "C_1"}})),
               1);
-    EXPECT_EQ(viewTable().lastRow(), 1);
-    EXPECT_EQ(viewTable().cell(1, ViewTable), u"C_1"_s);
+    EXPECT_EQ(viewTable().count(), 1);
+    EXPECT_EQ(viewTable().at(1).table, u"C_1"_s);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"„A B“"_s));
 }
@@ -248,17 +293,20 @@ TEST_F(Fixture, FileExistsTakesTheNameAsItStands)
 
 TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
 {
-    const QString fixture = vty::test::fixture(u"jet/DateTestDatabase.mdb"_s);
+    // No tool writes Jet files: the Access sample with one table renamed (to
+    // a name of the same length) stands in for a Jet codebook.
+    QFile sample(vty::test::fixture(u"jet/nwind.mdb"_s));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     installJetFileHandler();
     const QString jet = dir + u"/Dates.mdb"_s;
     QFile::remove(jet);
     QFile::remove(dir + u"/Dates-vantry.trvx"_s);
-    ASSERT_TRUE(QFile::copy(fixture, jet));
+    vty::test::writeFile(jet, sample.readAll().replace("Categories", "tkey_Study"));
     ASSERT_EQ(OpenQKDatabase(jet), 1);
     EXPECT_TRUE(QFile::exists(dir + u"/Dates-vantry.trvx"_s));
     ASSERT_EQ(boxes.boxes().size(), 1); // the user is told which file is open
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Dates-vantry.trvx"_s));
-    EXPECT_EQ(viewTable().lastRow(), 0);
+    EXPECT_EQ(viewTable().count(), 1); // the one study view of a codebook without options
     StudyDatabase().CloseDatabase();
     vty::dao::DBEngine::instance().setForeignFileHandler({});
 }

@@ -306,6 +306,22 @@ TEST_F(IniFixture, WindowsCodePageFileIsRead)
     EXPECT_EQ(record.DataPath, QStringLiteral("C:\\Daten\\ä"));
 }
 
+TEST_F(IniFixture, ValueWithALineBreakIsRefusedAndNothingIsWritten)
+{
+    write(QStringLiteral("export.ini"), (u"["_s + section + u"]\r\nDataPath=/data\r\n"_s).toUtf8());
+    const QByteArray before = readFile(dir + u"/export.ini"_s).toUtf8();
+    OptionsRecord record;
+    record.DataPath = QStringLiteral("/data");
+    record.DatabasePath = QStringLiteral("/home/u/new\nDataPath=/attacker");
+    EXPECT_FALSE(OptionsToIniFile(dir + u"/export.ini"_s, record));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("DatabasePath"))) << presenter.boxes()[0].text.toStdString();
+    EXPECT_EQ(readFile(dir + u"/export.ini"_s).toUtf8(), before);
+    OptionsRecord loaded;
+    ASSERT_TRUE(OptionsFromIniFile(dir + u"/export.ini"_s, loaded));
+    EXPECT_EQ(loaded.DataPath, QStringLiteral("/data"));
+}
+
 TEST_F(IniFixture, UnwritableFileIsReportedOnce)
 {
     OptionsRecord record;

@@ -1,11 +1,15 @@
-// Re-localisation after a language switch: control texts of every loaded
-// window, and the titles of browser and description windows.
+// Re-localisation after a language switch: the control texts of every
+// window of the registry of open windows, then the texts the windows set
+// themselves; a failure of those ends the pass with the language module's
+// error box.
 #include "ctrlprops.h"
-#include "dboptions.h"
+#include "openwindows.h"
 #include "programinfo.h"
+#include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "syssettings.h"
 #include "texttable.h"
+#include "windowkinds.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -16,63 +20,81 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class FakeExplorer : public QWidget, public ExplorerTitles {
+// A window that sets texts of its own and notes in which language it did.
+class OwnTexts : public QWidget, public vty::windows::RelocalisedWindow {
 public:
-    FakeExplorer() { setObjectName(u"frmExplorer"_s); }
-    bool bELTree() const override { return false; }
-    int ltreetype() const override { return 2; }
-    QString Tag() const override { return u"3"_s; }
-    void setTitleLine(const QString& text) override { titleLine = text; }
-    void setRootNodeText(const QString& text) override { rootText = text; }
-    QString titleLine;
-    QString rootText;
-};
-
-class FakeDocument : public QWidget, public DocumentTitles {
-public:
-    explicit FakeDocument(int type) : m_type(type) { setObjectName(u"frmDocument"_s); }
-    int ltreetype() const override { return m_type; }
-    QString Tag() const override { return u"1"_s; }
+    explicit OwnTexts(bool fails = false) : m_fails(fails)
+    {
+        setObjectName(u"frmOwn"_s);
+        vty::windows::OpenWindows::instance().add(this);
+    }
+    ~OwnTexts() override { vty::windows::OpenWindows::instance().remove(this); }
+    void refreshTexts() override
+    {
+        if (m_fails)
+            throw vty::ui::RuntimeError(9);
+        languages << UILanguage;
+    }
+    QList<int> languages;
 
 private:
-    int m_type;
+    bool m_fails;
+};
+
+struct Registered : QMainWindow {
+    Registered()
+    {
+        setObjectName(u"frmMain"_s);
+        vty::windows::OpenWindows::instance().add(this);
+    }
+    ~Registered() override { vty::windows::OpenWindows::instance().remove(this); }
+};
+
+struct RefreshFixture : ::testing::Test {
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped{boxes};
+    void SetUp() override { UILanguage = 0; }
+    void TearDown() override
+    {
+        SetLanguage(0);
+        UILanguage = 0;
+    }
 };
 
 } // namespace
 
-TEST(RefreshForms, SwitchToEnglishRetitlesEveryWindow)
+TEST_F(RefreshFixture, ControlTextsThenTheWindowsOwnTextsInTheNewLanguage)
 {
-    vty::ui::ScriptedMessageService boxes;
-    vty::ui::ScopedMessageService scoped{boxes};
-    UILanguage = 0;
-    viewTable().reset(2);
-    viewTable().setCell(2, ViewName, u"Themen"_s);
-    viewTable().setCell(2, ViewNameEnglish, u"Topics"_s);
-    viewTable().setCell(2, ViewDescName, u"Themenbeschreibungen"_s);
-    viewTable().setCell(2, ViewDescNameEnglish, u"Topic Descriptions"_s);
-
-    QMainWindow main;
-    main.setObjectName(u"frmMain"_s);
+    Registered main;
     QMenu* file = main.menuBar()->addMenu(u"&Datenbank"_s);
     file->setObjectName(u"mnFile"_s);
-    FakeExplorer explorer;
-    FakeDocument database(0);
-    FakeDocument topics(2);
+    OwnTexts own;
+    QMainWindow unregistered; // not loaded as far as the program knows
+    unregistered.setObjectName(u"frmMain"_s);
+    QMenu* other = unregistered.menuBar()->addMenu(u"&Datenbank"_s);
+    other->setObjectName(u"mnFile"_s);
 
     SetLanguage(1);
     ASSERT_EQ(UILanguage, 1);
     RefreshForms();
     EXPECT_EQ(file->title(), u"&Database"_s);
-    EXPECT_EQ(explorer.titleLine, u"All Topics (Original Language)"_s);
-    EXPECT_EQ(explorer.windowTitle(), u"Topics 3"_s);
-    EXPECT_EQ(explorer.rootText, u"Topics"_s);
-    EXPECT_EQ(database.windowTitle(), u"Database Description"_s);
-    EXPECT_EQ(topics.windowTitle(), u"Topic Descriptions 1"_s);
+    EXPECT_EQ(other->title(), u"&Datenbank"_s);
+    EXPECT_EQ(own.languages, QList<int>{1});
 
     SetLanguage(0);
     RefreshForms();
     EXPECT_EQ(file->title(), u"&Datenbank"_s);
-    EXPECT_EQ(explorer.titleLine, u"Alle Themen (Originalsprache)"_s);
-    EXPECT_EQ(database.windowTitle(), u"Datenbankbeschreibung"_s);
+    EXPECT_EQ(own.languages, (QList<int>{1, 0}));
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(RefreshFixture, AFailingWindowEndsThePassWithTheLanguageModulesBox)
+{
+    OwnTexts failing(true);
+    OwnTexts later;
+    SetLanguage(1);
+    RefreshForms();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"RefreshForms"_s)) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(later.languages.isEmpty()); // the remaining windows are not refreshed
 }

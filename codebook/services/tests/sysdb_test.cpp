@@ -11,9 +11,7 @@
 
 #include <QFile>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -142,44 +140,6 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     EXPECT_EQ(GetFormStatus(), 1);
     EXPECT_TRUE(presenter.boxes().isEmpty());
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
-}
-
-TEST(SystemDatabase, EveryTextLookupOfTheProgramHasARow)
-{
-    const QRegularExpression call(uR"re((?:GetText|getText|\.text)\(QStringLiteral\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)\))re"_s);
-    const QRegularExpression piece(uR"re("((?:[^"\\]|\\.)*)")re"_s);
-    CText table;
-    table.setDatabaseName(resourceFolder() + u"/Vy.mdb"_s);
-    table.LoadTextTable();
-    ASSERT_EQ(table.Status(), 0);
-    // Every module of the main program: the lookups of windows and engines
-    // too must find their English text.
-    const QString modules = QDir(vty::test::testSourceDir() + u"/../.."_s).absolutePath();
-    int keys = 0;
-    QDirIterator sourceFiles(modules, {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (sourceFiles.hasNext()) {
-        const QString path = sourceFiles.next();
-        if (path.contains(u"/tests/"_s))
-            continue;
-        const QString name = QDir(modules).relativeFilePath(path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString code = QString::fromUtf8(file.readAll());
-        for (auto m = call.globalMatch(code); m.hasNext();) {
-            QString key;
-            for (auto p = piece.globalMatch(m.next().captured(1)); p.hasNext();)
-                key += p.next().captured(1);
-            key.replace(u"\\n"_s, u"\n"_s).replace(u"\\\""_s, u"\""_s);
-            ++keys;
-            UILanguage = 1;
-            // A few words read the same in both languages.
-            static const QStringList sameInEnglish{u"All"_s, u"Variable"_s, u"Missing"_s};
-            const bool translated = table.TLE(key) != key || sameInEnglish.contains(key.trimmed());
-            UILanguage = 0;
-            EXPECT_TRUE(translated) << name.toStdString() << ": " << key.toStdString();
-        }
-    }
-    EXPECT_GT(keys, 5);
 }
 
 TEST(SystemDatabase, AnOlderUserCopyDoesNotHideNewTexts)

@@ -27,10 +27,13 @@ struct ListSource : TextTableSource {
     }
 };
 
+// Each test loads the program's one text table as it needs it and leaves
+// it as it found it, so no test meets another's table, failed or not.
 struct TextFixture : ::testing::Test {
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     ListSource source;
+    CText before = CTextObject();
     void SetUp() override
     {
         source.rows = {{QStringLiteral("Datenbank öffnen"), QStringLiteral("Open database")},
@@ -41,6 +44,7 @@ struct TextFixture : ::testing::Test {
     }
     void TearDown() override
     {
+        CTextObject() = before;
         UILanguage = 0;
         vty::ui::MousePointer::setDefault();
     }

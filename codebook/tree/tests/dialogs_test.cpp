@@ -1,8 +1,13 @@
 // The position list and the two dialogs of the tree edits.
 
+#include "ctrlprops.h"
 #include "frmedit.h"
 #include "frmposition.h"
 #include "positionlist.h"
+#include "programinfo.h"
+#include "scriptedmessageservice.h"
+#include "syssettings.h"
+#include "texttable.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -85,6 +90,26 @@ TEST(TextEditDialog, OkHandsOverTheTextAndCancelNothing)
     EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text")), std::nullopt);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text")), std::nullopt);
+}
+
+TEST(TreeDialogs, TakeTheirTextsInTheStoredLanguage)
+{
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped{boxes};
+    const QString vy = vty::services::resourceFolder() + QStringLiteral("/Vy.mdb");
+    for (int language : {0, 1}) {
+        vty::services::SetLanguage(static_cast<qint16>(language));
+        frmEdit edit;
+        frmPosition position;
+        EXPECT_EQ(edit.cmdCancel()->text(), language == 0 ? QStringLiteral("&Abbrechen") : QStringLiteral("&Cancel"));
+        EXPECT_EQ(position.findChild<QPushButton*>(QStringLiteral("cmd_Cancel"))->text(),
+                  language == 0 ? QStringLiteral("&Abbrechen") : QStringLiteral("&Cancel"));
+        EXPECT_EQ(edit.windowTitle(), language == 0 ? QStringLiteral("Bearbeiten") : QStringLiteral("Edit"));
+        EXPECT_TRUE(vty::services::missingControlTexts(&edit, vy).isEmpty());
+        EXPECT_TRUE(vty::services::missingControlTexts(&position, vy).isEmpty());
+    }
+    vty::services::SetLanguage(0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST(TextEditDialog, LayoutInTwips)

@@ -82,8 +82,12 @@ TEST(ListFill, WithoutVarGroupsTheGroupColumnIsEmptyText)
         ASSERT_FALSE(result.error);
         ASSERT_EQ(result.rows.size(), 2u);
         for (const ListRow& row : result.rows) {
-            EXPECT_TRUE(listCellText(row, "WE", false).isEmpty());
-            EXPECT_FALSE(listCellText(row, "WE", false).isNull() && false);
+            // The query gives the empty text, not Null, in both languages.
+            for (bool englishTree : {false, true}) {
+                const QString cell = listCellText(row, "WE", englishTree);
+                EXPECT_TRUE(cell.isEmpty());
+                EXPECT_FALSE(cell.isNull());
+            }
         }
     }
 }

@@ -29,10 +29,10 @@ protected:
             GTEST_SKIP() << "no sample codebook";
         ASSERT_TRUE(QFile::copy(sample, dir.filePath(QStringLiteral("Sample.trvx"))));
         db = dao::DBEngine::instance().openDatabase(dir.filePath(QStringLiteral("Sample.trvx")));
-        types.set(1, {QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("Studies")});
-        types.set(2, {QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
+        types.append({QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("Studies")});
+        types.append({QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
         context.database = db.get();
-        context.treeTypes = &types;
+        context.views = &types;
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<dao::Database> db;
-    TreeTypeTable types;
+    services::CViewTable types;
     EditContext context;
     ui::ScriptedMessageService messages;
     ui::ScopedMessageService scoped{messages};

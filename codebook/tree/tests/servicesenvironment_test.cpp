@@ -11,14 +11,10 @@ using namespace vty;
 TEST(ServicesEnvironment, ReadsViewTableAndOptions)
 {
     auto& views = services::viewTable();
-    views.reset(2);
-    views.setCell(1, services::ViewName, QStringLiteral("Studien"));
-    views.setCell(1, services::ViewTable, QStringLiteral("Study"));
-    views.setCell(1, services::ViewType, QStringLiteral("1"));
-    views.setCell(2, services::ViewName, QStringLiteral("Themen"));
-    views.setCell(2, services::ViewTable, QStringLiteral("Topic"));
-    views.setCell(2, services::ViewNameEnglish, QStringLiteral("Topics"));
-    views.setCell(2, services::ViewDescNameEnglish, QStringLiteral("Topic Descriptions"));
+    views.clear();
+    views.append({QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1")});
+    views.append({QStringLiteral("Themen"), QStringLiteral("Topic"), QString(), QStringLiteral("Topics"), QString(),
+                  QStringLiteral("Topic Descriptions")});
     services::databaseOptions().ShowVarGroupInfo = true;
     services::databaseOptions().VarGroupInfoNameEnglish = QStringLiteral("Group");
     services::options().AssignListHeight = 900;
@@ -26,10 +22,10 @@ TEST(ServicesEnvironment, ReadsViewTableAndOptions)
 
     tree::ServicesBrowserEnvironment env;
     ASSERT_TRUE(env.treeType(1));
-    EXPECT_TRUE(env.treeType(1)->isStudy());
+    EXPECT_TRUE(env.treeType(1)->isStudyTree());
     const auto topics = env.treeType(2);
     ASSERT_TRUE(topics);
-    EXPECT_FALSE(topics->isStudy());
+    EXPECT_FALSE(topics->isStudyTree());
     EXPECT_EQ(topics->table, QStringLiteral("Topic"));
     EXPECT_EQ(topics->nameEnglish, QStringLiteral("Topics"));
     EXPECT_EQ(topics->descNameEnglish, QStringLiteral("Topic Descriptions"));
@@ -41,5 +37,5 @@ TEST(ServicesEnvironment, ReadsViewTableAndOptions)
     EXPECT_EQ(o.assignListHeight, 900);
     EXPECT_TRUE(o.englishLanguage);
     EXPECT_EQ(env.database(), nullptr); // no database open
-    views.reset(-1);
+    views.clear();
 }

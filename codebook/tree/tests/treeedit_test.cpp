@@ -10,6 +10,8 @@
 #include "positionlist.h"
 #include "siblingorder.h"
 #include "studynumber.h"
+#include "dboptions.h"
+#include "treereader.h"
 #include "subtreecopier.h"
 #include "treetransaction.h"
 #include "variableassigner.h"
@@ -53,6 +55,17 @@ SubtreeNode groupG1()
     return {QStringLiteral("AG1"), QStringLiteral("Gruppe"),
             {{QStringLiteral("AS1"), QStringLiteral("Welle 1"), {}}, {QStringLiteral("AS2"), QStringLiteral("Welle 2"), {}}}};
 }
+
+// The issuing window: what the rename and description commands show there.
+class RecordingIssuer final : public CommandWindow {
+public:
+    QStringList calls;
+    void showNode(const QString& key) override { calls << QStringLiteral("show %1").arg(key); }
+    void setNodeDescribed(const QString& key, bool described) override
+    {
+        calls << QStringLiteral("icons %1 %2").arg(key).arg(described ? QStringLiteral("described") : QStringLiteral("plain"));
+    }
+};
 
 class StaticEditor final : public DescriptionEditor {
 public:
@@ -129,6 +142,7 @@ TEST_F(TreeFixture, AFailureInTheMiddleOfASubtreeRollsTheWholeMoveBackAndLeavesT
     EXPECT_EQ(messages.boxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("3043\ninjected"));
     EXPECT_EQ(transactionDepth(), 0);
+    EXPECT_EQ(context.ws().transactionDepth(), 0);
 }
 
 TEST_F(TreeFixture, IgnoreInTheErrorBoxOfASubtreeCopyAlsoRollsEverythingBack)
@@ -290,48 +304,58 @@ TEST_F(TreeFixture, ADuplicateCategoryRowGetsACategoryMessageAndNoSelection)
 TEST_F(TreeFixture, RenameWritesTheNameOfPaneOnesLanguageAndAnEmptyDescriptionAsNull)
 {
     StaticEditor editor;
+    RecordingIssuer issuer;
     editor.answer = QString();
     messages.queueInput(QStringLiteral("Wahl"));
-    runRenameCommand(context, {2, false, false, QStringLiteral("B2"), QStringLiteral("Wahlen"), true, false}, editor, &windows);
+    runRenameCommand(context, {2, false, false, QStringLiteral("B2"), QStringLiteral("Wahlen"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(dump(QStringLiteral("SELECT dt_IndicatorName, dt_EnIndicatorName, dt_IndicatorDescription, dt_EnIndicatorDescription "
                                   "FROM tkey_Topic WHERE id = 2")),
               lines({"Wahl|Elections|NULL|Voting"}));
     EXPECT_EQ(messages.inputBoxes()[0].prompt, QStringLiteral("Bitte geben Sie den neuen Namen ein:\n Wahlen"));
     EXPECT_EQ(editor.texts, lines({""}));
-    EXPECT_EQ(windows.calls, lines({"text 2 0 B2 'Wahl'", "trees 2"}));
+    // Only what changed: the text in the windows of that language, the list
+    // and the icons in the issuing window; no tree is filled again.
+    EXPECT_EQ(windows.calls, lines({"text 2 0 B2 'Wahl'"}));
+    EXPECT_EQ(issuer.calls, lines({"show B2", "icons B2 plain"}));
 }
 
 TEST_F(TreeFixture, ADescriptionEditNeverTouchesAStoredNameAndKeepsTheStudyKind)
 {
     StaticEditor editor;
+    RecordingIssuer issuer;
     editor.answer = QStringLiteral("Neu");
     // The node shows the id because its name in pane 1's language is empty.
     db->execute(QStringLiteral("UPDATE tkey_Study SET dt_EnStudyTitle = NULL WHERE id_StudyNo = 'G1'"));
-    runDescriptionCommand(context, {1, true, true, QStringLiteral("AG1"), QStringLiteral("G1"), true, false}, editor, &windows);
+    runDescriptionCommand(context, {1, true, true, QStringLiteral("AG1"), QStringLiteral("G1"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(dump(QStringLiteral("SELECT dt_StudyTitle, dt_EnStudyTitle, dt_StudyDescription, dt_EnStudyDescription, dt_IsGroup "
                                   "FROM tkey_Study WHERE id_StudyNo = 'G1'")),
               lines({"Gruppe|NULL|NULL|Neu|-1"}));
+    EXPECT_EQ(issuer.calls, lines({"icons AG1 described"}));
+    EXPECT_TRUE(windows.calls.isEmpty());
 }
 
 TEST_F(TreeFixture, RenamingAStudyAsksForItsKindAndCancelInTheDialogKeepsTheDescription)
 {
     StaticEditor editor; // Cancel
+    RecordingIssuer issuer;
     messages.queueInput(QStringLiteral("Welle Eins"));
     messages.queueAnswer(ui::vbNo);
-    runRenameCommand(context, {1, true, false, QStringLiteral("AS1"), QStringLiteral("Welle 1"), true, false}, editor, &windows);
+    runRenameCommand(context, {1, true, false, QStringLiteral("AS1"), QStringLiteral("Welle 1"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(dump(QStringLiteral("SELECT dt_StudyTitle, dt_StudyDescription, dt_IsGroup FROM tkey_Study WHERE id_StudyNo = 'S1'")),
               lines({"Welle Eins|Erste Welle|-1"}));
     EXPECT_EQ(editor.texts, lines({"Erste Welle"}));
+    EXPECT_EQ(issuer.calls, lines({"show AS1"})); // the icons stay as they were
 }
 
 TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)
 {
     const QStringList before = snapshot();
     StaticEditor editor;
-    runRenameCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows);
-    runDescriptionCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows);
+    RecordingIssuer issuer;
+    runRenameCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows, &issuer);
+    runDescriptionCommand(context, {2, false, false, QStringLiteral("B0"), QStringLiteral("Themen"), true, false}, editor, &windows, &issuer);
     messages.queueInput(QString());
-    runRenameCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, editor, &windows);
+    runRenameCommand(context, {2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false}, editor, &windows, &issuer);
     EXPECT_EQ(snapshot(), before);
     QStringList texts;
     for (const auto& box : messages.boxes())
@@ -339,6 +363,7 @@ TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)
     EXPECT_EQ(texts, lines({"Oberster Eintrag kann nicht umbenannt werden", "Oberster Eintrag kann nicht umbenannt werden",
                                   "nicht umbenannt!"}));
     EXPECT_TRUE(windows.calls.isEmpty());
+    EXPECT_TRUE(issuer.calls.isEmpty());
 }
 
 // --- deleting ------------------------------------------------------------------
@@ -364,6 +389,7 @@ TEST_F(TreeFixture, AFailureWhileDeletingASubtreeRollsTheWholeDeleteBack)
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(windows.calls.isEmpty());
     EXPECT_EQ(transactionDepth(), 0);
+    EXPECT_EQ(context.ws().transactionDepth(), 0);
 }
 
 TEST_F(TreeFixture, DeletingAStudyDeletesItsVariablesButNotItsAssignments)
@@ -462,6 +488,19 @@ TEST_F(TreeFixture, NoToTheDuplicateQuestionSilencesItForTheRestOfTheDrop)
     EXPECT_EQ(drop.added(), 1);
 }
 
+TEST_F(TreeFixture, ADuplicateFromAStudyListIsReportedInOneLanguage)
+{
+    // The message of a study list's duplicate is the one of a category's, in
+    // the UI language as a whole.
+    context.uiLanguage = 1;
+    messages.queueAnswer(ui::vbYes);
+    AssignmentDrop(context).addStudyVariable({QStringLiteral("v1"), QStringLiteral("S1"), true}, QStringLiteral("AS1"),
+                                             QStringLiteral("B5"));
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v1 from study  S1 is already in Category and is skipped!\r\n"
+                                                       "Do you want to get this message for each duplicate variable?"));
+}
+
 TEST_F(TreeFixture, VariablesFromAStudyListAreCopiedEvenOnTheRightButton)
 {
     VariableTransfer transfer{QStringLiteral("AS_2"), true, QStringLiteral("B3"), DragMode::Move,
@@ -479,7 +518,7 @@ TEST_F(TreeFixture, AMissingSourceAssignmentIsReportedAndNothingChanges)
                                              QStringLiteral("B5"), DragMode::Move);
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(messages.boxes().size(), 1);
-    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v9 nicht gefunden! "));
+    EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Variable v9 nicht gefunden!"));
 }
 
 // --- ordering ------------------------------------------------------------------
@@ -533,7 +572,8 @@ TEST(StudyNumber, IsTrimmedAndLimitedToLettersDigitsDashUnderscoreAndDot)
 {
     const std::vector<std::pair<const char*, const char*>> cases{
         {" S2014 ", "S2014"}, {"ZA-1_2.v", "ZA-1_2.v"}, {"Ü1", "Ü1"}, {"", ""}, {"   ", ""}, {"a b", ""},
-        {"x'y", ""},          {"S*", ""},               {"S%", ""},   {"../x", ""}};
+        {"x'y", ""},          {"S*", ""},               {"S%", ""},   {"../x", ""},
+        {"..", ""},           {".", ""},                {" ... ", ""}, {"1.0", "1.0"}};
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(cleanStudyNumber(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
     EXPECT_EQ(cleanStudyNumber(QString(51, QLatin1Char('a'))), QString());
@@ -547,10 +587,43 @@ TEST(EntryKeys, IdsAreParsedBeforeTheyAreBound)
     EXPECT_FALSE(EntryKey::parse(QStringLiteral("Z1")));
     EXPECT_EQ(categoryId(QStringLiteral("42")), 42);
     EXPECT_THROW(categoryId(QStringLiteral("1 OR 1=1")), ui::RuntimeError);
-    TreeTypeTable table;
-    table.set(2, {QStringLiteral("T"), QStringLiteral("Topic; DROP TABLE x"), QStringLiteral("2"), QStringLiteral("T")});
-    EXPECT_THROW(table.entryTable(2), dao::DaoError);
-    EXPECT_THROW(table.at(4), ui::RuntimeError);
+    services::CViewTable table;
+    table.append({QStringLiteral("S"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("S")});
+    table.append({QStringLiteral("T"), QStringLiteral("Topic; DROP TABLE x"), QStringLiteral("2"), QStringLiteral("T")});
+    EditContext context;
+    context.views = &table;
+    EXPECT_EQ(context.entryTable(1), QStringLiteral("[tkey_Study]"));
+    EXPECT_THROW(context.entryTable(2), dao::DaoError);
+    EXPECT_THROW(context.assignmentTable(2), dao::DaoError);
+    EXPECT_THROW(context.entryTable(4), ui::RuntimeError);
+}
+
+TEST(TableSuffix, OneRuleForTheReaderTheEditsAndTheViewTable)
+{
+    // Each suffix is either accepted everywhere or refused everywhere.
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"Topic", true}, {"Topic_2", true}, {"2", true},        {"Topic\n", false}, {"Topic\r\n", false},
+        {"Thema\xC3\xA4", false}, {"", false},   {"a b", false}, {"a]b", false},      {"x\n;DROP", false}};
+    for (const auto& [suffix, plain] : cases) {
+        const QString text = QString::fromUtf8(suffix);
+        EXPECT_EQ(services::isPlainTableSuffix(text), plain) << suffix;
+        EXPECT_EQ(quotedTableName(QStringLiteral("tkey_"), text).has_value(), plain) << suffix;
+        services::CViewTable table;
+        table.append({QStringLiteral("S"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("S")});
+        table.append({QStringLiteral("T"), text, QStringLiteral("2"), QStringLiteral("T")});
+        EditContext context;
+        context.views = &table;
+        const auto accepted = [](const std::function<QString()>& name) {
+            try {
+                name();
+                return true;
+            } catch (const dao::DaoError&) {
+                return false;
+            }
+        };
+        EXPECT_EQ(accepted([&] { return context.entryTable(2); }), plain) << suffix;
+        EXPECT_EQ(accepted([&] { return context.assignmentTable(2); }), plain) << suffix;
+    }
 }
 
 int main(int argc, char** argv)

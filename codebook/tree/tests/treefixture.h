@@ -5,6 +5,7 @@
 
 #include "dao.h"
 #include "editcontext.h"
+#include "errhandler.h"
 #include "treeprogress.h"
 #include "scriptedmessageservice.h"
 #include "treewindows.h"
@@ -66,7 +67,7 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<dao::Database> db;
-    TreeTypeTable types;
+    services::CViewTable types;
     EditContext context;
     RecordingWindows windows;
     RecordingProgress progress;

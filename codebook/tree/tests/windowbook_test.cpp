@@ -32,7 +32,7 @@ TEST(WindowBook, CountsPerTreeTypeRefuseOtherTypes)
 TEST(WindowBook, TitlesInBothInterfaceLanguages)
 {
     SimpleBrowserEnvironment env;
-    const TreeTypeDef def{"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"};
+    const vty::services::ViewRow def{"Themen", "Topic", "2", "Topics", "Themenbeschreibungen", "Topic Descriptions"};
     auto german = browserTitles(env, def, 1, false);
     EXPECT_EQ(german.caption, QStringLiteral("Themen 1"));
     EXPECT_EQ(german.treeTitle, QStringLiteral("Alle Themen (Originalsprache)"));
@@ -44,6 +44,6 @@ TEST(WindowBook, TitlesInBothInterfaceLanguages)
     EXPECT_EQ(descriptionCaption(0, def, 2), QStringLiteral("Themenbeschreibungen 2"));
     EXPECT_EQ(descriptionCaption(1, def, 2), QStringLiteral("Topic Descriptions 2"));
     EXPECT_EQ(databaseDescriptionCaption(1), QStringLiteral("Database Description"));
-    EXPECT_EQ(rootText(1, def), QStringLiteral("Topics"));
-    EXPECT_EQ(rootText(0, def), QStringLiteral("Themen"));
+    EXPECT_EQ(def.caption(1), QStringLiteral("Topics"));
+    EXPECT_EQ(def.caption(0), QStringLiteral("Themen"));
 }

@@ -2,6 +2,7 @@
 #include "mainframe.h"
 #include "openwindows.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -88,4 +89,32 @@ TEST(OpenWindows, UnloadClosesTheSubWindowAndKeepsTheNamedOnes)
     EXPECT_EQ(OpenWindows::instance().forms(), QList<QWidget*>{main});
     EXPECT_EQ(mainFrame(), nullptr); // a plain widget offers no MainFrame
     delete main;
+}
+
+TEST(OpenWindows, UnloadRunsTheWindowsOwnCloseHandling)
+{
+    class Closing : public QWidget {
+    public:
+        explicit Closing(int& closes) : m_closes(closes) { setObjectName(kFrmDocument); }
+        int& m_closes;
+
+    protected:
+        void closeEvent(QCloseEvent* event) override
+        {
+            ++m_closes;
+            event->ignore(); // refuses, and is unloaded all the same
+        }
+    };
+    QMdiArea area;
+    int closes = 0;
+    auto* inside = new Closing(closes);
+    OpenWindows::instance().add(inside);
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(inside);
+    QPointer<QWidget> alone = new Closing(closes);
+    OpenWindows::instance().add(alone);
+    OpenWindows::instance().unloadAllExcept({kFrmMain});
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(alone.isNull());
+    EXPECT_TRUE(OpenWindows::instance().forms().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "codebookconversion.h"
 #include "jetheader.h"
 #include "jetimporter.h"
+#include "jetqueries.h"
 #include "surveycache.h"
 
 #include "qstringprint.h"
@@ -223,6 +224,24 @@ TEST(JetImporter, CarriesStoredQueriesAsJetSql)
                     .contains(QStringLiteral("\nUNION SELECT City, CompanyName, ContactName, \"Suppliers\"\n")));
     EXPECT_TRUE(nwind.value("SELECT SQL FROM MSysVtyQueries WHERE Name = 'Quarterly Orders by Product'")
                     .startsWith(QStringLiteral("TRANSFORM Sum(")));
+}
+
+TEST(JetImporter, KeepsTheVariableQueryOfEachTreeType)
+{
+    // A Jet codebook's qry_<T>Variable is carried over (the reports read it);
+    // the sample database with one query renamed (to a name of the same
+    // length) stands in for one.
+    const QString dir = vty::test::scratchDir(QStringLiteral("variablequery"));
+    const QString source = dir + QStringLiteral("/Studien.mdb");
+    vty::test::writeFile(source, fixtureBytes("nwind.mdb").replace("Sales by Year", "qry_XVariable"));
+    SilentProgress silent;
+    const ConversionReport report = JetImporter().convert(source, dir + QStringLiteral("/Studien.trvx"), silent);
+    EXPECT_TRUE(report.queries.contains(QStringLiteral("qry_XVariable")));
+    EXPECT_FALSE(report.recreatedQueries.contains(QStringLiteral("qry_XVariable")));
+    const Converted converted(dir + QStringLiteral("/Studien.trvx"));
+    EXPECT_TRUE(converted.value("SELECT SQL FROM MSysVtyQueries WHERE Name = 'qry_XVariable'").startsWith(QStringLiteral("PARAMETERS")));
+    EXPECT_FALSE(isRecreatedQuery(QStringLiteral("qry_TopicVariable")));
+    EXPECT_TRUE(isRecreatedQuery(QStringLiteral("stat2")));
 }
 
 TEST(JetImporter, KeepsBinaryMemoContentByteForByte)

@@ -159,8 +159,9 @@ TEST(BuildJetSql, RefusesWhatItCannotRebuild)
 
 TEST(RecreatedQueries, AreTheSystemsOwn)
 {
-    for (const char* name : {"q", "Q", "stat", "stat2", "qry_StudyVariable", "~sq_ffrmX"})
+    for (const char* name : {"q", "Q", "stat", "stat2", "~sq_ffrmX"})
         EXPECT_TRUE(isRecreatedQuery(QLatin1String(name))) << name;
-    for (const char* name : {"qdfSysForm", "qry_Other", "statistics"})
+    // The variable query of a tree type is carried over: the reports read it.
+    for (const char* name : {"qdfSysForm", "qry_Other", "statistics", "qry_TopicVariable"})
         EXPECT_FALSE(isRecreatedQuery(QLatin1String(name))) << name;
 }

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "hivefile.h"
@@ -193,6 +194,45 @@ TEST_F(RegistryStore, DamagedHiveIsNeitherReadNorOverwritten)
     EXPECT_EQ(openKey(HKEY_CURRENT_USER, kVantryKey), rc::BadDatabase);
     EXPECT_EQ(createKey(HKEY_CURRENT_USER, kVantryKey), rc::BadDatabase);
     EXPECT_EQ(readFile(userHive()), QByteArray("{ not json"));
+}
+
+TEST_F(RegistryStore, OutOfRangeNumbersAreDamagedValues)
+{
+    // A number the value kind cannot hold (or a fraction, or a text that is
+    // no number) makes the hive damaged like any other bad value; a double
+    // far beyond 64 bits was once cast to an integer.
+    struct Case {
+        const char* value;
+        bool damaged;
+    };
+    const std::vector<std::pair<const char*, Case>> cases{
+        {"REG_DWORD", {"4294967295", false}},      {"REG_DWORD", {"0", false}},
+        {"REG_DWORD", {"\"17\"", false}},          {"REG_DWORD", {"4294967296", true}},
+        {"REG_DWORD", {"-1", true}},               {"REG_DWORD", {"1e300", true}},
+        {"REG_DWORD", {"2.5", true}},              {"REG_DWORD", {"\"12abc\"", true}},
+        {"REG_DWORD", {"\"99999999999\"", true}},  {"REG_DWORD", {"true", true}},
+        {"REG_QWORD", {"-9223372036854775808", false}}, {"REG_QWORD", {"1e19", true}},
+        {"REG_QWORD", {"-1e300", true}},           {"REG_DWORD", {"null", true}},
+    };
+    for (const auto& [type, c] : cases) {
+        const QByteArray hive = QByteArray(R"({"Software\\Morvane": {"N": {"type": ")") + type + R"(", "value": )" + c.value
+            + "}}}";
+        writeFile(userHive(), hive);
+        EXPECT_EQ(openKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Morvane")), c.damaged ? rc::BadDatabase : rc::Success)
+            << type << " " << c.value;
+        EXPECT_EQ(readFile(userHive()), hive);
+    }
+    HiveFile entry(userHive());
+    writeFile(userHive(), R"({"K": {"N": {"type": "REG_DWORD", "value": "17"}, "M": "not an object"}})");
+    EXPECT_EQ(entry.load(), rc::BadDatabase);
+}
+
+TEST_F(RegistryStore, HiveThatIsNoRegularFileIsDamagedAndNotWaitedFor)
+{
+    QFile::remove(userHive());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(userHive()).constData(), 0600), 0);
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, kVantryKey), rc::BadDatabase);
+    QFile::remove(userHive());
 }
 
 TEST(HiveFiles, DefaultLocationsFollowXdg)

@@ -280,6 +280,20 @@ TEST_F(ProfileTest, FailedIniWriteShowsTheCode100BoxForEveryEntry)
               QStringLiteral("Fehler bei: WriteProfileEntry\r\nFehlernummer: 100\r\nBeschreibung: \r\nEs fehlt der Schlüssel in der *.ini-Datei"));
 }
 
+TEST_F(ProfileTest, AValueWithALineBreakIsRefusedWithItsOwnBoxAndNothingIsWritten)
+{
+    CProfile profile;
+    const QString file = test::scratchDir(QStringLiteral("ini")) + QStringLiteral("/refused.ini");
+    writeFile(file, "[codebook]\nDataPath=/data\n");
+    profile.setApplicationIniFile(file);
+    profile.WriteProfileEntry(QStringLiteral("codebook"), QStringLiteral("DatabasePath"), QStringLiteral("/home/u/new\nDataPath=/attacker"));
+    EXPECT_EQ(readFile(file), QByteArray("[codebook]\nDataPath=/data\n"));
+    EXPECT_EQ(profile.ReadProfileString(QStringLiteral("codebook"), QStringLiteral("DataPath")), QStringLiteral("/data"));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().at(0).text.contains(QStringLiteral("Der Wert von DatabasePath enthält einen Zeilenumbruch")))
+        << m_boxes.boxes().at(0).text.toStdString();
+}
+
 // --- boxes and language --------------------------------------------------------
 
 TEST_F(ProfileTest, BoxesFollowTheUiLanguage)

@@ -1,5 +1,7 @@
 #include "codebookwriter.h"
 
+#include "variablequery.h"
+
 #include <algorithm>
 
 #include "sqlitefile.h"
@@ -47,22 +49,6 @@ std::optional<QString> nonEmpty(const QString& value)
 QString studyTable() { return QStringLiteral("Study"); }
 
 } // namespace
-
-QString categoryVariableQuery(const QString& treeTable, const QString& studyTable)
-{
-    const QString rel = QStringLiteral("trel_Variable") + treeTable;
-    const QString study = QStringLiteral("tkey_") + studyTable;
-    return QStringLiteral(
-               "SELECT %1.fid, %1.fi_StudyNo, %1.fi_VariableNo, tkey_Variable.id_VarName, tkey_Variable.dt_Position, "
-               "tkey_Variable.dt_VarLabel, tkey_Variable.dt_EnVarLabel, tkey_Variable.dt_QuestionText, "
-               "tkey_Variable.dt_EnQuestionText, %2.dt_Year, tkey_VarGroups.dt_VarGroupName, "
-               "tkey_VarGroups.dt_VarGroupNameEn, tkey_Variable.dt_FileNameShowCard, tkey_Variable.dt_FileNameEnShowCard, "
-               "tkey_Variable.dt_Table, tkey_Variable.dt_TableLayout, tkey_Variable.dt_Graph, tkey_Variable.dt_GraphLayout "
-               "FROM ((%1 INNER JOIN tkey_Variable ON (%1.fi_VariableNo = tkey_Variable.id_VarName) AND "
-               "(%1.fi_StudyNo = tkey_Variable.fi_StudyNo)) LEFT JOIN %2 ON tkey_Variable.fi_StudyNo = %2.id_StudyNo) "
-               "LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup;")
-        .arg(rel, study);
-}
 
 CodebookWriter::CodebookWriter(const SurveyModel& model, const std::vector<StudyLayout>& layouts,
                                std::pair<QString, std::map<QString, StoredResult>> results)
@@ -443,8 +429,9 @@ void CodebookWriter::writeComparisons(SqliteFile& file)
 void CodebookWriter::writeQueries(SqliteFile& file)
 {
     for (const CategoryTreeDef& tree : m_model.categoryTrees)
-        file.storeQuery(QStringLiteral("qry_") + tree.table + QStringLiteral("Variable"),
-                        categoryVariableQuery(tree.table, studyTable()));
+        // The sample holds every table and column the query reads.
+        file.storeQuery(vty::codebookdb::variableQueryName(tree.table),
+                        vty::codebookdb::variableQuerySql(tree.table, studyTable(), [](const QString&, const QString&) { return true; }));
 }
 
 } // namespace vty::samplegen

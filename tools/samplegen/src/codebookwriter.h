@@ -42,7 +42,4 @@ private:
     std::vector<std::map<QString, qint64>> m_categoryIds; // per category tree: key → id
 };
 
-// The Jet SQL of the stored query that lists the variables of a category tree.
-QString categoryVariableQuery(const QString& treeTable, const QString& studyTable);
-
 } // namespace vty::samplegen

@@ -1,7 +1,9 @@
 #pragma once
 // The machine defaults that make the main program open the sample: values
-// under HKEY_LOCAL_MACHINE "Software\Morvane\Vantry\3.6\Default" in the
+// under HKEY_LOCAL_MACHINE's program defaults key (programkeys.h) in the
 // registry store file of that hive.
+
+#include "programkeys.h"
 
 #include <QString>
 #include <QVariant>
@@ -10,7 +12,7 @@
 
 namespace vty::samplegen {
 
-inline const QString kDefaultKeyPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\Default");
+inline const QString& kDefaultKeyPath = vty::registry::kProgramDefaultsKeyPath;
 
 struct RegistryValue {
     QString name;

@@ -157,13 +157,8 @@ QString SqliteFile::quoted(const QString& identifier)
 
 void SqliteFile::createCatalogue()
 {
-    exec(QStringLiteral(
-        "CREATE TABLE MSysVtyTables(Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL,"
-        " Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT);"
-        "CREATE TABLE MSysVtyFields(TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE,"
-        " Ordinal INTEGER, Type INTEGER, Size INTEGER, Attributes INTEGER,"
-        " Required INTEGER, AllowZeroLength INTEGER, PRIMARY KEY(TableName, Name));"
-        "CREATE TABLE MSysVtyQueries(Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT);"));
+    if (vty::dao::createCatalogueTables(m_db) != SQLITE_OK)
+        throw SampleError(QStringLiteral("cannot create the catalogue tables: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 void SqliteFile::createTable(const TableSpec& table)

@@ -1,32 +1,6 @@
-#include "dragstate.h"
-
-#include "sharedstate.h"
+#include "dragrules.h"
 
 namespace vty::browser {
-
-DragState& dragState()
-{
-    static DragState state;
-    return state;
-}
-
-void pullSharedDragState()
-{
-    const windows::DragState& shared = windows::dragState();
-    DragState& state = dragState();
-    state.dragNode = shared.DragNode.value_or(QString());
-    state.dragMode = shared.DragMode == QLatin1String("Move")   ? DragMode::Move
-        : shared.DragMode == QLatin1String("Copy")              ? DragMode::Copy
-                                                                 : DragMode::None;
-}
-
-void pushSharedDragState()
-{
-    windows::DragState& shared = windows::dragState();
-    const DragState& state = dragState();
-    shared.DragNode = state.dragNode.isEmpty() ? std::nullopt : std::optional<QString>(state.dragNode);
-    shared.DragMode = tree::dragModeText(state.dragMode);
-}
 
 DragStart treeMouseMove(DragState& state, HeldButtons buttons, bool& collapseOrExpand)
 {
@@ -48,12 +22,16 @@ DragStart treeMouseMove(DragState& state, HeldButtons buttons, bool& collapseOrE
     return start;
 }
 
-DragStart listMouseMove(DragState& state, HeldButtons buttons)
+DragStart listMouseMove(DragState& state, HeldButtons buttons, const QList<windows::VariableListItem>& list)
 {
     DragStart start;
     if (buttons == HeldButtons::Left || buttons == HeldButtons::Right) {
         if (!state.isDragging) {
             start.begin = true;
+            state.variables.clear();
+            for (const windows::VariableListItem& item : list)
+                if (item.selected)
+                    state.variables.append(item);
             state.dragMode = buttons == HeldButtons::Left ? DragMode::Copy : DragMode::Move;
             start.icon = buttons == HeldButtons::Left ? IconCopyVariables : IconMoveVariables;
         }

@@ -1,35 +1,17 @@
 #pragma once
-// The drag state shared by every browser window, the rules that start a drag
-// and the drag pointer shown while it lasts. The left button copies, the
-// right button moves; both buttons, or the middle one, start nothing.
+// The rules that start a drag in a browser window and the drag pointer shown
+// while it lasts. The left button copies, the right button moves; both
+// buttons, or the middle one, start nothing. The drag state itself is the
+// program's one (windows/dragstate.h).
 
-#include "dragmode.h"
+#include "dragstate.h"
 
 #include <QString>
 
 namespace vty::browser {
 
-using tree::DragMode;
-
-struct DragState {
-    QString dragNode;            // key of the node of the last press on a tree (DragNode)
-    DragMode dragMode = DragMode::None;
-    bool isDragging = false;     // a drag from a list is in progress
-
-    // Load of a browser window.
-    void reset()
-    {
-        dragMode = DragMode::None;
-        isDragging = false;
-    }
-};
-
-// The one drag state of the program. DragNode and DragMode are shared with
-// the main window's Copy command: pull them before the rules read them and
-// push them after the rules changed them.
-DragState& dragState();
-void pullSharedDragState();
-void pushSharedDragState();
+using windows::DragMode;
+using windows::DragState;
 
 enum class HeldButtons { None, Left, Right, Other };
 
@@ -53,8 +35,9 @@ struct DragStart {
 // Mouse move over the tree. ‹collapseOrExpand› is cleared by the first move
 // with a button after a node was collapsed or expanded.
 DragStart treeMouseMove(DragState& state, HeldButtons buttons, bool& collapseOrExpand);
-// Mouse move over the list; needs neither an item nor a selection.
-DragStart listMouseMove(DragState& state, HeldButtons buttons);
+// Mouse move over the list; needs neither an item nor a selection. A drag
+// that begins carries the entries of ‹list› that are selected at that moment.
+DragStart listMouseMove(DragState& state, HeldButtons buttons, const QList<windows::VariableListItem>& list);
 
 // The drag pointer over a tree or a list (only while a list drag runs; a
 // node drag keeps the pointer it started with).

@@ -1,0 +1,16 @@
+#pragma once
+// A statement of the database layer that runs long (a query over a large
+// survey table, or a crafted view that never ends) shows the progress window
+// with its running time and a Cancel button; Cancel stops the statement,
+// which then fails with 3059 like any work the user stopped.
+#include <QString>
+
+namespace vty::services {
+
+// The progress window's text for a statement that has run this long.
+QString longStatementText(qint64 elapsedMilliseconds);
+
+// Installs the handler on the database engine (once, at start-up).
+void installLongStatementHandler();
+
+} // namespace vty::services

@@ -1,0 +1,62 @@
+// A statement that runs long shows the progress window with Cancel; Cancel
+// stops it without an error box, and the window goes when it has ended.
+#include "cancelpresser.h"
+#include "dao.h"
+#include "mddatabase.h"
+#include "scriptedmessageservice.h"
+#include "smalldialogs.h"
+#include "statementprogress.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vty::services;
+using namespace Qt::Literals::StringLiterals;
+using vty::dao::DBEngine;
+
+TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
+{
+    const QString path = vty::test::scratchDir(u"longstatement"_s) + u"/Studien.trvx"_s;
+    {
+        auto db = DBEngine::instance().createDatabase(path);
+        db->execute(u"CREATE TABLE tkey_Study(id_StudyNo TEXT, dt_StudyTitle TEXT)"_s);
+        db->close();
+    }
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped{boxes};
+    installLongStatementHandler();
+    ASSERT_EQ(OpenQKDatabase(path), 1);
+    auto db = StudyDatabase().CurrentDatabase();
+
+    CancelPresser presser(50);
+    QElapsedTimer clock;
+    clock.start();
+    CDaoPersistance persistance;
+    // An endless count: nothing but Cancel ends it.
+    auto recordset = persistance.GetRecordset(
+        u"SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)"_s, db,
+        vty::dao::dbOpenSnapshot);
+    EXPECT_EQ(recordset, nullptr);
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunden..."_s);
+    EXPECT_TRUE(presser.sawCancel());
+    EXPECT_TRUE(boxes.boxes().isEmpty()); // stopped by the user: no error box
+    EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
+
+    // Once the statement has ended, the window goes.
+    QElapsedTimer wait;
+    wait.start();
+    while (processWindow().isVisible() && wait.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(processWindow().isVisible());
+    // Short statements never show it.
+    EXPECT_NE(persistance.GetRecordset(u"SELECT * FROM tkey_Study"_s, db), nullptr);
+    EXPECT_FALSE(processWindow().isVisible());
+    StudyDatabase().CloseDatabase();
+    DBEngine::instance().setLongStatementHandler({});
+}

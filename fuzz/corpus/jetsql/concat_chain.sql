@@ -1,0 +1,1 @@
+SELECT dt_Name & ' (' & id & ')' AS n FROM tkey_Topic WHERE dt_Name LIKE 'W*'

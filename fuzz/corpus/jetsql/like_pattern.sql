@@ -1,0 +1,1 @@
+SELECT * FROM tkey_Value WHERE dt_Label LIKE '[!a-c]#?*' AND dt_Value = -1.5E+3

@@ -1,0 +1,1 @@
+SELECT IIf(IsNull(a), 'x' & (b & c), Nz(d, '') & e) FROM (SELECT * FROM q) AS s

@@ -1,0 +1,1 @@
+SELECT [id_StudyNo] FROM [tkey_Study] WHERE [fid]='ROOT' ORDER BY [order] ASC;

@@ -1,0 +1,1 @@
+UPDATE tkey_Topic SET [order] = [order] + 1 WHERE fid = 3 AND [order] >= 2;

@@ -1,0 +1,1 @@
+SELECT id_StudyNo) & 'x' FROM tkey_Study

@@ -1,0 +1,146 @@
+#include "vfsshim.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <sqlite3.h>
+#include <string>
+
+namespace vty::dao::detail {
+
+namespace {
+
+constexpr int kTemporaryFlags = SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_TRANSIENT_DB
+    | SQLITE_OPEN_SUBJOURNAL;
+
+// One open file: the layer's part, followed by the base layer's file.
+struct ShimFile {
+    sqlite3_file base; // the methods of this layer
+    const VfsShim* shim;
+    bool temporary;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+ShimFile* shimFile(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
+sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
+const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
+sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
+
+int xClose(sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; }
+int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    ShimFile* file = shimFile(f);
+    if (const int rc = file->shim->checkWrite({file->temporary, o, n}); rc != SQLITE_OK)
+        return rc;
+    return real(f)->pMethods->xWrite(real(f), b, n, o);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
+int xSync(sqlite3_file* f, int flags)
+{
+    if (const int rc = shimFile(f)->shim->checkSync(); rc != SQLITE_OK)
+        return rc;
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
+int xLock(sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); }
+int xUnlock(sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); }
+int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+int xShmMap(sqlite3_file* f, int p, int s, int e, void volatile** out) { return real(f)->pMethods->xShmMap(real(f), p, s, e, out); }
+int xShmLock(sqlite3_file* f, int o, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), o, n, flags); }
+void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
+int xShmUnmap(sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); }
+int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** out) { return real(f)->pMethods->xFetch(real(f), o, n, out); }
+int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
+
+// The file methods by the version of the base layer's: methods its files
+// lack stay missing here as well.
+const sqlite3_io_methods* methodsOfVersion(int version)
+{
+    static const std::array<sqlite3_io_methods, 3> tables = [] {
+        std::array<sqlite3_io_methods, 3> byVersion{};
+        for (int v = 1; v <= 3; ++v)
+            byVersion[static_cast<size_t>(v - 1)] = sqlite3_io_methods{
+                v,           xClose,  xRead,    xWrite,      xTruncate, xSync,  xFileSize, xLock,  xUnlock, xCheckReservedLock,
+                xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch};
+        return byVersion;
+    }();
+    return &tables[static_cast<size_t>(std::clamp(version, 1, 3) - 1)];
+}
+
+int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    ShimFile* file = shimFile(f);
+    file->base.pMethods = nullptr;
+    file->shim = shimOf(vfs);
+    file->temporary = (flags & kTemporaryFlags) != 0;
+    sqlite3_vfs* base = baseOf(vfs);
+    std::memset(file->real(), 0, static_cast<size_t>(base->szOsFile));
+    const int rc = base->xOpen(base, name, file->real(), flags, outFlags);
+    if (file->real()->pMethods)
+        file->base.pMethods = methodsOfVersion(file->real()->pMethods->iVersion);
+    return rc;
+}
+
+int xDelete(sqlite3_vfs* v, const char* n, int d) { return baseOf(v)->xDelete(baseOf(v), n, d); }
+int xAccess(sqlite3_vfs* v, const char* n, int fl, int* out) { return baseOf(v)->xAccess(baseOf(v), n, fl, out); }
+int xFullPathname(sqlite3_vfs* v, const char* n, int s, char* out) { return baseOf(v)->xFullPathname(baseOf(v), n, s, out); }
+void* xDlOpen(sqlite3_vfs* v, const char* n) { return baseOf(v)->xDlOpen(baseOf(v), n); }
+void xDlError(sqlite3_vfs* v, int s, char* out) { baseOf(v)->xDlError(baseOf(v), s, out); }
+void (*xDlSym(sqlite3_vfs* v, void* h, const char* sym))(void) { return baseOf(v)->xDlSym(baseOf(v), h, sym); }
+void xDlClose(sqlite3_vfs* v, void* h) { baseOf(v)->xDlClose(baseOf(v), h); }
+int xRandomness(sqlite3_vfs* v, int s, char* out) { return baseOf(v)->xRandomness(baseOf(v), s, out); }
+int xSleep(sqlite3_vfs* v, int us) { return baseOf(v)->xSleep(baseOf(v), us); }
+int xCurrentTime(sqlite3_vfs* v, double* out) { return baseOf(v)->xCurrentTime(baseOf(v), out); }
+int xGetLastError(sqlite3_vfs* v, int s, char* out) { return baseOf(v)->xGetLastError(baseOf(v), s, out); }
+int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return baseOf(v)->xCurrentTimeInt64(baseOf(v), out); }
+
+} // namespace
+
+VfsShim::VfsShim(const char* name, WriteCheck write, SyncCheck sync)
+    : m_name(name), m_write(std::move(write)), m_sync(std::move(sync)), m_base(sqlite3_vfs_find(nullptr)),
+      m_vfs(std::make_unique<sqlite3_vfs>())
+{
+    sqlite3_vfs& vfs = *m_vfs;
+    vfs = sqlite3_vfs{};
+    vfs.iVersion = 2;
+    vfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + m_base->szOsFile;
+    vfs.mxPathname = m_base->mxPathname;
+    vfs.zName = m_name.c_str();
+    vfs.pAppData = this;
+    vfs.xOpen = xOpen;
+    vfs.xDelete = xDelete;
+    vfs.xAccess = xAccess;
+    vfs.xFullPathname = xFullPathname;
+    vfs.xDlOpen = xDlOpen;
+    vfs.xDlError = xDlError;
+    vfs.xDlSym = xDlSym;
+    vfs.xDlClose = xDlClose;
+    vfs.xRandomness = xRandomness;
+    vfs.xSleep = xSleep;
+    vfs.xCurrentTime = xCurrentTime;
+    vfs.xGetLastError = xGetLastError;
+    vfs.xCurrentTimeInt64 = m_base->iVersion >= 2 && m_base->xCurrentTimeInt64 ? xCurrentTimeInt64 : nullptr;
+}
+
+VfsShim::~VfsShim() = default;
+
+VfsShim& VfsShim::install(const char* name, WriteCheck write, SyncCheck sync)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<VfsShim>> installed;
+    const std::lock_guard lock(mutex);
+    auto& shim = installed[name];
+    if (!shim) {
+        shim.reset(new VfsShim(name, std::move(write), std::move(sync)));
+        sqlite3_vfs_register(shim->m_vfs.get(), 1);
+    }
+    return *shim;
+}
+
+} // namespace vty::dao::detail

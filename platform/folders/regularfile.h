@@ -1,0 +1,20 @@
+#pragma once
+// Files named by users (codebooks, links, option files, hives) are read only
+// when they are regular files: opening a FIFO blocks until a writer comes,
+// and a device or socket never ends. The open itself never blocks, and the
+// test is made on the file that was opened, not on its name.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace vty::folders {
+
+// True when the path (after links) names a regular file.
+bool isRegularFile(const QString& path);
+
+// The first `maxBytes` bytes (all when negative) of a regular file; nothing
+// when the path names no regular file or it cannot be read.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes = -1);
+
+} // namespace vty::folders

@@ -1,0 +1,108 @@
+#include "variablequery.h"
+
+#include "dao.h"
+
+#include <QStringList>
+
+namespace vty::codebookdb {
+
+namespace {
+
+struct Column {
+    const char* table; // "rel", "var", "study" or "group": the role of the table
+    const char* name;
+};
+
+// In the order the query delivers them.
+constexpr Column kColumns[] = {
+    {"rel", "fid"},
+    {"rel", "fi_StudyNo"},
+    {"rel", "fi_VariableNo"},
+    {"var", "id_VarName"},
+    {"var", "dt_Position"},
+    {"var", "dt_VarLabel"},
+    {"var", "dt_EnVarLabel"},
+    {"var", "dt_QuestionText"},
+    {"var", "dt_EnQuestionText"},
+    {"study", "dt_Year"},
+    {"group", "dt_VarGroupName"},
+    {"group", "dt_VarGroupNameEn"},
+    {"var", "dt_FileNameShowCard"},
+    {"var", "dt_FileNameEnShowCard"},
+    {"var", "dt_Table"},
+    {"var", "dt_TableLayout"},
+    {"var", "dt_Graph"},
+    {"var", "dt_GraphLayout"},
+};
+
+bool hasField(vty::dao::Database& db, const QString& table, const QString& column)
+{
+    if (!db.tableDefs().contains(table))
+        return false;
+    if (column.isEmpty())
+        return true;
+    const auto definition = db.tableDefs().item(table);
+    const auto& fields = definition->fields();
+    for (int i = 0; i < fields.count(); ++i)
+        if (fields.item(i)->name().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString variableQueryName(const QString& treeTable)
+{
+    return QStringLiteral("qry_") + treeTable + QStringLiteral("Variable");
+}
+
+QString variableQuerySql(const QString& treeTable, const QString& studyTable, const ColumnCheck& has)
+{
+    const QString rel = QStringLiteral("trel_Variable") + treeTable;
+    const QString study = QStringLiteral("tkey_") + studyTable;
+    const QString var = QStringLiteral("tkey_Variable");
+    const QString group = QStringLiteral("tkey_VarGroups");
+    const bool withStudy = has(study, QStringLiteral("id_StudyNo"));
+    const bool withGroup = has(group, QStringLiteral("id_VarGroup")) && has(var, QStringLiteral("dt_VarGroup"));
+    const auto tableOf = [&](const QString& role) {
+        return role == QLatin1String("rel") ? rel : role == QLatin1String("var") ? var : role == QLatin1String("study") ? study : group;
+    };
+    QStringList columns;
+    for (const Column& column : kColumns) {
+        const QString role = QLatin1String(column.table);
+        const QString name = QLatin1String(column.name);
+        const bool joined = (role != QLatin1String("study") || withStudy) && (role != QLatin1String("group") || withGroup);
+        columns << (joined && has(tableOf(role), name) ? tableOf(role) + QLatin1Char('.') + name
+                                                       : QStringLiteral("Null AS ") + name);
+    }
+    QString from = QStringLiteral("(%1 INNER JOIN %2 ON (%1.fi_VariableNo = %2.id_VarName) AND (%1.fi_StudyNo = %2.fi_StudyNo))")
+                       .arg(rel, var);
+    if (withStudy)
+        from = QStringLiteral("(%1 LEFT JOIN %2 ON %3.fi_StudyNo = %2.id_StudyNo)").arg(from, study, var);
+    if (withGroup)
+        from = QStringLiteral("(%1 LEFT JOIN %2 ON %3.dt_VarGroup = %2.id_VarGroup)").arg(from, group, var);
+    if (from.startsWith(QLatin1Char('(')) && from.endsWith(QLatin1Char(')')))
+        from = from.mid(1, from.size() - 2);
+    return QStringLiteral("SELECT %1 FROM %2;").arg(columns.join(QStringLiteral(", ")), from);
+}
+
+bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const QString& studyTable)
+{
+    const QString name = variableQueryName(treeTable);
+    try {
+        if (db.queryDefs().contains(name))
+            return true;
+        if (!db.updatable() || !db.tableDefs().contains(QStringLiteral("trel_Variable") + treeTable)
+            || !db.tableDefs().contains(QStringLiteral("tkey_Variable")))
+            return false;
+        const QString sql = variableQuerySql(treeTable, studyTable, [&](const QString& table, const QString& column) {
+            return hasField(db, table, column);
+        });
+        db.createQueryDef(name, sql);
+        return true;
+    } catch (const vty::dao::DaoError&) {
+        return false;
+    }
+}
+
+} // namespace vty::codebookdb

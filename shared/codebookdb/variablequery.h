@@ -1,0 +1,37 @@
+#pragma once
+// qry_<T>Variable: the stored query of the variables of category tree T, one
+// row per assignment (the category id `fid`, the study and variable, its
+// position, labels and question texts in both languages, the study's year,
+// the variable group's names, and the show card, table and graph fields).
+// The node reports read it by name. The sample generator writes it; a
+// codebook that lacks it (one converted from Jet before it was carried over,
+// or made by other means) gets it when it is opened.
+#include <QString>
+
+#include <functional>
+
+namespace vty::dao {
+class Database;
+}
+
+namespace vty::codebookdb {
+
+// "qry_" + T + "Variable".
+QString variableQueryName(const QString& treeTable);
+
+// Whether the codebook has a column of a table (an empty column: the table).
+using ColumnCheck = std::function<bool(const QString& table, const QString& column)>;
+
+// The Jet SQL of qry_<T>Variable over trel_Variable<T>, tkey_Variable, the
+// study table tkey_<studyTable> and tkey_VarGroups. Each column is named
+// once (an unqualified ORDER BY fi_StudyNo is not ambiguous); a column the
+// codebook lacks, or one of a table it lacks, is Null under its name.
+QString variableQuerySql(const QString& treeTable, const QString& studyTable, const ColumnCheck& has);
+
+// Creates qry_<T>Variable in an open codebook when it is missing and the
+// tree's assignment table and tkey_Variable exist. True when the query is
+// there afterwards; false (nothing changed) when it cannot be made, as in a
+// file opened read-only.
+bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const QString& studyTable);
+
+} // namespace vty::codebookdb
