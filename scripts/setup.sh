@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3 mdbtools-dev
   libgtest-dev libbenchmark-dev
   qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils
+  libcups2-dev cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do

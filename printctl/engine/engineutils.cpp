@@ -199,6 +199,28 @@ Picture PictureFromField(const QByteArray& bytes)
 
 Picture PictureFromField(const QString& bytes) { return PictureFromField(bytes.toLatin1()); }
 
+// ------------------------------------------------------------------ numbers
+
+double LeadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    while (i < text.size() && text[i].isDigit())
+        ++i;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < text.size() && text[i].isDigit())
+            ++i;
+    }
+    bool ok = false;
+    const double value = text.mid(start, i - start).toString().toDouble(&ok);
+    return ok ? value : 0;
+}
+
 // ------------------------------------------------------------------ Escape
 
 namespace {

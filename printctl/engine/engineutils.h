@@ -46,6 +46,10 @@ Picture PictureFromField(const QByteArray& bytes);
 // The same for bytes kept in a text, one character per byte.
 Picture PictureFromField(const QString& bytes);
 
+// The number a text begins with (leading blanks skipped, an optional sign,
+// digits and a decimal point), 0 when it begins with none.
+double LeadingNumber(QStringView text);
+
 // True when the Escape key is down, or was pressed in one of the program's
 // windows since the last call or since ResetEscapeKey.
 bool EscapePressed();

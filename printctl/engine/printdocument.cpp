@@ -126,6 +126,12 @@ bool clsPrint::ApplyPageSetup(qint32 paperCode, qint32 orientation)
     return ok;
 }
 
+void clsPrint::setPrinter(PrinterBackend& printer)
+{
+    m_printer = &printer;
+    ApplyPageSetup(m_pageSize, m_orientation);
+}
+
 clsPrint& PrintDocument()
 {
     std::unique_ptr<clsPrint>& document = documentSlot();

@@ -112,6 +112,10 @@ public:
     bool ApplyPageSetup(qint32 paperCode, qint32 orientation);
 
     PrinterBackend& printer() const { return *m_printer; }
+    // Moves the document to another printer (the print dialog's choice, a
+    // PDF file) and applies its paper and orientation there. The printer
+    // must outlive the document or its next setPrinter.
+    void setPrinter(PrinterBackend& printer);
 
 private:
     void setMargin(float& margin, float value);

@@ -1,5 +1,6 @@
 #include "renderer.h"
 
+#include "engineutils.h"
 #include "pagearray.h"
 #include "printdocument.h"
 
@@ -136,27 +137,6 @@ struct RepeatedItemPainter {
 
 // ---------------------------------------------------------------- tables
 
-// The leading number of a text (blanks skipped), 0 when there is none.
-double leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        ++i;
-    while (i < text.size() && text[i].isDigit())
-        ++i;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text[i].isDigit())
-            ++i;
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toString().toDouble(&ok);
-    return ok ? value : 0;
-}
-
 // The per-row list of cell colours: groups of four numbers per column
 // (column, fill style, fill colour, outline colour).
 class CellColours {
@@ -178,7 +158,7 @@ private:
     double number(qint32 column, qsizetype k) const
     {
         const qsizetype at = 4 * static_cast<qsizetype>(column - 1) + k;
-        return at < m_items.size() ? leadingNumber(m_items[at]) : 0;
+        return at < m_items.size() ? LeadingNumber(m_items[at]) : 0;
     }
     QList<QStringView> m_items;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// The print preview (frmPreview): one page at a time, drawn by RenderPage
+// into a white page picture in a grey viewport. Zoom (25% to 200%, page
+// width, whole page), scroll bars, dragging the page with the mouse, the
+// keyboard, first/previous/next/last page, go to a page, print (which
+// closes the preview) and an information box about the page format. Only
+// its own Close button and Escape close it. The arithmetic lives in
+// previewgeometry.h.
+
+#include "printerbackend.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace vty::printctl {
+
+class clsPrint;
+
+class PreviewWindow final : public QDialog {
+public:
+    // The preview of ‹document›, whose page setup must be applied; it shows
+    // the document's pages once they are paginated.
+    explicit PreviewWindow(clsPrint& document, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    // The resolution of the page picture, which pagination measures for.
+    DeviceMetrics pageMetrics() const;
+    // The number printed on the first page; 0 prints the page index.
+    void setPageNumber(qint32 number);
+
+    // Escape and Close.
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace vty::printctl

@@ -1,0 +1,215 @@
+// The engine's message box and input box: the button row and box width for
+// each set of captions (twips, from the layout rules), the index checks,
+// the German title, and the windows themselves offscreen: the automatic
+// press after a delay, Escape on the cancel button, the caller's position,
+// and the input box's result.
+
+#include "msgboxex.h"
+#include "printfakes.h"
+#include "runtimeerror.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+struct LayoutCase {
+    std::array<const char*, 4> captions;
+    int labelWidth;
+    const char* mask;
+    int width;
+    std::array<int, 4> lefts; // 0 for hidden buttons
+};
+
+const LayoutCase kLayouts[] = {
+    // The design label (4100) makes the box 5200 wide, 2520 high.
+    {{"OK", "", "", ""}, 4100, "1000", 5200, {2030, 0, 0, 0}},
+    {{"", "Yes", "", "No"}, 4100, "0101", 5200, {0, 1420, 0, 2640}},
+    {{"A", "B", "C", ""}, 4100, "1110", 5200, {810, 2030, 3250, 0}},
+    {{"A", "B", "C", "D"}, 4100, "1111", 5400, {300, 1520, 2740, 3960}},
+    // A narrow label: the row of buttons sets the least width.
+    {{"OK", "", "", ""}, 1000, "1000", 3800, {1330, 0, 0, 0}},
+    {{"", "", "A", "B"}, 1000, "0011", 3800, {0, 0, 720, 1940}},
+    {{"A", "", "B", "C"}, 1000, "1011", 4500, {460, 0, 1680, 2900}},
+};
+
+TEST(MsgBoxLayout, ButtonsStandCentredInARow)
+{
+    for (const LayoutCase& c : kLayouts) {
+        std::array<QString, 4> captions;
+        for (std::size_t i = 0; i < 4; ++i)
+            captions[i] = QString::fromLatin1(c.captions[i]);
+        const MsgBoxLayout layout = LayoutMsgBox(captions, c.labelWidth);
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(layout.mask, QString::fromLatin1(c.mask));
+        EXPECT_EQ(layout.width, c.width);
+        EXPECT_EQ(layout.height, 1170 + 1350);
+        EXPECT_EQ(layout.buttonTop, 2520 - 570);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(layout.visible[i], c.captions[i][0] != '\0');
+            if (layout.visible[i]) {
+                EXPECT_EQ(layout.buttonLeft[i], c.lefts[i]) << "button " << i + 1;
+            }
+        }
+    }
+}
+
+TEST(MsgBoxLayout, ABoxWithoutCaptionsIsATypeMismatch)
+{
+    try {
+        LayoutMsgBox({});
+        FAIL() << "no error";
+    } catch (const vty::ui::RuntimeError& error) {
+        EXPECT_EQ(error.number(), 13);
+    }
+}
+
+TEST(MsgBoxLayout, ButtonIndexesPastTheLastAreRefused)
+{
+    const struct {
+        qint32 index, buttons, language;
+        const char* message; // null: accepted
+    } cases[] = {
+        {4, 4, 1, nullptr},
+        {0, 4, 1, nullptr},
+        {-3, 4, 2, nullptr},
+        {5, 4, 1, "Argument must be between 0 and 4"},
+        {5, 4, 2, "Argument muss zwischen 0 und 4 liegen"},
+        {2, 2, 2, nullptr},
+        {3, 2, 1, "Argument must be between 0 and 2"},
+        {3, 2, 2, "Argument must be between 0 and 2"},
+    };
+    for (const auto& c : cases) {
+        if (!c.message) {
+            EXPECT_NO_THROW(CheckButtonIndex(c.index, c.buttons, c.language));
+            continue;
+        }
+        try {
+            CheckButtonIndex(c.index, c.buttons, c.language);
+            ADD_FAILURE() << "index " << c.index << " accepted";
+        } catch (const vty::ui::RuntimeError& error) {
+            EXPECT_EQ(error.number(), 13);
+            EXPECT_EQ(error.description(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
+TEST(MsgBoxLayout, AttentionIsAchtungInGerman)
+{
+    EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 2), QStringLiteral("Achtung"));
+    EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 1), QStringLiteral("Attention"));
+    EXPECT_EQ(MsgBoxTitle(QStringLiteral("Information"), 2), QStringLiteral("Information"));
+}
+
+MsgBoxEx okBox()
+{
+    MsgBoxEx box;
+    box.Title = QStringLiteral("Attention");
+    box.Text = QStringLiteral("Something happened.");
+    box.Captions[0] = QStringLiteral("OK");
+    return box;
+}
+
+TEST(MsgBoxWindow, TheTimerPressesItsButton)
+{
+    MsgBoxEx box = okBox();
+    box.Captions[1] = QStringLiteral("Later");
+    box.AutoCloseButton = 2;
+    box.AutoCloseInterval = 200;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 2);
+    EXPECT_GE(clock.elapsed(), 190);
+}
+
+TEST(MsgBoxWindow, TheTimerCanPressAHiddenButton)
+{
+    MsgBoxEx box = okBox();
+    box.AutoCloseButton = 3;
+    box.AutoCloseInterval = 50;
+    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 3);
+}
+
+TEST(MsgBoxWindow, WithoutAButtonToPressTheTimerWaitsForTheUser)
+{
+    MsgBoxEx box = okBox();
+    box.AutoCloseButton = 0;
+    box.AutoCloseInterval = 20;
+    bool stillOpen = false;
+    whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
+        QTimer::singleShot(300, window, [&stillOpen, window] {
+            stillOpen = window->isVisible();
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btn1")), Qt::LeftButton);
+        });
+    });
+    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 1);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST(MsgBoxWindow, TheGermanTitleTheTextAndThePlace)
+{
+    DialogLanguageScope german(2);
+    MsgBoxEx box = okBox();
+    box.Captions = {QString(), QStringLiteral("Ja"), QString(), QStringLiteral("Nein")};
+    box.CancelIdx = 4;
+    box.wLeft = 0;
+    box.wTop = 150; // 10 pixels
+    whenShown(QStringLiteral("frmMsgBoxEx"), [](QWidget* window) {
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral(" Achtung"));
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("Something happened."));
+        EXPECT_EQ(window->pos(), QPoint(0, 10));
+        EXPECT_EQ(window->size(), QSize(347, 168)); // 5200 x 2520 twips
+        EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("btn1"))->isVisible());
+        EXPECT_LT(window->findChild<QPushButton*>(QStringLiteral("btn2"))->x(),
+                  window->findChild<QPushButton*>(QStringLiteral("btn4"))->x());
+        QTest::keyClick(window, Qt::Key_Escape); // the cancel button
+    });
+    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 4);
+}
+
+TEST(MsgBoxWindow, ABadDefaultButtonIsRefusedBeforeTheBoxShows)
+{
+    MsgBoxEx box = okBox();
+    box.DefaultIdx = 5;
+    EXPECT_THROW(MessageBoxInstance().ShowMsgBox(box), vty::ui::RuntimeError);
+}
+
+TEST(InputBoxWindow, TheEntryOrTheDefaultValue)
+{
+    const struct {
+        const char* typed;
+        const char* button;
+        const char* result;
+    } cases[] = {
+        {"typed", "btn1", "typed"},
+        {"", "btn1", "fallback"},
+        {"typed", "btn2", "fallback"},
+    };
+    for (const auto& c : cases) {
+        InputBoxEx box;
+        box.Title = QStringLiteral("Attention");
+        box.Text = QStringLiteral("Name?");
+        box.DefaultTextValue = QStringLiteral("first");
+        box.DefaultValue = QStringLiteral("fallback");
+        box.btn1Caption = QStringLiteral("OK");
+        box.btn2Caption = QStringLiteral("Cancel");
+        whenShown(QStringLiteral("frmInputBoxEx"), [&c](QWidget* window) {
+            auto* entry = window->findChild<QLineEdit*>(QStringLiteral("txtInputValue"));
+            EXPECT_EQ(entry->text(), QStringLiteral("first"));
+            entry->setText(QString::fromLatin1(c.typed));
+            QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+        });
+        EXPECT_EQ(MessageBoxInstance().ShowInputBox(box), QString::fromLatin1(c.result)) << c.button;
+    }
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// Real print runs read back with pdftotext (poppler-utils): into a PDF file
+// (copies, collation, a page range, the printed page number), and through a
+// CUPS queue of cups-pdf, whose PDF output is read back the same way; a
+// cancelled job never reaches CUPS. The CUPS tests skip where no CUPS
+// scheduler runs (CI starts one: scripts/cups-test-queue.sh).
+
+#include "printdevices.h"
+#include "printdocument.h"
+#include "printfakes.h"
+#include "printjobs.h"
+#include "testenv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed (poppler-utils installed?)";
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdf)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// "body n" and "Pm" of every page, as "n/m".
+QStringList pagesOf(const QString& pdf)
+{
+    QStringList pages;
+    for (int page = 1; page <= pageCount(pdf); ++page) {
+        const QString number = QString::number(page);
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"),
+                                                               number, pdf, QStringLiteral("-")});
+        const QRegularExpressionMatch body = QRegularExpression(QStringLiteral("body (\\d+)")).match(text);
+        const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("P(\\d+)")).match(text);
+        pages << body.captured(1) + QLatin1Char('/') + shown.captured(1);
+    }
+    return pages;
+}
+
+struct PdfCase {
+    const char* name;
+    bool collate;
+    qint32 copies;
+    qint32 from;
+    qint32 to;
+    qint32 pageNumber;
+    QStringList pages;
+};
+
+TEST(PrintToPdfFile, PagesCopiesAndNumbersAsTheSettingsSay)
+{
+    const QStringList ones{QStringLiteral("1/1"), QStringLiteral("2/2"), QStringLiteral("3/3")};
+    const PdfCase cases[] = {
+        {"all pages", false, 1, 0, 0, 0, ones},
+        {"uncollated copies", false, 2, 0, 0, 0,
+         {QStringLiteral("1/1"), QStringLiteral("1/1"), QStringLiteral("2/2"), QStringLiteral("2/2"), QStringLiteral("3/3"), QStringLiteral("3/3")}},
+        {"collated copies", true, 2, 0, 0, 0, {QStringLiteral("1/1"), QStringLiteral("2/2"), QStringLiteral("3/3"), QStringLiteral("1/1"), QStringLiteral("2/2"), QStringLiteral("3/3")}},
+        {"a range with page numbers from 5", false, 1, 2, 3, 5, {QStringLiteral("2/6"), QStringLiteral("3/7")}},
+    };
+    RecordingMessageBoxes boxes;
+    const QString folder = vty::test::scratchDir(QStringLiteral("printout"));
+    for (const PdfCase& c : cases) {
+        FakePrinter printer;
+        clsPrint doc(printer);
+        FillPages(doc, 3);
+        doc.Collate = c.collate;
+        doc.setCopies(c.copies);
+        doc.setFromPage(c.from);
+        doc.setToPage(c.to);
+        doc.setPageNumber(c.pageNumber);
+        const QString pdf = folder + QStringLiteral("/case.pdf");
+        QFile::remove(pdf);
+        ASSERT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, pdf}), PrintOutcome::Printed) << c.name;
+        EXPECT_EQ(pagesOf(pdf), c.pages) << c.name;
+        EXPECT_EQ(&doc.printer(), static_cast<PrinterBackend*>(&printer)) << c.name;
+    }
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterError)
+{
+    RecordingMessageBoxes boxes;
+    FakePrinter printer;
+    clsPrint doc(printer);
+    FillPages(doc, 1);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("printout")) + QStringLiteral("/no/such/folder/x.pdf");
+    EXPECT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, pdf}), PrintOutcome::PrinterError);
+    EXPECT_EQ(boxes.texts(), QStringList(QStringLiteral("Printer error.")));
+}
+
+// ----------------------------------------------------------------- CUPS
+
+// The queue of cups-pdf that scripts/cups-test-queue.sh adds (it keeps the
+// text of the pages as text).
+constexpr const char* kQueue = "VantryPDF";
+
+// The queue of cups-pdf, or why there is none to test with.
+struct CupsPdfQueue {
+    QString name;
+    QString outputFolder;
+    QString skipReason;
+    QString failure;
+};
+
+QString cupsPdfOutputFolder()
+{
+    QString folder = QStringLiteral("${HOME}/PDF");
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (conf.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(conf.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("Out ")))
+                folder = line.mid(4).trimmed();
+        }
+    }
+    const passwd* user = getpwuid(getuid());
+    return folder.replace(QStringLiteral("${HOME}"), QString::fromLocal8Bit(user ? user->pw_dir : ""));
+}
+
+CupsPdfQueue findCupsPdfQueue()
+{
+    CupsPdfQueue queue;
+    http_t* server = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
+    if (!server) {
+        queue.skipReason = QStringLiteral("CUPS is not running (no scheduler at %1)")
+                               .arg(QString::fromLocal8Bit(cupsServer()));
+        return queue;
+    }
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(server, &dests);
+    if (const cups_dest_t* dest = cupsGetDest(kQueue, nullptr, count, dests)) {
+        const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+        if (uri && QByteArray(uri).startsWith("cups-pdf:"))
+            queue.name = QString::fromLatin1(kQueue);
+    }
+    cupsFreeDests(count, dests);
+    httpClose(server);
+    if (queue.name.isEmpty())
+        queue.failure = QStringLiteral("CUPS runs but has no cups-pdf queue %1: run scripts/cups-test-queue.sh as root")
+                            .arg(QString::fromLatin1(kQueue));
+    queue.outputFolder = cupsPdfOutputFolder();
+    return queue;
+}
+
+// The file cups-pdf wrote for a job of that title, once it is complete.
+QString waitForOutput(const QString& folder, const QString& title, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastSize = -1;
+    while (clock.elapsed() < timeoutMs) {
+        const QFileInfoList files =
+            QDir(folder).entryInfoList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        if (!files.isEmpty()) {
+            // Complete when its size stops changing and pdfinfo reads it.
+            if (files.first().size() == lastSize && lastSize > 0)
+                return files.first().absoluteFilePath();
+            lastSize = files.first().size();
+        }
+        QTest::qWait(250);
+    }
+    return {};
+}
+
+bool cupsHasJobTitled(const QString& queue, const QString& title)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        found = found || QString::fromLocal8Bit(jobs[i].title) == title;
+    cupsFreeJobs(count, jobs);
+    return found;
+}
+
+QString uniqueTitle(const char* stem)
+{
+    return QString::fromLatin1(stem) + QString::number(getpid()) + QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+// A document on a printer of its own, printed through the test queue.
+class PrintToCups : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        queue = findCupsPdfQueue();
+        if (!queue.skipReason.isEmpty())
+            GTEST_SKIP() << queue.skipReason.toStdString();
+        ASSERT_TRUE(queue.failure.isEmpty()) << queue.failure.toStdString();
+    }
+    std::unique_ptr<QPrinterDevice> device(qint32 pages, const char* titleStem)
+    {
+        FillPages(doc, pages);
+        title = uniqueTitle(titleStem);
+        return QPrinterDevice::forPrinter(queue.name, title);
+    }
+
+    CupsPdfQueue queue;
+    FakePrinter own;
+    clsPrint doc{own};
+    RecordingJobEvents events;
+    QString title;
+};
+
+TEST_F(PrintToCups, AJobThroughTheCupsPdfQueue)
+{
+    const std::unique_ptr<QPrinterDevice> printer = device(2, "VantryCupsJob");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->deviceName(), queue.name);
+    ASSERT_EQ(RunPrintJob(doc, *printer, events), PrintOutcome::Printed)
+        << events.messages.join(QLatin1Char('\n')).toStdString();
+    const QString output = waitForOutput(queue.outputFolder, title);
+    ASSERT_FALSE(output.isEmpty()) << "no output of cups-pdf in " << queue.outputFolder.toStdString();
+    EXPECT_EQ(pagesOf(output), (QStringList{QStringLiteral("1/1"), QStringLiteral("2/2")}));
+    QFile::remove(output);
+}
+
+TEST_F(PrintToCups, ACancelledJobNeverReachesCups)
+{
+    const std::unique_ptr<QPrinterDevice> printer = device(3, "VantryCupsCancel");
+    ASSERT_NE(printer, nullptr);
+    events.beforePage = [this](int page) {
+        if (page == 2)
+            doc.KillDoc();
+    };
+    EXPECT_EQ(RunPrintJob(doc, *printer, events), PrintOutcome::Cancelled);
+    EXPECT_FALSE(cupsHasJobTitled(queue.name, title));
+}
+
+TEST_F(PrintToCups, TheInstalledPrintersAreThoseOfCups)
+{
+    bool listed = false;
+    for (const InstalledPrinter& printer : InstalledPrinters())
+        listed = listed || printer.name == queue.name;
+    EXPECT_TRUE(listed);
+    EXPECT_FALSE(SelectCurrentPrinter(QStringLiteral("no such printer")));
+    ASSERT_TRUE(SelectCurrentPrinter(queue.name));
+    EXPECT_EQ(CurrentPrinterName(), queue.name);
+    setCurrentPrinter(nullptr); // the platform's printer again
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "reportdatabase.h"
+
+#include "messagebox.h"
+#include "runtimeerror.h"
+
+#include "jetdialect.h"
+
+namespace vty::printctl {
+
+namespace {
+
+QString className() { return QStringLiteral(".CVTYDBase"); }
+
+// Runs a step of the reader; an error shows the error box with the
+// procedure's place and gives ‹failed›.
+template <class Result, class Step>
+Result guarded(const QString& procedure, Result failed, Step step)
+{
+    try {
+        return step();
+    } catch (const dao::DaoError& e) {
+        ShowErrorBox(procedure + className(), e.number());
+    } catch (const ui::RuntimeError& e) {
+        ShowErrorBox(procedure + className(), e.number());
+    }
+    return failed;
+}
+
+} // namespace
+
+CVTYDBase::~CVTYDBase()
+{
+    // Releasing the reader closes its database; an error there is not the
+    // reader's to report.
+    try {
+        if (m_database)
+            m_database->close();
+    } catch (...) {
+    }
+}
+
+qint16 CVTYDBase::OpenDataBase(const QString& dbFileName)
+{
+    return guarded<qint16>(QStringLiteral("OpenDataBase"), readresult::Failed, [&]() -> qint16 {
+        // Reports only read: the file is opened read-only, so nothing that
+        // happens here can change it, and a wrong path creates nothing.
+        m_database = dao::DBEngine::instance().openDatabase(dbFileName, false, true);
+        return readresult::Ok;
+    });
+}
+
+void CVTYDBase::CloseDataBase()
+{
+    guarded<int>(QStringLiteral("CloseDataBase"), 0, [&]() {
+        if (!m_database)
+            throw ui::RuntimeError(ui::err::ObjectNotSet);
+        m_database->close();
+        m_database.reset();
+        return 0;
+    });
+}
+
+bool CVTYDBase::requireOpen(const QString& procedure)
+{
+    if (m_database)
+        return true;
+    ShowErrorBox(procedure + className(), ui::err::ObjectNotSet);
+    return false;
+}
+
+bool CVTYDBase::tableExist(const QString& tableName)
+{
+    return guarded<bool>(QStringLiteral("tableExist"), false, [&]() {
+        if (!m_database)
+            throw ui::RuntimeError(ui::err::ObjectNotSet);
+        return existingObjectName(*m_database, tableName).has_value();
+    });
+}
+
+void CVTYDBase::showMissingTableMsg(const QString& tableName, const QString& title)
+{
+    guarded<int>(QStringLiteral("showMissingTableMsg"), 0, [&]() {
+        const QString text = QStringLiteral("Table ") + tableName + QStringLiteral("does not exist in database ")
+                             + QStringLiteral("\r\n") + (m_database ? m_database->name() : QString())
+                             + QStringLiteral("\r\n");
+        ui::msgBox(text, ui::vbExclamation | ui::vbOKOnly, title);
+        return 0;
+    });
+}
+
+std::optional<QString> CVTYDBase::checkedTable(const QString& tableName, const QString& place)
+{
+    if (!tableExist(tableName)) {
+        showMissingTableMsg(tableName, place);
+        return std::nullopt;
+    }
+    return existingObjectName(*m_database, tableName);
+}
+
+qint16 CVTYDBase::openInto(const QString& sql, const QVariantList& parameters, RecordsetPtr& rst)
+{
+    if (!m_database)
+        throw ui::RuntimeError(ui::err::ObjectNotSet);
+    rst = m_database->openRecordset(sql, parameters, dao::dbOpenSnapshot);
+    return rst->bof() && rst->eof() ? readresult::NoRecords : readresult::Ok;
+}
+
+qint16 CVTYDBase::ReadStudies(const QString& tableName, RecordsetPtr& rst)
+{
+    const QString place = QStringLiteral("ReadStudies") + className();
+    if (!requireOpen(QStringLiteral("ReadStudies")))
+        return readresult::Failed;
+    const std::optional<QString> table = checkedTable(QStringLiteral("tkey_") + tableName, place);
+    if (!table)
+        return readresult::Failed;
+    return guarded<qint16>(QStringLiteral("ReadStudies"), readresult::Failed, [&]() {
+        // A local table in the order of its rows; a stored query or a link as it delivers them.
+        dao::TableDefs& tables = m_database->tableDefs();
+        const bool localTable = tables.contains(*table) && !tables.item(*table)->isLink();
+        return openInto(QStringLiteral("SELECT id_StudyNo, dt_StudyTitle, dt_EnStudyTitle, fid, [order] FROM %1%2")
+                            .arg(dao::bracketIdentifier(*table), localTable ? QStringLiteral(" ORDER BY rowid") : QString()),
+                        {}, rst);
+    });
+}
+
+qint16 CVTYDBase::ReadNodes(const QString& tableName, RecordsetPtr& rst)
+{
+    const QString place = QStringLiteral("ReadNodes") + className();
+    if (!requireOpen(QStringLiteral("ReadNodes")))
+        return readresult::Failed;
+    const std::optional<QString> table = checkedTable(QStringLiteral("tkey_") + tableName, place);
+    if (!table)
+        return readresult::Failed;
+    return guarded<qint16>(QStringLiteral("ReadNodes"), readresult::Failed, [&]() {
+        // Only the node table is checked; a missing assignment table makes
+        // the query fail like any other error. Nodes without assignments
+        // count 0. The rows come in the order of their group keys.
+        const QString links = dao::bracketIdentifier(QStringLiteral("trel_Variable") + tableName);
+        const QString nodes = dao::bracketIdentifier(*table);
+        return openInto(QStringLiteral("SELECT Count(r.fi_VariableNo) AS CountOf, k.id, k.dt_EnIndicatorName, "
+                                       "k.dt_IndicatorName, k.fid, k.[order] FROM %1 AS k LEFT JOIN %2 AS r "
+                                       "ON r.fid = k.id GROUP BY k.fid, k.id, k.dt_EnIndicatorName, "
+                                       "k.dt_IndicatorName, k.[order] ORDER BY k.fid, k.id")
+                            .arg(nodes, links),
+                        {}, rst);
+    });
+}
+
+qint16 CVTYDBase::ReadVarLinks(const QString& studyNo, const QString& varName, const QString& tableName,
+                               RecordsetPtr& rst)
+{
+    const QString place = QStringLiteral("ReadVarLinks") + className();
+    if (!requireOpen(QStringLiteral("ReadVarLinks")))
+        return readresult::Failed;
+    if (!checkedTable(QStringLiteral("tkey_Variable"), place))
+        return readresult::Failed;
+    const std::optional<QString> table = checkedTable(tableName, place);
+    if (!table)
+        return readresult::Failed;
+    return guarded<qint16>(QStringLiteral("ReadVarLinks"), readresult::Failed, [&]() -> qint16 {
+        const QString links = dao::bracketIdentifier(*table);
+        const qint16 found = openInto(
+            QStringLiteral("SELECT fi_StudyNo, fi_VariableNo, fid FROM %1 WHERE fi_StudyNo = ? AND fi_VariableNo = ?")
+                .arg(links),
+            {studyNo, varName}, rst);
+        if (found == readresult::NoRecords)
+            return found;
+        const qint32 node = rst->value(QStringLiteral("fid")).toInt();
+        rst->close();
+        rst.reset();
+        return openInto(QStringLiteral("SELECT %1.fi_StudyNo, %1.fi_VariableNo, %1.fid, tkey_Study.dt_EnStudyTitle "
+                                       "FROM %1 LEFT JOIN tkey_Study ON %1.fi_StudyNo = tkey_Study.id_StudyNo "
+                                       "WHERE %1.fid = ? ORDER BY %1.fi_StudyNo, %1.fi_VariableNo")
+                            .arg(links),
+                        {node}, rst);
+    });
+}
+
+qint16 CVTYDBase::ReadOptions(RecordsetPtr& rst)
+{
+    const QString place = QStringLiteral("ReadOptions") + className();
+    if (!requireOpen(QStringLiteral("ReadOptions")))
+        return readresult::Failed;
+    const std::optional<QString> table = checkedTable(QStringLiteral("tsys_Options"), place);
+    if (!table)
+        return readresult::Failed;
+    return guarded<qint16>(QStringLiteral("ReadOptions"), readresult::Failed, [&]() {
+        return openInto(QStringLiteral("SELECT * FROM %1").arg(dao::bracketIdentifier(*table)), {}, rst);
+    });
+}
+
+QString Tcf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    return dao::jetCStr(value);
+}
+
+QString Tcf(const dao::Recordset& record, const QString& field) { return Tcf(record.value(field)); }
+
+void ShowErrorBox(const QString& place, qint32 number, const QString& logText)
+{
+    const QString text = QStringLiteral("Fehler bei: ") + place + QStringLiteral("\r\n") + QStringLiteral("Fehlernummer: ")
+                         + QString::number(number) + QStringLiteral("\r\n") + QStringLiteral("Beschreibung: ")
+                         + ui::standardErrorDescription(number) + QStringLiteral("\r\n") + QStringLiteral("Logtext: ")
+                         + logText;
+    try {
+        ui::msgBox(text, ui::vbCritical | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+    } catch (...) {
+        // The error box itself never raises.
+    }
+}
+
+OptionRows readOptionRows(dao::Database& database)
+{
+    OptionRows options;
+    RecordsetPtr rows = database.openRecordset(QStringLiteral("tsys_Options"), dao::dbOpenSnapshot);
+    for (; !rows->eof(); rows->moveNext())
+        options.emplace_back(Tcf(*rows, QStringLiteral("dt_OptionName")), Tcf(*rows, QStringLiteral("dt_OptionValue")));
+    rows->close();
+    return options;
+}
+
+std::optional<QString> optionValue(const OptionRows& options, const QString& name)
+{
+    for (const auto& [optionName, value] : options) {
+        if (optionName.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+bool hasTableNamedExactly(dao::Database& database, const QString& name)
+{
+    dao::TableDefs& tables = database.tableDefs();
+    for (int i = 0; i < tables.count(); ++i) {
+        if (tables.item(i)->name() == name)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> existingObjectName(dao::Database& database, const QString& name)
+{
+    if (!dao::isPlainIdentifier(name))
+        return std::nullopt;
+    dao::TableDefs& tables = database.tableDefs();
+    for (int i = 0; i < tables.count(); ++i) {
+        const QString stored = tables.item(i)->name();
+        if (stored.compare(name, Qt::CaseInsensitive) == 0)
+            return stored;
+    }
+    dao::QueryDefs& queries = database.queryDefs();
+    for (int i = 0; i < queries.count(); ++i) {
+        const QString stored = queries.item(i)->name();
+        if (stored.compare(name, Qt::CaseInsensitive) == 0)
+            return stored;
+    }
+    return std::nullopt;
+}
+
+} // namespace vty::printctl

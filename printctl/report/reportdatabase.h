@@ -1,0 +1,100 @@
+#pragma once
+// The report's own reader of a codebook: it opens the file read-only through
+// the database layer, checks that a table or stored query exists before it
+// reads it, and returns snapshots of the studies, of the nodes of a category
+// table with their variable counts, of the variables linked with one
+// variable's node, and of the database options, each with a result code.
+// Beside it the error box of the print component (ShowErrorBox) and Tcf, a
+// field value as text.
+//
+// Table names come from the dialog: a name is used only when it is a plain
+// identifier that exists in the codebook's schema; values always reach the
+// SQL as bound parameters.
+
+#include "dao.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vty::printctl {
+
+// The application title of the print component's message boxes.
+inline constexpr char kControlTitle[] = "Folivo13";
+
+// Result codes of the read operations.
+namespace readresult {
+inline constexpr qint16 Ok = 0;          // records read; the recordset stands on the first
+inline constexpr qint16 Failed = -1;     // table missing (after a message) or an error (after the error box)
+inline constexpr qint16 NoRecords = -100; // the recordset is open and empty
+} // namespace readresult
+
+using RecordsetPtr = std::unique_ptr<dao::Recordset>;
+
+class CVTYDBase {
+public:
+    CVTYDBase() = default;
+    ~CVTYDBase();
+    CVTYDBase(const CVTYDBase&) = delete;
+    CVTYDBase& operator=(const CVTYDBase&) = delete;
+
+    // 0 when the file is open for reading, -1 after the error box.
+    qint16 OpenDataBase(const QString& dbFileName);
+    void CloseDataBase();
+    bool isOpen() const { return m_database != nullptr; }
+
+    // The studies of "tkey_" + table: id_StudyNo, dt_StudyTitle,
+    // dt_EnStudyTitle, fid, order.
+    qint16 ReadStudies(const QString& tableName, RecordsetPtr& rst);
+    // The nodes of "tkey_" + table with the number of variables assigned to
+    // each (CountOf): CountOf, id, dt_EnIndicatorName, dt_IndicatorName, fid,
+    // order.
+    qint16 ReadNodes(const QString& tableName, RecordsetPtr& rst);
+    // From the assignment table ‹tableName›: the node of one variable of one
+    // study, then every variable assigned to that node with its study's
+    // English title.
+    qint16 ReadVarLinks(const QString& studyNo, const QString& varName, const QString& tableName, RecordsetPtr& rst);
+    // The whole options table tsys_Options.
+    qint16 ReadOptions(RecordsetPtr& rst);
+
+private:
+    // Shows the error box of ‹procedure› when no database is open.
+    bool requireOpen(const QString& procedure);
+    bool tableExist(const QString& tableName);
+    void showMissingTableMsg(const QString& tableName, const QString& title);
+    // A table name that may become SQL, or nothing after the missing-table
+    // message.
+    std::optional<QString> checkedTable(const QString& tableName, const QString& place);
+    qint16 openInto(const QString& sql, const QVariantList& parameters, RecordsetPtr& rst);
+
+    std::shared_ptr<dao::Database> m_database;
+};
+
+// The value of a field as text; Null gives the empty text, numbers their
+// text in the regional format.
+QString Tcf(const QVariant& value);
+// The value of the named field of the current record as text; a record
+// without that field raises the layer's error 3265.
+QString Tcf(const dao::Recordset& record, const QString& field);
+
+// The error box of the print component: four lines "Fehler bei: " place,
+// "Fehlernummer: " number, "Beschreibung: " the standard description of the
+// number, "Logtext: " the log text; critical icon, OK, title "Folivo13".
+void ShowErrorBox(const QString& place, qint32 number, const QString& logText = {});
+
+// The rows of tsys_Options (name, value) in table order, and the value of
+// the first row of a name (compared without regard to case, as Jet finds).
+using OptionRows = std::vector<std::pair<QString, QString>>;
+OptionRows readOptionRows(dao::Database& database);
+std::optional<QString> optionValue(const OptionRows& options, const QString& name);
+
+// Whether the codebook has a table of exactly that name (letter case counts).
+bool hasTableNamedExactly(dao::Database& database, const QString& name);
+
+// The name of an existing table, view or stored query of the database whose
+// name equals ‹name› without regard to case, when ‹name› is a plain
+// identifier; nothing otherwise.
+std::optional<QString> existingObjectName(dao::Database& database, const QString& name);
+
+} // namespace vty::printctl

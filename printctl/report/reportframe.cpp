@@ -1,0 +1,197 @@
+#include "reportframe.h"
+#include "reportstate.h"
+
+#include "printdocument.h"
+
+#include "runtimeerror.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QPainter>
+
+namespace vty::printctl {
+
+namespace {
+
+// Heading lines: 10 point, word wrap, left-aligned.
+void addHeadingLabel(clsPrint& document, const QString& text, float width, float top, float bottom)
+{
+    document.Repeats.AddLabel(text, 0, top, width, bottom, true, 0, 0, QString(), 10, false, false, false, false, 0, 0,
+                              0, 0, 1);
+}
+
+// A rule: an empty extended label of height 0 whose border is the line.
+void addRule(clsPrint& document, float width, float y)
+{
+    document.Repeats.AddLabelEx(QString(), 0, y, width, y, true, 1, 0, 0, QString(), 14, 0, 0, false, false, false, 1,
+                                0, 0, 16777215, 1);
+}
+
+// The print date and the page number: 10 point, aligned by the position.
+void addPositionLabel(clsPrint& document, const QString& text, float width, float top, float bottom, qint16 code)
+{
+    const qint32 align = (code - 1) % 3; // left, middle, right
+    document.Repeats.AddLabelEx(text, 0, top, width, bottom, true, align, 0, 0, QString(), 10, 0, 0, false, false,
+                                false, 0, 0, 0, 0, 1);
+}
+
+Picture customLogo(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw ui::RuntimeError(ui::err::FileNotFound);
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw ui::RuntimeError(481, QStringLiteral("Invalid picture"));
+    return std::make_shared<const QImage>(std::move(image));
+}
+
+void applyPageSetup(clsPrint& document, const ReportParameters& p)
+{
+    document.setOrientation(p.landscape() ? 2 : 1);
+    document.setPictureSequence(p.pictureSequence);
+    document.setPageSize(9);
+    document.setBottomMargin(static_cast<float>(p.marginBottom));
+    document.setLeftMargin(static_cast<float>(p.marginLeft));
+    document.setRightMargin(static_cast<float>(p.marginRight));
+    document.setTopMargin(static_cast<float>(p.marginTop));
+    document.setPicHandling(p.picHandling);
+    document.setPageSize(p.paperSize);
+}
+
+} // namespace
+
+Picture BuiltInLogo(bool english)
+{
+    // Drawn at 300 dots per inch: 35 x 9 mm.
+    constexpr double kDotsPerMm = 300.0 / 25.4;
+    const QSize size(qRound(35 * kDotsPerMm), qRound(9 * kDotsPerMm));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(kDotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(kDotsPerMm * 1000));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor blue(30, 80, 140);
+    const double h = size.height();
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    p.drawEllipse(QRectF(2, 2, h - 4, h - 4));
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(qRound(h * 0.55));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, h, h), Qt::AlignCenter, QStringLiteral("M"));
+    p.setPen(blue);
+    font.setPixelSize(qRound(h * 0.5));
+    p.setFont(font);
+    p.drawText(QRectF(h * 1.15, 0, size.width() - h * 1.15, h * 0.62), Qt::AlignLeft | Qt::AlignBottom,
+               QStringLiteral("Morvane"));
+    font.setBold(false);
+    font.setPixelSize(qRound(h * 0.24));
+    p.setFont(font);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QRectF(h * 1.15, h * 0.64, size.width() - h * 1.15, h * 0.36), Qt::AlignLeft | Qt::AlignTop,
+               english ? QStringLiteral("Survey documentation") : QStringLiteral("Umfragedokumentation"));
+    p.end();
+    return std::make_shared<const QImage>(std::move(image));
+}
+
+QString PrintDateText(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
+
+QString ReportHeadingText(const ReportParameters& p, const QString& treeTypeName, const QString& treeTypeNameEnglish)
+{
+    if (!p.reportLabelUser.isEmpty())
+        return p.reportLabelUser;
+    const qint32 l = p.dialogLanguage;
+    QString text;
+    switch (p.reportType) {
+    case reporttype::SingleStudy:
+    case reporttype::SeveralStudies:
+        text = byLanguage(l, QStringLiteral("Variables in Study "), QStringLiteral("Variablen in Studie "));
+        break;
+    case reporttype::SingleNode:
+    case reporttype::SeveralNodes:
+        text = byLanguage(l, QStringLiteral("Variables in "), QStringLiteral("Variablen in ")) + treeTypeNameEnglish
+               + QLatin1Char(' ');
+        break;
+    case reporttype::DatabaseDescription:
+        text = byLanguage(l, QStringLiteral("Database Description "), QStringLiteral("Datenbank Beschreibung "));
+        break;
+    case reporttype::StudyDescription:
+        text = byLanguage(l, QStringLiteral("Study Description "), QStringLiteral("Studienbeschreibung "));
+        break;
+    case reporttype::CategoryDescription:
+        text = byLanguage(l, QStringLiteral("Description of "), QStringLiteral("Beschreibung von ")) + treeTypeNameEnglish
+               + QLatin1Char(' ');
+        break;
+    case reporttype::TableRawString:
+        return byLanguage(l, QStringLiteral("Analysis Table "), QStringLiteral("Analyse-Tabelle"));
+    case reporttype::GraphRawString:
+        return byLanguage(l, QStringLiteral("Analysis Graph "), QStringLiteral("Analyse-Grafik"));
+    case reporttype::Structure:
+        text = (l == 1 ? treeTypeNameEnglish : treeTypeName) + QLatin1Char(' ');
+        break;
+    default:
+        break;
+    }
+    switch (p.contentLanguage) {
+    case contentlanguage::Original:
+        return text + byLanguage(l, QStringLiteral("(Original Language)"), QStringLiteral("(Originalsprache)"));
+    case contentlanguage::English:
+        return text + byLanguage(l, QStringLiteral("(English Language)"), QStringLiteral("(Englische Sprache)"));
+    case contentlanguage::Both:
+        return text + byLanguage(l, QStringLiteral("(English and Original Language)"),
+                                 QStringLiteral("(Englische und Originalsprache)"));
+    default:
+        return text;
+    }
+}
+
+void setUpPageFrame(clsPrint& document, const ReportState& state)
+{
+    const ReportParameters& p = state.parameters;
+    applyPageSetup(document, p);
+    const float tm = document.TopMargin();
+    const float bm = document.BottomMargin();
+    const float ph = document.PrintableHeight();
+    const float w = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
+
+    if (!p.customLogo.isEmpty()) {
+        const Picture logo = customLogo(p.customLogo);
+        const QSizeF size = pictureSizeMm(logo);
+        document.Repeats.AddImage(logo, 0, 12, static_cast<float>(size.width()), static_cast<float>(size.height()));
+    } else if (!p.noLogo) {
+        document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - 35, tm - 18);
+    }
+
+    const QString databaseHeading = p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser;
+    const QString studyHeading = p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser;
+    if (p.reportType == reporttype::DatabaseDescription || p.reportType == reporttype::StudyDescription) {
+        addHeadingLabel(document, databaseHeading, w, tm - 13.5f, tm - 9);
+    } else {
+        addHeadingLabel(document, databaseHeading, w, tm - 18, tm - 13.5f);
+        addHeadingLabel(document, studyHeading, w, tm - 13.5f, tm - 9);
+    }
+    addRule(document, w, tm - 9);
+    addHeadingLabel(document, ReportHeadingText(p, state.treeTypeName, state.treeTypeNameEnglish), w, tm - 8.5f, tm - 4);
+    addRule(document, w, tm - 4);
+
+    const QString date = byLanguage(p.dialogLanguage, QStringLiteral(" printed "), QStringLiteral(" gedruckt am "))
+                         + PrintDateText(QDate::currentDate());
+    const QString page = byLanguage(p.dialogLanguage, QStringLiteral(" page &[Page] "), QStringLiteral(" Seite &[Page] "));
+    if (p.dateLocation >= 1 && p.dateLocation <= 3)
+        addPositionLabel(document, date, w, tm - 25.5f, tm - 16.5f, p.dateLocation);
+    if (p.pageNumberLocation >= 1 && p.pageNumberLocation <= 3)
+        addPositionLabel(document, page, w, tm - 25.5f, tm - 16.5f, p.pageNumberLocation);
+    addRule(document, w, ph - bm);
+    if (p.dateLocation >= 4 && p.dateLocation <= 6)
+        addPositionLabel(document, date, w, ph - bm + 1, p.dateLocation == 4 ? ph : ph - bm + 30, p.dateLocation);
+    if (p.pageNumberLocation >= 4 && p.pageNumberLocation <= 6)
+        addPositionLabel(document, page, w, ph - bm + 1, ph - bm + 30, p.pageNumberLocation);
+}
+
+} // namespace vty::printctl

@@ -1,0 +1,296 @@
+// The items a report puts into the document for its records: node headings
+// and their contents lines, the optional page break and the column-title
+// table (or a thin spacer) before a record, the record and question-text
+// tables, contents entries, the stored analysis table and graph, and the
+// table of contents at the end.
+
+#include "analysisblocks.h"
+#include "reportstate.h"
+
+#include "printdocument.h"
+
+#include <cmath>
+
+namespace vty::printctl {
+
+namespace {
+
+float rowHeight(qint16 fontSize) { return static_cast<float>(fontSize / 2 + 1); }
+
+// The fields every table of a record shares.
+void setRecordTableFields(clsTableAttributes& table, const ReportParameters& p)
+{
+    table.SupportsLineBreaks = true;
+    table.pZoom = p.picZoom;
+    table.TitleHeight = rowHeight(p.reportFontSize);
+    table.FirstRowIsTitle = false;
+    table.BodyHeight = rowHeight(p.reportFontSize);
+    table.TitleFontBold = true;
+    table.TotalColumns = 1;
+    table.TitleFontSize = p.reportFontSize;
+    table.ColumnSpacing = 2.0f;
+    table.CellSpacing = 0.5f;
+    table.BorderColor = 0;
+    table.BorderWidth = 1;
+    table.BodyFontSize = p.reportFontSize;
+    table.BodyFontName = p.tableFontName;
+    table.TitleFontName = p.tableFontName;
+}
+
+// The first column, the one or two text columns, and the closing column.
+void addReportColumns(clsTableAttributes& table, const ReportState& state, float textWidth, qint32 titleAlign)
+{
+    const float first = firstColumnWidthFor(state);
+    table.Columns.Add(first, titleAlign, 32);
+    if (state.parameters.sideBySide()) {
+        const float half = (textWidth - first) / 2;
+        table.Columns.Add(half, titleAlign, 32);
+        table.Columns.Add(half, titleAlign, 32);
+    } else {
+        table.Columns.Add(textWidth - first, titleAlign, 32);
+    }
+    table.Columns.Add(0, 0, 0);
+}
+
+void addContentsEntry(ReportState& state, clsPrint& document, const dao::Recordset& record)
+{
+    const ReportParameters& p = state.parameters;
+    const QString mark = QStringLiteral("PM") + QString::number(state.recordIndex);
+    document.PageMarks.Add(mark).Tag = QStringLiteral("PageMark");
+    const QString label = Tcf(record, p.contentLanguage == contentlanguage::Original ? QStringLiteral("dt_VarLabel")
+                                                                                     : QStringLiteral("dt_EnVarLabel"));
+    CellArray& contents = state.contentsTable;
+    const qint32 row = state.recordIndex + 1;
+    contents(1, row) = Tcf(record, QStringLiteral("id_VarName"));
+    if (p.reportType == reporttype::SingleStudy) {
+        contents(2, row) = label;
+    } else {
+        contents(2, row) = Tcf(record, QStringLiteral("fi_StudyNo"));
+        contents(3, row) = label;
+    }
+    contents(4, row) = QStringLiteral("&[") + mark + QLatin1Char(']');
+    contents(5, row) = rowFormat(kWhite);
+}
+
+qint32 wholeMm(double value) { return static_cast<qint32>(std::nearbyint(value)); }
+
+bool anyFilled(const CellArray& table, qint32 column)
+{
+    for (qint32 row = 1; row <= table.rows(); ++row) {
+        if (!table.at(column, row).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+clsTableAttributes& addReportTable(clsPrint& document, const CellArray& cells, const ReportState& state,
+                                   ReportTable kind)
+{
+    const ReportParameters& p = state.parameters;
+    clsTableAttributes& table = document.Tables.Add(cells, 0, 0, 0, 0, false, true, p.picZoom);
+    setRecordTableFields(table, p);
+    if (kind == ReportTable::Record) {
+        table.MinRowsOnPage = 0;
+        table.KeepWithFollowing = true;
+    } else {
+        table.MinRowsQT = p.minRowsQT;
+    }
+    addReportColumns(table, state, state.textWidth(document), 0);
+    return table;
+}
+
+float firstColumnWidthFor(const ReportState& state)
+{
+    const ReportParameters& p = state.parameters;
+    if (p.nameAndLabelInOneColumn)
+        return 0;
+    if (!p.firstColumnWidthDefault)
+        return static_cast<float>(p.firstColumnWidth);
+    switch (p.reportType) {
+    case reporttype::SingleNode:
+    case reporttype::SeveralNodes:
+        return 35;
+    case reporttype::DatabaseDescription:
+    case reporttype::StudyDescription:
+    case reporttype::CategoryDescription:
+        return 0;
+    default:
+        return 25;
+    }
+}
+
+AnalysisTableOptions analysisTableOptions(const ReportParameters& p, qint32 left)
+{
+    AnalysisTableOptions o;
+    o.zoom = p.picZoom;
+    o.fontSize = p.reportFontSize;
+    o.fontName = p.tableFontName;
+    o.left = left;
+    o.tableZoom = p.tableZoom;
+    o.keepTitleWithTable = p.analysisTableKeepTitleOnSamePage;
+    o.minRows = p.analysisTableMinRows;
+    o.headerColor = p.tableHeaderColor;
+    o.bodyColor = p.tableBodyColor;
+    o.showTitle = p.showTableTitle;
+    o.alternateRows = p.alternateRowColors;
+    o.alternateColor = p.tableAlternateBodyColor;
+    o.missingSymbol = p.missingSymbol;
+    o.addCont = p.addCont;
+    o.columnBreakFix = p.columnBreakFix;
+    o.titleVarname = p.titleVarname;
+    o.dialogLanguage = p.dialogLanguage;
+    return o;
+}
+
+AnalysisGraphOptions analysisGraphOptions(const ReportParameters& p, qint32 left)
+{
+    AnalysisGraphOptions o;
+    o.zoom = p.graphZoom;
+    o.fontSize = p.reportFontSize;
+    o.fontName = p.tableFontName;
+    o.left = left;
+    o.keepTitleWithGraph = p.analysisGraphKeepTitleOnSamePage;
+    o.dialogLanguage = p.dialogLanguage;
+    return o;
+}
+
+void addNodeHeading(ReportState& state, clsPrint& document)
+{
+    const ReportParameters& p = state.parameters;
+    const NodePass& node = state.nodes.at(static_cast<std::size_t>(state.queryIndex - 1));
+    const float width = state.textWidth(document);
+    const float h = p.reportFontSize;
+    QStringList captions;
+    if (p.contentLanguage == contentlanguage::Both && node.nameEn != node.name)
+        captions << node.nameEn << node.name;
+    else if (p.contentLanguage == contentlanguage::Both || p.contentLanguage == contentlanguage::English)
+        captions << node.nameEn;
+    else
+        captions << node.name;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const float top = i == 0 ? 0 : h / 2;
+        clsLabelAttributes& label = document.Labels.Add(captions[i], 0, top, width, top + h / 2, false);
+        label.BorderWidth = 0;
+        label.BorderColor = 0;
+        label.Align = 36;
+        label.WordWrap = true;
+        label.FillStyle = 1;
+        label.FontBold = true;
+        label.FontSize = h + 1;
+        label.PositionIsAbsolute = false;
+    }
+    if (p.reportType != reporttype::SeveralNodes)
+        return;
+    const QString mark = QStringLiteral("PM") + QString::number(state.queryIndex);
+    document.PageMarks.Add(mark).Tag = QStringLiteral("PageMark");
+    CellArray& contents = state.contentsTable;
+    if (state.queryIndex == 1) {
+        contents(1, 1) = byLanguage(p.dialogLanguage, QStringLiteral("Contents"), QStringLiteral("Inhalt"));
+        contents(4, 1) = byLanguage(p.dialogLanguage, QStringLiteral("page"), QStringLiteral("Seite"));
+        contents(5, 1) = rowFormat(kWhite);
+    }
+    const qint32 row = state.queryIndex + 1;
+    contents(1, row) = p.contentLanguage == contentlanguage::Original ? node.name : node.nameEn;
+    contents(4, row) = QStringLiteral("&[") + mark + QLatin1Char(']');
+    contents(5, row) = rowFormat(kWhite);
+}
+
+void addRecordSeparation(ReportState& state, clsPrint& document)
+{
+    const ReportParameters& p = state.parameters;
+    const bool nodeReport = p.reportType == reporttype::SingleNode || p.reportType == reporttype::SeveralNodes;
+    if (p.pageBreaksForVars && (!nodeReport || state.recordIndex > 1))
+        document.PageBreaks.Add();
+    const bool titleTable = (state.queryIndex == 1 && p.reportType == reporttype::SeveralNodes) || p.repeatHeader
+                            || (p.reportType != reporttype::SeveralNodes && state.recordIndex == 1);
+    const float width = state.textWidth(document);
+    if (!titleTable) {
+        document.LabelsEx.Add(QString(), 0, 0, width, 1.0f, false);
+        return;
+    }
+    clsTableAttributes& table =
+        document.Tables.Add(state.headerRow, 0, static_cast<float>(p.reportFontSize) / 2, 0, 0, false, true, p.picZoom);
+    table.SupportsLineBreaks = true;
+    table.pZoom = p.picZoom;
+    table.TitleHeight = rowHeight(p.reportFontSize);
+    table.BodyHeight = rowHeight(p.reportFontSize);
+    table.FirstRowIsTitle = false;
+    table.TitleFontBold = true;
+    table.BodyFontBold = true;
+    table.TotalColumns = 1;
+    table.ColumnSpacing = 2.0f;
+    table.CellSpacing = 0.5f;
+    table.BorderColor = 0;
+    table.BorderWidth = 0;
+    table.BodyFontSize = p.reportFontSize;
+    table.TitleFontSize = p.reportFontSize;
+    table.BodyFontName = p.tableFontName;
+    table.TitleFontName = p.tableFontName;
+    table.Tag = QStringLiteral("Header");
+    table.KeepWithFollowing = true;
+    addReportColumns(table, state, width, 32);
+}
+
+void addRecordItems(ReportState& state, clsPrint& document, const dao::Recordset& record, RecordBlock& block)
+{
+    const ReportParameters& p = state.parameters;
+    if (p.tableOfContents && (p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies))
+        addContentsEntry(state, document, record);
+
+    addReportTable(document, block.rows, state, ReportTable::Record);
+    if (p.reportType > reporttype::SeveralNodes)
+        return; // descriptions print their record table only
+    if (p.completeQuestionText)
+        addReportTable(document, block.questionRows, state, ReportTable::QuestionText);
+    addShowCards(state, document, record, block);
+    const qint32 left = static_cast<qint32>(firstColumnWidthFor(state));
+    if (p.analysisTable && !block.tableText.isEmpty())
+        AddTable(block.tableText, analysisTableOptions(p, left));
+    if (p.analysisGraph && !block.graphText.isEmpty())
+        AddGraph(block.graphText, analysisGraphOptions(p, left));
+}
+
+void addContentsTable(ReportState& state, clsPrint& document)
+{
+    const ReportParameters& p = state.parameters;
+    const CellArray& contents = state.contentsTable;
+    const float width = state.textWidth(document);
+    document.PageBreaks.Add();
+    document.LabelsEx.Add(QStringLiteral("2222"), 0, 0, width, 0, false);
+
+    // An empty first row, then every row whose first column holds a text.
+    std::vector<qint32> printed;
+    for (qint32 row = 1; row <= contents.rows(); ++row) {
+        if (!contents.at(1, row).isEmpty())
+            printed.push_back(row);
+    }
+    CellArray rows(contents.columns(), static_cast<qint32>(printed.size()) + 1);
+    for (std::size_t i = 0; i < printed.size(); ++i)
+        for (qint32 c = 1; c <= contents.columns(); ++c)
+            rows(c, static_cast<qint32>(i) + 2) = contents.at(c, printed[i]);
+
+    clsTableAttributes& table = document.Tables.Add(rows, 0, 0, 0, 0, false, true, p.picZoom);
+    table.SupportsLineBreaks = true;
+    table.FirstRowIsTitle = false;
+    table.TitleHeight = rowHeight(p.reportFontSize);
+    table.BodyHeight = rowHeight(p.reportFontSize);
+    table.TotalColumns = 1;
+    table.ColumnSpacing = 2.0f;
+    table.CellSpacing = 0.5f;
+    table.BodyFontSize = p.reportFontSize;
+
+    // Whole millimetres; the searches look at every row of the contents.
+    const qint32 first = anyFilled(contents, 2) ? 20 : wholeMm(width - 20);
+    const qint32 rest = wholeMm(width - 20 - first);
+    const qint32 second = rest > 20 && anyFilled(contents, 3) ? 20 : rest;
+    const qint32 third = std::max(0, rest - second);
+    table.Columns.Add(first, 0, 32);
+    table.Columns.Add(second, 0, 32);
+    table.Columns.Add(third, 0, 32);
+    table.Columns.Add(20, 2, 2);
+    table.Columns.Add(0, 0, 0);
+}
+
+} // namespace vty::printctl

@@ -1,0 +1,29 @@
+#include "reportprogress.h"
+
+#include "engineutils.h"
+
+#include <QCoreApplication>
+
+namespace vty::printctl {
+
+namespace {
+constexpr qint64 kEventInterval = 40; // ms between two runs of pending events
+} // namespace
+
+InteractiveReportProgress::InteractiveReportProgress()
+{
+    ResetEscapeKey();
+    m_sinceEvents.start();
+}
+
+void InteractiveReportProgress::processEvents()
+{
+    if (m_sinceEvents.elapsed() < kEventInterval)
+        return;
+    QCoreApplication::processEvents();
+    m_sinceEvents.restart();
+}
+
+bool InteractiveReportProgress::escapePressed() { return EscapePressed(); }
+
+} // namespace vty::printctl

@@ -1,0 +1,364 @@
+// The selection of a report's data: which studies, nodes or descriptions a
+// report covers and the queries that read them, the headings and options
+// read from the codebook, and the work table that orders the variables of
+// several studies. Table names from the dialog are used only when they exist
+// in the codebook; every value is bound.
+
+#include "reportselection.h"
+#include "reportstate.h"
+
+#include "engineutils.h"
+
+#include "messagebox.h"
+#include "runtimeerror.h"
+
+#include "jetdialect.h"
+#include "variablequery.h"
+
+namespace vty::printctl {
+
+namespace {
+
+void showMessage(const ReportState& state, const QString& english, const QString& german)
+{
+    ui::msgBox(byLanguage(state.parameters.dialogLanguage, english, german), ui::vbExclamation | ui::vbOKOnly,
+               QString::fromLatin1(kControlTitle));
+}
+
+// "?, ?, ?" for n values; a list that matches nothing when n is 0.
+QString placeholders(qsizetype count)
+{
+    if (count == 0)
+        return QStringLiteral("NULL");
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// The node id of a selection item as the number the node table keys it by;
+// an id that is no number is the type-mismatch error.
+qint64 nodeNumber(const QString& id)
+{
+    bool ok = false;
+    const qint64 number = id.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw ui::RuntimeError(ui::err::TypeMismatch);
+    return number;
+}
+
+BoundQuery nodeQuery(const ReportState& state, const QString& view, const QString& id, bool selectedNode)
+{
+    const ReportParameters& p = state.parameters;
+    BoundQuery query;
+    query.sql = QStringLiteral("SELECT * FROM %1 WHERE fid = ?").arg(dao::bracketIdentifier(view));
+    query.parameters << nodeNumber(id);
+    if (p.contentLanguage == contentlanguage::English && p.noEmptyEn) {
+        query.sql += QStringLiteral(" AND dt_EnQuestionText <> ''");
+    } else if (p.contentLanguage == contentlanguage::Original && p.noEmpty) {
+        query.sql += QStringLiteral(" AND dt_QuestionText <> ''");
+    } else {
+        if (p.noEmpty)
+            query.sql += QStringLiteral(" AND (dt_QuestionText <> '')");
+        if (p.noEmptyEn)
+            query.sql += QStringLiteral(" AND (dt_EnQuestionText <> '')");
+    }
+    // The selected node's variables by study and position; a child's by
+    // study (and by position where the study is the same).
+    query.sql += selectedNode ? QStringLiteral(" ORDER BY fi_StudyNo, dt_Position")
+                              : QStringLiteral(" ORDER BY fi_StudyNo ASC, dt_Position");
+    return query;
+}
+
+bool selectSingleStudy(ReportState& state, CVTYDBase& reader)
+{
+    const ReportParameters& p = state.parameters;
+    RecordsetPtr studies;
+    if (reader.ReadStudies(p.table, studies) != readresult::Ok) {
+        showMessage(state, QStringLiteral("No studies in database"), QStringLiteral("Keine Studien in Datenbank"));
+        return false;
+    }
+    const QString study = selectionItems(p.studies).value(0);
+    state.firstStudy = study;
+    if (studies->findFirst(dao::Criteria{{QStringLiteral("id_StudyNo"), dao::FindCondition::Op::Equal, study}})) {
+        state.studyHeading = Tcf(*studies, p.contentLanguage == contentlanguage::Original ? QStringLiteral("dt_StudyTitle")
+                                                                                           : QStringLiteral("dt_EnStudyTitle"));
+    }
+    studies->close();
+    state.variableQuery.sql = QStringLiteral("SELECT * FROM tkey_Variable WHERE fi_StudyNo = ?");
+    state.variableQuery.parameters << study;
+    if (!p.variable.isEmpty()) {
+        const QStringList names = p.variable.split(QLatin1Char('@'));
+        state.variableQuery.sql += QStringLiteral(" AND id_VarName IN (%1)").arg(placeholders(names.size()));
+        for (const QString& name : names)
+            state.variableQuery.parameters << name;
+    }
+    state.variableQuery.sql += QStringLiteral(" ORDER BY dt_Position");
+    return true;
+}
+
+bool selectSeveralStudies(ReportState& state, CVTYDBase& reader)
+{
+    const ReportParameters& p = state.parameters;
+    RecordsetPtr studies;
+    if (reader.ReadStudies(p.table, studies) != readresult::Ok) {
+        showMessage(state, QStringLiteral("No studies in database"), QStringLiteral("Keine Studien in Datenbank"));
+        return false;
+    }
+    state.firstStudy = selectionItems(p.studies).value(0);
+    // The selected studies in the order of the study list.
+    QVariantList selected;
+    QStringList numbers;
+    studies->moveFirst();
+    while (!studies->eof()) {
+        const QString number = Tcf(*studies, QStringLiteral("id_StudyNo"));
+        if (p.studies.contains(QLatin1Char('@') + number + QLatin1Char('@'))) {
+            selected << number;
+            numbers << number;
+        }
+        studies->moveNext();
+    }
+    studies->close();
+    state.studyHeading = numbers.join(QStringLiteral(", "));
+    const QString studyTable = dao::bracketIdentifier(QStringLiteral("tkey_") + p.table);
+    state.variableQuery.sql =
+        QStringLiteral("SELECT tkey_Variable.*, tmp.fi_Varname, tmp.dt_ReportSort, %1.dt_Year, "
+                       "tkey_VarGroups.dt_VarGroupName, tkey_VarGroups.dt_VarGroupNameEn "
+                       "FROM ((tkey_Variable LEFT JOIN tmp ON tmp.fi_Varname = tkey_Variable.id_VarName) "
+                       "LEFT JOIN %1 ON tkey_Variable.fi_StudyNo = %1.id_StudyNo) "
+                       "LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup "
+                       "WHERE tkey_Variable.fi_StudyNo IN (%2) "
+                       "ORDER BY tmp.dt_ReportSort ASC, tkey_Variable.fi_StudyNo DESC, tkey_Variable.dt_Position")
+            .arg(studyTable, placeholders(selected.size()));
+    state.variableQuery.parameters = selected;
+    return true;
+}
+
+// The node's names from the node list: an empty name of one language takes
+// the other's; a node without names shows its id.
+void nameFromList(dao::Recordset& nodes, const QString& id, NodePass& pass)
+{
+    if (nodes.findFirst(dao::Criteria{{QStringLiteral("id"), dao::FindCondition::Op::Equal, nodeNumber(id)}})) {
+        pass.name = Tcf(nodes, QStringLiteral("dt_IndicatorName"));
+        pass.nameEn = Tcf(nodes, QStringLiteral("dt_EnIndicatorName"));
+    }
+    if (pass.name.isEmpty() && pass.nameEn.isEmpty()) {
+        pass.name = id;
+        pass.nameEn = id;
+    } else if (pass.nameEn.isEmpty()) {
+        pass.nameEn = pass.name;
+    } else if (pass.name.isEmpty()) {
+        pass.name = pass.nameEn;
+    }
+}
+
+bool selectNodes(ReportState& state, CVTYDBase& reader)
+{
+    const ReportParameters& p = state.parameters;
+    RecordsetPtr nodes;
+    if (reader.ReadNodes(p.table, nodes) != readresult::Ok) {
+        showMessage(state, QStringLiteral("No nodes in database or incorrect table name"),
+                    QStringLiteral("Keine Knoten in Datenbank oder falscher Tabellenname"));
+        return false;
+    }
+    QString selection = p.studies;
+    if (p.reportType == reporttype::SeveralNodes && p.sortNodes)
+        selection = sortedByName(selection);
+
+    const QString view = codebookdb::variableQueryName(p.table);
+    for (const QString& item : selectionItems(selection)) {
+        const auto [id, itemName] = splitSelectionItem(item);
+        NodePass pass;
+        pass.id = id;
+        pass.name = itemName.isEmpty() ? id : itemName;
+        pass.nameEn = pass.name;
+        nameFromList(*nodes, id, pass);
+        pass.query = nodeQuery(state, view, id, true);
+        state.nodes.push_back(std::move(pass));
+
+        // One level of children, in the order of the node list.
+        RecordsetPtr children;
+        if (reader.ReadNodes(p.table, children) != readresult::Ok)
+            continue;
+        const dao::Criteria ofNode{{QStringLiteral("fid"), dao::FindCondition::Op::Equal, nodeNumber(id)}};
+        for (bool found = children->findFirst(ofNode); found; found = children->findNext(ofNode)) {
+            NodePass child;
+            child.id = Tcf(*children, QStringLiteral("id"));
+            child.name = Tcf(*children, QStringLiteral("dt_IndicatorName"));
+            child.nameEn = Tcf(*children, QStringLiteral("dt_EnIndicatorName"));
+            child.query = nodeQuery(state, view, child.id, false);
+            state.nodes.push_back(std::move(child));
+        }
+        children->close();
+    }
+    nodes->close();
+    return true;
+}
+
+// A table of the codebook that a query of the report names; a name that is
+// not there is the layer's missing-table error.
+QString existingTable(dao::Database& database, const QString& name)
+{
+    const std::optional<QString> table = existingObjectName(database, name);
+    if (!table)
+        dao::raiseStandard(dao::err::InputTableNotFound, dao::source::Database, name);
+    return dao::bracketIdentifier(*table);
+}
+
+} // namespace
+
+QStringList selectionItems(const QString& selection)
+{
+    QStringList items;
+    for (const QString& part : selection.split(QLatin1Char('@'))) {
+        if (!part.isEmpty())
+            items << part;
+    }
+    return items;
+}
+
+std::pair<QString, QString> splitSelectionItem(const QString& item)
+{
+    const qsizetype blank = item.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return {item, QString()};
+    return {item.left(blank), item.mid(blank + 1)};
+}
+
+QString sortedByName(const QString& selection)
+{
+    const QStringList items = selectionItems(selection);
+    std::vector<SortRow> rows(static_cast<std::size_t>(items.size()) + 1);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto [id, name] = splitSelectionItem(items[i]);
+        rows[static_cast<std::size_t>(i) + 1] = SortRow{SortValue(id), SortValue(name)};
+    }
+    if (items.size() > 1)
+        QuickSort(rows, 1, static_cast<qint32>(items.size()), 1);
+    QString sorted = QStringLiteral("@");
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        sorted += std::get<QString>(rows[i][0]) + QLatin1Char(' ') + std::get<QString>(rows[i][1]) + QLatin1Char('@');
+    return sorted;
+}
+
+bool selectReportData(ReportState& state, CVTYDBase& reader)
+{
+    const ReportParameters& p = state.parameters;
+    const QStringList items = selectionItems(p.studies);
+    switch (p.reportType) {
+    case reporttype::SingleStudy:
+        return selectSingleStudy(state, reader);
+    case reporttype::SeveralStudies:
+        return selectSeveralStudies(state, reader);
+    case reporttype::SingleNode:
+    case reporttype::SeveralNodes:
+        return selectNodes(state, reader);
+    case reporttype::DatabaseDescription:
+        state.variableQuery.sql = QStringLiteral("SELECT * FROM tkey_Database");
+        return true;
+    case reporttype::StudyDescription:
+        state.firstStudy = items.value(0);
+        state.variableQuery.parameters << state.firstStudy;
+        return true; // the query needs the open codebook (completeDescriptionQuery)
+    case reporttype::CategoryDescription: {
+        const auto [id, name] = splitSelectionItem(items.value(0));
+        state.itemId = id;
+        state.itemName = name;
+        return true;
+    }
+    case reporttype::Structure:
+        if (items.isEmpty()) {
+            state.itemId = QStringLiteral("0");
+        } else {
+            const auto [id, name] = splitSelectionItem(items.value(0));
+            state.itemId = id;
+            state.itemName = name;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+void completeDescriptionQuery(ReportState& state, dao::Database& database)
+{
+    const ReportParameters& p = state.parameters;
+    if (p.reportType == reporttype::StudyDescription) {
+        const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
+        state.variableQuery.sql = QStringLiteral("SELECT %1.id_StudyNo, %1.dt_Year, %1.dt_StudyTitle, %1.dt_EnStudyTitle, "
+                                                 "%1.dt_StudyDescription, %1.dt_EnStudyDescription FROM %1 "
+                                                 "WHERE id_StudyNo = ?")
+                                      .arg(t);
+    } else if (p.reportType == reporttype::CategoryDescription) {
+        const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
+        state.variableQuery.sql = QStringLiteral("SELECT %1.id, %1.dt_IndicatorName, %1.dt_EnIndicatorName, "
+                                                 "%1.dt_IndicatorDescription, %1.dt_EnIndicatorDescription FROM %1 "
+                                                 "WHERE id = ?")
+                                      .arg(t);
+        state.variableQuery.parameters = {nodeNumber(state.itemId)};
+    }
+}
+
+void readDatabaseOptions(ReportState& state, dao::Database& database)
+{
+    const ReportParameters& p = state.parameters;
+    if (!hasTableNamedExactly(database, QStringLiteral("tsys_Options"))) {
+        const bool studyReport = p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies
+                                 || p.reportType == reporttype::StudyDescription;
+        state.databaseHeading = studyReport ? state.firstStudy : QString();
+        return;
+    }
+    RecordsetPtr description = database.openRecordset(QStringLiteral("tkey_Database"), dao::dbOpenSnapshot);
+    if (!description->eof()) {
+        state.databaseHeading = Tcf(*description, QStringLiteral("dt_EnDatabaseTitle"));
+        state.databaseTitle = Tcf(*description, QStringLiteral("dt_DatabaseTitle"));
+    }
+    description->close();
+
+    const OptionRows options = readOptionRows(database);
+    if (options.empty())
+        return;
+    if (const auto show = optionValue(options, QStringLiteral("ShowVarGroupInfo")))
+        state.showVarGroupInfo = *show == QLatin1String("1");
+    if (const auto name = optionValue(options, QStringLiteral("VarGroupInfoNameEnglish")))
+        state.varGroupInfoNameEnglish = *name;
+    if (const auto name = optionValue(options, QStringLiteral("VarGroupInfoName")))
+        state.varGroupInfoName = *name;
+    if (p.reportType != reporttype::SingleNode && p.reportType != reporttype::SeveralNodes
+        && p.reportType != reporttype::CategoryDescription && p.reportType != reporttype::Structure)
+        return;
+    // The tree type whose table is the report's: the digit d of
+    // "frmExplorer" d "Table".
+    for (const auto& [name, value] : options) {
+        if (value.compare(p.table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString digit = name.mid(11, 1);
+        if (const auto english = optionValue(options, QStringLiteral("frmExplorer") + digit + QStringLiteral("NameEnglish")))
+            state.treeTypeNameEnglish = *english;
+        if (const auto original = optionValue(options, QStringLiteral("frmExplorer") + digit + QStringLiteral("Name")))
+            state.treeTypeName = *original;
+        break;
+    }
+}
+
+void fillSortTable(ReportState& state, dao::Database& database)
+{
+    // A temporary table of this connection: the codebook stays untouched,
+    // also a table of the user's that happens to be called tmp.
+    database.execute(QStringLiteral("CREATE TEMP TABLE tmp (fi_Varname TEXT COLLATE NOCASE PRIMARY KEY, "
+                                    "dt_ReportSort INTEGER)"));
+    database.execute(QStringLiteral("INSERT INTO tmp (fi_Varname, dt_ReportSort) SELECT id_VarName, Min(dt_Position) "
+                                    "FROM tkey_Variable WHERE fi_StudyNo = ? GROUP BY id_VarName"),
+                     {state.firstStudy});
+    // Names the first study lacks sort after all others, each name once
+    // however many studies share it.
+    const QVariantList& studies = state.variableQuery.parameters;
+    database.execute(QStringLiteral("INSERT INTO tmp (fi_Varname, dt_ReportSort) "
+                                    "SELECT DISTINCT tkey_Variable.id_VarName, 999999999 FROM tkey_Variable "
+                                    "LEFT JOIN tmp ON tkey_Variable.id_VarName = tmp.fi_Varname "
+                                    "WHERE tmp.fi_Varname Is Null AND tkey_Variable.fi_StudyNo IN (%1)")
+                         .arg(placeholders(studies.size())),
+                     studies);
+}
+
+} // namespace vty::printctl

@@ -1,0 +1,31 @@
+#pragma once
+// The selection texts of the report dialog: the items of "@a@b@", an item
+// split into id and name at its first blank, and the items of a
+// several-nodes report sorted by name.
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace vty::dao {
+class Database;
+}
+
+namespace vty::printctl {
+
+struct ReportState;
+
+// The items of a selection text, in their order ("@a@b@" gives a, b).
+QStringList selectionItems(const QString& selection);
+// An item split at its first blank into id and name; the name is empty
+// when there is no blank.
+std::pair<QString, QString> splitSelectionItem(const QString& item);
+// The selection rebuilt with its items in order of their names (character
+// codes), as "@" id " " name "@" ...
+QString sortedByName(const QString& selection);
+
+// The queries of the description reports that name a table of the dialog,
+// made once the codebook is open for the report.
+void completeDescriptionQuery(ReportState& state, dao::Database& database);
+
+} // namespace vty::printctl

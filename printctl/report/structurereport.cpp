@@ -1,0 +1,245 @@
+#include "structurereport.h"
+
+#include "printdocument.h"
+#include "reportdatabase.h"
+#include "reportparameters.h"
+
+#include "messagebox.h"
+#include "runtimeerror.h"
+
+#include <QSet>
+#include <limits>
+
+namespace vty::printctl {
+
+namespace {
+
+qint32 wholeValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !(number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max()))
+        throw ui::RuntimeError(ui::err::Overflow);
+    return static_cast<qint32>(number);
+}
+
+bool hasCountField(const dao::Recordset& records)
+{
+    const dao::Fields fields = records.fields();
+    for (int i = 0; i < fields.count(); ++i) {
+        if (fields[i].name() == QLatin1String("CountOf"))
+            return true;
+    }
+    return false;
+}
+
+// The tree as the table holds it; empty when the table is missing, empty or
+// unreadable (the reader has said why where that applies).
+void readTree(CVTYDBase& reader, const StructureRequest& request, clsNodes& tree)
+{
+    RecordsetPtr records;
+    const qint16 result = request.studyTree ? reader.ReadStudies(request.table, records)
+                                            : reader.ReadNodes(request.table, records);
+    if (result != readresult::Ok)
+        return;
+    const QString idField = request.studyTree ? QStringLiteral("id_StudyNo") : QStringLiteral("id");
+    const QString nameField = request.studyTree ? QStringLiteral("dt_StudyTitle") : QStringLiteral("dt_IndicatorName");
+    const QString nameEnField = request.studyTree ? QStringLiteral("dt_EnStudyTitle") : QStringLiteral("dt_EnIndicatorName");
+    const bool counted = hasCountField(*records);
+    records->moveFirst();
+    while (!records->eof()) {
+        clsNodeAttributes& node = tree.Add(Tcf(*records, idField), Tcf(*records, QStringLiteral("fid")));
+        node.Name = Tcf(*records, nameField);
+        node.NameEn = Tcf(*records, nameEnField);
+        node.order = wholeValue(records->value(QStringLiteral("order")));
+        if (counted)
+            node.VarCount = wholeValue(records->value(QStringLiteral("CountOf")));
+        records->moveNext();
+    }
+    records->close();
+}
+
+QString captionOf(const clsNodeAttributes& node, const StructureRequest& request)
+{
+    const QString count = request.showVarCounts ? QStringLiteral(" (%1)").arg(node.VarCount) : QString();
+    switch (request.languageCode) {
+    case 1:
+        return node.Name + count;
+    case 2:
+        return node.NameEn + count;
+    case 3:
+        return node.NameEn + QStringLiteral("\r\n") + node.Name + count;
+    default:
+        return {};
+    }
+}
+
+void addStructureLabel(clsPrint& document, const QString& caption, float left, float top, float right, float bottom,
+                       const StructureRequest& request)
+{
+    clsLabelExAttributes& label = document.LabelsEx.Add(caption);
+    label.FontName = request.fontName;
+    label.CharWidth = static_cast<float>(request.fontSize) * 0.4f;
+    label.CharHeight = request.fontSize;
+    label.PositionIsAbsolute = true;
+    label.Left = left;
+    label.Top = top;
+    label.Right = right;
+    label.Bottom = bottom;
+    label.CellSpacing = 0.4f;
+    label.BorderWidth = 0;
+    label.BorderColor = 0;
+    label.WordWrap = true;
+}
+
+void addConnector(clsPrint& document, float x1, float y1, float x2, float y2, const StructureRequest& request)
+{
+    clsLineAttributes& line = document.Lines.Add(x1, y1, x2, y2, true);
+    line.Color = request.lineColor;
+    line.Size = 1;
+}
+
+} // namespace
+
+clsNodes WalkStructure(clsNodes& tree, const QString& startId, qint32 maxLevels)
+{
+    clsNodes display;
+    clsNodeAttributes* root = tree.Node(startId);
+    qint32 roots = 1;
+    if (!root) {
+        root = tree.Child(startId);
+        roots = tree.ChildCount(startId);
+        if (!root)
+            return display;
+    }
+    // A node met a second time (a parent id that points into its own
+    // subtree) is not entered again, so a damaged tree cannot loop.
+    QSet<QString> entered;
+    const auto append = [&display](const clsNodeAttributes& node, qint32 level) {
+        clsNodeAttributes& copy = display.Add(node.id, node.fid, node.order, node.Name, node.NameEn, node.VarCount);
+        copy.Level = level;
+        copy.Position = display.count();
+    };
+    for (qint32 k = 1; k <= roots; ++k) {
+        if (k > 1) {
+            root = tree.NextSibling(root->id);
+            if (!root)
+                break;
+        }
+        qint32 level = 1;
+        root->Level = level;
+        entered.insert(root->id);
+        append(*root, level);
+        clsNodeAttributes* current = root;
+        bool rootDone = false;
+        while (!rootDone) {
+            clsNodeAttributes* next = nullptr;
+            const bool atLimit = maxLevels >= 1 && level == maxLevels;
+            if (!atLimit && tree.ChildCount(current->id) > 0 && !entered.contains(tree.Child(current->id)->id)) {
+                next = tree.Child(current->id);
+                ++level;
+            } else if (current->id == root->id) {
+                rootDone = true;
+            } else {
+                // The next sibling, or the next sibling of the nearest
+                // ancestor below the root that has one.
+                while (!next && !rootDone) {
+                    next = tree.NextSibling(current->id);
+                    if (next)
+                        break;
+                    current = tree.Parent(current->id);
+                    if (!current) {
+                        rootDone = true;
+                        break;
+                    }
+                    --level;
+                    if (current->id == root->id)
+                        rootDone = true;
+                }
+            }
+            if (rootDone)
+                break;
+            current = next;
+            current->Level = level;
+            entered.insert(current->id);
+            append(*current, level);
+        }
+    }
+    return display;
+}
+
+void LayoutStructure(clsPrint& document, clsNodes& display, const StructureRequest& request)
+{
+    const float width = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
+    const float h = request.languageCode == 3 ? 2.0f * request.lineStep : request.lineStep;
+    const float lastRow = document.PrintableHeight() - document.TopMargin() - document.BottomMargin() - h;
+    std::vector<bool> continued{false, true}; // index 1..level; flag j: the ancestor at level j has a later sibling
+    float y = 0;
+    if (request.maxLevels != 0) {
+        const QString note = request.dialogLanguage == 2
+                                 ? QStringLiteral("(Begrenzt auf %1 Ebenen)").arg(request.maxLevels)
+                                 : QStringLiteral("(Limited to %1 Levels)").arg(request.maxLevels);
+        addStructureLabel(document, note, 0, y, width, y + h, request);
+        y += h;
+    }
+    for (qint32 i = 1; i <= display.count(); ++i) {
+        const clsNodeAttributes& node = display.Item(i);
+        const qint32 level = node.Level;
+        if (level > 1) {
+            continued.resize(static_cast<std::size_t>(level) + 1, false);
+            continued[static_cast<std::size_t>(level - 1)] = display.NextSibling(node.id) != nullptr;
+        }
+        y += h;
+        const float x = h * static_cast<float>(level);
+        if (level > 1) {
+            addConnector(document, x - h, y + h / 2, x, y + h / 2, request);
+            addConnector(document, x - h, y + h / 2, x - h, y - h / 2, request);
+            for (qint32 j = 1; j <= level - 2; ++j) {
+                if (continued[static_cast<std::size_t>(j)])
+                    addConnector(document, h * static_cast<float>(j), y + h / 2, h * static_cast<float>(j), y - h / 2,
+                                 request);
+            }
+        } else if (i > 1) {
+            addConnector(document, x, y + h / 2, x, y - h / 2, request);
+        }
+        addStructureLabel(document, captionOf(node, request), x, y, width, y + h, request);
+        if (y > lastRow) {
+            document.PageBreaks.Add();
+            y = 0;
+        }
+    }
+    document.Labels.Add(QString(), 0, 0, width, request.fontSize, false);
+}
+
+void AddStructure(const StructureRequest& request)
+{
+    try {
+        if (request.table.isEmpty()) {
+            ui::msgBox(byLanguage(request.dialogLanguage, QStringLiteral("Error"), QStringLiteral("Fehler")),
+                       ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+            return;
+        }
+        CVTYDBase reader;
+        if (reader.OpenDataBase(request.databaseFile) != readresult::Ok) {
+            ui::msgBox(byLanguage(request.dialogLanguage, QStringLiteral("Could not open database"),
+                                  QStringLiteral("Datenbank konnte nicht geöffnet werden")),
+                       ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+            return;
+        }
+        clsNodes tree;
+        readTree(reader, request, tree);
+        clsNodes display = WalkStructure(tree, request.startId, request.maxLevels);
+        if (display.count() == 0)
+            return;
+        LayoutStructure(PrintDocument(), display, request);
+    } catch (const ui::RuntimeError& e) {
+        if (e.number() != 1)
+            ShowErrorBox(QStringLiteral("AddStructure.frmReport"), e.number());
+    } catch (const dao::DaoError& e) {
+        ShowErrorBox(QStringLiteral("AddStructure.frmReport"), e.number());
+    }
+}
+
+} // namespace vty::printctl

@@ -1,0 +1,45 @@
+#pragma once
+// The structure reports: the tree of a study view or of a category table,
+// read through the report's reader, walked in preorder from a start item up
+// to a depth limit, and laid out on the print document as one label per
+// node, indented by level and joined by connector lines, with page breaks
+// where a page is full.
+
+#include "nodetree.h"
+
+#include <QString>
+
+namespace vty::printctl {
+
+class clsPrint;
+
+struct StructureRequest {
+    bool studyTree = false;    // the studies of a study view, else a category table
+    QString table;             // the suffix T of tkey_T
+    QString startId;           // the first selected item; "0" the whole tree
+    qint16 maxLevels = 0;      // 0: no limit
+    qint16 fontSize = 10;
+    QString fontName = QStringLiteral("Arial");
+    float lineStep = 5.0f;     // mm, font size / 2
+    qint32 lineColor = 0;
+    qint16 languageCode = 1;   // 1 original, 2 English, 3 both (two lines per node)
+    bool showVarCounts = false;
+    QString databaseFile;
+    qint32 dialogLanguage = 1; // 1 English, 2 German
+};
+
+// The nodes in print order, each a copy with its Level, walked from the
+// start id: the node of that id and its subtree, or, when no node has that
+// id, each of its children with its subtree. Nodes below maxLevels (when
+// not 0) are left out.
+clsNodes WalkStructure(clsNodes& tree, const QString& startId, qint32 maxLevels);
+
+// Lays the walked nodes out on the document (the level note first when
+// there is a limit, the spacer label last).
+void LayoutStructure(clsPrint& document, clsNodes& display, const StructureRequest& request);
+
+// The whole structure report into PrintDocument(); handles its own errors
+// (the error box of "AddStructure.frmReport"; Escape ends it silently).
+void AddStructure(const StructureRequest& request);
+
+} // namespace vty::printctl

@@ -1,0 +1,23 @@
+#pragma once
+// The tables a report can be made from, as the report dialog lists them:
+// the study views of a codebook (the tree types marked as study trees in
+// its options, or the one view "Study" of a codebook without options) and
+// its category tables (the suffixes of its trel_Variable tables).
+
+#include <QStringList>
+
+namespace vty::dao {
+class Database;
+}
+
+namespace vty::printctl {
+
+QStringList studyViews(dao::Database& database);
+QStringList categoryTables(dao::Database& database);
+
+// The list a report type of the dialog (option index 0..10) chooses from:
+// the study views for single and several studies, study descriptions and
+// the study structure, the category tables for every other type.
+bool usesStudyViews(int dialogIndex);
+
+} // namespace vty::printctl

@@ -1,0 +1,322 @@
+// The blocks of stored analysis tables and graphs: what a stored string
+// becomes on the document (title block, cells, colours, widths,
+// alignments, picture and explanation), and that a damaged string adds
+// nothing and says so once.
+
+#include "analysisblocks.h"
+#include "reporttestsupport.h"
+
+#include "graphstring.h"
+
+#include <QImage>
+
+using namespace vty;
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+constexpr qint32 kHeader = 100;
+constexpr qint32 kBody = 200;
+constexpr qint32 kAlternate = 300;
+
+AnalysisTableOptions tableOptions()
+{
+    AnalysisTableOptions o;
+    o.headerColor = kHeader;
+    o.bodyColor = kBody;
+    o.alternateColor = kAlternate;
+    o.titleVarname = false;
+    return o;
+}
+
+// A crosstab of 4 columns and 4 rows: two header rows and columns.
+QString crosstab(const char* display, const char* count)
+{
+    return QStringLiteral("\"S1, a by b\";Xtab;%1;%2;4;4;"
+                          "\"\";\"Wert\";\"X\";\"9\";"
+                          "\"Geschlecht\";\"Label\";\"ja\";\"X\";"
+                          "\"\";\"Mann\";\"X\";\"5\";"
+                          "\"\";\"Frau\";\"3\";\"4\";;"
+                          "<TableEnd>4;4;1000;1000;1000;1000;240;240;240;240;"
+                          "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;")
+        .arg(QString::fromLatin1(display), QString::fromLatin1(count));
+}
+
+// A frequency table of 3 columns and 3 rows with its layout.
+QString frequency(const QString& layout = QStringLiteral("3;3;1000;1000;1000;240;240;240;"
+                                                         "0;0;0;0;0;0;0;0;0;0;0;0;"))
+{
+    return QStringLiteral("\"S1, a: Alter\";Freq;;;3;3;\"Wert\";\"1\";\"Summe\";\"Label\";\"X\";\"\";"
+                          "\"Anzahl\";\"X\";\"7\";wgt;<TableEnd>")
+           + layout;
+}
+
+class AnalysisTableTest : public ReportTest {
+protected:
+    const clsTableAttributes& titleBlock() const { return PrintDocument().Tables.Item(1); }
+    const clsTableAttributes& table() const { return PrintDocument().Tables.Item(2); }
+};
+
+TEST_F(AnalysisTableTest, TheSubtitleOfACrosstabNamesItsDisplayAndCounts)
+{
+    struct Case {
+        const char* display;
+        const char* count;
+        qint32 language;
+        const char* subtitle;
+    };
+    const Case cases[] = {
+        {"S", "NFirst", 1, "Absolute Values (Column Percent)"},
+        {"S", "N", 1, "Column Percent (Absolute Values)"},
+        {"A", "NFirst", 1, "Absolute Values"},
+        {"A", "N", 1, "Absolute Values"},
+        {"Z", "", 1, "Row Percent"},
+        {"G", "N", 2, "Gesamtprozente (absolute Werte)"},
+        {"S", "NFirst", 2, "absolute Werte (Spaltenprozente)"},
+    };
+    for (const Case& c : cases) {
+        NewPrintJob();
+        AnalysisTableOptions o = tableOptions();
+        o.dialogLanguage = c.language;
+        AddTable(crosstab(c.display, c.count), o);
+        ASSERT_EQ(PrintDocument().Tables.count(), 2) << c.display << c.count;
+        EXPECT_EQ(titleBlock().TextArray.at(1, 1), QStringLiteral("S1, a by b"));
+        EXPECT_EQ(titleBlock().TextArray.at(1, 2), QString::fromUtf8(c.subtitle)) << c.display << c.count;
+    }
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(AnalysisTableTest, WeightAndVariableNamesInTheSubtitle)
+{
+    AnalysisTableOptions o = tableOptions();
+    o.showTitle = false;
+    AddTable(frequency(), o);
+    EXPECT_EQ(titleBlock().TextArray.at(1, 1), QString());
+    EXPECT_EQ(titleBlock().TextArray.at(1, 2), QStringLiteral("weighted by wgt"));
+
+    NewPrintJob();
+    o.titleVarname = true;
+    o.dialogLanguage = 2;
+    AddTable(frequency(), o);
+    EXPECT_EQ(titleBlock().TextArray.at(1, 2), QStringLiteral("a, gewichtet nach wgt"));
+
+    NewPrintJob();
+    o = tableOptions();
+    o.titleVarname = true;
+    AddTable(crosstab("S", ""), o);
+    // Column 2 of row 1 "by" column 1 of row 2, then the display.
+    EXPECT_EQ(titleBlock().TextArray.at(1, 2), QStringLiteral("Geschlecht by Wert, Column Percent"));
+
+    // The title block of a table without title, weight or display.
+    NewPrintJob();
+    o = tableOptions();
+    o.showTitle = false;
+    AddTable(QStringLiteral("\"t\";Desc;;;1;1;\"x\";;<TableEnd>"), o);
+    EXPECT_EQ(titleBlock().TextArray.at(1, 1), QString());
+    EXPECT_EQ(titleBlock().TextArray.at(1, 2), QString());
+}
+
+TEST_F(AnalysisTableTest, MissingMarksCellColoursAndAlternateRows)
+{
+    AnalysisTableOptions o = tableOptions();
+    o.missingSymbol = QStringLiteral("M");
+    AddTable(frequency(), o);
+    // Column 3 carries the missing mark; an X elsewhere stays.
+    EXPECT_EQ(table().TextArray.at(3, 2), QStringLiteral("M"));
+    EXPECT_EQ(table().TextArray.at(2, 2), QStringLiteral("X"));
+    EXPECT_EQ(table().TextArray.at(4, 1), QStringLiteral("1,0,100,0,2,0,100,0,3,0,100,0,"));
+    EXPECT_EQ(table().TextArray.at(4, 3), QStringLiteral("1,0,100,0,2,0,200,0,3,0,200,0,"));
+
+    NewPrintJob();
+    o.alternateRows = true;
+    AddTable(frequency(), o);
+    EXPECT_EQ(table().TextArray.at(4, 1), QStringLiteral("1,0,100,0,2,0,100,0,3,0,100,0,"));
+    EXPECT_EQ(table().TextArray.at(4, 2), QStringLiteral("1,0,300,0,2,0,300,0,3,0,300,0,"));
+    EXPECT_EQ(table().TextArray.at(4, 3), QStringLiteral("1,0,100,0,2,0,200,0,3,0,200,0,"));
+    EXPECT_TRUE(table().AlternateRowColors);
+
+    NewPrintJob();
+    AddTable(crosstab("A", ""), o);
+    // Crosstab: row 3 and column 3 carry missing marks; the first two rows
+    // take the alternate colour, the label columns alternate from row 3 on.
+    EXPECT_EQ(table().TextArray.at(1, 3), QStringLiteral("M"));
+    EXPECT_EQ(table().TextArray.at(3, 3), QStringLiteral("M"));
+    EXPECT_EQ(table().TextArray.at(2, 4), QStringLiteral("X"));
+    EXPECT_EQ(table().TextArray.at(5, 1), QStringLiteral("1,0,300,0,2,0,300,0,3,0,300,0,4,0,300,0,"));
+    EXPECT_EQ(table().TextArray.at(5, 2), QStringLiteral("1,0,300,0,2,0,300,0,3,0,300,0,4,0,300,0,"));
+    EXPECT_EQ(table().TextArray.at(5, 3), QStringLiteral("1,0,100,0,2,0,100,0,3,0,200,0,4,0,200,0,"));
+    EXPECT_EQ(table().TextArray.at(5, 4), QStringLiteral("1,0,300,0,2,0,300,0,3,0,300,0,4,0,300,0,"));
+    EXPECT_TRUE(table().SecondRowIsTitle);
+}
+
+TEST_F(AnalysisTableTest, ColumnWidthsAndAlignmentsFromTheLayout)
+{
+    // Widths 1000 twips at font size 10 and zoom 1: 1000 / 46 mm; a sum
+    // column 1.3 times that; column alignments 0 left, 4 centre, and from
+    // the third column on right (frequency tables).
+    AddTable(QStringLiteral("\"S1, a: Alter\";Freq;;;3;2;\"Wert\";\"1\";\"N Summe\";\"\";\"Anzahl\";\"7\";;<TableEnd>"
+                            "3;2;1000;1000;1000;240;240;0;0;0;0;0;0;0;4;0;"),
+            tableOptions());
+    const clsColumns& columns = table().Columns;
+    ASSERT_EQ(columns.count(), 4);
+    EXPECT_NEAR(columns.Item(1).ColumnWidth, 1000.0 / 46, 1e-3);
+    EXPECT_NEAR(columns.Item(2).ColumnWidth, 1000.0 / 46 * 1.3, 1e-3);
+    EXPECT_EQ(columns.Item(1).BodyAlign, 32);      // left top
+    EXPECT_EQ(columns.Item(2).TitleAlign, 1);       // centre
+    EXPECT_EQ(columns.Item(2).BodyAlign, 1 | 4 | 32);
+    EXPECT_EQ(columns.Item(3).TitleAlign, 2);       // right
+    EXPECT_EQ(columns.Item(3).BodyAlign, 2 | 32);
+    EXPECT_FLOAT_EQ(columns.Item(4).ColumnWidth, 0);
+    EXPECT_EQ(table().AlignArray.columns(), 3); // the layout fits the table
+
+    // A layout of other dimensions still gives widths, but no cell alignments.
+    NewPrintJob();
+    AddTable(frequency(QStringLiteral("4;2;2000;2000;2000;2000;240;240;0;0;0;0;0;0;0;0;0;0;0;0;")), tableOptions());
+    EXPECT_NEAR(table().Columns.Item(1).ColumnWidth, 2000.0 / 46, 1e-3);
+    EXPECT_TRUE(table().AlignArray.isEmpty());
+
+    // The table zoom scales fonts and row heights.
+    NewPrintJob();
+    AnalysisTableOptions zoomed = tableOptions();
+    zoomed.tableZoom = 2;
+    AddTable(frequency(), zoomed);
+    EXPECT_FLOAT_EQ(table().BodyFontSize, 20);
+    EXPECT_FLOAT_EQ(table().BodyHeight, 12);
+    EXPECT_NEAR(table().Columns.Item(1).ColumnWidth, 1000.0 / 46 * 2, 1e-3);
+}
+
+TEST_F(AnalysisTableTest, ATableWithoutLayoutGetsColumnsByItsFirstRow)
+{
+    AddTable(frequency(QString()), tableOptions());
+    ASSERT_EQ(PrintDocument().Tables.count(), 2);
+    const clsColumns& columns = table().Columns;
+    ASSERT_EQ(columns.count(), 4);
+    EXPECT_FLOAT_EQ(columns.Item(1).ColumnWidth, 20);
+    EXPECT_EQ(columns.Item(1).TitleAlign, 0); // "Wert" is no number: left
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(AnalysisTableTest, ADamagedStringAddsNothing)
+{
+    struct Case {
+        QString text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;"), "Error"},                          // no <TableEnd>
+        {QStringLiteral("Fehler<TableEnd>"), "Error"},                                   // a failed result
+        {QStringLiteral("\"S1\";Freq;;;2;2;\"a\";\"b\";<TableEnd>"), "Error"},           // fewer cells than 2 x 2
+        {QStringLiteral("\"S1\";Freq;;;x;2;<TableEnd>"), "Error"},                       // a count that is no number
+        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;<TableEnd>1;1;x;"), "Fehler bei: AddTable.frmReport"},
+    };
+    for (const Case& c : cases) {
+        m_boxes.clear();
+        NewPrintJob();
+        AddTable(c.text, tableOptions());
+        EXPECT_EQ(PrintDocument().PrintQueue().count(), 0) << c.text.toStdString();
+        ASSERT_EQ(m_boxes.boxes().size(), 1) << c.text.toStdString();
+        EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QString::fromLatin1(c.message))) << c.text.toStdString();
+    }
+    // Variable names asked for, but the title has no ":" to end the name.
+    m_boxes.clear();
+    NewPrintJob();
+    AnalysisTableOptions o = tableOptions();
+    o.titleVarname = true;
+    AddTable(QStringLiteral("\"S1 Alter\";Freq;;;1;1;\"x\";;<TableEnd>"), o);
+    EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Fehler bei: AddTable.frmReport")));
+}
+
+// ---- graphs -----------------------------------------------------------------
+
+QByteArray jpeg()
+{
+    QImage chart(40, 20, QImage::Format_RGB32);
+    chart.fill(Qt::darkBlue);
+    return resultstrings::writeGraphString(chart).value;
+}
+
+QByteArray graph(const QString& layout) { return jpeg() + QByteArray("<GraphEnd>") + layout.toUtf8(); }
+
+class AnalysisGraphTest : public ReportTest {};
+
+TEST_F(AnalysisGraphTest, TitlePictureAndExplanation)
+{
+    AnalysisGraphOptions o;
+    o.zoom = 2;
+    o.left = 35;
+    AddGraph(graph(QStringLiteral("\"Alter\";9000;6000;\"1 = ja\";")), o);
+    const clsPrint& d = PrintDocument();
+    ASSERT_EQ(d.PrintQueue().count(), 3);
+    const clsTableAttributes& title = d.Tables.Item(1);
+    EXPECT_EQ(title.TextArray.at(1, 1), QStringLiteral("Alter"));
+    EXPECT_FLOAT_EQ(title.Left, 35);
+    EXPECT_FLOAT_EQ(title.TitleFontSize, 20);
+    EXPECT_FLOAT_EQ(title.BodyHeight, 20);
+    EXPECT_TRUE(title.KeepWithFollowing);
+    EXPECT_FLOAT_EQ(title.Columns.Item(1).ColumnWidth, d.PrintableWidth() - d.LeftMargin() - d.RightMargin() - 35);
+    EXPECT_EQ(title.Columns.Item(1).BodyAlign, 288);
+    const clsImageAttributes& image = d.Images.Item(1);
+    EXPECT_FLOAT_EQ(image.Left, 35);
+    EXPECT_FLOAT_EQ(*image.Width, 180); // 9000 x 2 / 100
+    EXPECT_FLOAT_EQ(*image.Height, 120);
+    EXPECT_FALSE(image.Line);
+    const clsTableAttributes& explanation = d.Tables.Item(2);
+    EXPECT_EQ(explanation.TextArray.at(1, 1), QStringLiteral("1 = ja"));
+    EXPECT_FLOAT_EQ(explanation.Left, 25); // whatever the block's offset
+    EXPECT_FLOAT_EQ(explanation.BodyFontSize, 10);
+    EXPECT_FLOAT_EQ(explanation.BodyHeight, 5);
+    EXPECT_TRUE(explanation.SupportsLineBreaks);
+    EXPECT_FALSE(explanation.KeepWithFollowing);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(AnalysisGraphTest, WithoutExplanationOrLayout)
+{
+    AnalysisGraphOptions o;
+    o.keepTitleWithGraph = false;
+    AddGraph(graph(QStringLiteral("\"Alter\";9000;6000;\"\";")), o);
+    EXPECT_EQ(PrintDocument().PrintQueue().count(), 2);
+    EXPECT_FALSE(PrintDocument().Tables.Item(1).KeepWithFollowing);
+    EXPECT_FLOAT_EQ(*PrintDocument().Images.Item(1).Width, 90);
+
+    NewPrintJob();
+    AddGraph(graph(QString()), o);
+    ASSERT_EQ(PrintDocument().PrintQueue().count(), 2);
+    EXPECT_EQ(PrintDocument().Tables.Item(1).TextArray.at(1, 1), QString());
+    EXPECT_FLOAT_EQ(*PrintDocument().Images.Item(1).Width, 0);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(AnalysisGraphTest, AGraphThatCannotBeShownAddsNothing)
+{
+    struct Case {
+        QByteArray text;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {jpeg(), {QStringLiteral("Error")}},                                           // no <GraphEnd>
+        {QByteArray("Fehler<GraphEnd>\"t\";1;1;\"\";"), {QStringLiteral("Error"), QStringLiteral("Error")}},
+        {QByteArray("Fehler<GraphEnd>"), {QStringLiteral("Error")}},
+    };
+    for (const Case& c : cases) {
+        m_boxes.clear();
+        NewPrintJob();
+        AddGraph(c.text, AnalysisGraphOptions{});
+        EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
+        EXPECT_EQ(boxTexts(), c.boxes);
+    }
+    for (const QByteArray& broken : {graph(QStringLiteral("\"t\";wide;6000;\"\";")),
+                                     QByteArray("no picture<GraphEnd>\"t\";10;10;\"\";")}) {
+        m_boxes.clear();
+        NewPrintJob();
+        AddGraph(broken, AnalysisGraphOptions{});
+        EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
+        ASSERT_EQ(m_boxes.boxes().size(), 1);
+        EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Fehler bei: AddGraph.frmReport")));
+    }
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+// CreateReport on the fixture codebook: the selection check and the early
+// exits with their messages, the Escape abort and the error path (the result
+// False and the codebook unchanged byte for byte), the variable range, the
+// order of several studies, show cards inline and side by side, and the
+// contents with the pages their entries fall on.
+
+#include "reporttestsupport.h"
+
+#include "paginator.h"
+
+#include "dao.h"
+#include "testenv.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace vty;
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    return vty::test::readFile(path);
+}
+
+// The tables of the document whose second row begins with ‹name›: the
+// record tables of that variable.
+qint32 recordTablesOf(const QString& nameCell)
+{
+    const clsPrint& d = PrintDocument();
+    qint32 count = 0;
+    for (qint32 i = 1; i <= d.Tables.count(); ++i) {
+        const clsTableAttributes& t = d.Tables.Item(i);
+        if (t.TextArray.rows() >= 2 && t.TextArray.at(1, 2) == nameCell)
+            ++count;
+    }
+    return count;
+}
+
+QStringList markCaptions()
+{
+    QStringList captions;
+    for (qint32 i = 1; i <= PrintDocument().PageMarks.count(); ++i)
+        captions << PrintDocument().PageMarks.Item(i).Caption;
+    return captions;
+}
+
+// A copy of the fixture codebook in a folder of its own, for changes.
+ReportFixture changedFixture(const QString& name, const std::function<void(dao::Database&)>& change)
+{
+    ReportFixture copy = writeReportFixture(name);
+    auto db = dao::DBEngine::instance().openDatabase(copy.codebook);
+    change(*db);
+    db->close();
+    return copy;
+}
+
+class CreateReportTest : public ReportTest {};
+
+TEST_F(CreateReportTest, SelectionIsNeededForStudyNodeAndDescriptionTypes)
+{
+    for (qint16 type : {1, 2, 3, 4, 6, 7}) {
+        m_boxes.clear();
+        ReportParameters p = parameters(type);
+        p.databaseFile = QStringLiteral("/no/such/codebook.trvx"); // never opened
+        EXPECT_FALSE(CreateReport(p)) << type;
+        ASSERT_EQ(m_boxes.boxes().size(), 1) << type;
+        EXPECT_EQ(m_boxes.boxes().front().text, QStringLiteral("Please Select an Item!"));
+    }
+    setDialogLanguage(2);
+    m_boxes.clear();
+    ReportParameters german = parameters(reporttype::SingleStudy);
+    german.dialogLanguage = 2;
+    EXPECT_FALSE(CreateReport(german));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Bitte einen Eintrag auswählen!")});
+}
+
+TEST_F(CreateReportTest, DescriptionRawStringAndStructureTypesRunWithoutSelection)
+{
+    ReportParameters database = parameters(reporttype::DatabaseDescription);
+    EXPECT_TRUE(CreateReport(database));
+    ReportParameters structure = parameters(reporttype::Structure, {}, QStringLiteral("Topic"));
+    EXPECT_TRUE(CreateReport(structure));
+    ReportParameters studies = parameters(reporttype::Structure, QStringLiteral("@"));
+    studies.studyStructure = true;
+    EXPECT_TRUE(CreateReport(studies));
+    // The whole study tree from "0": the group and its three studies.
+    EXPECT_EQ(PrintDocument().LabelsEx.count(), 4 + 1); // four nodes and the contents' "2222"
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
+{
+    struct Case {
+        qint16 type;
+        QString studies;
+        QString table;
+        QString database;
+        QString message;
+    };
+    const Case cases[] = {
+        {reporttype::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QStringLiteral("/no/such/file.trvx"),
+         QStringLiteral("Could not open database")},
+        {reporttype::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Nothing"), {}, QStringLiteral("No studies in database")},
+        {reporttype::SeveralNodes, QStringLiteral("@1@"), QStringLiteral("Study"), {},
+         QStringLiteral("No nodes in database or incorrect table name")},
+        // The group "1" has no variables of its own.
+        {reporttype::SingleStudy, QStringLiteral("@1@"), QStringLiteral("Study"), {}, QStringLiteral("No records found")},
+    };
+    for (const Case& c : cases) {
+        m_boxes.clear();
+        ReportParameters p = parameters(c.type, c.studies, c.table);
+        if (!c.database.isEmpty())
+            p.databaseFile = c.database;
+        EXPECT_FALSE(CreateReport(p)) << c.message.toStdString();
+        ASSERT_FALSE(m_boxes.boxes().isEmpty()) << c.message.toStdString();
+        EXPECT_EQ(m_boxes.boxes().last().text, c.message);
+        EXPECT_EQ(m_boxes.boxes().last().title, QStringLiteral("Folivo13"));
+    }
+}
+
+TEST_F(CreateReportTest, EscapeStopsTheReportWithoutAMessageAndLeavesTheCodebookAsItWas)
+{
+    const QByteArray before = fileBytes(fixture().codebook);
+    for (qint16 type : {reporttype::SingleStudy, reporttype::SeveralStudies, reporttype::SeveralNodes}) {
+        const QString selection = type == reporttype::SeveralNodes ? QStringLiteral("@1@2@") : QStringLiteral("@S1@S2@S3@");
+        ReportParameters p = parameters(type, selection, type == reporttype::SeveralNodes ? QStringLiteral("Topic")
+                                                                                         : QStringLiteral("Study"));
+        EscapeAfter escape(2);
+        EXPECT_FALSE(CreateReport(p, escape)) << type;
+        EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        // The first record is in, the second never started.
+        EXPECT_GT(PrintDocument().Tables.count(), 0);
+        ASSERT_FALSE(escape.bar.isEmpty());
+        EXPECT_TRUE(escape.bar.last().isEmpty()) << "the status bar is cleared on every way out";
+    }
+    EXPECT_EQ(fileBytes(fixture().codebook), before);
+}
+
+TEST_F(CreateReportTest, AnErrorShowsTheErrorBoxOfCreateReportAndLeavesTheCodebookAsItWas)
+{
+    const ReportFixture broken = changedFixture(QStringLiteral("brokencard"), [](dao::Database&) {});
+    vty::test::writeFile(broken.folder + QStringLiteral("/S1/card.png"), QByteArray("no picture"));
+    const QByteArray before = fileBytes(broken.codebook);
+    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@S2@"));
+    p.databaseFile = broken.codebook;
+    EXPECT_FALSE(CreateReport(p));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    const ui::MessageBoxRequest& box = m_boxes.boxes().front();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Fehler bei: CreateReport.frmReport\r\nFehlernummer: 481\r\n")))
+        << box.text.toStdString();
+    EXPECT_EQ(box.icon, ui::Icon::Critical);
+    EXPECT_EQ(fileBytes(broken.codebook), before);
+    // The work table lived only in the report's connection.
+    auto db = dao::DBEngine::instance().openDatabase(broken.codebook, false, true);
+    EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("tmp")));
+}
+
+TEST_F(CreateReportTest, AUserTableNamedTmpIsNeverTouched)
+{
+    const ReportFixture withTmp = changedFixture(QStringLiteral("usertmp"), [](dao::Database& db) {
+        db.execute(QStringLiteral("CREATE TABLE tmp (note TEXT)"));
+        db.execute(QStringLiteral("INSERT INTO tmp VALUES ('mine')"));
+    });
+    const QByteArray before = fileBytes(withTmp.codebook);
+    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
+    p.databaseFile = withTmp.codebook;
+    EXPECT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fileBytes(withTmp.codebook), before);
+    auto db = dao::DBEngine::instance().openDatabase(withTmp.codebook, false, true);
+    auto rows = db->openRecordset(QStringLiteral("SELECT note FROM tmp"), dao::dbOpenSnapshot);
+    ASSERT_EQ(rows->recordCount(), 1);
+    EXPECT_EQ(rows->value(0).toString(), QStringLiteral("mine"));
+}
+
+TEST_F(CreateReportTest, SeveralStudiesPrintEachVariableOnceInTheFirstStudysOrder)
+{
+    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
+    p.repeatHeader = false;
+    ASSERT_TRUE(CreateReport(p));
+    // Name cells in print order: S1's order (a, b, c) with the same names of
+    // S2 before S1 (study numbers descending, "A" counting as "a"), then the
+    // names S1 lacks, study by study descending.
+    QStringList names;
+    const clsPrint& d = PrintDocument();
+    for (qint32 i = 1; i <= d.Tables.count(); ++i) {
+        const CellArray& cells = d.Tables.Item(i).TextArray;
+        if (cells.rows() == 2 && cells.at(1, 2).contains(QLatin1String("\r\n")))
+            names << QString(cells.at(1, 2)).replace(QLatin1String("\r\n"), QLatin1String("/"));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A/S2"), QStringLiteral("a/S1"), QStringLiteral("b/S2"),
+                                  QStringLiteral("b/S1"), QStringLiteral("c/S1"), QStringLiteral("x/S3"),
+                                  QStringLiteral("y/S3"), QStringLiteral("x/S2")}));
+}
+
+TEST_F(CreateReportTest, TheVariableRangeOfASingleStudy)
+{
+    struct Case {
+        QString start, end;
+        bool complete;
+        QStringList printed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("b"), QStringLiteral("c"), false, {QStringLiteral("b")}},
+        {QString(), QStringLiteral("c"), false, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("b"), QStringLiteral("b"), false, {}},
+        {QStringLiteral("nosuch"), QString(), false, {}},
+        {QStringLiteral("b"), QStringLiteral("c"), true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+    };
+    for (const Case& c : cases) {
+        ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+        p.startVar = c.start;
+        p.endVar = c.end;
+        p.tocComplete = c.complete;
+        ASSERT_TRUE(CreateReport(p));
+        QStringList printed;
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            if (recordTablesOf(name) > 0)
+                printed << name;
+        EXPECT_EQ(printed, c.printed) << c.start.toStdString() << "-" << c.end.toStdString();
+        const bool hidden = markCaptions().contains(QStringLiteral("Hide3"));
+        EXPECT_EQ(hidden, c.complete);
+    }
+}
+
+TEST_F(CreateReportTest, AStartVariableLeftInTheDialogDoesNotEmptyOtherReportTypes)
+{
+    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@"));
+    p.startVar = QStringLiteral("b");
+    p.endVar = QStringLiteral("c");
+    ASSERT_TRUE(CreateReport(p));
+    EXPECT_EQ(recordTablesOf(QStringLiteral("a\r\nS1")), 1);
+    EXPECT_EQ(recordTablesOf(QStringLiteral("c\r\nS1")), 1);
+}
+
+TEST_F(CreateReportTest, ShowCardsSideBySideAreShrunkIntoHalfTheTextColumn)
+{
+    // Landscape A4 with margins that leave a text width of 190 mm: each
+    // card may be (190 - 25) / 2 = 82.5 mm wide.
+    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    p.contentLanguage = contentlanguage::Both;
+    p.orientation = 1;
+    p.marginLeft = 53;
+    p.marginRight = 54;
+    p.variable = QStringLiteral("a");
+    ASSERT_TRUE(CreateReport(p));
+    const clsPrint& d = PrintDocument();
+    ASSERT_EQ(d.Images.count(), 2);
+    const clsImageAttributes& english = d.Images.Item(1);
+    const clsImageAttributes& main = d.Images.Item(2);
+    // The English card, 300 x 150 pixels at zoom 0.6 and 15 twips a pixel.
+    EXPECT_FLOAT_EQ(english.Left, 25);
+    EXPECT_FLOAT_EQ(english.Top, 0);
+    EXPECT_NEAR(*english.Width, 300 * 0.6 * 15 / 56.7, 1e-3);
+    EXPECT_NEAR(*english.Height, 150 * 0.6 * 15 / 56.7, 1e-3);
+    // The main card, 600 x 400 pixels = 95.238 mm, shrunk by 82.5 / 95.238 x 0.98.
+    EXPECT_FLOAT_EQ(main.Left, 82.5f + 25);
+    EXPECT_NEAR(main.Top, -*english.Height, 1e-4);
+    EXPECT_NEAR(*main.Width, 80.85, 1e-3);
+    EXPECT_NEAR(*main.Height, 53.9, 1e-3);
+    EXPECT_TRUE(main.Line);
+}
+
+TEST_F(CreateReportTest, ShowCardsInTheAppendixOncePerPairWithContentsLines)
+{
+    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    p.showCardsAppendix = true;
+    ASSERT_TRUE(CreateReport(p));
+    const clsPrint& d = PrintDocument();
+    // a and b share their card (one language: the main card only): one
+    // entry, one picture; the other image is the stored graph of c.
+    ASSERT_EQ(d.Images.count(), 2);
+    EXPECT_TRUE(markCaptions().contains(QStringLiteral("PMSC")));
+    EXPECT_TRUE(markCaptions().contains(QStringLiteral("PMSC2")));
+    EXPECT_FALSE(markCaptions().contains(QStringLiteral("PMSC3")));
+    bool titled = false;
+    for (qint32 i = 1; i <= d.Tables.count(); ++i)
+        titled = titled || d.Tables.Item(i).TextArray.at(2, 1) == QStringLiteral("ShowCard for a, b");
+    EXPECT_TRUE(titled);
+}
+
+TEST_F(CreateReportTest, ShowCardNamesCannotLeaveTheCodebooksFolder)
+{
+    const ReportFixture outside = changedFixture(QStringLiteral("outsidecard"), [](dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_FileNameShowCard = '../../secret.png' WHERE id_VarName = 'a'"));
+    });
+    vty::test::writeFile(QFileInfo(outside.folder).absolutePath() + QStringLiteral("/secret.png"),
+                         fileBytes(outside.folder + QStringLiteral("/S1/card.png")));
+    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    p.databaseFile = outside.codebook;
+    p.variable = QStringLiteral("a");
+    ASSERT_TRUE(CreateReport(p));
+    EXPECT_EQ(PrintDocument().Images.count(), 0);
+}
+
+TEST_F(CreateReportTest, TheContentsShowThePagesTheirEntriesFallOn)
+{
+    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ASSERT_TRUE(CreateReport(p));
+    PaginationContext context;
+    const PageArray pages = Paginate(PrintDocument(), context);
+    ASSERT_TRUE(pages.succeeded);
+    // A page break before every variable: a on page 1, b on 2, c on 3 (its
+    // stored table and graph fit there); the contents on page 4.
+    EXPECT_EQ(pages.count(), 4);
+    EXPECT_EQ(pages.marks.resolve(QStringLiteral("&[PM1]"), PrintDocument().PageNumber()), QStringLiteral("1"));
+    EXPECT_EQ(pages.marks.resolve(QStringLiteral("&[PM2]"), PrintDocument().PageNumber()), QStringLiteral("2"));
+    EXPECT_EQ(pages.marks.resolve(QStringLiteral("&[PM3]"), PrintDocument().PageNumber()), QStringLiteral("3"));
+
+    // Counting from 5: the marks print the numbers the pages bear.
+    p.startPageNo = QStringLiteral("5");
+    ASSERT_TRUE(CreateReport(p));
+    const PageArray numbered = Paginate(PrintDocument(), context);
+    EXPECT_EQ(numbered.marks.resolve(QStringLiteral("&[PM3]"), PrintDocument().PageNumber()), QStringLiteral("7"));
+}
+
+TEST_F(CreateReportTest, ProgressTextsAndTheirLanguage)
+{
+    EscapeAfter never(1000);
+    ReportParameters p = parameters(reporttype::SeveralNodes, QStringLiteral("@2@3@"), QStringLiteral("Topic"));
+    ASSERT_TRUE(CreateReport(p, never));
+    EXPECT_TRUE(never.labels.contains(QStringLiteral("2 of 2")));
+    EXPECT_TRUE(never.bar.contains(QStringLiteral("Making 1 of 2")));
+    EXPECT_TRUE(never.bar.contains(QStringLiteral("Making 1 / 2")));
+    EXPECT_TRUE(never.labels.contains(QStringLiteral("2 / 1")));
+    EXPECT_EQ(never.bar.last(), QString());
+
+    EscapeAfter german(1000);
+    ReportParameters structure = parameters(reporttype::Structure, {}, QStringLiteral("Topic"));
+    structure.dialogLanguage = 2;
+    ASSERT_TRUE(CreateReport(structure, german));
+    EXPECT_TRUE(german.labels.contains(QStringLiteral(" Struktur")));
+    EXPECT_TRUE(german.bar.contains(QStringLiteral("Erstelle Struktur")));
+}
+
+TEST_F(CreateReportTest, ACategoryIdThatIsNoNumberIsATypeMismatch)
+{
+    ReportParameters p = parameters(reporttype::Structure, QStringLiteral("@x1 Politik@"), QStringLiteral("Topic"));
+    EXPECT_FALSE(CreateReport(p));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 13")));
+}
+
+TEST_F(CreateReportTest, TableNamesFromTheDialogMustExistInTheCodebook)
+{
+    const QByteArray before = fileBytes(fixture().codebook);
+    ReportParameters p = parameters(reporttype::StudyDescription, QStringLiteral("@S1@"),
+                                    QStringLiteral("Study WHERE 1=1; DROP TABLE tkey_Variable"));
+    EXPECT_FALSE(CreateReport(p));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("CreateReport.frmReport")));
+    ReportParameters quoted = parameters(reporttype::SingleStudy, QStringLiteral("@S1' OR '1'='1@"));
+    m_boxes.clear();
+    EXPECT_FALSE(CreateReport(quoted));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("No records found")});
+    EXPECT_EQ(fileBytes(fixture().codebook), before);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The page frame of the reports: the heading texts of every report type in
+// both dialog languages, the heading lines of each type, the places of date
+// and page number, the logo, and the user's own titles.
+
+#include "reportframe.h"
+#include "reporttestsupport.h"
+
+#include "testenv.h"
+
+#include <QImage>
+
+using namespace vty;
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+QString headingOf(qint16 type, qint32 dialogLanguage, qint16 contentLanguage)
+{
+    ReportParameters p;
+    p.reportType = type;
+    p.dialogLanguage = dialogLanguage;
+    p.contentLanguage = contentLanguage;
+    return ReportHeadingText(p, QStringLiteral("Themen"), QStringLiteral("Topics"));
+}
+
+TEST(ReportHeading, EveryTypeInBothDialogLanguages)
+{
+    struct Case {
+        qint16 type;
+        const char* english;
+        const char* german;
+    };
+    // Content language 1 (original): the note "(Original Language)".
+    const Case cases[] = {
+        {1, "Variables in Study (Original Language)", "Variablen in Studie (Originalsprache)"},
+        {2, "Variables in Study (Original Language)", "Variablen in Studie (Originalsprache)"},
+        // The node and category titles name the tree in English in both.
+        {3, "Variables in Topics (Original Language)", "Variablen in Topics (Originalsprache)"},
+        {4, "Variables in Topics (Original Language)", "Variablen in Topics (Originalsprache)"},
+        {5, "Database Description (Original Language)", "Datenbank Beschreibung (Originalsprache)"},
+        {6, "Study Description (Original Language)", "Studienbeschreibung (Originalsprache)"},
+        {7, "Description of Topics (Original Language)", "Beschreibung von Topics (Originalsprache)"},
+        {8, "Analysis Table ", "Analyse-Tabelle"},
+        {9, "Analysis Graph ", "Analyse-Grafik"},
+        // The structure names the tree in the dialog's language.
+        {10, "Topics (Original Language)", "Themen (Originalsprache)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(headingOf(c.type, 1, 1), QString::fromUtf8(c.english)) << c.type;
+        EXPECT_EQ(headingOf(c.type, 2, 1), QString::fromUtf8(c.german)) << c.type;
+    }
+}
+
+TEST(ReportHeading, TheLanguageNoteAndTheUsersOwnTitle)
+{
+    EXPECT_EQ(headingOf(1, 1, 2), QStringLiteral("Variables in Study (English Language)"));
+    EXPECT_EQ(headingOf(1, 1, 3), QStringLiteral("Variables in Study (English and Original Language)"));
+    EXPECT_EQ(headingOf(1, 1, 0), QStringLiteral("Variables in Study "));
+    EXPECT_EQ(headingOf(5, 2, 2), QStringLiteral("Datenbank Beschreibung (Englische Sprache)"));
+    EXPECT_EQ(headingOf(6, 2, 3), QStringLiteral("Studienbeschreibung (Englische und Originalsprache)"));
+    EXPECT_EQ(headingOf(8, 1, 3), QStringLiteral("Analysis Table "));
+    ReportParameters p;
+    p.reportType = 1;
+    p.reportLabelUser = QStringLiteral("My report");
+    EXPECT_EQ(ReportHeadingText(p, {}, {}), QStringLiteral("My report"));
+}
+
+class ReportFrameTest : public ReportTest {
+protected:
+    // The repeated labels (plain and extended) as "top-bottom caption".
+    static QStringList repeatedTexts()
+    {
+        QStringList texts;
+        for (const PageItem& item : PrintDocument().Repeats.items()) {
+            if (const auto* label = std::get_if<clsLabelAttributes>(&item))
+                texts << QStringLiteral("%1-%2 %3").arg(label->Top).arg(label->Bottom).arg(label->Caption);
+            else if (const auto* labelEx = std::get_if<clsLabelExAttributes>(&item))
+                texts << QStringLiteral("%1-%2 %3").arg(labelEx->Top).arg(labelEx->Bottom).arg(labelEx->Caption);
+        }
+        return texts;
+    }
+};
+
+TEST_F(ReportFrameTest, DescriptionsOfTheDatabaseAndOfStudiesHaveTwoHeadingLines)
+{
+    ASSERT_TRUE(CreateReport(parameters(reporttype::DatabaseDescription)));
+    const QStringList description = repeatedTexts();
+    EXPECT_EQ(description.mid(0, 4),
+              (QStringList{QStringLiteral("16.5-21 Test codebook"), QStringLiteral("21-21 "),
+                           QStringLiteral("21.5-26 Database Description (Original Language)"), QStringLiteral("26-26 ")}));
+
+    ASSERT_TRUE(CreateReport(parameters(reporttype::SingleStudy, QStringLiteral("@S1@"))));
+    EXPECT_EQ(repeatedTexts().mid(0, 3), (QStringList{QStringLiteral("12-16.5 Test codebook"),
+                                                      QStringLiteral("16.5-21 Studie Eins"), QStringLiteral("21-21 ")}));
+}
+
+TEST_F(ReportFrameTest, DateAndPageNumberStandWhereTheirPositionSays)
+{
+    struct Case {
+        qint16 date, page;
+        std::vector<const char*> expected; // after the heading lines and their rules
+    };
+    // Top margin 30, bottom margin 15, printable height 297 (an A4 sheet).
+    const Case cases[] = {
+        {4, 6, {"282-282 ", "283-297  printed <d>", "283-312  page &[Page] "}},
+        {1, 3, {"4.5-13.5  printed <d>", "4.5-13.5  page &[Page] ", "282-282 "}},
+        {5, 7, {"282-282 ", "283-312  printed <d>"}},
+        {7, 7, {"282-282 "}},
+    };
+    const QString today = PrintDateText(QDate::currentDate());
+    for (const Case& c : cases) {
+        ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+        p.dateLocation = c.date;
+        p.pageNumberLocation = c.page;
+        ASSERT_TRUE(CreateReport(p));
+        QStringList texts = repeatedTexts().mid(5);
+        texts.replaceInStrings(today, QStringLiteral("<d>"));
+        QStringList expected;
+        for (const char* text : c.expected)
+            expected << QString::fromLatin1(text);
+        EXPECT_EQ(texts, expected) << c.date << " " << c.page;
+    }
+    // The alignment follows the position: left, middle, right.
+    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    p.dateLocation = 2;
+    p.pageNumberLocation = 2; // both in the middle, drawn over each other
+    ASSERT_TRUE(CreateReport(p));
+    qint32 middle = 0;
+    for (const PageItem& item : PrintDocument().Repeats.items())
+        if (const auto* label = std::get_if<clsLabelExAttributes>(&item); label && label->Align == 1 && label->Top == 4.5f)
+            ++middle;
+    EXPECT_EQ(middle, 2);
+}
+
+TEST_F(ReportFrameTest, GermanFrameTexts)
+{
+    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    p.dialogLanguage = 2;
+    ASSERT_TRUE(CreateReport(p));
+    const QStringList texts = repeatedTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("21.5-26 Variablen in Studie (Originalsprache)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("283-297  gedruckt am ") + PrintDateText(QDate::currentDate())));
+    EXPECT_TRUE(texts.contains(QStringLiteral("283-312  Seite &[Page] ")));
+}
+
+TEST_F(ReportFrameTest, LogosAndTheUsersOwnTitles)
+{
+    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    p.databaseUser = QStringLiteral("Mine");
+    p.studyTitleUser = QStringLiteral("My study");
+    p.reportLabelUser = QStringLiteral("My report");
+    ASSERT_TRUE(CreateReport(p));
+    EXPECT_EQ(repeatedTexts().mid(0, 4), (QStringList{QStringLiteral("12-16.5 Mine"), QStringLiteral("16.5-21 My study"),
+                                                      QStringLiteral("21-21 "), QStringLiteral("21.5-26 My report")}));
+    const auto* logo = std::get_if<clsImageAttributes>(&PrintDocument().Repeats.Item(1));
+    ASSERT_TRUE(logo);
+    EXPECT_FLOAT_EQ(logo->Left, 190 - 35);
+    EXPECT_FLOAT_EQ(logo->Top, 30 - 18);
+
+    p.noLogo = true;
+    ASSERT_TRUE(CreateReport(p));
+    EXPECT_FALSE(std::holds_alternative<clsImageAttributes>(PrintDocument().Repeats.Item(1)));
+
+    // A logo of the user's: at (0, 12) in its own size (96 dots per inch
+    // when the file carries no resolution: 96 x 48 pixels = 25.4 x 12.7 mm).
+    const QString file = vty::test::scratchDir(QStringLiteral("logo")) + QStringLiteral("/logo.png");
+    QImage picture(96, 48, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    picture.setDotsPerMeterX(3780);
+    picture.setDotsPerMeterY(3780);
+    ASSERT_TRUE(picture.save(file));
+    p.customLogo = file;
+    ASSERT_TRUE(CreateReport(p));
+    const auto* custom = std::get_if<clsImageAttributes>(&PrintDocument().Repeats.Item(1));
+    ASSERT_TRUE(custom);
+    EXPECT_FLOAT_EQ(custom->Left, 0);
+    EXPECT_FLOAT_EQ(custom->Top, 12);
+    EXPECT_NEAR(*custom->Width, 25.4, 0.05);
+    EXPECT_NEAR(*custom->Height, 12.7, 0.05);
+
+    // A logo file that is no picture ends the report through its error path.
+    vty::test::writeFile(file, QByteArray("no picture"));
+    EXPECT_FALSE(CreateReport(p));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("CreateReport.frmReport")));
+}
+
+TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
+{
+    ReportParameters p = parameters(reporttype::DatabaseDescription);
+    p.marginTop = 200; // more than the largest margin of A4 (84 mm)
+    EXPECT_FALSE(CreateReport(p));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 9")));
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// The node tree of the structure reports, the walk from a start item, and the
+// layout of the walked nodes: labels, connector lines, the level note and
+// page breaks, with the numbers worked out from the layout rules.
+
+#include "nodetree.h"
+#include "reporttestsupport.h"
+#include "structurereport.h"
+
+#include "runtimeerror.h"
+
+using namespace vty;
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+QStringList ids(clsNodes& nodes)
+{
+    QStringList list;
+    for (qint32 i = 1; i <= nodes.count(); ++i)
+        list << nodes.Item(i).id + QLatin1Char(':') + QString::number(nodes.Item(i).Level);
+    return list;
+}
+
+QString idOf(const clsNodeAttributes* node) { return node ? node->id : QStringLiteral("none"); }
+
+TEST(NodeTree, SiblingsByOrderTiesInListOrderAndNoneIsLeftOut)
+{
+    clsNodes tree;
+    tree.Add(QStringLiteral("p"), QStringLiteral("0"));
+    tree.Add(QStringLiteral("x"), QStringLiteral("p"), 2);
+    tree.Add(QStringLiteral("y"), QStringLiteral("p"), 1);
+    tree.Add(QStringLiteral("z"), QStringLiteral("p"), 1);
+    EXPECT_EQ(tree.ChildCount(QStringLiteral("p")), 3);
+    EXPECT_EQ(idOf(tree.Child(QStringLiteral("p"))), QStringLiteral("y"));
+    EXPECT_EQ(idOf(tree.NextSibling(QStringLiteral("y"))), QStringLiteral("z"));
+    EXPECT_EQ(idOf(tree.NextSibling(QStringLiteral("z"))), QStringLiteral("x"));
+    EXPECT_EQ(idOf(tree.NextSibling(QStringLiteral("x"))), QStringLiteral("none"));
+    EXPECT_EQ(idOf(tree.Parent(QStringLiteral("z"))), QStringLiteral("p"));
+    EXPECT_EQ(idOf(tree.Parent(QStringLiteral("nosuch"))), QStringLiteral("none"));
+    // Records handed out are the list's own.
+    tree.Child(QStringLiteral("p"))->Level = 7;
+    EXPECT_EQ(tree.Item(3).Level, 7);
+}
+
+TEST(NodeTree, EmptyListsDuplicatesNoParentAndDefaults)
+{
+    clsNodes empty;
+    EXPECT_EQ(empty.count(), 0);
+    EXPECT_EQ(empty.ChildCount(QStringLiteral("0")), 0);
+    EXPECT_EQ(empty.Node(QStringLiteral("0")), nullptr);
+    EXPECT_EQ(empty.Parent(QStringLiteral("0")), nullptr);
+    EXPECT_EQ(empty.Child(QStringLiteral("0")), nullptr);
+    EXPECT_EQ(empty.NextSibling(QStringLiteral("0")), nullptr);
+    try {
+        empty.Item(1);
+        ADD_FAILURE() << "no error for an index out of range";
+    } catch (const ui::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+
+    clsNodes tree;
+    const clsNodeAttributes& added = tree.Add(QStringLiteral("a"), QStringLiteral("-1"));
+    EXPECT_EQ(added.order, 0);
+    EXPECT_EQ(added.Name, QString());
+    EXPECT_EQ(added.VarCount, 0);
+    tree.Add(QStringLiteral("-1"), QStringLiteral("0"));
+    tree.Add(QStringLiteral("b"), QStringLiteral("-1"), 1);
+    // A parent id of -1 means no parent, even when a node has the id -1.
+    EXPECT_EQ(tree.Parent(QStringLiteral("a")), nullptr);
+    EXPECT_EQ(tree.NextSibling(QStringLiteral("a")), nullptr);
+    // Two records with one id: the earlier one counts.
+    tree.Add(QStringLiteral("a"), QStringLiteral("0"), 5, QStringLiteral("second"));
+    EXPECT_EQ(tree.Node(QStringLiteral("a"))->Name, QString());
+}
+
+clsNodes sampleTree()
+{
+    // 1 ─┬─ 2 ─── 4
+    //    └─ 3
+    // 5 (a second root of 0)
+    clsNodes tree;
+    tree.Add(QStringLiteral("1"), QStringLiteral("0"), 1, QStringLiteral("Eins"), QStringLiteral("One"), 3);
+    tree.Add(QStringLiteral("2"), QStringLiteral("1"), 1, QStringLiteral("Zwei"), QStringLiteral("Two"), 2);
+    tree.Add(QStringLiteral("3"), QStringLiteral("1"), 2, QStringLiteral("Drei"), QStringLiteral("Three"), 0);
+    tree.Add(QStringLiteral("4"), QStringLiteral("2"), 1, QStringLiteral("Vier"), QStringLiteral("Four"), 1);
+    tree.Add(QStringLiteral("5"), QStringLiteral("0"), 2, QStringLiteral("Fünf"), QStringLiteral("Five"), 0);
+    return tree;
+}
+
+TEST(StructureWalk, FromANodeFromAParentIdAndWithADepthLimit)
+{
+    struct Case {
+        const char* start;
+        qint32 maxLevels;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"1", 0, {"1:1", "2:2", "4:3", "3:2"}},
+        {"0", 0, {"1:1", "2:2", "4:3", "3:2", "5:1"}},
+        {"0", 2, {"1:1", "2:2", "3:2", "5:1"}},
+        {"2", 1, {"2:1"}},
+        {"3", 0, {"3:1"}},
+        {"9", 0, {}},
+    };
+    for (const Case& c : cases) {
+        clsNodes tree = sampleTree();
+        clsNodes walked = WalkStructure(tree, QString::fromLatin1(c.start), c.maxLevels);
+        QStringList expected;
+        for (const char* id : c.expected)
+            expected << QString::fromLatin1(id);
+        EXPECT_EQ(ids(walked), expected) << c.start << " " << c.maxLevels;
+    }
+}
+
+TEST(StructureWalk, ADamagedTreeDoesNotLoop)
+{
+    clsNodes tree;
+    tree.Add(QStringLiteral("a"), QStringLiteral("b"));
+    tree.Add(QStringLiteral("b"), QStringLiteral("a"));
+    clsNodes walked = WalkStructure(tree, QStringLiteral("a"), 0);
+    EXPECT_EQ(ids(walked), (QStringList{QStringLiteral("a:1"), QStringLiteral("b:2")}));
+}
+
+// A printer whose sheet is printable on 190 x 280 mm.
+class FixedPrinter : public PrinterBackend {
+public:
+    qint32 orientation() const override { return 1; }
+    qint32 paperSize() const override { return 9; }
+    qint32 copies() const override { return 1; }
+    bool setOrientation(qint32) override { return true; }
+    bool setPaperSize(qint32) override { return true; }
+    std::optional<QSizeF> paperSizeMm() const override { return QSizeF(210, 297); }
+    std::optional<QSizeF> printableSizeMm() const override { return QSizeF(210, 280); }
+};
+
+clsPrint& structureDocument(FixedPrinter& printer, std::unique_ptr<clsPrint>& holder)
+{
+    holder = std::make_unique<clsPrint>(printer);
+    holder->setTopMargin(30);
+    holder->setBottomMargin(15);
+    holder->setLeftMargin(10);
+    holder->setRightMargin(10);
+    return *holder;
+}
+
+StructureRequest request(qint16 language = 1)
+{
+    StructureRequest r;
+    r.fontSize = 10;
+    r.lineStep = 5;
+    r.languageCode = language;
+    return r;
+}
+
+QString lineText(const clsLineAttributes& l)
+{
+    return QStringLiteral("%1,%2-%3,%4").arg(l.X1).arg(l.Y1).arg(l.X2).arg(l.Y2);
+}
+
+TEST(StructureLayout, LabelsAndConnectorLines)
+{
+    FixedPrinter printer;
+    std::unique_ptr<clsPrint> holder;
+    clsPrint& document = structureDocument(printer, holder);
+    clsNodes tree = sampleTree();
+    clsNodes walked = WalkStructure(tree, QStringLiteral("0"), 0);
+    StructureRequest r = request();
+    r.showVarCounts = true;
+    LayoutStructure(document, walked, r);
+    // h = 5; the text width is 210 - 20 = 190. Rows at y = 5, 10, 15, 20, 25.
+    ASSERT_EQ(document.LabelsEx.count(), 5);
+    const clsLabelExAttributes& first = document.LabelsEx.Item(1);
+    EXPECT_EQ(first.Caption, QStringLiteral("Eins (3)"));
+    EXPECT_FLOAT_EQ(first.Left, 5);
+    EXPECT_FLOAT_EQ(first.Top, 5);
+    EXPECT_FLOAT_EQ(first.Right, 190);
+    EXPECT_FLOAT_EQ(first.Bottom, 10);
+    EXPECT_TRUE(first.PositionIsAbsolute);
+    EXPECT_FLOAT_EQ(first.CharHeight, 10);
+    EXPECT_FLOAT_EQ(first.CharWidth, 4);
+    EXPECT_FLOAT_EQ(first.CellSpacing, 0.4f);
+    EXPECT_TRUE(first.WordWrap);
+    const clsLabelExAttributes& four = document.LabelsEx.Item(3);
+    EXPECT_EQ(four.Caption, QStringLiteral("Vier (1)"));
+    EXPECT_FLOAT_EQ(four.Left, 15);
+    EXPECT_FLOAT_EQ(four.Top, 15);
+
+    QStringList lines;
+    for (qint32 i = 1; i <= document.Lines.count(); ++i)
+        lines << lineText(document.Lines.Item(i));
+    EXPECT_EQ(lines, (QStringList{
+                         // 2 (level 2, y 10): across and up to its parent's row
+                         QStringLiteral("5,12.5-10,12.5"), QStringLiteral("5,12.5-5,7.5"),
+                         // 4 (level 3, y 15): its own pair, and the line of level 1
+                         // because 2 has a later sibling (3)
+                         QStringLiteral("10,17.5-15,17.5"), QStringLiteral("10,17.5-10,12.5"),
+                         QStringLiteral("5,17.5-5,12.5"),
+                         // 3 (level 2, y 20)
+                         QStringLiteral("5,22.5-10,22.5"), QStringLiteral("5,22.5-5,17.5"),
+                         // 5 (a later root, y 25): joined to the row above at x = h
+                         QStringLiteral("5,27.5-5,22.5")}));
+    // The spacer after the tree.
+    ASSERT_EQ(document.Labels.count(), 1);
+    EXPECT_FLOAT_EQ(document.Labels.Item(1).Bottom, 10);
+    EXPECT_FALSE(document.Labels.Item(1).PositionIsAbsolute);
+}
+
+TEST(StructureLayout, BothLanguagesTakeTwoLinesAndTheLevelNoteComesFirst)
+{
+    FixedPrinter printer;
+    std::unique_ptr<clsPrint> holder;
+    clsPrint& document = structureDocument(printer, holder);
+    clsNodes tree = sampleTree();
+    clsNodes walked = WalkStructure(tree, QStringLiteral("1"), 2);
+    StructureRequest r = request(3);
+    r.maxLevels = 2;
+    r.dialogLanguage = 2;
+    LayoutStructure(document, walked, r);
+    ASSERT_EQ(document.LabelsEx.count(), 4);
+    EXPECT_EQ(document.LabelsEx.Item(1).Caption, QStringLiteral("(Begrenzt auf 2 Ebenen)"));
+    EXPECT_FLOAT_EQ(document.LabelsEx.Item(1).Bottom, 10);
+    EXPECT_EQ(document.LabelsEx.Item(2).Caption, QStringLiteral("One\r\nEins"));
+    EXPECT_FLOAT_EQ(document.LabelsEx.Item(2).Top, 20);
+    EXPECT_FLOAT_EQ(document.LabelsEx.Item(2).Left, 10);
+
+    std::unique_ptr<clsPrint> english;
+    clsPrint& englishDocument = structureDocument(printer, english);
+    r.dialogLanguage = 1;
+    r.languageCode = 2;
+    LayoutStructure(englishDocument, walked, r);
+    EXPECT_EQ(englishDocument.LabelsEx.Item(1).Caption, QStringLiteral("(Limited to 2 Levels)"));
+    EXPECT_EQ(englishDocument.LabelsEx.Item(2).Caption, QStringLiteral("One"));
+}
+
+TEST(StructureLayout, APageBreakAfterTheLastRowThatFits)
+{
+    // h = 5, margins 30 and 15 on a printable height of 280: a row at y
+    // greater than 280 - 30 - 15 - 5 = 230 ends the page, so y = 235 is the
+    // last row of page 1 and the next row stands at y = 5.
+    FixedPrinter printer;
+    std::unique_ptr<clsPrint> holder;
+    clsPrint& document = structureDocument(printer, holder);
+    clsNodes display;
+    for (int i = 1; i <= 50; ++i)
+        display.Add(QString::number(i), QStringLiteral("0"), i).Level = 1;
+    LayoutStructure(document, display, request());
+    EXPECT_EQ(document.PageBreaks.count(), 1);
+    EXPECT_FLOAT_EQ(document.LabelsEx.Item(47).Top, 235);
+    EXPECT_FLOAT_EQ(document.LabelsEx.Item(48).Top, 5);
+    // The break is queued right after the label of the row at 235.
+    const std::vector<QueueEntry>& queue = document.PrintQueue().entries();
+    const auto label47 = std::find(queue.begin(), queue.end(), QueueEntry{6, 47});
+    ASSERT_NE(label47, queue.end());
+    EXPECT_EQ(*(label47 + 1), (QueueEntry{0, 1}));
+}
+
+class AddStructureTest : public ReportTest {};
+
+TEST_F(AddStructureTest, WithoutTableOrDatabaseNothingIsAdded)
+{
+    StructureRequest r = request();
+    r.databaseFile = fixture().codebook;
+    AddStructure(r);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Error")});
+    m_boxes.clear();
+    r.dialogLanguage = 2;
+    AddStructure(r);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Fehler")});
+    m_boxes.clear();
+    r.table = QStringLiteral("Topic");
+    r.databaseFile = QStringLiteral("/no/such/codebook.trvx");
+    AddStructure(r);
+    ASSERT_EQ(m_boxes.boxes().size(), 2); // the reader's error box, then the report's message
+    EXPECT_EQ(m_boxes.boxes().last().text, QStringLiteral("Datenbank konnte nicht geöffnet werden"));
+    EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
+}
+
+TEST_F(AddStructureTest, ACategoryTreeWithItsVariableCounts)
+{
+    StructureRequest r = request();
+    r.table = QStringLiteral("Topic");
+    r.startId = QStringLiteral("1");
+    r.showVarCounts = true;
+    r.databaseFile = fixture().codebook;
+    AddStructure(r);
+    const clsPrint& d = PrintDocument();
+    ASSERT_EQ(d.LabelsEx.count(), 3);
+    EXPECT_EQ(d.LabelsEx.Item(1).Caption, QStringLiteral("Politik (1)"));
+    EXPECT_EQ(d.LabelsEx.Item(2).Caption, QStringLiteral("Wahlen (2)"));
+    EXPECT_EQ(d.LabelsEx.Item(3).Caption, QStringLiteral("Interesse (1)"));
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+} // namespace

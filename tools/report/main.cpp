@@ -1,0 +1,31 @@
+// vty-report: writes a codebook report to a PDF file without a window (see
+// src/reportrun.h). Exit code 0 when the report was written without a
+// message, 1 when it failed or showed one, 2 for wrong arguments.
+#include "reportrun.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Pages are drawn with fonts, which needs a font database, and the tool
+    // runs without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vty-report"));
+    QTextStream errors(stderr);
+
+    auto parsed = vty::reporttool::parseArguments(QCoreApplication::arguments().mid(1));
+    if (const QString* problem = std::get_if<QString>(&parsed)) {
+        errors << "vty-report: " << *problem << '\n' << vty::reporttool::kUsage << '\n';
+        return 2;
+    }
+    auto& run = std::get<vty::reporttool::ReportRun>(parsed);
+    if (const std::optional<QString> problem = vty::reporttool::completeFromCodebook(run)) {
+        errors << "vty-report: " << *problem << '\n';
+        return 1;
+    }
+    return vty::reporttool::writeReport(run, errors);
+}

@@ -1,0 +1,202 @@
+#include "reportrun.h"
+
+#include "createreport.h"
+#include "pdfexport.h"
+#include "printdocument.h"
+#include "reportdatabase.h"
+#include "tablechoices.h"
+
+#include "messagebox.h"
+
+#include "graphstring.h"
+#include "tablestring.h"
+
+#include <QFileInfo>
+
+namespace vty::reporttool {
+
+namespace {
+
+using printctl::ReportParameters;
+
+// Every message box of the report becomes a line of text.
+class TextMessages final : public ui::MessageService {
+public:
+    explicit TextMessages(QTextStream& out) : m_out(out) {}
+    ui::MsgBoxResult showMessage(const ui::MessageBoxRequest& request) override
+    {
+        QString text = request.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        m_out << (request.title.isEmpty() ? QString() : request.title + QStringLiteral(": ")) << text.trimmed() << '\n';
+        m_out.flush();
+        ++m_shown;
+        return request.defaultAnswer();
+    }
+    std::optional<QString> askText(const ui::InputBoxRequest&) override { return std::nullopt; }
+    int shown() const { return m_shown; }
+
+private:
+    QTextStream& m_out;
+    int m_shown = 0;
+};
+
+class TextPaginationEvents final : public printctl::PaginationEvents {
+public:
+    explicit TextPaginationEvents(TextMessages& messages) : m_messages(messages) {}
+    void showMessage(const QString& text) override { m_messages.showMessage(ui::MessageBoxRequest::fromStyle(text, 0)); }
+
+private:
+    TextMessages& m_messages;
+};
+
+bool applyLanguage(ReportParameters& p, const QString& language)
+{
+    if (language == QLatin1String("de")) {
+        p.contentLanguage = printctl::contentlanguage::Original;
+        p.dialogLanguage = 2;
+    } else if (language == QLatin1String("en")) {
+        p.contentLanguage = printctl::contentlanguage::English;
+        p.dialogLanguage = 1;
+    } else if (language == QLatin1String("both")) {
+        p.contentLanguage = printctl::contentlanguage::Both;
+        p.dialogLanguage = 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool isRawStringType(int dialogType) { return dialogType == 7 || dialogType == 8; }
+
+// The stored table or graph of one variable, as the program hands it over.
+std::optional<QString> readRawString(dao::Database& database, ReportRun& run)
+{
+    if (run.items.size() != 2)
+        return QStringLiteral("--items STUDY,VARIABLE names the variable whose stored result is printed");
+    printctl::RecordsetPtr record = database.openRecordset(
+        QStringLiteral("SELECT dt_Table, dt_TableLayout, dt_Graph, dt_GraphLayout FROM tkey_Variable "
+                       "WHERE fi_StudyNo = ? AND id_VarName = ?"),
+        {run.items[0], run.items[1]}, dao::dbOpenSnapshot);
+    if (record->eof())
+        return QStringLiteral("no variable %1 in study %2").arg(run.items[1], run.items[0]);
+    ReportParameters& p = run.parameters;
+    if (run.dialogType == 7) {
+        p.tableRawString = resultstrings::tableRawString(printctl::Tcf(*record, QStringLiteral("dt_Table")),
+                                                         printctl::Tcf(*record, QStringLiteral("dt_TableLayout")));
+    } else {
+        const QByteArray picture = resultstrings::graphBytes(record->value(QStringLiteral("dt_Graph"))).value_or(QByteArray());
+        const auto joined = resultstrings::graphRawString(picture, printctl::Tcf(*record, QStringLiteral("dt_GraphLayout")));
+        if (!joined.ok())
+            return QStringLiteral("the stored graph of %1 cannot be handed over").arg(run.items[1]);
+        p.graphRawString = joined.value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
+{
+    ReportRun run;
+    QString codebook, type, language;
+    bool itemsGiven = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const auto value = [&](QString& target) {
+            if (i + 1 >= arguments.size())
+                return false;
+            target = arguments[++i];
+            return true;
+        };
+        QString itemText;
+        if (argument == QLatin1String("--type")) {
+            if (!value(type))
+                return QStringLiteral("--type needs a report type code");
+        } else if (argument == QLatin1String("--items")) {
+            if (!value(itemText))
+                return QStringLiteral("--items needs a list");
+            run.items = itemText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            itemsGiven = true;
+        } else if (argument == QLatin1String("--table")) {
+            if (!value(run.parameters.table))
+                return QStringLiteral("--table needs a table suffix");
+            run.tableGiven = true;
+        } else if (argument == QLatin1String("--lang")) {
+            if (!value(language))
+                return QStringLiteral("--lang needs de, en or both");
+        } else if (argument == QLatin1String("--out")) {
+            if (!value(run.output))
+                return QStringLiteral("--out needs a file name");
+        } else if (argument.startsWith(QLatin1String("--")) || !codebook.isEmpty()) {
+            return QStringLiteral("unknown argument %1").arg(argument);
+        } else {
+            codebook = argument;
+        }
+    }
+    if (codebook.isEmpty() || type.isEmpty() || run.output.isEmpty())
+        return QStringLiteral("CODEBOOK, --type and --out are required");
+    bool numeric = false;
+    run.dialogType = type.toInt(&numeric);
+    ReportParameters& p = run.parameters;
+    if (!numeric || !printctl::applyDialogReportType(p, run.dialogType))
+        return QStringLiteral("--type must be a report type code from 0 to 10");
+    if (!language.isEmpty() && !applyLanguage(p, language))
+        return QStringLiteral("--lang must be de, en or both");
+    p.databaseFile = QFileInfo(codebook).absoluteFilePath();
+    if (itemsGiven && !isRawStringType(run.dialogType))
+        p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
+    return run;
+}
+
+std::optional<QString> completeFromCodebook(ReportRun& run)
+{
+    if (run.tableGiven && !isRawStringType(run.dialogType))
+        return std::nullopt;
+    try {
+        const std::shared_ptr<dao::Database> database =
+            dao::DBEngine::instance().openDatabase(run.parameters.databaseFile, false, true);
+        std::optional<QString> problem;
+        if (!run.tableGiven) {
+            const QStringList tables = printctl::usesStudyViews(run.dialogType) ? printctl::studyViews(*database)
+                                                                                  : printctl::categoryTables(*database);
+            run.parameters.table = tables.value(0);
+        }
+        if (isRawStringType(run.dialogType))
+            problem = readRawString(*database, run);
+        database->close();
+        return problem;
+    } catch (const dao::DaoError& e) {
+        return e.description();
+    }
+}
+
+int writeReport(const ReportRun& run, QTextStream& messages)
+{
+    // The pages are those of a sheet of paper; no printer is asked.
+    printctl::PaperPrinter paper(run.parameters.paperSize, run.parameters.landscape() ? 2 : 1);
+    printctl::setCurrentPrinter(&paper);
+    printctl::setDialogLanguage(run.parameters.dialogLanguage);
+    TextMessages boxes(messages);
+    ui::ScopedMessageService scoped(boxes);
+    int result = 0;
+    if (!printctl::CreateReport(run.parameters)) {
+        messages << "vty-report: the report was not built\n";
+        result = 1;
+    } else {
+        TextPaginationEvents events(boxes);
+        printctl::PdfOptions options;
+        options.events = &events;
+        options.dialogLanguage = run.parameters.dialogLanguage;
+        if (!printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options)) {
+            messages << "vty-report: could not write " << run.output << '\n';
+            result = 1;
+        } else if (boxes.shown() > 0) {
+            result = 1;
+        }
+    }
+    printctl::NewPrintJob(); // the document on the paper printer goes before the printer
+    printctl::setCurrentPrinter(nullptr);
+    return result;
+}
+
+} // namespace vty::reporttool
