@@ -96,6 +96,11 @@ void frmDocument::buildControls()
     m_chooser->setEditable(true);
     m_chooser->lineEdit()->setReadOnly(true);
     m_chooser->setInsertPolicy(QComboBox::NoInsert);
+    // The chooser is used with the mouse only. Nor may it hold the focus: an
+    // editable box that loses it takes its text as a choice, and shows that
+    // entry again over the one a search hit has just marked.
+    m_chooser->setFocusPolicy(Qt::NoFocus);
+    m_chooser->lineEdit()->setFocusPolicy(Qt::NoFocus);
     m_chooser->installEventFilter(this);
     m_chooser->lineEdit()->installEventFilter(this);
     connect(m_chooser, &QComboBox::activated, this, &frmDocument::cmbAuswahl_Click);
@@ -163,12 +168,15 @@ QString frmDocument::chooserText() const
     return m_chooser->currentText();
 }
 
-void frmDocument::showRow(const DescriptionEntry& row)
+void frmDocument::showRow(const DescriptionEntry& row, int chooserItem)
 {
     // A new text takes none of the old one's colours (a search marks its
     // terms there); the font stays the window's.
     m_text->setCurrentCharFormat(QTextCharFormat());
     m_text->setPlainText(row.description.value_or(QString()));
+    // The chooser's list opens on the entry shown; its text is the title.
+    if (chooserItem < m_chooser->count())
+        m_chooser->setCurrentIndex(chooserItem);
     m_chooser->setEditText(row.title.value_or(QString()));
 }
 
@@ -210,13 +218,13 @@ void frmDocument::FillDescriptionForm(const DescriptionPosition& position, bool 
         m_chooser->addItems(chooserItems(shownKind, rows));
     }
     if (shownKind == DescriptionKind::Database) {
-        showRow(rows.front());
+        showRow(rows.front(), 0);
         return;
     }
     if (const auto at = shownRow(position, rows, shownKind, remembered, fillList)) {
         const DescriptionEntry& shown = rows[static_cast<size_t>(*at)];
         m_key = shown.key;
-        showRow(shown);
+        showRow(shown, *at);
     }
 }
 

@@ -72,7 +72,8 @@ private:
     void buildControls();
     void InitToolbar();
     DescriptionKind kind() const;
-    void showRow(const DescriptionEntry& row);
+    // Shows the row; chooserItem is its item in the chooser.
+    void showRow(const DescriptionEntry& row, int chooserItem);
     void unload();
 
     int m_treeType = 0;

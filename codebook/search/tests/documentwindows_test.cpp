@@ -104,6 +104,7 @@ TEST_F(DescriptionWindowTest, StudiesStepByStepAndByTheChooser)
     EXPECT_EQ(chooser(d), QStringList({"Welle Eins", "Welle Vier", "Gruppe ohne Studien"}));
     d->tbToolBar_ButtonClick("weiter");
     EXPECT_EQ(shown(d), "S4: Vierte Welle");
+    EXPECT_EQ(d->cmbAuswahl()->currentIndex(), 1); // the list opens on the entry shown
     d->tbToolBar_ButtonClick("weiter");
     d->tbToolBar_ButtonClick("weiter");
     EXPECT_EQ(shown(d), "G: Eine Gruppe"); // the last stays

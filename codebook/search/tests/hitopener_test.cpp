@@ -15,6 +15,10 @@
 #include "variablepanebox.h"
 #include "variablepanes.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -170,6 +174,24 @@ TEST_F(HitOpenerTest, ADescriptionHitOpensADescriptionWindowOfItsTreeType)
     EXPECT_EQ(selection(topics->txtText()), "income");
     topics->tbToolBar_ButtonClick("weiter");
     EXPECT_EQ(blueMask(topics->txtText()), QString(21, '.')); // "Anger with colleagues"
+}
+
+TEST_F(HitOpenerTest, TheMarksStayWhenTheTextTakesTheFocusInAnActiveWindow)
+{
+    // An active description window: the text takes the focus from whatever
+    // had it, and the entry it shows stays as the hit left it.
+    frmDocument* topics = ShowDescription(2, nullptr);
+    ASSERT_TRUE(topics);
+    QApplication::setActiveWindow(topics);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(topics));
+    EXPECT_NE(QApplication::focusWidget(), topics->cmbAuswahl()->lineEdit()); // the chooser is used with the mouse
+    openSearchHit(QString("BB3"), {"kollegen", "", kOriginal}, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topics->txtStudyNo(), "3");
+    EXPECT_EQ(topics->txtText()->toPlainText(), "Ärger mit Kollegen");
+    EXPECT_EQ(blueMask(topics->txtText()), "..........xxxxxxxx");
+    EXPECT_EQ(selection(topics->txtText()), "Kollegen");
+    EXPECT_EQ(QApplication::focusWidget(), topics->txtText());
 }
 
 TEST_F(HitOpenerTest, SideBySideArrangementMinimisesTheOtherWindows)
