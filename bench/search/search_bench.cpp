@@ -12,6 +12,7 @@
 #include "dao.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ Codebook* makeCodebook(int studies, int variablesPerStudy)
     const auto files = samplegen::generateSample(options);
     b->db = dao::DBEngine::instance().openDatabase(files.codebook);
     b->env.db = b->db;
-    b->env.treeTypes = tree::readTreeTypes(*b->db, &b->env.opts);
+    b->env.views = tree::readViewTable(*b->db, &b->env.opts);
     auto rs = b->db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM tkey_Variable;"));
     b->variables = rs->value(0).toInt();
     return b;
@@ -69,6 +70,13 @@ search::frmFind* window()
 {
     search::frmFind* w = search::frmFind::showSearchWindow();
     w->resize(900, 700);
+    // The benchmark's environment does not localise windows, so the
+    // language box gets the two items the control-text table gives it; the
+    // search reads the original-language fields, as a German user's does.
+    QComboBox* language = w->cmbLanguage();
+    if (language->count() == 0)
+        language->addItems({QStringLiteral("Englisch"), QStringLiteral("Originalsprache")});
+    language->setCurrentIndex(1);
     return w;
 }
 
