@@ -1,5 +1,6 @@
 #include "programservices.h"
 
+#include "analysiswindows.h"
 #include "browserwindows.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
@@ -191,6 +192,8 @@ QWidget* createMainWindow()
     }
     if (!windows::windowOpeners().showSearchWindow)
         search::installSearchWindows();
+    if (!windows::windowOpeners().createAnalysisWindow)
+        analysis::installAnalysisWindows();
     return new frmMain(services);
 }
 
