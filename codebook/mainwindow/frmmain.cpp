@@ -646,6 +646,17 @@ void frmMain::updateWindowList()
     }
 }
 
+void frmMain::Arrange(int arrangement)
+{
+    switch (arrangement) {
+    case 0: mnuWindowCascade_Click(); break;
+    case 1: mnuWindowTileVertical_Click(); break;
+    case 2: mnuWindowTileHorizontal_Click(); break;
+    case 3: mnuWindowArrangeIcons_Click(); break;
+    default: break;
+    }
+}
+
 void frmMain::mnuWindowCascade_Click()
 {
     m_mdiArea->cascadeSubWindows();

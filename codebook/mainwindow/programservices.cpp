@@ -11,6 +11,7 @@
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
+#include "searchwindows.h"
 #include "registryoptions.h"
 #include "classregistry.h"
 #include "registry.h"
@@ -189,6 +190,8 @@ QWidget* createMainWindow()
         browser::installBrowserWindows();
         browser::installTreeEdits();
     }
+    if (!windows::windowOpeners().showSearchWindow)
+        search::installSearchWindows();
     if (!windows::windowOpeners().createAnalysisWindow)
         analysis::installAnalysisWindows();
     return new frmMain(services);
