@@ -1,6 +1,7 @@
 #include "programservices.h"
 
 #include "browserwindows.h"
+#include "optionsdialogs.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
@@ -188,6 +189,8 @@ QWidget* createMainWindow()
         browser::installBrowserWindows();
         browser::installTreeEdits();
     }
+    if (!windows::windowOpeners().showOptionsDialog)
+        options::installOptionsDialog();
     return new frmMain(services);
 }
 

@@ -164,6 +164,11 @@ public:
     virtual std::optional<QString> focusedTextBoxText() const = 0;
 
     virtual void Form_Resize() = 0;
+
+    // The next calculation starts afresh: its queries prepared anew and the
+    // missing values chosen for the last one forgotten (the options
+    // dialog's apply calls it, since the options change what is computed).
+    virtual void forceRecalculation() {}
 };
 
 } // namespace vty::windows
