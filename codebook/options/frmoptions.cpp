@@ -421,8 +421,9 @@ void frmOptions::buildAnalysisPage(QWidget* page)
         xtabGrid->addWidget(left[i], i, 0);
         xtabGrid->addWidget(right[i], i, 1);
     }
-    m_includeMissingInPercentXtab->setContentsMargins(indent, 0, 0, 0);
-    m_includeNinXTabPercentNFirst->setContentsMargins(indent, 0, 0, 0);
+    // The dependent boxes stand indented under the boxes they depend on.
+    for (QCheckBox* dependent : {m_includeMissingInPercentXtab, m_includeNinXTabPercentNFirst})
+        dependent->setStyleSheet(QStringLiteral("QCheckBox { margin-left: %1px; }").arg(indent));
     pageLayout->addWidget(xtab);
 
     auto* desc = frame("fraDesc", "Descriptives", page);
