@@ -715,16 +715,23 @@ void frmOptions::cmdDescriptives_Click()
     }
 }
 
-void frmOptions::cmdSave_Click()
+ChooseRequest frmOptions::optionFileRequest(ChooseRequest::Kind kind) const
 {
-    services::ErrTag tag(QStringLiteral("[frmOptions.cmdSave_Click]"));
     ChooseRequest request;
-    request.kind = ChooseRequest::Kind::SaveFile;
-    request.title = fixedText("Optionen in ini-Datei speichern", "Save options to ini-File");
+    request.kind = kind;
+    request.title = kind == ChooseRequest::Kind::SaveFile
+        ? fixedText("Optionen in ini-Datei speichern", "Save options to ini-File")
+        : fixedText("Optionen aus ini-Datei laden", "Load options from ini-File");
     request.filter = fixedText("INI-Dateien (*.ini)|*.ini", "INI-Files (*.ini)|*.ini");
     request.defaultSuffix = QStringLiteral("ini");
     request.startFolder = services::options().DatabasePath;
-    const QString path = m_chooser(this, request);
+    return request;
+}
+
+void frmOptions::cmdSave_Click()
+{
+    services::ErrTag tag(QStringLiteral("[frmOptions.cmdSave_Click]"));
+    const QString path = m_chooser(this, optionFileRequest(ChooseRequest::Kind::SaveFile));
     if (!path.isEmpty())
         services::OptionsToIniFile(path, services::options()); // the options in force
 }
@@ -732,13 +739,7 @@ void frmOptions::cmdSave_Click()
 void frmOptions::cmdLoad_Click()
 {
     services::ErrTag tag(QStringLiteral("[frmOptions.cmdLoad_Click]"));
-    ChooseRequest request;
-    request.kind = ChooseRequest::Kind::OpenFile;
-    request.title = fixedText("Optionen aus ini-Datei laden", "Load options from ini-File");
-    request.filter = fixedText("INI-Dateien (*.ini)|*.ini", "INI-Files (*.ini)|*.ini");
-    request.defaultSuffix = QStringLiteral("ini");
-    request.startFolder = services::options().DatabasePath;
-    const QString path = m_chooser(this, request);
+    const QString path = m_chooser(this, optionFileRequest(ChooseRequest::Kind::OpenFile));
     if (path.isEmpty())
         return;
     // The file changes the dialog only; Apply puts it into force.

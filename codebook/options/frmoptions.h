@@ -94,6 +94,8 @@ private:
     void completeFont(QComboBox* combo);
     void updateDependentBoxes();
     QString fixedText(const char* german, const char* english) const;
+    // The export's save dialog or the import's open dialog.
+    ChooseRequest optionFileRequest(ChooseRequest::Kind kind) const;
 
     void buildApplicationPage(QWidget* page);
     void buildAnalysisPage(QWidget* page);

@@ -97,7 +97,7 @@ TEST(Fill, HeaderRuleUnticksTheDependentBox)
 }
 
 struct ClampCase {
-    const char* box; // which box
+    const char* box; // the option whose box is typed into
     const char* typed;
     const char* shown; // the box's text after apply
     qint32 stored;
@@ -110,28 +110,21 @@ TEST_P(ApplyClamps, BoxAndRecordFollowTheLimits)
     const ClampCase& c = GetParam();
     OptionsFormState s = fillFormState(sampleRecord(), 1, 0);
     const QString box = QLatin1String(c.box);
-    QString* field = box == "MaxItems"_L1            ? &s.txtMaxItems
-        : box == "StartItem"_L1                      ? &s.txtStartItem
-        : box == "AssignListHeight"_L1               ? &s.txtAssignListHeight
-        : box == "ZoomFactor"_L1                     ? &s.zoomfactor
-        : box == "PrintMaxLevels"_L1                 ? &s.maxlevel
-                                                     : &s.cmbFontSize;
-    *field = QString::fromUtf8(c.typed);
-    const AppliedOptions applied = applyFormState(s, sampleRecord());
-    const OptionsFormState& shown = applied.shown;
-    const QString after = box == "MaxItems"_L1 ? shown.txtMaxItems
-        : box == "StartItem"_L1                ? shown.txtStartItem
-        : box == "AssignListHeight"_L1         ? shown.txtAssignListHeight
-        : box == "ZoomFactor"_L1               ? shown.zoomfactor
-        : box == "PrintMaxLevels"_L1           ? shown.maxlevel
-                                               : shown.cmbFontSize;
-    const OptionsRecord& r = applied.record;
-    const qint32 stored = box == "MaxItems"_L1 ? r.MaxItems
-        : box == "StartItem"_L1                ? r.StartItem
-        : box == "AssignListHeight"_L1         ? r.AssignListHeight
-        : box == "ZoomFactor"_L1               ? r.ZoomFactor
-        : box == "PrintMaxLevels"_L1           ? r.PrintMaxLevels
-                                               : r.FontSize;
+    // The box of the case and the record field it is stored in.
+    auto boxOf = [&box](OptionsFormState& state) -> QString& {
+        return box == "MaxItems"_L1 ? state.txtMaxItems
+            : box == "StartItem"_L1 ? state.txtStartItem
+            : box == "AssignListHeight"_L1 ? state.txtAssignListHeight
+            : box == "ZoomFactor"_L1 ? state.zoomfactor
+            : box == "PrintMaxLevels"_L1 ? state.maxlevel
+                                         : state.cmbFontSize;
+    };
+    boxOf(s) = QString::fromUtf8(c.typed);
+    AppliedOptions applied = applyFormState(s, sampleRecord());
+    const QString after = boxOf(applied.shown);
+    const vty::services::OptionDescriptor* option = vty::services::findOption(box); // named as the option
+    ASSERT_NE(option, nullptr);
+    const qint32 stored = vty::services::optionValue(applied.record, *option).toInt();
     EXPECT_EQ(after, QString::fromUtf8(c.shown)) << c.box << " " << c.typed;
     EXPECT_EQ(stored, c.stored) << c.box << " " << c.typed;
 }
