@@ -1,5 +1,6 @@
 #include "programservices.h"
 
+#include "analysiswindows.h"
 #include "browserwindows.h"
 #include "optionsdialogs.h"
 #include "explorertreeedits.h"
@@ -189,6 +190,8 @@ QWidget* createMainWindow()
         browser::installBrowserWindows();
         browser::installTreeEdits();
     }
+    if (!windows::windowOpeners().createAnalysisWindow)
+        analysis::installAnalysisWindows();
     if (!windows::windowOpeners().showOptionsDialog)
         options::installOptionsDialog();
     return new frmMain(services);

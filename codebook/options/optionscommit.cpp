@@ -48,7 +48,7 @@ void refreshOpenWindows()
         }
         if (form->objectName() == windows::kFrmAuswertung) {
             if (auto* analysis = windows::formAs<windows::AnalysisWindow>(form))
-                analysis->forceRecalculation();
+                analysis->optionsApplied();
         }
     }
 }

@@ -165,10 +165,10 @@ public:
 
     virtual void Form_Resize() = 0;
 
-    // The next calculation starts afresh: its queries prepared anew and the
-    // missing values chosen for the last one forgotten (the options
-    // dialog's apply calls it, since the options change what is computed).
-    virtual void forceRecalculation() {}
+    // The options were applied: the next calculation starts afresh, its
+    // queries prepared anew and the user's missing marks of the last one
+    // no longer counted, since the options change what is computed.
+    virtual void optionsApplied() {}
 };
 
 } // namespace vty::windows
