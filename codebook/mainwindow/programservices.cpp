@@ -2,6 +2,7 @@
 
 #include "analysiswindows.h"
 #include "browserwindows.h"
+#include "optionsdialogs.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
@@ -194,6 +195,8 @@ QWidget* createMainWindow()
         search::installSearchWindows();
     if (!windows::windowOpeners().createAnalysisWindow)
         analysis::installAnalysisWindows();
+    if (!windows::windowOpeners().showOptionsDialog)
+        options::installOptionsDialog();
     return new frmMain(services);
 }
 

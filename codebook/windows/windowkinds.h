@@ -191,6 +191,11 @@ public:
     virtual std::optional<QString> focusedTextBoxText() const = 0;
 
     virtual void Form_Resize() = 0;
+
+    // The options were applied: the next calculation starts afresh, its
+    // queries prepared anew and the user's missing marks of the last one
+    // no longer counted, since the options change what is computed.
+    virtual void optionsApplied() {}
 };
 
 } // namespace vty::windows
