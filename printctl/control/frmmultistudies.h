@@ -16,6 +16,7 @@ class QPushButton;
 namespace vty::printctl {
 
 class frmMultiStudies final : public QDialog {
+    Q_OBJECT
 public:
     // ‹language›: 1 English, 2 German (the buttons' captions).
     frmMultiStudies(const QString& caption, const PickerLists& lists, qint32 language, QWidget* parent = nullptr);
