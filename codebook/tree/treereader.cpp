@@ -2,6 +2,7 @@
 
 #include "dao.h"
 #include "dboptions.h"
+#include "texttable.h"
 
 #include <QRegularExpression>
 
@@ -26,7 +27,7 @@ ReadError errorFrom(const vty::dao::DaoError& e)
 
 ReadError badSuffix(const QString& prefix, const QString& suffix)
 {
-    return {kInvalidCall, QStringLiteral("Der Tabellenname '%1%2' ist nicht zulässig.").arg(prefix, suffix)};
+    return {kInvalidCall, vty::services::GetText(QStringLiteral("Der Tabellenname '%1%2' ist nicht zulässig.")).arg(prefix, suffix)};
 }
 
 // Runs one query and turns each row into a Row; on a database error the
@@ -147,7 +148,7 @@ ListQueryResult buildListQuery(bool isStudy, const QString& suffix, const QStrin
     const qlonglong id = nodeId.toLongLong(&numeric);
     if (!numeric) {
         result.error = ReadError{kTypeMismatch,
-                                 QStringLiteral("Die Kategorie '%1' hat keine gültige Nummer.").arg(nodeId)};
+                                 vty::services::GetText(QStringLiteral("Die Kategorie '%1' hat keine gültige Nummer.")).arg(nodeId)};
         return result;
     }
     QString from = QStringLiteral("(tkey_Variable AS v LEFT JOIN %1 AS s ON v.fi_StudyNo = s.id_StudyNo)").arg(*studyTable);

@@ -20,6 +20,23 @@ const QString kVantryKey = QStringLiteral("Software\\Morvane\\Vantry\\3.6\\");
 QString userHive() { return qEnvironmentVariable("VANTRY_REGISTRY_USER"); }
 QString machineHive() { return qEnvironmentVariable("VANTRY_REGISTRY_MACHINE"); }
 
+// Points an environment variable elsewhere for one scope and puts the
+// original value back, whatever the test does in between.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() { qputenv(m_name, m_old); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+};
+
 using vty::test::readFile;
 using vty::test::writeFile;
 
@@ -175,12 +192,11 @@ TEST_F(RegistryStore, UnwritableHiveRefusesWritesAndKeepsTheOldFile)
     writeFile(file, R"({"Software\\X": {"a": {"type": "REG_SZ", "value": "1"}}})");
     const QByteArray before = readFile(file);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    qputenv("VANTRY_REGISTRY_MACHINE", file.toLocal8Bit());
+    const ScopedEnv hive("VANTRY_REGISTRY_MACHINE", file);
     const Result written = setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\X"), QStringLiteral("a"), Value::string(QStringLiteral("2")));
     const Result created = createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Y"));
     const Result existing = createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\X"));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("VANTRY_REGISTRY_MACHINE", machineHive().toLocal8Bit());
     EXPECT_EQ(written, rc::AccessDenied);
     EXPECT_EQ(created, rc::AccessDenied);
     EXPECT_EQ(existing, rc::Success);
@@ -257,10 +273,9 @@ TEST_F(RegistryStore, HiveThatCannotBeWrittenReportsAccessDenied)
 {
     const QString blocker = vty::test::scratchDir(QStringLiteral("blocked")) + QStringLiteral("/file");
     writeFile(blocker, "a file where the hive's folder should be");
-    qputenv("VANTRY_REGISTRY_MACHINE", (blocker + QStringLiteral("/hklm.reg")).toLocal8Bit());
+    const ScopedEnv hive("VANTRY_REGISTRY_MACHINE", blocker + QStringLiteral("/hklm.reg"));
     const Result created = createKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Ricordo"));
     const Result opened = openKey(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Ricordo"));
-    qputenv("VANTRY_REGISTRY_MACHINE", machineHive().toLocal8Bit());
     EXPECT_EQ(created, rc::AccessDenied);
     EXPECT_EQ(opened, rc::FileNotFound);
 }
