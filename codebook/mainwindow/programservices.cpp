@@ -197,7 +197,15 @@ QWidget* createMainWindow()
         analysis::installAnalysisWindows();
     if (!windows::windowOpeners().showOptionsDialog)
         options::installOptionsDialog();
-    return new frmMain(services);
+    auto* window = new frmMain(services);
+    // The print control sits invisibly on the main window; other windows
+    // find it there as "PrinterCTL1" and drive it by name.
+    QString problem;
+    if (QObject* control = registry::ClassRegistry::instance().create(QStringLiteral("PrinterVTY.PrinterCTL"), window, &problem)) {
+        control->setObjectName(QStringLiteral("PrinterCTL1"));
+        window->setPrinterControl(qobject_cast<QWidget*>(control));
+    }
+    return window;
 }
 
 } // namespace vty::mainwindow
