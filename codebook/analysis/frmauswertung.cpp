@@ -1049,6 +1049,14 @@ void frmAuswertung::placeControls()
 void installAnalysisWindows()
 {
     windows::windowOpeners().createAnalysisWindow = []() -> windows::AnalysisWindow* { return new frmAuswertung(); };
+    // The options dialog's choice of statistics: the options' own, no window's.
+    windows::windowOpeners().chooseDescriptives = [](QWidget* owner, qint32 descriptives, const QString& digits)
+        -> std::optional<std::pair<qint32, QString>> {
+        const auto chosen = showStatisticsChoice(owner, QString(), QString(), descriptives, digits);
+        if (!chosen)
+            return std::nullopt;
+        return std::pair<qint32, QString>(chosen->mask(), chosen->digitsSetting());
+    };
 }
 
 } // namespace vty::analysis

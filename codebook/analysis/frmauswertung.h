@@ -116,6 +116,7 @@ public:
     // Emptied by the options dialog's apply, the choice of statistics and
     // the grid's marks: the next run computes anew.
     void forceRecalculation();
+    void optionsApplied() override;
     QString windowMissing() const { return m_sMissing; }
     const std::vector<ComparisonItem>& comparisonItems() const { return m_items; }
 

@@ -385,6 +385,12 @@ void frmAuswertung::forceRecalculation()
     m_memory.key.clear();
 }
 
+void frmAuswertung::optionsApplied()
+{
+    forceRecalculation();
+    m_memory.userMissing = false;
+}
+
 void frmAuswertung::refreshTexts()
 {
     if (!m_tag.isEmpty())

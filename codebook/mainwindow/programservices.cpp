@@ -2,6 +2,7 @@
 
 #include "analysiswindows.h"
 #include "browserwindows.h"
+#include "optionsdialogs.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
@@ -194,7 +195,17 @@ QWidget* createMainWindow()
         search::installSearchWindows();
     if (!windows::windowOpeners().createAnalysisWindow)
         analysis::installAnalysisWindows();
-    return new frmMain(services);
+    if (!windows::windowOpeners().showOptionsDialog)
+        options::installOptionsDialog();
+    auto* window = new frmMain(services);
+    // The print control sits invisibly on the main window; other windows
+    // find it there as "PrinterCTL1" and drive it by name.
+    QString problem;
+    if (QObject* control = registry::ClassRegistry::instance().create(QStringLiteral("PrinterVTY.PrinterCTL"), window, &problem)) {
+        control->setObjectName(QStringLiteral("PrinterCTL1"));
+        window->setPrinterControl(qobject_cast<QWidget*>(control));
+    }
+    return window;
 }
 
 } // namespace vty::mainwindow

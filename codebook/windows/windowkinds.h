@@ -194,6 +194,11 @@ public:
     // The Edit menu's Position command: the rows or columns of the result
     // table in a new order, through the position dialog owned by `owner`.
     virtual void orderTable(QWidget* owner) { (void)owner; }
+
+    // The options were applied: the next calculation starts afresh, its
+    // queries prepared anew and the user's missing marks of the last one
+    // no longer counted, since the options change what is computed.
+    virtual void optionsApplied() {}
 };
 
 } // namespace vty::windows
