@@ -439,21 +439,29 @@ StoredResult storedResult()
     return result;
 }
 
+// The host's properties for a report of ‹type› on the generated codebook,
+// with a stored table and graph for the raw-string types.
+void handOverSample(PrinterCTL& ctl, int type)
+{
+    ctl.setDatabaseFile(sample().codebook);
+    ctl.setReportType(static_cast<qint16>(type));
+    ctl.setReportLanguage(1);
+    if (type == 7 || type == 8) {
+        const StoredResult stored = storedResult();
+        ctl.setTableRawString(stored.table);
+        ctl.setGraphRawString(stored.graph);
+    }
+}
+
 class EveryReportType : public ReportDialogTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryReportType, TheHostsPropertiesBuildTheReport)
 {
     const int type = GetParam();
     PrinterCTL ctl;
-    ctl.setDatabaseFile(sample().codebook);
-    ctl.setReportType(static_cast<qint16>(type));
-    ctl.setReportLanguage(1);
+    handOverSample(ctl, type);
     const bool studies = type == 0 || type == 1 || type == 5 || type == 10;
-    if (type == 7 || type == 8) {
-        const StoredResult stored = storedResult();
-        ctl.setTableRawString(stored.table);
-        ctl.setGraphRawString(stored.graph);
-    } else if (type != 4 && type != 9 && type != 10) {
+    if (type != 4 && type != 7 && type != 8 && type != 9 && type != 10) {
         // The items as the picker writes them: the first entry of its list.
         ctl.Report();
         onShown(QStringLiteral("frmMultiStudies"), [studies](QWidget* window) {
@@ -502,14 +510,7 @@ TEST_P(PreviewThroughTheControl, ShowsTheBuiltReport)
 {
     const int type = GetParam();
     PrinterCTL ctl;
-    ctl.setDatabaseFile(sample().codebook);
-    ctl.setReportType(static_cast<qint16>(type));
-    ctl.setReportLanguage(1);
-    if (type == 7 || type == 8) {
-        const StoredResult stored = storedResult();
-        ctl.setTableRawString(stored.table);
-        ctl.setGraphRawString(stored.graph);
-    }
+    handOverSample(ctl, type);
     int shown = 0;
     QString title;
     QString status;
