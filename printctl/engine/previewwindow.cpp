@@ -1,5 +1,7 @@
 #include "previewwindow.h"
 
+#include "animatedlogo.h"
+
 #include "msgboxex.h"
 #include "paintertarget.h"
 #include "previewgeometry.h"
@@ -32,6 +34,25 @@
 namespace vty::printctl {
 
 namespace {
+
+// The preview's own logo, 165 x 33 pixels: dark lettering on white, which
+// the animated logo lays over the screen.
+QImage previewLogo()
+{
+    QImage logo(165, 33, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(30, 80, 140);
+    painter.setPen(QPen(ink, 2));
+    painter.drawRoundedRect(QRectF(1, 1, 163, 31), 6, 6);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 165, 33), Qt::AlignCenter, QStringLiteral("Folivo13"));
+    return logo;
+}
 
 // The page picture: shows the page drawn last and reports the mouse.
 class PagePicture final : public QWidget {
@@ -400,7 +421,16 @@ void PreviewWindow::Parts::showInfo()
     data.printableWidth = doc.PrintableWidth();
     data.printableHeight = doc.PrintableHeight();
     data.pictureWidth = pictureWidth;
+    // At 40% zoom the turning logo keeps the box company.
+    constexpr int kFortyPercent = 3;
+    const bool logo = cboZoom->currentIndex() == kFortyPercent;
+    if (logo)
+        LoadLogo(0, 0, -10, previewLogo());
     ShowNotice(QStringLiteral("Information"), PreviewInfoText(data, DialogLanguage(), QLocale()), kIconInformation);
+    // The box is modal, so the zoom cannot change while it is open; the logo
+    // never outlives it.
+    if (logo)
+        UnloadLogo();
 }
 
 void PreviewWindow::Parts::horizontalChanged()

@@ -15,6 +15,12 @@ namespace vty::printctl {
 
 namespace {
 
+PreviewShow& previewShow()
+{
+    static PreviewShow show;
+    return show;
+}
+
 // A print run's windows: the printing window, the engine's boxes and the
 // platform's plain ones.
 class WindowPrintJobEvents final : public PrintJobEvents {
@@ -94,7 +100,10 @@ bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus)
     const bool shown = document.paginationSucceeded();
     if (shown) {
         preview.setPageNumber(document.PageNumber());
-        preview.exec();
+        if (previewShow())
+            previewShow()(preview);
+        else
+            preview.exec();
         BringToForeground(owner);
     } else {
         ui::msgBox(CancelNoticeText(), ui::vbOKOnly);
@@ -102,6 +111,8 @@ bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus)
     ClearReportStatusText();
     return shown;
 }
+
+void setPreviewShow(PreviewShow show) { previewShow() = std::move(show); }
 
 PrintOutcome PrintDoc(clsPrint& document, QWidget* owner, bool showPrinterWindow)
 {

@@ -19,6 +19,9 @@
 #include "printdevices.h"
 #include "printjob.h"
 
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 namespace vty::printctl {
@@ -27,6 +30,12 @@ class clsPrint;
 
 // True when the preview was shown (pagination succeeded).
 bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus = false);
+
+// How PreviewDoc shows its paginated preview window: by default modal, until
+// the user closes it. Tests put another way in force to look at the window
+// with no user to close it; an empty function restores the default.
+using PreviewShow = std::function<void(QDialog& preview)>;
+void setPreviewShow(PreviewShow show);
 
 PrintOutcome PrintDoc(clsPrint& document, QWidget* owner, bool showPrinterWindow = true);
 

@@ -97,6 +97,18 @@ std::optional<ParsedTable> parseTable(const QString& tableText, const AnalysisTa
     return parsed;
 }
 
+// The variable name in a stored title ("S2014, v12: Alter (N=1500)"): from
+// two characters after the first "," (a title without one counts from its
+// second character) up to the first ":". Empty when no ":" ends the name.
+QString variableNameInTitle(const QString& title)
+{
+    const qsizetype start = title.indexOf(QLatin1Char(',')) + 2;
+    const qsizetype colon = title.indexOf(QLatin1Char(':'));
+    if (colon < start)
+        return {};
+    return title.mid(start, colon - start);
+}
+
 QString subtitleOf(const ParsedTable& table, const AnalysisTableOptions& options)
 {
     const rs::TableContent& c = table.content;
@@ -117,20 +129,13 @@ QString subtitleOf(const ParsedTable& table, const AnalysisTableOptions& options
         subtitle += byLanguage(language, QStringLiteral("weighted by "), QStringLiteral("gewichtet nach ")) + c.weight;
     }
     if (options.titleVarname) {
-        if (!subtitle.isEmpty())
-            subtitle.prepend(QStringLiteral(", "));
-        if (table.kind == Kind::Crosstab) {
-            subtitle.prepend(c.cell(0, 1) + byLanguage(language, QStringLiteral(" by "), QStringLiteral(" nach "))
-                             + c.cell(1, 0));
-        } else {
-            // The variable name stands in the title between ", " and ":".
-            const qsizetype comma = c.title.indexOf(QLatin1Char(','));
-            const qsizetype colon = c.title.indexOf(QLatin1Char(':'));
-            const qsizetype start = comma + 2; // a missing comma counts as position 0
-            if (colon < 0 || colon < start)
-                throw ui::RuntimeError(ui::err::InvalidCall);
-            subtitle.prepend(c.title.mid(start, colon - start));
-        }
+        const QString names = table.kind == Kind::Crosstab
+                                  ? c.cell(0, 1) + byLanguage(language, QStringLiteral(" by "), QStringLiteral(" nach "))
+                                        + c.cell(1, 0)
+                                  : variableNameInTitle(c.title);
+        // A title without the name part leaves the subtitle as it is.
+        if (!names.isEmpty())
+            subtitle = subtitle.isEmpty() ? names : names + QStringLiteral(", ") + subtitle;
     }
     return subtitle;
 }

@@ -11,6 +11,7 @@
 #include "dao.h"
 #include "graphstring.h"
 #include "printdocument.h"
+#include "printjobs.h"
 #include "reportdatabase.h"
 #include "runtimeerror.h"
 #include "samplegenerator.h"
@@ -438,21 +439,29 @@ StoredResult storedResult()
     return result;
 }
 
+// The host's properties for a report of ‹type› on the generated codebook,
+// with a stored table and graph for the raw-string types.
+void handOverSample(PrinterCTL& ctl, int type)
+{
+    ctl.setDatabaseFile(sample().codebook);
+    ctl.setReportType(static_cast<qint16>(type));
+    ctl.setReportLanguage(1);
+    if (type == 7 || type == 8) {
+        const StoredResult stored = storedResult();
+        ctl.setTableRawString(stored.table);
+        ctl.setGraphRawString(stored.graph);
+    }
+}
+
 class EveryReportType : public ReportDialogTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryReportType, TheHostsPropertiesBuildTheReport)
 {
     const int type = GetParam();
     PrinterCTL ctl;
-    ctl.setDatabaseFile(sample().codebook);
-    ctl.setReportType(static_cast<qint16>(type));
-    ctl.setReportLanguage(1);
+    handOverSample(ctl, type);
     const bool studies = type == 0 || type == 1 || type == 5 || type == 10;
-    if (type == 7 || type == 8) {
-        const StoredResult stored = storedResult();
-        ctl.setTableRawString(stored.table);
-        ctl.setGraphRawString(stored.graph);
-    } else if (type != 4 && type != 9 && type != 10) {
+    if (type != 4 && type != 7 && type != 8 && type != 9 && type != 10) {
         // The items as the picker writes them: the first entry of its list.
         ctl.Report();
         onShown(QStringLiteral("frmMultiStudies"), [studies](QWidget* window) {
@@ -474,8 +483,7 @@ TEST_P(EveryReportType, TheHostsPropertiesBuildTheReport)
     // The host's call up to the built report: the dialog's build step, as
     // its Preview and Print buttons run it before the preview or printing.
     ctl.Report();
-    // The generated sample's stored table titles carry no variable name.
-    control<QCheckBox>("chkTitleVarname")->setChecked(false);
+    EXPECT_TRUE(control<QCheckBox>("chkTitleVarname")->isChecked()); // the dialog's default
     dialog().cmdCreate_Click();
     EXPECT_TRUE(dialog().reportBuilt()) << "type " << type;
     EXPECT_GT(PrintDocument().PrintQueue().count(), 0);
@@ -485,5 +493,48 @@ TEST_P(EveryReportType, TheHostsPropertiesBuildTheReport)
 
 INSTANTIATE_TEST_SUITE_P(Types, EveryReportType, ::testing::Range(0, 11));
 
+// ---- Preview through the control reaches the preview window ---------------
+
+// The preview is modal until a user closes it; here it is shown, looked at
+// and closed again in its place, so nothing waits for a user.
+class PreviewThroughTheControl : public ReportDialogTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        setPreviewShow({});
+        ReportDialogTest::TearDown();
+    }
+};
+
+TEST_P(PreviewThroughTheControl, ShowsTheBuiltReport)
+{
+    const int type = GetParam();
+    PrinterCTL ctl;
+    handOverSample(ctl, type);
+    int shown = 0;
+    QString title;
+    QString status;
+    setPreviewShow([&](QDialog& preview) {
+        ++shown;
+        preview.show();
+        title = preview.windowTitle();
+        status = preview.findChild<QLineEdit*>(QStringLiteral("txtStatus"))->text();
+        preview.reject();
+    });
+    ctl.Preview();
+    EXPECT_EQ(shown, 1) << "type " << type;
+    EXPECT_EQ(title, QStringLiteral("Print Preview"));
+    const qint32 pages = PrintDocument().pageArray().count();
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(status, QStringLiteral("1 / %1").arg(pages));
+    EXPECT_FALSE(dialog().isVisible()); // Preview shows no report dialog
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// The types that need no picked items: the codebook's variables, the raw
+// table and graph strings, and the whole study and category structures.
+INSTANTIATE_TEST_SUITE_P(Types, PreviewThroughTheControl, ::testing::Values(4, 7, 8, 9, 10));
+
 } // namespace
 } // namespace vty::printctl
+

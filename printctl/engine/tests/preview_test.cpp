@@ -5,6 +5,7 @@
 // and printing from the preview, which closes it and writes the PDF file
 // chosen in the print dialog.
 
+#include "animatedlogo.h"
 #include "printdocument.h"
 #include "printfakes.h"
 #include "printjobs.h"
@@ -231,6 +232,37 @@ TEST(PreviewWindow, PrintingFromThePreviewClosesItAndPrints)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+}
+
+// The engine's boxes, noting whether the animated logo runs while one is open.
+class LogoWatchingBoxes final : public clsInteraction {
+public:
+    LogoWatchingBoxes() { setMessageBoxInstance(this); }
+    ~LogoWatchingBoxes() override { setMessageBoxInstance(nullptr); }
+    QList<bool> logoRunning;
+    qint32 ShowMsgBox(const MsgBoxEx&) override
+    {
+        logoRunning << (AnimatedLogoWindow() != nullptr);
+        return 1;
+    }
+};
+
+TEST(PreviewWindow, TheInformationBoxAtFortyPercentBringsTheLogo)
+{
+    PreviewSetup setup(1);
+    LogoWatchingBoxes boxes;
+    whenShown(QStringLiteral("frmPreview"), [&](QWidget* preview) {
+        auto* zoom = part<QComboBox>(preview, "cboZoom");
+        auto* info = part<QAction>(preview, "info");
+        for (const int entry : {3, 4, 2, 37}) { // 40%, 45%, 35%, whole page
+            zoom->setCurrentIndex(entry);
+            info->trigger();
+            EXPECT_EQ(AnimatedLogoWindow(), nullptr) << entry; // gone once the box is closed
+        }
+        part<QPushButton>(preview, "cmdClose")->click();
+    });
+    EXPECT_TRUE(PreviewDoc(setup.doc, nullptr));
+    EXPECT_EQ(boxes.logoRunning, (QList<bool>{true, false, false, false}));
 }
 
 } // namespace

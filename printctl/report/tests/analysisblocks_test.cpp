@@ -218,15 +218,41 @@ TEST_F(AnalysisTableTest, ADamagedStringAddsNothing)
         ASSERT_EQ(m_boxes.boxes().size(), 1) << c.text.toStdString();
         EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QString::fromLatin1(c.message))) << c.text.toStdString();
     }
-    // Variable names asked for, but the title has no ":" to end the name.
-    m_boxes.clear();
-    NewPrintJob();
+}
+
+TEST_F(AnalysisTableTest, TheVariableNameComesFromTheTitle)
+{
+    // The name stands between ", " and the first ":"; a title without a
+    // comma counts from its second character. A title with no ":" to end
+    // the name still prints, with the subtitle as it stands.
+    struct Case {
+        QString title;
+        QString subtitle;
+    };
+    const Case cases[] = {
+        {QStringLiteral("S2014, v12: Alter (N=1500)"), QStringLiteral("v12")},
+        {QStringLiteral("S2014, fam_1: Familie: Aussage 1"), QStringLiteral("fam_1")},
+        {QStringLiteral("v12: Alter"), QStringLiteral("12")},
+        {QStringLiteral("S1 Alter"), QString()},
+        {QStringLiteral("S1, Alter"), QString()},
+        {QStringLiteral("Mittel: x, y"), QString()}, // the ":" lies before the name's start
+    };
     AnalysisTableOptions o = tableOptions();
     o.titleVarname = true;
-    AddTable(QStringLiteral("\"S1 Alter\";Freq;;;1;1;\"x\";;<TableEnd>"), o);
-    EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
-    ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Fehler bei: AddTable.frmReport")));
+    for (const Case& c : cases) {
+        m_boxes.clear();
+        NewPrintJob();
+        AddTable(QLatin1Char('"') + c.title + QStringLiteral("\";Freq;;;1;1;\"x\";;<TableEnd>"), o);
+        ASSERT_EQ(PrintDocument().PrintQueue().count(), 2) << c.title.toStdString();
+        EXPECT_EQ(titleBlock().TextArray.at(1, 1), c.title);
+        EXPECT_EQ(titleBlock().TextArray.at(1, 2), c.subtitle) << c.title.toStdString();
+        EXPECT_TRUE(m_boxes.boxes().isEmpty()) << c.title.toStdString();
+    }
+    // With a weight (shown when the title is not) the name goes in front.
+    NewPrintJob();
+    o.showTitle = false;
+    AddTable(QStringLiteral("\"S1 Alter\";Freq;;;1;1;\"x\";wgt;<TableEnd>"), o);
+    EXPECT_EQ(titleBlock().TextArray.at(1, 2), QStringLiteral("weighted by wgt"));
 }
 
 // ---- graphs -----------------------------------------------------------------

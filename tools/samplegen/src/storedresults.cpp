@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "graphstring.h"
+#include "resultgrid.h"
+#include "resulttitle.h"
 #include "tablestring.h"
 
 namespace vty::samplegen {
@@ -103,6 +105,32 @@ void storeTable(StoredResult& result, const rs::TableHeader& header, const Grid&
         result.table = content.value;
         result.tableLayout = layout.value;
     }
+}
+
+// The title the analysis window shows above a result and stores with it
+// ("S2014, v12: Alter (N=1500)"): the window's own title text, fed with the
+// study number, the variables as its pickers list them ("name: label") and
+// the valid cases a frequency counts.
+QString analysisTitle(analysis::AnalysisKind kind, const QString& study, const VariableDef& variable,
+                      const VariableDef* byVariable, int validCases, const QString& weight)
+{
+    analysis::TitleInput in;
+    in.kind = kind;
+    in.study = study;
+    in.variableText = variable.name + QStringLiteral(": ") + variable.labelDe;
+    if (byVariable)
+        in.variable2Text = byVariable->name + QStringLiteral(": ") + byVariable->labelDe;
+    // Stored crosstabs show percentages, whose title carries no N.
+    in.absoluteVariant = false;
+    if (!weight.isEmpty()) {
+        in.weightChoice = 1;
+        in.weightRE = weight;
+    }
+    // The title reads the frequency's N from the valid-cases row, column 3.
+    engines::ResultGrid counts(1, 4);
+    counts.setText(0, 3, QString::number(validCases));
+    in.validCasesRow = 0;
+    return analysis::resultTitle(in, counts, {});
 }
 
 // A bar chart of the shares of the valid codes, as the analysis window would
@@ -233,7 +261,11 @@ std::map<QString, StoredResult> StoredResultCounter::results() const
                 grid.setRow(r++, {QStringLiteral("SYSMIS"), QString(), QString::number(c.systemMissing),
                                   percent(c.systemMissing, total)});
             grid.setRow(r, {QStringLiteral("Summe"), QString(), QString::number(total), percent(total, total)});
-            storeTable(result, {v.labelDe, rs::TableKind::Frequency, {}, {}, QString()}, grid);
+            int valid = 0;
+            for (const auto& [code, cases] : c.counts)
+                valid += isUserMissing(v, code) ? 0 : cases;
+            const QString title = analysisTitle(analysis::AnalysisKind::Frequency, m_study, v, nullptr, valid, {});
+            storeTable(result, {title, rs::TableKind::Frequency, {}, {}, QString()}, grid);
         }
         if (n == 1 && m_sex) {
             // A crosstab by sex in column percentages.
@@ -268,7 +300,8 @@ std::map<QString, StoredResult> StoredResultCounter::results() const
             for (std::size_t s = 0; s < sexes.size(); ++s)
                 grid.set(r, 2 + static_cast<int>(s), percent(columnTotals[sexes[s]], columnTotals[sexes[s]]));
             storeTable(result,
-                       {v.labelDe + QStringLiteral(" nach ") + m_sex->labelDe, rs::TableKind::Crosstab,
+                       {analysisTitle(analysis::AnalysisKind::Crosstab, m_study, v, m_sex, 0, QStringLiteral("wgt_re")),
+                        rs::TableKind::Crosstab,
                         rs::displayModeLetter(1), rs::countFlag(false, false), QStringLiteral("wgt_re")},
                        grid);
         }
