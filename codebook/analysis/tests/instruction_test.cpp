@@ -2,6 +2,9 @@
 // of stored texts (malformed ones refused whole), and whether a read
 // instruction can be applied to a variable's study.
 #include "analysisinstruction.h"
+#include "dao.h"
+#include "instructionstore.h"
+#include "testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -233,4 +236,31 @@ TEST(InstructionApply, TheLastMatchingWeightEntryWins)
     EXPECT_EQ(userWeightEntry(entries, S("gew")), 2);
     EXPECT_EQ(userWeightEntry(entries, S("gewicht")), 1);
     EXPECT_EQ(userWeightEntry(entries, S("ge")), -1);
+}
+
+// ------------------------------------------------------------------ the store
+
+TEST(InstructionStore, OneVariableAndAllVariablesOfAStudy)
+{
+    const QString dir = vty::test::scratchDir(S("instructions"));
+    auto db = vty::dao::DBEngine::instance().createDatabase(dir + S("/codebook.trvx"));
+    db->execute(S("CREATE TABLE tkey_Variable(fi_StudyNo TEXT COLLATE NOCASE, id_Varname TEXT COLLATE NOCASE, "
+                  "dt_Position INTEGER, dt_Instruction TEXT)"));
+    for (const char* row : {"('S1','v1',1)", "('S1','O''x',2)", "('S2','v1',1)"})
+        db->execute(S("INSERT INTO tkey_Variable(fi_StudyNo, id_Varname, dt_Position) VALUES") + S(row));
+    InstructionStore store(*db);
+    EXPECT_EQ(store.instruction(S("S1"), S("v1")), std::optional<QString>(QString()));
+    EXPECT_FALSE(store.instruction(S("S1"), S("v9")));
+    EXPECT_TRUE(store.write(S("S1"), S("o'X"), S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;")));
+    EXPECT_EQ(store.instruction(S("s1"), S("O'x")), S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
+    EXPECT_FALSE(store.write(S("S1"), S("v9"), S("x")));
+    EXPECT_EQ(store.writeForStudy(S("S1"), S("Freq;;noFilter;;noWeight;;A;")), 2);
+    EXPECT_EQ(store.instruction(S("S2"), S("v1")), std::optional<QString>(QString())) << "another study is untouched";
+    EXPECT_TRUE(store.clear(S("S1"), S("v1")));
+    EXPECT_TRUE(db->openRecordset(S("SELECT dt_Instruction FROM tkey_Variable WHERE id_Varname = 'v1' AND fi_StudyNo = 'S1'"))
+                    ->value(0)
+                    .isNull())
+        << "a deleted instruction is Null";
+    EXPECT_EQ(store.clearForStudy(S("S1")), 2);
+    EXPECT_EQ(db->openRecordset(S("SELECT Count(*) FROM tkey_Variable WHERE dt_Instruction IS NULL"))->value(0).toInt(), 3);
 }
