@@ -228,4 +228,27 @@ ApplyProblem checkApplicable(const AnalysisInstruction& in, const InstructionCon
     return ApplyProblem::None;
 }
 
+QString applyProblemText(ApplyProblem problem, const vty::engines::TextLookup& getText)
+{
+    using vty::engines::lookUp;
+    switch (problem) {
+    case ApplyProblem::None:
+        return {};
+    case ApplyProblem::NoData:
+        return lookUp(getText, QStringLiteral("keine Analysedaten"));
+    case ApplyProblem::UnknownVariable:
+        return lookUp(getText, QStringLiteral("Variable nicht in der Studie"));
+    case ApplyProblem::UnknownPart:
+        return lookUp(getText, QStringLiteral("Datensatz-Teil nicht vorhanden"));
+    case ApplyProblem::UnknownWeight:
+        return lookUp(getText, QStringLiteral("Gewichtungsvariable nicht vorhanden"));
+    }
+    return {};
+}
+
+QString unreadableInstructionText(const vty::engines::TextLookup& getText)
+{
+    return vty::engines::lookUp(getText, QStringLiteral("Anweisung nicht lesbar"));
+}
+
 } // namespace vty::analysis

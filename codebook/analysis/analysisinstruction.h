@@ -9,6 +9,8 @@
 // Nothing in it is quoted, so the builder refuses an argument holding ";",
 // and the reader takes only a text that follows this grammar to the letter:
 // anything else is unreadable, and nothing of it is applied.
+#include "enginetypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +99,11 @@ enum class ApplyProblem {
 // Whether the instruction can be applied as a whole in this context; an
 // instruction that cannot is applied not at all.
 ApplyProblem checkApplicable(const AnalysisInstruction& instruction, const InstructionContext& context);
+
+// Why an instruction was not applied, in the interface language; an
+// unreadable instruction when `instruction` is nothing.
+QString applyProblemText(ApplyProblem problem, const vty::engines::TextLookup& getText);
+QString unreadableInstructionText(const vty::engines::TextLookup& getText);
 
 // The user-weight picker's entry that the instruction names (the last entry
 // starting with the name and ":"), or -1.

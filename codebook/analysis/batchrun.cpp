@@ -97,4 +97,20 @@ void BatchRunner::count(BatchWrite write, bool store, const QString& variable, B
     }
 }
 
+QString batchSummary(const BatchReport& report, const vty::engines::TextLookup& getText)
+{
+    using vty::engines::lookUp;
+    QStringList parts;
+    if (report.cancelled)
+        parts << lookUp(getText, QStringLiteral("Die Stapelverarbeitung wurde abgebrochen."));
+    if (!report.skipped.isEmpty())
+        parts << lookUp(getText, QStringLiteral(
+                                     "Diese Variablen blieben unverändert, weil ihre Anweisung nicht ausgeführt werden konnte:"))
+                + QLatin1Char('\n') + report.skipped.join(QLatin1Char('\n'));
+    if (!report.refused.isEmpty())
+        parts << lookUp(getText, QStringLiteral("Für diese Variablen wurde das Ergebnis nicht gespeichert:"))
+                + QLatin1Char('\n') + report.refused.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 } // namespace vty::analysis

@@ -79,6 +79,10 @@ struct BatchReport {
     bool aborted = false; // ended in the error box
 };
 
+// What the user is told at the end of a batch: the variables left as they
+// were and those whose result was refused; empty when all went through.
+QString batchSummary(const BatchReport& report, const vty::engines::TextLookup& getText);
+
 // What follows a failure of one variable's step (called inside the catch
 // block): the standard error box's choice, or a rethrow.
 enum class BatchFailureChoice { Abort, Retry, Ignore };

@@ -225,3 +225,18 @@ TEST(BatchRun, AStudyWithoutVariablesRunsNothing)
     EXPECT_TRUE(progress.statuses.isEmpty());
     EXPECT_EQ(report.stored + report.deleted, 0);
 }
+
+TEST(BatchRun, TheSummaryNamesWhatWasLeftAndRefused)
+{
+    BatchReport report;
+    EXPECT_TRUE(batchSummary(report, {}).isEmpty());
+    report.skipped = QStringList{S("v3: Anweisung nicht lesbar"), S("v7")};
+    report.refused = QStringList{S("v4"), S("v5")};
+    EXPECT_EQ(batchSummary(report, {}),
+              S("Diese Variablen blieben unverändert, weil ihre Anweisung nicht ausgeführt werden konnte:\n"
+                "v3: Anweisung nicht lesbar\nv7\n\n"
+                "Für diese Variablen wurde das Ergebnis nicht gespeichert:\nv4, v5"));
+    report = {};
+    report.cancelled = true;
+    EXPECT_EQ(batchSummary(report, {}), S("Die Stapelverarbeitung wurde abgebrochen."));
+}
