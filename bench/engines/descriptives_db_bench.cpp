@@ -9,9 +9,9 @@
 #include "dao.h"
 #include "descriptivesengine.h"
 #include "frequencyengine.h"
+#include "peakmemory.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -106,18 +106,6 @@ double threadCpuMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The process's peak resident memory so far (VmHWM), in MiB.
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0.0;
-}
-
 // Wall and CPU time of the stages of one run.
 class StageClock {
 public:
@@ -152,7 +140,7 @@ struct Stages {
         avg("open_cpu_ms", openCpuMs);
         avg("read_cpu_ms", readCpuMs);
         avg("engine_cpu_ms", engineCpuMs);
-        state.counters["peak_mib"] = peakMiB();
+        state.counters["peak_mib"] = vty::bench::peakMiB();
     }
 };
 

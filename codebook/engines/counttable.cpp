@@ -7,6 +7,57 @@ namespace vty::engines {
 const QString kRowLimitMessage = QStringLiteral("25000 Zeilen erreicht, Abbruch");
 const QString kWeightWarning = QStringLiteral("Warnung: unbekannte Anzahl fehlender Werte in Gewichtungsvariable.");
 
+std::size_t ValueIndex::indexOf(const Value& value)
+{
+    const std::size_t next = m_values.size();
+    switch (value.kind()) {
+    case Value::Kind::Number: {
+        const double x = value.numberValue();
+        if (isSystemMissingNumber(x))
+            return indexOf(Value::null());
+        if (isSmall(x)) {
+            if (m_small.empty())
+                m_small.resize(kSmallCount);
+            std::uint32_t& slot = m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)];
+            if (slot != 0)
+                return slot - 1;
+            slot = static_cast<std::uint32_t>(next + 1);
+            break;
+        }
+        const auto [it, inserted] = m_numbers.try_emplace(x, next);
+        if (!inserted)
+            return it->second;
+        break;
+    }
+    case Value::Kind::Text: {
+        const QString key = value.textValue().toCaseFolded();
+        if (const auto it = m_texts.constFind(key); it != m_texts.constEnd())
+            return *it;
+        m_texts.insert(key, next);
+        break;
+    }
+    case Value::Kind::Null:
+        if (m_null)
+            return *m_null;
+        m_null = next;
+        break;
+    }
+    m_values.push_back(value);
+    return next;
+}
+
+std::optional<std::size_t> ValueIndex::findNumber(double x) const
+{
+    if (isSmall(x)) {
+        if (m_small.empty() || m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] == 0)
+            return std::nullopt;
+        return m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] - 1;
+    }
+    if (const auto it = m_numbers.find(x); it != m_numbers.end())
+        return it->second;
+    return std::nullopt;
+}
+
 bool CaseCounter::usable(std::optional<double> weight)
 {
     if (weight && !isUsableWeight(*weight)) {
@@ -16,49 +67,11 @@ bool CaseCounter::usable(std::optional<double> weight)
     return true;
 }
 
-void CaseCounter::addTo(Sum& sum, std::optional<double> weight)
-{
-    if (!weight)
-        return;
-    sum.total += *weight;
-    sum.counted = true;
-}
-
 CaseCounter::Sum* CaseCounter::entry(const Value& value)
 {
-    std::size_t index = m_sums.size();
-    bool added = false;
-    switch (value.kind()) {
-    case Value::Kind::Number: {
-        const auto [it, inserted] = m_numbers.try_emplace(value.numberValue(), index);
-        index = it->second;
-        added = inserted;
-        break;
-    }
-    case Value::Kind::Text: {
-        const QString key = value.textValue().toCaseFolded();
-        const auto it = m_texts.constFind(key);
-        if (it != m_texts.constEnd()) {
-            index = *it;
-        } else {
-            m_texts.insert(key, index);
-            added = true;
-        }
-        break;
-    }
-    case Value::Kind::Null:
-        if (m_null) {
-            index = *m_null;
-        } else {
-            m_null = index;
-            added = true;
-        }
-        break;
-    }
-    if (added) {
-        m_values.push_back(value);
+    const std::size_t index = m_index.indexOf(value);
+    if (index == m_sums.size())
         m_sums.emplace_back();
-    }
     return &m_sums[index];
 }
 
@@ -75,23 +88,23 @@ void CaseCounter::addNumber(double x, std::optional<double> weight)
     if (!usable(weight))
         return;
     // Most cases meet a value already known: find it without building a Value.
-    if (const auto it = m_numbers.find(x); it != m_numbers.end()) {
-        addTo(m_sums[it->second], weight);
+    if (const auto known = m_index.findNumber(x)) {
+        m_sums[*known].add(weight);
         return;
     }
-    addTo(*entry(Value::number(x)), weight);
+    entry(Value::number(x))->add(weight);
 }
 
 void CaseCounter::addNull(std::optional<double> weight)
 {
     if (usable(weight))
-        addTo(*entry(Value::null()), weight);
+        entry(Value::null())->add(weight);
 }
 
 void CaseCounter::addText(const QString& text, std::optional<double> weight)
 {
     if (usable(weight))
-        addTo(*entry(Value::text(text)), weight);
+        entry(Value::text(text))->add(weight);
 }
 
 void CaseCounter::add(const Value& value, std::optional<double> weight)
@@ -112,9 +125,9 @@ void CaseCounter::add(const Value& value, std::optional<double> weight)
 std::vector<CountRecord> CaseCounter::records() const
 {
     std::vector<CountRecord> out;
-    out.reserve(m_values.size());
-    for (std::size_t i = 0; i < m_values.size(); ++i)
-        out.push_back({m_values[i], m_sums[i].counted ? std::optional<double>(m_sums[i].total) : std::nullopt});
+    out.reserve(m_sums.size());
+    for (std::size_t i = 0; i < m_sums.size(); ++i)
+        out.push_back({m_index.at(i), m_sums[i].value()});
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,31 @@ struct CountRecord {
 struct ValueMark {
     Value value;
     Mark mark = Mark::None;
+};
+
+// Numbers the distinct values of a column as they come: numbers by value,
+// texts without regard to case (as the database groups them; the first
+// spelling met is kept), and every empty field (Null, NaN, the data's
+// system-missing number) one value.
+class ValueIndex {
+public:
+    // The value's number, adding it when it is new.
+    std::size_t indexOf(const Value& value);
+    // The number of a number met before (cheap: builds no Value).
+    std::optional<std::size_t> findNumber(double x) const;
+    std::size_t size() const { return m_values.size(); }
+    const Value& at(std::size_t index) const { return m_values[index]; }
+
+private:
+    // Small whole numbers (the usual codes) are found by position.
+    static constexpr int kSmallLowest = -1024;
+    static constexpr int kSmallCount = 1 << 16;
+    static bool isSmall(double x) { return x >= kSmallLowest && x < kSmallLowest + kSmallCount && x == static_cast<int>(x); }
+    std::vector<Value> m_values;
+    std::vector<std::uint32_t> m_small; // index + 1 of each small whole number, 0: not met
+    std::unordered_map<double, std::size_t> m_numbers;
+    QHash<QString, std::size_t> m_texts; // by case-folded text
+    std::optional<std::size_t> m_null;
 };
 
 // Counts cases into count records as they are read from the case query:
@@ -48,22 +74,29 @@ public:
     // One record per value, in the order the values first came.
     std::vector<CountRecord> records() const;
 
-private:
+    // A weight sum that knows whether any weight was added at all.
     struct Sum {
         double total = 0.0;
         bool counted = false; // some weight was not empty
+        void add(std::optional<double> weight)
+        {
+            if (!weight)
+                return;
+            total += *weight;
+            counted = true;
+        }
+        std::optional<double> value() const { return counted ? std::optional<double>(total) : std::nullopt; }
     };
+
+private:
     Sum* entry(const Value& value);
     bool usable(std::optional<double> weight);
-    static void addTo(Sum& sum, std::optional<double> weight);
 
-    std::vector<Value> m_values;
+    ValueIndex m_index;
     std::vector<Sum> m_sums;
-    std::unordered_map<double, std::size_t> m_numbers;
-    QHash<QString, std::size_t> m_texts; // by case-folded text
-    std::optional<std::size_t> m_null;
     std::size_t m_unusable = 0;
 };
+
 
 constexpr int kMaxValueRows = 25000;
 extern const QString kRowLimitMessage;   // "25000 Zeilen erreicht, Abbruch"

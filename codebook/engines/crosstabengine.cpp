@@ -764,4 +764,31 @@ CrosstabResult BuildCrosstab(const CrosstabInput& input)
     return result;
 }
 
+bool CrosstabCounter::usable(const Value& v)
+{
+    return !v.isNumber() || isSystemMissingNumber(v.numberValue()) || isUsableNumber(v.numberValue());
+}
+
+void CrosstabCounter::add(const Value& row, const Value& column, std::optional<double> weight)
+{
+    if ((weight && !isUsableWeight(*weight)) || !usable(row) || !usable(column)) {
+        ++m_unusable;
+        return;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(m_rows.indexOf(row)) << 32) | m_columns.indexOf(column);
+    const auto [it, inserted] = m_pairs.try_emplace(key, m_sums.size());
+    if (inserted)
+        m_sums.push_back({key, {}});
+    m_sums[it->second].second.add(weight);
+}
+
+std::vector<CrosstabRecord> CrosstabCounter::records() const
+{
+    std::vector<CrosstabRecord> out;
+    out.reserve(m_sums.size());
+    for (const auto& [key, sum] : m_sums)
+        out.push_back({m_rows.at(key >> 32), m_columns.at(key & 0xffffffffu), sum.value()});
+    return out;
+}
+
 } // namespace vty::engines

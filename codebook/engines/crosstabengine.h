@@ -6,12 +6,14 @@
 // LayoutCrosstab lays the four grids out from them. BuildCrosstab runs both.
 #pragma once
 
+#include "counttable.h"
 #include "enginetypes.h"
 #include "resultgrid.h"
 
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,26 @@ struct CrosstabRecord {
     Value row;
     Value column;
     std::optional<double> count;
+};
+
+// Counts cases into the records of a crosstab's count query: one record per
+// distinct pair of values with the sum of its weights. Values are told apart
+// as CaseCounter tells them; cases that cannot be counted are left out the
+// same way.
+class CrosstabCounter {
+public:
+    void add(const Value& row, const Value& column, std::optional<double> weight);
+    std::size_t unusable() const { return m_unusable; }
+    // One record per pair, in the order the pairs first came.
+    std::vector<CrosstabRecord> records() const;
+
+private:
+    static bool usable(const Value& v);
+    ValueIndex m_rows;
+    ValueIndex m_columns;
+    std::unordered_map<std::uint64_t, std::size_t> m_pairs; // row index << 32 | column index -> record
+    std::vector<std::pair<std::uint64_t, CaseCounter::Sum>> m_sums;
+    std::size_t m_unusable = 0;
 };
 
 struct CrosstabOptions {

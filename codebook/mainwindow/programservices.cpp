@@ -1,5 +1,6 @@
 #include "programservices.h"
 
+#include "analysiswindows.h"
 #include "browserwindows.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
@@ -188,6 +189,8 @@ QWidget* createMainWindow()
         browser::installBrowserWindows();
         browser::installTreeEdits();
     }
+    if (!windows::windowOpeners().createAnalysisWindow)
+        analysis::installAnalysisWindows();
     return new frmMain(services);
 }
 

@@ -210,6 +210,57 @@ QString joinTokens(const std::vector<SqlToken>& tokens)
     return sql;
 }
 
+// Jet's Boolean constants True/False, Yes/No, On/Off as -1 or 0; an empty
+// text when the word is a name here. "On" is a constant only where a value
+// stands, since it also joins tables.
+QString booleanLiteral(const QString& lower, const SqlToken* prev, const SqlToken* next, bool definition)
+{
+    if ((next && (next->isPunct("(") || next->isPunct("."))) || (prev && prev->isWord("as")))
+        return {};
+    if (lower == QLatin1String("true") || lower == QLatin1String("false"))
+        return lower == QLatin1String("true") ? QStringLiteral("-1") : QStringLiteral("0");
+    // Yes, No, On and Off name columns in a table's definition.
+    static const QSet<QString> yes = {QStringLiteral("yes"), QStringLiteral("on")};
+    static const QSet<QString> no = {QStringLiteral("no"), QStringLiteral("off")};
+    if (definition || (!yes.contains(lower) && !no.contains(lower)))
+        return {};
+    if (lower == QLatin1String("on")) {
+        static const QSet<QString> valueAfter = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
+                                                 QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+                                                 QStringLiteral(">="), QStringLiteral("("), QStringLiteral(",")};
+        static const QSet<QString> wordsBefore = {QStringLiteral("select"), QStringLiteral("and"), QStringLiteral("or"),
+                                                  QStringLiteral("not"), QStringLiteral("is"), QStringLiteral("then"),
+                                                  QStringLiteral("else"), QStringLiteral("when"), QStringLiteral("where")};
+        const bool valuePlace = prev
+            && ((prev->kind == SqlToken::Punct && valueAfter.contains(prev->text))
+                || (prev->kind == SqlToken::Word && wordsBefore.contains(prev->name.toLower())));
+        if (!valuePlace)
+            return {};
+    }
+    return yes.contains(lower) ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+// A parameter query declares its parameters before its statement:
+// "PARAMETERS [name] type, ...;". Given the index of that first word, the
+// index of the last token of the declaration (its ";" and the blanks after
+// it), or nothing when the text is no such declaration. The declaration
+// goes; a parameter then reads as an unknown name, which asks for a value
+// (Too few parameters) as Jet does when none is given.
+std::optional<size_t> parameterDeclarationEnd(const std::vector<SqlToken>& tokens, size_t word)
+{
+    for (size_t j = 0; j < word; ++j)
+        if (tokens[j].kind != SqlToken::Space)
+            return std::nullopt;
+    size_t end = word;
+    while (end < tokens.size() && !tokens[end].isPunct(";"))
+        ++end;
+    if (end == tokens.size())
+        return std::nullopt;
+    while (end + 1 < tokens.size() && tokens[end + 1].kind == SqlToken::Space)
+        ++end;
+    return end;
+}
+
 } // namespace
 
 QString translateJetSql(const QString& jetSql)
@@ -221,6 +272,8 @@ QString translateJetSql(const QString& jetSql)
     std::vector<SqlToken> out;
     out.reserve(in.size());
     std::map<int, QString> limits; // TOP n per parenthesis depth
+    const auto firstWord = std::find_if(in.begin(), in.end(), [](const SqlToken& t) { return t.kind != SqlToken::Space; });
+    const bool definition = firstWord != in.end() && (firstWord->isWord("create") || firstWord->isWord("alter"));
     int depth = 0;
     for (size_t i = 0; i < in.size(); ++i) {
         const SqlToken& t = in[i];
@@ -244,7 +297,9 @@ QString translateJetSql(const QString& jetSql)
             const SqlToken* next = nextSignificant(in, i);
             const bool afterDot = prev && prev->isPunct(".");
             const bool call = next && next->isPunct("(");
-            if (afterDot) {
+            if (lower == QLatin1String("parameters") && !afterDot && !call && parameterDeclarationEnd(in, i)) {
+                i = *parameterDeclarationEnd(in, i);
+            } else if (afterDot) {
                 out.push_back({SqlToken::Quoted, quoteSqlIdentifier(t.name), t.name});
             } else if (lower == QLatin1String("distinctrow")) {
                 if (i + 1 < in.size() && in[i + 1].kind == SqlToken::Space)
@@ -260,9 +315,11 @@ QString translateJetSql(const QString& jetSql)
                 i = j;
                 if (i + 1 < in.size() && in[i + 1].kind == SqlToken::Space)
                     ++i;
-            } else if ((lower == QLatin1String("true") || lower == QLatin1String("false")) && !call
-                       && !(next && next->isPunct("."))) {
-                out.push_back({SqlToken::Number, lower == QLatin1String("true") ? QStringLiteral("-1") : QStringLiteral("0"), {}});
+            } else if (const QString literal = booleanLiteral(lower, prev, next, definition); !literal.isEmpty()) {
+                out.push_back({SqlToken::Number, literal, {}});
+            } else if ((lower == QLatin1String("left") || lower == QLatin1String("right")) && call) {
+                // Jet's Left() and Right(); SQLite keeps both words for joins.
+                out.push_back({SqlToken::Word, QStringLiteral("vty_") + lower, QStringLiteral("vty_") + lower});
             } else if (lower == QLatin1String("isnull") && call) {
                 out.push_back({SqlToken::Word, QStringLiteral("vty_isnull"), QStringLiteral("vty_isnull")});
             } else if ((lower == QLatin1String("order") || lower == QLatin1String("group"))
@@ -276,6 +333,15 @@ QString translateJetSql(const QString& jetSql)
             break;
         }
         case SqlToken::Punct:
+            if (t.isPunct("!") && !out.empty() && (out.back().kind == SqlToken::Quoted || out.back().kind == SqlToken::Word)
+                && i + 1 < in.size() && (in[i + 1].kind == SqlToken::Quoted || in[i + 1].kind == SqlToken::Word)) {
+                // [Forms]![Orders]![OrderID] names a control of an Access
+                // form: here one name, a parameter without a value.
+                const QString name = out.back().name + QLatin1Char('!') + in[i + 1].name;
+                out.back() = {SqlToken::Quoted, quoteSqlIdentifier(name), name};
+                ++i;
+                break;
+            }
             if (t.isPunct("(")) {
                 ++depth;
             } else if (t.isPunct(")")) {

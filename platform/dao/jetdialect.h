@@ -10,10 +10,13 @@
 namespace vty::dao {
 
 // Translates one Jet SQL text to SQLite: [names], "text" literals, #dates#,
-// True/False (-1/0), reserved words used as names (index, order, ...), & (as
-// Jet: Null counts as ""), DISTINCTROW, TOP n, and no comments (Jet has none:
-// "--" is two minus signs). Function names pass through; registerJetSql
-// provides Val, CDbl, Nz, IIf, IsNull and a Jet LIKE.
+// the constants True/False, Yes/No, On/Off (-1/0; On only where a value
+// stands), reserved words used as names (index, order, ...), & (as Jet:
+// Null counts as ""), DISTINCTROW, TOP n, a leading PARAMETERS declaration
+// (dropped: a parameter then asks for its value, 3061), and no comments
+// (Jet has none: "--" is two minus signs). Function names pass through
+// (Left and Right as vty_left and vty_right); registerJetSql provides Jet's
+// functions.
 QString translateJetSql(const QString& jetSql);
 
 // Jet's LIKE: * any run, ? one character, # one digit, [list], [!list],

@@ -199,6 +199,10 @@ int compareJetText(const char* a, int lengthA, const char* b, int lengthB)
 
 int registerJetSql(sqlite3* db)
 {
+    // A name in brackets or double quotes that names no field is a parameter
+    // to Jet, never a text: SQLite's fallback to a string literal is off.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
     static const FunctionSpec functions[] = {
         {"like", 2, likeFunction, true},
@@ -216,6 +220,8 @@ int registerJetSql(sqlite3* db)
         const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         rc = sqlite3_create_function_v2(db, f.name, f.argc, flags, nullptr, f.function, nullptr, nullptr, nullptr);
     }
+    if (rc == SQLITE_OK)
+        rc = detail::registerJetFunctions(db);
     return rc;
 }
 

@@ -12,7 +12,10 @@ namespace vty::dao {
 // case-insensitive one (text columns of our files are declared COLLATE NOCASE,
 // so indexes built here and compares made later agree), and registers the
 // Jet functions the layer's SQL relies on: like (Jet wildcards), Val, CDbl,
-// Nz, IIf, and the translator's vty_concat and vty_isnull. Returns an SQLite
+// Nz, IIf, the translator's vty_concat and vty_isnull, and the functions of
+// Jet expressions (CInt, CLng, CSng, CStr, CCur, CDate, Int, Fix, Abs, Sgn,
+// Left, Right, Mid, Len, InStr, UCase, LCase, Trim, LTrim, RTrim, Year,
+// Month, Day, Date, Now). Returns an SQLite
 // result code.
 int registerJetSql(sqlite3* db);
 
@@ -25,5 +28,10 @@ int createCatalogueTables(sqlite3* db);
 // The collation itself, usable for tests and in-memory sorting:
 // < 0, 0, > 0 as a compares to b, without regard to case.
 int compareJetText(const char* a, int lengthA, const char* b, int lengthB);
+
+namespace detail {
+// The Jet functions of expressions (CInt ... Now), registered by registerJetSql.
+int registerJetFunctions(sqlite3* db);
+} // namespace detail
 
 } // namespace vty::dao

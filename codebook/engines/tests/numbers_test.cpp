@@ -128,6 +128,28 @@ TEST(CrosstabNumbers, UnusableCountsAreLeftOutAndToldOnce)
     EXPECT_EQ(x.headers.rows.size(), 3u);
 }
 
+TEST(CrosstabNumbers, PairsCountedAsTheCountQueryWould)
+{
+    CrosstabCounter counter;
+    counter.add(Value::number(1), Value::text(QStringLiteral("ja")), 2.0);
+    counter.add(Value::number(1.0), Value::text(QStringLiteral("JA")), 0.5);
+    counter.add(Value::number(-DBL_MAX), Value::number(2), 1.0); // the data's system-missing number is Null
+    counter.add(Value::null(), Value::number(2), 1.0);
+    counter.add(Value::number(2), Value::number(2), std::nullopt); // no weight: a record without a count
+    counter.add(Value::number(kInf), Value::number(2), 1.0);        // unusable value
+    counter.add(Value::number(3), Value::number(2), kNaN);          // unusable weight
+    EXPECT_EQ(counter.unusable(), 2u);
+    const std::vector<CrosstabRecord> records = counter.records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].row, Value::number(1));
+    EXPECT_EQ(records[0].column, Value::text(QStringLiteral("ja")));
+    EXPECT_EQ(records[0].count, 2.5);
+    EXPECT_TRUE(records[1].row.isNull());
+    EXPECT_EQ(records[1].count, 2.0);
+    EXPECT_EQ(records[2].row, Value::number(2));
+    EXPECT_EQ(records[2].count, std::nullopt);
+}
+
 TEST(FrequencyNumbers, CasesCountedAsTheCountQueryWould)
 {
     CaseCounter counter;

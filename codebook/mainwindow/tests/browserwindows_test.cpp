@@ -2,11 +2,11 @@
 // inside the main window, on the sample codebook and on a generated codebook
 // of 10,000 variables.
 #include "browserwindows.h"
+#include "defaultdatabase.h"
 #include "frmdocumentstandin.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
 #include "programservices.h"
-#include "registry.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
@@ -26,14 +26,7 @@ using namespace vty;
 
 namespace {
 
-const QString kKey = vty::services::kProgramKey;
-
-void makeDefaultDatabase(const QString& folder, const QString& name)
-{
-    registry::createKey(registry::HKEY_CURRENT_USER, kKey);
-    registry::setValue(registry::HKEY_CURRENT_USER, kKey, QStringLiteral("DatabasePath"), registry::Value::string(folder));
-    registry::setValue(registry::HKEY_CURRENT_USER, kKey, QStringLiteral("DatabaseName"), registry::Value::string(name));
-}
+using mainwindow::test::makeDefaultDatabase;
 
 std::unique_ptr<QWidget> openMainWindow()
 {

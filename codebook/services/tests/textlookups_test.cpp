@@ -31,12 +31,18 @@ const LookupScanner::Forwarder kForwarders[] = {
     {u"engines/enginetypes.cpp"_s, u"german"_s, {}, {}},
     {u"engines/crosstabengine.cpp"_s, u"german"_s, u"text"_s, u"engines/crosstabengine.cpp"_s},
     {u"engines/frequencyengine.cpp"_s, u"german"_s, u"text"_s, u"engines/frequencyengine.cpp"_s},
+    {u"analysis/frmauswertung.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung.cpp"_s},
+    {u"analysis/frmauswertung_run.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung_run.cpp"_s},
+    {u"analysis/resulttitle.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/filtertranslator.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/analysisrun.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/datalinks.cpp"_s, u"german"_s, {}, {}},
 };
 
 // A few words read the same in both languages.
 bool sameInEnglish(const QString& key)
 {
-    static const QStringList words{u"All"_s, u"Variable"_s, u"Missing"_s, u"Position"_s};
+    static const QStringList words{u"All"_s, u"Variable"_s, u"Missing"_s, u"Position"_s, u"Filter:"_s, u"(N="_s, u"F."_s};
     return words.contains(key.trimmed());
 }
 

@@ -1,0 +1,128 @@
+// The analysis from the request to the finished grid, as vty-analyse runs
+// it (codebook opened, study and variables looked up, data files linked,
+// cases read, engine, grid): frequency, crosstab and descriptives of a study
+// of 100,000 cases with 300 variables, and of 1,000,000 weighted cases; a
+// comparison of one variable over 20 studies. peak_mib is the process's peak
+// memory after the benchmark (run one benchmark at a time to read it per
+// case: --benchmark_filter=...). The RawRead benchmarks step the same
+// columns out of the data file with plain SQLite and nothing else: the
+// floor of any analysis that reads the file, for comparing runs on a busy
+// machine.
+#include "analysecommand.h"
+#include "samplegenerator.h"
+
+#include "peakmemory.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <sqlite3.h>
+
+using namespace vty::analysetool;
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The samples are written once per run of the program.
+const vty::samplegen::SampleFiles& sample(const char* name, int studies, int variables, int cases)
+{
+    static std::map<std::string, vty::samplegen::SampleFiles> written;
+    auto it = written.find(name);
+    if (it == written.end()) {
+        vty::samplegen::SampleOptions options;
+        options.outDir = folder().path() + QLatin1Char('/') + QString::fromLatin1(name);
+        options.studies = studies;
+        options.variables = variables;
+        options.cases = cases;
+        it = written.emplace(name, vty::samplegen::generateSample(options)).first;
+    }
+    return it->second;
+}
+
+const vty::samplegen::SampleFiles& wide() { return sample("wide", 1, 300, 100'000); }
+const vty::samplegen::SampleFiles& million() { return sample("million", 1, 10, 1'000'000); }
+const vty::samplegen::SampleFiles& waves() { return sample("waves", 20, 70, 1500); }
+
+void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, const QStringList& arguments)
+{
+    AnalyseEnvironment env;
+    env.options.DataPath = files.dataFolder;
+    env.options.Descriptives = 126;
+    env.options.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
+    const auto command = std::get<AnalyseCommand>(parseAnalyseCommand(QStringList{files.codebook} + arguments));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const AnalyseResult result = runAnalyseCommand(command, env);
+        if (result.exitCode != 0) {
+            state.SkipWithError(result.errors.toStdString().c_str());
+            return;
+        }
+        rows = result.output.count(QLatin1Char('\n'));
+    }
+    state.counters["grid_rows"] = static_cast<double>(rows);
+    state.counters["peak_mib"] = vty::bench::peakMiB();
+}
+
+// Plain SQLite: the columns stepped out of the survey data file, summed.
+void rawRead(benchmark::State& state, const vty::samplegen::SampleFiles& files, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = (files.dataFolder + QStringLiteral("/S2014.mdb")).toUtf8();
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    double sum = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                sum += sqlite3_column_double(statement, c);
+        sqlite3_finalize(statement);
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_close(db);
+}
+
+QStringList args(const char* study, const char* variable, std::initializer_list<const char*> more = {})
+{
+    QStringList list{QStringLiteral("--study"), QString::fromLatin1(study), QStringLiteral("--variable"), QString::fromLatin1(variable)};
+    for (const char* m : more)
+        list << QString::fromLatin1(m);
+    return list;
+}
+
+void BM_Wide_Frequency(benchmark::State& s) { analyse(s, wide(), args("S2014", "x0250")); }
+void BM_Wide_Crosstab(benchmark::State& s) { analyse(s, wide(), args("S2014", "x0250", {"--by", "polint"})); }
+void BM_Wide_Descriptives(benchmark::State& s) { analyse(s, wide(), args("S2014", "befalter", {"--kind", "descriptives"})); }
+void BM_Million_Frequency(benchmark::State& s) { analyse(s, million(), args("S2014", "polint", {"--weight", "wgt_re"})); }
+void BM_Million_Crosstab(benchmark::State& s) { analyse(s, million(), args("S2014", "polint", {"--by", "gebiet", "--weight", "wgt_re"})); }
+void BM_Million_Descriptives(benchmark::State& s)
+{
+    analyse(s, million(), args("S2014", "lrskala", {"--kind", "descriptives", "--weight", "wgt_re"}));
+}
+void BM_Comparison_20Studies(benchmark::State& s)
+{
+    QStringList studies;
+    for (int year = 2014; year < 2014 + 40; year += 2)
+        studies << QStringLiteral("S%1").arg(year);
+    analyse(s, waves(), args("S2014", "polint", {"--weight", "wgt_re", "--studies"}) << studies.join(QLatin1Char(',')));
+}
+
+void BM_Wide_RawRead(benchmark::State& s) { rawRead(s, wide(), "SELECT x0250 FROM S2014_1"); }
+void BM_Million_RawRead(benchmark::State& s) { rawRead(s, million(), "SELECT polint, wgt_re FROM S2014_1"); }
+
+} // namespace
+
+BENCHMARK(BM_Wide_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Million_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Wide_Frequency)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Wide_Crosstab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Wide_Descriptives)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Million_Frequency)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Million_Crosstab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Million_Descriptives)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Comparison_20Studies)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,636 @@
+#include "analysisrun.h"
+
+#include "casequery.h"
+#include "countquery.h"
+#include "dao.h"
+#include "fieldtypename.h"
+#include "missingvalues.h"
+#include "passplan.h"
+#include "readsession.h"
+
+#include <algorithm>
+
+namespace vty::analysis {
+
+using engines::EngineMessage;
+using engines::EngineStatus;
+using engines::Value;
+
+namespace {
+
+constexpr qint64 kRowsBetweenEvents = 65536;
+
+Value cellValue(const dao::ScanRow& row, int column)
+{
+    const dao::ScanCell cell = row.cell(column);
+    if (cell.isNull())
+        return Value::null();
+    if (cell.isNumber())
+        return Value::number(cell.number);
+    return Value::text(row.text(column));
+}
+
+// A weight as Sum() adds it: a number, or a text read as one (NaN, which the
+// engines leave out, when it is none).
+double weightValue(const dao::ScanRow& row, const dao::ScanCell& cell, int column)
+{
+    if (cell.isNumber())
+        return cell.number;
+    bool ok = false;
+    const double w = row.text(column).trimmed().toDouble(&ok);
+    return ok ? w : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The order of the count query's ORDER BY: Null first, then numbers by
+// value, then texts without regard to case.
+struct SqlOrder {
+    int rank = 0;
+    double number = 0.0;
+    QString text;
+    static SqlOrder of(const Value& v)
+    {
+        if (v.isNull())
+            return {};
+        if (v.isNumber())
+            return {1, v.numberValue(), {}};
+        return {2, 0.0, v.textValue()};
+    }
+    int compare(const SqlOrder& o) const
+    {
+        if (rank != o.rank)
+            return rank < o.rank ? -1 : 1;
+        if (rank == 1)
+            return number < o.number ? -1 : (o.number < number ? 1 : 0);
+        return text.compare(o.text, Qt::CaseInsensitive);
+    }
+};
+
+void sortAsCountQuery(std::vector<engines::CountRecord>& records)
+{
+    std::stable_sort(records.begin(), records.end(), [](const engines::CountRecord& a, const engines::CountRecord& b) {
+        return SqlOrder::of(a.value).compare(SqlOrder::of(b.value)) < 0;
+    });
+}
+
+void sortAsCountQuery(std::vector<engines::CrosstabRecord>& records)
+{
+    std::stable_sort(records.begin(), records.end(), [](const engines::CrosstabRecord& a, const engines::CrosstabRecord& b) {
+        const int first = SqlOrder::of(a.row).compare(SqlOrder::of(b.row));
+        return first != 0 ? first < 0 : SqlOrder::of(a.column).compare(SqlOrder::of(b.column)) < 0;
+    });
+}
+
+engines::CrosstabOptions crosstabOptions(const services::OptionsRecord& o)
+{
+    engines::CrosstabOptions x;
+    x.includeMissingXTab = o.IncludeMissingXTab;
+    x.noColumnLabels = o.NoColumnLabels;
+    x.noRowLabels = o.NoRowLabels;
+    x.includeMissingInPercentXTab = o.IncludeMissingInPercentXTab;
+    x.includeNinXTab = o.IncludeNinXTab;
+    x.includeNinXTabPercent = o.IncludeNinXTabPercent;
+    x.includeNinXTabPercentNFirst = o.IncludeNinXTabPercentNFirst;
+    x.showPercentSign = o.ShowPercentSign;
+    x.commaInPercent = o.CommaInPercent;
+    x.showValidSums = o.ShowValidSums;
+    x.autoColWidth = o.AutoColWidth;
+    return x;
+}
+
+// What one pass has prepared before anything is read.
+struct PreparedPass {
+    PassPlan plan;
+    QString key;
+    bool hasCondition = false; // the count query has a WHERE (filter or part)
+};
+
+class Run {
+public:
+    Run(const AnalysisRunner::Context& c, const RunRequest& r, AnalysisMemory& m) : m_c(c), m_r(r), m_memory(m) {}
+
+    RunOutcome go()
+    {
+        try {
+            if (m_r.kind == AnalysisKind::Comparison) {
+                if (!startComparison())
+                    return m_out;
+            }
+            for (const PassSelection& pass : m_r.passes)
+                if (!runPass(pass))
+                    return m_out;
+            if (m_r.kind == AnalysisKind::Comparison && m_out.result) {
+                m_memory.key = AnalysisRunner::comparisonSignature(m_r.passes);
+                finishComparison();
+            }
+            if (m_out.end == RunOutcome::End::Computed)
+                m_out.writeTitle = true;
+        } catch (const dao::DaoError& e) {
+            m_out = {};
+            m_out.end = RunOutcome::End::Stopped;
+            m_out.clearGrid = true;
+            m_out.toSelection = true;
+            m_out.errorNumber = e.number();
+            m_out.errorText = e.description();
+            m_memory.key.clear();
+        }
+        return m_out;
+    }
+
+private:
+    QString getText(const QString& german) const { return engines::lookUp(m_c.getText, german); }
+    void message(const QString& t) { m_out.messages.push_back({QString(), t}); }
+    void stop(bool toSelection, bool clearGrid)
+    {
+        m_out.end = RunOutcome::End::Stopped;
+        m_out.toSelection = toSelection;
+        m_out.clearGrid = clearGrid;
+        m_out.result.reset();
+    }
+
+    bool startComparison()
+    {
+        if (!m_memory.userMissing && AnalysisRunner::comparisonSignature(m_r.passes) == m_memory.key) {
+            m_out.end = RunOutcome::End::Unchanged;
+            return false;
+        }
+        const engines::ComparisonOptions options{m_c.options.HeaderValFirst, m_c.options.HeaderValAddVar, m_c.options.CommaInPercent};
+        if (!m_memory.userMissing || !m_memory.comparison) {
+            m_memory.comparison.emplace(m_c.locale, options, m_c.getText);
+            m_memory.comparison->reset();
+        } else {
+            m_memory.comparison->clearCounts();
+        }
+        return true;
+    }
+
+    void finishComparison()
+    {
+        const engines::ComparisonTable& table = *m_memory.comparison;
+        AnalysisResult& result = *m_out.result;
+        result.grid = table.grid();
+        result.grid.tag = kindWord(AnalysisKind::Comparison);
+        result.comparison = table.numbers();
+        result.comparisonPercent = table.percentGrid();
+        result.comparisonAbsolute = table.absoluteGrid();
+    }
+
+    dao::ReadSession& session() { return m_c.session(); }
+
+    void link(const QString& table, const QString& study, const QString& folder)
+    {
+        const auto file = dataFileFor(table, study, folder, m_c.exists);
+        if (!file)
+            return; // a name that cannot be a file's: the read names the table
+        try {
+            session().link(table, *file);
+        } catch (const dao::DaoError& e) {
+            // A data file without the table: the read names it.
+            if (e.number() != dao::err::ObjectNotFound)
+                throw;
+        }
+    }
+
+    std::optional<QString> partCriterion(const PassSelection& p)
+    {
+        const FilterChoice& f = p.filter;
+        if (!f.part && f.partName.isEmpty())
+            return std::nullopt; // no part chosen: no condition
+        std::optional<QString> criterion = f.criterion;
+        if (!criterion) {
+            // A comparison entry names its part: by key, else by name.
+            for (const PartRecord& part : m_c.catalog->parts(p.study))
+                if ((f.part && part.id == *f.part) || (!f.part && (part.name == f.partName || part.nameEnglish == f.partName))) {
+                    criterion = part.criterion.value_or(QString());
+                    break;
+                }
+        }
+        return criterion.value_or(QString());
+    }
+
+    std::optional<PreparedPass> prepare(const PassSelection& p)
+    {
+        const auto study = m_c.catalog->study(p.study);
+        if (!study) {
+            stop(true, true);
+            return std::nullopt;
+        }
+        const std::optional<QString> base = study->caseQuery ? study->caseQuery : defaultCaseQuery(study->number);
+        if (!base) {
+            message(p.study + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
+            stop(true, true);
+            return std::nullopt;
+        }
+        std::optional<DataColumn> weight;
+        if (!p.weight.isEmpty()) {
+            const auto w = m_c.catalog->variable(p.study, p.weight);
+            if (!w) {
+                message(p.weight + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
+                stop(false, false);
+                return std::nullopt;
+            }
+            weight = DataColumn{w->table, w->field};
+        }
+        const bool crosstab = m_r.kind == AnalysisKind::Crosstab;
+        const bool second = crosstab || (m_r.kind == AnalysisKind::Descriptives && m_r.grouped && !p.column2.field.isEmpty());
+
+        PassPlanInput in;
+        in.kind = m_r.kind;
+        in.baseQuery = *base;
+        in.variable = p.column;
+        if (second)
+            in.second = p.column2;
+        in.weight = weight;
+        if (p.filter.kind == FilterChoice::Kind::User && !p.filter.text.isEmpty()) {
+            const VariableLookup lookup = [this, &p](const QString& name) -> std::optional<DataColumn> {
+                const auto v = m_c.catalog->variable(p.study, name);
+                if (!v)
+                    return std::nullopt;
+                return DataColumn{v->table, v->field};
+            };
+            const FilterResult filter = translateFilter(p.filter.text, p.column.table, crosstab ? p.column2.table : QString(), lookup, m_c.getText);
+            if (filter.error) {
+                message(filter.error->message);
+                stop(filter.error->kind != FilterError::Kind::UnknownVariable, false);
+                return std::nullopt;
+            }
+            in.filter = filter.translation;
+        } else if (p.filter.kind == FilterChoice::Kind::Part) {
+            if (const auto criterion = partCriterion(p)) {
+                if (criterion->trimmed().isEmpty()) {
+                    message(getText(QStringLiteral("Der Datensatz-Teil hat kein Auswahlkriterium:")) + QLatin1Char(' ') + p.filter.partName);
+                    stop(true, false);
+                    return std::nullopt;
+                }
+                in.partCriterion = criterionValue(*criterion);
+            }
+        }
+        auto planned = planPass(in);
+        if (const auto* error = std::get_if<PlanError>(&planned)) {
+            switch (error->kind) {
+            case PlanError::Kind::NoFrom:
+                message(m_c.uiLanguage == 0 ? QStringLiteral("Fehler in Abfrage") : QStringLiteral("Error in query"));
+                break;
+            case PlanError::Kind::Unnamed:
+                message(error->subject + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
+                break;
+            case PlanError::Kind::NoPartColumn:
+                message(getText(QStringLiteral("Die Fallabfrage der Studie liefert keine Spalte SE für Datensatz-Teile.")));
+                break;
+            }
+            stop(error->kind != PlanError::Kind::NoFrom, false);
+            return std::nullopt;
+        }
+        PreparedPass prepared;
+        prepared.plan = std::get<PassPlan>(std::move(planned));
+        const PassPlan& plan = prepared.plan;
+
+        // The survey data: the data folder, or else the codebook's folder.
+        const DataFolderChoice folder = chooseDataFolder(m_c.options.DataPath, m_c.codebookFolder, p.study, m_c.exists);
+        if (!folder.folder) {
+            message(missingDataFileMessage(folder, m_c.getText));
+            stop(true, true);
+            return std::nullopt;
+        }
+        for (const QString& table : plan.tables)
+            link(table, p.study, *folder.folder);
+        for (const QString& table : plan.baseTables) {
+            const QString tableStudy = studyOfTable(table);
+            if (!tableStudy.isEmpty() && !session().hasObject(table))
+                link(table, tableStudy, *folder.folder);
+        }
+        if (plan.defineCaseQuery)
+            session().defineQuery(QStringLiteral("q"), plan.caseQuery.text);
+        if (!plan.probe.isEmpty()) {
+            bool found = false;
+            session().scan(plan.probe, {}, [&found](const dao::ScanRow&) {
+                found = true;
+                return false;
+            });
+            if (found)
+                message(getText(engines::kWeightWarning));
+        }
+
+        CountQueryInput count;
+        count.kind = m_r.kind;
+        count.variable = p.column;
+        count.variableName = p.variable;
+        count.second = p.column2;
+        count.secondName = p.variable2;
+        count.weighted = weight.has_value();
+        count.grouped = second && m_r.kind == AnalysisKind::Descriptives;
+        count.flipped = crosstab && m_r.flip && m_r.codebookCreation;
+        count.filter = in.filter;
+        count.partCriterion = in.partCriterion;
+        count.missingSpec = m_r.windowMissing;
+        count.includeNinXTabPercent = m_c.options.IncludeNinXTabPercent;
+        const auto query = buildCountQuery(count);
+        if (!query) {
+            message(p.variable + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
+            stop(false, false);
+            return std::nullopt;
+        }
+        // The key holds the weight too: descriptives read it from "q", so
+        // their count query does not show it.
+        QStringList parameters;
+        for (const QVariant& v : query->parameters)
+            parameters << v.toString();
+        prepared.key = query->text + QStringLiteral("\n") + parameters.join(QLatin1Char('|')) + QStringLiteral("\nW")
+            + QString::number(m_r.weightCode) + QLatin1Char(':') + p.weight;
+        prepared.hasCondition = query->text.contains(QLatin1String(" WHERE "));
+        return prepared;
+    }
+
+    bool runPass(const PassSelection& p)
+    {
+        auto prepared = prepare(p);
+        if (!prepared)
+            return false;
+        const bool descriptives = m_r.kind == AnalysisKind::Descriptives;
+        const bool comparison = m_r.kind == AnalysisKind::Comparison;
+        QString windowMissing = m_r.windowMissing;
+        if (descriptives && m_memory.key != prepared->key && m_c.options.AskMissing && m_c.askMissingValues) {
+            m_c.askMissingValues(windowMissing, m_memory);
+            m_out.windowMissing = windowMissing;
+        }
+        if (m_c.letEventsRun)
+            m_c.letEventsRun();
+        if (descriptives && m_memory.key == prepared->key && m_memory.weightCode == m_r.weightCode) {
+            m_out.end = RunOutcome::End::Unchanged;
+            return false;
+        }
+        const bool recompute = comparison || m_memory.key != prepared->key
+            || (!p.column2.field.isEmpty() && m_memory.includeMissingXTab != m_c.options.IncludeMissingXTab)
+            || m_memory.weightCode != m_r.weightCode;
+        if (!recompute) {
+            m_out.end = RunOutcome::End::Unchanged;
+            m_out.writeTitle = true;
+            return true;
+        }
+        m_memory.weightCode = m_r.weightCode;
+        m_memory.includeMissingXTab = m_c.options.IncludeMissingXTab;
+        if (!m_memory.key.isEmpty())
+            m_memory.userMissing = false;
+        if (m_c.letEventsRun)
+            m_c.letEventsRun();
+
+        if (!m_out.result)
+            m_out.result.emplace();
+        m_out.result->kind = m_r.kind;
+        EngineStatus status = EngineStatus::Complete;
+        switch (m_r.kind) {
+        case AnalysisKind::Frequency:
+            status = frequency(p, *prepared);
+            break;
+        case AnalysisKind::Crosstab:
+            status = crosstab(p, *prepared);
+            break;
+        case AnalysisKind::Descriptives:
+            if (m_c.options.IncludeMissingDesc) {
+                windowMissing.clear();
+                m_out.windowMissing = windowMissing;
+            }
+            status = describe(p, *prepared, windowMissing);
+            break;
+        case AnalysisKind::Comparison:
+            status = compare(p, *prepared);
+            break;
+        }
+        m_out.end = RunOutcome::End::Computed;
+        // The key is kept only once the data have been read.
+        m_memory.key = status == EngineStatus::Aborted ? QString() : prepared->key;
+        if (status != EngineStatus::Aborted && status != EngineStatus::Failed)
+            m_memory.userMissing = false;
+        return true;
+    }
+
+    // Reads the pass's cases: value, weight (1 without one) and second value.
+    template <class Add>
+    void read(const PassPlan& plan, Add add)
+    {
+        const int secondColumn = plan.weighted ? 2 : 1;
+        bool missingWeight = false;
+        qint64 rows = 0;
+        session().scan(plan.read, plan.parameters, [&](const dao::ScanRow& row) {
+            if (++rows % kRowsBetweenEvents == 0) {
+                if (m_c.letEventsRun)
+                    m_c.letEventsRun();
+                if (engines::aborted(m_c.abort))
+                    return false;
+            }
+            double weight = 1.0;
+            if (plan.weighted) {
+                const dao::ScanCell cell = row.cell(1);
+                if (cell.isNull()) {
+                    missingWeight = true; // left out, as the case query leaves it out
+                    return true;
+                }
+                weight = weightValue(row, cell, 1);
+            }
+            add(row, weight, plan.hasSecond ? secondColumn : -1);
+            return true;
+        });
+        m_out.result->casesRead += rows;
+        if (missingWeight)
+            message(getText(engines::kWeightWarning));
+    }
+
+    std::vector<engines::CountRecord> counts(const PassPlan& plan)
+    {
+        engines::CaseCounter counter;
+        read(plan, [&counter](const dao::ScanRow& row, double weight, int) {
+            const dao::ScanCell cell = row.cell(0);
+            if (cell.isNull())
+                counter.addNull(weight);
+            else if (cell.isNumber())
+                counter.addNumber(cell.number, weight);
+            else
+                counter.addText(row.text(0), weight);
+        });
+        std::vector<engines::CountRecord> records = counter.records();
+        sortAsCountQuery(records);
+        m_unusable = counter.unusable();
+        return records;
+    }
+
+    EngineStatus frequency(const PassSelection& p, const PreparedPass& prepared)
+    {
+        engines::FrequencyData data;
+        data.counts = counts(prepared.plan);
+        data.unusableCases = m_unusable;
+        data.labels = m_c.catalog->valueLabels(p.study, p.variable);
+        data.missingSpec = p.missing;
+        if (m_memory.userMissing && m_r.frequencyMarks)
+            data.handMarks = m_r.frequencyMarks;
+        data.getText = m_c.getText;
+        data.abort = m_c.abort;
+        engines::FrequencyNumbers numbers = engines::CountFrequencies(data);
+        engines::FrequencyDisplay display;
+        display.options = {m_c.options.CumulatedPercent, m_c.options.AutoColWidth, m_c.options.SeparateValidCases, m_c.options.CommaInPercent};
+        display.locale = m_c.locale;
+        display.getText = m_c.getText;
+        display.metrics = m_c.metrics;
+        engines::FrequencyGrid grid = engines::LayoutFrequencyTable(numbers, display);
+        AnalysisResult& result = *m_out.result;
+        result.grid = grid.grid;
+        result.grid.tag = kindWord(AnalysisKind::Frequency);
+        appendMessages(numbers.messages);
+        const EngineStatus status = numbers.status;
+        result.frequency = std::move(numbers);
+        result.frequencyGrid = std::move(grid);
+        return status;
+    }
+
+    EngineStatus crosstab(const PassSelection& p, const PreparedPass& prepared)
+    {
+        // A crosstab with a condition leaves out the first variable's
+        // user-missing values, unless the options count them in the N.
+        const engines::MissingSpec dropped = engines::MissingSpec::parse(
+            prepared.hasCondition && !m_c.options.IncludeNinXTabPercent ? m_r.windowMissing : QString());
+        const bool drop = !dropped.isEmpty() && dropped.ok();
+        engines::CrosstabCounter counter;
+        read(prepared.plan, [&](const dao::ScanRow& row, double weight, int secondColumn) {
+            const Value first = cellValue(row, 0);
+            if (drop && (first.isNull() || dropped.isUserMissing(first)))
+                return;
+            const Value second = secondColumn < 0 ? Value::null() : cellValue(row, secondColumn);
+            if (m_r.flip)
+                counter.add(second, first, weight);
+            else
+                counter.add(first, second, weight);
+        });
+        engines::CrosstabData data;
+        data.records = counter.records();
+        sortAsCountQuery(data.records);
+        data.rowLabels = m_c.catalog->valueLabels(p.study, p.variable);
+        data.columnLabels = m_c.catalog->valueLabels(p.study, p.variable2);
+        data.rowMissingSpec = p.missing;
+        data.columnMissingSpec = p.missing2;
+        QString rowName = p.variable;
+        QString columnName = p.variable2;
+        if (m_r.flip) {
+            std::swap(data.rowLabels, data.columnLabels);
+            std::swap(data.rowMissingSpec, data.columnMissingSpec);
+            std::swap(rowName, columnName);
+        }
+        data.options = crosstabOptions(m_c.options);
+        if (m_memory.userMissing && m_r.crosstabMarks)
+            data.handMarked = m_r.crosstabMarks;
+        data.locale = m_c.locale;
+        data.getText = m_c.getText;
+        data.abort = m_c.abort;
+        engines::CrosstabResult result;
+        static_cast<engines::CrosstabNumbers&>(result) = engines::CountCrosstab(data);
+        if (counter.unusable() > 0)
+            message(getText(engines::kUnusableCasesMessage));
+        engines::CrosstabDisplay display;
+        display.rowVariable = rowName;
+        display.columnVariable = columnName;
+        display.options = data.options;
+        display.locale = m_c.locale;
+        display.getText = m_c.getText;
+        display.metrics = m_c.metrics;
+        static_cast<engines::CrosstabGrids&>(result) = engines::LayoutCrosstab(result, display);
+        appendMessages(result.messages);
+        for (engines::ResultGrid* g : {&result.absolute, &result.columnPercent, &result.rowPercent, &result.totalPercent})
+            g->tag = kindWord(AnalysisKind::Crosstab);
+        m_out.result->grid = result.absolute;
+        const EngineStatus status = result.status;
+        m_out.result->crosstab = std::move(result);
+        return status;
+    }
+
+    EngineStatus describe(const PassSelection& p, const PreparedPass& prepared, const QString& missing)
+    {
+        const bool grouped = prepared.plan.hasSecond;
+        engines::DescriptivesCases cases(prepared.plan.weighted);
+        int fieldType = -1;
+        bool textSeen = false;
+        read(prepared.plan, [&](const dao::ScanRow& row, double weight, int secondColumn) {
+            if (fieldType < 0)
+                fieldType = row.fieldType(0);
+            const std::size_t group = grouped ? cases.groupOf(cellValue(row, secondColumn)) : 0;
+            const dao::ScanCell cell = row.cell(0);
+            if (cell.isNull()) {
+                cases.addNull(weight, group);
+            } else if (cell.isNumber()) {
+                cases.addNumber(cell.number, weight, group);
+            } else {
+                textSeen = true;
+                cases.addText(row.text(0), weight, group);
+            }
+        });
+        const bool numeric = fieldType > 0 ? engines::isNumericTypeName(engines::FieldTypeName(fieldType)) : !textSeen;
+        engines::DescriptivesSetup setup;
+        setup.grouped = grouped;
+        setup.numericVariable = numeric;
+        setup.missingSpec = missing;
+        setup.selection = engines::DescriptivesSelection::resolve(m_c.options.Descriptives, m_c.options.DescriptivesDigits,
+                                                                  m_r.databaseCreationMode, m_r.descriptivesMask, m_r.descriptivesDigits);
+        setup.getText = m_c.getText;
+        setup.abort = m_c.abort;
+        engines::DescriptivesNumbers numbers = engines::DescribeCases(std::move(cases), setup);
+        engines::DescriptivesDisplay display;
+        display.groupHeader = m_r.groupHeader;
+        display.selection = setup.selection;
+        display.uiLanguage = m_c.uiLanguage;
+        display.commaInPercent = m_c.options.CommaInPercent;
+        display.locale = m_c.locale;
+        display.getText = m_c.getText;
+        m_out.result->grid = engines::LayoutDescriptives(numbers, display);
+        m_out.result->grid.tag = kindWord(AnalysisKind::Descriptives);
+        appendMessages(numbers.messages);
+        const EngineStatus status = numbers.status;
+        m_out.result->descriptives = std::move(numbers);
+        Q_UNUSED(p);
+        return status;
+    }
+
+    EngineStatus compare(const PassSelection& p, const PreparedPass& prepared)
+    {
+        engines::ComparisonEntry entry;
+        entry.header = p.header;
+        entry.counts = counts(prepared.plan);
+        entry.labels = m_c.catalog->valueLabels(p.study, p.variable);
+        entry.missingSpec = p.missing;
+        entry.columnWidth = m_c.options.AutomaticVariableColumnWidth ? std::max(80 * static_cast<int>(p.header.size()), 350) : 800;
+        const EngineStatus status = m_memory.comparison->addEntry(entry, m_memory.userMissing, m_c.abort);
+        appendMessages(m_memory.comparison->messages());
+        if (m_unusable > 0)
+            message(getText(engines::kUnusableCasesMessage));
+        return status;
+    }
+
+    void appendMessages(const std::vector<EngineMessage>& messages)
+    {
+        for (const EngineMessage& m : messages)
+            if (std::none_of(m_out.messages.begin(), m_out.messages.end(),
+                             [&m](const EngineMessage& known) { return known.text == m.text && known.title == m.title; }))
+                m_out.messages.push_back(m);
+    }
+
+    const AnalysisRunner::Context& m_c;
+    const RunRequest& m_r;
+    AnalysisMemory& m_memory;
+    RunOutcome m_out;
+    std::size_t m_unusable = 0;
+};
+
+} // namespace
+
+AnalysisRunner::AnalysisRunner(Context context) : m_c(std::move(context)) {}
+
+RunOutcome AnalysisRunner::run(const RunRequest& request, AnalysisMemory& memory) const
+{
+    return Run(m_c, request, memory).go();
+}
+
+QString AnalysisRunner::comparisonSignature(const std::vector<PassSelection>& passes)
+{
+    QString signature = QStringLiteral("TREND");
+    for (const PassSelection& p : passes)
+        for (const QString& part : {p.study, p.variable, p.weight, p.filter.text})
+            signature += QString::number(part.size()) + QLatin1Char(':') + part;
+    return signature;
+}
+
+} // namespace vty::analysis

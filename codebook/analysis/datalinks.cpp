@@ -1,0 +1,82 @@
+#include "datalinks.h"
+
+#include <QDir>
+
+namespace vty::analysis {
+
+namespace {
+
+QString wholeStudyFile(const QString& folder, const QString& study)
+{
+    return QDir(folder).filePath(study + QStringLiteral(".mdb"));
+}
+
+} // namespace
+
+bool isSafeFileNamePart(const QString& part)
+{
+    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1String("..")))
+        return false;
+    return std::none_of(part.begin(), part.end(), [](QChar c) {
+        return c.unicode() < 32 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':');
+    });
+}
+
+DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebookFolder, const QString& study,
+                                  const FileExists& exists)
+{
+    DataFolderChoice choice;
+    if (!isSafeFileNamePart(study)) {
+        choice.searched.append(study + QStringLiteral(".mdb"));
+        return choice;
+    }
+    for (const QString& folder : {dataPath, codebookFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QString file = wholeStudyFile(folder, study);
+        choice.searched.append(QDir::toNativeSeparators(file));
+        if (exists(file)) {
+            choice.folder = QDir::cleanPath(folder);
+            return choice;
+        }
+    }
+    return choice;
+}
+
+QString missingDataFileMessage(const DataFolderChoice& choice, const engines::TextLookup& lookup)
+{
+    const auto getText = [&lookup](const QString& german) { return engines::lookUp(lookup, german); };
+    // The text lookup knows the end of the sentence with the extension.
+    QStringList lines;
+    for (QString file : choice.searched) {
+        if (file.endsWith(QLatin1String(".mdb")))
+            file.chop(4);
+        lines << QLatin1Char('\'') + file + getText(QStringLiteral(".mdb' nicht gefunden."));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString partOfTable(const QString& table)
+{
+    const qsizetype underscore = table.lastIndexOf(QLatin1Char('_'));
+    return underscore < 0 ? table : table.mid(underscore + 1);
+}
+
+QString studyOfTable(const QString& table)
+{
+    const qsizetype underscore = table.lastIndexOf(QLatin1Char('_'));
+    return underscore < 0 ? QString() : table.left(underscore);
+}
+
+std::optional<QString> dataFileFor(const QString& table, const QString& study, const QString& folder, const FileExists& exists)
+{
+    const QString part = partOfTable(table);
+    if (!isSafeFileNamePart(study) || !isSafeFileNamePart(part))
+        return std::nullopt;
+    const QString partFile = QDir(folder).filePath(study + QLatin1Char('-') + part + QStringLiteral(".mdb"));
+    if (exists(partFile))
+        return partFile;
+    return wholeStudyFile(folder, study);
+}
+
+} // namespace vty::analysis

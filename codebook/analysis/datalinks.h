@@ -1,0 +1,50 @@
+// Where a study's survey data lie. The data table "<study>_<part>" is kept
+// in "<study>-<part>.mdb" (one file per part) when that file exists, else in
+// "<study>.mdb" (one file for the whole study). The files lie in the data
+// folder (the option DataPath) or else in the codebook's folder; the
+// whole-study file must be in one of them before the study can be analysed.
+#pragma once
+
+#include "enginetypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vty::analysis {
+
+using FileExists = std::function<bool(const QString& path)>;
+
+// The folder a pass takes its data files from, and the folders it looked in.
+struct DataFolderChoice {
+    std::optional<QString> folder; // none: the whole-study file is in neither folder
+    QStringList searched;          // the whole-study files looked for, in order
+};
+
+// The data folder when it holds "<study>.mdb", else the codebook's folder
+// when that does. An empty data folder is not looked in.
+DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebookFolder, const QString& study,
+                                  const FileExists& exists);
+
+// The message when no folder holds the study's file: one line per file looked
+// for, each "'<file>' nicht gefunden.".
+QString missingDataFileMessage(const DataFolderChoice& choice, const engines::TextLookup& getText);
+
+// The part of a data table name: the text after its last "_"; the whole
+// name when it has none.
+QString partOfTable(const QString& table);
+// The study of a data table name: the text before its last "_" (empty when
+// it has none).
+QString studyOfTable(const QString& table);
+
+// The data file of a table of a study in a folder: the part file when it
+// exists, else the whole-study file. nullopt when the study or the part
+// could leave the folder (a path separator, "..", a control character).
+std::optional<QString> dataFileFor(const QString& table, const QString& study, const QString& folder, const FileExists& exists);
+
+// A study number or part that may become part of a file name.
+bool isSafeFileNamePart(const QString& part);
+
+} // namespace vty::analysis

@@ -1,0 +1,224 @@
+#include "filtertranslator.h"
+
+#include "dao.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace vty::analysis {
+
+namespace {
+
+bool isNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == '-';
+}
+
+bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+bool isSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '(' || u == ')' || u == '<' || u == '=' || u == '>';
+}
+
+bool isKeyword(const QString& name)
+{
+    const QString upper = name.trimmed().toUpper();
+    return upper == QLatin1String("AND") || upper == QLatin1String("OR") || upper == QLatin1String("NOT");
+}
+
+// What may stand right after a variable: a literal, a constant or a call of
+// a Jet function (whose "(" follows).
+enum class ValueCheck { Literal, Function, SecondStatement, Comment, Other };
+
+ValueCheck checkValue(const QString& value)
+{
+    if (value.isEmpty())
+        return ValueCheck::Literal;
+    if (value.contains(QLatin1Char(';')))
+        return ValueCheck::SecondStatement;
+    if (value.contains(QLatin1String("--")) || value.contains(QLatin1String("/*")) || value.contains(QLatin1String("*/")))
+        return ValueCheck::Comment;
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression singleQuoted(QStringLiteral("^'([^']|'')*'$"));
+    static const QRegularExpression doubleQuoted(QStringLiteral("^\"([^\"]|\"\")*\"$"));
+    static const QRegularExpression date(QStringLiteral("^#[0-9/:. -]+#$"));
+    if (number.match(value).hasMatch() || singleQuoted.match(value).hasMatch() || doubleQuoted.match(value).hasMatch()
+        || date.match(value).hasMatch())
+        return ValueCheck::Literal;
+    static const QSet<QString> constants = {
+        QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("null"),
+    };
+    const QString lower = value.toLower();
+    if (constants.contains(lower))
+        return ValueCheck::Literal;
+    static const QSet<QString> functions = {
+        QStringLiteral("cint"), QStringLiteral("clng"), QStringLiteral("csng"), QStringLiteral("cdbl"), QStringLiteral("cstr"),
+        QStringLiteral("ccur"), QStringLiteral("cdate"), QStringLiteral("int"), QStringLiteral("fix"), QStringLiteral("abs"),
+        QStringLiteral("sgn"), QStringLiteral("len"), QStringLiteral("ucase"), QStringLiteral("lcase"), QStringLiteral("trim"),
+        QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("day"),
+        QStringLiteral("date"), QStringLiteral("now"), QStringLiteral("val"), QStringLiteral("isnull"), QStringLiteral("nz"),
+    };
+    if (functions.contains(lower))
+        return ValueCheck::Function;
+    return ValueCheck::Other;
+}
+
+class Translator {
+public:
+    Translator(const QString& table, const QString& secondTable, const VariableLookup& lookup, const engines::TextLookup& getText)
+        : m_table(table), m_secondTable(secondTable), m_lookup(lookup), m_getText(getText)
+    {
+    }
+
+    FilterResult run(const QString& text)
+    {
+        m_text = text;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (isSeparator(c) && m_copying && !endCopy(c))
+                return failure();
+            if (m_copying) {
+                m_copied += c;
+                m_translation.condition += c;
+                continue;
+            }
+            if (isNameCharacter(c)) {
+                if (m_nameStart < 0)
+                    m_nameStart = i;
+            } else if (isDigit(c)) {
+                if (m_nameStart < 0)
+                    m_translation.condition += c;
+            } else if (isSeparator(c)) {
+                if (m_nameStart >= 0 && !completeName(text.mid(m_nameStart, i - m_nameStart)))
+                    return failure();
+                m_nameStart = -1;
+                m_translation.condition += c;
+            } else {
+                fail(FilterError::Kind::ForbiddenCharacter, QString(c),
+                     getText(QStringLiteral("Unerlaubtes Zeichen:")) + QLatin1Char(' ') + c);
+                return failure();
+            }
+        }
+        if (m_copying && !endCopy(QChar()))
+            return failure();
+        if (m_nameStart >= 0 && !completeName(text.mid(m_nameStart)))
+            return failure();
+        if (m_copying && !endCopy(QChar()))
+            return failure();
+        return {m_translation, std::nullopt};
+    }
+
+private:
+    QString getText(const QString& german) const { return engines::lookUp(m_getText, german); }
+
+    void fail(FilterError::Kind kind, const QString& subject, const QString& message)
+    {
+        m_error = FilterError{kind, subject, message};
+    }
+
+    FilterResult failure() const { return {std::nullopt, m_error}; }
+
+    // The value copied after a variable ends at a separator (or the end).
+    bool endCopy(QChar next)
+    {
+        m_copying = false;
+        const QString value = m_copied;
+        m_copied.clear();
+        const ValueCheck check = checkValue(value);
+        if (check == ValueCheck::Literal || (check == ValueCheck::Function && next == QLatin1Char('(')))
+            return true;
+        QString reason;
+        switch (check) {
+        case ValueCheck::SecondStatement:
+            reason = getText(QStringLiteral("Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung."));
+            break;
+        case ValueCheck::Comment:
+            reason = getText(QStringLiteral("Der Filter darf keine Kommentare enthalten."));
+            break;
+        default:
+            reason = getText(QStringLiteral("Unerlaubter Wert:")) + QLatin1Char(' ') + value;
+            break;
+        }
+        fail(FilterError::Kind::UnsafeValue, value, getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + m_text + QLatin1Char('\n') + reason);
+        return false;
+    }
+
+    bool completeName(const QString& name)
+    {
+        if (isKeyword(name)) {
+            m_translation.condition += name;
+            return true;
+        }
+        m_copying = true;
+        const std::optional<DataColumn> column = m_lookup ? m_lookup(name) : std::nullopt;
+        const std::optional<QString> reference = column ? sqlColumn(column->table, column->field) : std::nullopt;
+        if (!reference) {
+            fail(FilterError::Kind::UnknownVariable, name, name + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
+            return false;
+        }
+        m_translation.condition += *reference;
+        const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+        const bool analysed = same(column->table, m_table) || (!m_secondTable.isEmpty() && same(column->table, m_secondTable));
+        const bool joined = std::any_of(m_translation.joins.begin(), m_translation.joins.end(),
+                                        [&](const QString& t) { return same(t, column->table); });
+        if (!analysed && !joined)
+            m_translation.joins.append(column->table);
+        return true;
+    }
+
+    QString m_table;
+    QString m_secondTable;
+    const VariableLookup& m_lookup;
+    const engines::TextLookup& m_getText;
+    QString m_text;
+    FilterTranslation m_translation;
+    std::optional<FilterError> m_error;
+    qsizetype m_nameStart = -1;
+    bool m_copying = false;
+    QString m_copied;
+};
+
+} // namespace
+
+QString FilterTranslation::parentheses() const { return QString(joins.size(), QLatin1Char('(')); }
+
+QString FilterTranslation::joinChain() const
+{
+    QString chain;
+    for (const QString& table : joins) {
+        const QString name = sqlName(table).value_or(table);
+        chain += QStringLiteral(" INNER JOIN %1 ON q.ID = %1.dt_CaseID) ").arg(name);
+    }
+    return chain;
+}
+
+FilterResult translateFilter(const QString& text, const QString& table, const QString& secondTable, const VariableLookup& lookup,
+                             const engines::TextLookup& getText)
+{
+    return Translator(table, secondTable, lookup, getText).run(text);
+}
+
+std::optional<QString> sqlName(const QString& name)
+{
+    if (dao::isPlainIdentifier(name))
+        return name;
+    if (name.isEmpty() || name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('['))
+        || std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; }))
+        return std::nullopt;
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+std::optional<QString> sqlColumn(const QString& table, const QString& field)
+{
+    const auto t = sqlName(table);
+    const auto f = sqlName(field);
+    if (!t || !f)
+        return std::nullopt;
+    return *t + QLatin1Char('.') + *f;
+}
+
+} // namespace vty::analysis

@@ -1,0 +1,71 @@
+// The user's filter expression ("V1=5 AND V2<>3") translated into the
+// condition of the count query: each variable name becomes the data table
+// and field that hold it, each further data table is joined to the case
+// query, and the rest is copied as typed.
+//
+// The expression is the one place where typed text becomes SQL, so what is
+// copied is checked: outside names only blanks, parentheses, "<", "=", ">"
+// and digits pass; the value right after a variable ("=-5", "='ja'",
+// "=1.5") must be a number, a quoted text, a #date#, a Jet constant (Yes,
+// No, True, False, On, Off, Null) or a Jet function called with "(".
+// Anything else (a ";" that would start a second statement, "--" or "/*"
+// that would cut the query, any other word) is refused with a message that
+// names the filter.
+#pragma once
+
+#include "enginetypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vty::analysis {
+
+// Where a variable's values lie: its survey data table and field.
+struct DataColumn {
+    QString table;
+    QString field;
+};
+
+// The data column of a variable of the pass's study; nullopt when the
+// study has no variable of that name.
+using VariableLookup = std::function<std::optional<DataColumn>(const QString& name)>;
+
+struct FilterTranslation {
+    QString condition;     // goes after " WHERE "
+    QStringList joins;     // further data tables, in order of first use
+    QString parentheses() const;  // one "(" per join
+    QString joinChain() const;    // " INNER JOIN X ON q.ID = X.dt_CaseID) " per join
+};
+
+struct FilterError {
+    enum class Kind {
+        UnknownVariable,  // a name the study does not hold
+        ForbiddenCharacter, // a character the expression does not allow
+        UnsafeValue         // a value that is no literal
+    };
+    Kind kind;
+    QString subject;  // the name, the character or the value
+    QString message;  // the text for the user (through the text lookup)
+};
+
+struct FilterResult {
+    std::optional<FilterTranslation> translation;
+    std::optional<FilterError> error;
+};
+
+// Translates `text` for a pass whose analysed table is `table` and, for a
+// crosstab, whose second table is `secondTable` (these need no join).
+FilterResult translateFilter(const QString& text, const QString& table, const QString& secondTable,
+                             const VariableLookup& lookup, const engines::TextLookup& getText = {});
+
+// A name for the Jet SQL the analysis builds: plain names (letters, digits,
+// underscore) as they are, others in brackets; "]" and control characters
+// cannot be named and give nullopt.
+std::optional<QString> sqlName(const QString& name);
+// "table.field" of two names; nullopt when either cannot be named.
+std::optional<QString> sqlColumn(const QString& table, const QString& field);
+
+} // namespace vty::analysis

@@ -1,0 +1,249 @@
+// The analysis window "frmAuswertung": the user chooses a study, one or two
+// variables, a weight, a dataset part or a filter and the kind of analysis,
+// and sees the result on the table page. The window holds the selection and
+// shows it; the analysis run (analysisrun.h) reads the data and lays out the
+// grids; the layout (analysislayout.h) and the tab switch's rules
+// (tabswitch.h) are plain arithmetic and rules it only applies.
+#pragma once
+
+#include "analysislayout.h"
+#include "analysisrun.h"
+#include "codebookcatalog.h"
+#include "windowkinds.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabBar;
+class QTableWidget;
+class QToolButton;
+class QTreeWidget;
+class QPushButton;
+
+namespace vty::dao {
+class ReadSession;
+} // namespace vty::dao
+
+namespace vty::analysis {
+
+// The hidden selection fields: what the pickers chose, as the run reads it.
+struct SelectionFields {
+    QString dtTable, dtField, dtMissing;    // the first variable
+    QString dtTable2, dtField2, dtMissing2; // the second variable
+    QString dtYear, dtVarGroup;             // of the last variable chosen
+    QString dtCriteria;                     // the chosen part's criterion
+    QString dtDesc, dtDescDigits;           // the window's own choice of statistics
+};
+
+// One entry of the comparison list, with the sub-items the run reads.
+struct ComparisonItem {
+    QString study, variable, table, field, missing, year, group;
+    QString weight;     // the weight variable ("" without)
+    QString filterText; // "" without a filter
+    QString weightKind; // "user", "HH" or "RE"
+    QString filterKind; // "user" or the dataset part's shown name
+    QString pickerText; // "name: label"
+    std::optional<qint64> part;
+};
+
+class frmAuswertung : public QWidget, public windows::AnalysisWindow, public windows::RelocalisedWindow {
+    Q_OBJECT
+public:
+    explicit frmAuswertung(QWidget* parent = nullptr);
+    ~frmAuswertung() override;
+
+    // windows::AnalysisWindow
+    QString Tag() const override { return m_tag; }
+    void setTag(const QString& tag) override { m_tag = tag; }
+    std::optional<QString> findStudy(const QString& studyNo) const override;
+    void setStudy(const QString& studyNo) override;
+    QString currentStudy() const override;
+    std::optional<QString> findVariable(const QString& name) const override;
+    std::optional<QString> firstVariable() const override;
+    void setVariable(const QString& name) override;
+    void setVariable2(const QString& name) override;
+    Kind analysisKind() const override;
+    void setAnalysisKind(Kind kind) override;
+    void setWeightChoice(int choice) override;
+    QString weightRE() const override;
+    QString weightHH() const override;
+    void cmd_AddTrend_Click() override;
+    void setComparisonTitle(const QString& title) override;
+    Tab currentTab() const override;
+    QString resultTitle() const override;
+    QString displayVariant() const override;
+    int gridRows() const override;
+    int gridCols() const override;
+    QString gridText(int row, int col) const override;
+    QWidget* picChart() override;
+    std::optional<QString> focusedTextBoxText() const override;
+    void Form_Resize() override;
+
+    // windows::RelocalisedWindow: the caption in the new language; a result
+    // on show is computed anew (else on the next visit of its page), so that
+    // its grid and title read in the new language too.
+    void refreshTexts() override;
+
+    // The tab switch (a click on a page, or code that sets the page).
+    void SSTab_Click(int previousTab);
+    void setCurrentTab(int tab);
+    // The analysis run of the selection (the table and chart pages call it).
+    void TAB1();
+
+    // What the window holds, for the results' display, stores and charts:
+    // the last calculation with the numbers behind every grid.
+    const std::optional<AnalysisResult>& lastResult() const { return m_result; }
+    const SelectionFields& fields() const { return m_fields; }
+    const AnalysisMemory& memory() const { return m_memory; }
+    // Emptied by the options dialog's apply, the choice of statistics and
+    // the grid's marks: the next run computes anew.
+    void forceRecalculation();
+    QString windowMissing() const { return m_sMissing; }
+    const std::vector<ComparisonItem>& comparisonItems() const { return m_items; }
+
+    // Whether an analysis is running in this window now.
+    bool isRunning() const { return m_running; }
+
+    // Set by every tab switch of any analysis window; the engines stop when
+    // they find it set.
+    static bool& analysisAbort();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void buildSelectionPage(QWidget* page);
+    void buildResultPages(QWidget* table, QWidget* chart);
+    void buildButtonRow();
+    void startUp();
+
+    // The pickers and the selection.
+    void StudyClick(const QString& studyNo);
+    void loadVariables(const QString& studyNo);
+    void refreshWeights();
+    void chooseVariable(const QString& name, bool fromNamePicker);
+    void chooseVariable2(const QString& name);
+    void chooseUserWeight(const QString& name, bool selectOption);
+    void Option3_Click(int index);
+    void optFilter_Click(int index);
+    void dbcParts_Change();
+    void Update_Filter();
+    void kindChosen();
+    void chkDescGroup_Click();
+    void ShowCodebookCreationControls();
+    void cmdDescriptives_Click();
+    void cmd_ShowOptions_Click();
+    void cmd_DeleteFromTrend_Click();
+    void cmd_ClearTrend_Click();
+    void updateTrendButtons();
+    QString groupName(const VariableRecord& v) const;
+    const VariableRecord* variableNamed(const QString& name) const;
+
+    // The run.
+    void runAnalysis();
+    RunRequest request() const;
+    PassSelection currentPass() const;
+    int weightChoice() const;
+    QString weightVariable() const;
+    FilterChoice filterChoice() const;
+    AnalysisRunner runner();
+    void showResult(const RunOutcome& outcome);
+    void writeTitle();
+    void clearGrid();
+    void showGrid(const engines::ResultGrid& grid);
+    void applyPageVisibility(int page);
+
+    // Layout.
+    void placeControls();
+    ControlPlaces m_places; // the controls' places as the layout left them
+
+    QString m_tag;
+    std::unique_ptr<CodebookCatalog> m_catalog;
+    std::unique_ptr<dao::ReadSession> m_session;
+    std::vector<StudyRecord> m_studies;
+    std::vector<VariableRecord> m_variables;
+    QString m_variablesStudy; // the study whose variables the pickers list
+    std::vector<PartRecord> m_parts;
+    SelectionFields m_fields;
+    QString m_sMissing;
+    AnalysisMemory m_memory;
+    std::optional<AnalysisResult> m_result;
+    engines::ResultGrid m_shownGrid;
+    std::vector<ComparisonItem> m_items;
+    bool m_codebookCreation = false;
+    bool m_running = false;
+    bool m_switching = false;
+    bool m_englishContents = false;
+    int m_shownTab = 0;
+
+    // Controls, named as the other windows and the control texts know them.
+    QWidget* m_tabArea = nullptr;
+    QTabBar* m_tabs = nullptr;
+    std::vector<QWidget*> m_pages;
+    QGroupBox* m_kindFrame = nullptr;
+    QRadioButton* m_frequency = nullptr;
+    QRadioButton* m_crosstab = nullptr;
+    QRadioButton* m_descriptives = nullptr;
+    QRadioButton* m_comparison = nullptr;
+    QCheckBox* m_grouping = nullptr;
+    QCheckBox* m_flip = nullptr;
+    QCheckBox* m_preserveLayout = nullptr;
+    QComboBox* m_instructionValues = nullptr;
+    QCheckBox* m_creationMode = nullptr;
+    QPushButton* m_options = nullptr;
+    QPushButton* m_descriptivesButton = nullptr;
+    QComboBox* m_studyTitle = nullptr;  // dbcStudy
+    QComboBox* m_studyNumber = nullptr; // dbcStudy_1
+    QComboBox* m_varName = nullptr;     // dbcVariable_1
+    QComboBox* m_varLabel = nullptr;    // dbcVariable
+    QComboBox* m_varUni = nullptr;      // dbcVariableUni
+    QComboBox* m_var2Name = nullptr;    // dbcVariable_2
+    QComboBox* m_var2Label = nullptr;   // dbcVariable2
+    QComboBox* m_var2Uni = nullptr;     // dbcVariable2Uni
+    QLabel* m_varCaption = nullptr;     // lblVariable
+    QLabel* m_var2Caption = nullptr;    // lblVariable2
+    QGroupBox* m_filterFrame = nullptr;
+    std::vector<QRadioButton*> m_filterKinds; // optFilter(0..2)
+    QComboBox* m_parts_ = nullptr;      // dbcParts
+    QLineEdit* m_filterText = nullptr;  // txtFilter
+    QGroupBox* m_weightFrame = nullptr;
+    std::vector<QRadioButton*> m_weights; // Option3(0..3)
+    QComboBox* m_weightName = nullptr;   // dbcVarGewicht
+    QComboBox* m_weightLabel = nullptr;  // dbcVarGewicht_1
+    QComboBox* m_weightUni = nullptr;    // dbcVarGewicht_1Uni
+    QLineEdit* m_weightRE = nullptr;     // dt_WeightRE
+    QLineEdit* m_weightHH = nullptr;     // dt_WeightHH
+    QLabel* m_trendLabel = nullptr;
+    QTreeWidget* m_trendList = nullptr;
+    QLineEdit* m_trendTitle = nullptr;
+    QPushButton* m_addTrend = nullptr;
+    QPushButton* m_deleteFromTrend = nullptr;
+    QPushButton* m_clearTrend = nullptr;
+    QLabel* m_savedLabel = nullptr;
+    QTreeWidget* m_savedList = nullptr;
+    QPushButton* m_saveTrend = nullptr;
+    QPushButton* m_loadTrend = nullptr;
+    QPushButton* m_deleteSaved = nullptr;
+    QComboBox* m_variant = nullptr;   // cbValues
+    QLabel* m_title = nullptr;        // lblLabel
+    QTableWidget* m_grid = nullptr;   // mfgGrid
+    QLabel* m_chartTitle = nullptr;   // UniLabel1
+    QLabel* m_explain = nullptr;      // txtExplain
+    QWidget* m_chart = nullptr;       // picChart
+    std::vector<QToolButton*> m_buttonRow;
+};
+
+} // namespace vty::analysis

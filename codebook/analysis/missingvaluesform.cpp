@@ -1,0 +1,89 @@
+#include "missingvaluesform.h"
+
+#include "dao.h"
+#include "missingvalues.h"
+
+namespace vty::analysis {
+
+bool MissingValuesForm::isValidNumber(const QString& text)
+{
+    return !text.isEmpty() && dao::jetNumberTextInvariant(dao::jetVal(text)) == text;
+}
+
+MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, const QLocale& locale)
+{
+    MissingValuesForm form;
+    if (definition.isEmpty())
+        return form;
+    const engines::MissingSpec spec = engines::MissingSpec::parse(definition);
+    form.treatment = Treatment::With;
+    const auto write = [&locale](double x) { return dao::jetNumberText(x, locale); };
+    switch (spec.form()) {
+    case engines::MissingSpec::Form::Range:
+    case engines::MissingSpec::Form::RangeAndValue:
+        form.form = Form::Range;
+        form.boxes[0] = write(spec.rangeFirst());
+        form.boxes[1] = write(spec.rangeSecond());
+        if (spec.form() == engines::MissingSpec::Form::RangeAndValue)
+            form.boxes[2] = write(spec.values().front());
+        break;
+    default:
+        form.form = Form::Single;
+        for (std::size_t i = 0; i < spec.values().size() && i < 3; ++i)
+            form.boxes[i] = write(spec.values()[i]);
+        break;
+    }
+    return form;
+}
+
+MissingValuesForm::Decision MissingValuesForm::decide(const QLocale& locale, const engines::TextLookup& getText) const
+{
+    Decision d;
+    const QString choose = engines::lookUp(getText, QStringLiteral("Bitte auswählen!"));
+    const QString invalid = engines::lookUp(getText, QStringLiteral("Bitte einen gültigen Wert eingeben!"));
+    switch (treatment) {
+    case Treatment::Unchosen:
+        // Nothing chosen: no definition from empty boxes.
+        d.message = choose;
+        return d;
+    case Treatment::Without:
+        d.userMissing = false;
+        return d;
+    case Treatment::With:
+        break;
+    }
+    d.userMissing = true;
+    const auto filledButInvalid = [this](int i) { return !boxes[i].isEmpty() && !isValidNumber(boxes[i]); };
+    if (form == Form::Single) {
+        if (!isValidNumber(boxes[0]))
+            { d.message = invalid; d.messageSuffix = QStringLiteral(" 1"); }
+        else if (filledButInvalid(1))
+            { d.message = invalid; d.messageSuffix = QStringLiteral(" 2"); }
+        else if (filledButInvalid(2))
+            { d.message = invalid; d.messageSuffix = QStringLiteral(" 3"); }
+    } else if (form == Form::Range) {
+        // Both ends of a range are needed.
+        if (!isValidNumber(boxes[0]) || !isValidNumber(boxes[1]))
+            { d.message = invalid; d.messageSuffix = QStringLiteral(" 1, 2"); }
+        else if (filledButInvalid(2))
+            { d.message = invalid; d.messageSuffix = QStringLiteral(" 3"); }
+    } else {
+        d.message = choose;
+    }
+    if (d.message)
+        return d;
+    const auto number = [&](int i) { return dao::jetNumberText(dao::jetVal(boxes[i]), locale); };
+    if (form == Form::Range) {
+        d.definition = number(0) + QStringLiteral(" thru ") + number(1);
+        if (!boxes[2].isEmpty())
+            d.definition += QStringLiteral(", ") + number(2);
+    } else {
+        d.definition = number(0);
+        for (int i : {1, 2})
+            if (!boxes[i].isEmpty())
+                d.definition += QStringLiteral(", ") + number(i);
+    }
+    return d;
+}
+
+} // namespace vty::analysis

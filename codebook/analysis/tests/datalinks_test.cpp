@@ -1,0 +1,74 @@
+// Where a pass finds its survey data: the data folder or the codebook's
+// folder, the part file or the whole-study file, and the message that names
+// every file looked for.
+#include "datalinks.h"
+#include "qstringprint.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace vty::analysis;
+
+namespace {
+
+FileExists filesAre(std::initializer_list<const char*> files)
+{
+    QSet<QString> set;
+    for (const char* f : files)
+        set.insert(QString::fromLatin1(f));
+    return [set](const QString& path) { return set.contains(path); };
+}
+
+} // namespace
+
+TEST(DataLinks, FolderAndFileOfEachTable)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<const char*> files;
+        const char* dataPath;
+        const char* folder;     // "" when none holds the whole-study file
+        const char* table1File; // QK1919_1
+        const char* table2File; // QK1919_2
+    } cases[] = {
+        {"whole-study file in the data folder", {"/data/QK1919.mdb"}, "/data", "/data", "/data/QK1919.mdb", "/data/QK1919.mdb"},
+        {"a part file beside it", {"/data/QK1919.mdb", "/data/QK1919-2.mdb"}, "/data", "/data", "/data/QK1919.mdb", "/data/QK1919-2.mdb"},
+        {"only in the codebook's folder", {"/cb/QK1919.mdb", "/cb/QK1919-2.mdb", "/data/QK1919-2.mdb"}, "/data", "/cb", "/cb/QK1919.mdb",
+         "/cb/QK1919-2.mdb"},
+        {"no data folder set", {"/cb/QK1919.mdb"}, "", "/cb", "/cb/QK1919.mdb", "/cb/QK1919.mdb"},
+        {"part files alone are not enough", {"/data/QK1919-1.mdb", "/data/QK1919-2.mdb"}, "/data", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const FileExists exists = filesAre(c.files);
+        const DataFolderChoice choice = chooseDataFolder(QString::fromLatin1(c.dataPath), QStringLiteral("/cb"), QStringLiteral("QK1919"), exists);
+        if (*c.folder == '\0') {
+            EXPECT_FALSE(choice.folder) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(choice.folder) << c.name;
+        EXPECT_EQ(*choice.folder, QString::fromLatin1(c.folder)) << c.name;
+        EXPECT_EQ(dataFileFor(QStringLiteral("QK1919_1"), QStringLiteral("QK1919"), *choice.folder, exists), QString::fromLatin1(c.table1File)) << c.name;
+        EXPECT_EQ(dataFileFor(QStringLiteral("QK1919_2"), QStringLiteral("QK1919"), *choice.folder, exists), QString::fromLatin1(c.table2File)) << c.name;
+    }
+}
+
+TEST(DataLinks, TheMessageNamesEveryFileLookedFor)
+{
+    DataFolderChoice choice = chooseDataFolder(QStringLiteral("/data"), QStringLiteral("/cb"), QStringLiteral("QK1919"), filesAre({}));
+    EXPECT_EQ(missingDataFileMessage(choice, {}), QStringLiteral("'/data/QK1919.mdb' nicht gefunden.\n'/cb/QK1919.mdb' nicht gefunden."));
+    choice = chooseDataFolder(QString(), QStringLiteral("/cb"), QStringLiteral("QK1919"), filesAre({}));
+    EXPECT_EQ(missingDataFileMessage(choice, [](const QString&) { return QStringLiteral(".mdb' not found."); }),
+              QStringLiteral("'/cb/QK1919.mdb' not found."));
+}
+
+TEST(DataLinks, NamesThatWouldLeaveTheFolder)
+{
+    const FileExists any = [](const QString&) { return true; };
+    for (const char* study : {"../QK", "a/b", "..", "x\\y", ""})
+        EXPECT_FALSE(chooseDataFolder(QStringLiteral("/data"), QStringLiteral("/cb"), QString::fromLatin1(study), any).folder) << study;
+    EXPECT_FALSE(dataFileFor(QStringLiteral("QK_.."), QStringLiteral("QK"), QStringLiteral("/data"), any));
+    EXPECT_EQ(partOfTable(QStringLiteral("QK_1919_2")), QStringLiteral("2"));
+    EXPECT_EQ(studyOfTable(QStringLiteral("QK_1919_2")), QStringLiteral("QK_1919"));
+    EXPECT_EQ(studyOfTable(QStringLiteral("Customers")), QString());
+    EXPECT_EQ(partOfTable(QStringLiteral("Customers")), QStringLiteral("Customers"));
+}

@@ -1,0 +1,120 @@
+// The two dialogs of the analysis window driven as a user would: the
+// missing-values dialog keeps itself open with its message while the boxes
+// are wrong, and the statistics choice shows and hands back a mask; both
+// with their control texts in German and English.
+#include "frmdescriptives.h"
+#include "frmnewcalculation.h"
+
+#include "ctrlprops.h"
+#include "programinfo.h"
+#include "scriptedmessageservice.h"
+#include "texttable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace vty;
+using namespace vty::analysis;
+
+namespace {
+
+class DialogTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        services::UILanguage = GetParam();
+        services::LoadTextTable();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override
+    {
+        services::UILanguage = 0;
+        services::LoadTextTable();
+        QLocale::setDefault(QLocale::c());
+    }
+    bool english() const { return GetParam() == 1; }
+    QString say(const char* german, const char* inEnglish) const
+    {
+        return QString::fromUtf8(english() ? inEnglish : german);
+    }
+    static void clickOk(QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); }
+
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scopedBoxes{boxes};
+};
+
+} // namespace
+
+TEST_P(DialogTest, MissingValuesDialogShowsTheDefinitionAndChecksTheBoxes)
+{
+    frmNewCalculation dialog(QStringLiteral("5 thru 7, 9.5"));
+    EXPECT_TRUE(services::missingControlTexts(&dialog, services::systemTextsPath()).isEmpty());
+    EXPECT_EQ(dialog.treatment(1)->text(), say("eine Berechnung mit folgenden Einstellungen:", "a calculation with these settings:"));
+    EXPECT_TRUE(dialog.treatment(1)->isChecked());
+    EXPECT_TRUE(dialog.kind(1)->isChecked());
+    EXPECT_EQ(dialog.box(0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog.box(1)->text(), QStringLiteral("7"));
+    EXPECT_EQ(dialog.box(2)->text(), QStringLiteral("9,5"));
+
+    // A range needs both ends: the message names both boxes and nothing is handed back.
+    dialog.box(0)->clear();
+    clickOk(dialog);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().back().text, say("Bitte einen gültigen Wert eingeben! 1, 2", "Please enter a valid value! 1, 2"));
+    EXPECT_FALSE(dialog.decision());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    dialog.box(0)->setText(QStringLiteral("4"));
+    dialog.box(2)->clear();
+    clickOk(dialog);
+    ASSERT_TRUE(dialog.decision());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.decision()->userMissing);
+    EXPECT_EQ(dialog.decision()->definition, QStringLiteral("4 thru 7"));
+}
+
+TEST_P(DialogTest, MissingValuesDialogWantsAChoiceAndWithoutGreysTheBoxes)
+{
+    frmNewCalculation dialog{QString()};
+    EXPECT_FALSE(dialog.treatment(0)->isChecked());
+    EXPECT_FALSE(dialog.treatment(1)->isChecked());
+    // Neither choice made: OK says so and keeps the dialog open.
+    clickOk(dialog);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().back().text, say("Bitte auswählen!", "Please choose!"));
+    EXPECT_FALSE(dialog.decision());
+
+    dialog.treatment(0)->click();
+    EXPECT_FALSE(dialog.box(0)->isEnabled());
+    EXPECT_FALSE(dialog.kind(1)->isEnabled());
+    clickOk(dialog);
+    ASSERT_TRUE(dialog.decision());
+    EXPECT_FALSE(dialog.decision()->userMissing);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+TEST_P(DialogTest, StatisticsChoiceShowsAndHandsBackTheMask)
+{
+    // Statistic i has the bit 2^(i+1): Count 2, Minimum 4, Mean 16, Quartiles 16384.
+    const StatisticsChoice shown = StatisticsChoice::load(2 + 4 + 16384, QStringLiteral("0;1;2;3;4;5;6;7;8;9;0;1;2;3;"));
+    frmDescriptives dialog(shown);
+    EXPECT_TRUE(services::missingControlTexts(&dialog, services::systemTextsPath()).isEmpty());
+    EXPECT_EQ(dialog.statistic(0)->text(), say("Anzahl", "Count"));
+    for (int i = 0; i < engines::kStatisticCount; ++i)
+        EXPECT_EQ(dialog.statistic(i)->isChecked(), i == 0 || i == 1 || i == 13) << i;
+    EXPECT_EQ(dialog.digits(3)->currentText(), QStringLiteral("3"));
+
+    dialog.statistic(1)->click();
+    dialog.statistic(3)->click();
+    dialog.digits(3)->setCurrentText(QStringLiteral("5"));
+    const StatisticsChoice chosen = dialog.choice();
+    EXPECT_EQ(chosen.mask(), 2 + 16 + 16384);
+    EXPECT_EQ(chosen.digitsSetting(), QStringLiteral("0;1;2;5;4;5;6;7;8;9;0;1;2;3;"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& param) { return param.param == 0 ? std::string("German") : std::string("English"); });

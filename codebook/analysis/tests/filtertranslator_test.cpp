@@ -1,0 +1,143 @@
+// The user's filter expression: what it becomes, which tables it joins, and
+// what it refuses. V1 lies in the analysed table QK1919_1, V2 in QK1919_2,
+// V3 in QK1919_10.
+#include "filtertranslator.h"
+#include "qstringprint.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace vty::analysis;
+
+namespace {
+
+std::optional<DataColumn> lookup(const QString& name)
+{
+    static const std::map<QString, DataColumn> variables = {
+        {QStringLiteral("V1"), {QStringLiteral("QK1919_1"), QStringLiteral("V1")}},
+        {QStringLiteral("V2"), {QStringLiteral("QK1919_2"), QStringLiteral("V2")}},
+        {QStringLiteral("V3"), {QStringLiteral("QK1919_10"), QStringLiteral("F3")}},
+        {QStringLiteral("V-4"), {QStringLiteral("QK1919_1"), QStringLiteral("V 4")}},
+    };
+    // The codebook finds names without regard to case.
+    for (const auto& [known, column] : variables)
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    return std::nullopt;
+}
+
+struct Accepted {
+    const char* filter;
+    const char* condition;
+    const char* joins; // comma-separated
+    const char* table = "QK1919_1";
+    const char* secondTable = "";
+};
+
+struct Refused {
+    const char* filter;
+    FilterError::Kind kind;
+    const char* subject;
+    const char* message;
+};
+
+} // namespace
+
+TEST(FilterTranslator, AcceptedExpressions)
+{
+    const Accepted cases[] = {
+        {"V1 = 5", "QK1919_1.V1 = 5", ""},
+        {"V1=5 AND V2<>3", "QK1919_1.V1=5 AND QK1919_2.V2<>3", "QK1919_2"},
+        {"V1=-5", "QK1919_1.V1=-5", ""},
+        {"V1=1.5", "QK1919_1.V1=1.5", ""},
+        {"V1='ja'", "QK1919_1.V1='ja'", ""},
+        {"V1=\"ja\"", "QK1919_1.V1=\"ja\"", ""},
+        {"V1='O''Brien'", "QK1919_1.V1='O''Brien'", ""},
+        {"5 = V1", "5 = QK1919_1.V1", ""},
+        {"(V1=1 OR V1=2) AND NOT V2=3", "(QK1919_1.V1=1 OR QK1919_1.V1=2) AND NOT QK1919_2.V2=3", "QK1919_2"},
+        {"v1=1 and V2=2", "QK1919_1.V1=1 and QK1919_2.V2=2", "QK1919_2"},
+        {"V2=1 OR V2=2", "QK1919_2.V2=1 OR QK1919_2.V2=2", "QK1919_2"},
+        // A table whose name is part of another's is joined all the same.
+        {"V3=1 AND V1=2", "QK1919_10.F3=1 AND QK1919_1.V1=2", "QK1919_10,QK1919_1", "QK1919_2"},
+        // The crosstab's second table is read already.
+        {"V2=1", "QK1919_2.V2=1", "", "QK1919_1", "qk1919_2"},
+        {"V1>=2 AND V1<=4", "QK1919_1.V1>=2 AND QK1919_1.V1<=4", ""},
+        {"V1=Yes OR V1=Null", "QK1919_1.V1=Yes OR QK1919_1.V1=Null", ""},
+        {"V1=#1/2/2020#", "QK1919_1.V1=#1/2/2020#", ""},
+        {"V1=Int(V2)", "QK1919_1.V1=Int(QK1919_2.V2)", "QK1919_2"},
+        {"V-4=1", "QK1919_1.[V 4]=1", ""},
+        {"", "", ""},
+    };
+    for (const Accepted& c : cases) {
+        const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QString::fromUtf8(c.table), QString::fromUtf8(c.secondTable), lookup);
+        ASSERT_TRUE(r.translation.has_value()) << c.filter << ": " << (r.error ? r.error->message.toStdString() : std::string());
+        EXPECT_EQ(r.translation->condition, QString::fromUtf8(c.condition)) << c.filter;
+        EXPECT_EQ(r.translation->joins.join(QLatin1Char(',')), QString::fromUtf8(c.joins)) << c.filter;
+    }
+}
+
+TEST(FilterTranslator, JoinChainNestsEachTable)
+{
+    const FilterResult r = translateFilter(QStringLiteral("V2=1 AND V3=2"), QStringLiteral("QK1919_1"), {}, lookup);
+    ASSERT_TRUE(r.translation);
+    EXPECT_EQ(r.translation->parentheses(), QStringLiteral("(("));
+    EXPECT_EQ(r.translation->joinChain(), QStringLiteral(" INNER JOIN QK1919_2 ON q.ID = QK1919_2.dt_CaseID)  INNER JOIN QK1919_10 ON q.ID = "
+                                                         "QK1919_10.dt_CaseID) "));
+}
+
+TEST(FilterTranslator, RefusedExpressions)
+{
+    const Refused cases[] = {
+        {"V1 = -5", FilterError::Kind::UnknownVariable, "-5", "-5 nicht gefunden"},
+        {"V1 = 1.5", FilterError::Kind::ForbiddenCharacter, ".", "Unerlaubtes Zeichen: ."},
+        {"V1 = 'ja'", FilterError::Kind::ForbiddenCharacter, "'", "Unerlaubtes Zeichen: '"},
+        {"1V", FilterError::Kind::UnknownVariable, "V", "V nicht gefunden"},
+        {"V1 = ä", FilterError::Kind::ForbiddenCharacter, "ä", "Unerlaubtes Zeichen: ä"},
+        {"Vä=1", FilterError::Kind::ForbiddenCharacter, "ä", "Unerlaubtes Zeichen: ä"},
+        {"V9=1", FilterError::Kind::UnknownVariable, "V9", "V9 nicht gefunden"},
+        // What would end the statement, cut it or be no value at all.
+        {"V1=1;DELETE", FilterError::Kind::UnsafeValue, "1;DELETE", "keine zweite Anweisung"},
+        {"V1=1;", FilterError::Kind::UnsafeValue, "1;", "keine zweite Anweisung"},
+        {"V1=1--", FilterError::Kind::UnsafeValue, "1--", "keine Kommentare"},
+        {"V1=1/*", FilterError::Kind::UnsafeValue, "1/*", "keine Kommentare"},
+        {"V1=dt_CaseID", FilterError::Kind::UnsafeValue, "dt_CaseID", "Unerlaubter Wert: dt_CaseID"},
+        {"V1=x'41'", FilterError::Kind::UnsafeValue, "x'41'", "Unerlaubter Wert"},
+        {"V1='a'||V1", FilterError::Kind::UnsafeValue, "'a'||V1", "Unerlaubter Wert"},
+        {"V1=load_extension", FilterError::Kind::UnsafeValue, "load_extension", "Unerlaubter Wert"},
+        {"V1=Int V2", FilterError::Kind::UnsafeValue, "Int", "Unerlaubter Wert: Int"},
+        {"V1=5AND", FilterError::Kind::UnsafeValue, "5AND", "Unerlaubter Wert"},
+        {"V1;", FilterError::Kind::ForbiddenCharacter, ";", "Unerlaubtes Zeichen: ;"},
+        {"V1 = 1 -- x", FilterError::Kind::UnknownVariable, "--", "-- nicht gefunden"},
+        {"SELECT", FilterError::Kind::UnknownVariable, "SELECT", "SELECT nicht gefunden"},
+    };
+    for (const Refused& c : cases) {
+        const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QStringLiteral("QK1919_1"), {}, lookup);
+        ASSERT_TRUE(r.error.has_value()) << c.filter;
+        EXPECT_FALSE(r.translation.has_value()) << c.filter;
+        EXPECT_EQ(r.error->kind, c.kind) << c.filter;
+        EXPECT_EQ(r.error->subject, QString::fromUtf8(c.subject)) << c.filter;
+        EXPECT_TRUE(r.error->message.contains(QString::fromUtf8(c.message))) << c.filter << ": " << r.error->message.toStdString();
+        if (c.kind == FilterError::Kind::UnsafeValue) {
+            EXPECT_TRUE(r.error->message.startsWith(QStringLiteral("Filter: ") + QString::fromUtf8(c.filter))) << c.filter;
+        }
+    }
+}
+
+TEST(FilterTranslator, MessagesThroughTheTextLookup)
+{
+    const auto english = [](const QString& german) {
+        return german == QLatin1String("nicht gefunden") ? QStringLiteral("not found") : german;
+    };
+    const FilterResult r = translateFilter(QStringLiteral("V9=1"), QStringLiteral("QK1919_1"), {}, lookup, english);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->message, QStringLiteral("V9 not found"));
+}
+
+TEST(FilterTranslator, NamesForSql)
+{
+    EXPECT_EQ(sqlName(QStringLiteral("QK1919_1")), QStringLiteral("QK1919_1"));
+    EXPECT_EQ(sqlName(QStringLiteral("V 4")), QStringLiteral("[V 4]"));
+    EXPECT_EQ(sqlName(QStringLiteral("V]4")), std::nullopt);
+    EXPECT_EQ(sqlName(QString()), std::nullopt);
+    EXPECT_EQ(sqlColumn(QStringLiteral("T"), QStringLiteral("a\nb")), std::nullopt);
+}

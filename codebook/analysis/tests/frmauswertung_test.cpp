@@ -1,0 +1,310 @@
+// The analysis window on a generated sample opened as the program's
+// codebook: the pickers and the selection, the tab switch's checks and
+// messages, each kind run to the grid and its title, the comparison list,
+// its layout and its texts in both languages. VTY_ANALYSIS_SCREENSHOT names
+// a folder for pictures of the window.
+#include "frmauswertung.h"
+
+#include "ctrlprops.h"
+#include "mddatabase.h"
+#include "options.h"
+#include "programinfo.h"
+#include "qstringprint.h"
+#include "samplegenerator.h"
+#include "scriptedmessageservice.h"
+#include "testenv.h"
+#include "texttable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vty;
+using namespace vty::analysis;
+
+namespace {
+
+const samplegen::SampleFiles& sample()
+{
+    static const samplegen::SampleFiles files = [] {
+        samplegen::SampleOptions options;
+        options.outDir = test::scratchDir(QStringLiteral("windowsample"));
+        options.studies = 2;
+        options.cases = 400;
+        return samplegen::generateSample(options);
+    }();
+    return files;
+}
+
+class AnalysisWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services::UILanguage = 0;
+        services::LoadTextTable();
+        services::OptionsRecord& o = services::options();
+        o = services::OptionsRecord{};
+        o.DataPath = sample().dataFolder;
+        o.CumulatedPercent = o.SeparateValidCases = o.CommaInPercent = o.ShowValidSums = true;
+        o.HeaderStudy = o.HeaderVar = true;
+        o.Descriptives = 126;
+        o.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
+        ASSERT_EQ(services::OpenQKDatabase(sample().codebook), 1);
+        window = new frmAuswertung();
+        window->resize(900, 620);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        services::StudyDatabase().CloseDatabase();
+        services::UILanguage = 0;
+    }
+
+    template <class T>
+    T* control(const QString& name, int index = -1) const
+    {
+        for (T* w : window->findChildren<T*>(name))
+            if (index < 0 || w->property("ctrlIndex").toInt() == index)
+                return w;
+        ADD_FAILURE() << "no control " << name.toStdString();
+        return nullptr;
+    }
+
+    QString cell(int row, int col) const { return window->gridText(row, col); }
+    int rowOfValue(const QString& value) const
+    {
+        for (int r = 0; r < window->gridRows(); ++r)
+            if (cell(r, 0) == value)
+                return r;
+        return -1;
+    }
+
+    void save(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("VTY_ANALYSIS_SCREENSHOT");
+        if (folder.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name)));
+    }
+
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scopedBoxes{boxes};
+    frmAuswertung* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(AnalysisWindowTest, StudyAndVariableChoiceFillTheSelection)
+{
+    ASSERT_TRUE(window->findStudy(QStringLiteral("s2016")));
+    window->setStudy(QStringLiteral("S2016"));
+    EXPECT_EQ(window->currentStudy(), QStringLiteral("S2016"));
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("dbcStudy_1"))->currentText(), QStringLiteral("S2016"));
+    // The study's weights are offered with their options.
+    EXPECT_EQ(window->weightRE(), QStringLiteral("wgt_re"));
+    EXPECT_EQ(window->weightHH(), QStringLiteral("wgt_hh"));
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), 1)->isEnabled());
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), 0)->isChecked());
+    // The study has dataset parts: the part option is offered.
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("optFilter"), 1)->isEnabled());
+
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    EXPECT_EQ(window->fields().dtTable, QStringLiteral("S2016_1"));
+    EXPECT_EQ(window->fields().dtField, QStringLiteral("lz_allg"));
+    EXPECT_EQ(window->fields().dtMissing, QStringLiteral("97 thru 99"));
+    EXPECT_EQ(window->fields().dtYear, QStringLiteral("2016"));
+    EXPECT_EQ(window->windowMissing(), QStringLiteral("97 thru 99"));
+    EXPECT_TRUE(control<QComboBox>(QStringLiteral("dbcVariableUni"))->currentText().startsWith(QStringLiteral("lz_allg: ")));
+    EXPECT_FALSE(window->fields().dtVarGroup.isEmpty());
+    // A variable of no group leaves no group of the one before.
+    window->setVariable(QStringLiteral("bmi"));
+    EXPECT_EQ(window->fields().dtVarGroup, QString());
+    // An unknown name changes nothing.
+    window->setVariable(QStringLiteral("nix"));
+    EXPECT_EQ(window->fields().dtField, QStringLiteral("bmi"));
+    // A study choice clears the variables.
+    window->setStudy(QStringLiteral("S2014"));
+    EXPECT_EQ(window->fields().dtField, QString());
+    EXPECT_EQ(window->fields().dtTable2, QString());
+}
+
+TEST_F(AnalysisWindowTest, TheTabSwitchChecksAndSendsBack)
+{
+    window->setStudy(QStringLiteral("S2014"));
+    window->setCurrentTab(1);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().front().text, QStringLiteral("Bitte eine Variable auswählen"));
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    window->setVariable(QStringLiteral("polint"));
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+    window->setCurrentTab(1);
+    EXPECT_EQ(boxes.boxes().back().text, QStringLiteral("Bitte eine zweite Variable auswählen"));
+    window->setVariable2(QStringLiteral("polint"));
+    window->setCurrentTab(1);
+    EXPECT_EQ(boxes.boxes().back().text, QStringLiteral("Doppelte Variablen"));
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+}
+
+TEST_F(AnalysisWindowTest, FrequencyWithWeightAndPartShowsItsGridAndTitle)
+{
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("polint"));
+    window->setWeightChoice(1);
+    control<QRadioButton>(QStringLiteral("optFilter"), 1)->setChecked(true);
+    auto* parts = control<QComboBox>(QStringLiteral("dbcParts"));
+    ASSERT_EQ(parts->count(), 2);
+    parts->setCurrentIndex(1);
+    emit parts->activated(1);
+    EXPECT_EQ(window->fields().dtCriteria, QStringLiteral("2"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtFilter"))->text(), QStringLiteral("gebiet = 2"));
+    window->setCurrentTab(1);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Table);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Wert"));
+    EXPECT_GE(rowOfValue(QStringLiteral("3")), 1);
+    const QString title = window->resultTitle();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("S2016, polint: Politisches Interesse (N="))) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" (gewichtet nach wgt_re) (Fälle aus Ostdeutschland)"))) << title.toStdString();
+    save(QStringLiteral("frequency_de.png"));
+    // The same again reads nothing and writes the title again.
+    const auto key = window->memory().key;
+    window->setCurrentTab(0);
+    window->setCurrentTab(1);
+    EXPECT_EQ(window->memory().key, key);
+    EXPECT_EQ(window->resultTitle(), title);
+
+    // A switch of the UI language computes the result on show again in the new language.
+    window->setTag(QStringLiteral("3"));
+    services::UILanguage = 1;
+    services::LoadTextTable();
+    window->refreshTexts();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Analysis 3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Value"));
+    EXPECT_TRUE(window->resultTitle().endsWith(QStringLiteral(" (weighted by wgt_re) (cases from Ostdeutschland)")))
+        << window->resultTitle().toStdString();
+    EXPECT_EQ(window->memory().key, key);
+}
+
+TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
+{
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("umw_1"));
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->crosstab);
+    EXPECT_TRUE(window->resultTitle().contains(QStringLiteral(" nach gebiet: ")));
+    EXPECT_TRUE(control<QComboBox>(QStringLiteral("cbValues"))->isVisible());
+    EXPECT_EQ(window->displayVariant(), QStringLiteral("absolute Werte"));
+    save(QStringLiteral("crosstab_de.png"));
+
+    window->setCurrentTab(0);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Descriptives);
+    window->setVariable(QStringLiteral("befalter"));
+    window->setCurrentTab(1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->descriptives);
+    EXPECT_TRUE(window->resultTitle().startsWith(QStringLiteral("S2016, befalter: Alter in Jahren (N=")));
+    EXPECT_FALSE(control<QComboBox>(QStringLiteral("cbValues"))->isVisible());
+    save(QStringLiteral("descriptives_de.png"));
+
+    window->setCurrentTab(0);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    window->setCurrentTab(1);
+    EXPECT_EQ(boxes.boxes().back().text, QStringLiteral("Bitte eine Variable auswählen")); // an empty list
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(QString::fromLatin1(study));
+        window->setVariable(QStringLiteral("polint"));
+        window->cmd_AddTrend_Click();
+    }
+    ASSERT_EQ(window->comparisonItems().size(), 2u);
+    window->setComparisonTitle(QStringLiteral("Politisches Interesse"));
+    save(QStringLiteral("comparison_selection_de.png"));
+    window->setCurrentTab(1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
+    EXPECT_EQ(window->gridCols(), 5);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("S2014, polint"));
+    EXPECT_EQ(window->resultTitle(), QStringLiteral("Vergleichsauswertung: Politisches Interesse"));
+    save(QStringLiteral("comparison_de.png"));
+}
+
+TEST_F(AnalysisWindowTest, AMissingDataFileIsNamedAndTheGridCleared)
+{
+    services::options().DataPath = QDir(sample().dataFolder).filePath(QStringLiteral("moved"));
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("polint"));
+    window->setCurrentTab(1);
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(boxes.boxes().front().text.contains(QStringLiteral("S2014.mdb' nicht gefunden.")));
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    EXPECT_EQ(window->gridRows(), 0);
+}
+
+TEST_F(AnalysisWindowTest, LayoutFollowsTheWindow)
+{
+    window->resize(1000, 700);
+    QCoreApplication::processEvents();
+    auto* print = control<QToolButton>(QStringLiteral("cmdPrint"));
+    auto* area = window->findChild<QWidget*>(QStringLiteral("SSTabArea"));
+    ASSERT_TRUE(print && area);
+    EXPECT_NEAR(print->geometry().right(), area->geometry().right(), 1); // a twip is less than a pixel
+    auto* study = control<QComboBox>(QStringLiteral("dbcStudy"));
+    EXPECT_EQ(study->x(), 2040 / 15);
+    auto* addTrend = control<QWidget>(QStringLiteral("cmd_AddTrend"));
+    EXPECT_GT(addTrend->x(), study->geometry().right());
+}
+
+TEST_F(AnalysisWindowTest, EveryControlHasItsTextsInBothLanguages)
+{
+    EXPECT_EQ(services::missingControlTexts(window, services::systemTextsPath()), QStringList());
+    delete window;
+    services::UILanguage = 1;
+    services::LoadTextTable();
+    window = new frmAuswertung();
+    window->resize(900, 620);
+    window->show();
+    auto* tabs = control<QTabBar>(QStringLiteral("SSTab"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Table"));
+    EXPECT_EQ(control<QRadioButton>(QStringLiteral("Option3"), 1)->text(), QStringLiteral("representative weight"));
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("polint"));
+    save(QStringLiteral("selection_en.png"));
+    window->setCurrentTab(1);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Value"));
+    EXPECT_TRUE(window->resultTitle().startsWith(QStringLiteral("S2016, polint: Politisches Interesse (N=")));
+    save(QStringLiteral("frequency_en.png"));
+    window->setCurrentTab(0);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setWeightChoice(2);
+    window->setCurrentTab(1);
+    EXPECT_TRUE(window->resultTitle().contains(QStringLiteral(" by gebiet: ")));
+    EXPECT_TRUE(window->resultTitle().endsWith(QStringLiteral("(weighted by wgt_hh)")));
+    save(QStringLiteral("crosstab_en.png"));
+    window->setCurrentTab(0);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Descriptives);
+    window->setVariable(QStringLiteral("bmi"));
+    window->setCurrentTab(1);
+    save(QStringLiteral("descriptives_en.png"));
+    window->setCurrentTab(0);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(QString::fromLatin1(study));
+        window->setVariable(QStringLiteral("polint"));
+        window->cmd_AddTrend_Click();
+    }
+    window->setCurrentTab(1);
+    EXPECT_EQ(window->resultTitle().left(12), QStringLiteral("Comparison: "));
+    save(QStringLiteral("comparison_en.png"));
+}

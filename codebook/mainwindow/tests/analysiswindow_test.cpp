@@ -1,0 +1,98 @@
+// The main window's analysis command opens the real analysis window on a
+// generated codebook, preset from the study browser, and Edit > Copy puts
+// its table on the clipboard: the title, then the rows with their cells
+// separated by tabs.
+#include "analysiswindows.h"
+#include "browserwindows.h"
+#include "defaultdatabase.h"
+#include "frmauswertung.h"
+#include "frmexplorer.h"
+#include "frmmain.h"
+#include "programinfo.h"
+#include "programservices.h"
+#include "options.h"
+#include "registryoptions.h"
+#include "samplegenerator.h"
+#include "scriptedmessageservice.h"
+#include "testenv.h"
+#include "texttable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vty;
+
+TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATable)
+{
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scoped(boxes);
+    samplegen::SampleOptions options;
+    options.outDir = test::scratchDir(QStringLiteral("analysis"));
+    options.studies = 2;
+    options.cases = 300;
+    const auto files = samplegen::generateSample(options);
+    mainwindow::test::makeDefaultDatabase(options.outDir, QStringLiteral("Sample.trvx"));
+    ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), files.dataFolder));
+    services::ReadOptionsFromRegistry(); // as the program's start does
+
+    services::UILanguage = 0;
+    services::LoadTextTable();
+    browser::installBrowserWindows();
+    analysis::installAnalysisWindows();
+    std::unique_ptr<QWidget> created(mainwindow::createMainWindow());
+    created->resize(1200, 800);
+    created->show();
+    auto* main = dynamic_cast<mainwindow::frmMain*>(created.get());
+    ASSERT_TRUE(main);
+
+    const auto studies = browser::browserWindowsOfType(1);
+    ASSERT_EQ(studies.size(), 1u);
+    QString study;
+    for (const auto& node : studies[0]->nodesInFillOrder())
+        if (node.key.startsWith(QStringLiteral("AS")) && study.isEmpty())
+            study = node.key;
+    ASSERT_FALSE(study.isEmpty());
+    ASSERT_TRUE(studies[0]->selectNode(study));
+    studies[0]->focusTree();
+
+    main->mnuAuswertungsansicht_Click();
+    auto* window = qobject_cast<analysis::frmAuswertung*>(main->activeChild());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Auswertung  1"));
+    EXPECT_EQ(window->currentStudy(), study.mid(1));
+    ASSERT_TRUE(window->firstVariable());
+    EXPECT_EQ(window->fields().dtField.isEmpty(), false);
+
+    window->setCurrentTab(1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Table);
+    ASSERT_TRUE(window->lastResult());
+    ASSERT_GT(window->gridRows(), 2);
+    main->mnuEditCopy_Click();
+    const QString copied = QApplication::clipboard()->text();
+    const QStringList lines = copied.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], window->resultTitle());
+    const QStringList rows = lines[1].split(QLatin1Char('\r'));
+    ASSERT_EQ(rows.size(), window->gridRows());
+    for (int r = 0; r < window->gridRows(); ++r) {
+        const QStringList cells = rows[r].split(QLatin1Char('\t'));
+        ASSERT_EQ(cells.size(), window->gridCols()) << r;
+        for (int c = 0; c < window->gridCols(); ++c)
+            EXPECT_EQ(cells[c], window->gridText(r, c)) << r << "," << c;
+    }
+    EXPECT_EQ(boxes.boxes().back().text, QStringLiteral("Tabelle in Zwischenablage kopiert."));
+
+    // A second window gets the next number.
+    main->mnuAuswertungsansicht_Click();
+    auto* second = qobject_cast<analysis::frmAuswertung*>(main->activeChild());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, window);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Auswertung  2"));
+    created.reset();
+    services::options() = services::OptionsRecord{};
+}

@@ -1,0 +1,416 @@
+// The Jet functions that stored queries and users' filters commonly call,
+// as SQL functions of every connection: conversions (CInt, CLng, CSng, CStr,
+// CCur, CDate), numbers (Int, Fix, Abs, Sgn), texts (Left, Right, Mid, Len,
+// InStr, UCase, LCase, Trim, LTrim, RTrim) and dates (Year, Month, Day,
+// Date, Now; the translator calls Left and Right vty_left and vty_right).
+// A Null argument gives Null, as Jet's expressions do; a text
+// that is no number where one is needed fails with Jet's type mismatch, a
+// number out of a type's range with its overflow.
+#include "jetdialect.h"
+#include "jetsql.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <sqlite3.h>
+
+namespace vty::dao::detail {
+
+namespace {
+
+const char* const kTypeMismatch = "Data type mismatch in criteria expression.";
+const char* const kOverflow = "Overflow";
+
+bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+QString textOf(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        return jetNumberText(sqlite3_value_double(v));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// The number a value stands for: numbers as they are, texts read as CDbl
+// reads them (the locale's separators); nullopt for other texts.
+std::optional<double> numberOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_TEXT:
+        return jetCDbl(textOf(v));
+    default:
+        return std::nullopt;
+    }
+}
+
+// Reads the first argument as a number; reports Null (true, result set) or a
+// type mismatch. Returns nullopt when the result is already set.
+std::optional<double> numericArgument(sqlite3_context* ctx, sqlite3_value* v)
+{
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    const auto number = numberOf(v);
+    if (!number || !std::isfinite(*number)) {
+        sqlite3_result_error(ctx, kTypeMismatch, -1);
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Visual Basic rounds halves to the even neighbour when it converts to a
+// whole number or to Currency.
+double roundHalfEven(double x, int decimals = 0)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(x * scale) / scale; // the default mode rounds halves to even
+}
+
+void resultWhole(sqlite3_context* ctx, double x, double lowest, double highest)
+{
+    const double rounded = roundHalfEven(x);
+    if (rounded < lowest || rounded > highest) {
+        sqlite3_result_error(ctx, kOverflow, -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(rounded));
+}
+
+void cintFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (const auto x = numericArgument(ctx, argv[0]))
+        resultWhole(ctx, *x, -32768.0, 32767.0);
+}
+
+void clngFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (const auto x = numericArgument(ctx, argv[0]))
+        resultWhole(ctx, *x, -2147483648.0, 2147483647.0);
+}
+
+void csngFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (const auto x = numericArgument(ctx, argv[0])) {
+        if (std::fabs(*x) > static_cast<double>(std::numeric_limits<float>::max())) {
+            sqlite3_result_error(ctx, kOverflow, -1);
+            return;
+        }
+        sqlite3_result_double(ctx, static_cast<double>(static_cast<float>(*x)));
+    }
+}
+
+void ccurFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (const auto x = numericArgument(ctx, argv[0])) {
+        // Currency: 4 decimals, within ±922,337,203,685,477.5807.
+        if (std::fabs(*x) > 922337203685477.5807) {
+            sqlite3_result_error(ctx, kOverflow, -1);
+            return;
+        }
+        sqlite3_result_double(ctx, roundHalfEven(*x, 4));
+    }
+}
+
+void cstrFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, textOf(argv[0]));
+}
+
+// Dates are kept as "yyyy-MM-dd HH:mm:ss" texts; a number is a date serial
+// (days since 30 December 1899, the fraction the time of day).
+const QDateTime& dayZero()
+{
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return zero;
+}
+
+std::optional<QDateTime> dateOf(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT) {
+        const double serial = sqlite3_value_double(v);
+        if (!std::isfinite(serial) || std::fabs(serial) > 2958465.0) // beyond 31 December 9999
+            return std::nullopt;
+        const double days = std::floor(serial);
+        const qint64 msecs = std::llround((serial - days) * 86400000.0);
+        return dayZero().addDays(static_cast<qint64>(days)).addMSecs(msecs);
+    }
+    const QString text = textOf(v).simplified();
+    static const QStringList isoForms = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                                         QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-M-d H:m:s"),
+                                         QStringLiteral("yyyy-M-d")};
+    const QLocale c = QLocale::c();
+    for (const QString& form : isoForms)
+        if (const QDateTime dt = c.toDateTime(text, form); dt.isValid())
+            return dt;
+    // A date written as the user writes it.
+    const QLocale local;
+    for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        if (const QDateTime dt = local.toDateTime(text, format); dt.isValid())
+            return dt;
+        if (const QDate d = local.toDate(text, format); d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    return std::nullopt;
+}
+
+QString dateText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (const auto dt = dateOf(argv[0]))
+        resultText(ctx, dateText(*dt));
+    else
+        sqlite3_result_error(ctx, kTypeMismatch, -1);
+}
+
+template <int (QDate::*Part)() const>
+void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (const auto dt = dateOf(argv[0]))
+        sqlite3_result_int(ctx, (dt->date().*Part)());
+    else
+        sqlite3_result_error(ctx, kTypeMismatch, -1);
+}
+
+void dateFunction(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, dateText(QDateTime(QDate::currentDate(), QTime(0, 0))));
+}
+
+void nowFunction(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    resultText(ctx, dateText(now.addMSecs(-now.time().msec())));
+}
+
+// Int and Fix keep a whole number whole; a Double stays a Double.
+void wholePart(sqlite3_context* ctx, sqlite3_value* v, double (*cut)(double))
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    if (const auto x = numericArgument(ctx, v))
+        sqlite3_result_double(ctx, cut(*x));
+}
+
+void intFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { wholePart(ctx, argv[0], [](double x) { return std::floor(x); }); }
+void fixFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { wholePart(ctx, argv[0], [](double x) { return std::trunc(x); }); }
+
+void absFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) != std::numeric_limits<sqlite3_int64>::min()) {
+        sqlite3_result_int64(ctx, std::llabs(sqlite3_value_int64(argv[0])));
+        return;
+    }
+    if (const auto x = numericArgument(ctx, argv[0]))
+        sqlite3_result_double(ctx, std::fabs(*x));
+}
+
+void sgnFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (const auto x = numericArgument(ctx, argv[0]))
+        sqlite3_result_int(ctx, (*x > 0) - (*x < 0));
+}
+
+// A length or position argument: a number (halves to even), Null, or a type
+// mismatch. A negative length is Jet's invalid procedure call.
+std::optional<qint64> countArgument(sqlite3_context* ctx, sqlite3_value* v, qint64 lowest)
+{
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    const auto x = numberOf(v);
+    if (!x || !std::isfinite(*x)) {
+        sqlite3_result_error(ctx, kTypeMismatch, -1);
+        return std::nullopt;
+    }
+    const double rounded = roundHalfEven(*x);
+    if (rounded < static_cast<double>(lowest) || rounded > 2147483647.0) {
+        sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+        return std::nullopt;
+    }
+    return static_cast<qint64>(rounded);
+}
+
+void leftFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (const auto n = countArgument(ctx, argv[1], 0))
+        resultText(ctx, textOf(argv[0]).left(*n));
+}
+
+void rightFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (const auto n = countArgument(ctx, argv[1], 0))
+        resultText(ctx, textOf(argv[0]).right(*n));
+}
+
+void midFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto start = countArgument(ctx, argv[1], 1);
+    if (!start)
+        return;
+    std::optional<qint64> length;
+    if (argc > 2) {
+        length = countArgument(ctx, argv[2], 0);
+        if (!length)
+            return;
+    }
+    resultText(ctx, textOf(argv[0]).mid(*start - 1, length ? *length : -1));
+}
+
+void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int64(ctx, textOf(argv[0]).size());
+}
+
+// InStr([start,] text, sought[, compare]): the 1-based position of sought
+// in text from start on, 0 when it does not occur. Compare 0 tells case
+// apart; otherwise (and without it, as Jet's queries compare text) it does not.
+void instrFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    qint64 start = 1;
+    int first = 0;
+    if (argc >= 3) {
+        const auto s = countArgument(ctx, argv[0], 1);
+        if (!s)
+            return;
+        start = *s;
+        first = 1;
+    }
+    Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+    if (argc == 4) {
+        const auto mode = countArgument(ctx, argv[3], 0);
+        if (!mode)
+            return;
+        if (*mode == 0)
+            sensitivity = Qt::CaseSensitive;
+    }
+    if (isNull(argv[first]) || isNull(argv[first + 1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = textOf(argv[first]);
+    const QString sought = textOf(argv[first + 1]);
+    if (start > text.size()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const qsizetype at = text.indexOf(sought, start - 1, sensitivity);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+template <QString (*Change)(const QString&)>
+void textFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, Change(textOf(argv[0])));
+}
+
+QString upper(const QString& s) { return s.toUpper(); }
+QString lower(const QString& s) { return s.toLower(); }
+
+// Visual Basic trims blanks only, not tabs or line breaks.
+QString trimLeft(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+        ++i;
+    return s.mid(i);
+}
+
+QString trimRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QString trimBoth(const QString& s) { return trimLeft(trimRight(s)); }
+
+struct JetFunction {
+    const char* name;
+    int argc;
+    void (*function)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+} // namespace
+
+int registerJetFunctions(sqlite3* db)
+{
+    // Conversions of texts follow the current locale, as CDbl does.
+    static const JetFunction functions[] = {
+        {"cint", 1, cintFunction, false},    {"clng", 1, clngFunction, false},
+        {"csng", 1, csngFunction, false},    {"ccur", 1, ccurFunction, false},
+        {"cstr", 1, cstrFunction, false},    {"cdate", 1, cdateFunction, false},
+        {"int", 1, intFunction, false},      {"fix", 1, fixFunction, false},
+        {"abs", 1, absFunction, false},      {"sgn", 1, sgnFunction, false},
+        {"vty_left", 2, leftFunction, false}, {"vty_right", 2, rightFunction, false},
+        {"mid", 2, midFunction, false},      {"mid", 3, midFunction, false},
+        {"len", 1, lenFunction, false},      {"instr", 2, instrFunction, false},
+        {"instr", 3, instrFunction, false},  {"instr", 4, instrFunction, false},
+        {"ucase", 1, textFunction<upper>, true},      {"lcase", 1, textFunction<lower>, true},
+        {"trim", 1, textFunction<trimBoth>, true},    {"ltrim", 1, textFunction<trimLeft>, true},
+        {"rtrim", 1, textFunction<trimRight>, true},
+        {"year", 1, datePartFunction<&QDate::year>, false},
+        {"month", 1, datePartFunction<&QDate::month>, false},
+        {"day", 1, datePartFunction<&QDate::day>, false},
+        {"date", 0, dateFunction, false},    {"now", 0, nowFunction, false},
+    };
+    int rc = SQLITE_OK;
+    for (const JetFunction& f : functions) {
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        rc = sqlite3_create_function_v2(db, f.name, f.argc, flags, nullptr, f.function, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            break;
+    }
+    return rc;
+}
+
+} // namespace vty::dao::detail

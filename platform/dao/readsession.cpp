@@ -1,0 +1,204 @@
+#include "readsession.h"
+
+#include "connection.h"
+#include "daoerror.h"
+#include "jetdialect.h"
+#include "sqltokens.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace vty::dao {
+
+namespace {
+
+// A scan only reads: tables, views, functions and the common-table
+// expressions of one SELECT. Everything else (writes, ATTACH, PRAGMA,
+// transactions) is refused while the statement is prepared.
+int allowReadingOnly(void*, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+class PreparedScan {
+public:
+    PreparedScan(sqlite3* db, const QString& sqliteSql, const QString& jetSql, const QString& path)
+        : m_db(db), m_jetSql(jetSql), m_path(path)
+    {
+        const QByteArray text = sqliteSql.toUtf8();
+        const char* tail = nullptr;
+        sqlite3_set_authorizer(db, allowReadingOnly, nullptr);
+        const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_statement, &tail);
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fail();
+        if (!m_statement)
+            raiseStandard(err::SyntaxErrorInExpression, source::Database, jetSql);
+        for (; tail && *tail; ++tail)
+            if (*tail != ';' && !QChar::isSpace(static_cast<uchar>(*tail)))
+                raiseStandard(3142, source::Database);
+        if (!sqlite3_stmt_readonly(m_statement))
+            raiseStandard(err::InvalidOperation, source::Database);
+    }
+    ~PreparedScan() { sqlite3_finalize(m_statement); }
+    PreparedScan(const PreparedScan&) = delete;
+    PreparedScan& operator=(const PreparedScan&) = delete;
+
+    sqlite3_stmt* get() const { return m_statement; }
+
+    bool step()
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
+    [[noreturn]] void fail()
+    {
+        const detail::MappedError mapped = detail::mapSqliteError(sqlite3_extended_errcode(m_db),
+                                                                  QString::fromUtf8(sqlite3_errmsg(m_db)), m_jetSql, m_path);
+        raise(mapped.number, mapped.description, source::Database);
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_jetSql;
+    QString m_path;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------- row
+
+ScanCell ScanRow::cell(int column) const
+{
+    // One call into the connection; the value's accessors need no lock.
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return {ScanCell::Kind::Number, sqlite3_value_double(value)};
+    case SQLITE_TEXT:
+        return {ScanCell::Kind::Text, 0.0};
+    case SQLITE_BLOB:
+        return {ScanCell::Kind::Blob, 0.0};
+    default:
+        return {};
+    }
+}
+
+int ScanRow::columnCount() const { return sqlite3_column_count(m_statement); }
+
+bool ScanRow::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+bool ScanRow::isNumber(int column) const
+{
+    const int type = sqlite3_column_type(m_statement, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+double ScanRow::number(int column) const { return sqlite3_column_double(m_statement, column); }
+
+QString ScanRow::text(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QString ScanRow::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(m_statement, column)); }
+
+int ScanRow::fieldType(int column) const
+{
+    const char* declared = sqlite3_column_decltype(m_statement, column);
+    return declared ? detail::typeFromDeclaration(QString::fromUtf8(declared)) : 0;
+}
+
+// --------------------------------------------------------------- session
+
+ReadSession::ReadSession(std::shared_ptr<detail::Connection> connection) : m_connection(std::move(connection)) {}
+
+ReadSession::~ReadSession()
+{
+    if (m_connection)
+        m_connection->close();
+}
+
+std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
+{
+    return std::unique_ptr<ReadSession>(new ReadSession(detail::Connection::open(databasePath, false, true)));
+}
+
+QString ReadSession::databasePath() const { return m_connection->path(); }
+
+bool ReadSession::hasObject(const QString& name) const
+{
+    if (const auto table = m_connection->findTable(name))
+        return table->local;
+    return m_connection->findQuery(name) || m_connection->hasTable(QStringLiteral("main"), name);
+}
+
+void ReadSession::link(const QString& name, const QString& dataFile)
+{
+    detail::TableEntry entry;
+    entry.name = name;
+    entry.attributes = dbAttachedTable;
+    entry.connect = QStringLiteral(";DATABASE=") + QFileInfo(dataFile).absoluteFilePath();
+    entry.sourceTableName = name;
+    entry.local = false;
+    m_connection->installLink(entry, true);
+}
+
+void ReadSession::defineQuery(const QString& name, const QString& jetSql)
+{
+    QString sql = translateJetSql(jetSql);
+    if (detail::firstKeyword(sql) != QLatin1String("select"))
+        raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, jetSql);
+    m_connection->installQuery(name, jetSql);
+}
+
+qint64 ReadSession::scan(const QString& jetSql, const QVariantList& parameters, const std::function<bool(const ScanRow&)>& row)
+{
+    m_connection->requireOpen(source::Database);
+    PreparedScan statement(m_connection->handle(), translateJetSql(jetSql), jetSql, m_connection->path());
+    if (sqlite3_bind_parameter_count(statement.get()) != parameters.size())
+        raiseStandard(err::TooFewParameters, source::Database, QString::number(sqlite3_bind_parameter_count(statement.get())));
+    for (int i = 0; i < parameters.size(); ++i) {
+        const QVariant& value = parameters.at(i);
+        int rc = SQLITE_OK;
+        if (!value.isValid() || value.isNull()) {
+            rc = sqlite3_bind_null(statement.get(), i + 1);
+        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            rc = sqlite3_bind_double(statement.get(), i + 1, value.toDouble());
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(statement.get(), i + 1, value.toLongLong());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement.get(), i + 1, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            statement.fail();
+    }
+    const ScanRow current(statement.get());
+    qint64 count = 0;
+    while (statement.step()) {
+        ++count;
+        if (!row(current))
+            break;
+    }
+    return count;
+}
+
+} // namespace vty::dao

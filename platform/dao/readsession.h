@@ -1,0 +1,91 @@
+#pragma once
+// A read-only session on a database file, for reading many rows fast.
+//
+// The session has a connection of its own, with the file opened read-only.
+// On it, it links tables of other files (survey data) and defines queries
+// for itself alone: they live as temporary objects of the session and are
+// never written into the database file or the linked files. A scan runs one
+// read-only Jet SELECT and hands each row over cell by cell, as a number or
+// a text, straight from the statement: nothing is copied or turned into a
+// QVariant, and only the columns the statement selects are read.
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace vty::dao {
+
+namespace detail {
+class Connection;
+} // namespace detail
+
+// One cell of a scan's row: its kind and, for a number, its value.
+struct ScanCell {
+    enum class Kind { Null, Number, Text, Blob };
+    Kind kind = Kind::Null;
+    double number = 0.0;
+    bool isNull() const { return kind == Kind::Null; }
+    bool isNumber() const { return kind == Kind::Number; }
+};
+
+// The current row of a scan; valid only inside the scan's callback.
+class ScanRow {
+public:
+    // The kind and number of a cell in one step (the cheapest way to read a number).
+    ScanCell cell(int column) const;
+    int columnCount() const;
+    bool isNull(int column) const;
+    bool isNumber(int column) const;  // an integer or a real
+    double number(int column) const;  // the number of a number cell
+    QString text(int column) const;   // the text of a text cell
+    QString columnName(int column) const;
+    // The field type (DataType) of a column read from a table or link, by
+    // its declaration; 0 for a column that is computed.
+    int fieldType(int column) const;
+
+private:
+    friend class ReadSession;
+    explicit ScanRow(sqlite3_stmt* statement) : m_statement(statement) {}
+    sqlite3_stmt* m_statement;
+};
+
+class ReadSession {
+public:
+    // Opens the file read-only (a Jet file through the layer's converter).
+    // Raises the open's errors (3024, 3044, 3343, ...).
+    static std::unique_ptr<ReadSession> open(const QString& databasePath);
+    ~ReadSession();
+    ReadSession(const ReadSession&) = delete;
+    ReadSession& operator=(const ReadSession&) = delete;
+
+    QString databasePath() const;
+
+    // True when the database file itself holds a table or a stored query of
+    // that name (compared without regard to case); a link it keeps is none.
+    bool hasObject(const QString& name) const;
+
+    // Makes the table `name` of the file `dataFile` readable under that name
+    // in this session (the file attached read-only; a Jet file through the
+    // converter's cache). Linking the name again to another file moves it.
+    // 3024 when the file is missing, 3011 when it lacks the table.
+    void link(const QString& name, const QString& dataFile);
+    // A query of this session under that name (Jet SQL, one SELECT); it
+    // hides a stored query of the same name while the session lasts.
+    // 3075 when the text cannot be run.
+    void defineQuery(const QString& name, const QString& jetSql);
+
+    // Runs one Jet SELECT with values bound to its "?" and calls `row` for
+    // each row until it returns false. Only reading is allowed: a second
+    // statement is refused with 3142, anything that would write, attach or
+    // change settings with 3219. Returns the number of rows handed over.
+    qint64 scan(const QString& jetSql, const QVariantList& parameters, const std::function<bool(const ScanRow&)>& row);
+
+private:
+    explicit ReadSession(std::shared_ptr<detail::Connection> connection);
+    std::shared_ptr<detail::Connection> m_connection;
+};
+
+} // namespace vty::dao

@@ -1,0 +1,99 @@
+// The Jet functions and constants of expressions, run through the layer as
+// stored queries and filters call them: one row per call with the value Jet
+// gives, and the errors Jet raises.
+#include "fixture.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace vty::dao;
+
+namespace {
+
+struct FunctionCase {
+    const char* expression;
+    const char* expected; // the value as text ("NULL" for Null), or empty when `error` is set
+    int error = 0;
+};
+
+class JetExpressions : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = fixture::codebook(QStringLiteral("jetfunctions")); }
+    static void TearDownTestSuite() { db.reset(); }
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    static QString valueOf(const QString& sql)
+    {
+        auto rs = db->openRecordset(sql, dbOpenSnapshot);
+        return fixture::cellText(rs->value(0));
+    }
+    static std::shared_ptr<Database> db;
+};
+std::shared_ptr<Database> JetExpressions::db;
+
+} // namespace
+
+TEST_F(JetExpressions, FunctionsGiveJetsValues)
+{
+    const FunctionCase cases[] = {
+        {"CInt(2.5)", "2"},          {"CInt(3.5)", "4"},           {"CInt(-2.5)", "-2"},        {"CInt('12')", "12"},
+        {"CInt(Null)", "NULL"},      {"CInt(40000)", "", err::EngineError},                       {"CInt('abc')", "", err::TypeMismatch},
+        {"CLng(2147483647.4)", "2147483647"},                      {"CLng(0.5)", "0"},          {"CLng(1.5)", "2"},
+        {"CLng(3000000000)", "", err::EngineError},                 {"CSng(0.5)", "0.5"},        {"CSng(1E+39)", "", err::EngineError},
+        {"CCur(1.23456)", "1.2346"}, {"CCur(2.5)", "2.5"},         {"CCur('7')", "7"},          {"CStr(1.5)", "1.5"},
+        {"CStr(12)", "12"},          {"CStr(Null)", "NULL"},       {"CDbl('1.25')", "1.25"},
+        {"CDate('2020-03-04')", "2020-03-04 00:00:00"},            {"CDate(43831)", "2020-01-01 00:00:00"},
+        {"CDate(43831.5)", "2020-01-01 12:00:00"},                 {"CDate('x')", "", err::TypeMismatch},
+        {"Int(-2.5)", "-3"},         {"Fix(-2.5)", "-2"},          {"Int(7)", "7"},             {"Int('3.7')", "3"},
+        {"Fix(Null)", "NULL"},       {"Abs(-3)", "3"},             {"Abs(-2.5)", "2.5"},        {"Abs('x')", "", err::TypeMismatch},
+        {"Sgn(-0.1)", "-1"},         {"Sgn(0)", "0"},              {"Sgn(5)", "1"},
+        {"Left('Vantry', 3)", "Van"}, {"Right('Vantry', 3)", "try"}, {"Mid('Vantry', 2, 3)", "ant"}, {"Mid('Vantry', 4)", "try"},
+        {"Mid('Vantry', 0, 1)", "", err::EngineError},             {"Left(Null, 2)", "NULL"},   {"Left('ab', 5)", "ab"},
+        {"Len('Bär')", "3"},         {"Len(12345)", "5"},          {"Len(Null)", "NULL"},
+        {"InStr('Vantry', 'TR')", "4"}, {"InStr(1, 'Vantry', 'TR', 0)", "0"}, {"InStr(5, 'abcabc', 'b')", "5"},
+        {"InStr('abc', 'x')", "0"},  {"InStr(Null, 'x')", "NULL"},
+        {"UCase('bär')", "BÄR"},     {"LCase('ABC')", "abc"},      {"Trim('  a  ')", "a"},      {"LTrim(' a ')", "a "},
+        {"RTrim(' a ')", " a"},      {"Year('2021-05-06 07:08:09')", "2021"}, {"Month('2021-05-06 07:08:09')", "5"},
+        {"Day('2021-05-06')", "6"},  {"Year(43831)", "2020"},      {"Year(#12/31/1999#)", "1999"}, {"Day('nie')", "", err::TypeMismatch},
+        {"Len(Now())", "19"},        {"Right(Date(), 8)", "00:00:00"}, {"Year(Date()) > 2000", "1"},
+        {"IsNull(Null)", "-1"},      {"IIf(3 Between 1 And 5, 'in', 'out')", "in"}, {"IIf(4 In (1, 2), 'in', 'out')", "out"},
+        {"Yes", "-1"},               {"No", "0"},                  {"On", "-1"},                {"Off", "0"},
+        {"True + Yes", "-2"},        {"NoSuchFunction(1)", "", err::UndefinedFunction},
+    };
+    for (const FunctionCase& c : cases) {
+        const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
+        if (c.error != 0) {
+            EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), c.error) << c.expression;
+            continue;
+        }
+        try {
+            EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected)) << c.expression;
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << c.expression << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(JetExpressions, ConstantsInConditionsAndJoinsStayApart)
+{
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT Count(*) FROM tkey_Study WHERE dt_IsGroup = Yes")), QStringLiteral("1"));
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT Count(*) FROM tkey_Study WHERE dt_IsGroup = No AND (dt_Year > 1950 Or dt_IsGroup = On)")),
+              QStringLiteral("1"));
+    // "On" that joins tables is no constant.
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT Count(*) FROM tkey_Study INNER JOIN tkey_Variable ON tkey_Variable.fi_StudyNo = tkey_Study.id_StudyNo")),
+              QStringLiteral("3"));
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT Count(*) FROM tkey_Variable WHERE dt_Position Between 1 And 1")), QStringLiteral("2"));
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT Count(*) FROM tkey_Variable WHERE id_VarName In ('v5', 'W')")), QStringLiteral("2"));
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT Count(*) FROM tkey_Variable WHERE Left(id_VarName, 1) = 'v' And Len(id_VarName) = 2")),
+              QStringLiteral("2"));
+}
+
+TEST_F(JetExpressions, AParameterQueryAsksForItsParameters)
+{
+    const QString sql = QStringLiteral("PARAMETERS [Von Position] Long, [Bis] Long; SELECT Count(*) FROM tkey_Variable "
+                                       "WHERE dt_Position Between [Von Position] And [Bis];");
+    EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), err::TooFewParameters);
+    // Without its parameters the statement runs.
+    EXPECT_EQ(valueOf(QStringLiteral("PARAMETERS x Text; SELECT Count(*) FROM tkey_Study;")), QStringLiteral("3"));
+}

@@ -1,0 +1,149 @@
+// The read-only session: links and queries of its own that never reach the
+// database file, typed rows straight from the statement, and nothing but
+// one reading statement.
+#include "fixture.h"
+#include "readsession.h"
+#include "testenv.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace vty::dao;
+
+namespace {
+
+QByteArray digestOf(const QString& path)
+{
+    return QCryptographicHash::hash(vty::test::readFile(path), QCryptographicHash::Sha256);
+}
+
+struct Cell {
+    bool null = false;
+    bool number = false;
+    double value = 0;
+    QString text;
+};
+
+std::vector<std::vector<Cell>> scanAll(ReadSession& session, const QString& sql, const QVariantList& params = {})
+{
+    std::vector<std::vector<Cell>> rows;
+    session.scan(sql, params, [&rows](const ScanRow& row) {
+        std::vector<Cell> cells;
+        for (int c = 0; c < row.columnCount(); ++c) {
+            Cell cell;
+            cell.null = row.isNull(c);
+            cell.number = row.isNumber(c);
+            if (cell.number)
+                cell.value = row.number(c);
+            else if (!cell.null)
+                cell.text = row.text(c);
+            cells.push_back(cell);
+        }
+        rows.push_back(cells);
+        return true;
+    });
+    return rows;
+}
+
+} // namespace
+
+TEST(ReadSession, LinksAndQueriesOfItsOwnLeaveTheFileAsItWas)
+{
+    auto db = fixture::codebook(QStringLiteral("session"));
+    const QString codebookPath = db->name();
+    const QString dir = QFileInfo(codebookPath).absolutePath();
+    db->close();
+    // Another data file with the same table name and more cases.
+    const QString other = dir + QStringLiteral("/other/QK1919.mdb");
+    QDir().mkpath(QFileInfo(other).absolutePath());
+    fixture::writeDataFile(other, {QStringLiteral("QK1919_1")}, 9);
+    const QByteArray before = digestOf(codebookPath);
+    const QByteArray dataBefore = digestOf(other);
+    {
+        auto session = ReadSession::open(codebookPath);
+        // The stored links and query work as the file has them.
+        EXPECT_EQ(scanAll(*session, QStringLiteral("SELECT Count(*) FROM q")).at(0).at(0).value, 6);
+        session->link(QStringLiteral("QK1919_1"), other);
+        session->defineQuery(QStringLiteral("q"), QStringLiteral("SELECT QK1919_1.dt_CaseID AS ID FROM QK1919_1 WHERE QK1919_1.W > 1;"));
+        const auto rows = scanAll(*session, QStringLiteral("SELECT Count(*), Sum(QK1919_1.W) FROM q INNER JOIN QK1919_1 ON q.ID = QK1919_1.dt_CaseID"));
+        EXPECT_EQ(rows.at(0).at(0).value, 7);  // cases 3..9 of the other file
+        EXPECT_EQ(rows.at(0).at(1).value, 21); // 0.5 * (3 + ... + 9)
+        EXPECT_TRUE(session->hasObject(QStringLiteral("tkey_study")));
+        EXPECT_TRUE(session->hasObject(QStringLiteral("stat")));
+        EXPECT_FALSE(session->hasObject(QStringLiteral("QK1919_2"))); // a link of the file
+        EXPECT_FALSE(session->hasObject(QStringLiteral("nothing")));
+    }
+    EXPECT_EQ(digestOf(codebookPath), before);
+    EXPECT_EQ(digestOf(other), dataBefore);
+    // The file keeps its stored link and query as they were.
+    auto reopened = DBEngine::instance().openDatabase(codebookPath, false, true);
+    EXPECT_EQ(reopened->queryDefs().item(QStringLiteral("q"))->sql(),
+              QStringLiteral("SELECT QK1919_1.dt_CaseID AS ID, QK1919_1.W AS W2 FROM QK1919_1;"));
+    EXPECT_EQ(reopened->tableDefs().item(QStringLiteral("QK1919_1"))->connect(), QStringLiteral(";DATABASE=") + dir + QStringLiteral("/QK1919.mdb"));
+}
+
+TEST(ReadSession, RowsComeAsNumbersTextsAndNulls)
+{
+    auto db = fixture::codebook(QStringLiteral("sessiontypes"));
+    auto session = ReadSession::open(db->name());
+    const auto rows = scanAll(*session, QStringLiteral("SELECT dt_Value, dt_Label, 2 AS n FROM tkey_Value WHERE dt_Label <> ? ORDER BY dt_Value"),
+                              {QStringLiteral("MISSING")});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0][0].number);
+    EXPECT_EQ(rows[0][0].value, -1.7976931348623157E308);
+    EXPECT_EQ(rows[0][1].text, QStringLiteral("sysmis"));
+    EXPECT_EQ(rows[1][0].value, 1.5);
+    EXPECT_EQ(rows[1][1].text, QStringLiteral("eins komma fünf"));
+    EXPECT_TRUE(rows[1][2].number);
+    const auto nulls = scanAll(*session, QStringLiteral("SELECT dt_VarGroup FROM tkey_Variable WHERE id_VarName = 'w'"));
+    ASSERT_EQ(nulls.size(), 1u);
+    EXPECT_TRUE(nulls[0][0].null);
+    // A scan stops when the reader says so.
+    int seen = 0;
+    EXPECT_EQ(session->scan(QStringLiteral("SELECT * FROM QK1919_1"), {}, [&seen](const ScanRow&) { return ++seen < 2; }), 2);
+}
+
+TEST(ReadSession, OnlyOneReadingStatementRuns)
+{
+    auto db = fixture::codebook(QStringLiteral("sessionguard"));
+    const QString path = db->name();
+    db->close();
+    const QByteArray before = digestOf(path);
+    auto session = ReadSession::open(path);
+    const auto noop = [](const ScanRow&) { return true; };
+    const struct {
+        const char* sql;
+        int error;
+    } cases[] = {
+        {"SELECT * FROM sys; DELETE FROM sys", 3142},
+        {"SELECT * FROM sys; SELECT 1", 3142},
+        {"DELETE FROM sys", err::InvalidOperation},
+        {"UPDATE sys SET wert = 'x'", err::InvalidOperation},
+        {"PRAGMA writable_schema = 1", err::SyntaxErrorInExpression}, // Jet takes both words for names
+        {"ATTACH 'x.db' AS x", err::SyntaxErrorInExpression},
+        {"SELECT * FROM sys WHERE 1 = 1; ATTACH 'x.db' AS x", 3142},
+        {"CREATE TABLE t(x)", err::InvalidOperation},
+        {"SELECT * FROM nosuchtable", err::InputTableNotFound},
+        {"SELECT NoSuchFunction(1)", err::UndefinedFunction},
+        {"SELECT * FROM sys WHERE wert = ?", err::TooFewParameters},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fixture::errorOf([&] { session->scan(QString::fromLatin1(c.sql), {}, noop); }), c.error) << c.sql;
+    EXPECT_EQ(fixture::errorOf([&] { session->defineQuery(QStringLiteral("q"), QStringLiteral("DELETE FROM sys")); }),
+              err::SyntaxErrorInExpression);
+    session.reset();
+    EXPECT_EQ(digestOf(path), before);
+}
+
+TEST(ReadSession, MissingFilesAndTablesAreNamed)
+{
+    auto db = fixture::codebook(QStringLiteral("sessionmissing"));
+    const QString dir = QFileInfo(db->name()).absolutePath();
+    auto session = ReadSession::open(db->name());
+    EXPECT_EQ(fixture::errorOf([&] { session->link(QStringLiteral("QK1919_9"), dir + QStringLiteral("/QK1919.mdb")); }), err::ObjectNotFound);
+    EXPECT_EQ(fixture::errorOf([&] { session->link(QStringLiteral("QK1919_1"), dir + QStringLiteral("/none.mdb")); }), err::FileNotFound);
+    EXPECT_EQ(fixture::errorOf([] { ReadSession::open(QStringLiteral("/no/such/folder/x.mdb")); }), err::InvalidPath);
+}

@@ -1,0 +1,25 @@
+// vty-analyse: runs one analysis of a codebook as the analysis window does
+// and prints its result grid as tab-separated text.
+#include "analysecommand.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vty-analyse"));
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const auto parsed = vty::analysetool::parseAnalyseCommand(arguments);
+    if (const auto* problem = std::get_if<QString>(&parsed)) {
+        std::fprintf(stderr, "vty-analyse: %s\n", qPrintable(*problem));
+        return 2;
+    }
+    const auto& command = std::get<vty::analysetool::AnalyseCommand>(parsed);
+    const vty::analysetool::AnalyseResult result =
+        vty::analysetool::runAnalyseCommand(command, vty::analysetool::programEnvironment(command.lang));
+    std::fputs(result.output.toUtf8().constData(), stdout);
+    std::fputs(result.errors.toUtf8().constData(), stderr);
+    return result.exitCode;
+}

@@ -1,0 +1,372 @@
+// vty-analyse end to end on a generated sample codebook: every kind of
+// analysis, weighted, with dataset parts and with filters, each checked
+// against plain SQL over the survey data files (not through the database
+// layer); its refusals and messages; and that nothing is written.
+#include "analysecommand.h"
+#include "registryoptions.h"
+#include "samplegenerator.h"
+#include "testenv.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
+
+using namespace vty::analysetool;
+
+namespace {
+
+using Grid = std::vector<QStringList>;
+
+// The sample of this test program: three waves of 600 cases.
+const vty::samplegen::SampleFiles& sample()
+{
+    static const vty::samplegen::SampleFiles files = [] {
+        vty::samplegen::SampleOptions options;
+        options.outDir = vty::test::scratchDir(QStringLiteral("sample"));
+        options.studies = 3;
+        options.cases = 600;
+        return vty::samplegen::generateSample(options);
+    }();
+    return files;
+}
+
+AnalyseEnvironment environment(int uiLanguage = 0)
+{
+    AnalyseEnvironment e;
+    e.options.DataPath = sample().dataFolder;
+    e.options.CumulatedPercent = true;
+    e.options.SeparateValidCases = true;
+    e.options.CommaInPercent = true;
+    e.options.ShowValidSums = true;
+    e.options.Descriptives = 126;
+    e.options.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
+    e.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    e.uiLanguage = uiLanguage;
+    return e;
+}
+
+AnalyseResult analyse(const QStringList& arguments, const AnalyseEnvironment& env = environment())
+{
+    const auto parsed = parseAnalyseCommand(QStringList{sample().codebook} + arguments);
+    if (const auto* problem = std::get_if<QString>(&parsed)) {
+        ADD_FAILURE() << problem->toStdString();
+        return {2, {}, *problem};
+    }
+    return runAnalyseCommand(std::get<AnalyseCommand>(parsed), env);
+}
+
+Grid gridOf(const AnalyseResult& r)
+{
+    Grid grid;
+    for (const QString& line : r.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        grid.push_back(line.split(QLatin1Char('\t')));
+    return grid;
+}
+
+// Plain SQLite over the survey data files of a study, part files attached
+// under their table names' schemas.
+class SurveyData {
+public:
+    explicit SurveyData(const QString& study)
+    {
+        const QString dir = sample().dataFolder;
+        sqlite3_open_v2(QFile::encodeName(dir + QLatin1Char('/') + study + QStringLiteral(".mdb")).constData(), &m_db,
+                        SQLITE_OPEN_READONLY, nullptr);
+        const QString part = dir + QLatin1Char('/') + study + QStringLiteral("-2.mdb");
+        if (QFileInfo::exists(part))
+            exec(QStringLiteral("ATTACH '%1' AS p2").arg(part));
+    }
+    ~SurveyData() { sqlite3_close(m_db); }
+
+    // value text -> first result column as text, for each row of the statement.
+    std::map<QString, QString> map(const QString& sql) const
+    {
+        std::map<QString, QString> out;
+        for (const QStringList& row : rows(sql))
+            out[row.value(0)] = row.value(1);
+        return out;
+    }
+    std::vector<QStringList> rows(const QString& sql) const
+    {
+        std::vector<QStringList> out;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(m_db) << " in " << sql.toStdString();
+            return out;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                row << (t ? QString::fromUtf8(t) : QString());
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    double number(const QString& sql) const { return rows(sql).at(0).value(0).toDouble(); }
+
+private:
+    void exec(const QString& sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    sqlite3* m_db = nullptr;
+};
+
+// The value rows of a frequency or comparison grid: value text -> the cells
+// of `column` (the header row and the sum rows left out).
+std::map<QString, QString> valueRows(const Grid& grid, int column)
+{
+    std::map<QString, QString> out;
+    for (std::size_t r = 1; r < grid.size(); ++r) {
+        const QStringList& row = grid[r];
+        if (row.value(0).isEmpty() && !row.value(1).startsWith(QLatin1String("SYSMIS")))
+            continue; // sum rows, the blank row
+        out[row.value(0)] = row.value(column);
+    }
+    return out;
+}
+
+QByteArray digestOfFolder(const QString& dir)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QFileInfo& file : QDir(dir).entryInfoList(QDir::Files, QDir::Name)) {
+        hash.addData(file.fileName().toUtf8());
+        hash.addData(vty::test::readFile(file.absoluteFilePath()));
+    }
+    return hash.result();
+}
+
+} // namespace
+
+TEST(Analyse, FrequencyCountsTheCasesOfEachValue)
+{
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("polint")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const Grid grid = gridOf(r);
+    EXPECT_EQ(grid.front().value(0), QStringLiteral("Wert"));
+    const auto expected = SurveyData(QStringLiteral("S2014")).map(QStringLiteral("SELECT coalesce(polint, ''), count(*) FROM S2014_1 GROUP BY polint"));
+    EXPECT_EQ(valueRows(grid, 3), expected);
+    // Missing marks by the variable's definition (9) and for the empty value.
+    for (const QStringList& row : grid) {
+        if (row.value(0) == QLatin1String("9") || row.value(1) == QLatin1String("SYSMIS")) {
+            EXPECT_EQ(row.value(2), QStringLiteral("X"));
+        }
+    }
+}
+
+TEST(Analyse, WeightedFrequencyOfADatasetPart)
+{
+    // Part 1 of S2016 is its western area (gebiet = 1).
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2016"), QStringLiteral("--variable"), QStringLiteral("lz_allg"),
+                                     QStringLiteral("--weight"), QStringLiteral("wgt_re"), QStringLiteral("--part"), QStringLiteral("1")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const auto expected = SurveyData(QStringLiteral("S2016")).map(
+        QStringLiteral("SELECT coalesce(lz_allg, ''), CAST(round(sum(wgt_re)) AS INTEGER) FROM S2016_1 WHERE gebiet = 1 AND wgt_re IS NOT NULL GROUP BY lz_allg"));
+    EXPECT_EQ(valueRows(gridOf(r), 3), expected);
+}
+
+TEST(Analyse, FilterJoinsTheTablesItNames)
+{
+    // polint lies in S2016_1, umw_sorg in the part file's S2016_2.
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2016"), QStringLiteral("--variable"), QStringLiteral("polint"),
+                                     QStringLiteral("--filter"), QStringLiteral("umw_sorg<3 AND (gebiet=2 OR befalter>=60)")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const auto expected = SurveyData(QStringLiteral("S2016")).map(QStringLiteral(
+        "SELECT coalesce(a.polint, ''), count(*) FROM S2016_1 a JOIN p2.S2016_2 b ON a.dt_CaseID = b.dt_CaseID "
+        "WHERE b.umw_sorg < 3 AND (a.gebiet = 2 OR a.befalter >= 60) GROUP BY a.polint"));
+    EXPECT_EQ(valueRows(gridOf(r), 3), expected);
+}
+
+TEST(Analyse, WeightedCrosstabOverTwoDataFiles)
+{
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2016"), QStringLiteral("--variable"), QStringLiteral("umw_1"),
+                                     QStringLiteral("--by"), QStringLiteral("gebiet"), QStringLiteral("--weight"), QStringLiteral("wgt_hh")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const Grid grid = gridOf(r);
+    // Columns: value, label, mark, then the areas 1 and 2.
+    ASSERT_GE(grid.size(), 4u);
+    const int west = static_cast<int>(grid[0].indexOf(QStringLiteral("1")));
+    const int east = static_cast<int>(grid[0].indexOf(QStringLiteral("2")));
+    ASSERT_GT(west, 0);
+    ASSERT_GT(east, 0);
+    const SurveyData data(QStringLiteral("S2016"));
+    int rowsChecked = 0;
+    for (const QStringList& row : grid) {
+        bool isValue = false;
+        const int value = row.value(0).toInt(&isValue);
+        if (!isValue)
+            continue;
+        for (const auto& [column, area] : {std::pair{west, 1}, std::pair{east, 2}}) {
+            const auto cells = data.rows(QStringLiteral("SELECT CAST(round(sum(a.wgt_hh)) AS INTEGER) FROM S2016_1 a JOIN p2.S2016_2 b "
+                                                        "ON a.dt_CaseID = b.dt_CaseID WHERE b.umw_1 = %1 AND a.gebiet = %2 AND a.wgt_hh IS NOT NULL")
+                                         .arg(value)
+                                         .arg(area));
+            const QString expected = cells.at(0).value(0);
+            EXPECT_EQ(row.value(column), expected == QLatin1String("0") ? QString() : expected) << value << " in " << area;
+        }
+        ++rowsChecked;
+    }
+    EXPECT_GE(rowsChecked, 5);
+}
+
+TEST(Analyse, WeightedDescriptivesLeaveOutMissingValues)
+{
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("befalter"),
+                                     QStringLiteral("--kind"), QStringLiteral("descriptives"), QStringLiteral("--weight"), QStringLiteral("wgt_re")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    std::map<QString, double> shown;
+    for (const QStringList& row : gridOf(r))
+        shown[row.value(1)] = row.value(2).toDouble();
+    // befalter's missing values are "lowest thru -1".
+    const SurveyData data(QStringLiteral("S2014"));
+    const QString valid = QStringLiteral("FROM S2014_1 WHERE wgt_re IS NOT NULL AND befalter > -1");
+    const double w = data.number(QStringLiteral("SELECT sum(wgt_re) ") + valid);
+    const double mean = data.number(QStringLiteral("SELECT sum(wgt_re * befalter) / sum(wgt_re) ") + valid);
+    const double s2 = data.number(QStringLiteral("SELECT sum(wgt_re * (befalter - %1) * (befalter - %1)) ").arg(mean, 0, 'g', 17) + valid);
+    EXPECT_NEAR(shown[QStringLiteral("Count")], data.number(QStringLiteral("SELECT sum(wgt_re) FROM S2014_1 WHERE wgt_re IS NOT NULL")), 0.006);
+    EXPECT_NEAR(shown[QStringLiteral("ValidN")], w, 0.006);
+    EXPECT_NEAR(shown[QStringLiteral("ArithmeticMean")], mean, 0.006);
+    EXPECT_NEAR(shown[QStringLiteral("StandardDeviation")], std::sqrt(s2 / (w - 1)), 0.006);
+    EXPECT_NEAR(shown[QStringLiteral("Minimum")], data.number(QStringLiteral("SELECT min(befalter) ") + valid), 0.006);
+    EXPECT_NEAR(shown[QStringLiteral("Maximum")], data.number(QStringLiteral("SELECT max(befalter) ") + valid), 0.006);
+}
+
+TEST(Analyse, DescriptivesGroupedWithAFilter)
+{
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2016"), QStringLiteral("--variable"), QStringLiteral("bmi"),
+                                     QStringLiteral("--kind"), QStringLiteral("descriptives"), QStringLiteral("--by"), QStringLiteral("gebiet"),
+                                     QStringLiteral("--filter"), QStringLiteral("geschl=2")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const Grid grid = gridOf(r);
+    const int meanColumn = static_cast<int>(grid.front().indexOf(QStringLiteral("ArithmeticMean")));
+    ASSERT_GT(meanColumn, 0);
+    const SurveyData data(QStringLiteral("S2016"));
+    // bmi has no missing values defined; its system-missing number and Null are empty.
+    const auto means = data.map(QStringLiteral("SELECT gebiet, avg(bmi) FROM S2016_1 WHERE geschl = 2 AND bmi > -1e308 GROUP BY gebiet"));
+    int groups = 0;
+    for (const QStringList& row : grid) {
+        if (const auto it = means.find(row.value(0)); it != means.end()) {
+            EXPECT_NEAR(row.value(meanColumn).toDouble(), it->second.toDouble(), 0.006) << row.value(0).toStdString();
+            ++groups;
+        }
+    }
+    EXPECT_EQ(groups, 2);
+}
+
+TEST(Analyse, ComparisonOverThreeStudies)
+{
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("polint"),
+                                     QStringLiteral("--studies"), QStringLiteral("S2014,S2016,S2018"), QStringLiteral("--weight"), QStringLiteral("wgt_re")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const Grid grid = gridOf(r);
+    ASSERT_EQ(grid.front().size(), 6); // value, label, mark and one column per study
+    int column = 3;
+    for (const char* study : {"S2014", "S2016", "S2018"}) {
+        const QString s = QString::fromLatin1(study);
+        const auto expected = SurveyData(s).map(QStringLiteral("SELECT coalesce(polint, ''), CAST(round(sum(wgt_re)) AS INTEGER) FROM %1_1 "
+                                                               "WHERE wgt_re IS NOT NULL GROUP BY polint").arg(s));
+        EXPECT_EQ(valueRows(grid, column), expected) << study;
+        ++column;
+    }
+}
+
+TEST(Analyse, EnglishTexts)
+{
+    AnalyseEnvironment env = environment(1);
+    env.getText = [](const QString& german) {
+        static const std::map<QString, QString> english = {{QStringLiteral("Wert"), QStringLiteral("Value")},
+                                                           {QStringLiteral("nicht gefunden"), QStringLiteral("not found")}};
+        const auto it = english.find(german);
+        return it == english.end() ? german : it->second;
+    };
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("polint"),
+                                     QStringLiteral("--lang"), QStringLiteral("en")}, env);
+    EXPECT_EQ(gridOf(r).front().value(0), QStringLiteral("Value"));
+    const AnalyseResult missing = analyse({QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("nosuch")}, env);
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_EQ(missing.errors, QStringLiteral("nosuch not found\n"));
+}
+
+TEST(Analyse, RefusalsAndMissingFilesAreMessages)
+{
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("--filter"), QStringLiteral("gebiet=1;DELETE")}, QStringLiteral("keine zweite Anweisung")},
+        {{QStringLiteral("--filter"), QStringLiteral("gebiet=1--x")}, QStringLiteral("keine Kommentare")},
+        {{QStringLiteral("--filter"), QStringLiteral("gebiet=sqlite_version")}, QStringLiteral("Unerlaubter Wert: sqlite_version")},
+        {{QStringLiteral("--filter"), QStringLiteral("gebiet = 1.5")}, QStringLiteral("Unerlaubtes Zeichen: .")},
+        {{QStringLiteral("--filter"), QStringLiteral("nirgends=1")}, QStringLiteral("nirgends nicht gefunden")},
+        {{QStringLiteral("--weight"), QStringLiteral("keingewicht")}, QStringLiteral("keingewicht nicht gefunden")},
+        {{QStringLiteral("--kind"), QStringLiteral("crosstab")}, QStringLiteral("Bitte eine zweite Variable auswählen")},
+    };
+    for (const auto& c : cases) {
+        const AnalyseResult r = analyse(QStringList{QStringLiteral("--study"), QStringLiteral("S2016"), QStringLiteral("--variable"),
+                                                    QStringLiteral("polint")} + c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.toStdString();
+        EXPECT_TRUE(r.output.isEmpty());
+    }
+    // Without the data folder the codebook's folder is searched too; both are named.
+    AnalyseEnvironment env = environment();
+    env.options.DataPath = QDir(sample().dataFolder).filePath(QStringLiteral("elsewhere"));
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("polint")}, env);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QDir::toNativeSeparators(env.options.DataPath + QStringLiteral("/S2014.mdb' nicht gefunden."))))
+        << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QFileInfo(sample().codebook).absolutePath() + QStringLiteral("/S2014.mdb' nicht gefunden.")));
+}
+
+TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)
+{
+    const QByteArray codebook = digestOfFolder(QFileInfo(sample().codebook).absolutePath());
+    const QByteArray data = digestOfFolder(sample().dataFolder);
+    // The data folder from the user's registry, as the program reads it.
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), sample().dataFolder));
+    QProcess tool;
+    tool.start(QStringLiteral(VTY_ANALYSE_EXE), {sample().codebook, QStringLiteral("--study"), QStringLiteral("S2018"), QStringLiteral("--variable"),
+                                                 QStringLiteral("polint"), QStringLiteral("--weight"), QStringLiteral("wgt_hh"),
+                                                 QStringLiteral("--filter"), QStringLiteral("geschl=1")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("Wert\t"))) << out.toStdString();
+    const auto expected = SurveyData(QStringLiteral("S2018")).map(QStringLiteral(
+        "SELECT coalesce(polint, ''), CAST(round(sum(wgt_hh)) AS INTEGER) FROM S2018_1 WHERE geschl = 1 AND wgt_hh IS NOT NULL GROUP BY polint"));
+    AnalyseResult shown;
+    shown.output = out;
+    EXPECT_EQ(valueRows(gridOf(shown), 3), expected);
+    // A failure exits non-zero with the message on standard error.
+    QProcess failing;
+    failing.start(QStringLiteral(VTY_ANALYSE_EXE), {sample().codebook, QStringLiteral("--study"), QStringLiteral("S9999"), QStringLiteral("--variable"),
+                                                    QStringLiteral("polint")});
+    ASSERT_TRUE(failing.waitForFinished(60000));
+    EXPECT_NE(failing.exitCode(), 0);
+    EXPECT_TRUE(failing.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(QString::fromUtf8(failing.readAllStandardError()), QStringLiteral("S9999 nicht gefunden\n"));
+
+    EXPECT_EQ(digestOfFolder(QFileInfo(sample().codebook).absolutePath()), codebook);
+    EXPECT_EQ(digestOfFolder(sample().dataFolder), data);
+}
+
+TEST(Analyse, ArgumentsFollowTheInterface)
+{
+    EXPECT_TRUE(std::holds_alternative<QString>(parseAnalyseCommand({QStringLiteral("cb.trvx"), QStringLiteral("--study"), QStringLiteral("S")})));
+    EXPECT_TRUE(std::holds_alternative<QString>(parseAnalyseCommand({QStringLiteral("cb.trvx"), QStringLiteral("--study"), QStringLiteral("S"),
+                                                                     QStringLiteral("--variable"), QStringLiteral("v"), QStringLiteral("--kind"),
+                                                                     QStringLiteral("pie")})));
+    EXPECT_TRUE(std::holds_alternative<QString>(parseAnalyseCommand({QStringLiteral("cb.trvx"), QStringLiteral("--study"), QStringLiteral("S"),
+                                                                     QStringLiteral("--variable"), QStringLiteral("v"), QStringLiteral("--part"),
+                                                                     QStringLiteral("x")})));
+    const auto ok = parseAnalyseCommand({QStringLiteral("cb.trvx"), QStringLiteral("--study"), QStringLiteral("S"), QStringLiteral("--variable"),
+                                         QStringLiteral("v"), QStringLiteral("--studies"), QStringLiteral("A,B"), QStringLiteral("--lang"),
+                                         QStringLiteral("en")});
+    ASSERT_TRUE(std::holds_alternative<AnalyseCommand>(ok));
+    EXPECT_EQ(std::get<AnalyseCommand>(ok).studies, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+}
