@@ -133,6 +133,7 @@ void frmAuswertung::build()
     buildSelectionPage(m_pages[0]);
     buildResultPages(m_pages[1], m_pages[2]);
     buildButtonRow();
+    connectSavedComparisons();
 }
 
 void frmAuswertung::buildSelectionPage(QWidget* page)
@@ -408,6 +409,7 @@ void frmAuswertung::startUp()
             fill(m_studyNumber, numbers);
         }
         m_tabs->setCurrentIndex(0);
+        ListSavedComparisons();
         for (QWidget* w : std::initializer_list<QWidget*>{m_grid, m_chart, m_chartTitle, m_parts_, m_variant, m_addTrend, m_clearTrend,
                                                            m_deleteFromTrend, m_trendLabel, m_savedLabel, m_deleteSaved, m_loadTrend,
                                                            m_saveTrend, m_savedList, m_explain})
@@ -895,43 +897,56 @@ void frmAuswertung::cmd_ShowOptions_Click()
 void frmAuswertung::cmd_AddTrend_Click()
 {
     const VariableRecord* v = variableNamed(m_varName->currentText());
-    if (!v || m_fields.dtTable.isEmpty())
+    if (!v || m_fields.dtTable.isEmpty() || m_fields.dtField.isEmpty()) {
+        ui::msgBox(text(QStringLiteral("Keine Variable ausgewählt")), ui::vbOKOnly, services::programTitle());
         return;
+    }
+    const WeightFilterChoice choice = weightFilterChoice();
+    if (choice.weight == 3 && choice.userWeightText.isEmpty()) {
+        ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        return;
+    }
     ComparisonItem item;
-    item.study = v->study;
-    item.variable = v->name;
+    item.study = m_studyNumber->currentText();
+    item.variable = m_varName->currentText();
     item.table = m_fields.dtTable;
     item.field = m_fields.dtField;
     item.missing = m_fields.dtMissing;
     item.year = m_fields.dtYear;
     item.group = m_fields.dtVarGroup;
-    item.weight = weightVariable();
-    const int weight = weightChoice();
-    item.weightKind = weight == 1 ? QStringLiteral("RE") : weight == 2 ? QStringLiteral("HH") : QStringLiteral("user");
-    const FilterChoice filter = filterChoice();
-    if (filter.kind != FilterChoice::Kind::None && !filter.text.isEmpty())
-        item.filterText = filter.text;
-    item.filterKind = filter.kind == FilterChoice::Kind::Part ? filter.partName : QStringLiteral("user");
-    item.part = filter.part;
     item.pickerText = m_varUni->currentText();
-    QString entry = item.study + QStringLiteral(", ") + item.pickerText;
-    if (!item.weight.isEmpty())
-        entry += QLatin1Char(' ') + text(QStringLiteral("(gewichtet nach")) + QLatin1Char(' ') + item.weight + QLatin1Char(')');
-    if (!item.filterText.isEmpty())
-        entry += QLatin1Char(' ')
-            + (filter.kind == FilterChoice::Kind::Part ? text(QStringLiteral("(Fälle aus")) + QLatin1Char(' ') + filter.partName
-                                                       : text(QStringLiteral("(ausgewählte Fälle:")) + QLatin1Char(' ') + item.filterText)
-            + QLatin1Char(')');
+    setWeightAndFilter(item, choice);
     m_items.push_back(item);
-    auto* row = new QTreeWidgetItem(m_trendList, {entry});
-    Q_UNUSED(row);
+    new QTreeWidgetItem(m_trendList, {entryTextOnAdd(item, choice, text)});
     updateTrendButtons();
+}
+
+// The weight and filter the pickers show.
+WeightFilterChoice frmAuswertung::weightFilterChoice() const
+{
+    WeightFilterChoice c;
+    c.weight = weightChoice();
+    c.weightRE = m_weightRE->text();
+    c.weightHH = m_weightHH->text();
+    c.userWeightText = m_weightUni->currentText();
+    const qsizetype colon = c.userWeightText.indexOf(QLatin1Char(':'));
+    c.userWeight = colon < 0 ? c.userWeightText : c.userWeightText.left(colon);
+    const FilterChoice filter = filterChoice();
+    c.filter = filter.kind == FilterChoice::Kind::User ? 2 : filter.kind == FilterChoice::Kind::Part ? 1 : 0;
+    c.filterText = filter.text;
+    c.partName = filter.partName;
+    c.part = filter.part;
+    return c;
 }
 
 void frmAuswertung::cmd_DeleteFromTrend_Click()
 {
     const int index = m_trendList->indexOfTopLevelItem(m_trendList->currentItem());
     if (index < 0 || !m_trendList->currentItem()->isSelected())
+        return;
+    if (ui::msgBox(text(QStringLiteral("Möchten Sie die ausgewählte Variable aus dem Vergleich löschen?")), ui::vbYesNo,
+                   services::programTitle())
+        != ui::vbYes)
         return;
     delete m_trendList->takeTopLevelItem(index);
     m_items.erase(m_items.begin() + index);
@@ -940,6 +955,9 @@ void frmAuswertung::cmd_DeleteFromTrend_Click()
 
 void frmAuswertung::cmd_ClearTrend_Click()
 {
+    if (ui::msgBox(text(QStringLiteral("Möchten Sie den Vergleich leeren?")), ui::vbYesNo, services::programTitle()) != ui::vbYes)
+        return;
+    m_trendTitle->clear();
     m_trendList->clear();
     m_items.clear();
     updateTrendButtons();
@@ -948,6 +966,7 @@ void frmAuswertung::cmd_ClearTrend_Click()
 void frmAuswertung::updateTrendButtons()
 {
     m_clearTrend->setEnabled(m_trendList->topLevelItemCount() > 0);
+    m_saveTrend->setEnabled(m_trendList->topLevelItemCount() > 0);
     m_deleteFromTrend->setEnabled(!m_trendList->selectedItems().isEmpty());
 }
 

@@ -6,9 +6,11 @@
 // (tabswitch.h) are plain arithmetic and rules it only applies.
 #pragma once
 
+#include "analysisinstruction.h"
 #include "analysislayout.h"
 #include "analysisrun.h"
 #include "codebookcatalog.h"
+#include "comparisonentry.h"
 #include "windowkinds.h"
 
 #include <QPointer>
@@ -46,16 +48,6 @@ struct SelectionFields {
     QString dtDesc, dtDescDigits;           // the window's own choice of statistics
 };
 
-// One entry of the comparison list, with the sub-items the run reads.
-struct ComparisonItem {
-    QString study, variable, table, field, missing, year, group;
-    QString weight;     // the weight variable ("" without)
-    QString filterText; // "" without a filter
-    QString weightKind; // "user", "HH" or "RE"
-    QString filterKind; // "user" or the dataset part's shown name
-    QString pickerText; // "name: label"
-    std::optional<qint64> part;
-};
 
 class frmAuswertung : public QWidget, public windows::AnalysisWindow, public windows::RelocalisedWindow {
     Q_OBJECT
@@ -149,6 +141,26 @@ private:
     void cmd_DeleteFromTrend_Click();
     void cmd_ClearTrend_Click();
     void updateTrendButtons();
+
+    // Saved comparisons and analysis instructions (frmauswertung_compare.cpp).
+    void connectSavedComparisons();
+    WeightFilterChoice weightFilterChoice() const;
+    void ListSavedComparisons();
+    void lst_SavedTrends_Click();
+    void cmd_SaveTrend_Click();
+    void cmd_LoadTrend_Click();
+    void cmd_DelSavedTrend_Click();
+    InstructionSelection instructionSelection() const;
+    VariableRecord* chosenRecord();
+    bool storeInstruction(const BuiltInstruction& built);
+    void cmdInstructionSave_Click();
+    void cmdInstructionSaveForAll_Click();
+    void cmdInstructionLoad_Click();
+    void cmdInstructionDelete_Click();
+    void cmdInstructionDeleteForAll_Click();
+    // Applies the chosen variable's instruction whole; empty, or why nothing
+    // of it was applied.
+    QString applyChosenInstruction();
     QString groupName(const VariableRecord& v) const;
     const VariableRecord* variableNamed(const QString& name) const;
 
