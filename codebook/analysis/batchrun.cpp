@@ -64,7 +64,10 @@ void BatchRunner::process(const QString& variable, BatchReport& report)
 
 void BatchRunner::processTable(BatchReport& report, const QString& variable)
 {
-    m_host.compute();
+    if (!m_host.compute()) {
+        report.refused << variable;
+        return;
+    }
     m_host.chooseInstructionVariant();
     if (m_preserveLayout)
         m_host.applyStoredLayout();
@@ -74,7 +77,10 @@ void BatchRunner::processTable(BatchReport& report, const QString& variable)
 
 void BatchRunner::processChart(BatchReport& report, const QString& variable)
 {
-    m_host.compute();
+    if (!m_host.compute()) {
+        report.refused << variable;
+        return;
+    }
     m_host.chooseInstructionVariant();
     m_host.showChosenVariant();
     if (m_host.drawChart())

@@ -43,8 +43,11 @@ public:
     // nothing. False, with nothing changed, when it cannot be read or
     // applied; `reason` then says why.
     virtual bool applyInstruction(QString& reason) = 0;
-    // Computes the analysis of the selection (the table page's run).
-    virtual void compute() = 0;
+    // Computes the analysis of the selection (the table page's run). False
+    // when no result of this variable came out (the run's messages said
+    // why): nothing is stored for it then, so no other variable's result
+    // that the grid may still show is written to its row.
+    virtual bool compute() = 0;
     // The display chooser takes the instruction's variant.
     virtual void chooseInstructionVariant() = 0;
     // Lays the stored table's layout over the computed grid (Preserve Layout).

@@ -4,6 +4,7 @@
 #include "analysiswindows.h"
 
 #include "analysislayout.h"
+#include "charttab.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
@@ -134,6 +135,7 @@ void frmAuswertung::build()
     buildResultPages(m_pages[1], m_pages[2]);
     buildButtonRow();
     connectSavedComparisons();
+    connectResultCommands();
 }
 
 void frmAuswertung::buildSelectionPage(QWidget* page)
@@ -171,6 +173,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_preserveLayout->setGeometry(pixels(5470, 560, 1400, 300));
     m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
     connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
+    connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });
     m_options = named<QPushButton>(page, QStringLiteral("cmd_ShowOptions"));
     m_options->setText(QStringLiteral("Optionen"));
     connect(m_options, &QPushButton::clicked, this, [this] { cmd_ShowOptions_Click(); });
@@ -211,14 +214,19 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
             select(m_studyTitle, index);
             StudyClick(m_studies[static_cast<std::size_t>(index)].number);
         });
-    connect(m_varName, &QComboBox::activated, this, [this](int i) { services::runStep([&] { chooseVariable(m_varName->itemText(i), true); }); });
+    connect(m_varName, &QComboBox::activated, this, [this](int i) {
+        m_trendEntryEdit = false;
+        services::runStep([&] { chooseVariable(m_varName->itemText(i), true); });
+    });
     for (QComboBox* combo : {m_varLabel, m_varUni})
         connect(combo, &QComboBox::activated, this, [this](int i) {
+            m_trendEntryEdit = false;
             if (i >= 0 && i < static_cast<int>(m_variables.size()))
                 services::runStep([&] { chooseVariable(m_variables[static_cast<std::size_t>(i)].name, false); });
         });
     for (QComboBox* combo : {m_var2Name, m_var2Label, m_var2Uni})
         connect(combo, &QComboBox::activated, this, [this](int i) {
+            m_trendEntryEdit = false;
             if (i >= 0 && i < static_cast<int>(m_variables.size()))
                 services::runStep([&] { chooseVariable2(m_variables[static_cast<std::size_t>(i)].name); });
         });
@@ -233,14 +241,22 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // The captions run up to the part picker's left edge (1900).
         option->setGeometry(pixels(60, (240 + 360 * i), 1835, 300));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
+            if (on) {
                 optFilter_Click(i);
+                UpdateComparisonEntry();
+            }
         });
         m_filterKinds.push_back(option);
     }
     m_parts_ = picker(m_filterFrame, QStringLiteral("dbcParts"));
-    connect(m_parts_, &QComboBox::activated, this, [this] { services::runStep([this] { dbcParts_Change(); }); });
+    connect(m_parts_, &QComboBox::activated, this, [this] {
+        services::runStep([this] {
+            dbcParts_Change();
+            UpdateComparisonEntry();
+        });
+    });
     m_filterText = named<QLineEdit>(m_filterFrame, QStringLiteral("txtFilter"));
+    connect(m_filterText, &QLineEdit::editingFinished, this, [this] { services::runStep([this] { UpdateComparisonEntry(); }); });
     m_filterText->setEnabled(false);
 
     // Weight: none, the study's two weights, a variable of the user's choice.
@@ -254,8 +270,10 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // fourth, without caption, on the line of the weight pickers.
         option->setGeometry(pixels(120, (i == 3 ? 1140 : 240 + 280 * i), (i == 3 ? 300 : 2280), 270));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
+            if (on) {
                 Option3_Click(i);
+                UpdateComparisonEntry();
+            }
         });
         m_weights.push_back(option);
     }
@@ -268,10 +286,12 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     connect(m_weightLabel, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(m_variables.size()))
             chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);
+        UpdateComparisonEntry();
     });
     connect(m_weightUni, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(m_variables.size()))
             chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, true);
+        UpdateComparisonEntry();
     });
     m_weights[0]->setChecked(true);
     for (QComboBox* combo : {m_weightName, m_weightLabel, m_weightUni})
@@ -291,6 +311,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_trendList->setRootIsDecorated(false);
     m_trendList->setAllColumnsShowFocus(true);
     connect(m_trendList, &QTreeWidget::itemSelectionChanged, this, [this] { updateTrendButtons(); });
+    connect(m_trendList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lst_TrendVars_ItemClick(item); });
     m_trendTitle = named<QLineEdit>(page, QStringLiteral("txtTitle"));
     m_addTrend = named<QPushButton>(page, QStringLiteral("cmd_AddTrend"));
     m_addTrend->setText(QStringLiteral("zu Trend hinzufügen"));
@@ -331,11 +352,15 @@ void frmAuswertung::buildResultPages(QWidget* table, QWidget* chart)
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
-    m_chartTitle = named<QLabel>(chart, QStringLiteral("UniLabel1"));
+    m_chartTab = new ChartTab(chart);
+    m_chartTab->setObjectName(QStringLiteral("ChartPage"));
+    m_chartTitle = m_chartTab->titleLabel();
     m_chartTitle->setProperty("vtyNoLocalise", true);
-    m_explain = named<QLabel>(chart, QStringLiteral("txtExplain"));
+    m_explain = m_chartTab->explanationLabel();
     m_explain->setProperty("vtyNoLocalise", true);
-    m_chart = named<QWidget>(chart, QStringLiteral("picChart"));
+    m_chart = m_chartTab->chartArea();
+    ResultHost& host = *this;
+    m_results = std::make_unique<ResultCommands>(host, *m_chartTab);
 }
 
 void frmAuswertung::buildButtonRow()
@@ -370,9 +395,11 @@ void frmAuswertung::buildButtonRow()
         button->setToolTip(QString::fromUtf8(b.tip));
         button->setIcon(QIcon::fromTheme(QString::fromLatin1(b.theme), style()->standardIcon(b.fallback)));
         button->setAutoRaise(true);
-        // Print, preview, the stores and the instructions come with the
-        // results; the row keeps their places.
-        button->setEnabled(false);
+        // Loading and deleting follow the variable's stored results; the
+        // instructions come with their own commands, the row keeps their places.
+        const QString name = QString::fromLatin1(b.name);
+        button->setEnabled(!name.startsWith(QLatin1String("cmdInstruction")) && !name.endsWith(QLatin1String("Load"))
+                           && !name.endsWith(QLatin1String("Delete")));
         m_buttonRow.push_back(button);
     }
 }
@@ -600,14 +627,12 @@ void frmAuswertung::chooseVariable(const QString& name, bool fromNamePicker)
         if (study && s.number == *study)
             m_fields.dtYear = s.year;
     m_fields.dtVarGroup = groupName(*v);
-    if (m_codebookCreation) {
-        const std::pair<const char*, const QString*> pairs[] = {
-            {"cmdInstruction", &v->instruction}, {"cmdTable", &v->storedTable}, {"cmdGraph", &v->storedGraph}};
-        for (const auto& [prefix, stored] : pairs)
-            for (const char* action : {"Delete", "Load"})
-                if (auto* button = findChild<QToolButton*>(QString::fromLatin1(prefix) + QString::fromLatin1(action)))
-                    button->setEnabled(!stored->isEmpty());
-    }
+    if (m_codebookCreation)
+        for (const char* action : {"cmdInstructionDelete", "cmdInstructionLoad"})
+            if (auto* button = findChild<QToolButton*>(QString::fromLatin1(action)))
+                button->setEnabled(!v->instruction.isEmpty());
+    // The stored table and chart as the codebook holds them now.
+    storedResultsChanged();
 }
 
 void frmAuswertung::chooseVariable2(const QString& name)
@@ -972,12 +997,76 @@ void frmAuswertung::updateTrendButtons()
 
 void frmAuswertung::setComparisonTitle(const QString& title) { m_trendTitle->setText(title); }
 
+// A click on an entry chooses its study, variable, weight and filter in the
+// pickers; a change of weight or filter after it refers to that entry.
+void frmAuswertung::lst_TrendVars_ItemClick(QTreeWidgetItem* entry)
+{
+    m_trendEntryEdit = false;
+    const int index = m_trendList->indexOfTopLevelItem(entry);
+    if (index >= 0 && index < static_cast<int>(m_items.size()) && !entry->text(0).isEmpty()) {
+        const ComparisonItem item = m_items[static_cast<std::size_t>(index)];
+        services::runStep([&] {
+            setStudy(item.study);
+            setVariable(item.variable);
+            const RestoredChoice restored = restoredChoice(item, m_weightHH->text(), m_weightRE->text());
+            m_weights[static_cast<std::size_t>(restored.weight)]->setChecked(true);
+            if (restored.weight == 3)
+                chooseUserWeight(restored.userWeight, true);
+            m_filterKinds[static_cast<std::size_t>(restored.filter)]->setChecked(true);
+            if (restored.filter == 1) {
+                select(m_parts_, m_parts_->findText(restored.partName));
+                dbcParts_Change();
+                m_filterText->setText(restored.filterText);
+            } else if (restored.filter == 2) {
+                m_filterText->setText(restored.filterText);
+            }
+        });
+    }
+    m_trendEntryEdit = true;
+}
+
+// After a change of weight or filter: the clicked entry takes the new weight
+// and filter, after the user agrees. A user weight without its variable is
+// refused before anything changes, so the entry's text and its sub-items
+// always tell the same weight.
+void frmAuswertung::UpdateComparisonEntry()
+{
+    if (!m_comparison->isChecked() || !m_trendEntryEdit)
+        return;
+    QTreeWidgetItem* entry = m_trendList->currentItem();
+    const int index = m_trendList->indexOfTopLevelItem(entry);
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return;
+    ComparisonItem& item = m_items[static_cast<std::size_t>(index)];
+    const WeightFilterChoice choice = weightFilterChoice();
+    switch (entryUpdate(item, choice)) {
+    case EntryUpdate::Nothing:
+        return;
+    case EntryUpdate::NeedsWeightVariable:
+        ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        return;
+    case EntryUpdate::Ask:
+        break;
+    }
+    if (ui::msgBox(text(QStringLiteral("Möchten Sie den ausgewählten Eintrag in der Vergleichsauswertung ändern?")),
+                   ui::vbYesNo, services::programTitle())
+        != ui::vbYes) {
+        m_trendEntryEdit = false;
+        return;
+    }
+    setWeightAndFilter(item, choice);
+    entry->setText(0, entryTextOnAdd(item, choice, text));
+    m_trendList->setFocus();
+}
+
 // ------------------------------------------------------------------ keys and layout
 
 bool frmAuswertung::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
+    if (watched == m_variant || watched == m_instructionValues)
+        return true; // the display variant is chosen with the mouse only
     const int key = static_cast<QKeyEvent*>(event)->key();
     switch (key) {
     case Qt::Key_Left:
@@ -1039,6 +1128,10 @@ void frmAuswertung::placeControls()
         // inside the weight frame keep their own places.
         if (name == QLatin1String("SSTab") || name.startsWith(QLatin1String("Label1_")) || name.startsWith(QLatin1String("Option3_")))
             continue;
+        // The chart page lays out its own title, chart and explanation.
+        if (name == QLatin1String("UniLabel1") || name == QLatin1String("txtExplain") || name == QLatin1String("picChart")
+            || name == QLatin1String("MSChart1"))
+            continue;
         if (auto* w = findChild<QWidget*>(name))
             w->setGeometry(pixels(place));
     }
@@ -1048,11 +1141,22 @@ void frmAuswertung::placeControls()
         caption->setGeometry(pixels(places[QStringLiteral("Label1_%1").arg(index)]));
     }
     m_trendList->setColumnWidth(0, result.trendColumnWidth / kTwipsPerPixel);
+    const int strip = m_tabs->sizeHint().height();
+    m_chartTab->setGeometry(0, strip, area.width(), std::max(area.height() - strip, 1));
+    m_chartTab->layOut(chartMetrics());
 }
 
 void installAnalysisWindows()
 {
     windows::windowOpeners().createAnalysisWindow = []() -> windows::AnalysisWindow* { return new frmAuswertung(); };
+    // The options dialog's choice of statistics: the options' own, no window's.
+    windows::windowOpeners().chooseDescriptives = [](QWidget* owner, qint32 descriptives, const QString& digits)
+        -> std::optional<std::pair<qint32, QString>> {
+        const auto chosen = showStatisticsChoice(owner, QString(), QString(), descriptives, digits);
+        if (!chosen)
+            return std::nullopt;
+        return std::pair<qint32, QString>(chosen->mask(), chosen->digitsSetting());
+    };
 }
 
 } // namespace vty::analysis

@@ -9,8 +9,10 @@
 #include "analysisinstruction.h"
 #include "analysislayout.h"
 #include "analysisrun.h"
+#include "batchrun.h"
 #include "codebookcatalog.h"
 #include "comparisonentry.h"
+#include "resultcommands.h"
 #include "windowkinds.h"
 
 #include <QPointer>
@@ -31,6 +33,7 @@ class QTabBar;
 class QTableWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QPushButton;
 
 namespace vty::dao {
@@ -48,8 +51,12 @@ struct SelectionFields {
     QString dtDesc, dtDescDigits;           // the window's own choice of statistics
 };
 
+class ChartTab;
 
-class frmAuswertung : public QWidget, public windows::AnalysisWindow, public windows::RelocalisedWindow {
+class frmAuswertung : public QWidget,
+                      public windows::AnalysisWindow,
+                      public windows::RelocalisedWindow,
+                      private ResultHost {
     Q_OBJECT
 public:
     explicit frmAuswertung(QWidget* parent = nullptr);
@@ -81,6 +88,7 @@ public:
     QWidget* picChart() override;
     std::optional<QString> focusedTextBoxText() const override;
     void Form_Resize() override;
+    void orderTable(QWidget* owner) override;
 
     // windows::RelocalisedWindow: the caption in the new language; a result
     // on show is computed anew (else on the next visit of its page), so that
@@ -101,8 +109,13 @@ public:
     // Emptied by the options dialog's apply, the choice of statistics and
     // the grid's marks: the next run computes anew.
     void forceRecalculation();
+    void optionsApplied() override;
     QString windowMissing() const { return m_sMissing; }
     const std::vector<ComparisonItem>& comparisonItems() const { return m_items; }
+
+    // The result commands of the table and chart pages.
+    ResultCommands& results() { return *m_results; }
+    ChartTab& chartTab() { return *m_chartTab; }
 
     // Whether an analysis is running in this window now.
     bool isRunning() const { return m_running; }
@@ -141,6 +154,8 @@ private:
     void cmd_DeleteFromTrend_Click();
     void cmd_ClearTrend_Click();
     void updateTrendButtons();
+    void lst_TrendVars_ItemClick(QTreeWidgetItem* entry);
+    void UpdateComparisonEntry();
 
     // Saved comparisons and analysis instructions (frmauswertung_compare.cpp).
     void connectSavedComparisons();
@@ -161,6 +176,14 @@ private:
     // Applies the chosen variable's instruction whole; empty, or why nothing
     // of it was applied.
     QString applyChosenInstruction();
+
+    // The batch runs over the study's variables (frmauswertung_batch.cpp).
+    class BatchDriver;
+    void cmdInstructionRunTableForAll_Click();
+    void cmdInstructionRunGraphForAll_Click();
+    void runBatch(BatchKind kind);
+    void runBatchOverStudy(BatchKind kind);
+    bool batchRun() const override { return m_batchRun; }
     QString groupName(const VariableRecord& v) const;
     const VariableRecord* variableNamed(const QString& name) const;
 
@@ -177,6 +200,23 @@ private:
     void clearGrid();
     void showGrid(const engines::ResultGrid& grid);
     void applyPageVisibility(int page);
+
+    // The result pages (frmauswertung_results.cpp).
+    void connectResultCommands();
+    void showComputedResult();
+    void resultGridPressed(int row, int column);
+    void showResultGrid(const engines::ResultGrid& grid) override;
+    GridSelection resultSelection() const override;
+    void setResultTitle(const QString& title) override;
+    void showVariantChooser(int position, bool visible, bool enabled) override;
+    std::optional<VariableKey> chosenVariable() const override;
+    dao::Database* codebook() const override;
+    void storedResultsChanged() override;
+    void recalculate(const Recalculation& how) override;
+    int shownPage() const override { return m_shownTab; }
+    QString windowNumber() const override { return m_tag; }
+    ChartPageMetrics chartMetrics() const override;
+    QString tableWeight() const override;
 
     // Layout.
     void placeControls();
@@ -197,6 +237,10 @@ private:
     std::vector<ComparisonItem> m_items;
     bool m_codebookCreation = false;
     bool m_running = false;
+    bool m_trendEntryEdit = false;  // the clicked comparison entry takes a change of weight or filter
+    bool m_lastRunComputed = false; // the last run showed a result of the selection
+    bool m_batchRun = false;        // a batch works through the study: the stores ask nothing
+    bool m_batchCancel = false;     // the user stopped the batch: no further variable
     bool m_switching = false;
     bool m_englishContents = false;
     int m_shownTab = 0;
@@ -255,6 +299,8 @@ private:
     QLabel* m_chartTitle = nullptr;   // UniLabel1
     QLabel* m_explain = nullptr;      // txtExplain
     QWidget* m_chart = nullptr;       // picChart
+    ChartTab* m_chartTab = nullptr;   // the chart page's title, chart and explanation
+    std::unique_ptr<ResultCommands> m_results;
     std::vector<QToolButton*> m_buttonRow;
 };
 

@@ -44,11 +44,6 @@ void tell(const QString& message)
     ui::msgBox(message, ui::vbOKOnly, services::programTitle());
 }
 
-std::shared_ptr<dao::Database> codebook()
-{
-    return services::StudyDatabase().CurrentDatabase();
-}
-
 constexpr int kIdRole = Qt::UserRole;
 
 } // namespace
@@ -64,7 +59,9 @@ void frmAuswertung::connectSavedComparisons()
         {"cmdInstructionLoad", &frmAuswertung::cmdInstructionLoad_Click},
         {"cmdInstructionDelete", &frmAuswertung::cmdInstructionDelete_Click},
         {"cmdInstructionSaveForAll", &frmAuswertung::cmdInstructionSaveForAll_Click},
-        {"cmdInstructionDeleteForAll", &frmAuswertung::cmdInstructionDeleteForAll_Click}};
+        {"cmdInstructionDeleteForAll", &frmAuswertung::cmdInstructionDeleteForAll_Click},
+        {"cmdInstructionRunTableForAll", &frmAuswertung::cmdInstructionRunTableForAll_Click},
+        {"cmdInstructionRunGraphForAll", &frmAuswertung::cmdInstructionRunGraphForAll_Click}};
     for (const auto& [name, command] : instructionCommands)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name))) {
             button->setEnabled(name != std::string_view("cmdInstructionLoad")

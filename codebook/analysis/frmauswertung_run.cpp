@@ -3,6 +3,7 @@
 // errors of a run, the grid and the title.
 #include "frmauswertung.h"
 
+#include "charttab.h"
 #include "dboptions.h"
 #include "errhandler.h"
 #include "frmnewcalculation.h"
@@ -107,6 +108,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
 {
     Q_UNUSED(previousTab);
     analysisAbort() = true;
+    m_trendEntryEdit = false;
     const int tab = m_tabs->currentIndex();
     if (m_running) {
         // A run is on: its engine stops at the abort flag; the switch
@@ -117,7 +119,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
         });
         return;
     }
-    m_explain->hide();
+    m_chartTab->hideChart();
     m_shownTab = tab;
     services::runStep([&] {
         if (tab == 0) {
@@ -145,6 +147,8 @@ void frmAuswertung::SSTab_Click(int previousTab)
             return;
         }
         TAB1();
+        if (m_shownTab == 2 && m_tabs->currentIndex() == 2)
+            m_results->buildChart();
     });
 }
 
@@ -197,10 +201,12 @@ RunRequest frmAuswertung::request() const
     r.descriptivesMask = m_fields.dtDesc;
     r.descriptivesDigits = m_fields.dtDescDigits;
     r.groupHeader = m_var2Name->currentText();
-    if (m_result && m_result->frequency)
-        r.frequencyMarks = m_result->frequency->marks();
-    if (m_result && m_result->crosstab)
-        r.crosstabMarks = m_result->crosstab->headers;
+    // The marks as the result grid shows them, the user's included.
+    const ShownResult& shown = m_results->shown();
+    if (m_result && m_result->frequency && !shown.loadedFromDatabase())
+        r.frequencyMarks = shown.frequencyMarks();
+    if (m_result && m_result->crosstab && !shown.loadedFromDatabase())
+        r.crosstabMarks = shown.crosstabMarks();
     if (r.kind != AnalysisKind::Comparison) {
         r.passes.push_back(currentPass());
         return r;
@@ -302,12 +308,13 @@ void frmAuswertung::showResult(const RunOutcome& outcome)
         clearGrid();
     if (outcome.end == RunOutcome::End::Computed && outcome.result) {
         m_result = outcome.result;
-        showGrid(m_result->grid);
-        const AnalysisKind kind = m_result->kind;
-        m_variant->setVisible(kind == AnalysisKind::Crosstab || kind == AnalysisKind::Comparison);
-        m_variant->setEnabled(true);
-        if (m_variant->count() > 0)
-            m_variant->setCurrentIndex(0);
+        showComputedResult();
+        m_lastRunComputed = true;
+    } else if (outcome.end == RunOutcome::End::Unchanged && m_result) {
+        // A run shows the computed table again in place of a stored one.
+        if (m_results->shown().loadedFromDatabase())
+            showComputedResult();
+        m_lastRunComputed = true;
     }
     if (outcome.writeTitle)
         writeTitle();
@@ -343,6 +350,7 @@ void frmAuswertung::writeTitle()
 
 void frmAuswertung::clearGrid()
 {
+    m_results->clear();
     m_shownGrid.clear();
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)
@@ -379,6 +387,12 @@ void frmAuswertung::showGrid(const engines::ResultGrid& grid)
 void frmAuswertung::forceRecalculation()
 {
     m_memory.key.clear();
+}
+
+void frmAuswertung::optionsApplied()
+{
+    forceRecalculation();
+    m_memory.userMissing = false;
 }
 
 void frmAuswertung::refreshTexts()

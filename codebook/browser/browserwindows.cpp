@@ -3,7 +3,6 @@
 #include "browserenvironment.h"
 #include "browsericons.h"
 #include "formnames.h"
-#include "frmdocumentstandin.h"
 #include "frmexplorer.h"
 #include "mainframe.h"
 #include "openwindows.h"
@@ -67,11 +66,6 @@ std::vector<frmExplorer*> browserWindowsOfType(int treeType)
     return result;
 }
 
-std::vector<frmDocument*> openDescriptionWindows()
-{
-    return loaded<frmDocument>(vty::windows::kFrmDocument);
-}
-
 frmExplorer* OpenBrowserWindow(int t)
 {
     auto& env = vty::tree::browserEnvironment();
@@ -93,59 +87,6 @@ frmExplorer* OpenBrowserWindow(int t)
     window->setIsStudy(def->isStudyTree());
     window->refreshTexts();
     window->Update_TreeView();
-    present(window);
-    window->Form_Resize();
-    return window;
-}
-
-frmDocument* ShowDescription(int v, QWidget* activeForm)
-{
-    auto& env = vty::tree::browserEnvironment();
-    if (v == 0) {
-        for (frmDocument* d : openDescriptionWindows()) {
-            if (d->ltreetype() == 0) {
-                d->raise();
-                d->activateWindow();
-                d->setFocus();
-                return d;
-            }
-        }
-        auto* window = new frmDocument();
-        window->setWindowIcon(descriptionWindowIcon(0));
-        window->refreshTexts();
-        window->FillDescriptionForm(QStringLiteral("first"), true);
-        present(window);
-        return window;
-    }
-    const auto def = env.treeType(v);
-    if (v < 1 || v > 9 || !def) {
-        env.reportError(QStringLiteral("[Module1.ShowDescription]"), 9,
-                        env.getText(QStringLiteral("Index außerhalb des gültigen Bereichs (Ansicht %1)")).arg(v));
-        return nullptr;
-    }
-    std::vector<QString> tags;
-    for (frmDocument* d : openDescriptionWindows())
-        if (d->ltreetype() == v && !d->Tag().isEmpty())
-            tags.push_back(d->Tag());
-    auto* window = new frmDocument();
-    window->setTreeType(v);
-    window->bIsStudy = def->isStudyTree();
-    window->setWindowIcon(descriptionWindowIcon(v));
-    window->FillDescriptionForm(QStringLiteral("first"), true);
-    vty::tree::descriptionWindowCount().add(v);
-    const int instance = vty::tree::nextInstanceNumber(tags);
-    window->setTag(QString::number(instance));
-    window->refreshTexts();
-
-    if (auto* browser = qobject_cast<frmExplorer*>(activeForm)) {
-        const QString control = browser->activeControlName();
-        const auto selected = browser->selectedNodeKey();
-        const bool inTreeOrList = control == QLatin1String("tvTreeView") || control == QLatin1String("lvListView");
-        if (inTreeOrList && selected && browser->ltreetype() == v) {
-            const int count = vty::tree::describedEntriesBefore(browser->nodesInFillOrder(), *selected);
-            window->FillDescriptionForm(QString::number(count), false);
-        }
-    }
     present(window);
     window->Form_Resize();
     return window;
@@ -179,7 +120,6 @@ void installBrowserWindows()
     vty::tree::useServicesEnvironment();
     auto& openers = vty::windows::windowOpeners();
     openers.openBrowserWindow = [](int treeType) { OpenBrowserWindow(treeType); };
-    openers.showDescription = [](int index, QWidget* activeChild) { ShowDescription(index, activeChild); };
 }
 
 } // namespace vty::browser

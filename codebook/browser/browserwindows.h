@@ -1,6 +1,7 @@
 #pragma once
-// Opening browser and description windows, finding the open ones, and
-// bringing the browser windows of a tree type up to date after an edit.
+// Opening browser windows, finding the open ones, and bringing the browser
+// windows of a tree type up to date after an edit. (Description windows
+// open through the search module's ShowDescription.)
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -9,7 +10,6 @@
 namespace vty::browser {
 
 class frmExplorer;
-class frmDocument;
 
 // Where new windows go: the main window puts them into its window area.
 // Without a host they open as top-level windows.
@@ -20,17 +20,10 @@ void setWindowHost(WindowHost host);
 std::vector<frmExplorer*> openBrowserWindows();
 // The open browser windows of one tree type, in that order.
 std::vector<frmExplorer*> browserWindowsOfType(int treeType);
-std::vector<frmDocument*> openDescriptionWindows();
 
 // A new browser window for tree type t (1..9) with its tree filled; null,
 // after a report, when the tree type is not defined.
 frmExplorer* OpenBrowserWindow(int treeType);
-
-// The description window for view index v: 0 the database (one window
-// only), 1..9 a tree type, placed on the entry selected in activeForm when
-// that is a browser window of the same tree type with its focus in the tree
-// or the list.
-frmDocument* ShowDescription(int viewIndex, QWidget* activeForm);
 
 // After an edit: refills the trees (keeping each window's selected node)
 // and/or the lists (for the node each list shows, by key) of every open
@@ -43,8 +36,8 @@ struct RefreshRequest {
 };
 void refreshBrowserWindows(const RefreshRequest& request);
 
-// Makes the main window's view and description commands open these windows,
-// reading the application services' database, view table and options.
+// Makes the main window's view commands open these windows, reading the
+// application services' database, view table and options.
 void installBrowserWindows();
 
 } // namespace vty::browser

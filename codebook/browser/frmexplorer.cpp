@@ -7,6 +7,8 @@
 #include "mainframe.h"
 #include "nodekey.h"
 #include "openwindows.h"
+#include "panecommands.h"
+#include "panestatusbar.h"
 #include "runtimeerror.h"
 #include "splittergrip.h"
 #include "treereader.h"
@@ -421,7 +423,10 @@ QList<vty::windows::VariableListItem> frmExplorer::listItems() const
     items.reserve(m_list->topLevelItemCount());
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_list->topLevelItem(i);
-        items.append({item->text(0), item->text(1), item->isSelected()});
+        QStringList texts;
+        for (int column = 0; column <= 5; ++column)
+            texts << (column < m_list->columnCount() ? item->text(column) : QString());
+        items.append({item->text(0), item->text(1), item->isSelected(), texts});
     }
     return items;
 }
@@ -438,6 +443,51 @@ void frmExplorer::ensureCurrentListItemVisible()
 {
     if (QTreeWidgetItem* item = m_list->currentItem())
         m_list->scrollToItem(item);
+}
+
+void frmExplorer::clearListSelection()
+{
+    m_list->clearSelection();
+}
+
+void frmExplorer::selectListItem(int index)
+{
+    QTreeWidgetItem* item = m_list->topLevelItem(index);
+    if (!item)
+        return;
+    m_list->setCurrentItem(item, 0, QItemSelectionModel::Select);
+    item->setSelected(true);
+    m_list->scrollToItem(item);
+}
+
+void frmExplorer::showSelectedListItem()
+{
+    lvListView_ItemClick(m_list->currentItem());
+}
+
+void frmExplorer::focusList()
+{
+    m_list->setFocus();
+}
+
+QStringList frmExplorer::nodeKeys() const
+{
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(m_fillOrder.size()));
+    for (const auto& node : m_fillOrder)
+        keys << node.key;
+    return keys;
+}
+
+void frmExplorer::setBEL(bool english)
+{
+    m_english = english;
+    m_variablePanes->box(1)->statusBar()->setBevel(panel::English, bevelFor(english));
+}
+
+QTextEdit* frmExplorer::questionText(int pane) const
+{
+    return m_variablePanes->box(pane)->question();
 }
 
 void frmExplorer::setPaneLeft(int pane, double leftTwips)

@@ -17,6 +17,7 @@
 class QFrame;
 class QLabel;
 class QTreeWidget;
+class QTextEdit;
 class QTreeWidgetItem;
 
 namespace vty::tree {
@@ -51,6 +52,10 @@ public:
     QList<vty::windows::VariableListItem> listItems() const override;
     std::optional<int> currentListItem() const override;
     void ensureCurrentListItemVisible() override;
+    void clearListSelection() override;
+    void selectListItem(int index) override;
+    void showSelectedListItem() override;
+    void focusList() override;
     int lVarWindow() const override { return m_varWindows; }
     void setLVarWindow(int panes) override { m_varWindows = panes; }
     bool bVarWindowForEnglishLanguage() const override { return m_varWindowForEnglish; }
@@ -73,7 +78,9 @@ public:
 
     // The languages of the window's contents: bEL of pane 1, bELVV of pane
     // 2, bELTree of the tree and the list (true: English contents).
-    bool bEL() const { return m_english; }
+    bool bEL() const override { return m_english; }
+    void setBEL(bool english) override;
+    QTextEdit* questionText(int pane) const override;
     bool bELVV() const { return m_englishPane2; }
     bool bELTree() const { return m_englishTree; }
     // sel_id: the id of the node whose variables the list shows (its key
@@ -95,14 +102,15 @@ public:
     void Update_TreeView();
     // Shows the variables (entries) of the node with the key; unless forced,
     // nothing happens when the list already shows that node.
-    void Update_Listview(const QString& nodeKey, bool force);
-    bool hasNode(const QString& key) const { return m_nodes.contains(key); }
-    QString nodeText(const QString& key) const;  // "" for a node that is not there
+    void Update_Listview(const QString& nodeKey, bool force) override;
+    QStringList nodeKeys() const override;
+    bool hasNode(const QString& key) const override { return m_nodes.contains(key); }
+    QString nodeText(const QString& key) const override; // "" for a node that is not there
     QString parentKey(const QString& key) const; // "" for the root and for no node
     QStringList childKeys(const QString& key) const;
-    bool selectNode(const QString& key); // selects and scrolls to it; false when absent
+    bool selectNode(const QString& key) override; // selects and scrolls to it; false when absent
     // Gives the tree the focus (the tree commands act on the focused tree).
-    void focusTree();
+    void focusTree() override;
     // Adds one node in place, by the fill's key, image and text rules (an
     // entry added after the fill comes last in the fill order); false, and
     // nothing added, when the parent is missing or the key is taken.

@@ -45,6 +45,9 @@ VariablePaneBox::VariablePaneBox(int pane, QWidget* parent) : QFrame(parent)
 
 void VariablePaneBox::setQuestion(const QString& text)
 {
+    // A new text takes none of the old one's colours (a search marks its
+    // terms there): the format for new text is reset to the box's font.
+    m_question->setCurrentCharFormat(QTextCharFormat());
     m_question->setPlainText(text);
 }
 

@@ -204,9 +204,9 @@ void frmMain::createMenus()
     forward(addItem(edit, QStringLiteral("mnuBeschreibungBearbeiten"), QStringLiteral("&Beschreibung bearbeiten"),
                     QKeySequence(Qt::Key_F5)),
             &windows::WindowOpeners::editDescription);
-    forward(addItem(edit, QStringLiteral("mnuEditShowPosition"), QStringLiteral("&Position einstellen"),
-                    QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &windows::WindowOpeners::showPosition);
+    on(addItem(edit, QStringLiteral("mnuEditShowPosition"), QStringLiteral("&Position einstellen"),
+               QKeySequence(Qt::CTRL | Qt::Key_P)),
+       &frmMain::mnuEditShowPosition_Click);
     connect(edit, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuEdit_Click(); }); });
 
     QMenu* options = top(QStringLiteral("mnuOptions"), QStringLiteral("&Optionen"));
@@ -643,6 +643,17 @@ void frmMain::updateWindowList()
             if (sub)
                 m_mdiArea->setActiveSubWindow(sub);
         });
+    }
+}
+
+void frmMain::Arrange(int arrangement)
+{
+    switch (arrangement) {
+    case 0: mnuWindowCascade_Click(); break;
+    case 1: mnuWindowTileVertical_Click(); break;
+    case 2: mnuWindowTileHorizontal_Click(); break;
+    case 3: mnuWindowArrangeIcons_Click(); break;
+    default: break;
     }
 }
 

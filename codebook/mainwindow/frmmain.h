@@ -55,6 +55,7 @@ public:
     void mnuHelpContents_Click() override;
     void mnuFilePrint_Click() override;
     void ChangeFont() override;
+    void Arrange(int arrangement) override;
 
     // The hosted print control (set by the print module when it exists).
     void setPrinterControl(QWidget* control) { m_printerControl = control; }
@@ -81,6 +82,7 @@ public:
     void mnLngE_Click() { switchLanguage(1); }
     void mnuEnglishLanguage_Click();
     void mnuEditCopy_Click();
+    void mnuEditShowPosition_Click();
     void mnuEditCut_Click() {}
     void mnuEditPaste_Click() {}
     void mnuView_Click();

@@ -2,6 +2,7 @@
 
 #include "analysiswindows.h"
 #include "browserwindows.h"
+#include "optionsdialogs.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
@@ -11,6 +12,7 @@
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
+#include "searchwindows.h"
 #include "registryoptions.h"
 #include "classregistry.h"
 #include "registry.h"
@@ -189,9 +191,21 @@ QWidget* createMainWindow()
         browser::installBrowserWindows();
         browser::installTreeEdits();
     }
+    if (!windows::windowOpeners().showSearchWindow)
+        search::installSearchWindows();
     if (!windows::windowOpeners().createAnalysisWindow)
         analysis::installAnalysisWindows();
-    return new frmMain(services);
+    if (!windows::windowOpeners().showOptionsDialog)
+        options::installOptionsDialog();
+    auto* window = new frmMain(services);
+    // The print control sits invisibly on the main window; other windows
+    // find it there as "PrinterCTL1" and drive it by name.
+    QString problem;
+    if (QObject* control = registry::ClassRegistry::instance().create(QStringLiteral("PrinterVTY.PrinterCTL"), window, &problem)) {
+        control->setObjectName(QStringLiteral("PrinterCTL1"));
+        window->setPrinterControl(qobject_cast<QWidget*>(control));
+    }
+    return window;
 }
 
 } // namespace vty::mainwindow

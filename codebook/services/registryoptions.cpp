@@ -1,6 +1,7 @@
 #include "registryoptions.h"
 
 #include "cprofile.h"
+#include "registry.h"
 #include "texttable.h"
 
 namespace vty::services {
@@ -24,6 +25,15 @@ bool writeUserValue(const QString& valueName, const QString& text)
 {
     vty::profile::CProfile profile;
     return profile.SetRegistryEntry(RootKey::CurrentUser, kProgramKey, valueName, text, vty::registry::REG_SZ) == 0;
+}
+
+bool writeUserValues(const QList<QPair<QString, QString>>& values)
+{
+    QList<QPair<QString, vty::registry::Value>> typed;
+    typed.reserve(values.size());
+    for (const auto& [name, text] : values)
+        typed.append({name, vty::registry::Value::string(text.isEmpty() ? QStringLiteral(" ") : text)});
+    return vty::registry::setValues(RootKey::CurrentUser, kProgramKey, typed) == vty::registry::rc::Success;
 }
 
 void connectProfileToUiLanguage()

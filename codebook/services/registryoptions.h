@@ -4,6 +4,9 @@
 #include "options.h"
 #include "programkeys.h"
 
+#include <QList>
+#include <QPair>
+
 namespace vty::services {
 
 // The keys as the profile class takes them (with a closing backslash).
@@ -23,6 +26,11 @@ void ReadOptionsFromRegistry();
 // Writes one value as text under the current user's key (an empty text is
 // stored as a single blank); false when it cannot be written.
 bool writeUserValue(const QString& valueName, const QString& text);
+
+// Writes several values as texts under the current user's key in one step,
+// each as writeUserValue would; false (and nothing written) when the user's
+// hive cannot be written.
+bool writeUserValues(const QList<QPair<QString, QString>>& values);
 
 // The profile class speaks the UI language of the program.
 void connectProfileToUiLanguage();

@@ -194,16 +194,4 @@ TreeNode treeNodeFor(int treeType, const TreeRow& row)
     return makeNode(treeType, row);
 }
 
-int describedEntriesBefore(const std::vector<TreeNode>& nodes, const QString& key)
-{
-    int count = 0;
-    for (const TreeNode& node : nodes) {
-        if (node.key == key)
-            return count;
-        if (node.described)
-            ++count;
-    }
-    return count;
-}
-
 } // namespace vty::tree

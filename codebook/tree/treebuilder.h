@@ -48,8 +48,4 @@ TreeBuildResult buildTree(const std::vector<TreeRow>& rows, int treeType, bool i
 // The node of one row (key, parent key, text and images), as the fill makes it.
 TreeNode treeNodeFor(int treeType, const TreeRow& row);
 
-// Number of described entries that come before the node with the key, in
-// the order of adding (the description window's position of that entry).
-int describedEntriesBefore(const std::vector<TreeNode>& nodes, const QString& key);
-
 } // namespace vty::tree

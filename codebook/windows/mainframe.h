@@ -47,6 +47,9 @@ public:
     virtual void mnuHelpContents_Click() = 0;
     virtual void mnuFilePrint_Click() = 0;
     virtual void ChangeFont() = 0;
+    // Arranges the child windows: 0 cascaded, 1 one above the other, 2 side
+    // by side, 3 the minimised ones in a row.
+    virtual void Arrange(int arrangement) = 0;
 };
 
 // The loaded main window, or nullptr.

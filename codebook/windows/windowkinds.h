@@ -29,6 +29,7 @@ struct VariableListItem {
     QString variable; // the item's text, the variable name
     QString study;    // sub-item 1, the study number
     bool selected = false;
+    QStringList texts; // the item's text and its sub-items 1 to 5 ("" where the list has no column)
 };
 
 // The browser window "frmExplorer": one tree type as a tree and the entries
@@ -54,12 +55,32 @@ public:
     // when the list shows no node's entries).
     virtual std::optional<QString> listNodeKey() const = 0;
 
+    // The tree's nodes by key, in the order they were added (later
+    // additions last), and a node's text ("" for a node that is not there).
+    virtual QStringList nodeKeys() const = 0;
+    virtual bool hasNode(const QString& key) const = 0;
+    virtual QString nodeText(const QString& key) const = 0;
+    // Selects the node, expands its ancestors and scrolls it into view;
+    // false when there is no such node.
+    virtual bool selectNode(const QString& key) = 0;
+    virtual void focusTree() = 0;
+    // The list shows the node's entries (unless forced, nothing happens when
+    // it shows that node already), and pane 1 the selected one.
+    virtual void Update_Listview(const QString& nodeKey, bool force) = 0;
+
     // The variable list: its entries in display order, and the index of the
     // current entry (nullopt when the list has none).
     virtual QList<VariableListItem> listItems() const = 0;
     virtual std::optional<int> currentListItem() const = 0;
     // Scrolls the current entry into view (nothing when there is none).
     virtual void ensureCurrentListItemVisible() = 0;
+    // Clears the list's selection; selects an entry, makes it the current
+    // one and scrolls it into view.
+    virtual void clearListSelection() = 0;
+    virtual void selectListItem(int index) = 0;
+    // Pane 1 shows the list's selected entry (a click on it).
+    virtual void showSelectedListItem() = 0;
+    virtual void focusList() = 0;
 
     // Variable panes shown: 0 none, 1 pane 1, 2 panes 1 and 2.
     virtual int lVarWindow() const = 0;
@@ -83,6 +104,12 @@ public:
     // question texts of both panes and the hidden node fields.
     virtual QString questionFontName() const = 0;
     virtual void setPaneFontName(const QString& family) = 0;
+
+    // Pane 1's contents language (bEL, true: English), set together with
+    // its "english" panel; the question text of pane 1 or 2.
+    virtual bool bEL() const = 0;
+    virtual void setBEL(bool english) = 0;
+    virtual QTextEdit* questionText(int pane) const = 0;
 };
 
 // The description window "frmDocument": the descriptions of the database
@@ -164,6 +191,14 @@ public:
     virtual std::optional<QString> focusedTextBoxText() const = 0;
 
     virtual void Form_Resize() = 0;
+    // The Edit menu's Position command: the rows or columns of the result
+    // table in a new order, through the position dialog owned by `owner`.
+    virtual void orderTable(QWidget* owner) { (void)owner; }
+
+    // The options were applied: the next calculation starts afresh, its
+    // queries prepared anew and the user's missing marks of the last one
+    // no longer counted, since the options change what is computed.
+    virtual void optionsApplied() {}
 };
 
 } // namespace vty::windows

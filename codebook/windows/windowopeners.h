@@ -4,6 +4,8 @@
 // stand-in); an entry that is not set makes its command do nothing.
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -39,6 +41,16 @@ struct WindowOpeners {
     // The modal dialogs, owned by the main window.
     std::function<void(QWidget* owner)> showOptionsDialog;
     std::function<void(QWidget* owner)> showGraphicOptionsDialog;
+    // The chart options for the chart of one analysis window (its number),
+    // shown modally without an owner; the dialog reads the window's chart
+    // and the part selected in it itself.
+    std::function<void(const QString& analysisWindowNumber)> showGraphicOptionsForChart;
+    // The choice of descriptive statistics for the options (the statistics
+    // dialog with no analysis window behind it), shown modally over owner
+    // and preset from the option's bit set and digits: the chosen bit set
+    // and digits on OK, nothing on Cancel.
+    std::function<std::optional<std::pair<qint32, QString>>(QWidget* owner, qint32 descriptives, const QString& digits)>
+        chooseDescriptives;
     // The print dialog, prepared from the active child window.
     std::function<void(QWidget* owner, QWidget* activeChild)> showPrintDialog;
 };

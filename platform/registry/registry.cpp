@@ -124,6 +124,16 @@ Result setValue(RootKey root, const QString& keyPath, const QString& valueName, 
     });
 }
 
+Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values)
+{
+    return changeHive(root, [&](HiveFile& hive) {
+        hive.createKey(keyPath);
+        for (const auto& [name, value] : values)
+            hive.setValue(keyPath, name, value);
+        return rc::Success;
+    });
+}
+
 Result deleteValue(RootKey root, const QString& keyPath, const QString& valueName)
 {
     return changeHive(root, [&](HiveFile& hive) {

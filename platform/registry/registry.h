@@ -8,6 +8,8 @@
 // VANTRY_REGISTRY_MACHINE, else <first of $XDG_CONFIG_DIRS>/Vantry/hklm.reg.
 // A missing file is an empty hive.
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include "regtypes.h"
@@ -30,6 +32,9 @@ Result queryValue(RootKey root, const QString& keyPath, const QString& valueName
 // The key must exist (FileNotFound otherwise).
 Result setValue(RootKey root, const QString& keyPath, const QString& valueName, const Value& value);
 Result deleteValue(RootKey root, const QString& keyPath, const QString& valueName);
+// Creates the key when it is missing and sets every value in one write of
+// the hive file: either all of them are stored or none is.
+Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values);
 
 Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names);
 Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names);

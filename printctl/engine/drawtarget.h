@@ -93,7 +93,8 @@ public:
     virtual void restoreFont() = 0;
 };
 
-// The colour of a 32-bit RGB value with red in the low byte.
+// The colour of a 32-bit RGB value with red in the low byte, and back.
 QColor colorFromLong(qint32 color);
+qint32 longFromColor(const QColor& color);
 
 } // namespace vty::printctl

@@ -16,6 +16,12 @@ QColor colorFromLong(qint32 color)
                   static_cast<int>((value >> 16) & 0xFF));
 }
 
+qint32 longFromColor(const QColor& color)
+{
+    return static_cast<qint32>(static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8)
+                               | (static_cast<quint32>(color.blue()) << 16));
+}
+
 namespace {
 
 Qt::PenStyle penStyle(qint32 drawStyle)

@@ -1,5 +1,7 @@
 #include "printdialog.h"
 
+#include "windoweffects.h"
+
 #include "msgboxex.h"
 #include "printdialogchecks.h"
 #include "printdocument.h"
@@ -338,6 +340,7 @@ void PrintDialog::onPrint()
     m_document.setFromPage(choice.FromPage);
     m_document.setToPage(choice.ToPage);
     m_isPrint = true;
+    fadeOutWindow(*this);
     done(QDialog::Accepted);
 }
 
@@ -346,6 +349,7 @@ void PrintDialog::onCancel()
     m_controls->cmdPrint->setEnabled(false);
     m_controls->cmdCancel->setEnabled(false);
     m_isPrint = false;
+    fadeOutWindow(*this);
     done(QDialog::Rejected);
 }
 

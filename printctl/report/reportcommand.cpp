@@ -116,6 +116,31 @@ qint16 paperCode(const QString& name)
     return 9;
 }
 
+QStringList positionNames(qint32 language)
+{
+    QStringList names;
+    for (const PositionName& position : kPositions)
+        names << (language == 1 ? QString::fromLatin1(position.english) : QString::fromUtf8(position.german));
+    return names;
+}
+
+QStringList paperNames()
+{
+    QStringList names;
+    for (const PaperName& paper : kPapers)
+        names << QLatin1String(paper.name);
+    return names;
+}
+
+QString paperName(int code)
+{
+    for (const PaperName& paper : kPapers) {
+        if (paper.code == code)
+            return QLatin1String(paper.name);
+    }
+    return QStringLiteral("A4");
+}
+
 qint32 leadingWholeNumber(const QString& text, qint32 low, qint32 high, qint32 emptyValue)
 {
     if (text.isEmpty())

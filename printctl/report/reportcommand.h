@@ -9,6 +9,7 @@
 
 #include "reportparameters.h"
 
+#include <QStringList>
 #include <optional>
 
 namespace vty::printctl {
@@ -110,6 +111,13 @@ qint16 positionCode(const QString& name, qint16 defaultCode);
 // Paper names ("Letter" ... "FanfoldLglGerman") to printer paper codes;
 // anything else is 9 (A4).
 qint16 paperCode(const QString& name);
+// The seven position names of a language (1 English, any other German), in
+// code order 1..7.
+QStringList positionNames(qint32 language);
+// The 41 paper names in the order of the dialog's list.
+QStringList paperNames();
+// The paper name of a printer paper code (1..41); any other code gives "A4".
+QString paperName(int code);
 // The leading number of a text (blanks skipped, "." as decimal separator
 // whatever the locale), rounded half to even, clamped to [low, high]; an
 // empty text gives ‹emptyValue›.

@@ -1,6 +1,7 @@
 #include "showcardfile.h"
 
-#include <QDir>
+#include "folderfile.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -18,8 +19,7 @@ bool isAbsoluteName(const QString& name)
 // name's parts; nothing when a step may not be taken.
 std::optional<QStringList> stepsOf(const QString& studyNo, const QString& storedName)
 {
-    if (studyNo.isEmpty() || studyNo.contains(QLatin1Char('/')) || studyNo.contains(QLatin1Char('\\'))
-        || studyNo == QLatin1String(".") || studyNo == QLatin1String(".."))
+    if (!isPlainStep(studyNo))
         return std::nullopt;
     QString name = storedName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -35,21 +35,6 @@ std::optional<QStringList> stepsOf(const QString& studyNo, const QString& stored
     if (steps.size() < 2)
         return std::nullopt;
     return steps;
-}
-
-// The entry of a folder with that name, or else the first (by name) whose
-// name differs from it only in letter case.
-std::optional<QString> entryOf(const QString& folder, const QString& name)
-{
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + QLatin1Char('/') + entry;
-    return std::nullopt;
 }
 
 bool isReadableFormat(const QByteArray& format)
@@ -70,20 +55,7 @@ ShowCardFile findShowCard(const QString& databaseFile, const QString& studyNo, c
     const auto steps = stepsOf(studyNo, storedName);
     if (!steps)
         return file;
-    QString current = folder;
-    for (const QString& step : *steps) {
-        const auto entry = entryOf(current, step);
-        if (!entry)
-            return file;
-        current = *entry;
-    }
-    const QFileInfo info(current);
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString canonical = info.canonicalFilePath();
-    // Links are followed only as far as they stay inside the codebook's folder.
-    if (!info.isFile() || root.isEmpty() || !canonical.startsWith(root + QLatin1Char('/')))
-        return file;
-    file.found = canonical;
+    file.found = findInsideFolder(folder, *steps);
     return file;
 }
 

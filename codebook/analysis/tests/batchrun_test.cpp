@@ -27,6 +27,7 @@ public:
     QString current;
     bool chartShown = true;
     int failuresLeft = 0;     // compute() throws this many times
+    bool computes = true;     // compute() brings a result
     BatchWrite storeAnswer = BatchWrite::Done;
 
     void chooseVariable(const QString& name) override
@@ -44,13 +45,14 @@ public:
         }
         return true;
     }
-    void compute() override
+    bool compute() override
     {
         calls << S("compute");
         if (failuresLeft > 0) {
             --failuresLeft;
             throw std::runtime_error("disk");
         }
+        return computes;
     }
     void chooseInstructionVariant() override { calls << S("variant"); }
     void applyStoredLayout() override { calls << S("layout"); }
@@ -212,6 +214,21 @@ TEST(BatchRun, TheErrorBoxDecidesPerVariable)
         EXPECT_EQ(report.skipped, c.skipped);
         EXPECT_EQ(report.aborted, c.aborted);
         EXPECT_EQ(host.calls.contains(S("choose v2")), !c.aborted);
+    }
+}
+
+TEST(BatchRun, AVariableWhoseRunBringsNoResultIsNotStored)
+{
+    for (const BatchKind kind : {BatchKind::Tables, BatchKind::Charts}) {
+        RecordingHost host = threeVariables();
+        host.computes = false;
+        RecordingProgress progress;
+        const BatchReport report = BatchRunner(host, kind, true, {}).run(kThree, progress, answer(BatchFailureChoice::Abort));
+        EXPECT_EQ(report.refused, QStringList{S("v1")});
+        EXPECT_EQ(report.stored, 0);
+        EXPECT_EQ(host.calls.mid(0, host.calls.indexOf(S("choose v2"))),
+                  (QStringList{S("choose v1"), S("load"), S("compute")}))
+            << "nothing shown, laid out, stored or deleted for it";
     }
 }
 

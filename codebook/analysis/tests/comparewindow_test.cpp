@@ -199,3 +199,59 @@ TEST_F(CompareWindowTest, AnInstructionIsSavedAndAppliedAgain)
     EXPECT_EQ(boxes.boxes().last().text, S("Fehler"));
     EXPECT_TRUE(control<QRadioButton>(S("Option2"))->isChecked()) << "nothing of it was applied";
 }
+
+TEST_F(CompareWindowTest, AClickedEntryIsRestoredAndTakesAChangedWeightWhole)
+{
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(S(study));
+        window->setVariable(S("lz_allg"));
+        window->setWeightChoice(study == std::string_view("S2016") ? 2 : 0);
+        window->cmd_AddTrend_Click();
+    }
+    auto* list = control<QTreeWidget>(S("lst_TrendVars"));
+    const auto click = [&](int row) {
+        list->setCurrentItem(list->topLevelItem(row));
+        emit list->itemClicked(list->topLevelItem(row), 0);
+    };
+
+    // The first entry: its study, variable and no weight come back.
+    click(0);
+    EXPECT_EQ(window->currentStudy(), S("S2014"));
+    EXPECT_EQ(control<QComboBox>(S("dbcVariable_1"))->currentText(), S("lz_allg"));
+    EXPECT_TRUE(control<QRadioButton>(S("Option3"), 0)->isChecked());
+    // The second: the household weight by its name.
+    click(1);
+    EXPECT_EQ(window->currentStudy(), S("S2016"));
+    EXPECT_TRUE(control<QRadioButton>(S("Option3"), 2)->isChecked());
+
+    // A user weight without its variable is refused before anything changes.
+    const ComparisonItem before = window->comparisonItems()[1];
+    const QString textBefore = listed("lst_TrendVars")[1];
+    boxes.clear();
+    control<QRadioButton>(S("Option3"), 3)->click();
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_EQ(boxes.boxes().last().text, S("Gewichtungsvariable auswählen"));
+    EXPECT_EQ(window->comparisonItems()[1], before);
+    EXPECT_EQ(listed("lst_TrendVars")[1], textBefore);
+
+    // No weight, agreed: the sub-items and the text change together.
+    boxes.clear();
+    boxes.queueAnswer(ui::vbYes);
+    control<QRadioButton>(S("Option3"), 0)->click();
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_EQ(boxes.boxes().first().text, S("Möchten Sie den ausgewählten Eintrag in der Vergleichsauswertung ändern?"));
+    EXPECT_TRUE(window->comparisonItems()[1].weight.isEmpty());
+    EXPECT_TRUE(window->comparisonItems()[1].weightKind.isEmpty());
+    EXPECT_FALSE(listed("lst_TrendVars")[1].contains(S("gewichtet"))) << listed("lst_TrendVars")[1].toStdString();
+
+    // Declined: the entry stays, and the next change asks nothing.
+    boxes.clear();
+    boxes.queueAnswer(ui::vbNo);
+    control<QRadioButton>(S("Option3"), 2)->click();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(window->comparisonItems()[1].weight.isEmpty());
+    control<QRadioButton>(S("Option3"), 0)->click();
+    control<QRadioButton>(S("Option3"), 2)->click();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}

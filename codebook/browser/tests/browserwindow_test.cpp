@@ -6,7 +6,6 @@
 #include "../../tree/tests/codebookfixture.h"
 #include "browserenvironment.h"
 #include "browserwindows.h"
-#include "frmdocumentstandin.h"
 #include "frmexplorer.h"
 #include "windowbook.h"
 #include "browsericons.h"
@@ -46,8 +45,6 @@ protected:
     {
         for (frmExplorer* w : openBrowserWindows())
             delete w;
-        for (frmDocument* d : openDescriptionWindows())
-            delete d;
         vty::tree::setBrowserEnvironment(nullptr);
     }
 
@@ -240,29 +237,6 @@ TEST_F(BrowserWindowTest, RefreshUpdatesEverySiblingWindowByKey)
     EXPECT_EQ(listOf(a)->topLevelItemCount(), 0);
     EXPECT_TRUE(a->shownNodeKey().isEmpty());
     EXPECT_FALSE(a->listNodeKey());
-}
-
-TEST_F(BrowserWindowTest, DescriptionWindowsArePlacedOnTheSelectedEntry)
-{
-    frmExplorer* w = OpenBrowserWindow(2);
-    w->show();
-    w->selectNode("B4");
-    treeOf(w)->setFocus();
-    const int before = vty::tree::descriptionWindowCount().count(2);
-    frmDocument* d = ShowDescription(2, w);
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->position(), "1"); // B1 is the one described entry before B4
-    EXPECT_EQ(d->windowTitle(), "Themenbeschreibungen 1");
-    EXPECT_EQ(vty::tree::descriptionWindowCount().count(2), before + 1);
-    EXPECT_EQ(ShowDescription(2, nullptr)->position(), "first");
-    EXPECT_EQ(ShowDescription(1, w)->position(), "first"); // another tree type
-
-    frmDocument* database = ShowDescription(0, nullptr);
-    EXPECT_EQ(database->windowTitle(), "Datenbankbeschreibung");
-    EXPECT_EQ(ShowDescription(0, nullptr), database); // opened once
-    d->close();
-    delete d;
-    EXPECT_EQ(vty::tree::descriptionWindowCount().count(2), before + 1);
 }
 
 TEST_F(BrowserWindowTest, DoubleClickOpensPaneOneAndTheLayoutPlacesIt)

@@ -3,13 +3,14 @@
 // of 10,000 variables.
 #include "browserwindows.h"
 #include "defaultdatabase.h"
-#include "frmdocumentstandin.h"
+#include "descriptionwindows.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
 #include "programservices.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
+#include "searchwindows.h"
 #include "programinfo.h"
 #include "testenv.h"
 #include "texttable.h"
@@ -33,6 +34,7 @@ std::unique_ptr<QWidget> openMainWindow()
     services::UILanguage = 0;
     services::LoadTextTable();
     browser::installBrowserWindows();
+    search::installSearchWindows();
     std::unique_ptr<QWidget> created(mainwindow::createMainWindow());
     created->resize(1200, 800);
     created->show();
@@ -71,7 +73,7 @@ TEST(MainWindowOpensBrowserWindows, OnTheSampleCodebook)
     topics[0]->selectNode(category);
     topics[0]->focusTree();
     main->mnuViewDescriptions_Click(2);
-    ASSERT_EQ(browser::openDescriptionWindows().size(), 1u);
+    ASSERT_EQ(search::openDescriptionWindows().size(), 1u);
     EXPECT_EQ(tree::descriptionWindowCount().count(2), 1);
 
     const QString shot = qEnvironmentVariable("VTY_BROWSER_SCREENSHOT");

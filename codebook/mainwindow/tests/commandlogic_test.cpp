@@ -172,7 +172,7 @@ TEST(AnalysisPreset, ComparisonViewAddsEveryListEntryWithTheWeight)
     browser.items = {{"a1", "A", false}, {"zz", "A", false}, {"b1", "B", true}, {"q", "Q", false}};
     browser.current = 0;
     browser.nodeKey = QStringLiteral("B7");
-    browser.nodeText = "Politik";
+    browser.selectedText = "Politik";
     FakeAnalysis analysis;
     catalogue(analysis);
     AnalysisPresetInputs in;
@@ -220,7 +220,7 @@ TEST(AnalysisPreset, FromTheTree)
     FakeAnalysis comparison;
     catalogue(comparison);
     browser.items = {{"a1", "A", false}, {"b1", "B", false}};
-    browser.nodeText = "Wahlen";
+    browser.selectedText = "Wahlen";
     browser.nodeKey = QStringLiteral("B3");
     presetAnalysisWindow(comparison, &browser, {true, 2, {}});
     EXPECT_EQ(comparison.trend, (QStringList{"A/a1/2", "B/b1/2"}));

@@ -181,7 +181,7 @@ public:
     bool m_study;
     QString control;
     std::optional<QString> nodeKey;
-    QString nodeText;
+    QString selectedText;
     std::optional<QString> listNode;
     QList<windows::VariableListItem> items;
     std::optional<int> current;
@@ -200,7 +200,7 @@ public:
     QString Tag() const override { return QStringLiteral("1"); }
     QString activeControlName() const override { return control; }
     std::optional<QString> selectedNodeKey() const override { return nodeKey; }
-    QString selectedNodeText() const override { return nodeText; }
+    QString selectedNodeText() const override { return selectedText; }
     std::optional<QString> listNodeKey() const override { return listNode; }
     QList<windows::VariableListItem> listItems() const override { return items; }
     std::optional<int> currentListItem() const override { return current; }
@@ -229,6 +229,21 @@ public:
     QString questionFontName() const override { return font; }
     void setPaneFontName(const QString& family) override { font = family; }
     void refreshTexts() override { log << QStringLiteral("refreshTexts"); }
+    // The rest of the interface serves the search; the main window's
+    // commands do not use it.
+    QStringList nodeKeys() const override { return {}; }
+    bool hasNode(const QString&) const override { return false; }
+    QString nodeText(const QString&) const override { return {}; }
+    bool selectNode(const QString&) override { return false; }
+    void focusTree() override {}
+    void Update_Listview(const QString&, bool) override {}
+    void clearListSelection() override {}
+    void selectListItem(int) override {}
+    void showSelectedListItem() override {}
+    void focusList() override {}
+    bool bEL() const override { return false; }
+    void setBEL(bool) override {}
+    QTextEdit* questionText(int) const override { return nullptr; }
 };
 
 // An analysis window over a small study and variable catalogue.

@@ -151,17 +151,6 @@ TEST(TreeBuild, StudyOrphansAndDuplicatesAreReported)
     EXPECT_EQ(result.problems.size(), 3);
 }
 
-TEST(TreeBuild, DescribedEntriesBeforeANodeCountInFillOrder)
-{
-    const std::vector<TreeRow> rows = {row("1", "0", "a", "d"), row("2", "1", "b"), row("3", "1", "c", "d"),
-                                       row("4", "0", "e", "d")};
-    const auto result = buildTree(rows, 2, false, "R");
-    EXPECT_EQ(describedEntriesBefore(result.nodes, "B1"), 0);
-    EXPECT_EQ(describedEntriesBefore(result.nodes, "B2"), 1);
-    EXPECT_EQ(describedEntriesBefore(result.nodes, "B3"), 1);
-    EXPECT_EQ(describedEntriesBefore(result.nodes, "B4"), 2);
-}
-
 TEST(TreeRead, ReadsTheTableInOneQueryInEitherLanguage)
 {
     auto db = fixture::makeCodebook("treeread");

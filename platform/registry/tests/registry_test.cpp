@@ -291,3 +291,20 @@ TEST_F(RegistryStore, WritesLeaveNoTemporaryFilesBehind)
     ASSERT_EQ(enumValueNames(HKEY_CURRENT_USER, kVantryKey, &names), rc::Success);
     EXPECT_EQ(names.size(), 20);
 }
+
+TEST_F(RegistryStore, SetValuesCreatesTheKeyAndStoresAllOrNothing)
+{
+    const QList<QPair<QString, Value>> values{{QStringLiteral("MaxItems"), Value::string(QStringLiteral(" 20"))},
+                                              {QStringLiteral("DataPath"), Value::string(QStringLiteral("/data"))}};
+    ASSERT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, values), rc::Success);
+    Value read;
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("DataPath"), &read), rc::Success);
+    EXPECT_EQ(read, Value::string(QStringLiteral("/data")));
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("MaxItems"), &read), rc::Success);
+    EXPECT_EQ(read, Value::string(QStringLiteral(" 20")));
+
+    // A damaged hive takes none of the values and stays as it was.
+    writeFile(userHive(), "{ not json");
+    EXPECT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, values), rc::BadDatabase);
+    EXPECT_EQ(readFile(userHive()), QByteArray("{ not json"));
+}

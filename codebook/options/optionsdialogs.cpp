@@ -1,0 +1,20 @@
+#include "optionsdialogs.h"
+
+#include "frmoptions.h"
+#include "windowopeners.h"
+
+namespace vty::options {
+
+void showOptionsDialog(QWidget* opener)
+{
+    frmOptions dialog(opener);
+    dialog.setCurrentTab(firstTabFor(opener));
+    dialog.exec();
+}
+
+void installOptionsDialog()
+{
+    windows::windowOpeners().showOptionsDialog = showOptionsDialog;
+}
+
+} // namespace vty::options

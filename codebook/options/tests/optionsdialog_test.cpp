@@ -1,0 +1,433 @@
+// The options dialog on a temporary registry: fill, apply and fill again;
+// option files (export, import, a section of another program, values out of
+// range, a Windows-1252 file); the pickers; the edits that wait for Apply.
+#include "ctrlprops.h"
+#include "errhandler.h"
+#include "frmoptions.h"
+#include "optionscommit.h"
+#include "optionsdialogs.h"
+#include "optionsini.h"
+#include "programinfo.h"
+#include "registry.h"
+#include "registryoptions.h"
+#include "scriptedmessageservice.h"
+#include "syssettings.h"
+#include "testenv.h"
+#include "texttable.h"
+#include "windowopeners.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vty::options;
+using namespace vty::services;
+using namespace Qt::Literals::StringLiterals;
+namespace reg = vty::registry;
+
+namespace {
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scopedBoxes{boxes};
+    QString dir = vty::test::scratchDir(u"optionsdialog"_s);
+    OptionsRecord savedRecord = options();
+    qint16 savedUiLanguage = UILanguage;
+    qint16 savedWelcome = 1;
+    vty::windows::WindowOpeners savedOpeners = vty::windows::windowOpeners();
+
+    void SetUp() override
+    {
+        QFile::remove(reg::hiveFilePath(reg::RootKey::CurrentUser));
+        ErrHandler().setDestination(dir + u"/Error.log"_s);
+        UILanguage = 0;
+        savedWelcome = GetFormStatus();
+        options() = sampleRecord();
+        boxes.clear();
+    }
+    void TearDown() override
+    {
+        QFile::remove(reg::hiveFilePath(reg::RootKey::CurrentUser));
+        SetFormStatus(savedWelcome);
+        options() = savedRecord;
+        UILanguage = savedUiLanguage;
+        vty::windows::windowOpeners() = savedOpeners;
+    }
+
+    static OptionsRecord sampleRecord()
+    {
+        OptionsRecord r;
+        for (const OptionDescriptor& option : optionDescriptors())
+            setOptionValue(r, option, option.registryDefault);
+        r.DatabaseName = u"studie.trvx"_s;
+        r.DatabasePath = u"/daten/codebooks"_s;
+        r.DataPath = u"/daten/umfragen"_s;
+        r.FixedFont = u"Kein Font dieses Namens"_s;
+        r.PropFont = u"Arial"_s;
+        return r;
+    }
+
+    // An option file of the fixtures with the section of this program.
+    QString optionFile(const QString& fixture)
+    {
+        QByteArray bytes = vty::test::readFile(vty::test::fixture(u"options/"_s + fixture));
+        bytes.replace("@SECTION@", programExeName().toUtf8());
+        const QString path = dir + u"/"_s + fixture;
+        vty::test::writeFile(path, bytes);
+        return path;
+    }
+
+    static QString registryText(const QString& name)
+    {
+        reg::Value value;
+        if (reg::queryValue(reg::RootKey::CurrentUser, kProgramKey, name, &value) != reg::rc::Success)
+            return u"<missing>"_s;
+        return value.text;
+    }
+
+    static Chooser answering(const QString& path, ChooseRequest* seen = nullptr)
+    {
+        return [path, seen](QWidget*, const ChooseRequest& request) {
+            if (seen)
+                *seen = request;
+            return path;
+        };
+    }
+
+    template <typename T>
+    static T* control(frmOptions& dialog, const QString& name)
+    {
+        T* found = dialog.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << qPrintable(name);
+        return found;
+    }
+};
+
+// Compares the options that a dialog stores.
+void expectSameStoredOptions(const OptionsRecord& a, const OptionsRecord& b)
+{
+    for (const auto& [name, text] : registryTexts(a)) {
+        const OptionDescriptor* option = findOption(name);
+        EXPECT_EQ(optionValue(a, *option), optionValue(b, *option)) << qPrintable(name);
+    }
+}
+
+} // namespace
+
+TEST_F(OptionsDialog, FillApplyFillRoundTripsThroughTheRegistry)
+{
+    frmOptions first;
+    EXPECT_EQ(first.currentTab(), 0);
+    OptionsFormState edited = first.formState();
+    EXPECT_EQ(edited.txtDatabaseName, u"studie.trvx"_s);
+    EXPECT_EQ(edited.cmbFixedFont, QString()); // a font that is not installed selects none
+    edited.txtMaxItems = u"75"_s;
+    edited.txtDatabasePath = u"/daten/neu/"_s;
+    edited.chkGraphColor = !edited.chkGraphColor;
+    edited.chkHeader[4] = false;
+    edited.cmbPageNumber = u"oben, rechts"_s;
+    edited.cmbFontSize = u"9"_s;
+    edited.optWeight = 1;
+    edited.chkbSys = false;
+    first.showFormState(edited);
+    ASSERT_TRUE(first.cmdApply_Click());
+
+    // The boxes show what was stored; the record and the registry hold it.
+    EXPECT_EQ(control<QLineEdit>(first, u"txtMaxItems"_s)->text(), u"50"_s);
+    EXPECT_EQ(control<QLineEdit>(first, u"txtDatabasePath"_s)->text(), u"/daten/neu"_s);
+    EXPECT_EQ(options().MaxItems, 50);
+    EXPECT_EQ(options().DatabasePath, u"/daten/neu"_s);
+    EXPECT_EQ(options().DatabaseName, u"studie.trvx"_s);
+    EXPECT_EQ(options().PrintPageNumberPosition, u"topright"_s);
+    EXPECT_EQ(options().ComparisonWeight, 1);
+    EXPECT_EQ(options().FontSize, 9);
+    EXPECT_FALSE(options().HeaderValAddVar);
+    EXPECT_EQ(GetFormStatus(), 0);
+    EXPECT_EQ(registryText(u"MaxItems"_s), u" 50"_s);
+    EXPECT_EQ(registryText(u"ZoomFactor"_s), u"100"_s);
+    EXPECT_EQ(registryText(u"FixedFont"_s), u" "_s);
+    EXPECT_EQ(registryText(u"DatabaseName"_s), u"studie.trvx"_s);
+    EXPECT_EQ(registryText(u"PrintPageNumberPosition"_s), u"topright"_s);
+
+    // What the program reads at its next start is what was applied.
+    OptionsRecord reread;
+    RegistryOptionStore store;
+    ReadOptionsFromRegistry(store, reread);
+    OptionsRecord expected = options();
+    expected.FixedFont = u"Courier New"_s; // an empty font reads as the fallback
+    expected.PropFont = u"Arial"_s;
+    expectSameStoredOptions(reread, expected);
+
+    // A new dialog shows the same values again.
+    frmOptions second;
+    OptionsFormState again = second.formState();
+    OptionsFormState shown = first.formState();
+    EXPECT_EQ(again.txtMaxItems, shown.txtMaxItems);
+    EXPECT_EQ(again.txtDatabasePath, shown.txtDatabasePath);
+    EXPECT_EQ(again.cmbPageNumber, shown.cmbPageNumber);
+    EXPECT_EQ(again.cmbFontSize, shown.cmbFontSize);
+    EXPECT_EQ(again.optWeight, 1);
+    EXPECT_EQ(again.chkHeader, shown.chkHeader);
+    EXPECT_FALSE(again.chkbSys);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(OptionsDialog, ApplyThatCannotWriteTheRegistryChangesNothing)
+{
+    const QString hive = reg::hiveFilePath(reg::RootKey::CurrentUser);
+    vty::test::writeFile(hive, "{ damaged");
+    const OptionsRecord before = options();
+    frmOptions dialog;
+    OptionsFormState edited = dialog.formState();
+    edited.txtMaxItems = u"33"_s;
+    edited.chkbSys = false;
+    dialog.showFormState(edited);
+    EXPECT_FALSE(dialog.cmdApply_Click());
+    EXPECT_EQ(options().MaxItems, before.MaxItems);
+    EXPECT_EQ(GetFormStatus(), savedWelcome);
+    EXPECT_EQ(vty::test::readFile(hive), QByteArray("{ damaged"));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"nicht gespeichert"_s));
+    // OK keeps the dialog open, with the edits.
+    dialog.show();
+    dialog.cmdOK_Click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtMaxItems"_s)->text(), u"33"_s);
+}
+
+TEST_F(OptionsDialog, ImportedFileWaitsForApplyAndCancelDropsIt)
+{
+    const QString file = optionFile(u"foreign-section.ini"_s);
+    {
+        frmOptions dialog;
+        dialog.setCurrentTab(2);
+        dialog.setChooser(answering(file));
+        dialog.cmdLoad_Click();
+        // The dialog shows the file's own section, not the other program's.
+        EXPECT_EQ(control<QLineEdit>(dialog, u"txtMaxItems"_s)->text(), u"7"_s);
+        EXPECT_EQ(control<QLineEdit>(dialog, u"txtDataPath"_s)->text(), u"/daten/umfragen"_s);
+        EXPECT_FALSE(control<QCheckBox>(dialog, u"chkGraphColor"_s)->isChecked());
+        EXPECT_EQ(control<QComboBox>(dialog, u"cmbDate"_s)->currentText(), u"oben, rechts"_s);
+        EXPECT_EQ(dialog.currentTab(), 0);
+        // Nothing is in force yet.
+        EXPECT_EQ(options().MaxItems, 20);
+        EXPECT_TRUE(options().GraphColor);
+        EXPECT_EQ(registryText(u"MaxItems"_s), u"<missing>"_s);
+        dialog.cmdCancel_Click();
+    }
+    EXPECT_EQ(options().MaxItems, 20);
+    EXPECT_EQ(options().PrintDatePosition, u"topmiddle"_s);
+
+    frmOptions dialog;
+    dialog.setChooser(answering(file));
+    dialog.cmdLoad_Click();
+    ASSERT_TRUE(dialog.cmdApply_Click());
+    EXPECT_EQ(options().MaxItems, 7);
+    EXPECT_FALSE(options().GraphColor);
+    EXPECT_EQ(options().PrintDatePosition, u"topright"_s);
+    // Keys the file does not have take their import defaults.
+    EXPECT_EQ(options().DatabaseName, QString());
+    EXPECT_EQ(registryText(u"MaxItems"_s), u" 7"_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(OptionsDialog, ImportedValuesOutOfRangeAreCorrectedOnApply)
+{
+    frmOptions dialog;
+    dialog.setChooser(answering(optionFile(u"out-of-range.ini"_s)));
+    dialog.cmdLoad_Click();
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtMaxItems"_s)->text(), u"500"_s);
+    EXPECT_EQ(control<QComboBox>(dialog, u"cmbFontSize"_s)->currentText(), u"200"_s);
+    ASSERT_TRUE(dialog.cmdApply_Click());
+    EXPECT_EQ(options().MaxItems, 50);
+    EXPECT_EQ(options().StartItem, 0);
+    EXPECT_EQ(options().AssignListHeight, 850);
+    EXPECT_EQ(options().ZoomFactor, 25);
+    EXPECT_EQ(options().FontSize, 11);
+    EXPECT_EQ(options().PrintMaxLevels, 12345);
+    // No button stands for the imported weight, so the one selected before stays.
+    EXPECT_EQ(options().ComparisonWeight, 0);
+    EXPECT_EQ(options().PrintPageNumberPosition, u"none"_s); // unknown code shows "keine"
+    EXPECT_EQ(control<QLineEdit>(dialog, u"zoomfactor"_s)->text(), u"25"_s);
+    EXPECT_EQ(registryText(u"ZoomFactor"_s), u"25"_s);
+}
+
+TEST_F(OptionsDialog, WindowsCodePageFileIsImported)
+{
+    frmOptions dialog;
+    dialog.setChooser(answering(optionFile(u"windows-1252.ini"_s)));
+    dialog.cmdLoad_Click();
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtDataPath"_s)->text(), u"/daten/Bürgerumfrage"_s);
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtQuestionnairePath"_s)->text(), u"/daten/Fragebögen"_s);
+}
+
+TEST_F(OptionsDialog, ExportWritesTheOptionsInForceAndReadsBackTheSame)
+{
+    frmOptions dialog;
+    control<QLineEdit>(dialog, u"txtMaxItems"_s)->setText(u"3"_s); // not applied
+    const QString file = dir + u"/export.ini"_s;
+    ChooseRequest seen;
+    dialog.setChooser(answering(file, &seen));
+    dialog.cmdSave_Click();
+    EXPECT_EQ(seen.kind, ChooseRequest::Kind::SaveFile);
+    EXPECT_EQ(seen.startFolder, u"/daten/codebooks"_s);
+    OptionsRecord read;
+    ASSERT_TRUE(OptionsFromIniFile(file, read));
+    EXPECT_EQ(read.MaxItems, 20);
+    for (const IniOption& entry : iniOptions())
+        EXPECT_EQ(optionValue(read, *entry.option), optionValue(options(), *entry.option)) << entry.option->name;
+}
+
+TEST_F(OptionsDialog, DescriptivesChoiceWaitsForApply)
+{
+    vty::windows::windowOpeners().chooseDescriptives = [](QWidget*, qint32 bits, const QString& digits) {
+        EXPECT_EQ(bits, 126);
+        EXPECT_EQ(digits, u"2;2;2;2;2;2;2;2;2;2;2;2;2;"_s);
+        return std::optional<std::pair<qint32, QString>>({6, u"1;1;"_s});
+    };
+    {
+        frmOptions dialog;
+        dialog.cmdDescriptives_Click();
+        dialog.cmdCancel_Click();
+    }
+    EXPECT_EQ(options().Descriptives, 126);
+    frmOptions dialog;
+    dialog.cmdDescriptives_Click();
+    EXPECT_EQ(options().Descriptives, 126);
+    ASSERT_TRUE(dialog.cmdApply_Click());
+    EXPECT_EQ(options().Descriptives, 6);
+    EXPECT_EQ(registryText(u"Descriptives"_s), u" 6"_s);
+    EXPECT_EQ(registryText(u"DescriptivesDigits"_s), u"1;1;"_s);
+}
+
+TEST_F(OptionsDialog, PickersTakeFilesWhateverTheirLetterCase)
+{
+    frmOptions dialog;
+    auto* name = control<QLineEdit>(dialog, u"txtDatabaseName"_s);
+    auto* path = control<QLineEdit>(dialog, u"txtDatabasePath"_s);
+    ChooseRequest seen;
+    dialog.setChooser(answering(u"/andere/STUDIE.MDB"_s, &seen));
+    QTest::mouseDClick(path, Qt::LeftButton);
+    EXPECT_EQ(name->text(), u"STUDIE.MDB"_s);
+    EXPECT_EQ(path->text(), u"/andere"_s);
+    EXPECT_EQ(seen.startFolder, u"/daten/codebooks"_s); // the option in force
+    EXPECT_EQ(seen.preset, u"studie.trvx"_s);
+
+    // The file button sets the folder with the name.
+    dialog.setChooser(answering(u"/woanders/b.trvx"_s));
+    control<QPushButton>(dialog, u"cmdDatabaseName"_s)->click();
+    EXPECT_EQ(name->text(), u"b.trvx"_s);
+    EXPECT_EQ(path->text(), u"/woanders"_s);
+
+    dialog.setChooser(answering(u"/fb/Fragebogen.PDF"_s));
+    QTest::mouseDClick(control<QLineEdit>(dialog, u"txtQuestionnairePath"_s), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtQuestionnairePath"_s)->text(), u"/fb"_s);
+
+    dialog.setChooser(answering(u"/spss/a.POR"_s, &seen));
+    QTest::mouseDClick(control<QLineEdit>(dialog, u"txtSPSSPath"_s), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtSPSSPath"_s)->text(), u"/spss"_s);
+    EXPECT_EQ(seen.startFolder, u"/daten/umfragen"_s); // opens in the data folder
+
+    // A cancelled dialog and a file of another kind change nothing.
+    dialog.setChooser(answering(QString()));
+    QTest::mouseDClick(control<QLineEdit>(dialog, u"txtDataPath"_s), Qt::LeftButton);
+    dialog.setChooser(answering(u"/x/daten.csv"_s));
+    QTest::mouseDClick(control<QLineEdit>(dialog, u"txtDataPath"_s), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtDataPath"_s)->text(), u"/daten/umfragen"_s);
+
+    dialog.setChooser(answering(u"/neu/ordner/"_s));
+    control<QPushButton>(dialog, u"cmdDataPath"_s)->click();
+    EXPECT_EQ(control<QLineEdit>(dialog, u"txtDataPath"_s)->text(), u"/neu/ordner"_s);
+    EXPECT_EQ(options().DataPath, u"/daten/umfragen"_s); // until Apply
+}
+
+TEST_F(OptionsDialog, DependentBoxesFollowTheirLeaders)
+{
+    frmOptions dialog;
+    auto* first = control<QCheckBox>(dialog, u"chkHeader"_s);
+    QCheckBox* header4 = nullptr;
+    QCheckBox* header5 = nullptr;
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>(u"chkHeader"_s)) {
+        if (box->property("ctrlIndex").toInt() == 4)
+            header4 = box;
+        if (box->property("ctrlIndex").toInt() == 5)
+            header5 = box;
+    }
+    ASSERT_TRUE(first && header4 && header5);
+    header4->setChecked(true);
+    header5->setChecked(true);
+    header4->setChecked(false);
+    EXPECT_FALSE(header5->isChecked());
+    EXPECT_FALSE(header5->isEnabled());
+    header4->setChecked(true);
+    EXPECT_TRUE(header5->isEnabled());
+    EXPECT_FALSE(header5->isChecked());
+
+    auto* missing = control<QCheckBox>(dialog, u"chkIncludeMissingXtab"_s);
+    auto* inPercent = control<QCheckBox>(dialog, u"chkIncludeMissingInPercentXtab"_s);
+    missing->setChecked(true);
+    inPercent->setChecked(true);
+    missing->setChecked(false);
+    EXPECT_FALSE(inPercent->isEnabled());
+    EXPECT_TRUE(inPercent->isChecked());
+    ASSERT_TRUE(dialog.cmdApply_Click());
+    EXPECT_TRUE(options().IncludeMissingInPercentXTab);
+}
+
+TEST_F(OptionsDialog, ChooseOnlyListsTakeNoTypingAndCtrlTabGoesRound)
+{
+    frmOptions dialog;
+    dialog.show();
+    dialog.activateWindow();
+    auto* date = control<QComboBox>(dialog, u"cmbDate"_s);
+    const QString before = date->currentText();
+    QTest::keyClicks(date, u"xyz"_s);
+    EXPECT_EQ(date->currentText(), before);
+    EXPECT_EQ(date->count(), 7);
+    EXPECT_EQ(control<QComboBox>(dialog, u"cmbFontSize"_s)->count(), 18);
+
+    dialog.setCurrentTab(2);
+    auto* zoom = control<QLineEdit>(dialog, u"zoomfactor"_s);
+    zoom->setFocus();
+    QTest::keyClick(zoom, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog.currentTab(), 0);
+    QTest::keyClick(dialog.tabs()->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialog.currentTab(), 2);
+}
+
+TEST_F(OptionsDialog, OpenersChooseTheFirstTab)
+{
+    QWidget analysis;
+    analysis.setObjectName(u"frmAuswertung"_s);
+    frmOptions dialog(&analysis);
+    dialog.setCurrentTab(firstTabFor(&analysis));
+    EXPECT_EQ(dialog.currentTab(), 1);
+    installOptionsDialog();
+    EXPECT_TRUE(static_cast<bool>(vty::windows::windowOpeners().showOptionsDialog));
+}
+
+TEST_F(OptionsDialog, EveryControlHasItsTextsInBothLanguages)
+{
+    frmOptions german;
+    EXPECT_EQ(missingControlTexts(&german, resourceFolder() + u"/Vy.mdb"_s), QStringList());
+    EXPECT_EQ(german.tabs()->tabText(1), u"Auswertung"_s);
+    EXPECT_EQ(control<QComboBox>(german, u"cmbPageNumber"_s)->currentText(), u"unten, mitte"_s);
+
+    UILanguage = 1;
+    frmOptions english;
+    EXPECT_EQ(english.windowTitle(), u"Options"_s);
+    EXPECT_EQ(english.tabs()->tabText(2), u"Printing"_s);
+    auto* pageNumber = control<QComboBox>(english, u"cmbPageNumber"_s);
+    EXPECT_EQ(pageNumber->currentText(), u"bottom, middle"_s);
+    EXPECT_EQ(pageNumber->itemText(0), u"top, left"_s);
+    EXPECT_EQ(control<QCheckBox>(english, u"chkGraphColor"_s)->text(), u"In colour"_s);
+    // An English caption applies to the same code.
+    ASSERT_TRUE(english.cmdApply_Click());
+    EXPECT_EQ(options().PrintPageNumberPosition, u"botmiddle"_s);
+}

@@ -1,0 +1,48 @@
+#include "dialogchoices.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+namespace vty::printctl {
+
+namespace {
+
+class QtChoiceDialogs final : public ChoiceDialogs {
+public:
+    std::optional<QString> openFile(QWidget* owner, const FileChoice& choice) override
+    {
+        QString selected = choice.selectedFilter;
+        const QString path = QFileDialog::getOpenFileName(owner, QString(), choice.folder, choice.filter, &selected);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+
+    std::optional<QColor> color(QWidget* owner, const QColor& initial) override
+    {
+        // Custom colours are not kept from one opening to the next.
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, Qt::black);
+        const QColor chosen = QColorDialog::getColor(initial, owner);
+        if (!chosen.isValid())
+            return std::nullopt;
+        return chosen;
+    }
+};
+
+ChoiceDialogs*& inForce()
+{
+    static QtChoiceDialogs qtDialogs;
+    static ChoiceDialogs* dialogs = &qtDialogs;
+    return dialogs;
+}
+
+} // namespace
+
+ChoiceDialogs& choiceDialogs() { return *inForce(); }
+
+ScopedChoiceDialogs::ScopedChoiceDialogs(ChoiceDialogs& dialogs) : m_previous(inForce()) { inForce() = &dialogs; }
+
+ScopedChoiceDialogs::~ScopedChoiceDialogs() { inForce() = m_previous; }
+
+} // namespace vty::printctl
