@@ -2,6 +2,7 @@
 // instructions of three variables (one usable, one empty, one unusable) run
 // for the whole study; what the codebook holds afterwards is read back.
 #include "frmauswertung.h"
+#include "windowsample.h"
 
 #include "charttab.h"
 #include "mddatabase.h"
@@ -101,6 +102,7 @@ protected:
             ->value(0)
             .toInt();
     }
+    void save(const QString& name) { windowtests::saveScreenshot(*window, name); }
     void run(const char* button)
     {
         boxes.queueAnswer(ui::vbOK);
@@ -131,6 +133,7 @@ TEST_F(BatchWindowTest, TheTableBatchStoresDeletesAndLeavesTheUnusableAlone)
 
     ASSERT_GE(boxes.boxes().size(), 2);
     const QString summary = boxes.boxes().last().text;
+    save(S("tablebatch-de.png"));
     EXPECT_TRUE(summary.contains(unusable + S(": "))) << summary.toStdString();
     EXPECT_FALSE(summary.contains(withInstruction)) << summary.toStdString();
 
@@ -149,6 +152,7 @@ TEST_F(BatchWindowTest, TheChartBatchStoresAPictureOnlyWhereAnInstructionRan)
                      .arg(S(kStudy)));
     run("cmdInstructionRunGraphForAll");
 
+    save(S("chartbatch-de.png"));
     const QByteArray picture = stored("dt_Graph", withInstruction).toByteArray();
     ASSERT_GE(picture.size(), 2);
     EXPECT_EQ(static_cast<unsigned char>(picture[0]), 0xFF) << "a JPEG picture";

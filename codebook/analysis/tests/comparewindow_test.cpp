@@ -3,6 +3,7 @@
 // commands; an instruction saved for a variable and applied again.
 // VTY_ANALYSIS_SCREENSHOT names a folder for pictures of the window.
 #include "frmauswertung.h"
+#include "windowsample.h"
 
 #include "mddatabase.h"
 #include "options.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,15 +91,7 @@ protected:
             if (tree->topLevelItem(i)->text(0) == text)
                 tree->setCurrentItem(tree->topLevelItem(i));
     }
-    void save(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("VTY_ANALYSIS_SCREENSHOT");
-        if (folder.isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name)));
-    }
+    void save(const QString& name) { windowtests::saveScreenshot(*window, name); }
     dao::Database& db() const { return *services::StudyDatabase().CurrentDatabase(); }
 
     ui::ScriptedMessageService boxes;
@@ -254,4 +246,31 @@ TEST_F(CompareWindowTest, AClickedEntryIsRestoredAndTakesAChangedWeightWhole)
     control<QRadioButton>(S("Option3"), 0)->click();
     control<QRadioButton>(S("Option3"), 2)->click();
     EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+TEST_F(CompareWindowTest, TheComparisonAndInstructionControlsInEnglish)
+{
+    save(S("instructions-de.png")); // nothing chosen yet: German captions
+    delete window;
+    services::UILanguage = 1;
+    services::LoadTextTable();
+    window = new frmAuswertung();
+    window->resize(900, 620);
+    window->show();
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(S(study));
+        window->setVariable(S("lz_allg"));
+        window->setWeightChoice(study == std::string_view("S2016") ? 2 : 0);
+        window->cmd_AddTrend_Click();
+    }
+    EXPECT_TRUE(listed("lst_TrendVars")[1].endsWith(S(" (weighted by wgt_hh)"))) << listed("lst_TrendVars")[1].toStdString();
+    EXPECT_EQ(control<QPushButton>(S("cmd_AddTrend"))->text().contains(S("hinzufügen")), false);
+    save(S("compare-en.png"));
+
+    control<QCheckBox>(S("chkCodebookCreation"))->click();
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+    EXPECT_TRUE(control<QToolButton>(S("cmdInstructionRunTableForAll"))->isVisible());
+    EXPECT_EQ(control<QCheckBox>(S("chkPreserveLayout"))->text(), S("Preserve Layout"));
+    save(S("instructions-en.png"));
 }
