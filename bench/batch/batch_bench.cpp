@@ -42,7 +42,7 @@ struct BatchFixture {
         samplegen::SampleOptions options;
         options.outDir = dir.path();
         options.studies = 1;
-        options.variables = kVariables;
+        options.variables = kVariables + kVariables / 6; // some content variables are not asked in every wave
         files = samplegen::generateSample(options);
         services::UILanguage = 0;
         services::LoadTextTable();

@@ -124,12 +124,13 @@ void frmAuswertung::runBatch(BatchKind kind)
         m_batchCancel = true;
         return;
     }
-    const QString question = kind == BatchKind::Tables
-        ? QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Tabelle speichern?")
-        : QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Grafik speichern?");
+    const QString question = text(
+        kind == BatchKind::Tables
+            ? QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Tabelle speichern?")
+            : QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Grafik speichern?"));
     if (m_studyNumber->currentText().isEmpty()) {
         ui::msgBox(text(QStringLiteral("Fehler")), ui::vbOKOnly, services::programTitle());
-    } else if (ui::msgBox(text(question), ui::vbOKCancel, services::programTitle()) == ui::vbOK) {
+    } else if (ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK) {
         if (m_variables.empty())
             ui::msgBox(text(QStringLiteral("Die Studie hat keine Variablen.")), ui::vbOKOnly, services::programTitle());
         else
