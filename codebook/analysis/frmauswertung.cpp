@@ -134,6 +134,7 @@ void frmAuswertung::build()
     buildSelectionPage(m_pages[0]);
     buildResultPages(m_pages[1], m_pages[2]);
     buildButtonRow();
+    connectSavedComparisons();
     connectResultCommands();
 }
 
@@ -172,6 +173,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_preserveLayout->setGeometry(pixels(5470, 560, 1400, 300));
     m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
     connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
+    connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });
     m_options = named<QPushButton>(page, QStringLiteral("cmd_ShowOptions"));
     m_options->setText(QStringLiteral("Optionen"));
     connect(m_options, &QPushButton::clicked, this, [this] { cmd_ShowOptions_Click(); });
@@ -212,14 +214,19 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
             select(m_studyTitle, index);
             StudyClick(m_studies[static_cast<std::size_t>(index)].number);
         });
-    connect(m_varName, &QComboBox::activated, this, [this](int i) { services::runStep([&] { chooseVariable(m_varName->itemText(i), true); }); });
+    connect(m_varName, &QComboBox::activated, this, [this](int i) {
+        m_trendEntryEdit = false;
+        services::runStep([&] { chooseVariable(m_varName->itemText(i), true); });
+    });
     for (QComboBox* combo : {m_varLabel, m_varUni})
         connect(combo, &QComboBox::activated, this, [this](int i) {
+            m_trendEntryEdit = false;
             if (i >= 0 && i < static_cast<int>(m_variables.size()))
                 services::runStep([&] { chooseVariable(m_variables[static_cast<std::size_t>(i)].name, false); });
         });
     for (QComboBox* combo : {m_var2Name, m_var2Label, m_var2Uni})
         connect(combo, &QComboBox::activated, this, [this](int i) {
+            m_trendEntryEdit = false;
             if (i >= 0 && i < static_cast<int>(m_variables.size()))
                 services::runStep([&] { chooseVariable2(m_variables[static_cast<std::size_t>(i)].name); });
         });
@@ -234,14 +241,22 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // The captions run up to the part picker's left edge (1900).
         option->setGeometry(pixels(60, (240 + 360 * i), 1835, 300));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
+            if (on) {
                 optFilter_Click(i);
+                UpdateComparisonEntry();
+            }
         });
         m_filterKinds.push_back(option);
     }
     m_parts_ = picker(m_filterFrame, QStringLiteral("dbcParts"));
-    connect(m_parts_, &QComboBox::activated, this, [this] { services::runStep([this] { dbcParts_Change(); }); });
+    connect(m_parts_, &QComboBox::activated, this, [this] {
+        services::runStep([this] {
+            dbcParts_Change();
+            UpdateComparisonEntry();
+        });
+    });
     m_filterText = named<QLineEdit>(m_filterFrame, QStringLiteral("txtFilter"));
+    connect(m_filterText, &QLineEdit::editingFinished, this, [this] { services::runStep([this] { UpdateComparisonEntry(); }); });
     m_filterText->setEnabled(false);
 
     // Weight: none, the study's two weights, a variable of the user's choice.
@@ -255,8 +270,10 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // fourth, without caption, on the line of the weight pickers.
         option->setGeometry(pixels(120, (i == 3 ? 1140 : 240 + 280 * i), (i == 3 ? 300 : 2280), 270));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
+            if (on) {
                 Option3_Click(i);
+                UpdateComparisonEntry();
+            }
         });
         m_weights.push_back(option);
     }
@@ -269,10 +286,12 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     connect(m_weightLabel, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(m_variables.size()))
             chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);
+        UpdateComparisonEntry();
     });
     connect(m_weightUni, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(m_variables.size()))
             chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, true);
+        UpdateComparisonEntry();
     });
     m_weights[0]->setChecked(true);
     for (QComboBox* combo : {m_weightName, m_weightLabel, m_weightUni})
@@ -292,6 +311,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_trendList->setRootIsDecorated(false);
     m_trendList->setAllColumnsShowFocus(true);
     connect(m_trendList, &QTreeWidget::itemSelectionChanged, this, [this] { updateTrendButtons(); });
+    connect(m_trendList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lst_TrendVars_ItemClick(item); });
     m_trendTitle = named<QLineEdit>(page, QStringLiteral("txtTitle"));
     m_addTrend = named<QPushButton>(page, QStringLiteral("cmd_AddTrend"));
     m_addTrend->setText(QStringLiteral("zu Trend hinzufügen"));
@@ -416,6 +436,7 @@ void frmAuswertung::startUp()
             fill(m_studyNumber, numbers);
         }
         m_tabs->setCurrentIndex(0);
+        ListSavedComparisons();
         for (QWidget* w : std::initializer_list<QWidget*>{m_grid, m_chart, m_chartTitle, m_parts_, m_variant, m_addTrend, m_clearTrend,
                                                            m_deleteFromTrend, m_trendLabel, m_savedLabel, m_deleteSaved, m_loadTrend,
                                                            m_saveTrend, m_savedList, m_explain})
@@ -901,43 +922,56 @@ void frmAuswertung::cmd_ShowOptions_Click()
 void frmAuswertung::cmd_AddTrend_Click()
 {
     const VariableRecord* v = variableNamed(m_varName->currentText());
-    if (!v || m_fields.dtTable.isEmpty())
+    if (!v || m_fields.dtTable.isEmpty() || m_fields.dtField.isEmpty()) {
+        ui::msgBox(text(QStringLiteral("Keine Variable ausgewählt")), ui::vbOKOnly, services::programTitle());
         return;
+    }
+    const WeightFilterChoice choice = weightFilterChoice();
+    if (choice.weight == 3 && choice.userWeightText.isEmpty()) {
+        ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        return;
+    }
     ComparisonItem item;
-    item.study = v->study;
-    item.variable = v->name;
+    item.study = m_studyNumber->currentText();
+    item.variable = m_varName->currentText();
     item.table = m_fields.dtTable;
     item.field = m_fields.dtField;
     item.missing = m_fields.dtMissing;
     item.year = m_fields.dtYear;
     item.group = m_fields.dtVarGroup;
-    item.weight = weightVariable();
-    const int weight = weightChoice();
-    item.weightKind = weight == 1 ? QStringLiteral("RE") : weight == 2 ? QStringLiteral("HH") : QStringLiteral("user");
-    const FilterChoice filter = filterChoice();
-    if (filter.kind != FilterChoice::Kind::None && !filter.text.isEmpty())
-        item.filterText = filter.text;
-    item.filterKind = filter.kind == FilterChoice::Kind::Part ? filter.partName : QStringLiteral("user");
-    item.part = filter.part;
     item.pickerText = m_varUni->currentText();
-    QString entry = item.study + QStringLiteral(", ") + item.pickerText;
-    if (!item.weight.isEmpty())
-        entry += QLatin1Char(' ') + text(QStringLiteral("(gewichtet nach")) + QLatin1Char(' ') + item.weight + QLatin1Char(')');
-    if (!item.filterText.isEmpty())
-        entry += QLatin1Char(' ')
-            + (filter.kind == FilterChoice::Kind::Part ? text(QStringLiteral("(Fälle aus")) + QLatin1Char(' ') + filter.partName
-                                                       : text(QStringLiteral("(ausgewählte Fälle:")) + QLatin1Char(' ') + item.filterText)
-            + QLatin1Char(')');
+    setWeightAndFilter(item, choice);
     m_items.push_back(item);
-    auto* row = new QTreeWidgetItem(m_trendList, {entry});
-    Q_UNUSED(row);
+    new QTreeWidgetItem(m_trendList, {entryTextOnAdd(item, choice, text)});
     updateTrendButtons();
+}
+
+// The weight and filter the pickers show.
+WeightFilterChoice frmAuswertung::weightFilterChoice() const
+{
+    WeightFilterChoice c;
+    c.weight = weightChoice();
+    c.weightRE = m_weightRE->text();
+    c.weightHH = m_weightHH->text();
+    c.userWeightText = m_weightUni->currentText();
+    const qsizetype colon = c.userWeightText.indexOf(QLatin1Char(':'));
+    c.userWeight = colon < 0 ? c.userWeightText : c.userWeightText.left(colon);
+    const FilterChoice filter = filterChoice();
+    c.filter = filter.kind == FilterChoice::Kind::User ? 2 : filter.kind == FilterChoice::Kind::Part ? 1 : 0;
+    c.filterText = filter.text;
+    c.partName = filter.partName;
+    c.part = filter.part;
+    return c;
 }
 
 void frmAuswertung::cmd_DeleteFromTrend_Click()
 {
     const int index = m_trendList->indexOfTopLevelItem(m_trendList->currentItem());
     if (index < 0 || !m_trendList->currentItem()->isSelected())
+        return;
+    if (ui::msgBox(text(QStringLiteral("Möchten Sie die ausgewählte Variable aus dem Vergleich löschen?")), ui::vbYesNo,
+                   services::programTitle())
+        != ui::vbYes)
         return;
     delete m_trendList->takeTopLevelItem(index);
     m_items.erase(m_items.begin() + index);
@@ -946,6 +980,9 @@ void frmAuswertung::cmd_DeleteFromTrend_Click()
 
 void frmAuswertung::cmd_ClearTrend_Click()
 {
+    if (ui::msgBox(text(QStringLiteral("Möchten Sie den Vergleich leeren?")), ui::vbYesNo, services::programTitle()) != ui::vbYes)
+        return;
+    m_trendTitle->clear();
     m_trendList->clear();
     m_items.clear();
     updateTrendButtons();
@@ -954,10 +991,73 @@ void frmAuswertung::cmd_ClearTrend_Click()
 void frmAuswertung::updateTrendButtons()
 {
     m_clearTrend->setEnabled(m_trendList->topLevelItemCount() > 0);
+    m_saveTrend->setEnabled(m_trendList->topLevelItemCount() > 0);
     m_deleteFromTrend->setEnabled(!m_trendList->selectedItems().isEmpty());
 }
 
 void frmAuswertung::setComparisonTitle(const QString& title) { m_trendTitle->setText(title); }
+
+// A click on an entry chooses its study, variable, weight and filter in the
+// pickers; a change of weight or filter after it refers to that entry.
+void frmAuswertung::lst_TrendVars_ItemClick(QTreeWidgetItem* entry)
+{
+    m_trendEntryEdit = false;
+    const int index = m_trendList->indexOfTopLevelItem(entry);
+    if (index >= 0 && index < static_cast<int>(m_items.size()) && !entry->text(0).isEmpty()) {
+        const ComparisonItem item = m_items[static_cast<std::size_t>(index)];
+        services::runStep([&] {
+            setStudy(item.study);
+            setVariable(item.variable);
+            const RestoredChoice restored = restoredChoice(item, m_weightHH->text(), m_weightRE->text());
+            m_weights[static_cast<std::size_t>(restored.weight)]->setChecked(true);
+            if (restored.weight == 3)
+                chooseUserWeight(restored.userWeight, true);
+            m_filterKinds[static_cast<std::size_t>(restored.filter)]->setChecked(true);
+            if (restored.filter == 1) {
+                select(m_parts_, m_parts_->findText(restored.partName));
+                dbcParts_Change();
+                m_filterText->setText(restored.filterText);
+            } else if (restored.filter == 2) {
+                m_filterText->setText(restored.filterText);
+            }
+        });
+    }
+    m_trendEntryEdit = true;
+}
+
+// After a change of weight or filter: the clicked entry takes the new weight
+// and filter, after the user agrees. A user weight without its variable is
+// refused before anything changes, so the entry's text and its sub-items
+// always tell the same weight.
+void frmAuswertung::UpdateComparisonEntry()
+{
+    if (!m_comparison->isChecked() || !m_trendEntryEdit)
+        return;
+    QTreeWidgetItem* entry = m_trendList->currentItem();
+    const int index = m_trendList->indexOfTopLevelItem(entry);
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return;
+    ComparisonItem& item = m_items[static_cast<std::size_t>(index)];
+    const WeightFilterChoice choice = weightFilterChoice();
+    switch (entryUpdate(item, choice)) {
+    case EntryUpdate::Nothing:
+        return;
+    case EntryUpdate::NeedsWeightVariable:
+        ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        return;
+    case EntryUpdate::Ask:
+        break;
+    }
+    if (ui::msgBox(text(QStringLiteral("Möchten Sie den ausgewählten Eintrag in der Vergleichsauswertung ändern?")),
+                   ui::vbYesNo, services::programTitle())
+        != ui::vbYes) {
+        m_trendEntryEdit = false;
+        return;
+    }
+    setWeightAndFilter(item, choice);
+    entry->setText(0, entryTextOnAdd(item, choice, text));
+    m_trendList->setFocus();
+}
 
 // ------------------------------------------------------------------ keys and layout
 

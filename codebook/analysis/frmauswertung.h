@@ -6,9 +6,12 @@
 // (tabswitch.h) are plain arithmetic and rules it only applies.
 #pragma once
 
+#include "analysisinstruction.h"
 #include "analysislayout.h"
 #include "analysisrun.h"
+#include "batchrun.h"
 #include "codebookcatalog.h"
+#include "comparisonentry.h"
 #include "resultcommands.h"
 #include "windowkinds.h"
 
@@ -30,6 +33,7 @@ class QTabBar;
 class QTableWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QPushButton;
 
 namespace vty::dao {
@@ -45,17 +49,6 @@ struct SelectionFields {
     QString dtYear, dtVarGroup;             // of the last variable chosen
     QString dtCriteria;                     // the chosen part's criterion
     QString dtDesc, dtDescDigits;           // the window's own choice of statistics
-};
-
-// One entry of the comparison list, with the sub-items the run reads.
-struct ComparisonItem {
-    QString study, variable, table, field, missing, year, group;
-    QString weight;     // the weight variable ("" without)
-    QString filterText; // "" without a filter
-    QString weightKind; // "user", "HH" or "RE"
-    QString filterKind; // "user" or the dataset part's shown name
-    QString pickerText; // "name: label"
-    std::optional<qint64> part;
 };
 
 class ChartTab;
@@ -161,6 +154,36 @@ private:
     void cmd_DeleteFromTrend_Click();
     void cmd_ClearTrend_Click();
     void updateTrendButtons();
+    void lst_TrendVars_ItemClick(QTreeWidgetItem* entry);
+    void UpdateComparisonEntry();
+
+    // Saved comparisons and analysis instructions (frmauswertung_compare.cpp).
+    void connectSavedComparisons();
+    WeightFilterChoice weightFilterChoice() const;
+    void ListSavedComparisons();
+    void lst_SavedTrends_Click();
+    void cmd_SaveTrend_Click();
+    void cmd_LoadTrend_Click();
+    void cmd_DelSavedTrend_Click();
+    InstructionSelection instructionSelection() const;
+    VariableRecord* chosenRecord();
+    bool storeInstruction(const BuiltInstruction& built);
+    void cmdInstructionSave_Click();
+    void cmdInstructionSaveForAll_Click();
+    void cmdInstructionLoad_Click();
+    void cmdInstructionDelete_Click();
+    void cmdInstructionDeleteForAll_Click();
+    // Applies the chosen variable's instruction whole; empty, or why nothing
+    // of it was applied.
+    QString applyChosenInstruction();
+
+    // The batch runs over the study's variables (frmauswertung_batch.cpp).
+    class BatchDriver;
+    void cmdInstructionRunTableForAll_Click();
+    void cmdInstructionRunGraphForAll_Click();
+    void runBatch(BatchKind kind);
+    void runBatchOverStudy(BatchKind kind);
+    bool batchRun() const override { return m_batchRun; }
     QString groupName(const VariableRecord& v) const;
     const VariableRecord* variableNamed(const QString& name) const;
 
@@ -214,6 +237,10 @@ private:
     std::vector<ComparisonItem> m_items;
     bool m_codebookCreation = false;
     bool m_running = false;
+    bool m_trendEntryEdit = false;  // the clicked comparison entry takes a change of weight or filter
+    bool m_lastRunComputed = false; // the last run showed a result of the selection
+    bool m_batchRun = false;        // a batch works through the study: the stores ask nothing
+    bool m_batchCancel = false;     // the user stopped the batch: no further variable
     bool m_switching = false;
     bool m_englishContents = false;
     int m_shownTab = 0;

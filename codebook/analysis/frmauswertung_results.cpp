@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <functional>
+
 namespace vty::analysis {
 
 namespace {
@@ -56,7 +58,7 @@ void frmAuswertung::connectResultCommands()
     connect(m_chartTab, &ChartTab::chartDoubleClicked, this,
             [this](ChartPart part) { m_results->chartDoubleClicked(part.code); });
 
-    const std::pair<const char*, void (ResultCommands::*)()> handlers[] = {
+    const std::pair<const char*, std::function<void(ResultCommands&)>> handlers[] = {
         {"cmdPrint", &ResultCommands::cmdPrint_Click},
         {"cmdPreview", &ResultCommands::cmdPreview_Click},
         {"cmdCalculate", &ResultCommands::cmdCalculate_Click},
@@ -70,7 +72,7 @@ void frmAuswertung::connectResultCommands()
     };
     for (const auto& [name, handler] : handlers)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
-            connect(button, &QToolButton::clicked, this, [this, handler] { ((*m_results).*handler)(); });
+            connect(button, &QToolButton::clicked, this, [this, handler] { handler(*m_results); });
 }
 
 void frmAuswertung::showComputedResult()

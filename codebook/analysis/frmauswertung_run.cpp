@@ -108,6 +108,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
 {
     Q_UNUSED(previousTab);
     analysisAbort() = true;
+    m_trendEntryEdit = false;
     const int tab = m_tabs->currentIndex();
     if (m_running) {
         // A run is on: its engine stops at the abort flag; the switch
@@ -308,9 +309,12 @@ void frmAuswertung::showResult(const RunOutcome& outcome)
     if (outcome.end == RunOutcome::End::Computed && outcome.result) {
         m_result = outcome.result;
         showComputedResult();
-    } else if (outcome.end == RunOutcome::End::Unchanged && m_result && m_results->shown().loadedFromDatabase()) {
+        m_lastRunComputed = true;
+    } else if (outcome.end == RunOutcome::End::Unchanged && m_result) {
         // A run shows the computed table again in place of a stored one.
-        showComputedResult();
+        if (m_results->shown().loadedFromDatabase())
+            showComputedResult();
+        m_lastRunComputed = true;
     }
     if (outcome.writeTitle)
         writeTitle();

@@ -157,17 +157,19 @@ void ResultCommands::recalculateIfWanted(bool fromCalculateButton)
 
 // ------------------------------------------------------------ stored table
 
-void ResultCommands::onChosenRow(const std::function<void(ResultStore&, const VariableKey&)>& act)
+StoreOutcome ResultCommands::onChosenRow(const std::function<StoreOutcome(ResultStore&, const VariableKey&)>& act)
 {
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
+    StoreOutcome outcome = StoreOutcome::Refused;
     if (!db || !key) {
         tell(services::GetText(QStringLiteral("Fehler")));
     } else {
         ResultStore store(*db);
-        act(store, *key);
+        outcome = act(store, *key);
     }
     m_host.storedResultsChanged();
+    return outcome;
 }
 
 int ResultCommands::shownVariant() const
@@ -189,10 +191,10 @@ rs::TableHeader ResultCommands::tableHeader() const
     return header;
 }
 
-void ResultCommands::cmdTableSave_Click()
+StoreOutcome ResultCommands::cmdTableSave_Click()
 {
-    onChosenRow([this](ResultStore& store, const VariableKey& key) {
-        saveTable(store, key, {tableHeader(), &m_shown.grid()}, m_host.batchRun(), dialogs());
+    return onChosenRow([this](ResultStore& store, const VariableKey& key) {
+        return saveTable(store, key, {tableHeader(), &m_shown.grid()}, m_host.batchRun(), dialogs());
     });
 }
 
@@ -217,17 +219,30 @@ void ResultCommands::cmdTableLoad_Click()
     m_host.storedResultsChanged();
 }
 
-void ResultCommands::cmdTableDelete_Click()
+bool ResultCommands::loadStoredLayout()
 {
-    onChosenRow([this](ResultStore& store, const VariableKey& key) { deleteTable(store, key, m_host.batchRun(), dialogs()); });
+    vty::dao::Database* db = m_host.codebook();
+    const std::optional<VariableKey> key = m_host.chosenVariable();
+    if (!db || !key || m_shown.loadedFromDatabase())
+        return false;
+    const std::optional<StoredTable> stored = ResultStore(*db).table(*key);
+    if (!stored || stored->content.isEmpty() || !m_shown.applyLayout(stored->layout))
+        return false;
+    m_host.showResultGrid(m_shown.grid());
+    return true;
+}
+
+StoreOutcome ResultCommands::cmdTableDelete_Click()
+{
+    return onChosenRow([this](ResultStore& store, const VariableKey& key) { return deleteTable(store, key, m_host.batchRun(), dialogs()); });
 }
 
 // ------------------------------------------------------------ stored chart
 
-void ResultCommands::cmdGraphSave_Click()
+StoreOutcome ResultCommands::cmdGraphSave_Click()
 {
-    onChosenRow([this](ResultStore& store, const VariableKey& key) {
-        saveGraph(store, key, m_chart.graphToStore(), m_host.batchRun(), dialogs());
+    return onChosenRow([this](ResultStore& store, const VariableKey& key) {
+        return saveGraph(store, key, m_chart.graphToStore(), m_host.batchRun(), dialogs());
     });
 }
 
@@ -252,9 +267,9 @@ void ResultCommands::cmdGraphLoad_Click()
     m_host.storedResultsChanged();
 }
 
-void ResultCommands::cmdGraphDelete_Click()
+StoreOutcome ResultCommands::cmdGraphDelete_Click()
 {
-    onChosenRow([this](ResultStore& store, const VariableKey& key) { deleteGraph(store, key, m_host.batchRun(), dialogs()); });
+    return onChosenRow([this](ResultStore& store, const VariableKey& key) { return deleteGraph(store, key, m_host.batchRun(), dialogs()); });
 }
 
 // ------------------------------------------------------------ print

@@ -83,13 +83,19 @@ public:
     void cmdSetMissing_Click();
     void cmdCalculate_Click();
 
-    // The stored table and chart of the chosen variable.
-    void cmdTableSave_Click();
+    // The stored table and chart of the chosen variable. The stores and
+    // deletes say what became of the stored result.
+    StoreOutcome cmdTableSave_Click();
     void cmdTableLoad_Click();
-    void cmdTableDelete_Click();
-    void cmdGraphSave_Click();
+    StoreOutcome cmdTableDelete_Click();
+    StoreOutcome cmdGraphSave_Click();
     void cmdGraphLoad_Click();
-    void cmdGraphDelete_Click();
+    StoreOutcome cmdGraphDelete_Click();
+    // The table load with only its layout: the stored table's widths,
+    // heights and alignments laid over the computed grid, which keeps its
+    // texts and stays a computed result. False (and no message) when the
+    // variable has no stored table or its layout does not fit.
+    bool loadStoredLayout();
 
     // The shown table or chart to the print control.
     void cmdPreview_Click();
@@ -107,7 +113,7 @@ private:
     StoreDialogs dialogs() const;
     // Runs a store command on the chosen variable's row ("Fehler" without
     // a variable or codebook), then the stored-result buttons follow the row.
-    void onChosenRow(const std::function<void(ResultStore&, const VariableKey&)>& act);
+    StoreOutcome onChosenRow(const std::function<StoreOutcome(ResultStore&, const VariableKey&)>& act);
     void tell(const QString& message) const; // OK only
     void showVariantOf(const ShownResult& shown);
     void recalculateIfWanted(bool fromCalculateButton);

@@ -1,5 +1,7 @@
 #include "shownresult.h"
 
+#include "storecommands.h"
+
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
@@ -191,6 +193,13 @@ void ShownResult::render()
     }
     if (!m_columnOrder.empty() && static_cast<int>(m_columnOrder.size()) == m_shown.cols())
         m_shown = withColumns(m_shown, m_columnOrder);
+}
+
+bool ShownResult::applyLayout(const QString& layout)
+{
+    for (ResultGrid& variant : m_variants)
+        applyTableLayout(variant, layout);
+    return applyTableLayout(m_shown, layout);
 }
 
 ShownResult::VariantChange ShownResult::chooseVariant(int position)

@@ -53,6 +53,11 @@ public:
     // 0 absolute values, 1 column, 2 row, 3 total percentages.
     VariantChange chooseVariant(int position);
 
+    // Lays a stored table's layout (widths, heights, alignments) over every
+    // variant of the same size, so it stays when another variant is shown;
+    // the texts stay as computed. False when nothing of the shown grid took it.
+    bool applyLayout(const QString& layout);
+
     // ---- missing marks ----------------------------------------------------
 
     // The value of a grid row or column (an index into the engine's rows,

@@ -7,6 +7,12 @@
 #include "testenv.h"
 #include "texttable.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
 namespace vty::analysis::windowtests {
 
 // Two studies of 400 cases, generated once per test program into `folder`.
@@ -34,6 +40,18 @@ inline bool openWindowSample(const samplegen::SampleFiles& sample)
     o.CumulatedPercent = o.SeparateValidCases = o.CommaInPercent = o.ShowValidSums = true;
     o.HeaderStudy = o.HeaderVar = true;
     return services::OpenQKDatabase(sample.codebook) == 1;
+}
+
+// Saves a picture of the window into the folder VTY_ANALYSIS_SCREENSHOT
+// names; nothing without it.
+inline void saveScreenshot(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VTY_ANALYSIS_SCREENSHOT");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name)));
 }
 
 } // namespace vty::analysis::windowtests

@@ -33,6 +33,8 @@ const LookupScanner::Forwarder kForwarders[] = {
     {u"engines/frequencyengine.cpp"_s, u"german"_s, u"text"_s, u"engines/frequencyengine.cpp"_s},
     {u"analysis/frmauswertung.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung.cpp"_s},
     {u"analysis/frmauswertung_run.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung_run.cpp"_s},
+    {u"analysis/frmauswertung_compare.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung_compare.cpp"_s},
+    {u"analysis/frmauswertung_batch.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung_batch.cpp"_s},
     {u"analysis/resulttitle.cpp"_s, u"german"_s, {}, {}},
     {u"analysis/filtertranslator.cpp"_s, u"german"_s, {}, {}},
     {u"analysis/analysisrun.cpp"_s, u"german"_s, {}, {}},

@@ -1,0 +1,51 @@
+#include "instructionstore.h"
+
+#include "dao.h"
+
+namespace vty::analysis {
+
+InstructionStore::InstructionStore(vty::dao::Database& db) : m_db(db) {}
+
+std::optional<QString> InstructionStore::instruction(const QString& study, const QString& variable) const
+{
+    auto rs = m_db.openRecordset(
+        QStringLiteral("SELECT dt_Instruction FROM tkey_Variable WHERE fi_StudyNo = ? AND id_Varname = ?"),
+        QVariantList{study, variable}, vty::dao::dbOpenForwardOnly);
+    if (rs->eof())
+        return std::nullopt;
+    const QVariant value = rs->value(0);
+    return value.isNull() ? QString() : value.toString();
+}
+
+int InstructionStore::update(const QVariant& value, const QString& study, const std::optional<QString>& variable)
+{
+    if (variable)
+        m_db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_Instruction = ? WHERE fi_StudyNo = ? AND id_Varname = ?"),
+                     QVariantList{value, study, *variable});
+    else
+        m_db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_Instruction = ? WHERE fi_StudyNo = ?"),
+                     QVariantList{value, study});
+    return m_db.recordsAffected();
+}
+
+bool InstructionStore::write(const QString& study, const QString& variable, const QString& text)
+{
+    return update(text, study, variable) > 0;
+}
+
+bool InstructionStore::clear(const QString& study, const QString& variable)
+{
+    return update(QVariant(), study, variable) > 0;
+}
+
+int InstructionStore::writeForStudy(const QString& study, const QString& text)
+{
+    return update(text, study, std::nullopt);
+}
+
+int InstructionStore::clearForStudy(const QString& study)
+{
+    return update(QVariant(), study, std::nullopt);
+}
+
+} // namespace vty::analysis
