@@ -4,6 +4,7 @@
 #include "analysiswindows.h"
 
 #include "analysislayout.h"
+#include "charttab.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
@@ -133,6 +134,7 @@ void frmAuswertung::build()
     buildSelectionPage(m_pages[0]);
     buildResultPages(m_pages[1], m_pages[2]);
     buildButtonRow();
+    connectResultCommands();
 }
 
 void frmAuswertung::buildSelectionPage(QWidget* page)
@@ -330,11 +332,15 @@ void frmAuswertung::buildResultPages(QWidget* table, QWidget* chart)
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
-    m_chartTitle = named<QLabel>(chart, QStringLiteral("UniLabel1"));
+    m_chartTab = new ChartTab(chart);
+    m_chartTab->setObjectName(QStringLiteral("ChartPage"));
+    m_chartTitle = m_chartTab->titleLabel();
     m_chartTitle->setProperty("vtyNoLocalise", true);
-    m_explain = named<QLabel>(chart, QStringLiteral("txtExplain"));
+    m_explain = m_chartTab->explanationLabel();
     m_explain->setProperty("vtyNoLocalise", true);
-    m_chart = named<QWidget>(chart, QStringLiteral("picChart"));
+    m_chart = m_chartTab->chartArea();
+    ResultHost& host = *this;
+    m_results = std::make_unique<ResultCommands>(host, *m_chartTab);
 }
 
 void frmAuswertung::buildButtonRow()
@@ -369,9 +375,11 @@ void frmAuswertung::buildButtonRow()
         button->setToolTip(QString::fromUtf8(b.tip));
         button->setIcon(QIcon::fromTheme(QString::fromLatin1(b.theme), style()->standardIcon(b.fallback)));
         button->setAutoRaise(true);
-        // Print, preview, the stores and the instructions come with the
-        // results; the row keeps their places.
-        button->setEnabled(false);
+        // Loading and deleting follow the variable's stored results; the
+        // instructions come with their own commands, the row keeps their places.
+        const QString name = QString::fromLatin1(b.name);
+        button->setEnabled(!name.startsWith(QLatin1String("cmdInstruction")) && !name.endsWith(QLatin1String("Load"))
+                           && !name.endsWith(QLatin1String("Delete")));
         m_buttonRow.push_back(button);
     }
 }
@@ -598,14 +606,12 @@ void frmAuswertung::chooseVariable(const QString& name, bool fromNamePicker)
         if (study && s.number == *study)
             m_fields.dtYear = s.year;
     m_fields.dtVarGroup = groupName(*v);
-    if (m_codebookCreation) {
-        const std::pair<const char*, const QString*> pairs[] = {
-            {"cmdInstruction", &v->instruction}, {"cmdTable", &v->storedTable}, {"cmdGraph", &v->storedGraph}};
-        for (const auto& [prefix, stored] : pairs)
-            for (const char* action : {"Delete", "Load"})
-                if (auto* button = findChild<QToolButton*>(QString::fromLatin1(prefix) + QString::fromLatin1(action)))
-                    button->setEnabled(!stored->isEmpty());
-    }
+    if (m_codebookCreation)
+        for (const char* action : {"cmdInstructionDelete", "cmdInstructionLoad"})
+            if (auto* button = findChild<QToolButton*>(QString::fromLatin1(action)))
+                button->setEnabled(!v->instruction.isEmpty());
+    // The stored table and chart as the codebook holds them now.
+    storedResultsChanged();
 }
 
 void frmAuswertung::chooseVariable2(const QString& name)
@@ -959,6 +965,8 @@ bool frmAuswertung::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
+    if (watched == m_variant || watched == m_instructionValues)
+        return true; // the display variant is chosen with the mouse only
     const int key = static_cast<QKeyEvent*>(event)->key();
     switch (key) {
     case Qt::Key_Left:
@@ -1020,6 +1028,10 @@ void frmAuswertung::placeControls()
         // inside the weight frame keep their own places.
         if (name == QLatin1String("SSTab") || name.startsWith(QLatin1String("Label1_")) || name.startsWith(QLatin1String("Option3_")))
             continue;
+        // The chart page lays out its own title, chart and explanation.
+        if (name == QLatin1String("UniLabel1") || name == QLatin1String("txtExplain") || name == QLatin1String("picChart")
+            || name == QLatin1String("MSChart1"))
+            continue;
         if (auto* w = findChild<QWidget*>(name))
             w->setGeometry(pixels(place));
     }
@@ -1029,6 +1041,9 @@ void frmAuswertung::placeControls()
         caption->setGeometry(pixels(places[QStringLiteral("Label1_%1").arg(index)]));
     }
     m_trendList->setColumnWidth(0, result.trendColumnWidth / kTwipsPerPixel);
+    const int strip = m_tabs->sizeHint().height();
+    m_chartTab->setGeometry(0, strip, area.width(), std::max(area.height() - strip, 1));
+    m_chartTab->layOut(chartMetrics());
 }
 
 void installAnalysisWindows()

@@ -9,6 +9,7 @@
 #include "analysislayout.h"
 #include "analysisrun.h"
 #include "codebookcatalog.h"
+#include "resultcommands.h"
 #include "windowkinds.h"
 
 #include <QPointer>
@@ -57,7 +58,12 @@ struct ComparisonItem {
     std::optional<qint64> part;
 };
 
-class frmAuswertung : public QWidget, public windows::AnalysisWindow, public windows::RelocalisedWindow {
+class ChartTab;
+
+class frmAuswertung : public QWidget,
+                      public windows::AnalysisWindow,
+                      public windows::RelocalisedWindow,
+                      private ResultHost {
     Q_OBJECT
 public:
     explicit frmAuswertung(QWidget* parent = nullptr);
@@ -89,6 +95,7 @@ public:
     QWidget* picChart() override;
     std::optional<QString> focusedTextBoxText() const override;
     void Form_Resize() override;
+    void orderTable(QWidget* owner) override;
 
     // windows::RelocalisedWindow: the caption in the new language; a result
     // on show is computed anew (else on the next visit of its page), so that
@@ -112,6 +119,10 @@ public:
     void optionsApplied() override;
     QString windowMissing() const { return m_sMissing; }
     const std::vector<ComparisonItem>& comparisonItems() const { return m_items; }
+
+    // The result commands of the table and chart pages.
+    ResultCommands& results() { return *m_results; }
+    ChartTab& chartTab() { return *m_chartTab; }
 
     // Whether an analysis is running in this window now.
     bool isRunning() const { return m_running; }
@@ -166,6 +177,23 @@ private:
     void clearGrid();
     void showGrid(const engines::ResultGrid& grid);
     void applyPageVisibility(int page);
+
+    // The result pages (frmauswertung_results.cpp).
+    void connectResultCommands();
+    void showComputedResult();
+    void resultGridPressed(int row, int column);
+    void showResultGrid(const engines::ResultGrid& grid) override;
+    GridSelection resultSelection() const override;
+    void setResultTitle(const QString& title) override;
+    void showVariantChooser(int position, bool visible, bool enabled) override;
+    std::optional<VariableKey> chosenVariable() const override;
+    dao::Database* codebook() const override;
+    void storedResultsChanged() override;
+    void recalculate(const Recalculation& how) override;
+    int shownPage() const override { return m_shownTab; }
+    QString windowNumber() const override { return m_tag; }
+    ChartPageMetrics chartMetrics() const override;
+    QString tableWeight() const override;
 
     // Layout.
     void placeControls();
@@ -244,6 +272,8 @@ private:
     QLabel* m_chartTitle = nullptr;   // UniLabel1
     QLabel* m_explain = nullptr;      // txtExplain
     QWidget* m_chart = nullptr;       // picChart
+    ChartTab* m_chartTab = nullptr;   // the chart page's title, chart and explanation
+    std::unique_ptr<ResultCommands> m_results;
     std::vector<QToolButton*> m_buttonRow;
 };
 

@@ -3,6 +3,7 @@
 // errors of a run, the grid and the title.
 #include "frmauswertung.h"
 
+#include "charttab.h"
 #include "dboptions.h"
 #include "errhandler.h"
 #include "frmnewcalculation.h"
@@ -117,7 +118,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
         });
         return;
     }
-    m_explain->hide();
+    m_chartTab->hideChart();
     m_shownTab = tab;
     services::runStep([&] {
         if (tab == 0) {
@@ -145,6 +146,8 @@ void frmAuswertung::SSTab_Click(int previousTab)
             return;
         }
         TAB1();
+        if (m_shownTab == 2 && m_tabs->currentIndex() == 2)
+            m_results->buildChart();
     });
 }
 
@@ -197,10 +200,12 @@ RunRequest frmAuswertung::request() const
     r.descriptivesMask = m_fields.dtDesc;
     r.descriptivesDigits = m_fields.dtDescDigits;
     r.groupHeader = m_var2Name->currentText();
-    if (m_result && m_result->frequency)
-        r.frequencyMarks = m_result->frequency->marks();
-    if (m_result && m_result->crosstab)
-        r.crosstabMarks = m_result->crosstab->headers;
+    // The marks as the result grid shows them, the user's included.
+    const ShownResult& shown = m_results->shown();
+    if (m_result && m_result->frequency && !shown.loadedFromDatabase())
+        r.frequencyMarks = shown.frequencyMarks();
+    if (m_result && m_result->crosstab && !shown.loadedFromDatabase())
+        r.crosstabMarks = shown.crosstabMarks();
     if (r.kind != AnalysisKind::Comparison) {
         r.passes.push_back(currentPass());
         return r;
@@ -302,12 +307,10 @@ void frmAuswertung::showResult(const RunOutcome& outcome)
         clearGrid();
     if (outcome.end == RunOutcome::End::Computed && outcome.result) {
         m_result = outcome.result;
-        showGrid(m_result->grid);
-        const AnalysisKind kind = m_result->kind;
-        m_variant->setVisible(kind == AnalysisKind::Crosstab || kind == AnalysisKind::Comparison);
-        m_variant->setEnabled(true);
-        if (m_variant->count() > 0)
-            m_variant->setCurrentIndex(0);
+        showComputedResult();
+    } else if (outcome.end == RunOutcome::End::Unchanged && m_result && m_results->shown().loadedFromDatabase()) {
+        // A run shows the computed table again in place of a stored one.
+        showComputedResult();
     }
     if (outcome.writeTitle)
         writeTitle();
@@ -343,6 +346,7 @@ void frmAuswertung::writeTitle()
 
 void frmAuswertung::clearGrid()
 {
+    m_results->clear();
     m_shownGrid.clear();
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)

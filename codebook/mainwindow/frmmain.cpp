@@ -204,9 +204,9 @@ void frmMain::createMenus()
     forward(addItem(edit, QStringLiteral("mnuBeschreibungBearbeiten"), QStringLiteral("&Beschreibung bearbeiten"),
                     QKeySequence(Qt::Key_F5)),
             &windows::WindowOpeners::editDescription);
-    forward(addItem(edit, QStringLiteral("mnuEditShowPosition"), QStringLiteral("&Position einstellen"),
-                    QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &windows::WindowOpeners::showPosition);
+    on(addItem(edit, QStringLiteral("mnuEditShowPosition"), QStringLiteral("&Position einstellen"),
+               QKeySequence(Qt::CTRL | Qt::Key_P)),
+       &frmMain::mnuEditShowPosition_Click);
     connect(edit, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuEdit_Click(); }); });
 
     QMenu* options = top(QStringLiteral("mnuOptions"), QStringLiteral("&Optionen"));

@@ -82,6 +82,7 @@ public:
     void mnLngE_Click() { switchLanguage(1); }
     void mnuEnglishLanguage_Click();
     void mnuEditCopy_Click();
+    void mnuEditShowPosition_Click();
     void mnuEditCut_Click() {}
     void mnuEditPaste_Click() {}
     void mnuView_Click();

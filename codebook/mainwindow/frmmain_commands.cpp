@@ -419,6 +419,20 @@ void frmMain::mnuEditCopy_Click()
     }
 }
 
+// The Position command: the entries of a tree's node, or the rows or
+// columns of an analysis window's result table.
+void frmMain::mnuEditShowPosition_Click()
+{
+    QWidget* child = activeChild();
+    if (child && child->objectName() == windows::kFrmAuswertung) {
+        if (auto* analysis = formAs<AnalysisWindow>(child))
+            analysis->orderTable(this);
+        return;
+    }
+    if (const auto& order = windowOpeners().showPosition)
+        order(child);
+}
+
 // ---------------------------------------------------------------- analysis
 
 void frmMain::mnuAuswertungsansicht_Click()

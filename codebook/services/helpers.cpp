@@ -16,6 +16,13 @@ namespace vty::services {
 
 QString GetDefaultPrinterName() { return QPrinterInfo::defaultPrinterName().toUpper(); }
 
+int CurrentPrinterPaperSize()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    const int number = printer.isNull() ? 0 : printer.defaultPageSize().windowsId();
+    return number > 0 ? number : 9;
+}
+
 QString PaperSizeName(int paperNumber)
 {
     static const char* const names[] = {

@@ -15,6 +15,9 @@ namespace vty::services {
 // The default printer's name in upper case; the empty text when there is
 // none (no printer has an empty name).
 QString GetDefaultPrinterName();
+// The paper of the current printer as a printer paper number (9 A4 when
+// there is no printer or its paper has no number).
+int CurrentPrinterPaperSize();
 // The name of a paper size number 0..41; "" for any other number.
 QString PaperSizeName(int paperNumber);
 

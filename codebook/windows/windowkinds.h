@@ -200,6 +200,9 @@ public:
     virtual std::optional<QString> focusedTextBoxText() const = 0;
 
     virtual void Form_Resize() = 0;
+    // The Edit menu's Position command: the rows or columns of the result
+    // table in a new order, through the position dialog owned by `owner`.
+    virtual void orderTable(QWidget* owner) { (void)owner; }
 
     // The options were applied: the next calculation starts afresh, its
     // queries prepared anew and the user's missing marks of the last one

@@ -41,6 +41,10 @@ struct WindowOpeners {
     // The modal dialogs, owned by the main window.
     std::function<void(QWidget* owner)> showOptionsDialog;
     std::function<void(QWidget* owner)> showGraphicOptionsDialog;
+    // The chart options for the chart of one analysis window (its number),
+    // shown modally without an owner; the dialog reads the window's chart
+    // and the part selected in it itself.
+    std::function<void(const QString& analysisWindowNumber)> showGraphicOptionsForChart;
     // The choice of descriptive statistics for the options (the statistics
     // dialog with no analysis window behind it), shown modally over owner
     // and preset from the option's bit set and digits: the chosen bit set

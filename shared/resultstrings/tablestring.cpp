@@ -310,6 +310,14 @@ QString displayModeLetter(int variantIndex)
     }
 }
 
+int displayModeIndex(const QString& letter)
+{
+    for (int i = 1; i <= 3; ++i)
+        if (letter == displayModeLetter(i))
+            return i;
+    return 0;
+}
+
 QString countFlag(bool includeCounts, bool countsFirst)
 {
     if (!includeCounts)

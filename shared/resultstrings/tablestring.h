@@ -123,6 +123,8 @@ Written<QString> writeTableLayoutString(const TableGrid& grid);
 // column percentages "S", 2 row percentages "Z", 3 total percentages "G";
 // any other variant "A".
 QString displayModeLetter(int variantIndex);
+// The variant of a display letter: "A" 0, "S" 1, "Z" 2, "G" 3; any other 0.
+int displayModeIndex(const QString& letter);
 // The count flag of a crosstab: "" without case numbers, "N" with them,
 // "NFirst" with them before the percentage.
 QString countFlag(bool includeCounts, bool countsFirst);

@@ -4,6 +4,7 @@
 // its layout and its texts in both languages. VTY_ANALYSIS_SCREENSHOT names
 // a folder for pictures of the window.
 #include "frmauswertung.h"
+#include "windowsample.h"
 
 #include "ctrlprops.h"
 #include "mddatabase.h"
@@ -33,30 +34,17 @@ namespace {
 
 const samplegen::SampleFiles& sample()
 {
-    static const samplegen::SampleFiles files = [] {
-        samplegen::SampleOptions options;
-        options.outDir = test::scratchDir(QStringLiteral("windowsample"));
-        options.studies = 2;
-        options.cases = 400;
-        return samplegen::generateSample(options);
-    }();
-    return files;
+    return analysis::windowtests::windowSample(QStringLiteral("windowsample"));
 }
 
 class AnalysisWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services::UILanguage = 0;
-        services::LoadTextTable();
+        ASSERT_TRUE(analysis::windowtests::openWindowSample(sample()));
         services::OptionsRecord& o = services::options();
-        o = services::OptionsRecord{};
-        o.DataPath = sample().dataFolder;
-        o.CumulatedPercent = o.SeparateValidCases = o.CommaInPercent = o.ShowValidSums = true;
-        o.HeaderStudy = o.HeaderVar = true;
         o.Descriptives = 126;
         o.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
-        ASSERT_EQ(services::OpenQKDatabase(sample().codebook), 1);
         window = new frmAuswertung();
         window->resize(900, 620);
         window->show();

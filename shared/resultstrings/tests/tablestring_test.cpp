@@ -388,6 +388,10 @@ TEST(TableStringWriter, RulesForModeCountFlagAndWeight)
     EXPECT_EQ(displayModeLetter(2), QStringLiteral("Z"));
     EXPECT_EQ(displayModeLetter(3), QStringLiteral("G"));
     EXPECT_EQ(displayModeLetter(-1), QStringLiteral("A"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(displayModeIndex(displayModeLetter(i)), i);
+    EXPECT_EQ(displayModeIndex(QStringLiteral("Q")), 0);
+    EXPECT_EQ(displayModeIndex(QStringLiteral("z")), 0);
     EXPECT_EQ(countFlag(false, false), QString());
     EXPECT_EQ(countFlag(false, true), QString());
     EXPECT_EQ(countFlag(true, false), QStringLiteral("N"));

@@ -1,0 +1,27 @@
+#pragma once
+// The small pictures a black-and-white chart is drawn with, which the chart
+// library does not have: the fill patterns of bars (black on white tiles)
+// and the sixteen marker shapes of lines.
+#include <QImage>
+
+namespace vty::analysis {
+
+// How many patterns there are; pattern n and n + kPatternCount look alike.
+inline constexpr int kPatternCount = 16;
+// The tile of pattern n (1, 2, ...): black lines or dots on white, 8 × 8 pixels.
+QImage patternTile(int pattern);
+
+// Marker styles: 0 dash, 1 plus, 2 x, 3 star, 4 circle, 5 square, 6 diamond,
+// 7 up triangle, 8 down triangle, 9 filled circle, 10 filled square,
+// 11 filled diamond, 12 filled up triangle, 13 filled down triangle, 14 ball,
+// 15 none. The marker of a style, black, `size` pixels square, drawn with
+// lines `lineWidth` pixels wide on a transparent ground; a null image for none.
+QImage markerImage(int style, int size, double lineWidth);
+
+// Twips to pixels (15 twips a pixel).
+inline constexpr double pixelsFromTwips(int twips)
+{
+    return twips / 15.0;
+}
+
+} // namespace vty::analysis

@@ -1,0 +1,360 @@
+#include "resultcommands.h"
+
+#include "charttab.h"
+#include "database.h"
+#include "frmposition.h"
+#include "helpers.h"
+#include "messagebox.h"
+#include "options.h"
+#include "printcontrolstandin.h"
+#include "programinfo.h"
+#include "storedresultmessages.h"
+#include "texttable.h"
+#include "windowopeners.h"
+
+namespace vty::analysis {
+
+namespace rs = vty::resultstrings;
+
+namespace {
+
+bool answeredYes(const QString& question)
+{
+    return ui::msgBox(question, ui::vbYesNo, services::programTitle()) == ui::vbYes;
+}
+
+rs::TableKind tableKindOf(const QString& tag)
+{
+    if (tag == QLatin1String("Crosstab"))
+        return rs::TableKind::Crosstab;
+    if (tag == QLatin1String("Trend"))
+        return rs::TableKind::Comparison;
+    if (tag == QLatin1String("Descriptives"))
+        return rs::TableKind::Descriptives;
+    return rs::TableKind::Frequency;
+}
+
+} // namespace
+
+PrintOptions printOptionsFromSettings()
+{
+    const services::OptionsRecord& o = services::options();
+    PrintOptions p;
+    p.fontSize = o.FontSize;
+    p.pageNumberPosition = o.PrintPageNumberPosition;
+    p.datePosition = o.PrintDatePosition;
+    p.landscape = o.Landscape;
+    p.zoomFactor = o.ZoomFactor;
+    return p;
+}
+
+ChartOptions chartOptionsFromSettings()
+{
+    const services::OptionsRecord& o = services::options();
+    ChartOptions c;
+    c.maxItems = o.MaxItems;
+    c.startItem = o.StartItem;
+    c.graphColor = o.GraphColor;
+    c.trendGraphLine = o.TrendGraphLine;
+    c.takeAbsolutValues = o.TakeAbsolutValues;
+    c.includeMissing = o.IncludeMissing;
+    c.separateValidCases = o.SeparateValidCases;
+    c.includeNinXTab = o.IncludeNinXTab;
+    return c;
+}
+
+ResultCommands::ResultCommands(ResultHost& host, ChartTab& chart) : m_host(host), m_chart(chart) {}
+
+StoreDialogs ResultCommands::dialogs() const
+{
+    StoreDialogs d;
+    d.message = [](const QString& message) { ui::msgBox(message, ui::vbOKOnly, services::programTitle()); };
+    d.confirm = [](const QString& question) {
+        return ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK;
+    };
+    d.getText = services::GetText;
+    return d;
+}
+
+void ResultCommands::tell(const QString& message) const
+{
+    ui::msgBox(message, ui::vbOKOnly, services::programTitle());
+}
+
+// ------------------------------------------------------------ what is shown
+
+void ResultCommands::showComputed(ShownResult shown)
+{
+    m_shown = std::move(shown);
+    m_host.showResultGrid(m_shown.grid());
+    m_host.showVariantChooser(0, m_shown.variantCount() > 1, true);
+}
+
+void ResultCommands::clear()
+{
+    m_shown = ShownResult();
+}
+
+void ResultCommands::variantChosen(int position)
+{
+    switch (m_shown.chooseVariant(position)) {
+    case ShownResult::VariantChange::Shown:
+        m_host.showResultGrid(m_shown.grid());
+        break;
+    case ShownResult::VariantChange::Refused:
+        tell(services::GetText(QStringLiteral("In Vergleichsauswertung nicht erlaubt")));
+        m_host.showVariantChooser(0, true, true);
+        m_host.showResultGrid(m_shown.grid());
+        break;
+    case ShownResult::VariantChange::Unchanged:
+        break;
+    }
+}
+
+// ------------------------------------------------------------ missing marks
+
+void ResultCommands::mfgGrid_DblClick()
+{
+    const vty::engines::ResultGrid& grid = m_shown.grid();
+    if (grid.rows() == 0)
+        return;
+    const services::OptionsRecord& o = services::options();
+    const MarkRuleOptions rules{o.SeparateValidCases, o.IncludeNinXTab, m_shown.variant() != 0};
+    const MarkClick click = markDoubleClick(grid.tag, m_host.resultSelection(), grid.rows(), grid.cols(), rules);
+    switch (click.action) {
+    case MarkClick::Action::ToggleRow:
+        m_shown.toggleRowMark(click.row);
+        m_host.showResultGrid(m_shown.grid());
+        break;
+    case MarkClick::Action::ToggleColumn:
+        m_shown.toggleColumnMark(click.column);
+        m_host.showResultGrid(m_shown.grid());
+        break;
+    case MarkClick::Action::AskRecalculation:
+        recalculateIfWanted(false);
+        break;
+    case MarkClick::Action::Nothing:
+        break;
+    }
+}
+
+void ResultCommands::cmdSetMissing_Click()
+{
+    if (setMissingButtonActs(m_shown.tag(), m_host.resultSelection()))
+        mfgGrid_DblClick();
+}
+
+void ResultCommands::cmdCalculate_Click()
+{
+    recalculateIfWanted(true);
+}
+
+void ResultCommands::recalculateIfWanted(bool fromCalculateButton)
+{
+    if (const auto how = askRecalculation(answeredYes, fromCalculateButton, services::GetText))
+        m_host.recalculate(*how);
+}
+
+// ------------------------------------------------------------ stored table
+
+void ResultCommands::onChosenRow(const std::function<void(ResultStore&, const VariableKey&)>& act)
+{
+    vty::dao::Database* db = m_host.codebook();
+    const std::optional<VariableKey> key = m_host.chosenVariable();
+    if (!db || !key) {
+        tell(services::GetText(QStringLiteral("Fehler")));
+    } else {
+        ResultStore store(*db);
+        act(store, *key);
+    }
+    m_host.storedResultsChanged();
+}
+
+int ResultCommands::shownVariant() const
+{
+    return m_shown.loadedFromDatabase() ? m_storedVariant : m_shown.variant();
+}
+
+rs::TableHeader ResultCommands::tableHeader() const
+{
+    const services::OptionsRecord& o = services::options();
+    rs::TableHeader header;
+    header.title = m_host.resultTitle();
+    header.kind = tableKindOf(m_shown.tag());
+    if (header.kind == rs::TableKind::Crosstab) {
+        header.displayMode = rs::displayModeLetter(shownVariant());
+        header.countFlag = rs::countFlag(o.IncludeNinXTabPercent, o.IncludeNinXTabPercentNFirst);
+    }
+    header.weight = m_host.tableWeight();
+    return header;
+}
+
+void ResultCommands::cmdTableSave_Click()
+{
+    onChosenRow([this](ResultStore& store, const VariableKey& key) {
+        saveTable(store, key, {tableHeader(), &m_shown.grid()}, m_host.batchRun(), dialogs());
+    });
+}
+
+void ResultCommands::cmdTableLoad_Click()
+{
+    vty::dao::Database* db = m_host.codebook();
+    const std::optional<VariableKey> key = m_host.chosenVariable();
+    std::optional<LoadedTable> loaded;
+    if (db && key) {
+        if (const std::optional<StoredTable> stored = ResultStore(*db).table(*key))
+            loaded = loadTable(*stored, m_shown.tag());
+    }
+    if (!loaded) {
+        tell(services::GetText(QStringLiteral("Fehler")));
+        return;
+    }
+    m_host.setResultTitle(loaded->title);
+    m_shown = ShownResult::stored(loaded->grid, m_shown.tag());
+    m_storedVariant = loaded->variant;
+    m_host.showResultGrid(m_shown.grid());
+    m_host.showVariantChooser(loaded->variant, loaded->showVariant, false);
+    m_host.storedResultsChanged();
+}
+
+void ResultCommands::cmdTableDelete_Click()
+{
+    onChosenRow([this](ResultStore& store, const VariableKey& key) { deleteTable(store, key, m_host.batchRun(), dialogs()); });
+}
+
+// ------------------------------------------------------------ stored chart
+
+void ResultCommands::cmdGraphSave_Click()
+{
+    onChosenRow([this](ResultStore& store, const VariableKey& key) {
+        saveGraph(store, key, m_chart.graphToStore(), m_host.batchRun(), dialogs());
+    });
+}
+
+void ResultCommands::cmdGraphLoad_Click()
+{
+    vty::dao::Database* db = m_host.codebook();
+    const std::optional<VariableKey> key = m_host.chosenVariable();
+    std::optional<StoredGraph> stored;
+    if (db && key)
+        stored = ResultStore(*db).graph(*key);
+    bool layoutBroken = false;
+    const std::optional<LoadedGraph> loaded = stored ? loadGraph(*stored, &layoutBroken) : std::nullopt;
+    if (!loaded) {
+        tell(services::GetText(QStringLiteral("Fehler")));
+        // A layout without the title's closing quote leaves the buttons as they are.
+        if (!layoutBroken)
+            m_host.storedResultsChanged();
+        return;
+    }
+    m_chart.showStoredGraph(
+        *loaded, [this] { tell(services::GetText(QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"))); });
+    m_host.storedResultsChanged();
+}
+
+void ResultCommands::cmdGraphDelete_Click()
+{
+    onChosenRow([this](ResultStore& store, const VariableKey& key) { deleteGraph(store, key, m_host.batchRun(), dialogs()); });
+}
+
+// ------------------------------------------------------------ print
+
+void ResultCommands::cmdPreview_Click()
+{
+    handOver(PrintMode::Preview);
+}
+
+void ResultCommands::cmdPrint_Click()
+{
+    handOver(PrintMode::Print);
+}
+
+bool ResultCommands::variableHasRow(const VariableKey& key)
+{
+    vty::dao::Database* db = m_host.codebook();
+    return db && ResultStore(*db).table(key).has_value();
+}
+
+void ResultCommands::handOver(PrintMode mode)
+{
+    const int page = m_host.shownPage();
+    if (page != 1 && page != 2)
+        return;
+    ResultPrintJob job;
+    job.chart = page == 2;
+    if (job.chart) {
+        const auto raw = graphRawForPrint(m_chart.graphToStore());
+        if (!raw.ok()) {
+            tell(storedResultMessage(raw));
+            return;
+        }
+        job.graphRaw = raw.value;
+    } else {
+        // The table is handed over only for a variable with its row, as the
+        // table store does: the control never gets a damaged table string.
+        const std::optional<VariableKey> key = m_host.chosenVariable();
+        if (!key || !variableHasRow(*key)) {
+            tell(services::GetText(QStringLiteral("Fehler")));
+            return;
+        }
+        const auto raw = tableRawForPrint(tableHeader(), m_shown.grid());
+        if (!raw.ok()) {
+            tell(storedResultMessage(raw));
+            return;
+        }
+        job.tableRaw = raw.value;
+    }
+    vty::dao::Database* db = m_host.codebook();
+    job.databaseFile = db ? db->name() : QString();
+    job.paperSize = services::CurrentPrinterPaperSize();
+    job.uiLanguage = services::UILanguage;
+    handOverResult(resultPrintControl(), printOptionsFromSettings(), job, mode);
+}
+
+// ------------------------------------------------------------ chart
+
+void ResultCommands::buildChart()
+{
+    ChartRequest request;
+    request.resultAvailable = !m_shown.isEmpty();
+    request.grid = &m_shown.grid();
+    request.variantIndex = shownVariant();
+    if (!m_shown.loadedFromDatabase())
+        request.entries = m_shown.chartEntries();
+    request.title = m_host.resultTitle();
+    request.options = chartOptionsFromSettings();
+    request.uiLanguage = services::UILanguage;
+    request.getText = services::GetText;
+    request.ask = [](const QString& prompt, const QString& title, const QString& defaultAnswer) {
+        return ui::messageService().askText({prompt, title, defaultAnswer});
+    };
+    m_chart.build(request, m_host.chartMetrics());
+}
+
+void ResultCommands::chartDoubleClicked(int partCode)
+{
+    if (partCode == 0)
+        return;
+    if (const auto& open = windows::windowOpeners().showGraphicOptionsForChart)
+        open(m_host.windowNumber());
+}
+
+// ------------------------------------------------------------ order
+
+void ResultCommands::showPosition(QWidget* owner)
+{
+    if (m_host.shownPage() != 1)
+        return;
+    const std::optional<tree::PositionList> list = tablePositionList(m_shown.grid(), m_host.resultSelection());
+    if (!list)
+        return;
+    tree::frmPosition dialog(owner);
+    dialog.setEntries(*list);
+    dialog.setApply([this](const tree::PositionList& ordered) {
+        if (applyTablePositions(m_shown, ordered))
+            m_host.showResultGrid(m_shown.grid());
+    });
+    dialog.exec();
+}
+
+} // namespace vty::analysis

@@ -1,0 +1,130 @@
+#pragma once
+// What the analysis window's table and chart pages do with a result: the
+// display variant chooser, the missing marks and the recalculation, the
+// stored table and chart of the variable, the hand-over to the print
+// control, the chart of the result and the order of the table's rows and
+// columns. The window owns one and calls it from its controls; what it
+// needs of the window comes through ResultHost.
+#include "chartlayout.h"
+#include "printhandoff.h"
+#include "resultgridrules.h"
+#include "resultstore.h"
+#include "shownresult.h"
+#include "storecommands.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace vty::dao {
+class Database;
+}
+
+namespace vty::analysis {
+
+class ChartTab;
+
+// The analysis window as the result commands see it.
+class ResultHost {
+public:
+    virtual ~ResultHost() = default;
+
+    // The result grid shows this table (texts, sizes, alignments, fixed cells).
+    virtual void showResultGrid(const vty::engines::ResultGrid& grid) = 0;
+    virtual GridSelection resultSelection() const = 0;
+    // The title above the table.
+    virtual QString resultTitle() const = 0;
+    virtual void setResultTitle(const QString& title) = 0;
+    // The display variant chooser: the entry shown, whether it is shown and usable.
+    virtual void showVariantChooser(int position, bool visible, bool enabled) = 0;
+
+    // The variable the window analyses; nothing while none is chosen.
+    virtual std::optional<VariableKey> chosenVariable() const = 0;
+    // The codebook; null while none is open.
+    virtual vty::dao::Database* codebook() const = 0;
+    // The stored-result commands follow the variable's row again.
+    virtual void storedResultsChanged() = 0;
+
+    // Runs the analysis of the table page again with the marks or the
+    // stored missing values, as the answers say.
+    virtual void recalculate(const Recalculation& how) = 0;
+
+    // 1 the table page, 2 the chart page (0 the selection).
+    virtual int shownPage() const = 0;
+    // The window's number among the analysis windows.
+    virtual QString windowNumber() const = 0;
+    // The sizes the chart page is laid out by.
+    virtual ChartPageMetrics chartMetrics() const = 0;
+    // The weight field of the table string (the picker's name, or the study weight).
+    virtual QString tableWeight() const = 0;
+    // True while a batch run works through a study: nothing is asked.
+    virtual bool batchRun() const { return false; }
+};
+
+class ResultCommands {
+public:
+    ResultCommands(ResultHost& host, ChartTab& chart);
+
+    // A computed result: the table page shows its first variant.
+    void showComputed(ShownResult shown);
+    // No result (the run cleared the grid).
+    void clear();
+    const ShownResult& shown() const { return m_shown; }
+
+    // cbValues_Click: the chooser's entry at this position was picked.
+    void variantChosen(int position);
+
+    // The marks: a double-click on the grid, the set-missing button, the
+    // calculate button.
+    void mfgGrid_DblClick();
+    void cmdSetMissing_Click();
+    void cmdCalculate_Click();
+
+    // The stored table and chart of the chosen variable.
+    void cmdTableSave_Click();
+    void cmdTableLoad_Click();
+    void cmdTableDelete_Click();
+    void cmdGraphSave_Click();
+    void cmdGraphLoad_Click();
+    void cmdGraphDelete_Click();
+
+    // The shown table or chart to the print control.
+    void cmdPreview_Click();
+    void cmdPrint_Click();
+
+    // BuildChart: the chart of the shown result, on the chart page.
+    void buildChart();
+    // A double-click on the chart: the chart options for this window's chart.
+    void chartDoubleClicked(int partCode);
+
+    // The position dialog for the table's rows or columns (owned by `owner`).
+    void showPosition(QWidget* owner);
+
+private:
+    StoreDialogs dialogs() const;
+    // Runs a store command on the chosen variable's row ("Fehler" without
+    // a variable or codebook), then the stored-result buttons follow the row.
+    void onChosenRow(const std::function<void(ResultStore&, const VariableKey&)>& act);
+    void tell(const QString& message) const; // OK only
+    void showVariantOf(const ShownResult& shown);
+    void recalculateIfWanted(bool fromCalculateButton);
+    vty::resultstrings::TableHeader tableHeader() const;
+    void handOver(PrintMode mode);
+    bool variableHasRow(const VariableKey& key);
+    // The display variant shown: a loaded table's is the one it was stored with.
+    int shownVariant() const;
+
+    ResultHost& m_host;
+    ChartTab& m_chart;
+    ShownResult m_shown;
+    int m_storedVariant = 0;
+};
+
+// The options of the print hand-over and the chart, from the options record.
+PrintOptions printOptionsFromSettings();
+ChartOptions chartOptionsFromSettings();
+
+} // namespace vty::analysis

@@ -1,0 +1,75 @@
+#include "resultstore.h"
+
+#include "dao.h"
+
+namespace vty::analysis {
+
+namespace {
+
+const QString kWhere = QStringLiteral(" WHERE fi_StudyNo = ? AND id_Varname = ?");
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+bool StoredGraph::empty() const
+{
+    if (picture.isNull())
+        return true;
+    if (picture.typeId() == QMetaType::QByteArray)
+        return picture.toByteArray().isEmpty();
+    return picture.toString().isEmpty();
+}
+
+ResultStore::ResultStore(vty::dao::Database& db) : m_db(db) {}
+
+std::optional<StoredTable> ResultStore::table(const VariableKey& key) const
+{
+    auto rs = m_db.openRecordset(QStringLiteral("SELECT dt_Table, dt_TableLayout FROM tkey_Variable") + kWhere,
+                                 {key.study, key.variable}, vty::dao::dbOpenForwardOnly);
+    if (rs->eof())
+        return std::nullopt;
+    return StoredTable{text(rs->value(0)), text(rs->value(1))};
+}
+
+std::optional<StoredGraph> ResultStore::graph(const VariableKey& key) const
+{
+    auto rs = m_db.openRecordset(QStringLiteral("SELECT dt_Graph, dt_GraphLayout FROM tkey_Variable") + kWhere,
+                                 {key.study, key.variable}, vty::dao::dbOpenForwardOnly);
+    if (rs->eof())
+        return std::nullopt;
+    return StoredGraph{rs->value(0), text(rs->value(1))};
+}
+
+bool ResultStore::update(const QString& assignments, const QVariant& first, const QVariant& second,
+                         const VariableKey& key)
+{
+    m_db.execute(QStringLiteral("UPDATE tkey_Variable SET ") + assignments + kWhere,
+                 {first, second, key.study, key.variable});
+    return m_db.recordsAffected() > 0;
+}
+
+bool ResultStore::writeTable(const VariableKey& key, const QString& content, const QString& layout)
+{
+    return update(QStringLiteral("dt_Table = ?, dt_TableLayout = ?"), content, layout, key);
+}
+
+bool ResultStore::clearTable(const VariableKey& key)
+{
+    return update(QStringLiteral("dt_Table = ?, dt_TableLayout = ?"), QVariant(), QVariant(), key);
+}
+
+bool ResultStore::writeGraph(const VariableKey& key, const QByteArray& picture, const QString& layout)
+{
+    return update(QStringLiteral("dt_Graph = ?, dt_GraphLayout = ?"), picture, layout, key);
+}
+
+bool ResultStore::clearGraph(const VariableKey& key)
+{
+    return update(QStringLiteral("dt_Graph = ?, dt_GraphLayout = ?"), QVariant(), QVariant(), key);
+}
+
+} // namespace vty::analysis

@@ -1,0 +1,306 @@
+// The analysis window's result pages on a generated sample opened as the
+// program's codebook: display variants, marks by double-click and the
+// recalculation, a table and a chart stored, loaded and deleted, the chart
+// of every kind, the order of rows, the hand-over to the print control.
+// VTY_ANALYSIS_SCREENSHOT names a folder for pictures of the pages.
+#include "frmauswertung.h"
+#include "windowsample.h"
+
+#include "charttab.h"
+#include "frmposition.h"
+#include "mddatabase.h"
+#include "options.h"
+#include "printcontrolstandin.h"
+#include "qstringprint.h"
+#include "samplegenerator.h"
+#include "scriptedmessageservice.h"
+#include "testenv.h"
+#include "texttable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vty;
+using namespace vty::analysis;
+using Kind = windows::AnalysisWindow::Kind;
+
+namespace {
+
+const samplegen::SampleFiles& sample()
+{
+    return analysis::windowtests::windowSample(QStringLiteral("resultpages"));
+}
+
+class ResultPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(analysis::windowtests::openWindowSample(sample()));
+        services::OptionsRecord& o = services::options();
+        o.MaxItems = 20;
+        o.StartItem = 1;
+        o.GraphColor = true;
+        o.FontSize = 10;
+        o.ZoomFactor = 100;
+        setResultPrintControl(&control);
+        window = new frmAuswertung();
+        window->resize(1000, 680);
+        window->show();
+        window->setStudy(QStringLiteral("S2016"));
+        window->setVariable(QStringLiteral("LZ_ALLG"));
+    }
+    void TearDown() override
+    {
+        // Nothing stored stays for the next test.
+        if (auto* db = services::StudyDatabase().CurrentDatabase().get())
+            db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Table = NULL, dt_TableLayout = NULL, dt_Graph = NULL,"
+                                       " dt_GraphLayout = NULL WHERE id_Varname = 'lz_allg'"));
+        delete window;
+        setResultPrintControl(nullptr);
+        services::StudyDatabase().CloseDatabase();
+        services::options() = services::OptionsRecord{};
+        services::UILanguage = 0;
+    }
+
+    QTableWidget* grid() const { return window->findChild<QTableWidget*>(QStringLiteral("mfgGrid")); }
+    QComboBox* variants() const { return window->findChild<QComboBox*>(QStringLiteral("cbValues")); }
+    QToolButton* button(const char* name) const { return window->findChild<QToolButton*>(QString::fromLatin1(name)); }
+    QString cell(int row, int col) const { return window->gridText(row, col); }
+    // The user picks an entry of the variant chooser.
+    void chooseVariant(int position)
+    {
+        variants()->setCurrentIndex(position);
+        emit variants()->activated(position);
+    }
+
+    void doubleClick(int row, int column)
+    {
+        QTableWidget* g = grid();
+        g->scrollToItem(g->item(row, column));
+        const QPoint at = g->visualRect(g->model()->index(row, column)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void save(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("VTY_ANALYSIS_SCREENSHOT");
+        if (folder.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name)));
+    }
+
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scopedBoxes{boxes};
+    RecordingPrintControl control;
+    frmAuswertung* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(ResultPagesTest, AMarkSetByDoubleClickCountsInTheRecalculation)
+{
+    window->setCurrentTab(1);
+    ASSERT_EQ(window->lastResult()->kind, AnalysisKind::Frequency);
+    // The first valid value (the system-missing row comes first, marked);
+    // its mark cell toggles on a double-click.
+    int row = 1;
+    while (row < window->gridRows() && (cell(row, 0).isEmpty() || !cell(row, 2).trimmed().isEmpty()))
+        ++row;
+    ASSERT_LT(row, window->gridRows() - 3);
+    const double validBefore = window->lastResult()->frequency->validTotal;
+    doubleClick(row, 2);
+    EXPECT_EQ(cell(row, 2), QStringLiteral("X"));
+    EXPECT_EQ(grid()->item(row, 2)->text(), QStringLiteral("X"));
+    doubleClick(row, 2);
+    EXPECT_EQ(cell(row, 2), QStringLiteral(" "));
+    doubleClick(row, 2);
+
+    // The calculate button: recompute (Yes), keep the marks (No).
+    boxes.queueAnswer(ui::vbYes);
+    boxes.queueAnswer(ui::vbNo);
+    button("cmdCalculate")->click();
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    EXPECT_EQ(cell(row, 2), QStringLiteral("X"));
+    const auto& after = *window->lastResult()->frequency;
+    EXPECT_LT(after.validTotal, validBefore);
+    EXPECT_DOUBLE_EQ(after.validTotal, validBefore - after.rows[static_cast<std::size_t>(row - 1)].count);
+
+    // Back to the stored definitions: the mark goes.
+    boxes.queueAnswer(ui::vbYes);
+    boxes.queueAnswer(ui::vbYes);
+    button("cmdCalculate")->click();
+    EXPECT_NE(cell(row, 2), QStringLiteral("X"));
+    EXPECT_DOUBLE_EQ(window->lastResult()->frequency->validTotal, validBefore);
+}
+
+TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
+{
+    window->setAnalysisKind(Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(1);
+    ASSERT_TRUE(window->lastResult()->crosstab);
+    const auto& x = *window->lastResult()->crosstab;
+    EXPECT_TRUE(variants()->isVisible());
+    chooseVariant(2);
+    EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
+    EXPECT_EQ(window->gridRows(), x.rowPercent.rows());
+    save(QStringLiteral("result_crosstab_rowpercent_de.png"));
+
+    button("cmdTableSave")->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(button("cmdTableLoad")->isEnabled());
+
+    chooseVariant(0);
+    EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
+    button("cmdTableLoad")->click();
+    EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
+    EXPECT_EQ(variants()->currentIndex(), 2);
+    EXPECT_FALSE(variants()->isEnabled());
+    emit variants()->activated(3);
+    EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
+
+    // A run shows the computed table again.
+    window->setCurrentTab(0);
+    window->setCurrentTab(1);
+    EXPECT_TRUE(variants()->isEnabled());
+    EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
+
+    boxes.queueAnswer(ui::vbOK);
+    button("cmdTableDelete")->click();
+    EXPECT_FALSE(button("cmdTableLoad")->isEnabled());
+}
+
+TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
+{
+    window->setCurrentTab(2);
+    ChartTab& chart = window->chartTab();
+    ASSERT_TRUE(chart.chartShown());
+    const GraphToStore frequency = chart.graphToStore();
+    EXPECT_FALSE(frequency.picture.isNull());
+    EXPECT_EQ(frequency.title, window->resultTitle());
+    save(QStringLiteral("chart_frequency_de.png"));
+
+    button("cmdGraphSave")->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(button("cmdGraphLoad")->isEnabled());
+    button("cmdGraphLoad")->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"));
+    EXPECT_TRUE(chart.chartShown());
+
+    window->setCurrentTab(0);
+    window->setAnalysisKind(Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(2);
+    EXPECT_TRUE(chart.chartShown());
+    save(QStringLiteral("chart_crosstab_de.png"));
+
+    services::options().GraphColor = false;
+    window->setCurrentTab(0);
+    window->setCurrentTab(2);
+    EXPECT_TRUE(chart.chartShown());
+    save(QStringLiteral("chart_crosstab_bw_de.png"));
+
+    // Descriptive statistics have no chart.
+    window->setCurrentTab(0);
+    window->setAnalysisKind(Kind::Descriptives);
+    window->setCurrentTab(2);
+    EXPECT_FALSE(chart.chartShown());
+}
+
+TEST_F(ResultPagesTest, PreviewAndPrintHandTheShownResultOver)
+{
+    window->setCurrentTab(1);
+    button("cmdPreview")->click();
+    EXPECT_EQ(control.value("ReportType"), QStringLiteral("7"));
+    EXPECT_EQ(control.value("LANGUAGE"), QStringLiteral("2"));
+    EXPECT_TRUE(control.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle() + QStringLiteral("\";Freq;;;")));
+    EXPECT_EQ(control.calls.last(), QStringLiteral("Preview"));
+
+    window->setCurrentTab(2);
+    button("cmdPrint")->click();
+    EXPECT_EQ(control.value("ReportType"), QStringLiteral("8"));
+    EXPECT_TRUE(control.graphRaw.startsWith("\xFF\xD8"));
+    EXPECT_EQ(control.calls.last(), QStringLiteral("PrintIt"));
+}
+
+TEST_F(ResultPagesTest, RowsTakeANewOrderInEveryVariant)
+{
+    window->setAnalysisKind(Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(1);
+    const QString first = cell(3, 0);
+    const QString second = cell(4, 0);
+    // A click left of the first value row selects that row; the dialog lists
+    // the rows with it chosen, and one step down swaps it with the next.
+    QTableWidget* g = grid();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(3, 0)).center());
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<tree::frmPosition*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->lstList()->count(); ++i)
+            listed << dialog->lstList()->item(i)->text();
+        dialog->cmdDown()->click();
+        dialog->cmdOK()->click();
+    });
+    window->orderTable(window);
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first(), first + QStringLiteral(": ") + cell(4, 1));
+    EXPECT_EQ(cell(3, 0), second);
+    EXPECT_EQ(cell(4, 0), first);
+    // The rows moved in every variant.
+    chooseVariant(1);
+    EXPECT_EQ(cell(3, 0), second);
+    EXPECT_EQ(cell(4, 0), first);
+}
+
+TEST_F(ResultPagesTest, ThePagesInEnglish)
+{
+    delete window;
+    services::UILanguage = 1;
+    services::LoadTextTable();
+    window = new frmAuswertung();
+    window->resize(1000, 680);
+    window->show();
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->setAnalysisKind(Kind::Comparison);
+    window->cmd_AddTrend_Click();
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->cmd_AddTrend_Click();
+    window->setCurrentTab(1);
+    ASSERT_EQ(window->lastResult()->kind, AnalysisKind::Comparison);
+    EXPECT_EQ(variants()->itemText(0), QStringLiteral("absolute values"));
+    // A comparison has no row percentages: said in English, back to absolute values.
+    chooseVariant(2);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Not allowed in a comparison"));
+    EXPECT_EQ(variants()->currentIndex(), 0);
+    chooseVariant(1);
+    save(QStringLiteral("result_comparison_percent_en.png"));
+    window->setCurrentTab(2);
+    EXPECT_TRUE(window->chartTab().chartShown());
+    save(QStringLiteral("chart_comparison_en.png"));
+
+    window->setCurrentTab(0);
+    window->setAnalysisKind(Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(2);
+    EXPECT_TRUE(window->chartTab().chartShown());
+    save(QStringLiteral("chart_crosstab_en.png"));
+}
