@@ -118,6 +118,9 @@ void frmPrint::buildControls()
     option(kEntryVariables, "Variablen in Studie", twips(240, 2520, 6500, 375));
     m_studie = placed<QLabel>("studie", report, twips(480, 3000, 6495, 255));
     m_kategorie = placed<QLabel>("kategorie", report, twips(480, 3360, 6495, 255));
+    // The offer fills these lines: they take no texts of their own.
+    for (QLabel* line : {m_printername, m_studie2, m_kategorie2, m_variable, m_studie, m_kategorie})
+        line->setProperty("vtyNoLocalise", true);
     option(kDescription, "Studienbeschreibung", twips(240, 3720, 6500, 375));
     m_original = placed<QCheckBox>("chkLanguage", report, twips(240, 4200, 3255, 255), QStringLiteral("Originalsprache"), 0);
     m_english = placed<QCheckBox>("chkLanguage", report, twips(240, 4440, 3255, 255), QStringLiteral("Englische Sprache"), 1);
