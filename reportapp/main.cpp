@@ -1,13 +1,21 @@
-// The report program: hosts the print control on its own.
+// The report program: its window hosts a print control and opens the
+// control's report dialog in the interface language the user chose.
+#include "frmsplash.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("VTYReport"));
+    QApplication::setApplicationName(QStringLiteral("VTYReport"));
+    QTranslator standardTexts;
+    if (standardTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&standardTexts);
+    vty::reportapp::frmSplash window;
     window.show();
     return QApplication::exec();
 }

@@ -490,6 +490,11 @@ QTextEdit* frmExplorer::questionText(int pane) const
     return m_variablePanes->box(pane)->question();
 }
 
+bool frmExplorer::fixedFontPanelOn() const
+{
+    return m_variablePanes->fixedPanelOn(1);
+}
+
 void frmExplorer::setPaneLeft(int pane, double leftTwips)
 {
     if (pane == 1 || pane == 2)

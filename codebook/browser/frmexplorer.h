@@ -81,6 +81,7 @@ public:
     bool bEL() const override { return m_english; }
     void setBEL(bool english) override;
     QTextEdit* questionText(int pane) const override;
+    bool fixedFontPanelOn() const override;
     bool bELVV() const { return m_englishPane2; }
     bool bELTree() const { return m_englishTree; }
     // sel_id: the id of the node whose variables the list shows (its key

@@ -212,6 +212,11 @@ void VariablePanes::showTexts(int pane, const PaneTexts& t)
     bar->setPanelToolTip(panel::Year, t.yearTip);
 }
 
+bool VariablePanes::fixedPanelOn(int pane) const
+{
+    return m_boxes[index(pane)]->statusBar()->bevel(panel::Fixed) == kBevelInset;
+}
+
 void VariablePanes::applyFixedPanelFont(int pane)
 {
     VariablePaneBox* box = m_boxes[index(pane)];

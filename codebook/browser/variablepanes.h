@@ -59,6 +59,8 @@ public:
     QString questionFont() const;
 
     void applyLayout(const BrowserLayout& layout);
+    // The pane's "fixed" panel is inset (its question text in the fixed font).
+    bool fixedPanelOn(int pane) const;
 
 private:
     static size_t index(int pane) { return pane == 2 ? 1 : 0; }

@@ -9,6 +9,7 @@
 #include "errhandler.h"
 #include "filedialog.h"
 #include "frmmain.h"
+#include "frmprint.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
@@ -197,6 +198,8 @@ QWidget* createMainWindow()
         analysis::installAnalysisWindows();
     if (!windows::windowOpeners().showOptionsDialog)
         options::installOptionsDialog();
+    if (!windows::windowOpeners().showPrintDialog)
+        printing::installPrintDialog();
     auto* window = new frmMain(services);
     // The print control sits invisibly on the main window; other windows
     // find it there as "PrinterCTL1" and drive it by name.

@@ -52,10 +52,10 @@ public:
     void showEntry(const QString& key);
 
     // The entry shown: its key (txtStudyNo) and the chooser's text.
-    QString txtStudyNo() const { return m_key; }
-    QString chooserText() const;
+    QString txtStudyNo() const override { return m_key; }
+    QString chooserText() const override;
     QComboBox* cmbAuswahl() const { return m_chooser; }
-    bool fixedFontPressed() const;
+    bool fixedFontPressed() const override;
 
     // The toolbar's buttons by key: "zurück", "weiter", "english", "mono".
     void tbToolBar_ButtonClick(const QString& key);

@@ -110,6 +110,9 @@ public:
     virtual bool bEL() const = 0;
     virtual void setBEL(bool english) = 0;
     virtual QTextEdit* questionText(int pane) const = 0;
+    // Pane 1 shows its question text in the fixed font (its "fixed" panel is
+    // inset); the print dialog then prints tables in the fixed font.
+    virtual bool fixedFontPanelOn() const { return false; }
 };
 
 // The description window "frmDocument": the descriptions of the database
@@ -122,6 +125,12 @@ public:
     virtual QTextEdit* txtText() = 0;
     // Shows the fixed-font button ("mono") pressed or up.
     virtual void setFixedFontButton(bool pressed) = 0;
+    // The entry shown: its key (a study number, a category id, or empty for
+    // the database), the chooser's text, and whether the fixed-font button
+    // ("mono") is pressed. The print command reads them.
+    virtual QString txtStudyNo() const { return {}; }
+    virtual QString chooserText() const { return {}; }
+    virtual bool fixedFontPressed() const { return false; }
 };
 
 // The search window "frmFind" (one instance) offers nothing the main

@@ -11,4 +11,8 @@ namespace vty::registry {
 inline const QString kProgramKeyPath = QStringLiteral("Software\\Morvane\\Vantry\\3.6");
 inline const QString kProgramDefaultsKeyPath = kProgramKeyPath + QStringLiteral("\\Default");
 
+// The report program's own key (its interface language).
+inline const QString kReportProgramKeyPath = QStringLiteral("Software\\Morvane\\VTYReport\\1.2");
+inline const QString kReportProgramDefaultsKeyPath = kReportProgramKeyPath + QStringLiteral("\\Default");
+
 } // namespace vty::registry

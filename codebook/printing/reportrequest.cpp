@@ -1,0 +1,173 @@
+#include "reportrequest.h"
+
+#include "printoffer.h"
+
+#include <array>
+
+namespace vty::printing {
+
+namespace {
+
+// Report types of the print control.
+enum ReportType : qint16 {
+    kSingleStudy = 0,
+    kSingleNode = 2,
+    kDatabaseDescription = 4,
+    kStudyDescription = 5,
+    kCategoryDescription = 6,
+    kCategoryStructure = 9,
+    kStudyStructure = 10,
+};
+
+// A node's entry of the item list. An "@" in the text would end the entry
+// early, so it becomes a blank.
+QString nodeItem(const QString& id, const QString& text)
+{
+    QString name = text;
+    name.replace(QLatin1Char('@'), QLatin1Char(' '));
+    return QLatin1Char('@') + id + QLatin1Char(' ') + name + QLatin1Char('@');
+}
+
+QString studyItem(const QString& stno) { return QLatin1Char('@') + stno + QLatin1Char('@'); }
+
+bool isStudyTree(const services::CViewTable& views, int treeType)
+{
+    const services::ViewRow* row = views.find(treeType);
+    return row && row->isStudyTree();
+}
+
+struct KindProperties {
+    qint16 reportType = kDatabaseDescription;
+    QString studies;
+    QString variable;
+    QString maxLevels;
+};
+
+KindProperties kindProperties(const PrintChoice& choice, const RequestSource& source, const RequestContext& context)
+{
+    KindProperties result;
+    const bool studyTree = isStudyTree(context.views, source.ltreetype);
+    switch (choice.kind) {
+    case kSingleVariable:
+        result = {kSingleStudy, studyItem(choice.stno), choice.varno, {}};
+        break;
+    case kEntryVariables:
+        if (source.isStudy)
+            result = {kSingleStudy, studyItem(choice.stno), {}, {}};
+        else
+            result = {kSingleNode, nodeItem(choice.catId, choice.kategorie), {}, {}};
+        break;
+    case kDescription:
+        if (source.ltreetype == 0)
+            result = {kDatabaseDescription, {}, {}, {}};
+        else if (studyTree)
+            result = {kStudyDescription, studyItem(choice.stno), {}, {}};
+        else
+            result = {kCategoryDescription, nodeItem(choice.catId, choice.kategorie), {}, {}};
+        break;
+    case kEntryNames: {
+        const qint32 levels = context.options.PrintMaxLevels;
+        const QString maxLevels = levels > 0 ? QString::number(levels) : QString();
+        if (studyTree)
+            result = {kStudyStructure, choice.stno.isEmpty() ? QString() : QLatin1Char('@') + choice.stno + QStringLiteral(" @"),
+                      {}, maxLevels};
+        else
+            result = {kCategoryStructure, choice.catId.isEmpty() ? QString() : nodeItem(choice.catId, choice.kategorie),
+                      {}, maxLevels};
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
+}
+
+// The table the report reads: a study view for the reports on studies, the
+// source's own category table for the reports on category nodes.
+QString tableFor(qint16 reportType, const RequestSource& source, const services::CViewTable& views)
+{
+    switch (reportType) {
+    case kSingleNode:
+    case kCategoryDescription:
+    case kCategoryStructure:
+        if (const services::ViewRow* row = views.find(source.ltreetype))
+            return row->table;
+        return {};
+    default:
+        return studyTable(views);
+    }
+}
+
+} // namespace
+
+qint16 locationCode(const QString& position, qint16 fallback)
+{
+    static const std::array<const char*, 7> names{"topleft", "topmiddle", "topright", "botleft", "botmiddle", "botright",
+                                                  "none"};
+    for (size_t i = 0; i < names.size(); ++i)
+        if (position == QLatin1String(names[i]))
+            return static_cast<qint16>(i + 1);
+    return fallback;
+}
+
+qint16 reportLanguage(bool original, bool english)
+{
+    if (!original)
+        return 3;
+    return english ? 1 : 2;
+}
+
+QString studyTable(const services::CViewTable& views)
+{
+    for (const services::ViewRow& row : views.rows())
+        if (row.isStudyTree())
+            return row.table;
+    return QStringLiteral("Study");
+}
+
+ReportRequest buildReportRequest(const PrintChoice& choice, const RequestSource& source, const RequestContext& context)
+{
+    const services::OptionsRecord& options = context.options;
+    const KindProperties kind = kindProperties(choice, source, context);
+    const double zoom = options.ZoomFactor / 100.0;
+    const bool knownKind = choice.kind == kEntryNames || choice.kind == kSingleVariable ||
+                           choice.kind == kEntryVariables || choice.kind == kDescription;
+    ReportRequest request{
+        {QStringLiteral("MarginTop"), 30},
+        {QStringLiteral("MarginBottom"), 15},
+        {QStringLiteral("MarginLeft"), 10},
+        {QStringLiteral("MarginRight"), 10},
+        {QStringLiteral("Language"), context.uiLanguage == 0 ? 2 : 1},
+        {QStringLiteral("DatabaseFile"), context.databaseFile},
+    };
+    if (knownKind) {
+        request.append({QStringLiteral("ReportType"), kind.reportType});
+        request.append({QStringLiteral("Studies"), kind.studies});
+        request.append({QStringLiteral("Variable"), kind.variable});
+        request.append({QStringLiteral("MaxLevels"), kind.maxLevels});
+    }
+    request.append({QStringLiteral("CompleteQuestionText"), options.ReportIncludeQuestionText});
+    request.append({QStringLiteral("AnalysisTable"), options.ReportIncludeTables});
+    request.append({QStringLiteral("AnalysisGraph"), options.ReportIncludeGraphs});
+    const bool fontSizeFits = options.FontSize >= 6 && options.FontSize <= 12;
+    request.append({QStringLiteral("ReportFontSize"), fontSizeFits ? options.FontSize : 10});
+    request.append({QStringLiteral("PageNumberLocation"), locationCode(options.PrintPageNumberPosition, 6)});
+    request.append({QStringLiteral("DateLocation"), locationCode(options.PrintDatePosition, 4)});
+    if (knownKind)
+        request.append({QStringLiteral("Table"), tableFor(kind.reportType, source, context.views)});
+    request.append({QStringLiteral("ReportLanguage"), reportLanguage(choice.original, choice.english)});
+    request.append({QStringLiteral("TableFontName"), source.fixedFont ? options.FixedFont : options.PropFont});
+    request.append({QStringLiteral("NoEmpty"), false});
+    request.append({QStringLiteral("NoEmptyEn"), false});
+    request.append({QStringLiteral("Orientation"), 0});
+    request.append({QStringLiteral("PicHandling"), 0});
+    request.append({QStringLiteral("PicZoom"), 0.6 * zoom});
+    request.append({QStringLiteral("PictureSequence"), false});
+    request.append({QStringLiteral("PaperSize"), context.paperSize});
+    request.append({QStringLiteral("ShowCards"), options.ReportIncludeShowCards});
+    request.append({QStringLiteral("TableZoom"), zoom});
+    request.append({QStringLiteral("GraphZoom"), zoom});
+    return request;
+}
+
+} // namespace vty::printing

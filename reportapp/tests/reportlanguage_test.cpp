@@ -1,0 +1,131 @@
+// The report program's interface language: where it is stored, what a
+// missing or broken value gives, and how the window follows it.
+#include "frmsplash.h"
+#include "printerctl.h"
+#include "programkeys.h"
+#include "registry.h"
+#include "reportlanguage.h"
+#include "cprofile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace vty::reportapp;
+using vty::registry::RootKey;
+
+namespace {
+
+class ReportLanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear()
+    {
+        vty::registry::deleteKey(RootKey::CurrentUser, vty::registry::kReportProgramKeyPath);
+        vty::registry::deleteKey(RootKey::LocalMachine, vty::registry::kReportProgramDefaultsKeyPath);
+    }
+    static void store(RootKey root, const QString& key, const QString& text)
+    {
+        vty::profile::CProfile().SetRegistryEntry(root, key, QStringLiteral("GUILanguage"), text, 1);
+    }
+    static QString storedText()
+    {
+        return vty::profile::CProfile()
+            .GetRegistryEntry(RootKey::CurrentUser, vty::registry::kReportProgramKeyPath, QStringLiteral("GUILanguage"),
+                              QStringLiteral("missing"))
+            .toString();
+    }
+};
+
+} // namespace
+
+TEST_F(ReportLanguageTest, StoredValueMachineDefaultOrGerman)
+{
+    struct Case {
+        const char* name;
+        const char* user;    // nullptr: no value
+        const char* machine; // nullptr: no value
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing stored", nullptr, nullptr, 0},
+        {"user English", "1", nullptr, 1},
+        {"user German", "0", "1", 0},
+        {"machine default", nullptr, "1", 1},
+        {"no number", "English", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        if (c.user)
+            store(RootKey::CurrentUser, vty::registry::kReportProgramKeyPath, QString::fromLatin1(c.user));
+        if (c.machine)
+            store(RootKey::LocalMachine, vty::registry::kReportProgramDefaultsKeyPath, QString::fromLatin1(c.machine));
+        EXPECT_EQ(readGuiLanguage(), c.expected);
+    }
+}
+
+TEST_F(ReportLanguageTest, TextsAndControlLanguage)
+{
+    EXPECT_EQ(splashTexts(1).warning, QStringLiteral("Print Reports from Vantry Databases"));
+    EXPECT_EQ(splashTexts(1).checkCaption, QStringLiteral("German"));
+    EXPECT_FALSE(splashTexts(1).germanTicked);
+    for (int other : {0, 2, -1}) {
+        EXPECT_EQ(splashTexts(other).warning, QStringLiteral("Berichte aus Vantry Datenbanken drucken"));
+        EXPECT_EQ(splashTexts(other).checkCaption, QStringLiteral("Deutsch"));
+        EXPECT_TRUE(splashTexts(other).germanTicked);
+    }
+    EXPECT_EQ(controlLanguage(0), 2);
+    EXPECT_EQ(controlLanguage(1), 1);
+}
+
+TEST_F(ReportLanguageTest, TheLanguageBoxSwitchesStoresAndRelabels)
+{
+    frmSplash window;
+    auto* box = window.findChild<QCheckBox*>(QStringLiteral("chkLanguage"));
+    auto* warning = window.findChild<QLabel*>(QStringLiteral("lblWarning"));
+    ASSERT_TRUE(box && warning);
+    // First start: nothing stored, German, and nothing written.
+    EXPECT_EQ(window.interfaceLanguage(), 0);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(storedText(), QStringLiteral("missing"));
+
+    box->click();
+    EXPECT_EQ(window.interfaceLanguage(), 1);
+    EXPECT_EQ(storedText(), QStringLiteral("1"));
+    EXPECT_EQ(warning->text(), QStringLiteral("Print Reports from Vantry Databases"));
+    EXPECT_EQ(box->text(), QStringLiteral("German"));
+    EXPECT_FALSE(box->isChecked());
+
+    box->click();
+    EXPECT_EQ(storedText(), QStringLiteral("0"));
+    EXPECT_EQ(warning->text(), QStringLiteral("Berichte aus Vantry Datenbanken drucken"));
+
+    // A new window reads the stored language.
+    store(RootKey::CurrentUser, vty::registry::kReportProgramKeyPath, QStringLiteral("1"));
+    frmSplash again;
+    EXPECT_EQ(again.interfaceLanguage(), 1);
+    EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2"));
+}
+
+TEST_F(ReportLanguageTest, TheStartButtonOpensTheReportDialogInTheInterfaceLanguage)
+{
+    for (const char* stored : {"1", "0"}) {
+        store(RootKey::CurrentUser, vty::registry::kReportProgramKeyPath, QString::fromLatin1(stored));
+        frmSplash window;
+        window.cmdLanguage_Click();
+        const qint16 expected = QString::fromLatin1(stored) == QLatin1String("1") ? 1 : 2;
+        EXPECT_EQ(window.printerControl().Language(), expected);
+        // The report dialog is open, modeless.
+        QWidget* dialog = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmReport") && top->isVisible())
+                dialog = top;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->isModal());
+        dialog->close();
+    }
+}
