@@ -8,6 +8,7 @@
 #include "frmexplorer.h"
 #include "panecommands.h"
 #include "panestatusbar.h"
+#include "samplecodebook.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "variablepanebox.h"
@@ -28,32 +29,11 @@ namespace {
 
 constexpr int kVariables = 10000;
 
-struct Codebook {
-    QTemporaryDir dir;
-    std::shared_ptr<dao::Database> db;
-    tree::SimpleBrowserEnvironment env;
-    ui::ScriptedMessageService boxes;
-};
+using Codebook = vty::bench::SampleCodebook;
 
 Codebook& codebook()
 {
-    static Codebook* book = [] {
-        auto* b = new Codebook;
-        samplegen::SampleOptions options;
-        options.outDir = b->dir.path();
-        options.variables = kVariables;
-        options.cases = 100;
-        const auto files = samplegen::generateSample(options);
-        b->db = dao::DBEngine::instance().openDatabase(files.codebook);
-        b->env.db = b->db;
-        b->env.views = tree::readViewTable(*b->db, &b->env.opts);
-        b->env.opts.fixedFont = QStringLiteral("Courier New");
-        b->env.opts.propFont = QStringLiteral("Arial");
-        tree::setBrowserEnvironment(&b->env);
-        ui::setMessageService(&b->boxes);
-        return b;
-    }();
-    return *book;
+    return vty::bench::sharedSampleCodebook(kVariables);
 }
 
 // A study window listing the first wave's variables, with pane 1 shown.

@@ -18,6 +18,7 @@
 #include "attachmentarea.h"
 #include "browserenvironment.h"
 #include "frmexplorer.h"
+#include "samplecodebook.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "variablepanes.h"
@@ -65,42 +66,21 @@ ChartModel frequencyChart(const engines::ResultGrid& grid)
     return buildChart(request).model;
 }
 
-struct Codebook {
-    QTemporaryDir dir;
-    std::shared_ptr<dao::Database> db;
-    tree::SimpleBrowserEnvironment env;
-    ui::ScriptedMessageService boxes;
-    QString study;
-};
+using Codebook = vty::bench::SampleCodebook;
 
 Codebook& codebook()
 {
-    static Codebook* book = [] {
-        auto* b = new Codebook;
-        samplegen::SampleOptions options;
-        options.outDir = b->dir.path();
-        options.variables = kVariables;
-        options.cases = 100;
-        const auto files = samplegen::generateSample(options);
-        b->db = dao::DBEngine::instance().openDatabase(files.codebook);
-        b->env.db = b->db;
-        b->env.views = tree::readViewTable(*b->db, &b->env.opts);
-        b->env.opts.fixedFont = QStringLiteral("Courier New");
-        b->env.opts.propFont = QStringLiteral("Arial");
-        tree::setBrowserEnvironment(&b->env);
-        ui::setMessageService(&b->boxes);
-        b->study = QStringLiteral("S2014");
-        return b;
-    }();
-    return *book;
+    return vty::bench::sharedSampleCodebook(kVariables);
 }
+
+const QString kStudy = QStringLiteral("S2014");
 
 void BM_FrequencyChartBuildRenderStore(benchmark::State& state)
 {
     const engines::FrequencyTable table = twentyValues();
     Codebook& book = codebook();
     ResultStore store(*book.db);
-    const VariableKey key{book.study, QStringLiteral("fam_4")};
+    const VariableKey key{kStudy, QStringLiteral("fam_4")};
     ChartScene scene;
     const StoreDialogs quiet{[](const QString&) {}, [](const QString&) { return true; }};
     qint64 bytes = 0;
@@ -162,7 +142,7 @@ std::unique_ptr<browser::frmExplorer> windowWithStoredResults()
     const GraphToStore graph{true, scene.render(), model.title, page.placement.picture.width,
                              page.placement.picture.height, {}};
     for (const char* variable : {"fam_1", "fam_2"}) {
-        const VariableKey key{book.study, QString::fromLatin1(variable)};
+        const VariableKey key{kStudy, QString::fromLatin1(variable)};
         const resultstrings::TableHeader header{QStringLiteral("Häufigkeit"), resultstrings::TableKind::Frequency,
                                                 {}, {}, {}};
         saveTable(store, key, {header, &table.grid}, true, quiet);
@@ -176,8 +156,8 @@ std::unique_ptr<browser::frmExplorer> windowWithStoredResults()
     window->Update_TreeView();
     window->setLVarWindow(1);
     window->Form_Resize();
-    window->selectNode(QStringLiteral("A") + book.study);
-    window->Update_Listview(QStringLiteral("A") + book.study, false);
+    window->selectNode(QStringLiteral("A") + kStudy);
+    window->Update_Listview(QStringLiteral("A") + kStudy, false);
     return window;
 }
 
