@@ -1,5 +1,7 @@
 #include "chartoptionsform.h"
 
+#include "texttable.h"
+
 #include "chartvaluewindow.h"
 
 #include <cmath>
@@ -212,9 +214,9 @@ QString problemText(ApplyOutcome::Problem problem)
 {
     switch (problem) {
     case ApplyOutcome::Problem::MaximumNotAboveMinimum:
-        return QStringLiteral("Der Endwert der Skala muss größer als ihr Anfangswert sein.");
+        return vty::services::GetText(QStringLiteral("Der Endwert der Skala muss größer als ihr Anfangswert sein."));
     case ApplyOutcome::Problem::Divisions:
-        return QStringLiteral("Die Zahl der Schritte muss zwischen 1 und 100 liegen.");
+        return vty::services::GetText(QStringLiteral("Die Zahl der Schritte muss zwischen 1 und 100 liegen."));
     case ApplyOutcome::Problem::None:
         break;
     }

@@ -121,7 +121,7 @@ struct ApplyOutcome {
 // that cannot be drawn is refused before anything is written.
 ApplyOutcome applyChartOptions(const ChartOptionsForm& form, const ChartSnapshot& chart, const QLocale& locale);
 
-// The message of a refused scale (a German text for GetText).
+// The message of a refused scale, in the interface language.
 QString problemText(ApplyOutcome::Problem problem);
 
 // The names of the 18 list patterns (German, the design texts) and of the

@@ -331,7 +331,7 @@ void frmGraphicOptions::cmd_OK_Click()
     readFields();
     const ApplyOutcome outcome = applyChartOptions(m_form, m_snapshot, QLocale());
     if (outcome.problem != ApplyOutcome::Problem::None) {
-        ui::msgBox(services::GetText(problemText(outcome.problem)), ui::vbOKOnly | ui::vbExclamation,
+        ui::msgBox(problemText(outcome.problem), ui::vbOKOnly | ui::vbExclamation,
                    services::programTitle());
         return;
     }
