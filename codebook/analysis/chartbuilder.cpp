@@ -132,6 +132,7 @@ struct Builder {
             if (valueColumn < grid.cols())
                 set(0, c, shownValue(grid.cell(r, valueColumn), decimals));
             out.model.columnLabels[static_cast<std::size_t>(c)] = {blankRule(grid.text(r, 1)), grid.text(r, 0)};
+            out.model.seriesEntries.push_back(r);
         }
         out.model.rowLabelLevels = 0;
         out.startRow = w.first;
@@ -168,6 +169,7 @@ struct Builder {
         for (int j = 0; j < cw.count; ++j) {
             const int c = shownColumns[static_cast<std::size_t>(j)];
             out.model.columnLabels[static_cast<std::size_t>(j)] = {blankRule(grid.text(1, c)), blankRule(grid.text(0, c))};
+            out.model.seriesEntries.push_back(c);
         }
         out.model.rowLabelLevels = 2;
         out.startRow = rw.first;
@@ -207,6 +209,7 @@ struct Builder {
         for (int j = 0; j < vw.count; ++j) {
             const int r = shownValues[static_cast<std::size_t>(j)];
             out.model.columnLabels[static_cast<std::size_t>(j)] = {blankRule(grid.text(r, 1)), blankRule(grid.text(r, 0))};
+            out.model.seriesEntries.push_back(r);
         }
         out.model.rowLabelLevels = 2;
         out.startRow = vw.first;

@@ -30,10 +30,12 @@ struct ChartLabel {
 
 // The look of one series, by the colour option and the series' ordinal.
 struct SeriesStyle {
-    enum class Fill { Solid, Pattern };
+    // Pattern: the black-and-white patterns of the builder; ListPattern: one
+    // of the 18 patterns the chart options offer, in the series' colour on white.
+    enum class Fill { Solid, Pattern, ListPattern };
     Fill fill = Fill::Solid;
-    QColor colour;          // the solid fill (and line) colour
-    int pattern = 0;        // pattern fill: the pattern number, the series' ordinal (no wrap)
+    QColor colour;          // the solid fill (and line) colour; a list pattern's colour
+    int pattern = 0;        // Pattern: the series' ordinal (no wrap); ListPattern: 0..17
     bool outline = false;   // a solid black edge around every bar
     // Black-and-white line charts: black lines and markers.
     bool blackLine = false;
@@ -60,6 +62,10 @@ struct ChartModel {
     int rowLabelLevels = 0;               // 0 (frequency), 1 or 2
     std::vector<ChartLabel> columnLabels; // one per series
     std::vector<SeriesStyle> styles;      // one per series
+    // Where each series comes from in the result grid: its grid row
+    // (frequency, comparison) or grid column (crosstab), whose cell in
+    // column 2 (row 2 for a crosstab column) holds its missing mark.
+    std::vector<int> seriesEntries;
     QString title;            // the chart title above the picture
     QString valueAxisTitle;   // the unit of the values
     bool arialFonts = false;  // crosstab and comparison charts: Arial axis titles (10 pt) and labels

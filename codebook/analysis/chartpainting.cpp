@@ -104,6 +104,82 @@ QImage patternTile(int pattern)
     return tile;
 }
 
+QImage listPatternTile(int code, const QColor& colour)
+{
+    QImage tile(kTile, kTile, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    const QRgb ink = colour.rgb();
+    // Share of coloured pixels: a fixed dither order spreads them evenly.
+    const auto coverage = [&](int sixtyFourths) {
+        static const int order[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
+                                        {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+                                        {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+                                        {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if (order[y][x] < sixtyFourths)
+                    tile.setPixel(x, y, ink);
+    };
+    const auto lines = [&](int width, int period, auto onLine) {
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if (onLine(x, y, period) < width)
+                    tile.setPixel(x, y, ink);
+    };
+    const auto horizontal = [](int, int y, int period) { return y % period; };
+    const auto vertical = [](int x, int, int period) { return x % period; };
+    const auto falling = [](int x, int y, int period) { return ((x - y) % period + period) % period; };
+    const auto rising = [](int x, int y, int period) { return (x + y) % period; };
+    switch (code) {
+    case 0: coverage(60); break;
+    case 1: coverage(56); break;
+    case 2: coverage(48); break;
+    case 3: coverage(32); break;
+    case 4: coverage(16); break;
+    case 5: lines(2, 4, horizontal); break;
+    case 6: lines(2, 4, vertical); break;
+    case 7: lines(2, 4, falling); break;
+    case 8: lines(2, 4, rising); break;
+    case 9: // checks
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if ((x / 4 + y / 4) % 2 == 0)
+                    tile.setPixel(x, y, ink);
+        break;
+    case 10: // weave: rising and falling strokes in alternate quarters
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if (((x / 4 + y / 4) % 2 == 0) ? rising(x, y, 4) == 0 : falling(x, y, 4) == 0)
+                    tile.setPixel(x, y, ink);
+        break;
+    case 11: lines(1, 4, horizontal); break;
+    case 12: lines(1, 4, vertical); break;
+    case 13: lines(1, 4, falling); break;
+    case 14: lines(1, 4, rising); break;
+    case 15: // grid
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if (x % 4 == 0 || y % 4 == 0)
+                    tile.setPixel(x, y, ink);
+        break;
+    case 16: // trellis
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if (rising(x, y, 4) == 0 || falling(x, y, 4) == 0)
+                    tile.setPixel(x, y, ink);
+        break;
+    case 17: // inverted trellis
+        tile.fill(ink);
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if (rising(x, y, 4) == 0 || falling(x, y, 4) == 0)
+                    tile.setPixel(x, y, qRgb(255, 255, 255));
+        break;
+    default: tile.fill(ink); break;
+    }
+    return tile;
+}
+
 QImage markerImage(int style, int size, double lineWidth)
 {
     if (style < 0 || style >= 15 || size <= 0)

@@ -165,6 +165,7 @@ void ChartScene::addValueAxis()
 void ChartScene::applyAutomaticRange()
 {
     const ValueScale scale = niceValueScale(m_model.smallestValue(), m_model.largestValue());
+    m_automaticRange = true;
     m_valueAxis->setTickType(QValueAxis::TicksDynamic);
     m_valueAxis->setTickAnchor(0);
     m_valueAxis->setTickInterval(scale.step);
@@ -197,6 +198,8 @@ void ChartScene::styleBars()
         QBarSet* set = sets[c];
         if (style.fill == SeriesStyle::Fill::Pattern)
             set->setBrush(QBrush(patternTile(style.pattern)));
+        else if (style.fill == SeriesStyle::Fill::ListPattern)
+            set->setBrush(QBrush(listPatternTile(style.pattern, style.colour)));
         else
             set->setBrush(style.colour);
         set->setPen(style.outline ? QPen(Qt::black, 1) : QPen(Qt::NoPen));
@@ -419,10 +422,69 @@ void ChartScene::setSeriesName(int series, const QString& name)
         segment->setName(name);
 }
 
-void ChartScene::setChartTitle(const QString& title)
+void ChartScene::setChartTitle(const QString& title, const std::optional<QFont>& font)
 {
-    if (m_chart)
-        m_chart->setTitle(title);
+    if (!m_chart)
+        return;
+    m_chart->setTitle(title);
+    if (font)
+        m_chart->setTitleFont(*font);
+}
+
+void ChartScene::setRowLabel(int row, const ChartLabel& label)
+{
+    if (row < 0 || row >= m_model.rows)
+        return;
+    m_model.rowLabels[static_cast<std::size_t>(row)] = label;
+    const int levels = m_model.rowLabelLevels;
+    for (int level = 0; level < levels; ++level) {
+        const auto at = static_cast<std::size_t>(row * levels + level);
+        if (at < m_categoryTexts.size())
+            m_categoryTexts[at]->setText(level == 0 ? label.level1 : label.level2);
+    }
+    placeOverlays();
+}
+
+QString ChartScene::chartTitle() const
+{
+    return m_chart ? m_chart->title() : QString();
+}
+
+QString ChartScene::horizontalAxisTitle() const
+{
+    if (!m_chart)
+        return {};
+    const auto axes = m_chart->axes(Qt::Horizontal);
+    return axes.isEmpty() ? QString() : axes.first()->titleText();
+}
+
+QString ChartScene::verticalAxisTitle() const
+{
+    return m_valueAxis ? m_valueAxis->titleText() : QString();
+}
+
+ValueAxisState ChartScene::valueAxis() const
+{
+    ValueAxisState state;
+    if (!m_valueAxis)
+        return state;
+    state.automatic = m_automaticRange;
+    state.minimum = m_valueAxis->min();
+    state.maximum = m_valueAxis->max();
+    const double step = m_valueAxis->tickInterval();
+    if (step > 0)
+        state.divisions = static_cast<int>(std::lround((state.maximum - state.minimum) / step));
+    return state;
+}
+
+QString ChartScene::seriesName(int series) const
+{
+    if (series < 0 || series >= m_model.columns)
+        return {};
+    if (m_bars)
+        return m_bars->barSets()[series]->label();
+    const auto& segments = m_lines[static_cast<std::size_t>(series)];
+    return segments.empty() ? QString() : segments.front()->name();
 }
 
 void ChartScene::setAxisTitles(const QString& horizontal, const QString& vertical)
@@ -444,6 +506,7 @@ void ChartScene::setValueRange(const std::optional<ValueRange>& range)
         applyAutomaticRange();
         return;
     }
+    m_automaticRange = false;
     m_valueAxis->setTickType(QValueAxis::TicksDynamic);
     m_valueAxis->setTickAnchor(range->minimum);
     if (range->step > 0)

@@ -7,6 +7,7 @@
 // category axis, value labels in the locale's number format, gaps.
 #include "chartmodel.h"
 
+#include <QFont>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLocale>
@@ -39,6 +40,15 @@ struct ValueRange {
     double minimum = 0;
     double maximum = 0;
     double step = 0;
+};
+
+// The value axis as it stands: scaled to the data or fixed, its ends and
+// the number of steps between them.
+struct ValueAxisState {
+    bool automatic = true;
+    double minimum = 0;
+    double maximum = 0;
+    int divisions = 0;
 };
 
 class ChartScene : public QObject {
@@ -75,9 +85,19 @@ public:
     // build starts afresh from the model.
     void setSeriesStyle(int series, const SeriesStyle& style);
     void setSeriesName(int series, const QString& name);
-    void setChartTitle(const QString& title);
+    void setChartTitle(const QString& title, const std::optional<QFont>& font = std::nullopt);
     void setAxisTitles(const QString& horizontal, const QString& vertical);
     void setValueRange(const std::optional<ValueRange>& range); // nothing: automatic
+    // A category's labels (row from 0); the levels the chart does not draw are kept only.
+    void setRowLabel(int row, const ChartLabel& label);
+
+    // What the chart options dialog reads of the chart as it stands.
+    QString chartTitle() const;
+    QString horizontalAxisTitle() const;
+    QString verticalAxisTitle() const;
+    ValueAxisState valueAxis() const;
+    QString seriesName(int series) const;
+    int seriesCount() const { return m_model.columns; }
 
 signals:
     // A bar or line of a series (0 first) or its legend entry was clicked.
@@ -107,6 +127,7 @@ private:
     QBarSeries* m_bars = nullptr;
     std::vector<std::vector<QAbstractSeries*>> m_lines; // per series: its segments, the first one in the legend
     QValueAxis* m_valueAxis = nullptr;
+    bool m_automaticRange = true;
     std::vector<QGraphicsSimpleTextItem*> m_categoryTexts; // level 1 and 2 of every category
     std::vector<QGraphicsSimpleTextItem*> m_valueTexts;
     std::vector<std::pair<int, int>> m_valuePoints; // row and series of each value text

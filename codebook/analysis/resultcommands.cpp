@@ -138,6 +138,28 @@ void ResultCommands::mfgGrid_DblClick()
     }
 }
 
+void ResultCommands::setMarks(const std::vector<MarkCell>& marks)
+{
+    bool changed = false;
+    for (const MarkCell& mark : marks) {
+        const vty::engines::ResultGrid& grid = m_shown.grid();
+        if (mark.row < 0 || mark.column < 0 || mark.row >= grid.rows() || mark.column >= grid.cols())
+            continue;
+        const bool marked = grid.text(mark.row, mark.column) == QLatin1String("X");
+        if (marked == mark.missing)
+            continue;
+        if (mark.column == 2)
+            m_shown.toggleRowMark(mark.row);
+        else if (mark.row == 2)
+            m_shown.toggleColumnMark(mark.column);
+        else
+            continue;
+        changed = true;
+    }
+    if (changed)
+        m_host.showResultGrid(m_shown.grid());
+}
+
 void ResultCommands::cmdSetMissing_Click()
 {
     if (setMissingButtonActs(m_shown.tag(), m_host.resultSelection()))

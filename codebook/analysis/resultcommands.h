@@ -106,6 +106,17 @@ public:
     // A double-click on the chart: the chart options for this window's chart.
     void chartDoubleClicked(int partCode);
 
+    // Missing marks set from outside the grid (the chart options): each cell
+    // is a value's mark cell (column 2 of a value row, row 2 of a crosstab
+    // column) that is to hold "X" or not. A cell already right stays as it
+    // is; the grid is shown again once when a mark changed.
+    struct MarkCell {
+        int row = 0;
+        int column = 0;
+        bool missing = false;
+    };
+    void setMarks(const std::vector<MarkCell>& marks);
+
     // The position dialog for the table's rows or columns (owned by `owner`).
     void showPosition(QWidget* owner);
 

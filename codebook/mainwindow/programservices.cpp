@@ -3,6 +3,9 @@
 #include "analysiswindows.h"
 #include "browserwindows.h"
 #include "optionsdialogs.h"
+#include "frmgraphicoptions.h"
+#include "printcontrolstandin.h"
+#include "resultprintcontrol.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
@@ -200,6 +203,8 @@ QWidget* createMainWindow()
         options::installOptionsDialog();
     if (!windows::windowOpeners().showPrintDialog)
         printing::installPrintDialog();
+    if (!windows::windowOpeners().showGraphicOptionsForChart)
+        chartoptions::installGraphicOptionsDialog();
     auto* window = new frmMain(services);
     // The print control sits invisibly on the main window; other windows
     // find it there as "PrinterCTL1" and drive it by name.
@@ -207,6 +212,10 @@ QWidget* createMainWindow()
     if (QObject* control = registry::ClassRegistry::instance().create(QStringLiteral("PrinterVTY.PrinterCTL"), window, &problem)) {
         control->setObjectName(QStringLiteral("PrinterCTL1"));
         window->setPrinterControl(qobject_cast<QWidget*>(control));
+        // The analysis windows print through it.
+        static std::unique_ptr<PrinterControlHandOver> handOver;
+        handOver = std::make_unique<PrinterControlHandOver>(control);
+        analysis::setResultPrintControl(handOver.get());
     }
     return window;
 }
