@@ -150,7 +150,7 @@ void BM_Descriptives_AllStatistics_1M_Weighted_ThroughLayer(benchmark::State& st
     Stages stages;
     StageClock clock;
     DescriptivesSetup setup;
-    setup.missingSpec = QStringLiteral("90 thru 99");
+    setup.missingDefinition = QStringLiteral("90 thru 99");
     setup.selection = DescriptivesSelection::resolve(32766, kDefaultDescriptivesDigits);
     DescriptivesDisplay display;
     display.selection = setup.selection;
@@ -205,7 +205,7 @@ void frequencyThroughLayer(benchmark::State& state, const char* query, ReadRows 
         rs.reset();
         clock.stop(stages.readMs, stages.readCpuMs);
         clock.start();
-        in.missingSpec = QStringLiteral("9");
+        in.missingDefinition = QStringLiteral("9");
         const FrequencyNumbers numbers = CountFrequencies(in);
         const FrequencyGrid grid = LayoutFrequencyTable(numbers, {});
         clock.stop(stages.engineMs, stages.engineCpuMs);

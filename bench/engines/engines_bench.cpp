@@ -48,7 +48,7 @@ void BM_Descriptives_AllStatistics_1M_Weighted(benchmark::State& state)
 {
     const CaseColumns& data = continuousCases();
     DescriptivesSetup setup;
-    setup.missingSpec = QStringLiteral("90 thru 99");
+    setup.missingDefinition = QStringLiteral("90 thru 99");
     setup.selection = DescriptivesSelection::resolve(32766, QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;2;"));
     DescriptivesDisplay display;
     display.selection = setup.selection;
@@ -104,7 +104,7 @@ void BM_Frequency_1M_WeightedCases(benchmark::State& state)
             counter.addNumber(data.value[static_cast<std::size_t>(i)], data.weight[static_cast<std::size_t>(i)]);
         FrequencyData in;
         in.counts = counter.records();
-        in.missingSpec = QStringLiteral("9");
+        in.missingDefinition = QStringLiteral("9");
         const FrequencyNumbers numbers = CountFrequencies(in);
         const FrequencyGrid grid = LayoutFrequencyTable(numbers, display);
         benchmark::DoNotOptimize(grid.grid.rows());
@@ -124,7 +124,7 @@ void BM_Crosstab_25000Records_500x50(benchmark::State& state)
     }
     for (int c = 0; c < 50; ++c)
         in.columnLabels.push_back({Value::number(c), QStringLiteral("Spalte %1").arg(c)});
-    in.rowMissingSpec = QStringLiteral("499");
+    in.rowMissingDefinition = QStringLiteral("499");
     in.options.includeMissingXTab = true;
     in.options.includeNinXTab = true;
     in.options.includeNinXTabPercent = true;
@@ -143,7 +143,7 @@ void BM_Frequency_10000Values(benchmark::State& state)
         in.counts.push_back({Value::number(i), static_cast<double>(i % 17 + 1)});
         in.labels.push_back({Value::number(i), QStringLiteral("Wert %1").arg(i)});
     }
-    in.missingSpec = QStringLiteral("9990 thru 9999");
+    in.missingDefinition = QStringLiteral("9990 thru 9999");
     for (auto _ : state) {
         FrequencyTable t = BuildFrequencyTable(in);
         benchmark::DoNotOptimize(t.grid.rows());

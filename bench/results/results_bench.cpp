@@ -46,7 +46,7 @@ engines::FrequencyTable twentyValues()
         in.counts.push_back({engines::Value::number(v), 37.0 * v + 11});
         in.labels.push_back({engines::Value::number(v), QStringLiteral("Ausprägung Nummer %1").arg(v)});
     }
-    in.missingSpec = QStringLiteral("20");
+    in.missingDefinition = QStringLiteral("20");
     in.locale = kGerman;
     return engines::BuildFrequencyTable(in);
 }

@@ -321,7 +321,7 @@ private:
         count.flipped = crosstab && m_r.flip && m_r.codebookCreation;
         count.filter = in.filter;
         count.partCriterion = in.partCriterion;
-        count.missingSpec = m_r.windowMissing;
+        count.missingDefinition = m_r.windowMissing;
         count.includeNinXTabPercent = m_c.options.IncludeNinXTabPercent;
         const auto query = buildCountQuery(count);
         if (!query) {
@@ -458,7 +458,7 @@ private:
         data.counts = counts(prepared.plan);
         data.unusableCases = m_unusable;
         data.labels = m_c.catalog->valueLabels(p.study, p.variable);
-        data.missingSpec = p.missing;
+        data.missingDefinition = p.missing;
         if (m_memory.userMissing && m_r.frequencyMarks)
             data.handMarks = m_r.frequencyMarks;
         data.getText = m_c.getText;
@@ -484,7 +484,7 @@ private:
     {
         // A crosstab with a condition leaves out the first variable's
         // user-missing values, unless the options count them in the N.
-        const engines::MissingSpec dropped = engines::MissingSpec::parse(
+        const engines::MissingDefinition dropped = engines::MissingDefinition::parse(
             prepared.hasCondition && !m_c.options.IncludeNinXTabPercent ? m_r.windowMissing : QString());
         const bool drop = !dropped.isEmpty() && dropped.ok();
         engines::CrosstabCounter counter;
@@ -503,13 +503,13 @@ private:
         sortAsCountQuery(data.records);
         data.rowLabels = m_c.catalog->valueLabels(p.study, p.variable);
         data.columnLabels = m_c.catalog->valueLabels(p.study, p.variable2);
-        data.rowMissingSpec = p.missing;
-        data.columnMissingSpec = p.missing2;
+        data.rowMissingDefinition = p.missing;
+        data.columnMissingDefinition = p.missing2;
         QString rowName = p.variable;
         QString columnName = p.variable2;
         if (m_r.flip) {
             std::swap(data.rowLabels, data.columnLabels);
-            std::swap(data.rowMissingSpec, data.columnMissingSpec);
+            std::swap(data.rowMissingDefinition, data.columnMissingDefinition);
             std::swap(rowName, columnName);
         }
         data.options = crosstabOptions(m_c.options);
@@ -563,7 +563,7 @@ private:
         engines::DescriptivesSetup setup;
         setup.grouped = grouped;
         setup.numericVariable = numeric;
-        setup.missingSpec = missing;
+        setup.missingDefinition = missing;
         setup.selection = engines::DescriptivesSelection::resolve(m_c.options.Descriptives, m_c.options.DescriptivesDigits,
                                                                   m_r.databaseCreationMode, m_r.descriptivesMask, m_r.descriptivesDigits);
         setup.getText = m_c.getText;
@@ -591,7 +591,7 @@ private:
         entry.header = p.header;
         entry.counts = counts(prepared.plan);
         entry.labels = m_c.catalog->valueLabels(p.study, p.variable);
-        entry.missingSpec = p.missing;
+        entry.missingDefinition = p.missing;
         entry.columnWidth = m_c.options.AutomaticVariableColumnWidth ? std::max(80 * static_cast<int>(p.header.size()), 350) : 800;
         const EngineStatus status = m_memory.comparison->addEntry(entry, m_memory.userMissing, m_c.abort);
         appendMessages(m_memory.comparison->messages());

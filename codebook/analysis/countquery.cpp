@@ -78,8 +78,8 @@ std::optional<CountQuery> buildCountQuery(const CountQueryInput& in)
         q += QStringLiteral(" WHERE ") + in.filter->condition;
     }
     // 5. The crosstab's missing values, with a condition only.
-    if (crosstab && !in.missingSpec.isEmpty() && !in.includeNinXTabPercent && q.contains(QLatin1String("WHERE"))) {
-        const engines::SqlCondition condition = engines::MissingSpecToSql(in.variable.table, in.variable.field, in.missingSpec);
+    if (crosstab && !in.missingDefinition.isEmpty() && !in.includeNinXTabPercent && q.contains(QLatin1String("WHERE"))) {
+        const engines::SqlCondition condition = engines::MissingDefinitionToSql(in.variable.table, in.variable.field, in.missingDefinition);
         if (!condition.sql.isEmpty())
             q += QStringLiteral(" AND (") + condition.sql + QStringLiteral(") ");
     }

@@ -25,7 +25,7 @@ struct CountQueryInput {
     bool flipped = false;     // crosstab flipped in codebook creation mode: V2 first
     std::optional<FilterTranslation> filter;  // the user's filter
     std::optional<QVariant> partCriterion;    // the dataset part's criterion, compared with q.SE
-    QString missingSpec;                      // sMissing: the crosstab's condition with a filter
+    QString missingDefinition;                      // sMissing: the crosstab's condition with a filter
     bool includeNinXTabPercent = false;       // IncludeNinXTabPercent: no such condition
 };
 

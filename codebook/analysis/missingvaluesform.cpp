@@ -15,22 +15,22 @@ MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, c
     MissingValuesForm form;
     if (definition.isEmpty())
         return form;
-    const engines::MissingSpec spec = engines::MissingSpec::parse(definition);
+    const engines::MissingDefinition parsed = engines::MissingDefinition::parse(definition);
     form.treatment = Treatment::With;
     const auto write = [&locale](double x) { return dao::jetNumberText(x, locale); };
-    switch (spec.form()) {
-    case engines::MissingSpec::Form::Range:
-    case engines::MissingSpec::Form::RangeAndValue:
+    switch (parsed.form()) {
+    case engines::MissingDefinition::Form::Range:
+    case engines::MissingDefinition::Form::RangeAndValue:
         form.form = Form::Range;
-        form.boxes[0] = write(spec.rangeFirst());
-        form.boxes[1] = write(spec.rangeSecond());
-        if (spec.form() == engines::MissingSpec::Form::RangeAndValue)
-            form.boxes[2] = write(spec.values().front());
+        form.boxes[0] = write(parsed.rangeFirst());
+        form.boxes[1] = write(parsed.rangeSecond());
+        if (parsed.form() == engines::MissingDefinition::Form::RangeAndValue)
+            form.boxes[2] = write(parsed.values().front());
         break;
     default:
         form.form = Form::Single;
-        for (std::size_t i = 0; i < spec.values().size() && i < 3; ++i)
-            form.boxes[i] = write(spec.values()[i]);
+        for (std::size_t i = 0; i < parsed.values().size() && i < 3; ++i)
+            form.boxes[i] = write(parsed.values()[i]);
         break;
     }
     return form;

@@ -22,7 +22,7 @@ public:
     Form form = Form::Unchosen;
     std::array<QString, 3> boxes; // EinzelWert, Rangevon, Rangebis
 
-    // FillFromMissingSpec: the form and the boxes of a definition, its
+    // FillFromMissingDefinition: the form and the boxes of a definition, its
     // numbers written in the locale's form. An empty definition chooses nothing.
     static MissingValuesForm fromDefinition(const QString& definition, const QLocale& locale);
 

@@ -13,16 +13,16 @@ using namespace vty::dao;
 const QString kComparison = QStringLiteral("tsys_Comparison");
 const QString kEntries = QStringLiteral("tsys_VariableComparison");
 
-struct FieldSpec {
+struct FieldDefinition {
     const char* name;
     int type;
     int size;
 };
 
-void createTable(Database& db, const QString& name, std::initializer_list<FieldSpec> fields)
+void createTable(Database& db, const QString& name, std::initializer_list<FieldDefinition> fields)
 {
     auto def = db.createTableDef(name);
-    for (const FieldSpec& f : fields)
+    for (const FieldDefinition& f : fields)
         def->fields().append(def->createField(QString::fromLatin1(f.name), f.type, f.size));
     def->fields().item(QStringLiteral("ID"))->setAttributes(dbAutoIncrField);
     db.tableDefs().append(def);

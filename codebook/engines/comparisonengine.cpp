@@ -133,7 +133,7 @@ void ComparisonTable::setMark(std::size_t row, Mark mark)
         m_numbers.rows[row].mark = mark;
 }
 
-int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& userMissing,
+int ComparisonTable::addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingDefinition& userMissing,
                             bool keepMarks)
 {
     ComparisonRow row;
@@ -179,7 +179,7 @@ EngineStatus ComparisonTable::addEntry(const ComparisonEntry& entry, bool keepMa
         row.counts.resize(m_numbers.columns.size());
     const std::size_t e = m_numbers.columns.size() - 1;
 
-    const MissingSpec userMissing = MissingSpec::parse(entry.missingSpec);
+    const MissingDefinition userMissing = MissingDefinition::parse(entry.missingDefinition);
     if (!keepMarks && !userMissing.ok()) {
         m_messages.push_back(userMissing.errorMessage(m_getText));
         renderGrid();

@@ -15,7 +15,7 @@
 
 namespace vty::engines {
 
-class MissingSpec;
+class MissingDefinition;
 
 struct ComparisonOptions {
     bool headerValFirst = true;  // HeaderValFirst: labels of new values from the entry
@@ -27,7 +27,7 @@ struct ComparisonEntry {
     QString header;                  // the column header the window writes
     std::vector<CountRecord> counts; // the entry's count query
     std::vector<ValueLabel> labels;  // the entry's value labels
-    QString missingSpec;             // the entry's missing values
+    QString missingDefinition;             // the entry's missing values
     int columnWidth = 0;             // twips; 0 leaves the default
 };
 
@@ -100,7 +100,7 @@ public:
     const ResultGrid& absoluteGrid() const { return m_absolute; }
 
 private:
-    int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingSpec& userMissing,
+    int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingDefinition& userMissing,
                bool keepMarks);
     void sortRows();
     void renderGrid();

@@ -77,9 +77,9 @@ QString axisIdentity(const Value& v, const QString& code)
 // The rows or the columns while the header pass collects them.
 class AxisCollector {
 public:
-    AxisCollector(const std::vector<ValueLabel>& labels, const MissingSpec& userMissing, bool noLabels,
+    AxisCollector(const std::vector<ValueLabel>& labels, const MissingDefinition& userMissing, bool noLabels,
                   bool includeMissing)
-        : m_labels(labels), m_spec(userMissing), m_noLabels(noLabels), m_includeMissing(includeMissing)
+        : m_labels(labels), m_missing(userMissing), m_noLabels(noLabels), m_includeMissing(includeMissing)
     {
     }
 
@@ -97,7 +97,7 @@ public:
         const QString id = axisIdentity(v, code);
         if (m_index.contains(id) || m_refused.contains(id))
             return false;
-        const MissingKind missing = m_spec.kindOf(v);
+        const MissingKind missing = m_missing.kindOf(v);
         if (!m_includeMissing && missing != MissingKind::None) {
             m_refused.insert(id);
             return true;
@@ -133,7 +133,7 @@ public:
 
 private:
     LabelMap m_labels;
-    const MissingSpec& m_spec;
+    const MissingDefinition& m_missing;
     bool m_noLabels;
     bool m_includeMissing;
     std::vector<AxisValue> m_values;
@@ -153,9 +153,9 @@ public:
 
     CrosstabNumbers run()
     {
-        const MissingSpec rowSpec = MissingSpec::parse(m_in.rowMissingSpec);
-        const MissingSpec colSpec = MissingSpec::parse(m_in.columnMissingSpec);
-        for (const MissingSpec* s : {&rowSpec, &colSpec}) {
+        const MissingDefinition rowMissing = MissingDefinition::parse(m_in.rowMissingDefinition);
+        const MissingDefinition columnMissing = MissingDefinition::parse(m_in.columnMissingDefinition);
+        for (const MissingDefinition* s : {&rowMissing, &columnMissing}) {
             if (!s->ok()) {
                 m_out.status = EngineStatus::Failed;
                 m_out.messages.push_back(s->errorMessage(m_in.getText));
@@ -166,7 +166,7 @@ public:
             m_out.status = EngineStatus::Empty;
             return std::move(m_out);
         }
-        if (!headerPass(rowSpec, colSpec) || !countCells()) {
+        if (!headerPass(rowMissing, columnMissing) || !countCells()) {
             m_out.status = EngineStatus::Aborted;
             return std::move(m_out);
         }
@@ -182,11 +182,11 @@ private:
     QString text(const QString& german) const { return lookUp(m_in.getText, german); }
 
     // Rows and columns of every value met in the records, with their marks.
-    bool headerPass(const MissingSpec& rowSpec, const MissingSpec& colSpec)
+    bool headerPass(const MissingDefinition& rowMissing, const MissingDefinition& columnMissing)
     {
         const bool fresh = !m_in.handMarked.has_value();
-        AxisCollector rows(m_in.rowLabels, rowSpec, m_opt.noRowLabels, m_opt.includeMissingXTab);
-        AxisCollector cols(m_in.columnLabels, colSpec, m_opt.noColumnLabels, m_opt.includeMissingXTab);
+        AxisCollector rows(m_in.rowLabels, rowMissing, m_opt.noRowLabels, m_opt.includeMissingXTab);
+        AxisCollector cols(m_in.columnLabels, columnMissing, m_opt.noColumnLabels, m_opt.includeMissingXTab);
         m_codes.reserve(m_in.records.size());
         for (const CrosstabRecord& rec : m_in.records)
             m_codes.emplace_back(valueText(rec.row, m_in.locale).trimmed(), valueText(rec.column, m_in.locale).trimmed());

@@ -116,8 +116,8 @@ struct CrosstabData {
     std::vector<CrosstabRecord> records;
     std::vector<ValueLabel> rowLabels;
     std::vector<ValueLabel> columnLabels;
-    QString rowMissingSpec;    // the missing values of the row variable
-    QString columnMissingSpec; // ... of the column variable
+    QString rowMissingDefinition;    // the missing values of the row variable
+    QString columnMissingDefinition; // ... of the column variable
     CrosstabOptions options;
     // Recalculation mode: the headers and hand-set marks of the shown table;
     // they are kept, and values new to the table come without a mark.

@@ -135,10 +135,10 @@ public:
     {
         m_out.grouped = m_setup.grouped;
         m_out.numericVariable = m_setup.numericVariable;
-        m_spec = MissingSpec::parse(m_setup.missingSpec);
-        if (!m_spec.ok()) {
+        m_missing = MissingDefinition::parse(m_setup.missingDefinition);
+        if (!m_missing.ok()) {
             m_out.status = EngineStatus::Failed;
-            m_out.messages.push_back(m_spec.errorMessage(m_setup.getText));
+            m_out.messages.push_back(m_missing.errorMessage(m_setup.getText));
             return std::move(m_out);
         }
         if (m_setup.numericVariable && m_nonNumbers > 0) {
@@ -159,12 +159,12 @@ public:
 private:
     using Group = DescriptivesCases::Group;
 
-    bool isValid(double x) const { return !std::isnan(x) && !m_spec.isUserMissing(x); }
+    bool isValid(double x) const { return !std::isnan(x) && !m_missing.isUserMissing(x); }
 
     // Some case of the group passes the missing-value condition of the case query.
     bool passesCondition(const Group& g) const
     {
-        if (m_spec.isEmpty())
+        if (m_missing.isEmpty())
             return !g.cases.empty() || g.texts > 0;
         return g.texts > 0 || std::any_of(g.cases.begin(), g.cases.end(), [this](const WeightedValue& c) {
                    return isValid(c.x);
@@ -243,7 +243,7 @@ private:
     QString m_firstNonNumber;
     std::vector<Group> m_groups; // group 0: all cases without a grouping variable
     const DescriptivesSetup& m_setup;
-    MissingSpec m_spec;
+    MissingDefinition m_missing;
     DescriptivesNumbers m_out;
 };
 
@@ -428,7 +428,7 @@ DescriptivesResult BuildDescriptives(const DescriptivesInput& input)
     for (const DescriptiveCase& c : input.cases)
         cases.add(c.value, c.weight, input.grouped ? cases.groupOf(c.group) : 0);
     DescriptivesResult result;
-    const DescriptivesSetup setup{input.grouped, input.numericVariable, input.missingSpec, input.selection,
+    const DescriptivesSetup setup{input.grouped, input.numericVariable, input.missingDefinition, input.selection,
                                   input.getText, input.abort};
     static_cast<DescriptivesNumbers&>(result) = DescribeCases(std::move(cases), setup);
     const DescriptivesDisplay display{input.groupHeader, input.selection, input.uiLanguage, input.commaInPercent,

@@ -74,7 +74,7 @@ private:
 struct DescriptivesSetup {
     bool grouped = false;        // describe each group (else group 0, all cases)
     bool numericVariable = true; // isNumericTypeName(FieldTypeName(...)) of VAR
-    QString missingSpec;         // the window's sMissing
+    QString missingDefinition;         // the window's sMissing
     DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
                                                                      kDefaultDescriptivesDigits);
     TextLookup getText; // for the messages
@@ -133,7 +133,7 @@ struct DescriptivesInput {
     bool grouped = false;        // a grouping variable is chosen
     bool numericVariable = true; // isNumericTypeName(FieldTypeName(...)) of VAR
     QString groupHeader;
-    QString missingSpec;
+    QString missingDefinition;
     DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
                                                                      kDefaultDescriptivesDigits);
     int uiLanguage = 0;

@@ -18,10 +18,10 @@ public:
     FrequencyNumbers run()
     {
         const bool fresh = !m_in.handMarks.has_value();
-        m_spec = MissingSpec::parse(m_in.missingSpec);
-        if (fresh && !m_spec.ok()) {
+        m_missing = MissingDefinition::parse(m_in.missingDefinition);
+        if (fresh && !m_missing.ok()) {
             m_out.status = EngineStatus::Failed;
-            m_out.messages.push_back(m_spec.errorMessage(m_in.getText));
+            m_out.messages.push_back(m_missing.errorMessage(m_in.getText));
             return std::move(m_out);
         }
         if (m_in.counts.empty()) {
@@ -92,7 +92,7 @@ private:
             row.count = *rec.count;
             const std::optional<QString> label = labels.find(rec.value);
             row.label = label ? *label : rec.value.isNull() ? QStringLiteral("SYSMIS") : QString();
-            row.missing = m_spec.kindOf(rec.value);
+            row.missing = m_missing.kindOf(rec.value);
             if (fresh)
                 row.mark = row.missing != MissingKind::None ? Mark::Missing : Mark::None;
             else
@@ -136,7 +136,7 @@ private:
     }
 
     const FrequencyData& m_in;
-    MissingSpec m_spec;
+    MissingDefinition m_missing;
     FrequencyNumbers m_out;
 };
 

@@ -30,9 +30,9 @@ struct FrequencyOptions {
 struct FrequencyData {
     std::vector<CountRecord> counts; // the count query (or a CaseCounter), one record per value
     std::vector<ValueLabel> labels;  // the variable's value labels
-    QString missingSpec;             // the variable's dt_Missing
+    QString missingDefinition;             // the variable's dt_Missing
     // Recalculation mode: the marks the user set in the shown table, by value.
-    // Values without an entry get no mark. Absent: marks from missingSpec.
+    // Values without an entry get no mark. Absent: marks from missingDefinition.
     std::optional<std::vector<ValueMark>> handMarks;
     std::size_t unusableCases = 0; // cases the reader left out (CaseCounter::unusable)
     TextLookup getText;            // for the messages

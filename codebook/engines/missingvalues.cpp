@@ -34,7 +34,7 @@ QString normalise(QString t)
 
 } // namespace
 
-int MissingSpecError::errorNumber() const
+int MissingDefinitionError::errorNumber() const
 {
     switch (kind) {
     case Kind::OutOfRange:
@@ -47,25 +47,25 @@ int MissingSpecError::errorNumber() const
     return 13;
 }
 
-QString MissingSpecError::description(const QString& specText) const
+QString MissingDefinitionError::description(const QString& definitionText) const
 {
     switch (kind) {
     case Kind::OutOfRange:
         return QStringLiteral("Overflow: \"%1\" in the missing values \"%2\" is beyond the range of numbers.")
-            .arg(part, specText);
+            .arg(part, definitionText);
     case Kind::BadCut:
         return QStringLiteral("Invalid procedure call: the missing values \"%1\" cannot be read "
                               "(at most three values, or a range first and then one value).")
-            .arg(specText);
+            .arg(definitionText);
     case Kind::NotANumber:
         break;
     }
-    return QStringLiteral("Type mismatch: \"%1\" in the missing values \"%2\" is no number.").arg(part, specText);
+    return QStringLiteral("Type mismatch: \"%1\" in the missing values \"%2\" is no number.").arg(part, definitionText);
 }
 
-MissingSpec MissingSpec::parse(const QString& text)
+MissingDefinition MissingDefinition::parse(const QString& text)
 {
-    MissingSpec userMissing;
+    MissingDefinition userMissing;
     userMissing.m_text = text;
     if (text.trimmed().isEmpty())
         return userMissing;
@@ -118,7 +118,7 @@ MissingSpec MissingSpec::parse(const QString& text)
     }
 
     if (badCut) {
-        userMissing.m_error = MissingSpecError{MissingSpecError::Kind::BadCut, t};
+        userMissing.m_error = MissingDefinitionError{MissingDefinitionError::Kind::BadCut, t};
         return userMissing;
     }
     std::vector<double> numbers;
@@ -129,10 +129,10 @@ MissingSpec MissingSpec::parse(const QString& text)
             numbers.push_back(x);
             break;
         case NumberReading::OutOfRange:
-            userMissing.m_error = MissingSpecError{MissingSpecError::Kind::OutOfRange, part.trimmed()};
+            userMissing.m_error = MissingDefinitionError{MissingDefinitionError::Kind::OutOfRange, part.trimmed()};
             return userMissing;
         case NumberReading::NotANumber:
-            userMissing.m_error = MissingSpecError{MissingSpecError::Kind::NotANumber, part.trimmed()};
+            userMissing.m_error = MissingDefinitionError{MissingDefinitionError::Kind::NotANumber, part.trimmed()};
             return userMissing;
         }
     }
@@ -147,7 +147,7 @@ MissingSpec MissingSpec::parse(const QString& text)
     return userMissing;
 }
 
-EngineMessage MissingSpec::errorMessage(const TextLookup& getText) const
+EngineMessage MissingDefinition::errorMessage(const TextLookup& getText) const
 {
     if (!m_error)
         return {};
@@ -155,7 +155,7 @@ EngineMessage MissingSpec::errorMessage(const TextLookup& getText) const
             QString::number(m_error->errorNumber()) + QStringLiteral("\r\n") + m_error->description(m_text)};
 }
 
-bool MissingSpec::isUserMissing(double x) const
+bool MissingDefinition::isUserMissing(double x) const
 {
     if (m_error || m_form == Form::Empty || isSystemMissingNumber(x))
         return false;
@@ -167,13 +167,13 @@ bool MissingSpec::isUserMissing(double x) const
     return false;
 }
 
-bool MissingSpec::isUserMissing(const Value& v) const
+bool MissingDefinition::isUserMissing(const Value& v) const
 {
     const std::optional<double> n = v.numeric();
     return n && isUserMissing(*n);
 }
 
-MissingKind MissingSpec::kindOf(const Value& v) const
+MissingKind MissingDefinition::kindOf(const Value& v) const
 {
     if (v.isNull())
         return MissingKind::System;
@@ -182,7 +182,7 @@ MissingKind MissingSpec::kindOf(const Value& v) const
 
 bool IsUserMissing(const Value& value, const QString& userMissing)
 {
-    return MissingSpec::parse(userMissing).isUserMissing(value);
+    return MissingDefinition::parse(userMissing).isUserMissing(value);
 }
 
 QString quoteIdentifier(const QString& name)
@@ -192,11 +192,11 @@ QString quoteIdentifier(const QString& name)
     return u'"' + q + u'"';
 }
 
-SqlCondition MissingSpecToSql(const QString& table, const QString& field, const QString& specText,
+SqlCondition MissingDefinitionToSql(const QString& table, const QString& field, const QString& definitionText,
                               const TextLookup& getText)
 {
     SqlCondition out;
-    const MissingSpec userMissing = MissingSpec::parse(specText);
+    const MissingDefinition userMissing = MissingDefinition::parse(definitionText);
     if (!userMissing.ok()) {
         out.error = userMissing.errorMessage(getText);
         return out;
@@ -210,22 +210,22 @@ SqlCondition MissingSpecToSql(const QString& table, const QString& field, const 
         range = f + QStringLiteral(" < ") + sqlNumber(userMissing.lower()) + QStringLiteral(" OR ") + f +
                 QStringLiteral(" > ") + sqlNumber(userMissing.upper());
     switch (userMissing.form()) {
-    case MissingSpec::Form::OneValue:
-    case MissingSpec::Form::TwoValues:
-    case MissingSpec::Form::ThreeValues: {
+    case MissingDefinition::Form::OneValue:
+    case MissingDefinition::Form::TwoValues:
+    case MissingDefinition::Form::ThreeValues: {
         QStringList pieces;
         for (double v : userMissing.values())
             pieces << notEqual(v);
         out.sql = pieces.join(QStringLiteral(" AND "));
         break;
     }
-    case MissingSpec::Form::Range:
+    case MissingDefinition::Form::Range:
         out.sql = range;
         break;
-    case MissingSpec::Form::RangeAndValue:
+    case MissingDefinition::Form::RangeAndValue:
         out.sql = u'(' + range + QStringLiteral(") AND ") + notEqual(userMissing.values().front());
         break;
-    case MissingSpec::Form::Empty:
+    case MissingDefinition::Form::Empty:
         break;
     }
     return out;

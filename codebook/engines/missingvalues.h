@@ -13,7 +13,7 @@
 
 namespace vty::engines {
 
-struct MissingSpecError {
+struct MissingDefinitionError {
     enum class Kind {
         NotANumber, // a part that is no number
         OutOfRange, // a number beyond the double range
@@ -22,18 +22,18 @@ struct MissingSpecError {
     Kind kind = Kind::NotANumber;
     QString part; // the offending part of the text
     int errorNumber() const; // the run-time error number the user knows (13, 6, 5)
-    QString description(const QString& specText) const;
+    QString description(const QString& definitionText) const;
 };
 
-class MissingSpec {
+class MissingDefinition {
 public:
     enum class Form { Empty, OneValue, TwoValues, ThreeValues, Range, RangeAndValue };
 
-    MissingSpec() = default;
-    static MissingSpec parse(const QString& text);
+    MissingDefinition() = default;
+    static MissingDefinition parse(const QString& text);
 
     bool ok() const { return !m_error.has_value(); }
-    const std::optional<MissingSpecError>& error() const { return m_error; }
+    const std::optional<MissingDefinitionError>& error() const { return m_error; }
     // The error box text: number, line break, description (title "Fehler").
     EngineMessage errorMessage(const TextLookup& getText) const;
 
@@ -63,7 +63,7 @@ private:
     std::vector<double> m_values;
     double m_rangeA = 0.0;
     double m_rangeB = 0.0;
-    std::optional<MissingSpecError> m_error;
+    std::optional<MissingDefinitionError> m_error;
 };
 
 // The test by its usual name: parses the text and tests the value.
@@ -82,7 +82,7 @@ struct SqlCondition {
 // (Null rows fail every comparison and are dropped as well). Table and field
 // become quoted identifiers; numbers are written with "." whatever the locale.
 // An empty table name leaves the field unqualified.
-SqlCondition MissingSpecToSql(const QString& table, const QString& field, const QString& userMissing,
+SqlCondition MissingDefinitionToSql(const QString& table, const QString& field, const QString& userMissing,
                               const TextLookup& getText = {});
 
 } // namespace vty::engines

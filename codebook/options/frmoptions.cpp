@@ -785,18 +785,18 @@ void frmOptions::chooseFolder(QLineEdit* box, const QString& germanTitle, const 
 
 void frmOptions::pick(Picker picker)
 {
-    const PickerSpec& spec = pickerSpec(picker);
+    const PickerSetup& setup = pickerSetup(picker);
     ChooseRequest request;
     request.kind = ChooseRequest::Kind::OpenFile;
     request.title = pickerTitle(picker);
-    const services::OptionDescriptor* start = services::findOption(QLatin1String(spec.startOption));
+    const services::OptionDescriptor* start = services::findOption(QLatin1String(setup.startOption));
     request.startFolder = start ? services::optionValue(services::options(), *start).toString() : QString();
     if (request.startFolder.isEmpty())
         request.startFolder = QDir::homePath();
-    request.preset = QString::fromUtf8(spec.preset);
+    request.preset = QString::fromUtf8(setup.preset);
     if (picker == Picker::Database && !services::options().DatabaseName.isEmpty())
         request.preset = services::options().DatabaseName;
-    request.filter = QString::fromUtf8(spec.filter);
+    request.filter = QString::fromUtf8(setup.filter);
     const auto picked = pickedText(picker, m_chooser(this, request));
     if (!picked)
         return;

@@ -15,17 +15,17 @@ const char* const kFilterB = "Adobe Acrobat Files (*.pdf)|*.pdf|All Files (*.*)|
 const char* const kFilterC = "SPSS Data File (*.sav)|*.sav|All Files (*.*)|*.*";
 const char* const kFilterD = "Skin UI Resource File (*.urf)|*.urf|All Files (*.*)|*.*";
 
-const PickerSpec kDatabase{"DatabasePath", "*.mdb", kFilterA, kDatabaseSuffixes};
-const PickerSpec kData{"DataPath", "*.mdb", kFilterA, kDatabaseSuffixes};
-const PickerSpec kQuestionnaire{"QuestionnairePath", "*.pdf", kFilterB, kPdfSuffixes};
-const PickerSpec kSpss{"DataPath", "*.sav", kFilterC, kSpssSuffixes};
-const PickerSpec kSkin{"SkinPath", "*.urf", kFilterD, kSkinSuffixes};
+const PickerSetup kDatabase{"DatabasePath", "*.mdb", kFilterA, kDatabaseSuffixes};
+const PickerSetup kData{"DataPath", "*.mdb", kFilterA, kDatabaseSuffixes};
+const PickerSetup kQuestionnaire{"QuestionnairePath", "*.pdf", kFilterB, kPdfSuffixes};
+const PickerSetup kSpss{"DataPath", "*.sav", kFilterC, kSpssSuffixes};
+const PickerSetup kSkin{"SkinPath", "*.urf", kFilterD, kSkinSuffixes};
 
 bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 } // namespace
 
-const PickerSpec& pickerSpec(Picker picker)
+const PickerSetup& pickerSetup(Picker picker)
 {
     switch (picker) {
     case Picker::Database: return kDatabase;
@@ -39,7 +39,7 @@ const PickerSpec& pickerSpec(Picker picker)
 
 bool pickerTakes(Picker picker, const QString& chosenFile)
 {
-    for (const char* const* suffix = pickerSpec(picker).suffixes; *suffix; ++suffix)
+    for (const char* const* suffix = pickerSetup(picker).suffixes; *suffix; ++suffix)
         if (chosenFile.endsWith(QLatin1String(*suffix), Qt::CaseInsensitive))
             return true;
     return false;

@@ -10,13 +10,13 @@ namespace vty::options {
 // The double-click pickers, by the box that opens them.
 enum class Picker { Database, Data, Questionnaire, Spss, Skin };
 
-struct PickerSpec {
+struct PickerSetup {
     const char* startOption;     // the option whose folder the dialog opens in
     const char* preset;          // the preset file name
     const char* filter;          // description and pattern, "|"-separated
     const char* const* suffixes; // the names the picker takes (any letter case)
 };
-const PickerSpec& pickerSpec(Picker picker);
+const PickerSetup& pickerSetup(Picker picker);
 
 // Whether a picker takes the chosen file: its name ends in one of the
 // picker's extensions, compared without regard to letter case.

@@ -99,17 +99,17 @@ int hiveFile(const std::uint8_t* data, std::size_t size)
 int missingValues(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(bytesOf(data, size));
-    const engines::MissingSpec spec = engines::MissingSpec::parse(text);
-    if (spec.ok()) {
-        require(spec.values().size() <= 3, "at most three values");
-        for (double probe : {0.0, -1.0, 1.0, 9.0, 99.0, -1.7976931348623157e308, spec.lower(), spec.upper()})
-            spec.isUserMissing(probe);
+    const engines::MissingDefinition parsed = engines::MissingDefinition::parse(text);
+    if (parsed.ok()) {
+        require(parsed.values().size() <= 3, "at most three values");
+        for (double probe : {0.0, -1.0, 1.0, 9.0, 99.0, -1.7976931348623157e308, parsed.lower(), parsed.upper()})
+            parsed.isUserMissing(probe);
         const auto ordinary = [](double x) { return std::isfinite(x) && std::abs(x) < 1e300; };
-        if (spec.hasRange() && ordinary(spec.lower()) && ordinary(spec.upper()))
-            require(spec.isUserMissing(spec.lower()) && spec.isUserMissing(spec.upper()), "range bounds are missing");
+        if (parsed.hasRange() && ordinary(parsed.lower()) && ordinary(parsed.upper()))
+            require(parsed.isUserMissing(parsed.lower()) && parsed.isUserMissing(parsed.upper()), "range bounds are missing");
     }
-    const engines::SqlCondition condition = engines::MissingSpecToSql(QStringLiteral("t"), QStringLiteral("v"), text);
-    require(spec.ok() == !condition.error.has_value(), "the condition fails exactly when the text cannot be read");
+    const engines::SqlCondition condition = engines::MissingDefinitionToSql(QStringLiteral("t"), QStringLiteral("v"), text);
+    require(parsed.ok() == !condition.error.has_value(), "the condition fails exactly when the text cannot be read");
     return 0;
 }
 

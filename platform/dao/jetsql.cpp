@@ -163,7 +163,7 @@ void concatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-struct FunctionSpec {
+struct FunctionDefinition {
     const char* name;
     int argc;
     void (*function)(sqlite3_context*, int, sqlite3_value**);
@@ -204,7 +204,7 @@ int registerJetSql(sqlite3* db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
-    static const FunctionSpec functions[] = {
+    static const FunctionDefinition functions[] = {
         {"like", 2, likeFunction, true},
         {"val", 1, valFunction, true},
         {"cdbl", 1, cdblFunction, false}, // follows the current locale
@@ -214,7 +214,7 @@ int registerJetSql(sqlite3* db)
         {"vty_isnull", 1, isNullFunction, true},
         {"vty_concat", -1, concatFunction, false}, // number texts follow the locale
     };
-    for (const FunctionSpec& f : functions) {
+    for (const FunctionDefinition& f : functions) {
         if (rc != SQLITE_OK)
             break;
         const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

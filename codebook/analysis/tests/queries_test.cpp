@@ -134,14 +134,14 @@ TEST(CountQuery, FiltersPartsAndKinds)
     // A crosstab whose second table the filter joined already joins it once.
     CountQueryInput crosstab = crosstabV5ByV7(kV7Part2);
     crosstab.filter = filterOnV7InPart2();
-    crosstab.missingSpec = QStringLiteral("9");
+    crosstab.missingDefinition = QStringLiteral("9");
     EXPECT_EQ(textOf(crosstab).count(QStringLiteral("INNER JOIN QK1919_2")), 1);
     EXPECT_TRUE(textOf(crosstab).contains(QStringLiteral(" WHERE QK1919_2.V7=1 AND (\"QK1919_1\".\"V5\" <> 9) ")));
     crosstab.includeNinXTabPercent = true;
     EXPECT_FALSE(textOf(crosstab).contains(QStringLiteral(" AND (")));
     // Without a condition the missing values stay in.
     CountQueryInput plainCrosstab = crosstabV5ByV7();
-    plainCrosstab.missingSpec = QStringLiteral("9");
+    plainCrosstab.missingDefinition = QStringLiteral("9");
     EXPECT_FALSE(textOf(plainCrosstab).contains(QStringLiteral("WHERE")));
 
     // Flipped in codebook creation mode: V7 first, the grouping as before.

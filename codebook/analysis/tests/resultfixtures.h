@@ -21,7 +21,7 @@ inline FrequencyTable frequency(bool separateValidCases = true, const char* loca
     FrequencyInput in;
     in.counts = {{Value::number(1), 3}, {Value::number(2), 1}, {Value::number(3), 2}, {Value::number(9), 1}};
     in.labels = {{Value::number(1), S("Ja")}, {Value::number(2), S("Nein")}, {Value::number(9), S("k.A.")}};
-    in.missingSpec = S("9");
+    in.missingDefinition = S("9");
     in.options.separateValidCases = separateValidCases;
     in.locale = QLocale(QString::fromLatin1(locale));
     return BuildFrequencyTable(in);
@@ -52,7 +52,7 @@ inline CrosstabResult crosstab(bool withMarkedColumn = false, CrosstabOptions op
     if (withMarkedColumn) {
         in.records.insert(in.records.begin() + 2, rec(1, 3, 5));
         in.records.push_back(rec(2, 3, 15));
-        in.columnMissingSpec = S("3");
+        in.columnMissingDefinition = S("3");
         in.options.includeMissingXTab = true;
     }
     in.rowLabels = {{Value::number(1), S("A")}, {Value::number(2), S("B")}};
@@ -69,7 +69,7 @@ inline ComparisonTable comparison()
         ComparisonEntry e;
         e.header = S(header);
         e.counts = std::move(counts);
-        e.missingSpec = S("9");
+        e.missingDefinition = S("9");
         e.labels = {{Value::number(1), S("Ja")}, {Value::number(2), S("Nein")},
                     {Value::number(5), S("Vielleicht")}, {Value::number(9), S("k.A.")}};
         return e;

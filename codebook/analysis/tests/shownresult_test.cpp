@@ -30,7 +30,7 @@ CrosstabResult crosstabWithRowOnlyInMarkedColumn()
     in.rowVariable = S("r");
     in.columnVariable = S("c");
     in.records = {rec(1, 1, 30), rec(1, 2, 10), rec(1, 3, 5), rec(2, 1, 40), rec(2, 2, 20), rec(2, 3, 15), rec(3, 3, 7)};
-    in.columnMissingSpec = S("3");
+    in.columnMissingDefinition = S("3");
     in.options.includeMissingXTab = true;
     in.rowLabels = {{Value::number(1), S("A")}, {Value::number(2), S("B")}, {Value::number(3), S("C")}};
     in.columnLabels = {{Value::number(1), S("x")}, {Value::number(2), S("y")}, {Value::number(3), S("m")}};

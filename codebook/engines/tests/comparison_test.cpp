@@ -16,7 +16,7 @@ ComparisonEntry entry(const char* header, std::vector<CountRecord> counts, const
     ComparisonEntry e;
     e.header = S(header);
     e.counts = std::move(counts);
-    e.missingSpec = S(userMissing);
+    e.missingDefinition = S(userMissing);
     e.labels = {{Value::number(1), QStringLiteral("Ja")}, {Value::number(2), QStringLiteral("Nein")},
                 {Value::number(5), QStringLiteral("Vielleicht")}, {Value::number(9), QStringLiteral("k.A.")}};
     return e;

@@ -22,7 +22,7 @@ CrosstabInput fixture(bool withMarkedColumn = false, const char* locale = "de_DE
     if (withMarkedColumn) {
         in.records.insert(in.records.begin() + 2, rec(1, 3, 5));
         in.records.push_back(rec(2, 3, 15));
-        in.columnMissingSpec = QStringLiteral("3");
+        in.columnMissingDefinition = QStringLiteral("3");
         in.options.includeMissingXTab = true;
     }
     in.rowLabels = {{Value::number(1), QStringLiteral("A")}, {Value::number(2), QStringLiteral("B")}};
@@ -186,7 +186,7 @@ TEST(Crosstab, HeaderOrderAndMissingValues)
     // on both axes alike, labelled or not.
     in.records = {rec(1, 1, 5), rec(9, 1, 2), rec(8, 1, 3), {Value::null(), Value::number(1), 4},
                   {Value::number(1), Value::null(), 6}, {Value::null(), Value::null(), 7}, rec(1, -1, 1)};
-    in.rowMissingSpec = QStringLiteral("8;9");
+    in.rowMissingDefinition = QStringLiteral("8;9");
     in.rowLabels.push_back({Value::number(9), QStringLiteral("k.A.")});
     x = BuildCrosstab(in);
     EXPECT_EQ(gridText(x.absolute).mid(3), L({"1|A||1|5|6|6", "Summe|||1|5|6|", "Gült. Summe|||1|5||6"}));
@@ -278,7 +278,7 @@ TEST(Crosstab, RoundingRemovalLimitAndAbort)
     in.abort = [] { return true; };
     EXPECT_EQ(BuildCrosstab(in).status, EngineStatus::Aborted);
     in = fixture();
-    in.rowMissingSpec = QStringLiteral("1, 2 3");
+    in.rowMissingDefinition = QStringLiteral("1, 2 3");
     x = BuildCrosstab(in);
     EXPECT_EQ(x.status, EngineStatus::Failed);
     EXPECT_EQ(x.messages.size(), 1u);
@@ -291,7 +291,7 @@ TEST(Crosstab, ColumnWidthsMeasureMarksAsMis)
 {
     CrosstabInput in = fixture(true);
     in.measure = [](const QString& s) { return 10.0 * s.size(); };
-    in.rowMissingSpec = QStringLiteral("2");
+    in.rowMissingDefinition = QStringLiteral("2");
     const CrosstabResult x = BuildCrosstab(in);
     // Mark column: "X" measured as "Mis" (3 chars); "Missing" in (2, 2) does not count.
     EXPECT_EQ(x.absolute.colWidth(2), 590);
@@ -322,8 +322,8 @@ TEST(Crosstab, EveryOptionCombinationOnAwkwardData)
             in.rowVariable = QStringLiteral("r");
             in.columnVariable = QStringLiteral("c");
             in.records = records;
-            in.rowMissingSpec = QStringLiteral("9");
-            in.columnMissingSpec = QStringLiteral("2");
+            in.rowMissingDefinition = QStringLiteral("9");
+            in.columnMissingDefinition = QStringLiteral("2");
             in.locale = QLocale(QStringLiteral("en_US"));
             CrosstabOptions& o = in.options;
             bool* flags[] = {&o.includeMissingXTab, &o.noColumnLabels, &o.noRowLabels, &o.includeMissingInPercentXTab,

@@ -103,7 +103,7 @@ DescriptivesInput sample()
     for (double x : {1.0, 2.0, 3.0, 4.0, 9.0})
         in.cases.push_back({Value::number(x), 1.0, Value::null()});
     in.cases.push_back({Value::null(), 1.0, Value::null()});
-    in.missingSpec = QStringLiteral("9");
+    in.missingDefinition = QStringLiteral("9");
     in.locale = QLocale(QStringLiteral("de_DE"));
     return in;
 }
@@ -148,7 +148,7 @@ TEST(Descriptives, TextVariableNoValidValueAndNoCase)
     EXPECT_EQ(gridText(d.grid), L({"|Statistik|Wert", "|Count|0,00", "|Descriptives nur für numerische Felder!|", "||"}));
 
     in = sample();
-    in.missingSpec = QString();
+    in.missingDefinition = QString();
     in.cases = {{Value::null(), 1.0, {}}, {Value::null(), 2.0, {}}};
     in.weighted = true;
     in.selection = DescriptivesSelection::resolve(2 + 64 + 4096, kDefaultDescriptivesDigits);
@@ -163,7 +163,7 @@ TEST(Descriptives, TextVariableNoValidValueAndNoCase)
 TEST(Descriptives, BadInputGivesMessages)
 {
     DescriptivesInput in = sample();
-    in.missingSpec = QStringLiteral("x thru 3");
+    in.missingDefinition = QStringLiteral("x thru 3");
     DescriptivesResult d = BuildDescriptives(in);
     EXPECT_EQ(d.status, EngineStatus::Failed);
     ASSERT_EQ(d.messages.size(), 1u);
@@ -185,7 +185,7 @@ TEST(Descriptives, PerGroupLayout)
     in.grouped = true;
     in.weighted = true;
     in.groupHeader = QStringLiteral("Geschlecht");
-    in.missingSpec = QStringLiteral("9");
+    in.missingDefinition = QStringLiteral("9");
     in.locale = QLocale(QStringLiteral("en_US"));
     in.selection = DescriptivesSelection::resolve(126 + 4096, kDefaultDescriptivesDigits);
     const Value g1 = Value::number(2), g2 = Value::number(1);
@@ -219,7 +219,7 @@ TEST(Descriptives, PerGroupTextVariableAndEmptyGroup)
     EXPECT_EQ(rowText(d.grid, 1), QStringLiteral("1|Descriptives nur für numerische Felder|||||"));
 
     in.numericVariable = true;
-    in.missingSpec = QString();
+    in.missingDefinition = QString();
     in.cases = {{Value::null(), 1, Value::number(1)}};
     d = BuildDescriptives(in);
     EXPECT_EQ(rowText(d.grid, 1), QStringLiteral("1|1.00|||||0.00"));

@@ -21,7 +21,7 @@ FrequencyInput example(const char* locale = "en_US")
     in.counts = {rec(1, 3), rec(2, 1), rec(9, 1)};
     in.labels = {{Value::number(1), QStringLiteral("Ja")}, {Value::number(2), QStringLiteral("Nein")},
                  {Value::number(9), QStringLiteral("k.A.")}};
-    in.missingSpec = QStringLiteral("9");
+    in.missingDefinition = QStringLiteral("9");
     in.locale = QLocale(QString::fromLatin1(locale));
     return in;
 }
@@ -157,7 +157,7 @@ TEST(Frequency, ZeroAndNegativeWeights)
 TEST(Frequency, AllRowsMissingAndOneValue)
 {
     FrequencyInput in = example();
-    in.missingSpec = QStringLiteral("1 thru 9");
+    in.missingDefinition = QStringLiteral("1 thru 9");
     FrequencyTable t = BuildFrequencyTable(in);
     EXPECT_EQ(rowText(t.grid, 1), QStringLiteral("1|Ja|X|3|60.0| | "));
     EXPECT_EQ(rowText(t.grid, 4), QStringLiteral("|Summe||5|100.0|0.0|"));
@@ -231,7 +231,7 @@ TEST(Frequency, WeightWarningRowLimitAbortAndBadInput)
     EXPECT_TRUE(t.grid.text(3, 4).isEmpty());
 
     in = example();
-    in.missingSpec = QStringLiteral("9; 1 thru 3");
+    in.missingDefinition = QStringLiteral("9; 1 thru 3");
     t = BuildFrequencyTable(in);
     EXPECT_EQ(t.status, EngineStatus::Failed);
     ASSERT_EQ(t.messages.size(), 1u);
@@ -261,7 +261,7 @@ TEST(Frequency, PercentagesAlwaysAddUp)
     for (int round = 0; round < 200; ++round) {
         FrequencyInput in;
         in.locale = QLocale(QStringLiteral("en_US"));
-        in.missingSpec = QStringLiteral("20 thru 30, -5");
+        in.missingDefinition = QStringLiteral("20 thru 30, -5");
         in.options.separateValidCases = round % 2;
         std::set<int> used;
         const int n = size(rng);

@@ -25,7 +25,7 @@ class IsUserMissingTable : public testing::TestWithParam<MissingCase> {};
 TEST_P(IsUserMissingTable, DecidesByTheMissingValuesText)
 {
     const MissingCase& c = GetParam();
-    const MissingSpec userMissing = MissingSpec::parse(QString::fromUtf8(c.userMissing));
+    const MissingDefinition userMissing = MissingDefinition::parse(QString::fromUtf8(c.userMissing));
     ASSERT_TRUE(userMissing.ok()) << c.userMissing;
     EXPECT_EQ(userMissing.isUserMissing(c.value), c.expected) << c.userMissing << " / " << c.value;
 }
@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingCase{"97 thru HighEst", DBL_MAX, false},
                     MissingCase{"-1,79769313486232E+308 thru 0", -1e308, true}));
 
-TEST(MissingSpec, NullAndSystemMissingAreNeverUserMissing)
+TEST(MissingDefinition, NullAndSystemMissingAreNeverUserMissing)
 {
-    const MissingSpec userMissing = MissingSpec::parse(QStringLiteral("lowest thru highest"));
+    const MissingDefinition userMissing = MissingDefinition::parse(QStringLiteral("lowest thru highest"));
     EXPECT_FALSE(userMissing.isUserMissing(Value::null()));
     EXPECT_FALSE(userMissing.isUserMissing(Value::number(-DBL_MAX)));
     EXPECT_TRUE(Value::number(-DBL_MAX).isNull());
@@ -61,7 +61,7 @@ TEST(MissingSpec, NullAndSystemMissingAreNeverUserMissing)
     EXPECT_TRUE(IsUserMissing(Value::number(9), QStringLiteral("9")));
 }
 
-TEST(MissingSpec, ReadsTheSameUnderEveryLocale)
+TEST(MissingDefinition, ReadsTheSameUnderEveryLocale)
 {
     // Numbers never go through the locale: "1,5" and "1.5" are one value.
     for (const char* name : {"de_DE", "en_US"}) {
@@ -74,47 +74,47 @@ TEST(MissingSpec, ReadsTheSameUnderEveryLocale)
 
 struct FailureCase {
     const char* userMissing;
-    MissingSpecError::Kind kind;
+    MissingDefinitionError::Kind kind;
 };
 
-class UnreadableSpecTable : public testing::TestWithParam<FailureCase> {};
+class UnreadableDefinitionTable : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(UnreadableSpecTable, GivesAnErrorMessageAndMarksNothing)
+TEST_P(UnreadableDefinitionTable, GivesAnErrorMessageAndMarksNothing)
 {
     const FailureCase& c = GetParam();
-    const MissingSpec userMissing = MissingSpec::parse(QString::fromUtf8(c.userMissing));
+    const MissingDefinition userMissing = MissingDefinition::parse(QString::fromUtf8(c.userMissing));
     ASSERT_FALSE(userMissing.ok()) << c.userMissing;
     EXPECT_EQ(userMissing.error()->kind, c.kind) << c.userMissing;
     EXPECT_FALSE(userMissing.isUserMissing(0.0));
     const EngineMessage m = userMissing.errorMessage([](const QString& s) { return s == QLatin1String("Fehler") ? QStringLiteral("Error") : s; });
     EXPECT_EQ(m.title, QStringLiteral("Error"));
     EXPECT_TRUE(m.text.contains(QStringLiteral("\r\n")));
-    const SqlCondition sql = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(c.userMissing));
+    const SqlCondition sql = MissingDefinitionToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(c.userMissing));
     EXPECT_TRUE(sql.sql.isEmpty());
     EXPECT_TRUE(sql.error.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, UnreadableSpecTable,
-    testing::Values(FailureCase{"abc", MissingSpecError::Kind::NotANumber},
-                    FailureCase{"5 THRU 7", MissingSpecError::Kind::NotANumber}, // range word in capitals
-                    FailureCase{"9; 5 thru 7", MissingSpecError::Kind::BadCut},  // value before the range
-                    FailureCase{"1;2;3;4", MissingSpecError::Kind::NotANumber},  // a fourth value
-                    FailureCase{"1 thru 2 thru 3", MissingSpecError::Kind::NotANumber},
-                    FailureCase{"1, 2 3", MissingSpecError::Kind::BadCut},
-                    FailureCase{"1E999", MissingSpecError::Kind::OutOfRange},
-                    FailureCase{"1,79769313486232e+308; 1,79769313486232e+308", MissingSpecError::Kind::OutOfRange},
-                    FailureCase{"1;", MissingSpecError::Kind::NotANumber}));
+    Failures, UnreadableDefinitionTable,
+    testing::Values(FailureCase{"abc", MissingDefinitionError::Kind::NotANumber},
+                    FailureCase{"5 THRU 7", MissingDefinitionError::Kind::NotANumber}, // range word in capitals
+                    FailureCase{"9; 5 thru 7", MissingDefinitionError::Kind::BadCut},  // value before the range
+                    FailureCase{"1;2;3;4", MissingDefinitionError::Kind::NotANumber},  // a fourth value
+                    FailureCase{"1 thru 2 thru 3", MissingDefinitionError::Kind::NotANumber},
+                    FailureCase{"1, 2 3", MissingDefinitionError::Kind::BadCut},
+                    FailureCase{"1E999", MissingDefinitionError::Kind::OutOfRange},
+                    FailureCase{"1,79769313486232e+308; 1,79769313486232e+308", MissingDefinitionError::Kind::OutOfRange},
+                    FailureCase{"1;", MissingDefinitionError::Kind::NotANumber}));
 
-TEST(MissingSpec, ClassifiesTheFiveForms)
+TEST(MissingDefinition, ClassifiesTheFiveForms)
 {
-    EXPECT_EQ(MissingSpec::parse(QStringLiteral("")).form(), MissingSpec::Form::Empty);
-    EXPECT_EQ(MissingSpec::parse(QStringLiteral("9")).form(), MissingSpec::Form::OneValue);
-    EXPECT_EQ(MissingSpec::parse(QStringLiteral("8, 9")).form(), MissingSpec::Form::TwoValues);
-    EXPECT_EQ(MissingSpec::parse(QStringLiteral("7;8;9")).form(), MissingSpec::Form::ThreeValues);
-    EXPECT_EQ(MissingSpec::parse(QStringLiteral("7 thru 9")).form(), MissingSpec::Form::Range);
-    const MissingSpec five = MissingSpec::parse(QStringLiteral("9 thru 7, -1"));
-    EXPECT_EQ(five.form(), MissingSpec::Form::RangeAndValue);
+    EXPECT_EQ(MissingDefinition::parse(QStringLiteral("")).form(), MissingDefinition::Form::Empty);
+    EXPECT_EQ(MissingDefinition::parse(QStringLiteral("9")).form(), MissingDefinition::Form::OneValue);
+    EXPECT_EQ(MissingDefinition::parse(QStringLiteral("8, 9")).form(), MissingDefinition::Form::TwoValues);
+    EXPECT_EQ(MissingDefinition::parse(QStringLiteral("7;8;9")).form(), MissingDefinition::Form::ThreeValues);
+    EXPECT_EQ(MissingDefinition::parse(QStringLiteral("7 thru 9")).form(), MissingDefinition::Form::Range);
+    const MissingDefinition five = MissingDefinition::parse(QStringLiteral("9 thru 7, -1"));
+    EXPECT_EQ(five.form(), MissingDefinition::Form::RangeAndValue);
     EXPECT_EQ(five.lower(), 7);
     EXPECT_EQ(five.upper(), 9);
     EXPECT_EQ(five.values(), std::vector<double>{-1});
@@ -130,7 +130,7 @@ class MissingSqlTable : public testing::TestWithParam<SqlCase> {};
 TEST_P(MissingSqlTable, WritesLocaleIndependentConditions)
 {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    const SqlCondition c = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(GetParam().userMissing));
+    const SqlCondition c = MissingDefinitionToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(GetParam().userMissing));
     QLocale::setDefault(QLocale::c());
     ASSERT_FALSE(c.error.has_value());
     EXPECT_EQ(c.sql, QString::fromUtf8(GetParam().sql));
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MissingSql, QuotesNamesSafely)
 {
-    const SqlCondition c = MissingSpecToSql(QStringLiteral("Da\"ta"), QStringLiteral("x; DROP"), QStringLiteral("1"));
+    const SqlCondition c = MissingDefinitionToSql(QStringLiteral("Da\"ta"), QStringLiteral("x; DROP"), QStringLiteral("1"));
     EXPECT_EQ(c.sql, QStringLiteral(R"("Da""ta"."x; DROP" <> 1)"));
-    EXPECT_EQ(MissingSpecToSql({}, QStringLiteral("v"), QStringLiteral("1")).sql, QStringLiteral(R"("v" <> 1)"));
+    EXPECT_EQ(MissingDefinitionToSql({}, QStringLiteral("v"), QStringLiteral("1")).sql, QStringLiteral(R"("v" <> 1)"));
 }
 
 // Runs each condition on an in-memory table and compares the kept rows
@@ -170,8 +170,8 @@ TEST(MissingSql, KeepsExactlyTheValidRowsInSqlite)
     ASSERT_EQ(sqlite3_exec(db, "INSERT INTO T VALUES (NULL)", nullptr, nullptr, nullptr), SQLITE_OK);
     for (const char* text : {"9", "8, 9", "7;8;9", "7 thru 5", "5 thru 7; 9", "2,5", "lowest thru 0",
                              "97 thru highest", "5 thru 5"}) {
-        const MissingSpec userMissing = MissingSpec::parse(QString::fromUtf8(text));
-        const SqlCondition cond = MissingSpecToSql(QStringLiteral("T"), QStringLiteral("F"), userMissing.text());
+        const MissingDefinition userMissing = MissingDefinition::parse(QString::fromUtf8(text));
+        const SqlCondition cond = MissingDefinitionToSql(QStringLiteral("T"), QStringLiteral("F"), userMissing.text());
         const QByteArray query = (QStringLiteral("SELECT F FROM T WHERE ") + cond.sql + QStringLiteral(" ORDER BY F")).toUtf8();
         sqlite3_stmt* stmt = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, query.constData(), -1, &stmt, nullptr), SQLITE_OK) << query.constData();

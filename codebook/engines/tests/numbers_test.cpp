@@ -32,7 +32,7 @@ CrosstabInput weightedCrosstab()
     in.rowVariable = QStringLiteral("r");
     in.columnVariable = QStringLiteral("c");
     in.records = {rec(1, 1, 2.5), rec(1, 2, 1.25), rec(2, 1, 0.4), rec(2, 2, 3.5), rec(9, 1, 2)};
-    in.rowMissingSpec = QStringLiteral("9");
+    in.rowMissingDefinition = QStringLiteral("9");
     in.options.includeMissingXTab = true;
     in.locale = QLocale(QStringLiteral("en_US"));
     return in;
@@ -180,7 +180,7 @@ TEST(FrequencyNumbers, CasesCountedAsTheCountQueryWould)
     FrequencyData data;
     data.counts = records;
     data.unusableCases = counter.unusable();
-    data.missingSpec = QStringLiteral("1");
+    data.missingDefinition = QStringLiteral("1");
     const FrequencyNumbers t = CountFrequencies(data);
     ASSERT_EQ(t.messages.size(), 2u);
     EXPECT_EQ(t.messages[0].text, kWeightWarning);
@@ -225,7 +225,7 @@ TEST(ComparisonNumbers, CountsPercentagesAndUnusableRecords)
     ComparisonTable t(QLocale(QStringLiteral("en_US")));
     ComparisonEntry e;
     e.header = QStringLiteral("A");
-    e.missingSpec = QStringLiteral("9");
+    e.missingDefinition = QStringLiteral("9");
     e.counts = {{Value::number(1), 2.5}, {Value::number(2), 1.5}, {Value::number(9), 1},
                 {Value::null(), 1},      {Value::number(3), kNaN}, {Value::number(kInf), 1}};
     EXPECT_EQ(t.addEntry(e), EngineStatus::Complete);
@@ -310,7 +310,7 @@ TEST(DescriptivesNumbers, CasesGatheredAsNumbersGiveTheSameStatistics)
     DescriptivesInput in = weightedCases({{Value::number(4), 1.5, {}}, {Value::null(), 2, {}},
                                           {Value::text(QStringLiteral("2,5")), 1, {}}, {Value::number(9), 1, {}},
                                           {Value::number(-DBL_MAX), 1, {}}, {Value::number(1), 0.5, {}}});
-    in.missingSpec = QStringLiteral("9");
+    in.missingDefinition = QStringLiteral("9");
     in.selection = DescriptivesSelection::resolve(32766, kDefaultDescriptivesDigits);
     const DescriptivesResult built = BuildDescriptives(in);
 
@@ -322,7 +322,7 @@ TEST(DescriptivesNumbers, CasesGatheredAsNumbersGiveTheSameStatistics)
     cases.addNumber(-DBL_MAX, 1);
     cases.addNumber(1, 0.5);
     DescriptivesSetup setup;
-    setup.missingSpec = in.missingSpec;
+    setup.missingDefinition = in.missingDefinition;
     setup.selection = in.selection;
     const DescriptivesNumbers numbers = DescribeCases(std::move(cases), setup);
     EXPECT_EQ(numbers.count, 7.0);

@@ -85,7 +85,7 @@ void compareFrequencies(const QString& name, const QString& userMissing)
     FrequencyInput in;
     for (const auto& [key, w] : sums)
         in.counts.push_back({key.first ? Value::number(key.second) : Value::null(), w});
-    in.missingSpec = userMissing;
+    in.missingDefinition = userMissing;
     in.locale = QLocale(QStringLiteral("en_US"));
     const FrequencyTable t = BuildFrequencyTable(in);
     ASSERT_EQ(t.status, EngineStatus::Complete);
@@ -163,7 +163,7 @@ DescriptivesInput descriptivesInput(const QString& name, const QString& userMiss
     for (const QStringList& r : readCsv(name + QStringLiteral(".csv")))
         in.cases.push_back({cellValue(r[0]), r[1].toDouble(), r.size() > 2 ? cellValue(r[2]) : Value::null()});
     in.weighted = true;
-    in.missingSpec = userMissing;
+    in.missingDefinition = userMissing;
     in.locale = QLocale(QStringLiteral("en_US"));
     in.selection = DescriptivesSelection::resolve(32766, QStringLiteral("6;6;6;6;6;6;6;6;6;6;6;6;6;6;"));
     return in;
@@ -230,7 +230,7 @@ void compareCrosstab(const QString& name, bool includeMissing = false)
     for (const auto& [key, w] : sums)
         in.records.push_back({key.first.first ? Value::number(key.first.second) : Value::null(),
                               key.second.first ? Value::number(key.second.second) : Value::null(), w});
-    in.rowMissingSpec = QStringLiteral("9");
+    in.rowMissingDefinition = QStringLiteral("9");
     in.locale = QLocale(QStringLiteral("en_US"));
     in.options.includeMissingXTab = includeMissing;
     in.options.includeMissingInPercentXTab = includeMissing;

@@ -277,7 +277,7 @@ TEST(Pickers, WhatEachPickerWrites)
     EXPECT_EQ(skin->folder, u"/k/x.urf"_s);
     EXPECT_FALSE(pickedText(Picker::Data, QString()));
     EXPECT_FALSE(pickedText(Picker::Data, u"x.mdb"_s)); // no folder
-    EXPECT_EQ(QLatin1String(pickerSpec(Picker::Spss).startOption), "DataPath"_L1);
+    EXPECT_EQ(QLatin1String(pickerSetup(Picker::Spss).startOption), "DataPath"_L1);
 }
 
 TEST(SmallRules, FontCompletionTabsAndOpeners)

@@ -10,30 +10,30 @@ namespace vty::samplegen {
 
 namespace {
 
-FieldSpec text(const char* name, int size = 255, bool required = false)
+FieldDefinition text(const char* name, int size = 255, bool required = false)
 {
     return {QString::fromLatin1(name), DaoType::Text, size, required, true, false, {}};
 }
-FieldSpec memo(const char* name) { return {QString::fromLatin1(name), DaoType::Memo, 0, false, true, false, {}}; }
-FieldSpec longField(const char* name, bool required = false, const char* defaultValue = "")
+FieldDefinition memo(const char* name) { return {QString::fromLatin1(name), DaoType::Memo, 0, false, true, false, {}}; }
+FieldDefinition longField(const char* name, bool required = false, const char* defaultValue = "")
 {
     return {QString::fromLatin1(name), DaoType::Long, 0, required, true, false, QString::fromLatin1(defaultValue)};
 }
-FieldSpec doubleField(const char* name) { return {QString::fromLatin1(name), DaoType::Double, 0, false, true, false, {}}; }
-FieldSpec yesNo(const char* name) { return {QString::fromLatin1(name), DaoType::Boolean, 0, false, true, false, QStringLiteral("0")}; }
-FieldSpec blob(const char* name) { return {QString::fromLatin1(name), DaoType::LongBinary, 0, false, true, false, {}}; }
-FieldSpec autoNumber(const char* name) { return {QString::fromLatin1(name), DaoType::Long, 0, true, true, true, {}}; }
+FieldDefinition doubleField(const char* name) { return {QString::fromLatin1(name), DaoType::Double, 0, false, true, false, {}}; }
+FieldDefinition yesNo(const char* name) { return {QString::fromLatin1(name), DaoType::Boolean, 0, false, true, false, QStringLiteral("0")}; }
+FieldDefinition blob(const char* name) { return {QString::fromLatin1(name), DaoType::LongBinary, 0, false, true, false, {}}; }
+FieldDefinition autoNumber(const char* name) { return {QString::fromLatin1(name), DaoType::Long, 0, true, true, true, {}}; }
 
 // Fields made through CreateField refuse the zero-length string.
-FieldSpec strictText(const char* name, int size)
+FieldDefinition strictText(const char* name, int size)
 {
-    FieldSpec field = text(name, size);
+    FieldDefinition field = text(name, size);
     field.allowZeroLength = false;
     return field;
 }
-FieldSpec strictMemo(const char* name)
+FieldDefinition strictMemo(const char* name)
 {
-    FieldSpec field = memo(name);
+    FieldDefinition field = memo(name);
     field.allowZeroLength = false;
     return field;
 }

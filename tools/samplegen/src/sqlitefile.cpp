@@ -29,7 +29,7 @@ int defaultSize(DaoType type)
 
 bool isTextual(DaoType type) { return type == DaoType::Text || type == DaoType::Memo; }
 
-int fieldAttributes(const FieldSpec& field)
+int fieldAttributes(const FieldDefinition& field)
 {
     if (field.autoIncrement)
         return kFixedField | kAutoIncrField;
@@ -96,7 +96,7 @@ void Statement::execute()
     sqlite3_clear_bindings(m_stmt);
 }
 
-QString columnDeclaration(const FieldSpec& field)
+QString columnDeclaration(const FieldDefinition& field)
 {
     QString declaration = SqliteFile::quoted(field.name) + QLatin1Char(' ');
     if (field.autoIncrement)
@@ -161,10 +161,10 @@ void SqliteFile::createCatalogue()
         throw SampleError(QStringLiteral("cannot create the catalogue tables: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
-void SqliteFile::createTable(const TableSpec& table)
+void SqliteFile::createTable(const TableDefinition& table)
 {
     QStringList columns;
-    for (const FieldSpec& field : table.fields)
+    for (const FieldDefinition& field : table.fields)
         columns << columnDeclaration(field);
     if (!table.constraints.isEmpty())
         columns << table.constraints;
@@ -179,7 +179,7 @@ void SqliteFile::createTable(const TableSpec& table)
         "INSERT INTO MSysVtyFields(TableName, Name, Ordinal, Type, Size, Attributes, Required, AllowZeroLength)"
         " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
     qint64 ordinal = 0;
-    for (const FieldSpec& field : table.fields) {
+    for (const FieldDefinition& field : table.fields) {
         fieldRow.bind(1, table.name);
         fieldRow.bind(2, field.name);
         fieldRow.bind(3, ordinal++);

@@ -49,7 +49,7 @@ private:
 // DAO field types, with the codes the catalogue stores.
 enum class DaoType { Boolean = 1, Integer = 3, Long = 4, Double = 7, Text = 10, LongBinary = 11, Memo = 12 };
 
-struct FieldSpec {
+struct FieldDefinition {
     QString name;
     DaoType type = DaoType::Text;
     int size = 0;                // text: maximum length; 0 = the type's own size
@@ -59,9 +59,9 @@ struct FieldSpec {
     QString defaultValue;        // SQL literal, empty = none
 };
 
-struct TableSpec {
+struct TableDefinition {
     QString name;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDefinition> fields;
     QString constraints; // table constraints such as "PRIMARY KEY(a, b)", without a leading comma
 };
 
@@ -82,7 +82,7 @@ public:
 
     // Creates the table and its catalogue rows (MSysVtyTables, MSysVtyFields),
     // in creation order.
-    void createTable(const TableSpec& table);
+    void createTable(const TableDefinition& table);
     // Stores a query in Jet SQL, as the database layer keeps stored queries.
     void storeQuery(const QString& name, const QString& jetSql);
 
@@ -96,6 +96,6 @@ private:
     int m_querySeq = 0;
 };
 
-QString columnDeclaration(const FieldSpec& field);
+QString columnDeclaration(const FieldDefinition& field);
 
 } // namespace vty::samplegen

@@ -12,13 +12,13 @@ namespace vty::samplegen {
 
 namespace {
 
-TableSpec dataTableSpec(const DataTable& table)
+TableDefinition dataTableDefinition(const DataTable& table)
 {
-    TableSpec definition{table.name, {}, QStringLiteral("PRIMARY KEY(dt_CaseID)")};
-    FieldSpec caseId{QStringLiteral("dt_CaseID"), DaoType::Long, 0, true, true, false, {}};
+    TableDefinition definition{table.name, {}, QStringLiteral("PRIMARY KEY(dt_CaseID)")};
+    FieldDefinition caseId{QStringLiteral("dt_CaseID"), DaoType::Long, 0, true, true, false, {}};
     definition.fields.push_back(caseId);
     for (const VariableDef* variable : table.variables) {
-        FieldSpec field{variable->name, variable->columnType, 0, false, true, false, {}};
+        FieldDefinition field{variable->name, variable->columnType, 0, false, true, false, {}};
         if (variable->columnType == DaoType::Text)
             field.size = 50;
         definition.fields.push_back(field);
@@ -63,7 +63,7 @@ QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout
     std::vector<TableWriter> writers;
     for (const DataTable& table : layout.tables) {
         SqliteFile* file = files.at(table.fileName).get();
-        file->createTable(dataTableSpec(table));
+        file->createTable(dataTableDefinition(table));
         QStringList placeholders;
         for (std::size_t column = 0; column <= table.variables.size(); ++column)
             placeholders << QStringLiteral("?%1").arg(column + 1);
