@@ -32,15 +32,11 @@ QString S(const char* text)
 
 const samplegen::SampleFiles& sample()
 {
-    static const samplegen::SampleFiles files = [] {
-        samplegen::SampleOptions options;
-        options.outDir = test::scratchDir(S("batchsample"));
-        options.studies = 1;
-        options.variables = 3;
-        options.cases = 150;
-        return samplegen::generateSample(options);
-    }();
-    return files;
+    samplegen::SampleOptions options;
+    options.studies = 1;
+    options.variables = 3;
+    options.cases = 150;
+    return analysis::windowtests::windowSample(S("batchsample"), options);
 }
 
 constexpr const char* kStudy = "S2014";
@@ -49,11 +45,7 @@ class BatchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services::UILanguage = 0;
-        services::LoadTextTable();
-        services::options() = services::OptionsRecord{};
-        services::options().DataPath = sample().dataFolder;
-        ASSERT_EQ(services::OpenQKDatabase(sample().codebook), 1);
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
         auto rows = db().openRecordset(S("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = '%1' AND dt_TableName "
                                          "IS NOT NULL AND dt_TableName <> '' ORDER BY dt_Position").arg(S(kStudy)));
         QStringList all;

@@ -37,25 +37,17 @@ QString S(const char* text)
 
 const samplegen::SampleFiles& sample()
 {
-    static const samplegen::SampleFiles files = [] {
-        samplegen::SampleOptions options;
-        options.outDir = test::scratchDir(S("comparesample"));
-        options.studies = 2;
-        options.cases = 200;
-        return samplegen::generateSample(options);
-    }();
-    return files;
+    samplegen::SampleOptions options;
+    options.studies = 2;
+    options.cases = 200;
+    return analysis::windowtests::windowSample(S("comparesample"), options);
 }
 
 class CompareWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services::UILanguage = 0;
-        services::LoadTextTable();
-        services::options() = services::OptionsRecord{};
-        services::options().DataPath = sample().dataFolder;
-        ASSERT_EQ(services::OpenQKDatabase(sample().codebook), 1);
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
         window = new frmAuswertung();
         window->resize(900, 620);
         window->show();
@@ -70,11 +62,7 @@ protected:
     template <class T>
     T* control(const QString& name, int index = -1) const
     {
-        for (T* w : window->findChildren<T*>(name))
-            if (index < 0 || w->property("ctrlIndex").toInt() == index)
-                return w;
-        ADD_FAILURE() << "no control " << name.toStdString();
-        return nullptr;
+        return analysis::windowtests::controlOf<T>(*window, name, index);
     }
     QStringList listed(const char* list) const
     {

@@ -59,11 +59,7 @@ protected:
     template <class T>
     T* control(const QString& name, int index = -1) const
     {
-        for (T* w : window->findChildren<T*>(name))
-            if (index < 0 || w->property("ctrlIndex").toInt() == index)
-                return w;
-        ADD_FAILURE() << "no control " << name.toStdString();
-        return nullptr;
+        return analysis::windowtests::controlOf<T>(*window, name, index);
     }
 
     QString cell(int row, int col) const { return window->gridText(row, col); }
