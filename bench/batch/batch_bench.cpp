@@ -4,6 +4,7 @@
 //   rendered and stored as JPEG with the variable;
 // - the table batch: every table computed and stored with its layout.
 // Target: a run over the 1,000 variables with tables and charts within 60 s.
+#include "qtbenchmain.h"
 #include "frmauswertung.h"
 
 #include "mddatabase.h"
@@ -115,12 +116,5 @@ BENCHMARK(BM_TableBatch)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QApplication>(argc, argv, {}, [] { g_fixture.reset(); });
 }

@@ -3,6 +3,7 @@
 // tabs' availability and the selected tab's content (the show card, the
 // stored table or the stored chart) must be filled within 50 ms. The stored
 // chart is read once per click, with the variable's row.
+#include "qtbenchmain.h"
 #include "attachmentarea.h"
 #include "browserenvironment.h"
 #include "frmexplorer.h"
@@ -170,11 +171,5 @@ BENCHMARK(BM_FirstClickInANewNode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // end a contents table that refers to every record's page mark. Paginating
 // it (about 2,000 pages) must stay within 5 s, and drawing one page for the
 // preview within 50 ms.
+#include "qtbenchmain.h"
 #include "pagearray.h"
 #include "paginator.h"
 #include "paintertarget.h"
@@ -221,11 +222,5 @@ BENCHMARK_CAPTURE(BM_RenderPreviewPage, contents, true)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv);
 }

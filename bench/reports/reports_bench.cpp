@@ -5,6 +5,7 @@
 // breaks, column titles and the table of contents as the report dialog
 // sets them by default. Building and paginating it must stay within 5 s.
 // The counters give the pages, the queued items and the peak memory.
+#include "qtbenchmain.h"
 #include "createreport.h"
 #include "paginator.h"
 #include "printdocument.h"
@@ -176,12 +177,6 @@ BENCHMARK(BM_CreateAndPaginateReport)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    codebook(); // the fixture is not timed
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // the fixture is built before the timing starts
+    return vty::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv, [] { codebook(); });
 }

@@ -6,6 +6,7 @@
 // - A stored table and a stored chart made that way, read back into a
 //   browser window's variable pane (a click with the table or the graph tab
 //   shown, on a generated codebook of 2,000 variables per study), within 30 ms.
+#include "qtbenchmain.h"
 #include "chartbuilder.h"
 #include "chartpage.h"
 #include "chartscene.h"
@@ -212,11 +213,5 @@ BENCHMARK(BM_ReloadStoredGraphIntoPane)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // second codebook spreads them over four waves) must list its hits within
 // 300 ms. The search runs as the window runs it: hits go into the result
 // list as they are read, and pending events run every 40 ms.
+#include "qtbenchmain.h"
 #include "browserenvironment.h"
 #include "frmfind.h"
 #include "hitlistmodel.h"
@@ -144,12 +145,5 @@ BENCHMARK(BM_StopEndsTheSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::setMessageService(&boxes());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QApplication>(argc, argv, [] { ui::setMessageService(&boxes()); });
 }

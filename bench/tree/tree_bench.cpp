@@ -1,6 +1,7 @@
 // Filling a category tree of 10,000 entries and lists of 5,000 and 10,000
 // variables, on a generated codebook (one wave of 10,000 variables) with an
 // added category tree "Bench". Each fill must stay within 300 ms.
+#include "qtbenchmain.h"
 #include "browserenvironment.h"
 #include "frmexplorer.h"
 #include "samplegenerator.h"
@@ -157,11 +158,5 @@ BENCHMARK(BM_StudyListWindowFill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // run is undone by a surrounding transaction, so every iteration starts
 // from the same codebook.
 
+#include "qtbenchmain.h"
 #include "dao.h"
 #include "editcontext.h"
 #include "programcontext.h"
@@ -156,10 +157,5 @@ BENCHMARK(BM_Assign1000VariablesByOneDrop)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }
