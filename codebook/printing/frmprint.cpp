@@ -90,7 +90,8 @@ void frmPrint::buildControls()
 {
     setFixedSize(7965 / kTwipsPerPixel, 7365 / kTwipsPerPixel);
     auto* frame = placed<QGroupBox>("Frame1", this, twips(120, 0, 7695, 6615), QStringLiteral("Drucken"));
-    placed<QLabel>("Label7", frame, twips(240, 360, 1095, 255), QStringLiteral("Ausdruck auf"));
+    // As wide as the room left of the printer box: the interface font runs wider than the original one.
+    placed<QLabel>("Label7", frame, twips(240, 360, 1185, 255), QStringLiteral("Ausdruck auf"));
     m_cmbPrinter = placed<QComboBox>("cmbPrinter", frame, twips(1440, 240, 6015, 315));
     m_cmbPrinter->setProperty("Tag", QStringLiteral("user_defined"));
     m_cmbPrinter->installEventFilter(this);

@@ -69,11 +69,13 @@ protected:
 
 TEST_F(PrintDialog, EveryControlHasItsTextsInBothLanguages)
 {
+    // Pictures of both languages, for looking at (the folder is emptied when named).
+    const QString pictures = vty::test::scratchDir(QStringLiteral("frmprint"));
     frmPrint german(nullptr);
     EXPECT_EQ(missingControlTexts(&german, resourceFolder() + QStringLiteral("/Vy.mdb")), QStringList());
     EXPECT_EQ(control<QRadioButton>(german, "opt1", 3)->text(), QStringLiteral("Einzelne Variable"));
     german.applyOffer(categoryOffer(0), nullptr);
-    german.grab().save(vty::test::scratchDir(QStringLiteral("frmprint")) + QStringLiteral("/frmPrint-de.png"));
+    german.grab().save(pictures + QStringLiteral("/frmPrint-de.png"));
 
     UILanguage = 1;
     frmPrint english(nullptr);
@@ -81,7 +83,7 @@ TEST_F(PrintDialog, EveryControlHasItsTextsInBothLanguages)
     EXPECT_EQ(control<QCheckBox>(english, "chkLanguage", 0)->text(), QStringLiteral("Original language"));
     english.applyOffer(categoryOffer(1), nullptr);
     EXPECT_EQ(control<QRadioButton>(english, "opt1", 4)->text(), QStringLiteral("Variables in selected view (Topics)"));
-    english.grab().save(vty::test::scratchDir(QStringLiteral("frmprint")) + QStringLiteral("/frmPrint-en.png"));
+    english.grab().save(pictures + QStringLiteral("/frmPrint-en.png"));
 }
 
 TEST_F(PrintDialog, OfferFillsKindsKeysAndCopies)
