@@ -2,6 +2,7 @@
 
 #include "printerctl.h"
 #include "reportlanguage.h"
+#include "twipunits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,12 +21,8 @@ namespace vty::reportapp {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
+using ui::kTwipsPerPixel;
+using ui::twipsRect;
 
 QLabel* label(const char* name, QWidget* parent, QRect geometry, const char* text, double points, bool bold,
               Qt::Alignment alignment)
@@ -65,27 +62,27 @@ void frmSplash::buildControls()
     setFixedSize(7545 / kTwipsPerPixel, 5370 / kTwipsPerPixel);
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("fraMainFrame"));
-    frame->setGeometry(twips(120, 0, 7380, 5295));
+    frame->setGeometry(twipsRect(120, 0, 7380, 5295));
 
     auto* logo = new QLabel(frame);
     logo->setObjectName(QStringLiteral("picLogo"));
-    logo->setGeometry(twips(240, 240, 2295, 2595));
+    logo->setGeometry(twipsRect(240, 240, 2295, 2595));
     logo->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(logo->size() * 2 / 3));
     logo->setAlignment(Qt::AlignCenter);
 
     const Qt::Alignment right = Qt::AlignRight;
-    m_productName = label("lblProductName", frame, twips(2640, 1200, 4530, 510), "Produkt", 21.75, true, right);
-    m_version = label("lblVersion", frame, twips(4240, 3000, 2885, 285), "Version", 12, true, right);
-    m_companyProduct = label("lblCompanyProduct", frame, twips(3240, 3360, 3915, 240), "FirmenProdukt", 9.75, false, right);
+    m_productName = label("lblProductName", frame, twipsRect(2640, 1200, 4530, 510), "Produkt", 21.75, true, right);
+    m_version = label("lblVersion", frame, twipsRect(4240, 3000, 2885, 285), "Version", 12, true, right);
+    m_companyProduct = label("lblCompanyProduct", frame, twipsRect(3240, 3360, 3915, 240), "FirmenProdukt", 9.75, false, right);
     m_companyProduct->setWordWrap(true);
-    m_copyright = label("lblCopyright", frame, twips(270, 3600, 6855, 255), "Copyright", 8.25, false, right);
-    m_company = label("lblCompany", frame, twips(270, 3810, 6855, 255), "Firma", 8.25, false, right);
-    m_warning = label("lblWarning", frame, twips(300, 4200, 6855, 435), "Achtung", 8.25, false, Qt::AlignLeft);
+    m_copyright = label("lblCopyright", frame, twipsRect(270, 3600, 6855, 255), "Copyright", 8.25, false, right);
+    m_company = label("lblCompany", frame, twipsRect(270, 3810, 6855, 255), "Firma", 8.25, false, right);
+    m_warning = label("lblWarning", frame, twipsRect(300, 4200, 6855, 435), "Achtung", 8.25, false, Qt::AlignLeft);
 
     m_start = new QPushButton(frame);
     m_start->setObjectName(QStringLiteral("cmdLanguage"));
     m_start->setProperty("ctrlIndex", 0);
-    m_start->setGeometry(twips(240, 3240, 735, 615));
+    m_start->setGeometry(twipsRect(240, 3240, 735, 615));
     m_start->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_start->setIconSize(m_start->size() * 2 / 3);
     m_start->setToolTip(QStringLiteral("Start Print Preview"));
@@ -93,12 +90,12 @@ void frmSplash::buildControls()
 
     m_german = new QCheckBox(QStringLiteral("German "), frame);
     m_german->setObjectName(QStringLiteral("chkLanguage"));
-    m_german->setGeometry(twips(1080, 3600, 1935, 255));
+    m_german->setGeometry(twipsRect(1080, 3600, 1935, 255));
     connect(m_german, &QCheckBox::clicked, this, &frmSplash::chkLanguage_Click);
 
     m_control = new printctl::PrinterCTL(frame);
     m_control->setObjectName(QStringLiteral("PrinterCTL1"));
-    m_control->setGeometry(twips(2640, 2280, 495, 495));
+    m_control->setGeometry(twipsRect(2640, 2280, 495, 495));
     m_control->hide();
     // The control's stored settings on this window.
     QFont controlFont(QStringLiteral("MS Sans Serif"));

@@ -1,4 +1,5 @@
 #include "chartpage.h"
+#include "twips.h"
 
 #include <cmath>
 
@@ -6,12 +7,12 @@ namespace vty::analysis {
 
 QSize pixelsOf(const TwipsRect& rect)
 {
-    return {static_cast<int>(std::lround(rect.width / 15.0)), static_cast<int>(std::lround(rect.height / 15.0))};
+    return {static_cast<int>(std::lround(rect.width / double(kTwipsPerPixel))), static_cast<int>(std::lround(rect.height / double(kTwipsPerPixel)))};
 }
 
 int twipsOf(int pixels)
 {
-    return pixels * 15;
+    return pixels * kTwipsPerPixel;
 }
 
 ChartPageLayout showChartOnPage(ChartScene& scene, ChartModel model, ChartPageMetrics metrics,

@@ -26,7 +26,7 @@ struct ChartPageLayout {
 ChartPageLayout showChartOnPage(ChartScene& scene, ChartModel model, ChartPageMetrics metrics,
                                 const ExplanationMeasure& measure, const QLocale& locale = QLocale());
 
-// A size in twips as whole pixels (15 twips a pixel) and back.
+// A size in twips as whole pixels (rounded) and back.
 QSize pixelsOf(const TwipsRect& rect);
 int twipsOf(int pixels);
 

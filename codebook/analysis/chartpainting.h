@@ -4,6 +4,8 @@
 // and the sixteen marker shapes of lines.
 #include <QImage>
 
+#include "twipunits.h"
+
 namespace vty::analysis {
 
 // How many patterns there are; pattern n and n + kPatternCount look alike.
@@ -27,10 +29,10 @@ QImage listPatternTile(int code, const QColor& colour);
 // lines `lineWidth` pixels wide on a transparent ground; a null image for none.
 QImage markerImage(int style, int size, double lineWidth);
 
-// Twips to pixels (15 twips a pixel).
+// Twips to pixels, in fractions of a pixel.
 inline constexpr double pixelsFromTwips(int twips)
 {
-    return twips / 15.0;
+    return twips / double(ui::kTwipsPerPixel);
 }
 
 } // namespace vty::analysis

@@ -1,6 +1,7 @@
 #include "charttab.h"
 
 #include "chartpage.h"
+#include "twipunits.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,7 +11,7 @@ namespace vty::analysis {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;
 
 int px(int twips)
 {

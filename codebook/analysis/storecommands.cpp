@@ -3,6 +3,7 @@
 #include "graphstring.h"
 #include "resultgridtable.h"
 #include "storedresultmessages.h"
+#include "twips.h"
 
 namespace vty::analysis {
 
@@ -174,8 +175,8 @@ std::optional<LoadedGraph> loadGraph(const StoredGraph& stored, bool* layoutBrok
     if (loaded.picture.isNull())
         return std::nullopt;
     loaded.title = layout.title;
-    loaded.widthTwips = layout.width.value_or(loaded.picture.width() * 15);
-    loaded.heightTwips = layout.height.value_or(loaded.picture.height() * 15);
+    loaded.widthTwips = layout.width.value_or(loaded.picture.width() * kTwipsPerPixel);
+    loaded.heightTwips = layout.height.value_or(loaded.picture.height() * kTwipsPerPixel);
     loaded.explanation = layout.explanation;
     return loaded;
 }

@@ -1,17 +1,17 @@
 #pragma once
-// Twips and pixels for the analysis window and its dialogs: 15 twips to the
-// device-independent pixel.
+// Twips and pixels for the analysis window and its dialogs.
 #include "analysislayout.h"
+#include "twipunits.h"
 
 #include <QRect>
 
 namespace vty::analysis {
 
-inline constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;
 
 inline QRect pixels(int left, int top, int width, int height)
 {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+    return ui::twipsRect(left, top, width, height);
 }
 inline QRect pixels(const TwipRect& r) { return pixels(r.left, r.top, r.width, r.height); }
 inline TwipRect twips(const QRect& r)

@@ -1,13 +1,14 @@
 #pragma once
-// Twips and pixels: 15 twips to the device-independent pixel.
+// Twips and pixels of the browser layout, in fractions of a twip.
 #include "browserlayout.h"
+#include "twipunits.h"
 
 #include <QRect>
 #include <cmath>
 
 namespace vty::browser {
 
-inline constexpr double kTwipsPerPixel = 15;
+inline constexpr double kTwipsPerPixel = ui::kTwipsPerPixel;
 
 inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }

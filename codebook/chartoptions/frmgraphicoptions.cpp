@@ -7,6 +7,7 @@
 #include "programinfo.h"
 #include "texttable.h"
 #include "windowopeners.h"
+#include "twipunits.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -22,12 +23,8 @@ namespace vty::chartoptions {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
+using ui::kTwipsPerPixel;
+using ui::twipsRect;
 
 template <class W>
 W* place(W* widget, const char* name, const QRect& where)
@@ -71,43 +68,43 @@ void frmGraphicOptions::buildControls()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(6270 / kTwipsPerPixel, 5040 / kTwipsPerPixel);
 
-    caption(this, "Label6", QStringLiteral("Titel"), twips(120, 120, 1455, 255));
-    m_title = place(new QLineEdit(this), "Titel", twips(1680, 120, 4452, 288));
-    caption(this, "Label1", QStringLiteral("X-Achse"), twips(120, 480, 1452, 252));
-    m_xLabel = place(new QPlainTextEdit(this), "XLabel", twips(1680, 480, 4452, 765));
+    caption(this, "Label6", QStringLiteral("Titel"), twipsRect(120, 120, 1455, 255));
+    m_title = place(new QLineEdit(this), "Titel", twipsRect(1680, 120, 4452, 288));
+    caption(this, "Label1", QStringLiteral("X-Achse"), twipsRect(120, 480, 1452, 252));
+    m_xLabel = place(new QPlainTextEdit(this), "XLabel", twipsRect(1680, 480, 4452, 765));
     m_xLabel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_xLabel->setTabChangesFocus(true);
-    caption(this, "Label2", QStringLiteral("Y-Achse"), twips(120, 1320, 1455, 255));
-    m_yLabel = place(new QLineEdit(this), "YLabel", twips(1680, 1320, 4452, 288));
-    caption(this, "Label8", QStringLiteral("Skala"), twips(120, 1680, 1455, 255));
-    caption(this, "Label3", QStringLiteral("von"), twips(1680, 1680, 375, 255));
-    m_yFrom = place(new QLineEdit(this), "YFrom", twips(2160, 1680, 732, 288));
-    caption(this, "Label4", QStringLiteral("bis"), twips(3240, 1680, 375, 255));
-    m_yTo = place(new QLineEdit(this), "YTo", twips(3720, 1680, 732, 288));
-    caption(this, "Label7", QStringLiteral("Schritte"), twips(4680, 1680, 615, 255));
-    m_division = place(new QLineEdit(this), "Division", twips(5400, 1680, 732, 288));
-    m_automatic = place(new QCheckBox(QStringLiteral("automatisch"), this), "chkFromToAuto", twips(1680, 2040, 1212, 252));
-    caption(this, "Label9", QStringLiteral("Gruppen"), twips(120, 2400, 1455, 255));
-    m_groups = place(new QComboBox(this), "cmbSerie2", twips(1680, 2400, 3135, 315));
+    caption(this, "Label2", QStringLiteral("Y-Achse"), twipsRect(120, 1320, 1455, 255));
+    m_yLabel = place(new QLineEdit(this), "YLabel", twipsRect(1680, 1320, 4452, 288));
+    caption(this, "Label8", QStringLiteral("Skala"), twipsRect(120, 1680, 1455, 255));
+    caption(this, "Label3", QStringLiteral("von"), twipsRect(1680, 1680, 375, 255));
+    m_yFrom = place(new QLineEdit(this), "YFrom", twipsRect(2160, 1680, 732, 288));
+    caption(this, "Label4", QStringLiteral("bis"), twipsRect(3240, 1680, 375, 255));
+    m_yTo = place(new QLineEdit(this), "YTo", twipsRect(3720, 1680, 732, 288));
+    caption(this, "Label7", QStringLiteral("Schritte"), twipsRect(4680, 1680, 615, 255));
+    m_division = place(new QLineEdit(this), "Division", twipsRect(5400, 1680, 732, 288));
+    m_automatic = place(new QCheckBox(QStringLiteral("automatisch"), this), "chkFromToAuto", twipsRect(1680, 2040, 1212, 252));
+    caption(this, "Label9", QStringLiteral("Gruppen"), twipsRect(120, 2400, 1455, 255));
+    m_groups = place(new QComboBox(this), "cmbSerie2", twipsRect(1680, 2400, 3135, 315));
     m_groups->setProperty("Tag", QStringLiteral("user_defined"));
-    m_renameGroup = place(new QPushButton(QStringLiteral("Label"), this), "cmdLabel2", twips(4920, 2400, 975, 372));
-    m_explanation = place(new QPlainTextEdit(this), "txtExplain", twips(1680, 2400, 4452, 525));
+    m_renameGroup = place(new QPushButton(QStringLiteral("Label"), this), "cmdLabel2", twipsRect(4920, 2400, 975, 372));
+    m_explanation = place(new QPlainTextEdit(this), "txtExplain", twipsRect(1680, 2400, 4452, 525));
     m_explanation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_explanation->setTabChangesFocus(true);
     m_explanation->hide();
 
-    m_frame = place(new QGroupBox(QStringLiteral("Serie"), this), "Serie", twips(120, 3000, 6015, 1455));
-    m_series = place(new QComboBox(m_frame), "cmbSerie", twips(1560, 240, 3135, 315));
+    m_frame = place(new QGroupBox(QStringLiteral("Serie"), this), "Serie", twipsRect(120, 3000, 6015, 1455));
+    m_series = place(new QComboBox(m_frame), "cmbSerie", twipsRect(1560, 240, 3135, 315));
     m_series->setProperty("Tag", QStringLiteral("user_defined"));
-    m_renameSeries = place(new QPushButton(QStringLiteral("Label"), m_frame), "Label", twips(4800, 240, 975, 372));
-    m_patternSwitch = place(new QCheckBox(QStringLiteral("Muster"), m_frame), "PatternOrColor", twips(1560, 600, 1095, 252));
-    m_patterns = place(new QComboBox(m_frame), "cmbPattern", twips(1560, 960, 2535, 315));
+    m_renameSeries = place(new QPushButton(QStringLiteral("Label"), m_frame), "Label", twipsRect(4800, 240, 975, 372));
+    m_patternSwitch = place(new QCheckBox(QStringLiteral("Muster"), m_frame), "PatternOrColor", twipsRect(1560, 600, 1095, 252));
+    m_patterns = place(new QComboBox(m_frame), "cmbPattern", twipsRect(1560, 960, 2535, 315));
     m_patterns->addItems(patternNames());
-    m_sample = place(new QLabel(m_frame), "BspChart1", twips(4200, 960, 375, 375));
+    m_sample = place(new QLabel(m_frame), "BspChart1", twipsRect(4200, 960, 375, 375));
     m_sample->setProperty("vtyNoLocalise", true);
-    m_colour = place(new QPushButton(QStringLiteral("Farbe"), m_frame), "cmd_Color", twips(4800, 960, 975, 372));
-    m_cancel = place(new QPushButton(QStringLiteral("Abbrechen"), this), "cmd_Cancel", twips(3600, 4560, 1212, 372));
-    m_ok = place(new QPushButton(QStringLiteral("OK"), this), "cmd_OK", twips(4920, 4560, 1212, 372));
+    m_colour = place(new QPushButton(QStringLiteral("Farbe"), m_frame), "cmd_Color", twipsRect(4800, 960, 975, 372));
+    m_cancel = place(new QPushButton(QStringLiteral("Abbrechen"), this), "cmd_Cancel", twipsRect(3600, 4560, 1212, 372));
+    m_ok = place(new QPushButton(QStringLiteral("OK"), this), "cmd_OK", twipsRect(4920, 4560, 1212, 372));
     // Neither button answers Enter or Escape on its own.
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
@@ -298,7 +295,7 @@ void frmGraphicOptions::paintSample(const SeriesSetting& s)
     // The swatch: the series' fill; in marker mode a one-point line sample
     // with the marker in black.
     const bool markers = m_form.markerMode;
-    const QRect where = markers ? twips(3900, 660, 1000, 1000) : twips(4200, 960, 375, 375);
+    const QRect where = markers ? twipsRect(3900, 660, 1000, 1000) : twipsRect(4200, 960, 375, 375);
     m_sample->setGeometry(where);
     QImage picture(where.size(), QImage::Format_RGB32);
     picture.fill(Qt::white);

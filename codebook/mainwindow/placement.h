@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "twipunits.h"
+
 namespace vty::mainwindow {
 
-inline constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;
 
 struct Placement {
     qint64 left = 0;

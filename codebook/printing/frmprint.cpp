@@ -14,6 +14,7 @@
 #include "dboptions.h"
 #include "windowopeners.h"
 #include "latebinding.h"
+#include "twipunits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,12 +32,8 @@ namespace vty::printing {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
+using ui::kTwipsPerPixel;
+using ui::twipsRect;
 
 template <typename T>
 T* placed(const char* name, QWidget* parent, QRect geometry, const QString& text = {}, std::optional<int> index = {})
@@ -89,49 +86,49 @@ frmPrint::frmPrint(QWidget* owner) : QDialog(owner)
 void frmPrint::buildControls()
 {
     setFixedSize(7965 / kTwipsPerPixel, 7365 / kTwipsPerPixel);
-    auto* frame = placed<QGroupBox>("Frame1", this, twips(120, 0, 7695, 6615), QStringLiteral("Drucken"));
+    auto* frame = placed<QGroupBox>("Frame1", this, twipsRect(120, 0, 7695, 6615), QStringLiteral("Drucken"));
     // As wide as the room left of the printer box: the interface font runs wider than the original one.
-    placed<QLabel>("Label7", frame, twips(240, 360, 1185, 255), QStringLiteral("Ausdruck auf"));
-    m_cmbPrinter = placed<QComboBox>("cmbPrinter", frame, twips(1440, 240, 6015, 315));
+    placed<QLabel>("Label7", frame, twipsRect(240, 360, 1185, 255), QStringLiteral("Ausdruck auf"));
+    m_cmbPrinter = placed<QComboBox>("cmbPrinter", frame, twipsRect(1440, 240, 6015, 315));
     m_cmbPrinter->setProperty("Tag", QStringLiteral("user_defined"));
     m_cmbPrinter->installEventFilter(this);
-    m_printername = placed<QLabel>("printername", frame, twips(1440, 720, 6015, 255));
+    m_printername = placed<QLabel>("printername", frame, twipsRect(1440, 720, 6015, 255));
     m_stno = placed<QLineEdit>("stno", frame, {});
     m_varno = placed<QLineEdit>("varno", frame, {});
     m_catId = placed<QLineEdit>("Cat_id", frame, {});
     for (QLineEdit* hidden : {m_stno, m_varno, m_catId})
         hidden->hide();
 
-    auto* report = placed<QFrame>("fraReport", frame, twips(240, 1080, 7215, 5295));
+    auto* report = placed<QFrame>("fraReport", frame, twipsRect(240, 1080, 7215, 5295));
     report->setFrameShape(QFrame::NoFrame);
-    placed<QLabel>("Label5", report, twips(240, 240, 3855, 255), QStringLiteral("Berichte "));
+    placed<QLabel>("Label5", report, twipsRect(240, 240, 3855, 255), QStringLiteral("Berichte "));
     auto* group = new QButtonGroup(this);
     const auto option = [&](int kind, const char* caption, QRect geometry) {
         auto* button = placed<QRadioButton>("opt1", report, geometry, QString::fromUtf8(caption), kind);
         group->addButton(button, kind);
         m_opt1[kind] = button;
     };
-    option(kEntryNames, "Studienansicht", twips(240, 600, 5295, 255));
-    m_studie2 = placed<QLabel>("studie_2", report, twips(480, 960, 6495, 255));
-    m_kategorie2 = placed<QLabel>("kategorie_2", report, twips(480, 1320, 6495, 255));
-    option(kSingleVariable, "Einzelne Variable", twips(240, 1680, 5295, 255));
-    m_variable = placed<QLabel>("variable", report, twips(480, 2040, 6495, 255));
-    option(kEntryVariables, "Variablen in Studie", twips(240, 2520, 6500, 375));
-    m_studie = placed<QLabel>("studie", report, twips(480, 3000, 6495, 255));
-    m_kategorie = placed<QLabel>("kategorie", report, twips(480, 3360, 6495, 255));
+    option(kEntryNames, "Studienansicht", twipsRect(240, 600, 5295, 255));
+    m_studie2 = placed<QLabel>("studie_2", report, twipsRect(480, 960, 6495, 255));
+    m_kategorie2 = placed<QLabel>("kategorie_2", report, twipsRect(480, 1320, 6495, 255));
+    option(kSingleVariable, "Einzelne Variable", twipsRect(240, 1680, 5295, 255));
+    m_variable = placed<QLabel>("variable", report, twipsRect(480, 2040, 6495, 255));
+    option(kEntryVariables, "Variablen in Studie", twipsRect(240, 2520, 6500, 375));
+    m_studie = placed<QLabel>("studie", report, twipsRect(480, 3000, 6495, 255));
+    m_kategorie = placed<QLabel>("kategorie", report, twipsRect(480, 3360, 6495, 255));
     // The offer fills these lines: they take no texts of their own.
     for (QLabel* line : {m_printername, m_studie2, m_kategorie2, m_variable, m_studie, m_kategorie})
         line->setProperty("vtyNoLocalise", true);
-    option(kDescription, "Studienbeschreibung", twips(240, 3720, 6500, 375));
-    m_original = placed<QCheckBox>("chkLanguage", report, twips(240, 4200, 3255, 255), QStringLiteral("Originalsprache"), 0);
-    m_english = placed<QCheckBox>("chkLanguage", report, twips(240, 4440, 3255, 255), QStringLiteral("Englische Sprache"), 1);
+    option(kDescription, "Studienbeschreibung", twipsRect(240, 3720, 6500, 375));
+    m_original = placed<QCheckBox>("chkLanguage", report, twipsRect(240, 4200, 3255, 255), QStringLiteral("Originalsprache"), 0);
+    m_english = placed<QCheckBox>("chkLanguage", report, twipsRect(240, 4440, 3255, 255), QStringLiteral("Englische Sprache"), 1);
     m_original->setChecked(false);
     m_english->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, &frmPrint::opt1_Click);
 
-    auto* options = placed<QPushButton>("cmd_ShowOptions", this, twips(120, 6720, 1215, 375), QStringLiteral("O&ptionen"));
-    auto* cancel = placed<QPushButton>("cmd_Cancel", this, twips(5040, 6720, 1335, 375), QStringLiteral("&Abbrechen"));
-    auto* ok = placed<QPushButton>("cmd_OK", this, twips(6480, 6720, 1335, 375), QStringLiteral("&OK"));
+    auto* options = placed<QPushButton>("cmd_ShowOptions", this, twipsRect(120, 6720, 1215, 375), QStringLiteral("O&ptionen"));
+    auto* cancel = placed<QPushButton>("cmd_Cancel", this, twipsRect(5040, 6720, 1335, 375), QStringLiteral("&Abbrechen"));
+    auto* ok = placed<QPushButton>("cmd_OK", this, twipsRect(6480, 6720, 1335, 375), QStringLiteral("&OK"));
     // Neither button answers Enter or Escape.
     for (QPushButton* button : {options, cancel, ok}) {
         button->setAutoDefault(false);

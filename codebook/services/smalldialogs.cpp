@@ -7,6 +7,7 @@
 #include "syssettings.h"
 #include "texttable.h"
 #include "waitcursor.h"
+#include "twipunits.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -25,7 +26,7 @@ namespace vty::services {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;
 
 QLabel* codeLabel(const char* name, QWidget* parent)
 {

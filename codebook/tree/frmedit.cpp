@@ -1,6 +1,7 @@
 #include "frmedit.h"
 
 #include "ctrlprops.h"
+#include "twipunits.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,7 +11,7 @@
 namespace vty::tree {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;
 int px(int twips) { return twips / kTwipsPerPixel; }
 } // namespace
 

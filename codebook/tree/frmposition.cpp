@@ -1,6 +1,7 @@
 #include "frmposition.h"
 
 #include "ctrlprops.h"
+#include "twipunits.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -12,7 +13,7 @@
 namespace vty::tree {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;
 int px(double twips) { return int(twips / kTwipsPerPixel); }
 } // namespace
 

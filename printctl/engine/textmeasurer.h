@@ -10,12 +10,14 @@
 #include <memory>
 #include <unordered_map>
 
+#include "twipunits.h"
+
 namespace vty::printctl {
 
 // Resolution at which pagination measures text.
 inline constexpr int kMeasureDotsPerInch = 96;
 // Twips per pixel at that resolution, and twips per millimetre.
-inline constexpr float kTwipsPerPixel = 15.0f;
+inline constexpr float kTwipsPerPixel = ui::kTwipsPerPixel;
 inline constexpr float kTwipsPerMm = 56.7f;
 
 struct MeasureFont {

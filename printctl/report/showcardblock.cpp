@@ -17,7 +17,6 @@ namespace {
 
 // Show cards are measured as the screen showed them: 15 twips a pixel,
 // 56.7 twips a millimetre.
-constexpr float kTwipsPerPixel = 15.0f;
 constexpr float kTwipsPerMm = 56.7f;
 
 // A show card read once per report; a file that is no picture (any more)

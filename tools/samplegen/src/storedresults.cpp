@@ -9,6 +9,7 @@
 #include "resultgrid.h"
 #include "resulttitle.h"
 #include "tablestring.h"
+#include "twipunits.h"
 
 namespace vty::samplegen {
 
@@ -17,7 +18,7 @@ namespace rs = vty::resultstrings;
 namespace {
 
 constexpr std::size_t kResults = 3;
-constexpr int kTwipsPerPixel = 15;
+using ui::kTwipsPerPixel;
 
 // A result grid given row by row, for the table-string writers.
 class Grid : public rs::TableGrid {
