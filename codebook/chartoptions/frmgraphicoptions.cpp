@@ -77,13 +77,15 @@ void frmGraphicOptions::buildControls()
     caption(this, "Label2", QStringLiteral("Y-Achse"), twipsRect(120, 1320, 1455, 255));
     m_yLabel = place(new QLineEdit(this), "YLabel", twipsRect(1680, 1320, 4452, 288));
     caption(this, "Label8", QStringLiteral("Skala"), twipsRect(120, 1680, 1455, 255));
-    caption(this, "Label3", QStringLiteral("von"), twipsRect(1680, 1680, 375, 255));
+    // The scale's captions are a little wider than designed: the interface
+    // font runs wider than the original one.
+    caption(this, "Label3", QStringLiteral("von"), twipsRect(1680, 1680, 465, 255));
     m_yFrom = place(new QLineEdit(this), "YFrom", twipsRect(2160, 1680, 732, 288));
     caption(this, "Label4", QStringLiteral("bis"), twipsRect(3240, 1680, 375, 255));
     m_yTo = place(new QLineEdit(this), "YTo", twipsRect(3720, 1680, 732, 288));
-    caption(this, "Label7", QStringLiteral("Schritte"), twipsRect(4680, 1680, 615, 255));
+    caption(this, "Label7", QStringLiteral("Schritte"), twipsRect(4530, 1680, 855, 255));
     m_division = place(new QLineEdit(this), "Division", twipsRect(5400, 1680, 732, 288));
-    m_automatic = place(new QCheckBox(QStringLiteral("automatisch"), this), "chkFromToAuto", twipsRect(1680, 2040, 1212, 252));
+    m_automatic = place(new QCheckBox(QStringLiteral("automatisch"), this), "chkFromToAuto", twipsRect(1680, 2040, 2160, 252));
     caption(this, "Label9", QStringLiteral("Gruppen"), twipsRect(120, 2400, 1455, 255));
     m_groups = place(new QComboBox(this), "cmbSerie2", twipsRect(1680, 2400, 3135, 315));
     m_groups->setProperty("Tag", QStringLiteral("user_defined"));
@@ -180,10 +182,14 @@ void frmGraphicOptions::showFields()
     m_series->clear();
     for (const SeriesSetting& s : m_form.series)
         m_series->addItem(s.label);
+    // Clearing the choice first makes the series' Click run even when the
+    // list has already chosen its first entry; that Click notes the index,
+    // so the wanted one is kept apart.
+    const int wanted = m_form.selectedSeries;
     m_filling = false;
     m_series->setCurrentIndex(-1);
-    m_series->setCurrentIndex(m_form.selectedSeries);
-    if (m_form.selectedSeries < 0) {
+    m_series->setCurrentIndex(wanted);
+    if (wanted < 0) {
         m_patterns->setEnabled(false);
         paintSample({});
     }
