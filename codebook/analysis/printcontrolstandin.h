@@ -1,9 +1,9 @@
 #pragma once
 // The print control the analysis windows hand their results to. The
 // program has one control (the main window's), which keeps every property
-// between hand-overs. Until the print component is wired in, a stand-in
-// takes its place and records what it is told; the print component sets
-// its own control with setResultPrintControl.
+// between hand-overs; the main window sets it with setResultPrintControl at
+// start-up. Without it (in tests) a stand-in takes its place and records
+// what it is told.
 #include "printhandoff.h"
 
 #include <QStringList>

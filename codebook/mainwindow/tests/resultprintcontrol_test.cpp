@@ -1,0 +1,69 @@
+// The analysis results' hand-over to a real print control: every value
+// arrives in the control's property of that name, with the control's type,
+// and a control that is gone is left alone.
+#include "printerctl.h"
+#include "resultprintcontrol.h"
+
+#include "latebinding.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using vty::mainwindow::PrinterControlHandOver;
+using vty::registry::propertyByName;
+
+TEST(ResultPrintHandOver, EveryValueReachesTheControlsPropertyOfThatName)
+{
+    vty::printctl::PrinterCTL control;
+    PrinterControlHandOver handOver(&control);
+    handOver.setDatabaseFile(QStringLiteral("/data/Studien.trvx"));
+    handOver.setReportType(7);
+    handOver.setReportFontSize(11);
+    handOver.setPageNumberLocation(2);
+    handOver.setDateLocation(1);
+    handOver.setTableFontName(QStringLiteral("Liberation Sans"));
+    handOver.setOrientation(2);
+    handOver.setPaperSize(9);
+    handOver.setTableZoom(0.75);
+    handOver.setGraphZoom(1.25);
+    handOver.setTableRawString(QStringLiteral("raw table"));
+    handOver.setGraphRawString(QByteArray("\x00\x01\xff", 3));
+    handOver.setLanguage(1);
+
+    struct Expected {
+        const char* property;
+        QVariant value;
+    };
+    const Expected expected[] = {
+        {"DatabaseFile", QStringLiteral("/data/Studien.trvx")},
+        {"ReportType", QVariant::fromValue<qint16>(7)},
+        {"ReportFontSize", QVariant::fromValue<qint16>(11)},
+        {"PageNumberLocation", QVariant::fromValue<qint16>(2)},
+        {"DateLocation", QVariant::fromValue<qint16>(1)},
+        {"TableFontName", QStringLiteral("Liberation Sans")},
+        {"Orientation", QVariant::fromValue<qint16>(2)},
+        {"PaperSize", QVariant::fromValue<qint32>(9)},
+        {"TableZoom", QVariant::fromValue<float>(0.75f)},
+        {"GraphZoom", QVariant::fromValue<float>(1.25f)},
+        {"TableRawString", QStringLiteral("raw table")},
+        {"GraphRawString", QByteArray("\x00\x01\xff", 3)},
+        {"Language", QVariant::fromValue<qint16>(1)},
+    };
+    for (const Expected& e : expected) {
+        const QVariant actual = propertyByName(control, QString::fromLatin1(e.property));
+        EXPECT_EQ(actual.metaType(), e.value.metaType()) << e.property;
+        EXPECT_EQ(actual, e.value) << e.property;
+    }
+}
+
+TEST(ResultPrintHandOver, AControlThatIsGoneIsLeftAlone)
+{
+    auto control = std::make_unique<vty::printctl::PrinterCTL>();
+    PrinterControlHandOver handOver(control.get());
+    control.reset();
+    handOver.setReportType(7);
+    handOver.setTableRawString(QStringLiteral("raw table"));
+    handOver.Preview();
+    handOver.PrintIt();
+    SUCCEED();
+}
