@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -457,4 +458,28 @@ TEST_F(OptionsDialog, FontNameTypedLetterByLetterKeepsTheLettersAndCompletesOnLe
     prop->lineEdit()->setText(u"\u00df\u00df kein Font"_s);
     emit prop->lineEdit()->editingFinished();
     EXPECT_EQ(prop->currentText(), prop->itemText(0));
+}
+
+TEST_F(OptionsDialog, FitsOnALaptopScreenInBothLanguages)
+{
+    // A screen of 768 pixels less a title bar and a panel; the dialog is
+    // designed 8565 twips (571 pixels) high.
+    constexpr int kUsableScreenHeight = 768 - 80;
+    for (qint16 language : {0, 1}) {
+        UILanguage = language;
+        frmOptions dialog;
+        dialog.show();
+        for (int tab = 0; tab < 3; ++tab) {
+            dialog.setCurrentTab(tab);
+            EXPECT_LE(dialog.sizeHint().height(), kUsableScreenHeight) << "language " << language << " tab " << tab;
+            EXPECT_LE(dialog.height(), kUsableScreenHeight) << "language " << language << " tab " << tab;
+        }
+        // Every caption of a check box or label is shown whole.
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->isVisibleTo(&dialog))
+                EXPECT_GE(box->width(), box->sizeHint().width()) << qPrintable(box->text());
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisibleTo(&dialog))
+                EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+    }
 }
