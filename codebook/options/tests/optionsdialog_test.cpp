@@ -479,11 +479,15 @@ TEST_F(OptionsDialog, FitsOnALaptopScreenInBothLanguages)
             EXPECT_LE(dialog.height(), kUsableScreenHeight) << "language " << language << " tab " << tab;
         }
         // Every caption of a check box or label is shown whole.
-        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
-            if (box->isVisibleTo(&dialog))
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (box->isVisibleTo(&dialog)) {
                 EXPECT_GE(box->width(), box->sizeHint().width()) << qPrintable(box->text());
-        for (QLabel* label : dialog.findChildren<QLabel*>())
-            if (label->isVisibleTo(&dialog))
+            }
+        }
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&dialog)) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+            }
+        }
     }
 }
