@@ -3,6 +3,7 @@
 #include "printerctl.h"
 #include "reportlanguage.h"
 #include "twipunits.h"
+#include "windowplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,6 +55,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("VTY Reports"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildControls();
+    ui::centreOnScreen(*this);
     Form_Load();
 }
 

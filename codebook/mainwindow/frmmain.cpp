@@ -600,6 +600,8 @@ ChildKind frmMain::activeKind() const
         const bool study = type >= 1 && type <= views.size() && views[type - 1].isStudyTree();
         return study ? ChildKind::BrowserStudyTree : ChildKind::BrowserCategoryTree;
     }
+    if (name == windows::kFrmDocument)
+        return ChildKind::Description;
     if (name == windows::kFrmAuswertung)
         return ChildKind::Analysis;
     if (name == windows::kFrmFind)

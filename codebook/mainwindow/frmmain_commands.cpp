@@ -494,9 +494,7 @@ void frmMain::mnuView_Click()
     QWidget* child = activeChild();
     ViewMenuInputs inputs;
     inputs.haveActiveChild = child != nullptr;
-    const ChildKind kind = activeKind();
-    inputs.printableChild = kind == ChildKind::BrowserCategoryTree || kind == ChildKind::BrowserStudyTree ||
-                            kind == ChildKind::Analysis;
+    inputs.printableChild = printCommandServes(activeKind());
     inputs.dataPathEmpty = m_services.option(QStringLiteral("DataPath")).toString().isEmpty();
     applyMenuStates(viewMenuState(inputs));
 }

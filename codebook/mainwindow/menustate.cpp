@@ -2,6 +2,22 @@
 
 namespace vty::mainwindow {
 
+bool printCommandServes(ChildKind kind)
+{
+    switch (kind) {
+    case ChildKind::BrowserCategoryTree:
+    case ChildKind::BrowserStudyTree:
+    case ChildKind::Description:
+    case ChildKind::Analysis:
+        return true;
+    case ChildKind::None:
+    case ChildKind::Search:
+    case ChildKind::Other:
+        break;
+    }
+    return false;
+}
+
 std::optional<QHash<QString, bool>> editMenuState(const EditMenuInputs& in)
 {
     const bool category = in.kind == ChildKind::BrowserCategoryTree;
@@ -9,7 +25,7 @@ std::optional<QHash<QString, bool>> editMenuState(const EditMenuInputs& in)
     const bool browser = category || study;
     const bool analysis = in.kind == ChildKind::Analysis;
     const bool search = in.kind == ChildKind::Search;
-    if (in.kind == ChildKind::Other)
+    if (in.kind == ChildKind::Description || in.kind == ChildKind::Other)
         return std::nullopt;
 
     const bool treeEdit = category || (study && in.editStudiesMode);

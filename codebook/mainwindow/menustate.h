@@ -7,7 +7,12 @@
 
 namespace vty::mainwindow {
 
-enum class ChildKind { None, BrowserCategoryTree, BrowserStudyTree, Analysis, Search, Other };
+enum class ChildKind { None, BrowserCategoryTree, BrowserStudyTree, Description, Analysis, Search, Other };
+
+// The windows whose reports the print command knows: the browser windows,
+// the description windows and the analysis window (which prints through its
+// own buttons).
+bool printCommandServes(ChildKind kind);
 
 // The enabled state of each Edit-menu item by its name; nullopt when the
 // items keep the states they have (a window of another kind).
@@ -22,7 +27,7 @@ std::optional<QHash<QString, bool>> editMenuState(const EditMenuInputs& in);
 // View menu: the enabled state of the items it sets.
 struct ViewMenuInputs {
     bool haveActiveChild = false;
-    bool printableChild = false; // a browser or an analysis window
+    bool printableChild = false; // printCommandServes(the active window's kind)
     bool dataPathEmpty = false;
 };
 QHash<QString, bool> viewMenuState(const ViewMenuInputs& in);

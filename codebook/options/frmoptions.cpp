@@ -10,6 +10,7 @@
 #include "optionscommit.h"
 #include "optionsini.h"
 #include "syssettings.h"
+#include "textmeasurer.h"
 #include "texttable.h"
 #include "windowopeners.h"
 
@@ -261,8 +262,14 @@ void frmOptions::fillFontList(QComboBox* combo, const QStringList& fonts, const 
 {
     combo->clear();
     combo->addItems(fonts);
-    // The option selects the font of exactly that name; otherwise no font.
-    combo->setCurrentIndex(static_cast<int>(fonts.lastIndexOf(option)));
+    // The option selects the font of exactly that name; a font this system
+    // prints in a stand-in (the defaults Arial and Courier New) selects the
+    // stand-in, so that applying the dialog keeps a working font; otherwise
+    // no font.
+    qsizetype index = fonts.lastIndexOf(option);
+    if (index < 0 && !option.trimmed().isEmpty())
+        index = fonts.lastIndexOf(printctl::printFontFamily(option));
+    combo->setCurrentIndex(static_cast<int>(index));
     if (combo->currentIndex() < 0)
         combo->setEditText(QString());
 }

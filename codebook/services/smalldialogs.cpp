@@ -8,17 +8,16 @@
 #include "texttable.h"
 #include "waitcursor.h"
 #include "twipunits.h"
+#include "windowplacement.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -34,15 +33,6 @@ QLabel* codeLabel(const char* name, QWidget* parent)
     label->setObjectName(QLatin1String(name));
     label->setProperty("vtyNoLocalise", true); // filled by the window itself
     return label;
-}
-
-void centreOnScreen(QWidget* window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
 }
 
 QPointer<frmStatus> g_status;
@@ -122,7 +112,7 @@ frmSplash::frmSplash(QWidget* parent)
     copyright->setText(info.copyright);
     warning->setText(QStringLiteral("Bitte wählen Sie eine Sprache\r\nPlease select a language"));
     setFixedSize(sizeHint());
-    centreOnScreen(this);
+    vty::ui::centreOnScreen(*this);
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event)
@@ -155,7 +145,7 @@ frmStatus::frmStatus(QWidget* parent)
     m_lblInfo->setAlignment(Qt::AlignCenter);
     m_lblInfo->setGeometry(rect());
     m_lblInfo->setFrameShape(QFrame::Box);
-    centreOnScreen(this);
+    vty::ui::centreOnScreen(*this);
     vty::ui::MousePointer::setHourglass();
     m_lblInfo->setText(UILanguage == 0 ? QStringLiteral("Bitte einen Moment Geduld...")
                                        : QStringLiteral("One moment please..."));

@@ -1,10 +1,10 @@
 #include "frmmultistudies.h"
 
+#include "windowplacement.h"
+
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vty::printctl {
@@ -73,10 +73,7 @@ void frmMultiStudies::SetCaptions(qint32 language)
 void frmMultiStudies::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - rect().center());
-    }
+    ui::centreOnScreen(*this);
     if (m_available->count() > 0) {
         m_available->setCurrentRow(0);
         m_available->setFocus();

@@ -1,6 +1,7 @@
 #include "reportdialogrules.h"
 
 #include "reportcommand.h"
+#include "textmeasurer.h"
 
 #include "jetdialect.h"
 
@@ -332,6 +333,17 @@ int completedFontIndex(const QString& text, const QStringList& fonts)
     for (int i = 0; i < fonts.size(); ++i) {
         if (fonts.at(i).left(typed.size()).toUpper() == typed)
             return i;
+    }
+    // The fonts the reports name by default are missing here; the family
+    // that prints them is in the list, possibly with its foundry appended.
+    const QString standIn = printFontFamily(text);
+    if (standIn.compare(text.trimmed(), Qt::CaseInsensitive) != 0) {
+        const QString withFoundry = standIn + QStringLiteral(" [");
+        for (int i = 0; i < fonts.size(); ++i) {
+            const QString& font = fonts.at(i);
+            if (font.compare(standIn, Qt::CaseInsensitive) == 0 || font.startsWith(withFoundry, Qt::CaseInsensitive))
+                return i;
+        }
     }
     return 0;
 }

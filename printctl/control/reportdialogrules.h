@@ -114,8 +114,9 @@ QStringList valueListEntries(ValueList list);
 QString committedValue(ValueList list, const QString& text);
 
 // The font entry a committed font text selects: the first entry whose
-// beginning equals the text without regard to case, else the first entry;
-// -1 for an empty list.
+// beginning equals the text without regard to case; else, for a font this
+// system prints in a stand-in (Arial in Liberation Sans), the stand-in's
+// entry; else the first entry; -1 for an empty list.
 int completedFontIndex(const QString& text, const QStringList& fonts);
 
 // A committed first-column width: empty stays empty; a text that is no

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace vty::reportapp;
@@ -128,4 +130,16 @@ TEST_F(ReportLanguageTest, TheStartButtonOpensTheReportDialogInTheInterfaceLangu
         EXPECT_FALSE(dialog->isModal());
         dialog->close();
     }
+}
+
+TEST_F(ReportLanguageTest, TheWindowOpensCentredOnTheScreen)
+{
+    frmSplash window;
+    window.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Within the few pixels a window frame adds.
+    const QPoint offset = window.geometry().center() - screen.center();
+    EXPECT_LE(std::abs(offset.x()), 3) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 3) << offset.y();
+    window.close();
 }

@@ -388,7 +388,7 @@ TEST_F(MainWindowTest, MenuStatesFollowTheActiveWindow)
     w.mnuEdit_Click();
     EXPECT_TRUE(w.item("mnuEditCopy")->isEnabled());
     w.mnuView_Click();
-    EXPECT_FALSE(w.item("mnuFilePrint")->isEnabled());
+    EXPECT_TRUE(w.item("mnuFilePrint")->isEnabled()) << "a description window prints its description";
     EXPECT_TRUE(w.item("mnuFileClose")->isEnabled());
 
     // Ctrl+W hides the window; it stays loaded.

@@ -3,6 +3,7 @@
 #include "menustate.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace vty::mainwindow;
 
@@ -44,6 +45,7 @@ TEST(EditMenu, StatesByActiveWindow)
         {ChildKind::Analysis, true, true, 2, "0100000000"},
         {ChildKind::Search, true, false, 0, "0000000010"},
         {ChildKind::Search, false, true, 0, "0000000011"},
+        {ChildKind::Description, true, true, 0, "unchanged"},
         {ChildKind::Other, true, true, 0, "unchanged"},
     };
     for (const Case& c : cases) {
@@ -65,6 +67,22 @@ TEST(ViewMenu, AnalysisItemIsDisabledOnlyWhileNoWindowAndNoDataPath)
     EXPECT_FALSE(document.value(QStringLiteral("mnuFilePrint")));
     EXPECT_TRUE(document.value(QStringLiteral("mnuFileClose")));
     EXPECT_TRUE(viewMenuState({true, true, false}).value(QStringLiteral("mnuFilePrint")));
+}
+
+TEST(ViewMenu, PrintItemFollowsTheWindowsThePrintCommandServes)
+{
+    // The description windows print their description (the database's, a
+    // study's or a category's), so the item is on for them as well.
+    const std::pair<ChildKind, bool> cases[] = {
+        {ChildKind::None, false},        {ChildKind::BrowserCategoryTree, true}, {ChildKind::BrowserStudyTree, true},
+        {ChildKind::Description, true},  {ChildKind::Analysis, true},            {ChildKind::Search, false},
+        {ChildKind::Other, false},
+    };
+    for (const auto& [kind, served] : cases) {
+        EXPECT_EQ(printCommandServes(kind), served) << static_cast<int>(kind);
+        const ViewMenuInputs in{kind != ChildKind::None, printCommandServes(kind), false};
+        EXPECT_EQ(viewMenuState(in).value(QStringLiteral("mnuFilePrint")), served) << static_cast<int>(kind);
+    }
 }
 
 TEST(OptionsMenu, TicksAndItemsByActiveWindow)

@@ -128,6 +128,9 @@ TEST_F(OptionsDialog, FillApplyFillRoundTripsThroughTheRegistry)
     OptionsFormState edited = first.formState();
     EXPECT_EQ(edited.txtDatabaseName, u"studie.trvx"_s);
     EXPECT_EQ(edited.cmbFixedFont, QString()); // a font that is not installed selects none
+    // Arial is not installed here; the font that prints it is shown and
+    // applied, so the reports keep a sans-serif table font.
+    EXPECT_EQ(edited.cmbPropFont, u"Liberation Sans"_s);
     edited.txtMaxItems = u"75"_s;
     edited.txtDatabasePath = u"/daten/neu/"_s;
     edited.chkGraphColor = !edited.chkGraphColor;
@@ -153,6 +156,8 @@ TEST_F(OptionsDialog, FillApplyFillRoundTripsThroughTheRegistry)
     EXPECT_EQ(registryText(u"MaxItems"_s), u" 50"_s);
     EXPECT_EQ(registryText(u"ZoomFactor"_s), u"100"_s);
     EXPECT_EQ(registryText(u"FixedFont"_s), u" "_s);
+    EXPECT_EQ(registryText(u"PropFont"_s), u"Liberation Sans"_s);
+    EXPECT_EQ(options().PropFont, u"Liberation Sans"_s);
     EXPECT_EQ(registryText(u"DatabaseName"_s), u"studie.trvx"_s);
     EXPECT_EQ(registryText(u"PrintPageNumberPosition"_s), u"topright"_s);
 
@@ -162,7 +167,6 @@ TEST_F(OptionsDialog, FillApplyFillRoundTripsThroughTheRegistry)
     ReadOptionsFromRegistry(store, reread);
     OptionsRecord expected = options();
     expected.FixedFont = u"Courier New"_s; // an empty font reads as the fallback
-    expected.PropFont = u"Arial"_s;
     expectSameStoredOptions(reread, expected);
 
     // A new dialog shows the same values again.

@@ -7,6 +7,7 @@
 #include "reportdialogrules.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace vty::printctl {
 namespace {
@@ -177,9 +178,25 @@ TEST(CommitRules, FontNamesCompleteWithoutRegardToCase)
                                QStringLiteral("Liberation Sans")};
     EXPECT_EQ(completedFontIndex(QStringLiteral("liberation s"), fonts), 2);
     EXPECT_EQ(completedFontIndex(QStringLiteral("LIB"), fonts), 1);
-    EXPECT_EQ(completedFontIndex(QStringLiteral("Arial"), fonts), 0);
     EXPECT_EQ(completedFontIndex(QString(), fonts), 0);
     EXPECT_EQ(completedFontIndex(QStringLiteral("x"), {}), -1);
+}
+
+TEST(CommitRules, FontNamesMissingHereChooseTheFontThatPrintsThem)
+{
+    // Arial, the reports' default table font, is printed in Liberation Sans;
+    // the box must not fall back to whatever font the system lists first.
+    const QStringList fonts = {QStringLiteral("C059 [UKWN]"), QStringLiteral("DejaVu Sans"),
+                               QStringLiteral("Liberation Mono"), QStringLiteral("Liberation Sans Narrow"),
+                               QStringLiteral("Liberation Sans [1ASC]"), QStringLiteral("Liberation Serif")};
+    const std::pair<const char*, int> cases[] = {
+        {"Arial", 4}, {"arial", 4}, {"Times New Roman", 5}, {"Courier New", 2}, {"Arial Narrow", 3},
+        {"Wingdings", 0}, // no stand-in: the first entry, as before
+    };
+    for (const auto& [typed, index] : cases)
+        EXPECT_EQ(completedFontIndex(QString::fromLatin1(typed), fonts), index) << typed;
+    // Without the stand-in in the list the first entry stays the answer.
+    EXPECT_EQ(completedFontIndex(QStringLiteral("Arial"), {QStringLiteral("C059"), QStringLiteral("DejaVu Sans")}), 0);
 }
 
 TEST(CommitRules, TheFirstColumnWidthStaysInRange)
