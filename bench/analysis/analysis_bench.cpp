@@ -73,7 +73,8 @@ void rawRead(benchmark::State& state, const vty::samplegen::SampleFiles& files, 
 {
     sqlite3* db = nullptr;
     const QByteArray path = (files.dataFolder + QStringLiteral("/S2014.mdb")).toUtf8();
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // SQLite's own file layer, not the program's, so that this stays the floor.
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, "unix");
     double sum = 0;
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
