@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vty::analysis {
 
 frmDescriptives::frmDescriptives(const StatisticsChoice& shown, QWidget* parent) : QDialog(parent)
@@ -51,11 +53,49 @@ frmDescriptives::frmDescriptives(const StatisticsChoice& shown, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(ok, cancel);
     services::SetCtrlProps(this);
+    fitCaptions();
     for (int i = 0; i < engines::kStatisticCount; ++i) {
         m_checks[static_cast<std::size_t>(i)]->setChecked(shown.ticked[static_cast<std::size_t>(i)]);
         m_digits[static_cast<std::size_t>(i)]->setCurrentText(shown.digits[static_cast<std::size_t>(i)]);
     }
     ok->setFocus();
+}
+
+void frmDescriptives::fitCaptions()
+{
+    // Each caption ends before its digits box. A caption of the UI language
+    // longer than the designed room moves the boxes to its right and widens
+    // the dialog by as much.
+    constexpr int kGap = 4;
+    int widened = 0;
+    for (const bool left : {true, false}) {
+        const int first = left ? 0 : 6;
+        const int last = left ? 6 : engines::kStatisticCount;
+        int shift = 0;
+        for (int i = first; i < last; ++i) {
+            const QCheckBox* check = m_checks[static_cast<std::size_t>(i)];
+            const int room = m_digits[static_cast<std::size_t>(i)]->x() - kGap - check->x();
+            shift = std::max(shift, check->sizeHint().width() - room);
+        }
+        for (int i = 0; i < engines::kStatisticCount; ++i) {
+            QCheckBox* check = m_checks[static_cast<std::size_t>(i)];
+            QComboBox* digits = m_digits[static_cast<std::size_t>(i)];
+            if (i >= last) // the right column moves as a whole
+                check->move(check->x() + shift, check->y());
+            if (i >= first)
+                digits->move(digits->x() + shift, digits->y());
+            if (i >= first && i < last)
+                check->resize(digits->x() - kGap - check->x(), check->height());
+        }
+        widened += shift;
+    }
+    if (widened == 0)
+        return;
+    auto* frame = findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    frame->resize(frame->width() + widened, frame->height());
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->move(button->x() + widened, button->y());
+    setFixedSize(width() + widened, height());
 }
 
 StatisticsChoice frmDescriptives::choice() const

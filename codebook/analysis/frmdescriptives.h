@@ -26,6 +26,8 @@ public:
     QComboBox* digits(int index) const { return m_digits[static_cast<std::size_t>(index)]; }
 
 private:
+    void fitCaptions();
+
     std::array<QCheckBox*, engines::kStatisticCount> m_checks{};
     std::array<QComboBox*, engines::kStatisticCount> m_digits{};
 };

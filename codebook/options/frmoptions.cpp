@@ -192,6 +192,7 @@ frmOptions::frmOptions(QWidget* parent)
     buildApplicationPage(m_tabs->widget(0));
     buildAnalysisPage(m_tabs->widget(1));
     buildPrintPage(m_tabs->widget(2));
+    compactFrames();
 
     auto* buttons = new QHBoxLayout;
     auto* ok = named<QPushButton>("cmdOK", this);
@@ -542,6 +543,24 @@ void frmOptions::buildPrintPage(QWidget* page)
     grid->setColumnStretch(1, 1);
     pageLayout->addWidget(report);
     pageLayout->addStretch();
+}
+
+void frmOptions::compactFrames()
+{
+    // The rows of the analysis page's frames stand close together, as in the
+    // designed dialog (8565 twips high), so that this tallest page fits on a
+    // laptop screen; the columns keep their distance.
+    QWidget* analysisPage = m_tabs->widget(1);
+    for (QGroupBox* frame : analysisPage->findChildren<QGroupBox*>()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(frame->layout())) {
+            grid->setVerticalSpacing(0);
+            grid->setContentsMargins(8, 2, 8, 4);
+        } else if (QLayout* rows = frame->layout()) {
+            rows->setSpacing(0);
+            rows->setContentsMargins(8, 2, 8, 4);
+        }
+    }
+    analysisPage->layout()->setSpacing(2);
 }
 
 void frmOptions::updateDependentBoxes()

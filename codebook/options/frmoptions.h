@@ -92,6 +92,7 @@ private:
     void fillFromRecord(const services::OptionsRecord& record);
     void fillFontList(QComboBox* combo, const QStringList& fonts, const QString& option);
     void completeFont(QComboBox* combo);
+    void compactFrames();
     void updateDependentBoxes();
     QString fixedText(const char* german, const char* english) const;
     // The export's save dialog or the import's open dialog.

@@ -79,6 +79,31 @@ void showProfileError(int code, const QString& location, const QString& descript
     vty::ui::msgBox(text, vty::ui::vbInformation, german ? QStringLiteral("Fehler") : QStringLiteral("Error"));
 }
 
+constexpr int kTypeMismatch = 13;
+// The longest text an option takes from a file: the longest path the system
+// accepts. Anything longer is no path or font name but damage.
+constexpr qsizetype kMaxOptionText = 4096;
+
+// The value a file's text gives an option; nothing when the text does not
+// convert or is too long.
+std::optional<QVariant> importedValue(const OptionDescriptor& option, const QString& text)
+{
+    switch (option.kind) {
+    case OptionKind::Boolean:
+        if (const auto value = toBooleanOption(text))
+            return QVariant(*value);
+        return std::nullopt;
+    case OptionKind::Long:
+        if (const auto value = toLongOption(text))
+            return QVariant(*value);
+        return std::nullopt;
+    case OptionKind::String: break;
+    }
+    if (text.size() > kMaxOptionText)
+        return std::nullopt;
+    return QVariant(text);
+}
+
 void applyFallback(QString& value, const QString& fallback)
 {
     if (value.isEmpty())
@@ -106,15 +131,19 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
     }
     const QString section = programExeName();
     OptionsRecord imported = record; // applied as a whole at the end
+    QStringList rejected;
     for (const IniOption& entry : iniOptions()) {
         const OptionDescriptor& option = *entry.option;
         const QString text = loaded->value(section, QLatin1String(option.name)).value_or(QString());
-        switch (option.kind) {
-        case OptionKind::Boolean: setOptionValue(imported, option, CBool_me(text, entry.importDefault.toBool())); break;
-        case OptionKind::Long: setOptionValue(imported, option, CLng_me(text, entry.importDefault.toInt())); break;
-        case OptionKind::String: setOptionValue(imported, option, text); break;
-        }
+        const std::optional<QVariant> value = importedValue(option, text);
+        if (!value)
+            rejected << QLatin1String(option.name);
+        setOptionValue(imported, option, text.isEmpty() || !value ? entry.importDefault : *value);
     }
+    // One report names every value the file could not give.
+    if (!rejected.isEmpty())
+        ErrHandler().HandleError(kTypeMismatch,
+                                 standardErrorDescription(kTypeMismatch) + QStringLiteral(": ") + rejected.join(u", "));
     applyFallback(imported.FixedFont, QStringLiteral("Courier New"));
     applyFallback(imported.PropFont, QStringLiteral("Arial"));
     applyFallback(imported.PrintDatePosition, QStringLiteral("topmiddle"));

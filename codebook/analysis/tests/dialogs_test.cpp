@@ -116,5 +116,25 @@ TEST_P(DialogTest, StatisticsChoiceShowsAndHandsBackTheMask)
     EXPECT_EQ(chosen.digitsSetting(), QStringLiteral("0;1;2;5;4;5;6;7;8;9;0;1;2;3;"));
 }
 
+TEST_P(DialogTest, StatisticsChoiceShowsEveryCaptionWholeBeforeItsDigits)
+{
+    frmDescriptives dialog(StatisticsChoice::load(126, QString()));
+    const QWidget* frame = dialog.findChild<QWidget*>(QStringLiteral("Frame1"));
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < engines::kStatisticCount; ++i) {
+        const QCheckBox* check = dialog.statistic(i);
+        EXPECT_GE(check->width(), check->sizeHint().width()) << qPrintable(check->text());
+        EXPECT_LT(check->geometry().right(), dialog.digits(i)->x()) << qPrintable(check->text());
+        EXPECT_LE(dialog.digits(i)->geometry().right(), frame->width()) << i;
+        // The right column stays right of the left one's digits.
+        if (i >= 6) {
+            EXPECT_GT(check->x(), dialog.digits(0)->geometry().right()) << qPrintable(check->text());
+        }
+    }
+    EXPECT_LE(frame->geometry().right(), dialog.width());
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        EXPECT_LE(button->geometry().right(), dialog.width()) << qPrintable(button->text());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& param) { return param.param == 0 ? std::string("German") : std::string("English"); });

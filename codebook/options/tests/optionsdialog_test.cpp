@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -430,4 +431,55 @@ TEST_F(OptionsDialog, EveryControlHasItsTextsInBothLanguages)
     // An English caption applies to the same code.
     ASSERT_TRUE(english.cmdApply_Click());
     EXPECT_EQ(options().PrintPageNumberPosition, u"botmiddle"_s);
+}
+
+TEST_F(OptionsDialog, FontNameTypedLetterByLetterKeepsTheLettersAndCompletesOnLeaving)
+{
+    frmOptions dialog;
+    dialog.show();
+    dialog.activateWindow();
+    auto* prop = control<QComboBox>(dialog, u"cmbPropFont"_s);
+    ASSERT_GE(prop->count(), 2) << "the dialog lists the installed fonts";
+    // The last font of the list: a jump to the first font cannot pass for it.
+    const QString wanted = prop->itemText(prop->count() - 1);
+    const QString typed = wanted.left(std::min<qsizetype>(wanted.size(), 6)).toLower();
+    prop->lineEdit()->clear();
+    prop->lineEdit()->setFocus();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QTest::keyClick(prop->lineEdit(), typed.at(i).toLatin1());
+        EXPECT_TRUE(prop->currentText().startsWith(typed.left(i + 1), Qt::CaseInsensitive))
+            << qPrintable(prop->currentText()) << " after " << qPrintable(typed.left(i + 1));
+    }
+    emit prop->lineEdit()->editingFinished();
+    EXPECT_TRUE(prop->currentText().startsWith(typed, Qt::CaseInsensitive)) << qPrintable(prop->currentText());
+    EXPECT_GE(prop->findText(prop->currentText()), 0) << "a font of the list";
+
+    // A name that no font begins with gives the first font of the list.
+    prop->lineEdit()->setText(u"\u00df\u00df kein Font"_s);
+    emit prop->lineEdit()->editingFinished();
+    EXPECT_EQ(prop->currentText(), prop->itemText(0));
+}
+
+TEST_F(OptionsDialog, FitsOnALaptopScreenInBothLanguages)
+{
+    // A screen of 768 pixels less a title bar and a panel; the dialog is
+    // designed 8565 twips (571 pixels) high.
+    constexpr int kUsableScreenHeight = 768 - 80;
+    for (qint16 language : {0, 1}) {
+        UILanguage = language;
+        frmOptions dialog;
+        dialog.show();
+        for (int tab = 0; tab < 3; ++tab) {
+            dialog.setCurrentTab(tab);
+            EXPECT_LE(dialog.sizeHint().height(), kUsableScreenHeight) << "language " << language << " tab " << tab;
+            EXPECT_LE(dialog.height(), kUsableScreenHeight) << "language " << language << " tab " << tab;
+        }
+        // Every caption of a check box or label is shown whole.
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->isVisibleTo(&dialog))
+                EXPECT_GE(box->width(), box->sizeHint().width()) << qPrintable(box->text());
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisibleTo(&dialog))
+                EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+    }
 }

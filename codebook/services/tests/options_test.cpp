@@ -270,7 +270,33 @@ TEST_F(IniFixture, BadNumberIsReportedAndOtherSectionsAreIgnored)
     EXPECT_EQ(record.ZoomFactor, 100);
     EXPECT_EQ(record.MaxItems, 33); // key names ignore case; the other section is not seen
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("[Module1.CLng_me]")));
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("[Module1.OptionsFromIniFile]")));
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("ZoomFactor")));
+}
+
+TEST_F(IniFixture, EveryRejectedValueIsNamedInOneReport)
+{
+    const QString longPath = u"/"_s + QString(5000, u'p');
+    write(QStringLiteral("many.ini"), (u"["_s + section + u"]\r\nZoomFactor=abc\r\nGraphColor=vielleicht\r\n"
+                                       u"MaxItems=99999999999\r\nDataPath="_s + longPath
+                                       + u"\r\nStartItem=4\r\nQuestionnairePath=/q\r\n"_s)
+                                          .toUtf8());
+    OptionsRecord record;
+    record.DataPath = QStringLiteral("/old");
+    ASSERT_TRUE(OptionsFromIniFile(dir + u"/many.ini"_s, record));
+    // The rejected values take their import defaults, the others are read.
+    EXPECT_EQ(record.ZoomFactor, 100);
+    EXPECT_TRUE(record.GraphColor);
+    EXPECT_EQ(record.MaxItems, 20);
+    EXPECT_EQ(record.DataPath, QString());
+    EXPECT_EQ(record.StartItem, 4);
+    EXPECT_EQ(record.QuestionnairePath, QStringLiteral("/q"));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    const QString text = presenter.boxes()[0].text;
+    for (const char* name : {"ZoomFactor", "GraphColor", "MaxItems", "DataPath"})
+        EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(text.contains(QStringLiteral("StartItem")));
+    EXPECT_FALSE(text.contains(longPath));
 }
 
 TEST_F(IniFixture, MissingFileIsReportedOnceAndChangesNothing)
@@ -304,6 +330,24 @@ TEST_F(IniFixture, WindowsCodePageFileIsRead)
     OptionsRecord record;
     ASSERT_TRUE(OptionsFromIniFile(dir + u"/ansi.ini"_s, record));
     EXPECT_EQ(record.DataPath, QStringLiteral("C:\\Daten\\ä"));
+}
+
+TEST_F(IniFixture, TextsOfEveryScriptAreWrittenAsUtf8AndReadBack)
+{
+    OptionsRecord record;
+    record.DataPath = QStringLiteral("/daten/Umfrage \u03a9 \u65e5\u672c/\u00e4");
+    record.PropFont = QStringLiteral("\u6587\u6cc9\u9a7f");
+    ASSERT_TRUE(OptionsToIniFile(dir + u"/script.ini"_s, record));
+    QFile file(dir + u"/script.ini"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("DataPath=" + record.DataPath.toUtf8() + "\n"));
+    EXPECT_TRUE(bytes.contains("PropFont=" + record.PropFont.toUtf8() + "\n"));
+    OptionsRecord loaded;
+    ASSERT_TRUE(OptionsFromIniFile(dir + u"/script.ini"_s, loaded));
+    EXPECT_EQ(loaded.DataPath, record.DataPath);
+    EXPECT_EQ(loaded.PropFont, record.PropFont);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
 TEST_F(IniFixture, ValueWithALineBreakIsRefusedAndNothingIsWritten)
