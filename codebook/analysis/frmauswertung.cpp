@@ -174,7 +174,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     }
     m_flip->setGeometry(pixels(1670, 560, 2250, 300));
     m_grouping->setGeometry(pixels(3970, 560, 2250, 300));
-    m_preserveLayout->setGeometry(pixels(7300, 1200, 2400, 255));
+    m_preserveLayout->setGeometry(pixels(7300, 1440, 2250, 255));
     m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
     connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
     connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });

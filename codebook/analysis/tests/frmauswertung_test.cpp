@@ -360,6 +360,15 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
                 QCoreApplication::processEvents();
                 EXPECT_EQ(clippedCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
+                // The button row over the tab control leaves the page's buttons free.
+                for (const char* pageButton : {"cmd_ShowOptions", "cmdDescriptives", "chkPreserveLayout"}) {
+                    const auto* w = control<QWidget>(QString::fromLatin1(pageButton));
+                    const QRect onWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+                    for (const QToolButton* b : window->findChildren<QToolButton*>())
+                        if (b->isVisibleTo(window) && w->isVisibleTo(window)) {
+                            EXPECT_FALSE(b->geometry().intersects(onWindow)) << pageButton << " under " << b->objectName().toStdString();
+                        }
+                }
                 save(picture + QStringLiteral("_creation%1.png").arg(static_cast<int>(kind)));
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
             }
