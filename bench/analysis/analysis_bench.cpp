@@ -5,9 +5,9 @@
 // comparison of one variable over 20 studies. peak_mib is the process's peak
 // memory after the benchmark (run one benchmark at a time to read it per
 // case: --benchmark_filter=...). The RawRead benchmarks step the same
-// columns out of the data file with plain SQLite and nothing else: the
-// floor of any analysis that reads the file, for comparing runs on a busy
-// machine.
+// columns out of the data file with plain SQLite (its own file layer, page
+// by page) and nothing else: a yardstick of any analysis that reads the
+// file, for comparing runs on a busy machine.
 #include "analysecommand.h"
 #include "samplegenerator.h"
 
@@ -73,7 +73,8 @@ void rawRead(benchmark::State& state, const vty::samplegen::SampleFiles& files, 
 {
     sqlite3* db = nullptr;
     const QByteArray path = (files.dataFolder + QStringLiteral("/S2014.mdb")).toUtf8();
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // SQLite's own file layer, not the program's (which reads ahead).
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, "unix");
     double sum = 0;
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;

@@ -44,9 +44,10 @@ ControlPlaces designPlaces()
         // The window and its button row.
         {QStringLiteral("SSTab"), r(10, 10, 11000, 8000)},
         // The selection page.
-        {QStringLiteral("Frame1"), r(240, 420, 6900, 960)},
-        {QStringLiteral("cmd_ShowOptions"), r(7300, 520, 1800, 315)},
-        {QStringLiteral("cmdDescriptives"), r(7300, 880, 1800, 315)},
+        {QStringLiteral("Frame1"), r(240, 420, 7000, 960)},
+        // Below the button row, which reaches over them at the designed width.
+        {QStringLiteral("cmd_ShowOptions"), r(7300, 760, 1800, 315)},
+        {QStringLiteral("cmdDescriptives"), r(7300, 1110, 1800, 315)},
         {QStringLiteral("chkCodebookCreation"), r(240, 1420, 3000, 255)},
         {QStringLiteral("Label1_0"), r(240, 1440, 1700, 240)},
         {QStringLiteral("lblStudy"), r(2040, 1440, 4000, 240)},

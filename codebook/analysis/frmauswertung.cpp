@@ -155,22 +155,26 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_grouping->setText(QStringLiteral("with Grouping"));
     m_flip = named<QCheckBox>(m_kindFrame, QStringLiteral("chkFlipXtab"));
     m_flip->setText(QStringLiteral("Flip Crosstab"));
-    m_preserveLayout = named<QCheckBox>(m_kindFrame, QStringLiteral("chkPreserveLayout"));
+    m_preserveLayout = named<QCheckBox>(page, QStringLiteral("chkPreserveLayout"));
     m_preserveLayout->setText(QStringLiteral("Preserve Layout"));
     m_instructionValues = named<QComboBox>(m_kindFrame, QStringLiteral("cbValuesInstruct"));
     m_frequency->setChecked(true);
+    // The captions are sized for the interface font, in both languages: the
+    // crosstab's flip gets the width of its German caption and the grouping
+    // moves right beside it; "Preserve Layout", which belongs to the batch
+    // runs, stands beside the frame under the statistics button.
     const int x[] = {120, 1670, 3220, 5470};
     QRadioButton* kinds[] = {m_frequency, m_crosstab, m_descriptives, m_comparison};
     for (int i = 0; i < 4; ++i) {
-        kinds[i]->setGeometry(pixels(x[i], 240, (i == 2 ? 2250 : 1550), 300));
+        kinds[i]->setGeometry(pixels(x[i], 240, (i == 2 ? 2250 : 1500), 300));
         connect(kinds[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 services::runStep([this] { kindChosen(); });
         });
     }
-    m_flip->setGeometry(pixels(1670, 560, 1550, 300));
-    m_grouping->setGeometry(pixels(3220, 560, 2250, 300));
-    m_preserveLayout->setGeometry(pixels(5470, 560, 1400, 300));
+    m_flip->setGeometry(pixels(1670, 560, 2250, 300));
+    m_grouping->setGeometry(pixels(3970, 560, 2250, 300));
+    m_preserveLayout->setGeometry(pixels(7300, 1440, 2250, 255));
     m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
     connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
     connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });
@@ -239,7 +243,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         auto* option = named<QRadioButton>(m_filterFrame, QStringLiteral("optFilter"), i);
         option->setText(QString::fromUtf8(filterCaptions[i]));
         // The captions run up to the part picker's left edge (1900).
-        option->setGeometry(pixels(60, (240 + 360 * i), 1835, 300));
+        option->setGeometry(pixels(30, (240 + 360 * i), 1865, 300));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) {
                 optFilter_Click(i);

@@ -15,11 +15,20 @@ namespace {
 constexpr int kTemporaryFlags = SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_TRANSIENT_DB
     | SQLITE_OPEN_SUBJOURNAL;
 
+// Database files opened read-only are read ahead in chunks of this size: a
+// scan of a wide table then costs one system call per chunk instead of one
+// per page.
+constexpr int kReadAheadBytes = 256 * 1024;
+
 // One open file: the layer's part, followed by the base layer's file.
 struct ShimFile {
     sqlite3_file base; // the methods of this layer
     const VfsShim* shim;
     bool temporary;
+    bool readAhead;             // a database file opened read-only
+    char* chunk;                // the bytes read ahead (allocated on first use)
+    sqlite3_int64 chunkStart;
+    int chunkLength;            // 0: nothing held
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -28,16 +37,53 @@ sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
 const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
 sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
 
-int xClose(sqlite3_file* f) { return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK; }
-int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+// What is read ahead holds only while the file's lock stays as it is: any
+// change of a lock (the start or end of a transaction, in either journal
+// mode) drops it, so no page read after another connection wrote comes
+// from the chunk.
+void dropChunk(sqlite3_file* f) { shimFile(f)->chunkLength = 0; }
+
+int xClose(sqlite3_file* f)
+{
+    sqlite3_free(shimFile(f)->chunk);
+    shimFile(f)->chunk = nullptr;
+    return real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+}
+int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
+{
+    ShimFile* file = shimFile(f);
+    sqlite3_file* inner = real(f);
+    if (!file->readAhead || n > kReadAheadBytes)
+        return inner->pMethods->xRead(inner, b, n, o);
+    if (o < file->chunkStart || o + n > file->chunkStart + file->chunkLength) {
+        sqlite3_int64 size = 0;
+        if (inner->pMethods->xFileSize(inner, &size) != SQLITE_OK || o + n > size)
+            return inner->pMethods->xRead(inner, b, n, o);
+        if (!file->chunk && !(file->chunk = static_cast<char*>(sqlite3_malloc(kReadAheadBytes))))
+            return inner->pMethods->xRead(inner, b, n, o);
+        const int length = static_cast<int>(std::min<sqlite3_int64>(kReadAheadBytes, size - o));
+        file->chunkLength = 0;
+        if (const int rc = inner->pMethods->xRead(inner, file->chunk, length, o); rc != SQLITE_OK)
+            return inner->pMethods->xRead(inner, b, n, o);
+        file->chunkStart = o;
+        file->chunkLength = length;
+    }
+    std::memcpy(b, file->chunk + (o - file->chunkStart), static_cast<size_t>(n));
+    return SQLITE_OK;
+}
 int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     ShimFile* file = shimFile(f);
     if (const int rc = file->shim->checkWrite({file->temporary, o, n}); rc != SQLITE_OK)
         return rc;
+    dropChunk(f);
     return real(f)->pMethods->xWrite(real(f), b, n, o);
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
+int xTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    dropChunk(f);
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
 int xSync(sqlite3_file* f, int flags)
 {
     if (const int rc = shimFile(f)->shim->checkSync(); rc != SQLITE_OK)
@@ -45,14 +91,30 @@ int xSync(sqlite3_file* f, int flags)
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int xLock(sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); }
-int xUnlock(sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); }
+int xLock(sqlite3_file* f, int lock)
+{
+    dropChunk(f);
+    return real(f)->pMethods->xLock(real(f), lock);
+}
+int xUnlock(sqlite3_file* f, int lock)
+{
+    dropChunk(f);
+    return real(f)->pMethods->xUnlock(real(f), lock);
+}
 int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int xFileControl(sqlite3_file* f, int op, void* arg)
+{
+    dropChunk(f);
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
 int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmMap(sqlite3_file* f, int p, int s, int e, void volatile** out) { return real(f)->pMethods->xShmMap(real(f), p, s, e, out); }
-int xShmLock(sqlite3_file* f, int o, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), o, n, flags); }
+int xShmLock(sqlite3_file* f, int o, int n, int flags)
+{
+    dropChunk(f);
+    return real(f)->pMethods->xShmLock(real(f), o, n, flags);
+}
 void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 int xShmUnmap(sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); }
 int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** out) { return real(f)->pMethods->xFetch(real(f), o, n, out); }
@@ -79,6 +141,10 @@ int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, i
     file->base.pMethods = nullptr;
     file->shim = shimOf(vfs);
     file->temporary = (flags & kTemporaryFlags) != 0;
+    file->readAhead = (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY);
+    file->chunk = nullptr;
+    file->chunkStart = 0;
+    file->chunkLength = 0;
     sqlite3_vfs* base = baseOf(vfs);
     std::memset(file->real(), 0, static_cast<size_t>(base->szOsFile));
     const int rc = base->xOpen(base, name, file->real(), flags, outFlags);

@@ -17,11 +17,16 @@
 #include "texttable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -85,6 +90,42 @@ protected:
     ui::ScopedMessageService scopedBoxes{boxes};
     frmAuswertung* window = nullptr;
 };
+
+// The visible captions of the window that are cut: a caption narrower than
+// its text (with the option's or check box's mark), or one that reaches
+// past its frame or page. Named "control: text".
+QStringList clippedCaptions(const QWidget& window)
+{
+    QStringList clipped;
+    const auto check = [&](const QWidget* w, const QString& text, int needed) {
+        if (!w->isVisibleTo(&window) || text.isEmpty())
+            return;
+        const int shown = std::min(w->width(), w->parentWidget()->width() - w->x());
+        if (needed > shown)
+            clipped << QStringLiteral("%1: %2 (needs %3 px, has %4)").arg(w->objectName(), text).arg(needed).arg(shown);
+    };
+    // A button needs its text beside its mark or inside its margins.
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QRadioButton*>(b))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (qobject_cast<const QCheckBox*>(b))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (!qobject_cast<const QPushButton*>(b))
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect inside = b->style()->subElementRect(contents, &option, b);
+        check(b, b->text(), b->fontMetrics().horizontalAdvance(b->text()) + inside.left() + (b->width() - inside.right() - 1));
+    }
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        if (!l->wordWrap())
+            check(l, l->text(), l->fontMetrics().horizontalAdvance(l->text()));
+    for (const QGroupBox* g : window.findChildren<QGroupBox*>())
+        check(g, g->title(), g->fontMetrics().horizontalAdvance(g->title()));
+    return clipped;
+}
 
 } // namespace
 
@@ -291,4 +332,46 @@ TEST_F(AnalysisWindowTest, EveryControlHasItsTextsInBothLanguages)
     window->setCurrentTab(1);
     EXPECT_EQ(window->resultTitle().left(12), QStringLiteral("Comparison: "));
     save(QStringLiteral("comparison_en.png"));
+}
+
+TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
+{
+    // The designed size: the tab control's 11000 × 8000 twips and its margins.
+    const QSize designed(11020 / 15, 8020 / 15);
+    for (const int language : {0, 1}) {
+        for (const QSize size : {designed, QSize(900, 620)}) {
+            delete window;
+            services::UILanguage = static_cast<qint16>(language);
+            services::LoadTextTable();
+            window = new frmAuswertung();
+            window->resize(size);
+            window->show();
+            window->setStudy(QStringLiteral("S2016"));
+            window->setVariable(QStringLiteral("polint"));
+            const QString picture = QStringLiteral("captions_%1_%2").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en"));
+            // The comparison list with its buttons and labels.
+            window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(clippedCaptions(*window), QStringList()) << picture.toStdString() << " comparison";
+            save(picture + QStringLiteral("_comparison.png"));
+            // Codebook creation mode: the instruction options beside the kinds.
+            for (const auto kind : {windows::AnalysisWindow::Kind::Crosstab, windows::AnalysisWindow::Kind::Descriptives}) {
+                window->setAnalysisKind(kind);
+                control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(clippedCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
+                // The button row over the tab control leaves the page's buttons free.
+                for (const char* pageButton : {"cmd_ShowOptions", "cmdDescriptives", "chkPreserveLayout"}) {
+                    const auto* w = control<QWidget>(QString::fromLatin1(pageButton));
+                    const QRect onWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+                    for (const QToolButton* b : window->findChildren<QToolButton*>())
+                        if (b->isVisibleTo(window) && w->isVisibleTo(window)) {
+                            EXPECT_FALSE(b->geometry().intersects(onWindow)) << pageButton << " under " << b->objectName().toStdString();
+                        }
+                }
+                save(picture + QStringLiteral("_creation%1.png").arg(static_cast<int>(kind)));
+                control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
+            }
+        }
+    }
 }

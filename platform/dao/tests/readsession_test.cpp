@@ -147,3 +147,38 @@ TEST(ReadSession, MissingFilesAndTablesAreNamed)
     EXPECT_EQ(fixture::errorOf([&] { session->link(QStringLiteral("QK1919_1"), dir + QStringLiteral("/none.mdb")); }), err::FileNotFound);
     EXPECT_EQ(fixture::errorOf([] { ReadSession::open(QStringLiteral("/no/such/folder/x.mdb")); }), err::InvalidPath);
 }
+
+TEST(ReadSession, ScansSeeWhatAnotherConnectionWroteBetweenThem)
+{
+    auto db = fixture::codebook(QStringLiteral("sessionscans"));
+    const QString codebookPath = db->name();
+    const QString dir = QFileInfo(codebookPath).absolutePath();
+    db->close();
+    // A file of a few pages and one of many, which a scan reads in pieces.
+    for (const int cases : {6, 30000}) {
+        SCOPED_TRACE(cases);
+        const QString data = dir + QStringLiteral("/cases%1/QK1919.mdb").arg(cases);
+        QDir().mkpath(QFileInfo(data).absolutePath());
+        fixture::writeDataFile(data, {QStringLiteral("QK1919_1")}, cases);
+        const QString sumQuery = QStringLiteral("SELECT Count(*), Sum(W), Max(dt_CaseID) FROM QK1919_1");
+        const double sum = 0.5 * cases * (cases + 1) / 2;
+
+        auto session = ReadSession::open(codebookPath);
+        session->link(QStringLiteral("QK1919_1"), data);
+        auto rows = scanAll(*session, sumQuery);
+        EXPECT_EQ(rows.at(0).at(0).value, cases);
+        EXPECT_EQ(rows.at(0).at(1).value, sum);
+        EXPECT_EQ(rows.at(0).at(2).value, cases);
+        // Every case changes, and one more is added, between two scans.
+        {
+            auto writer = DBEngine::instance().openDatabase(data, false, false);
+            writer->execute(QStringLiteral("UPDATE [QK1919_1] SET W = W + 1"));
+            writer->execute(QStringLiteral("INSERT INTO [QK1919_1] VALUES(?, ?, ?)"), {cases + 1, QStringLiteral("a"), 2.0});
+            writer->close();
+        }
+        rows = scanAll(*session, sumQuery);
+        EXPECT_EQ(rows.at(0).at(0).value, cases + 1);
+        EXPECT_EQ(rows.at(0).at(1).value, sum + cases + 2.0);
+        EXPECT_EQ(rows.at(0).at(2).value, cases + 1);
+    }
+}
