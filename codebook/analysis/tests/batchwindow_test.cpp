@@ -1,8 +1,7 @@
 // The batch runs of the analysis window on a small generated codebook: the
 // instructions of three variables (one usable, one empty, one unusable) run
 // for the whole study; what the codebook holds afterwards is read back.
-#include "frmauswertung.h"
-#include "windowsample.h"
+#include "windowfixture.h"
 
 #include "charttab.h"
 #include "mddatabase.h"
@@ -41,7 +40,7 @@ const samplegen::SampleFiles& sample()
 
 constexpr const char* kStudy = "S2014";
 
-class BatchWindowTest : public ::testing::Test {
+class BatchWindowTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
@@ -60,19 +59,11 @@ protected:
                        "dt_Graph = NULL, dt_GraphLayout = NULL WHERE fi_StudyNo = '%1'").arg(S(kStudy)));
         setInstruction(withInstruction, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
         setInstruction(unusable, S("Xtab;gibtsnicht;noFilter;;noWeight;;A;FlipXtab=False;"));
-        window = new frmAuswertung();
-        window->resize(1100, 800);
-        window->show();
+        showWindow({1100, 800});
         window->findChild<QCheckBox*>(S("chkCodebookCreation"))->click();
         window->setStudy(S(kStudy));
         window->setVariable(without);
     }
-    void TearDown() override
-    {
-        delete window;
-        services::StudyDatabase().CloseDatabase();
-    }
-
     dao::Database& db() const { return *services::StudyDatabase().CurrentDatabase(); }
     void setInstruction(const QString& variable, const QString& instruction)
     {
@@ -94,7 +85,6 @@ protected:
             ->value(0)
             .toInt();
     }
-    void save(const QString& name) { windowtests::saveScreenshot(*window, name); }
     void run(const char* button)
     {
         boxes.queueAnswer(ui::vbOK);
@@ -102,9 +92,6 @@ protected:
     }
 
     QString withInstruction, without, unusable;
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scopedBoxes{boxes};
-    frmAuswertung* window = nullptr;
 };
 
 } // namespace

@@ -2,8 +2,7 @@
 // sample's studies saved, listed, reloaded and deleted through the window's
 // commands; an instruction saved for a variable and applied again.
 // VTY_ANALYSIS_SCREENSHOT names a folder for pictures of the window.
-#include "frmauswertung.h"
-#include "windowsample.h"
+#include "windowfixture.h"
 
 #include "mddatabase.h"
 #include "options.h"
@@ -43,27 +42,14 @@ const samplegen::SampleFiles& sample()
     return analysis::windowtests::windowSample(S("comparesample"), options);
 }
 
-class CompareWindowTest : public ::testing::Test {
+class CompareWindowTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
-        window = new frmAuswertung();
-        window->resize(900, 620);
-        window->show();
-    }
-    void TearDown() override
-    {
-        delete window;
-        services::StudyDatabase().CloseDatabase();
-        services::UILanguage = 0;
+        showWindow(kWindowSize);
     }
 
-    template <class T>
-    T* control(const QString& name, int index = -1) const
-    {
-        return analysis::windowtests::controlOf<T>(*window, name, index);
-    }
     QStringList listed(const char* list) const
     {
         QStringList texts;
@@ -79,12 +65,9 @@ protected:
             if (tree->topLevelItem(i)->text(0) == text)
                 tree->setCurrentItem(tree->topLevelItem(i));
     }
-    void save(const QString& name) { windowtests::saveScreenshot(*window, name); }
     dao::Database& db() const { return *services::StudyDatabase().CurrentDatabase(); }
 
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scopedBoxes{boxes};
-    frmAuswertung* window = nullptr;
+    static constexpr QSize kWindowSize{900, 620};
 };
 
 } // namespace
@@ -239,12 +222,7 @@ TEST_F(CompareWindowTest, AClickedEntryIsRestoredAndTakesAChangedWeightWhole)
 TEST_F(CompareWindowTest, TheComparisonAndInstructionControlsInEnglish)
 {
     save(S("instructions-de.png")); // nothing chosen yet: German captions
-    delete window;
-    services::UILanguage = 1;
-    services::LoadTextTable();
-    window = new frmAuswertung();
-    window->resize(900, 620);
-    window->show();
+    showWindowIn(1, kWindowSize);
     window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
     for (const char* study : {"S2014", "S2016"}) {
         window->setStudy(S(study));

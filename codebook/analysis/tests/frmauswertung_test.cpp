@@ -3,8 +3,7 @@
 // messages, each kind run to the grid and its title, the comparison list,
 // its layout and its texts in both languages. VTY_ANALYSIS_SCREENSHOT names
 // a folder for pictures of the window.
-#include "frmauswertung.h"
-#include "windowsample.h"
+#include "windowfixture.h"
 
 #include "ctrlprops.h"
 #include "mddatabase.h"
@@ -42,7 +41,8 @@ const samplegen::SampleFiles& sample()
     return analysis::windowtests::windowSample(QStringLiteral("windowsample"));
 }
 
-class AnalysisWindowTest : public ::testing::Test {
+// The window of 900 x 620 pixels on the sample with the table options.
+class AnalysisWindowTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
@@ -50,21 +50,7 @@ protected:
         services::OptionsRecord& o = services::options();
         o.Descriptives = 126;
         o.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
-        window = new frmAuswertung();
-        window->resize(900, 620);
-        window->show();
-    }
-    void TearDown() override
-    {
-        delete window;
-        services::StudyDatabase().CloseDatabase();
-        services::UILanguage = 0;
-    }
-
-    template <class T>
-    T* control(const QString& name, int index = -1) const
-    {
-        return analysis::windowtests::controlOf<T>(*window, name, index);
+        showWindow(kWindowSize);
     }
 
     QString cell(int row, int col) const { return window->gridText(row, col); }
@@ -76,19 +62,7 @@ protected:
         return -1;
     }
 
-    void save(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("VTY_ANALYSIS_SCREENSHOT");
-        if (folder.isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name)));
-    }
-
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scopedBoxes{boxes};
-    frmAuswertung* window = nullptr;
+    static constexpr QSize kWindowSize{900, 620};
 };
 
 // The visible captions of the window that are cut: a caption narrower than
@@ -293,12 +267,7 @@ TEST_F(AnalysisWindowTest, LayoutFollowsTheWindow)
 TEST_F(AnalysisWindowTest, EveryControlHasItsTextsInBothLanguages)
 {
     EXPECT_EQ(services::missingControlTexts(window, services::systemTextsPath()), QStringList());
-    delete window;
-    services::UILanguage = 1;
-    services::LoadTextTable();
-    window = new frmAuswertung();
-    window->resize(900, 620);
-    window->show();
+    showWindowIn(1, kWindowSize);
     auto* tabs = control<QTabBar>(QStringLiteral("SSTab"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Table"));
     EXPECT_EQ(control<QRadioButton>(QStringLiteral("Option3"), 1)->text(), QStringLiteral("representative weight"));
@@ -339,13 +308,8 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
     // The designed size: the tab control's 11000 × 8000 twips and its margins.
     const QSize designed(11020 / 15, 8020 / 15);
     for (const int language : {0, 1}) {
-        for (const QSize size : {designed, QSize(900, 620)}) {
-            delete window;
-            services::UILanguage = static_cast<qint16>(language);
-            services::LoadTextTable();
-            window = new frmAuswertung();
-            window->resize(size);
-            window->show();
+        for (const QSize size : {designed, kWindowSize}) {
+            showWindowIn(static_cast<qint16>(language), size);
             window->setStudy(QStringLiteral("S2016"));
             window->setVariable(QStringLiteral("polint"));
             const QString picture = QStringLiteral("captions_%1_%2").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en"));

@@ -3,8 +3,7 @@
 // recalculation, a table and a chart stored, loaded and deleted, the chart
 // of every kind, the order of rows, the hand-over to the print control.
 // VTY_ANALYSIS_SCREENSHOT names a folder for pictures of the pages.
-#include "frmauswertung.h"
-#include "windowsample.h"
+#include "windowfixture.h"
 
 #include "charttab.h"
 #include "frmposition.h"
@@ -19,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QTabBar>
 #include <QTableWidget>
@@ -41,7 +39,7 @@ const samplegen::SampleFiles& sample()
     return analysis::windowtests::windowSample(QStringLiteral("resultpages"));
 }
 
-class ResultPagesTest : public ::testing::Test {
+class ResultPagesTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
@@ -52,10 +50,8 @@ protected:
         o.GraphColor = true;
         o.FontSize = 10;
         o.ZoomFactor = 100;
-        setResultPrintControl(&control);
-        window = new frmAuswertung();
-        window->resize(1000, 680);
-        window->show();
+        setResultPrintControl(&printControl);
+        showWindow(kWindowSize);
         window->setStudy(QStringLiteral("S2016"));
         window->setVariable(QStringLiteral("LZ_ALLG"));
     }
@@ -65,11 +61,9 @@ protected:
         if (auto* db = services::StudyDatabase().CurrentDatabase().get())
             db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Table = NULL, dt_TableLayout = NULL, dt_Graph = NULL,"
                                        " dt_GraphLayout = NULL WHERE id_Varname = 'lz_allg'"));
-        delete window;
+        AnalysisWindowFixture::TearDown();
         setResultPrintControl(nullptr);
-        services::StudyDatabase().CloseDatabase();
         services::options() = services::OptionsRecord{};
-        services::UILanguage = 0;
     }
 
     QTableWidget* grid() const { return window->findChild<QTableWidget*>(QStringLiteral("mfgGrid")); }
@@ -92,20 +86,8 @@ protected:
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
     }
 
-    void save(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("VTY_ANALYSIS_SCREENSHOT");
-        if (folder.isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name)));
-    }
-
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scopedBoxes{boxes};
-    RecordingPrintControl control;
-    frmAuswertung* window = nullptr;
+    static constexpr QSize kWindowSize{1000, 680};
+    RecordingPrintControl printControl;
 };
 
 } // namespace
@@ -225,16 +207,16 @@ TEST_F(ResultPagesTest, PreviewAndPrintHandTheShownResultOver)
 {
     window->setCurrentTab(1);
     button("cmdPreview")->click();
-    EXPECT_EQ(control.value("ReportType"), QStringLiteral("7"));
-    EXPECT_EQ(control.value("LANGUAGE"), QStringLiteral("2"));
-    EXPECT_TRUE(control.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle() + QStringLiteral("\";Freq;;;")));
-    EXPECT_EQ(control.calls.last(), QStringLiteral("Preview"));
+    EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("7"));
+    EXPECT_EQ(printControl.value("LANGUAGE"), QStringLiteral("2"));
+    EXPECT_TRUE(printControl.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle() + QStringLiteral("\";Freq;;;")));
+    EXPECT_EQ(printControl.calls.last(), QStringLiteral("Preview"));
 
     window->setCurrentTab(2);
     button("cmdPrint")->click();
-    EXPECT_EQ(control.value("ReportType"), QStringLiteral("8"));
-    EXPECT_TRUE(control.graphRaw.startsWith("\xFF\xD8"));
-    EXPECT_EQ(control.calls.last(), QStringLiteral("PrintIt"));
+    EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("8"));
+    EXPECT_TRUE(printControl.graphRaw.startsWith("\xFF\xD8"));
+    EXPECT_EQ(printControl.calls.last(), QStringLiteral("PrintIt"));
 }
 
 TEST_F(ResultPagesTest, RowsTakeANewOrderInEveryVariant)
@@ -270,12 +252,7 @@ TEST_F(ResultPagesTest, RowsTakeANewOrderInEveryVariant)
 
 TEST_F(ResultPagesTest, ThePagesInEnglish)
 {
-    delete window;
-    services::UILanguage = 1;
-    services::LoadTextTable();
-    window = new frmAuswertung();
-    window->resize(1000, 680);
-    window->show();
+    showWindowIn(1, kWindowSize);
     window->setStudy(QStringLiteral("S2016"));
     window->setVariable(QStringLiteral("LZ_ALLG"));
     window->setAnalysisKind(Kind::Comparison);

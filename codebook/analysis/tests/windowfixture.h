@@ -1,0 +1,54 @@
+#pragma once
+// The fixture of the analysis window tests: one window a test, shown at a
+// given size, opened again in the other interface language where a test
+// wants, with scripted message boxes, and the codebook closed afterwards.
+#include "frmauswertung.h"
+#include "windowsample.h"
+
+#include "scriptedmessageservice.h"
+
+#include <QSize>
+
+namespace vty::analysis::windowtests {
+
+class AnalysisWindowFixture : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        delete window;
+        window = nullptr;
+        services::StudyDatabase().CloseDatabase();
+        services::UILanguage = 0;
+    }
+
+    // A fresh window of `size`, shown; the one before is closed.
+    void showWindow(QSize size)
+    {
+        delete window;
+        window = new frmAuswertung();
+        window->resize(size);
+        window->show();
+    }
+    // A fresh window of `size` in the interface language `language`.
+    void showWindowIn(qint16 language, QSize size)
+    {
+        delete window;
+        window = nullptr;
+        services::UILanguage = language;
+        services::LoadTextTable();
+        showWindow(size);
+    }
+
+    template <class T>
+    T* control(const QString& name, int index = -1) const
+    {
+        return controlOf<T>(*window, name, index);
+    }
+    void save(const QString& name) { saveScreenshot(*window, name); }
+
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scopedBoxes{boxes};
+    frmAuswertung* window = nullptr;
+};
+
+} // namespace vty::analysis::windowtests
