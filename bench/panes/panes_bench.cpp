@@ -11,6 +11,7 @@
 #include "panestatusbar.h"
 #include "samplecodebook.h"
 #include "samplegenerator.h"
+#include "studywindow.h"
 #include "scriptedmessageservice.h"
 #include "variablepanebox.h"
 #include "variablepanes.h"
@@ -41,26 +42,10 @@ Codebook& codebook()
 std::unique_ptr<browser::frmExplorer> studyWindow()
 {
     codebook();
-    auto window = std::make_unique<browser::frmExplorer>();
-    window->setTreeType(1);
-    window->setIsStudy(true);
-    window->resize(1280, 820);
-    window->show();
-    window->Update_TreeView();
-    window->setLVarWindow(1);
-    window->Form_Resize();
-    window->selectNode(QStringLiteral("AS2014"));
-    window->Update_Listview(QStringLiteral("AS2014"), false);
-    return window;
+    return vty::bench::studyWindow(QStringLiteral("S2014"));
 }
 
-QTreeWidgetItem* itemOf(QTreeWidget* list, const QString& variable)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == variable)
-            return list->topLevelItem(i);
-    return nullptr;
-}
+using vty::bench::itemOf;
 
 void click(browser::frmExplorer& window, QTreeWidgetItem* item)
 {

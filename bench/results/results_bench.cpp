@@ -22,6 +22,7 @@
 #include "samplecodebook.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
+#include "studywindow.h"
 #include "variablepanes.h"
 
 #include "dao.h"
@@ -149,26 +150,10 @@ std::unique_ptr<browser::frmExplorer> windowWithStoredResults()
         saveTable(store, key, {header, &table.grid}, true, quiet);
         saveGraph(store, key, graph, true, quiet);
     }
-    auto window = std::make_unique<browser::frmExplorer>();
-    window->setTreeType(1);
-    window->setIsStudy(true);
-    window->resize(1280, 820);
-    window->show();
-    window->Update_TreeView();
-    window->setLVarWindow(1);
-    window->Form_Resize();
-    window->selectNode(QStringLiteral("A") + kStudy);
-    window->Update_Listview(QStringLiteral("A") + kStudy, false);
-    return window;
+    return vty::bench::studyWindow(kStudy);
 }
 
-QTreeWidgetItem* itemOf(QTreeWidget* list, const QString& variable)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == variable)
-            return list->topLevelItem(i);
-    return nullptr;
-}
+using vty::bench::itemOf;
 
 void reload(benchmark::State& state, browser::AttachmentTab tab)
 {
