@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace vty::analysis {
 
 namespace {
@@ -45,6 +47,30 @@ void tell(const QString& message)
 }
 
 constexpr int kIdRole = Qt::UserRole;
+
+// Asks `question` about the saved comparison chosen in `list` (its name in
+// brackets on a line of its own) and, when the user agrees, hands its id and
+// name to `act` with the codebook's saved comparisons. Nothing happens when
+// none is chosen or the codebook keeps no saved comparisons; failures go to
+// the standard error box.
+void actOnChosenComparison(const QTreeWidget* list, const QString& question, dao::Database* db,
+                           const std::function<void(SavedComparisons&, qint64, const QString&)>& act)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const qint64 id = selected.first()->data(0, kIdRole).toLongLong();
+    const QString name = selected.first()->text(0);
+    if (!yes(question + QStringLiteral("\n(") + name + QLatin1Char(')')))
+        return;
+    services::runStep([&] {
+        if (!db)
+            throw ui::RuntimeError(ui::err::ObjectNotSet);
+        SavedComparisons saved(*db);
+        if (saved.tablesExist())
+            act(saved, id, name);
+    });
+}
 
 } // namespace
 
@@ -127,31 +153,10 @@ void frmAuswertung::cmd_SaveTrend_Click()
     });
 }
 
-// The saved comparison chosen in the list; nothing when none is chosen.
-static std::optional<std::pair<qint64, QString>> chosenComparison(const QTreeWidget* list)
-{
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    if (selected.isEmpty())
-        return std::nullopt;
-    return std::make_pair(selected.first()->data(0, kIdRole).toLongLong(), selected.first()->text(0));
-}
-
 void frmAuswertung::cmd_LoadTrend_Click()
 {
-    const auto chosen = chosenComparison(m_savedList);
-    if (!chosen)
-        return;
-    if (!yes(text(QStringLiteral("Möchten Sie einen Vergleich laden?")) + QStringLiteral("\n(") + chosen->second
-             + QLatin1Char(')')))
-        return;
-    services::runStep([&] {
-        const auto db = codebook();
-        if (!db)
-            throw ui::RuntimeError(ui::err::ObjectNotSet);
-        SavedComparisons saved(*db);
-        if (!saved.tablesExist())
-            return;
-        const auto entries = saved.load(chosen->first);
+    const auto load = [this](SavedComparisons& saved, qint64 id, const QString& name) {
+        const auto entries = saved.load(id);
         if (!entries) {
             tell(text(QStringLiteral("Vergleich nicht gefunden")));
             return;
@@ -162,32 +167,23 @@ void frmAuswertung::cmd_LoadTrend_Click()
             m_items.push_back(item);
             new QTreeWidgetItem(m_trendList, {entryTextOnLoad(item, text)});
         }
-        m_trendTitle->setText(chosen->second);
+        m_trendTitle->setText(name);
         updateTrendButtons();
-    });
+    };
+    actOnChosenComparison(m_savedList, text(QStringLiteral("Möchten Sie einen Vergleich laden?")), codebook(), load);
 }
 
 void frmAuswertung::cmd_DelSavedTrend_Click()
 {
-    const auto chosen = chosenComparison(m_savedList);
-    if (!chosen)
-        return;
-    if (!yes(text(QStringLiteral("Möchten Sie einen gespeicherten Vergleich löschen?")) + QStringLiteral("\n(")
-             + chosen->second + QLatin1Char(')')))
-        return;
-    services::runStep([&] {
-        const auto db = codebook();
-        if (!db)
-            throw ui::RuntimeError(ui::err::ObjectNotSet);
-        SavedComparisons saved(*db);
-        if (!saved.tablesExist())
-            return;
-        if (!saved.remove(chosen->first)) {
+    const auto remove = [this](SavedComparisons& saved, qint64 id, const QString&) {
+        if (!saved.remove(id)) {
             tell(text(QStringLiteral("Vergleich nicht gefunden")));
             return;
         }
         ListSavedComparisons();
-    });
+    };
+    actOnChosenComparison(m_savedList, text(QStringLiteral("Möchten Sie einen gespeicherten Vergleich löschen?")),
+                          codebook(), remove);
 }
 
 // ------------------------------------------------------------------ instructions
