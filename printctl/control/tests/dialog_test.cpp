@@ -14,6 +14,7 @@
 #include "printjobs.h"
 #include "reportdatabase.h"
 #include "runtimeerror.h"
+#include "whenshown.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "tablestring.h"
@@ -29,12 +30,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <deque>
 
 namespace vty::printctl {
 namespace {
+
+using vty::test::whenShown;
 
 const samplegen::SampleFiles& sample()
 {
@@ -76,32 +78,6 @@ public:
     QList<FileChoice> asked;
     QList<QColor> initialColors;
 };
-
-// Runs ‹action› on the window ‹name› when it shows (a preview, a picker);
-// after ten seconds the window that holds the test is hidden.
-void onShown(const QString& name, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(qApp);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, name, waited] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == name && window->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(window);
-                return;
-            }
-        }
-        if ((*waited += 20) > 10000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no window " << name.toStdString();
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->hide();
-        }
-    });
-    timer->start(20);
-}
 
 class ReportDialogTest : public ::testing::Test {
 protected:
@@ -388,7 +364,7 @@ TEST_F(ReportDialogTest, ThePickerListsTheStudiesAndWritesTheItemList)
     ctl.setStudies(QStringLiteral("@S2016@"));
     ctl.Report();
     QStringList left, right;
-    onShown(QStringLiteral("frmMultiStudies"), [&](QWidget* window) {
+    whenShown(QStringLiteral("frmMultiStudies"), [&](QWidget* window) {
         auto* picker = qobject_cast<frmMultiStudies*>(window);
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("Select Studies"));
@@ -408,7 +384,7 @@ TEST_F(ReportDialogTest, ThePickerListsTheStudiesAndWritesTheItemList)
     EXPECT_EQ(text("txtStudies"), QStringLiteral("@S2016@S2014@"));
     EXPECT_TRUE(control<QPushButton>("cmdPreview")->isEnabled());
 
-    onShown(QStringLiteral("frmMultiStudies"), [](QWidget* window) { qobject_cast<frmMultiStudies*>(window)->cmdCancel_Click(); });
+    whenShown(QStringLiteral("frmMultiStudies"), [](QWidget* window) { qobject_cast<frmMultiStudies*>(window)->cmdCancel_Click(); });
     control<QPushButton>("cmdSelectItem")->click();
     EXPECT_EQ(text("txtStudies"), QStringLiteral("@S2016@S2014@"));
 }
@@ -464,7 +440,7 @@ TEST_P(EveryReportType, TheHostsPropertiesBuildTheReport)
     if (type != 4 && type != 7 && type != 8 && type != 9 && type != 10) {
         // The items as the picker writes them: the first entry of its list.
         ctl.Report();
-        onShown(QStringLiteral("frmMultiStudies"), [studies](QWidget* window) {
+        whenShown(QStringLiteral("frmMultiStudies"), [studies](QWidget* window) {
             auto* picker = qobject_cast<frmMultiStudies*>(window);
             auto* list = picker->findChild<QListWidget*>(QStringLiteral("lstStudies"));
             // A study (not a group of studies), or the first node.

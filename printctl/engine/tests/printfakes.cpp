@@ -3,8 +3,6 @@
 #include "printdocument.h"
 #include "runtimeerror.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vty::printctl::test {
@@ -89,31 +87,6 @@ QStringList RecordingMessageBoxes::texts() const
     for (const MsgBoxEx& box : boxes)
         list << box.Text;
     return list;
-}
-
-void whenShown(const QString& name, std::function<void(QWidget*)> action, int timeoutMs)
-{
-    auto* timer = new QTimer(qApp);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == name && window->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(window);
-                return;
-            }
-        }
-        *waited += timer->interval();
-        if (*waited >= timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no window " << name.toStdString() << " showed";
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->hide(); // let the test go on
-        }
-    });
-    timer->start(10);
 }
 
 DialogLanguageScope::DialogLanguageScope(qint32 language) : m_previous(DialogLanguage())

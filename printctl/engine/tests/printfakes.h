@@ -8,6 +8,7 @@
 #include "enginefakes.h"
 #include "msgboxex.h"
 #include "printjob.h"
+#include "whenshown.h"
 
 #include <QWidget>
 #include <functional>
@@ -90,9 +91,7 @@ public:
     QStringList texts() const;
 };
 
-// Runs ‹action› on the first visible top-level widget named ‹name› once it
-// shows (it may be modal); a failure when none shows within ‹timeoutMs›.
-void whenShown(const QString& name, std::function<void(QWidget*)> action, int timeoutMs = 10000);
+using vty::test::whenShown;
 
 // The language of the engine's windows for one scope.
 class DialogLanguageScope {
