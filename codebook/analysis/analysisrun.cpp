@@ -124,6 +124,8 @@ public:
             }
             if (m_out.end == RunOutcome::End::Computed)
                 m_out.writeTitle = true;
+            if (m_out.result)
+                m_out.result->dataFiles = m_dataFiles;
         } catch (const dao::DaoError& e) {
             m_out = {};
             m_out.end = RunOutcome::End::Stopped;
@@ -183,6 +185,8 @@ private:
             return; // a name that cannot be a file's: the read names the table
         try {
             session().link(table, *file);
+            if (!m_dataFiles.contains(*file))
+                m_dataFiles.append(*file);
         } catch (const dao::DaoError& e) {
             // A data file without the table: the read names it.
             if (e.number() != dao::err::ObjectNotFound)
@@ -612,6 +616,7 @@ private:
     const RunRequest& m_r;
     AnalysisMemory& m_memory;
     RunOutcome m_out;
+    QStringList m_dataFiles;
     std::size_t m_unusable = 0;
 };
 

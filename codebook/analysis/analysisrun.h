@@ -92,6 +92,7 @@ struct AnalysisResult {
     std::optional<engines::ResultGrid> comparisonPercent;
     std::optional<engines::ResultGrid> comparisonAbsolute;
     qint64 casesRead = 0;
+    QStringList dataFiles; // the survey data files the cases were read from, each once, in the order linked
 };
 
 struct RunOutcome {

@@ -11,6 +11,22 @@ QString wholeStudyFile(const QString& folder, const QString& study)
     return QDir(folder).filePath(study + QStringLiteral(".mdb"));
 }
 
+QString nativeList(const QStringList& files, const QString& separator)
+{
+    QStringList native;
+    for (const QString& file : files)
+        native << QDir::toNativeSeparators(file);
+    return native.join(separator);
+}
+
+// A log field holds no tab or line break of its own.
+QString logField(QString text)
+{
+    for (const QChar breaker : {QLatin1Char('\t'), QLatin1Char('\r'), QLatin1Char('\n')})
+        text.replace(breaker, QLatin1Char(' '));
+    return text;
+}
+
 } // namespace
 
 bool isSafeFileNamePart(const QString& part)
@@ -54,6 +70,23 @@ QString missingDataFileMessage(const DataFolderChoice& choice, const engines::Te
         lines << QLatin1Char('\'') + file + getText(QStringLiteral(".mdb' nicht gefunden."));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString dataFilesNotice(const QStringList& files, const engines::TextLookup& getText)
+{
+    if (files.isEmpty())
+        return {};
+    return engines::lookUp(getText, QStringLiteral("Daten gelesen aus:")) + QLatin1Char(' ') + nativeList(files, QStringLiteral(", "));
+}
+
+QString analysisLogEntry(const QDateTime& when, const QString& codebook, const QString& title, const QStringList& files)
+{
+    const QStringList fields{when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QDir::toNativeSeparators(codebook), title,
+                             nativeList(files, QStringLiteral("; "))};
+    QStringList clean;
+    for (const QString& field : fields)
+        clean << logField(field);
+    return clean.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
 }
 
 QString partOfTable(const QString& table)

@@ -7,6 +7,7 @@
 
 #include "enginetypes.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -46,5 +47,14 @@ std::optional<QString> dataFileFor(const QString& table, const QString& study, c
 
 // A study number or part that may become part of a file name.
 bool isSafeFileNamePart(const QString& part);
+
+// What tells the user which survey data a result was computed from, for the
+// status bar and standard error: "Daten gelesen aus: <file>, <file>" (the
+// label through the text lookup); empty without files.
+QString dataFilesNotice(const QStringList& files, const engines::TextLookup& getText);
+
+// One line of the analysis log: the time, the codebook, the result's title and
+// the data files read, separated by tabs, ending in CR LF.
+QString analysisLogEntry(const QDateTime& when, const QString& codebook, const QString& title, const QStringList& files);
 
 } // namespace vty::analysis

@@ -196,6 +196,7 @@ private:
     FilterChoice filterChoice() const;
     AnalysisRunner runner();
     void showResult(const RunOutcome& outcome);
+    void nameDataFiles(bool computed);
     void writeTitle();
     void clearGrid();
     void showGrid(const engines::ResultGrid& grid);

@@ -3,10 +3,12 @@
 // errors of a run, the grid and the title.
 #include "frmauswertung.h"
 
+#include "cappedlog.h"
 #include "charttab.h"
 #include "dboptions.h"
 #include "errhandler.h"
 #include "frmnewcalculation.h"
+#include "mainframe.h"
 #include "mddatabase.h"
 #include "messagebox.h"
 #include "options.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -318,8 +321,24 @@ void frmAuswertung::showResult(const RunOutcome& outcome)
     }
     if (outcome.writeTitle)
         writeTitle();
+    if (m_result && outcome.end != RunOutcome::End::Stopped)
+        nameDataFiles(outcome.end == RunOutcome::End::Computed);
     if (outcome.toSelection)
         setCurrentTab(0);
+}
+
+// The user learns which survey data the result on show was read from: the
+// status bar names the files, and each calculation leaves a line in the
+// analysis log of the user folder.
+void frmAuswertung::nameDataFiles(bool computed)
+{
+    if (windows::MainFrame* frame = windows::mainFrame())
+        frame->setStatusPanel1(dataFilesNotice(m_result->dataFiles, services::GetText));
+    if (!computed)
+        return;
+    const QString entry = analysisLogEntry(QDateTime::currentDateTime(), codebook() ? codebook()->name() : QString(),
+                                           m_title->text(), m_result->dataFiles);
+    folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
 }
 
 void frmAuswertung::writeTitle()

@@ -43,14 +43,15 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const vty::samplegen::SampleOptions defaults;
     parser.addOptions({
-        {QStringLiteral("out"), QStringLiteral("Folder for the codebook, show cards and data folder."), QStringLiteral("DIR")},
+        {QStringLiteral("out"), QStringLiteral("Folder for the codebook, its survey data files and show cards."), QStringLiteral("DIR")},
         {QStringLiteral("studies"), QStringLiteral("Number of studies (default %1).").arg(defaults.studies), QStringLiteral("N")},
         {QStringLiteral("variables"), QStringLiteral("Content variables per study (default %1).").arg(defaults.variables), QStringLiteral("N")},
         {QStringLiteral("cases"), QStringLiteral("Cases per study (default %1).").arg(defaults.cases), QStringLiteral("N")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the random data (default %1).").arg(defaults.seed), QStringLiteral("N")},
         {QStringLiteral("keep"),
          QStringLiteral("Leave a codebook that already exists in DIR as it is (it may hold the user's edits): write "
-                        "nothing, only register it when asked.")},
+                        "nothing, only register it when asked (survey data files an earlier version left in DIR/data "
+                        "move beside it).")},
         {QStringLiteral("register-default"),
          QStringLiteral("Make the sample the default database in this machine registry store file."), QStringLiteral("FILE")},
     });
@@ -58,6 +59,10 @@ int main(int argc, char** argv)
 
     vty::samplegen::SampleOptions options;
     options.outDir = parser.value(QStringLiteral("out"));
+    // The sample keeps its survey data beside the codebook, as any codebook
+    // may: the analysis finds them there without the data folder option,
+    // which would send every other codebook to the sample's data.
+    options.dataFolderName.clear();
     if (options.outDir.isEmpty()) {
         std::fprintf(stderr, "vty-samplegen: --out DIR is required\n");
         return 2;

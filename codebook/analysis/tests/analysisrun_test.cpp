@@ -175,6 +175,11 @@ TEST(AnalysisRun, FrequencyAndCrosstabGiveWhatTheCountQueriesGive)
     x.filter.partName = QStringLiteral("Ostdeutschland");
     out = sample.runner().run(request(AnalysisKind::Crosstab, x), memory);
     ASSERT_EQ(out.end, RunOutcome::End::Computed);
+    // The result names both files it was read from.
+    const QDir data(sample.files().dataFolder);
+    QStringList read = out.result->dataFiles;
+    read.sort();
+    EXPECT_EQ(read, (QStringList{data.filePath(QStringLiteral("S2016-2.mdb")), data.filePath(QStringLiteral("S2016.mdb"))}));
     CountQueryInput cx;
     cx.kind = AnalysisKind::Crosstab;
     cx.variable = x.column;

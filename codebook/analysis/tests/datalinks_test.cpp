@@ -72,3 +72,28 @@ TEST(DataLinks, NamesThatWouldLeaveTheFolder)
     EXPECT_EQ(studyOfTable(QStringLiteral("Customers")), QString());
     EXPECT_EQ(partOfTable(QStringLiteral("Customers")), QStringLiteral("Customers"));
 }
+
+TEST(DataLinks, TheFilesReadAreNamedForTheUserAndTheLog)
+{
+    const struct {
+        QStringList files;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {{}, "", ""},
+        {{QStringLiteral("/cb/QK1919.mdb")}, "Daten gelesen aus: /cb/QK1919.mdb", "Data read from: /cb/QK1919.mdb"},
+        {{QStringLiteral("/cb/QK1919.mdb"), QStringLiteral("/cb/QK1919-2.mdb")}, "Daten gelesen aus: /cb/QK1919.mdb, /cb/QK1919-2.mdb",
+         "Data read from: /cb/QK1919.mdb, /cb/QK1919-2.mdb"},
+    };
+    const vty::engines::TextLookup english = [](const QString& german) {
+        return german == QLatin1String("Daten gelesen aus:") ? QStringLiteral("Data read from:") : german;
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dataFilesNotice(c.files, {}), QString::fromUtf8(c.german));
+        EXPECT_EQ(dataFilesNotice(c.files, english), QString::fromUtf8(c.english));
+    }
+    const QDateTime when(QDate(2026, 12, 14), QTime(9, 5, 7));
+    EXPECT_EQ(analysisLogEntry(when, QStringLiteral("/cb/Studien.trvx"), QStringLiteral("S2014, polint:\tPolitik\n(N=1500)"),
+                               {QStringLiteral("/cb/S2014.mdb"), QStringLiteral("/cb/S2014-2.mdb")}),
+              QStringLiteral("2026-12-14 09:05:07\t/cb/Studien.trvx\tS2014, polint: Politik (N=1500)\t/cb/S2014.mdb; /cb/S2014-2.mdb\r\n"));
+}

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 #include <memory>
@@ -93,6 +95,59 @@ TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATabl
     ASSERT_TRUE(second);
     EXPECT_NE(second, window);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Auswertung  2"));
+    created.reset();
+    services::options() = services::OptionsRecord{};
+}
+
+// Without the data folder option the analysis reads the data beside the
+// codebook. The status bar names the file the result was read from, and the
+// analysis log of the user folder keeps the codebook, the title and the file.
+TEST(MainWindowOpensTheAnalysisWindow, TheDataFileReadIsNamedInTheStatusBarAndTheLog)
+{
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scoped(boxes);
+    samplegen::SampleOptions options;
+    options.outDir = test::scratchDir(QStringLiteral("databeside"));
+    options.dataFolderName.clear();
+    options.studies = 1;
+    options.variables = 5;
+    options.cases = 90;
+    const auto files = samplegen::generateSample(options);
+    mainwindow::test::makeDefaultDatabase(options.outDir, QStringLiteral("Sample.trvx"));
+    ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), QString()));
+    services::ReadOptionsFromRegistry();
+    ASSERT_TRUE(services::options().DataPath.isEmpty());
+    const QString log = services::userFile(QStringLiteral("Analysis.log"));
+    QFile::remove(log);
+
+    services::UILanguage = 0;
+    services::LoadTextTable();
+    browser::installBrowserWindows();
+    analysis::installAnalysisWindows();
+    std::unique_ptr<QWidget> created(mainwindow::createMainWindow());
+    created->resize(1200, 800);
+    created->show();
+    auto* main = dynamic_cast<mainwindow::frmMain*>(created.get());
+    ASSERT_TRUE(main);
+    main->mnuAuswertungsansicht_Click();
+    auto* window = qobject_cast<analysis::frmAuswertung*>(main->activeChild());
+    ASSERT_TRUE(window);
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("gebiet"));
+    window->setCurrentTab(1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_TRUE(window->lastResult());
+    EXPECT_EQ(window->lastResult()->casesRead, 90);
+
+    const QString file = QDir::toNativeSeparators(QDir(options.outDir).filePath(QStringLiteral("S2014.mdb")));
+    EXPECT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
+    const QStringList entries = QString::fromUtf8(test::readFile(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(entries.size(), 1);
+    const QStringList fields = entries.front().split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
+    EXPECT_EQ(fields[2], window->resultTitle());
+    EXPECT_EQ(fields[3], file);
     created.reset();
     services::options() = services::OptionsRecord{};
 }

@@ -2,6 +2,7 @@
 
 #include "analysisrun.h"
 #include "codebookcatalog.h"
+#include "datalinks.h"
 #include "dao.h"
 #include "dboptions.h"
 #include "readsession.h"
@@ -183,6 +184,10 @@ private:
             result.exitCode = 1;
             return result;
         }
+        // Standard error names the survey data read; standard output keeps the grid alone.
+        const QString notice = analysis::dataFilesNotice(outcome.result->dataFiles, m_env.getText);
+        if (!notice.isEmpty())
+            result.errors += notice + QLatin1Char('\n');
         const engines::ResultGrid& grid = outcome.result->grid;
         for (int r = 0; r < grid.rows(); ++r) {
             QStringList cells;

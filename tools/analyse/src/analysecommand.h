@@ -8,7 +8,8 @@
 //
 // The codebook is opened read-only; the survey data files are found as the
 // window finds them (the data folder option, else the codebook's folder)
-// and only read. Nothing is written into the codebook or the data.
+// and only read; standard error names the files read. Nothing is written
+// into the codebook or the data.
 
 #include "enginetypes.h"
 #include "options.h"
@@ -54,7 +55,7 @@ AnalyseEnvironment programEnvironment(const QString& lang);
 struct AnalyseResult {
     int exitCode = 0;
     QString output; // the grid, one line per row, cells separated by tabs
-    QString errors; // messages, one per line
+    QString errors; // messages, one per line; after a result, the data files read
 };
 
 AnalyseResult runAnalyseCommand(const AnalyseCommand& command, const AnalyseEnvironment& environment);

@@ -355,6 +355,47 @@ TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)
     EXPECT_EQ(digestOfFolder(sample().dataFolder), data);
 }
 
+// The set-up the run script makes (the sample written and registered as the
+// default database) leaves the data folder option empty, so a second codebook
+// whose data files carry the same names reads its own data, not the sample's.
+// Standard error names the file read; standard output holds the grid alone.
+TEST(Analyse, AfterTheDefaultSetUpEachCodebookReadsItsOwnData)
+{
+    QFile::remove(qEnvironmentVariable("VANTRY_REGISTRY_USER"));
+    const QString hive = qEnvironmentVariable("VANTRY_REGISTRY_MACHINE");
+    QFile::remove(hive);
+    const auto writeSample = [](const QString& out, int cases, const QStringList& extra) {
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_SAMPLEGEN_EXE), QStringList{QStringLiteral("--out"), out, QStringLiteral("--studies"), QStringLiteral("1"),
+                                                                  QStringLiteral("--variables"), QStringLiteral("5"), QStringLiteral("--cases"),
+                                                                  QString::number(cases)} + extra);
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    };
+    const QString registered = writeSample(vty::test::scratchDir(QStringLiteral("registered")), 40,
+                                           {QStringLiteral("--register-default"), hive});
+    const QString other = writeSample(vty::test::scratchDir(QStringLiteral("other")), 70, {});
+
+    for (const auto& [codebook, cases] : {std::pair{registered, 40}, std::pair{other, 70}}) {
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_ANALYSE_EXE), {codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                                     QStringLiteral("gebiet")});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(tool.readAllStandardError());
+        ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
+        AnalyseResult shown;
+        shown.output = QString::fromUtf8(tool.readAllStandardOutput());
+        ASSERT_TRUE(shown.output.startsWith(QStringLiteral("Wert\t"))) << shown.output.toStdString();
+        int counted = 0;
+        for (const auto& [value, count] : valueRows(gridOf(shown), 3))
+            counted += count.toInt();
+        EXPECT_EQ(counted, cases) << codebook.toStdString();
+        const QString file = QDir::toNativeSeparators(QFileInfo(codebook).absoluteDir().filePath(QStringLiteral("S2014.mdb")));
+        EXPECT_EQ(errors, QStringLiteral("Daten gelesen aus: ") + file + QLatin1Char('\n'));
+    }
+}
+
 TEST(Analyse, ArgumentsFollowTheInterface)
 {
     EXPECT_TRUE(std::holds_alternative<QString>(parseAnalyseCommand({QStringLiteral("cb.trvx"), QStringLiteral("--study"), QStringLiteral("S")})));

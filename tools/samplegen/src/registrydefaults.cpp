@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include "sqlitefile.h"
 
 namespace vty::samplegen {
@@ -52,16 +54,13 @@ QString withoutTrailingSeparator(QString folder)
     return folder;
 }
 
-} // namespace
-
-void mergeRegistryValues(const QString& hiveFile, const QString& keyPath, const std::vector<RegistryValue>& values)
+QString comparableFolder(const QString& folder)
 {
-    QJsonObject hive = readHive(hiveFile);
-    QJsonObject key = hive.value(keyPath).toObject();
-    for (const RegistryValue& value : values)
-        key.insert(value.name, registryEntry(value.value));
-    hive.insert(keyPath, key);
+    return withoutTrailingSeparator(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
+}
 
+void writeHive(const QString& hiveFile, const QJsonObject& hive)
+{
     const QString folder = QFileInfo(hiveFile).absolutePath();
     if (!QDir().mkpath(folder))
         throw SampleError(QStringLiteral("cannot create the folder %1").arg(folder));
@@ -73,13 +72,41 @@ void mergeRegistryValues(const QString& hiveFile, const QString& keyPath, const 
         throw SampleError(QStringLiteral("cannot write %1: %2").arg(hiveFile, file.errorString()));
 }
 
-std::vector<RegistryValue> defaultDatabaseValues(const QString& codebookPath, const QString& dataFolder)
+} // namespace
+
+void mergeRegistryValues(const QString& hiveFile, const QString& keyPath, const std::vector<RegistryValue>& values)
+{
+    QJsonObject hive = readHive(hiveFile);
+    QJsonObject key = hive.value(keyPath).toObject();
+    for (const RegistryValue& value : values)
+        key.insert(value.name, registryEntry(value.value));
+    hive.insert(keyPath, key);
+    writeHive(hiveFile, hive);
+}
+
+void removeRegistryFolderValue(const QString& hiveFile, const QString& keyPath, const QString& name,
+                               const QStringList& folders)
+{
+    QJsonObject hive = readHive(hiveFile);
+    QJsonObject key = hive.value(keyPath).toObject();
+    if (!key.contains(name))
+        return;
+    const QString stored = comparableFolder(key.value(name).toObject().value(QStringLiteral("value")).toString());
+    const bool ours = std::any_of(folders.begin(), folders.end(),
+                                  [&stored](const QString& folder) { return comparableFolder(folder) == stored; });
+    if (!ours)
+        return;
+    key.remove(name);
+    hive.insert(keyPath, key);
+    writeHive(hiveFile, hive);
+}
+
+std::vector<RegistryValue> defaultDatabaseValues(const QString& codebookPath)
 {
     const QFileInfo codebook(codebookPath);
     return {
         {QStringLiteral("DatabasePath"), withoutTrailingSeparator(QDir::toNativeSeparators(codebook.absolutePath()))},
         {QStringLiteral("DatabaseName"), codebook.fileName()},
-        {QStringLiteral("DataPath"), withoutTrailingSeparator(QDir::toNativeSeparators(QFileInfo(dataFolder).absoluteFilePath()))},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "programkeys.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -25,8 +26,15 @@ struct RegistryValue {
 // The file is replaced atomically.
 void mergeRegistryValues(const QString& hiveFile, const QString& keyPath, const std::vector<RegistryValue>& values);
 
-// DatabasePath (the codebook's folder), DatabaseName (its file name) and
-// DataPath (the survey data folder); folders without a trailing separator.
-std::vector<RegistryValue> defaultDatabaseValues(const QString& codebookPath, const QString& dataFolder);
+// Removes a value from the key of the hive file when it holds one of the
+// folders given (compared without trailing separators); any other value, and
+// everything else in the file, stays. A missing file or value changes nothing.
+void removeRegistryFolderValue(const QString& hiveFile, const QString& keyPath, const QString& name,
+                               const QStringList& folders);
+
+// DatabasePath (the codebook's folder) and DatabaseName (its file name); the
+// folder without a trailing separator. The data folder option is not among
+// them: it serves every codebook, so the default leaves it empty.
+std::vector<RegistryValue> defaultDatabaseValues(const QString& codebookPath);
 
 } // namespace vty::samplegen

@@ -47,6 +47,28 @@ void removeOldDataFiles(const QString& dataFolder, const QString& studyNumber)
             folder.remove(name);
 }
 
+QString dataFolderOf(const QString& outDir, const SampleOptions& options)
+{
+    return options.dataFolderName.isEmpty() ? outDir : QDir(outDir).filePath(options.dataFolderName);
+}
+
+const QString kLegacyDataFolder = QStringLiteral("data");
+
+// Data files an earlier sample wrote into "data" move beside the codebook,
+// unless a file of that name is there already; the emptied folder goes.
+void adoptLegacyDataFiles(const QString& outDir)
+{
+    QDir legacy(QDir(outDir).filePath(kLegacyDataFolder));
+    if (!legacy.exists())
+        return;
+    for (const QString& name : legacy.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        const QString target = QDir(outDir).filePath(name);
+        if (!QFileInfo::exists(target) && !QFile::rename(legacy.filePath(name), target))
+            throw SampleError(QStringLiteral("cannot move %1 to %2").arg(legacy.filePath(name), target));
+    }
+    QDir(outDir).rmdir(kLegacyDataFolder); // only when empty
+}
+
 QStringList writeShowCards(const QString& outDir, const SurveyModel& model, const StudyLayout& layout)
 {
     QStringList written;
@@ -96,7 +118,7 @@ SampleFiles generateSample(const SampleOptions& options)
     const QString outDir = QDir(options.outDir).absolutePath();
     SampleFiles files;
     files.codebook = QDir(outDir).filePath(options.codebookName);
-    files.dataFolder = QDir(outDir).filePath(options.dataFolderName);
+    files.dataFolder = dataFolderOf(outDir, options);
     makeFolder(outDir);
     makeFolder(files.dataFolder);
 
@@ -126,15 +148,20 @@ SampleFiles existingOrNewSample(const SampleOptions& options)
     const QString codebook = QDir(outDir).filePath(options.codebookName);
     if (!QFileInfo::exists(codebook))
         return generateSample(options);
+    if (options.dataFolderName.isEmpty())
+        adoptLegacyDataFiles(outDir);
     SampleFiles files;
     files.codebook = codebook;
-    files.dataFolder = QDir(outDir).filePath(options.dataFolderName);
+    files.dataFolder = dataFolderOf(outDir, options);
     return files;
 }
 
 void registerDefaultDatabase(const QString& hiveFile, const SampleFiles& files)
 {
-    mergeRegistryValues(hiveFile, kDefaultKeyPath, defaultDatabaseValues(files.codebook, files.dataFolder));
+    mergeRegistryValues(hiveFile, kDefaultKeyPath, defaultDatabaseValues(files.codebook));
+    const QDir codebookFolder = QFileInfo(files.codebook).absoluteDir();
+    removeRegistryFolderValue(hiveFile, kDefaultKeyPath, QStringLiteral("DataPath"),
+                              {files.dataFolder, codebookFolder.absolutePath(), codebookFolder.filePath(kLegacyDataFolder)});
 }
 
 } // namespace vty::samplegen

@@ -18,6 +18,8 @@ struct SampleOptions {
     int cases = 1500;                                // cases of each study
     std::uint64_t seed = 20140301;
     QString codebookName = QStringLiteral("Sample.trvx");
+    // The survey data folder below outDir; empty: the data lie beside the
+    // codebook, where the analysis finds them without the data folder option.
     QString dataFolderName = QStringLiteral("data");
 };
 
@@ -35,12 +37,16 @@ QString validateOptions(const SampleOptions& options);
 // Throws SampleError.
 SampleFiles generateSample(const SampleOptions& options);
 
-// The sample in options.outDir as it is when its codebook exists (nothing is
-// written), else a newly generated one. Throws SampleError.
+// The sample in options.outDir as it is when its codebook exists (the
+// codebook is not written), else a newly generated one. A sample that keeps
+// its data beside the codebook takes over the data files an earlier sample
+// left in "data" below outDir. Throws SampleError.
 SampleFiles existingOrNewSample(const SampleOptions& options);
 
-// Writes DatabasePath, DatabaseName and DataPath of the sample into the
-// machine hive file, merged with what the file holds. Throws SampleError.
+// Writes DatabasePath and DatabaseName of the sample into the machine hive
+// file, merged with what the file holds. A data folder option there that
+// names the sample's data (as an earlier set-up wrote it) is removed: every
+// codebook then reads the data beside it. Throws SampleError.
 void registerDefaultDatabase(const QString& hiveFile, const SampleFiles& files);
 
 } // namespace vty::samplegen

@@ -582,15 +582,38 @@ TEST(RegistryDefaults, BrokenStoreFileIsLeftAlone)
     EXPECT_EQ(file.readAll(), QByteArray("{ not json"));
 }
 
-TEST(RegistryDefaults, DefaultDatabaseFoldersHaveNoTrailingSeparator)
+TEST(RegistryDefaults, DefaultDatabaseFoldersHaveNoTrailingSeparatorAndNoDataFolder)
 {
-    const auto values = defaultDatabaseValues(QStringLiteral("/a/b/Sample.trvx"), QStringLiteral("/a/b/data/"));
+    const auto values = defaultDatabaseValues(QStringLiteral("/a/b/Sample.trvx"));
     std::map<QString, QString> byName;
     for (const RegistryValue& value : values)
         byName[value.name] = value.value.toString();
     EXPECT_EQ(byName["DatabasePath"], "/a/b");
     EXPECT_EQ(byName["DatabaseName"], "Sample.trvx");
-    EXPECT_EQ(byName["DataPath"], "/a/b/data");
+    // The data folder option serves every codebook: the default names none.
+    EXPECT_EQ(byName.count("DataPath"), 0u);
+}
+
+TEST(RegistryDefaults, AFolderValueGoesOnlyWhenItNamesOneOfTheFoldersGiven)
+{
+    const QString hive = QDir(vty::test::scratchDir(QStringLiteral("remove"))).filePath(QStringLiteral("machine.reg"));
+    const struct {
+        const char* stored;
+        bool removed;
+    } cases[] = {
+        {"/s/sample/data", true}, {"/s/sample/data/", true}, {"/s/sample//data", true},
+        {"/s/other/data", false}, {"/s/sample/data2", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(hive);
+        mergeRegistryValues(hive, kDefaultKeyPath,
+                            {{QStringLiteral("DataPath"), QString::fromLatin1(c.stored)}, {QStringLiteral("MaxItems"), 20}});
+        removeRegistryFolderValue(hive, kDefaultKeyPath, QStringLiteral("DataPath"),
+                                  {QStringLiteral("/s/sample"), QStringLiteral("/s/sample/data")});
+        const QJsonObject key = readJson(hive).value(kDefaultKeyPath).toObject();
+        EXPECT_EQ(!key.contains("DataPath"), c.removed) << c.stored;
+        EXPECT_EQ(key.value("MaxItems").toObject().value("value").toInt(), 20) << c.stored;
+    }
 }
 
 // The command line the run script uses: a small sample, registered as the
@@ -611,7 +634,9 @@ TEST(SampleTool, SmallRunWritesAndRegistersQuickly)
     const QJsonObject key = readJson(hive).value(kDefaultKeyPath).toObject();
     const QString path = key.value("DatabasePath").toObject().value("value").toString();
     const QString name = key.value("DatabaseName").toObject().value("value").toString();
-    const QString dataPath = key.value("DataPath").toObject().value("value").toString();
+    EXPECT_FALSE(key.contains("DataPath")) << "no data folder for every codebook";
+    // The survey data lie beside the codebook, where the analysis finds them.
+    const QString dataPath = path;
     EXPECT_EQ(path, QDir(out).absolutePath());
     ASSERT_TRUE(QFileInfo::exists(path + QLatin1Char('/') + name));
     EXPECT_TRUE(name.endsWith(QLatin1String(".trvx")));
@@ -661,6 +686,47 @@ TEST(SampleTool, KeepLeavesAnExistingCodebookAsItIs)
     EXPECT_EQ(key.value("DatabaseName").toObject().value("value").toString(), QFileInfo(codebook).fileName());
     run({});
     EXPECT_NE(vty::test::readFile(codebook), edited) << "without --keep the sample is written anew";
+}
+
+// A sample written by an earlier version kept its data in "data" and the set-up
+// pointed the data folder option of the machine at them, so every other
+// codebook whose data files carry the same names was analysed with the
+// sample's data. The next start moves the files beside the sample's codebook
+// and takes the option back; an option that names another folder stays.
+TEST(SampleTool, TheEarlierSetUpsDataFolderIsTakenBack)
+{
+    const QString hive = qEnvironmentVariable("VANTRY_REGISTRY_MACHINE");
+    for (const bool ours : {true, false}) {
+        const QString out = vty::test::scratchDir(QStringLiteral("earlier"));
+        SampleOptions earlier;
+        earlier.outDir = out;
+        earlier.studies = 2;
+        earlier.variables = 5;
+        earlier.cases = 20;
+        const SampleFiles files = generateSample(earlier);
+        ASSERT_EQ(QFileInfo(files.dataFolder).fileName(), "data");
+        const QByteArray firstStudy = vty::test::readFile(QDir(files.dataFolder).filePath("S2014.mdb"));
+        ASSERT_FALSE(firstStudy.isEmpty());
+        const QString setByHand = QDir(vty::test::scratchDir(QStringLiteral("survey"))).absolutePath();
+        QFile::remove(hive);
+        mergeRegistryValues(hive, kDefaultKeyPath, {{QStringLiteral("DataPath"), ours ? files.dataFolder : setByHand}});
+
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {"--out", out, "--keep", "--register-default", hive});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+
+        EXPECT_EQ(vty::test::readFile(QDir(out).filePath("S2014.mdb")), firstStudy) << "moved beside the codebook";
+        EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath("S2016.mdb")));
+        EXPECT_FALSE(QFileInfo::exists(files.dataFolder));
+        const QJsonObject key = readJson(hive).value(kDefaultKeyPath).toObject();
+        EXPECT_EQ(key.value("DatabasePath").toObject().value("value").toString(), out);
+        if (ours) {
+            EXPECT_FALSE(key.contains("DataPath"));
+        } else {
+            EXPECT_EQ(key.value("DataPath").toObject().value("value").toString(), setByHand);
+        }
+    }
 }
 
 } // namespace
