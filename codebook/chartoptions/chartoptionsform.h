@@ -37,6 +37,7 @@ struct MarkCell {
 
 // What the dialog reads of an analysis window's chart and grid.
 struct ChartSnapshot {
+    bool hasChart = false;      // the window shows a chart (false: nothing to edit)
     QString gridTag;            // the analysis kind: "Frequency", "Crosstab", "Trend", "Descriptives"
     bool graphColor = true;     // options GraphColor and TrendGraphLine
     bool trendGraphLine = true;

@@ -3,6 +3,7 @@
 #include "charttab.h"
 #include "formnames.h"
 #include "frmauswertung.h"
+#include "mainframe.h"
 #include "openwindows.h"
 #include "options.h"
 
@@ -80,6 +81,7 @@ ChartSnapshot snapshotOf(const ChartScene& scene, const SnapshotContext& context
     s.selected = context.selected;
     if (!scene.hasChart())
         return s;
+    s.hasChart = true;
     const vty::analysis::ChartModel& model = scene.model();
     s.title = scene.chartTitle();
     s.horizontalTitle = scene.horizontalAxisTitle();
@@ -129,6 +131,15 @@ std::unique_ptr<ChartTarget> analysisChartTarget(const QString& windowNumber)
             return std::make_unique<AnalysisChart>(window);
     }
     return nullptr;
+}
+
+std::unique_ptr<ChartTarget> activeAnalysisChartTarget()
+{
+    const windows::MainFrame* frame = windows::mainFrame();
+    auto* window = frame ? dynamic_cast<vty::analysis::frmAuswertung*>(frame->activeChild()) : nullptr;
+    if (!window)
+        return nullptr;
+    return std::make_unique<AnalysisChart>(window);
 }
 
 } // namespace vty::chartoptions

@@ -46,5 +46,8 @@ void applyToScene(vty::analysis::ChartScene& scene, const ChartEdit& edit);
 // The chart of an analysis window, found by the window's number; nothing
 // when no open analysis window has that number.
 std::unique_ptr<ChartTarget> analysisChartTarget(const QString& windowNumber);
+// The chart of the main window's active child when that is an analysis
+// window; nothing otherwise.
+std::unique_ptr<ChartTarget> activeAnalysisChartTarget();
 
 } // namespace vty::chartoptions

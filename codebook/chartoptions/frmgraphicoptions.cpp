@@ -357,7 +357,19 @@ void showGraphicOptionsForChart(const QString& analysisWindowNumber)
 
 void showGraphicOptionsDialog(QWidget* owner)
 {
-    frmGraphicOptions dialog(analysisChartTarget(chartSourceTag()), owner);
+    // The active analysis window's chart, else the chart chosen last through
+    // a double-click while its window is open; without a chart there is
+    // nothing the dialog could show or apply, and the user is told so.
+    std::unique_ptr<ChartTarget> target = activeAnalysisChartTarget();
+    if (!target)
+        target = analysisChartTarget(chartSourceTag());
+    if (!target || !target->snapshot().hasChart) {
+        ui::msgBox(services::GetText(QStringLiteral("Es gibt kein Diagramm zum Bearbeiten. Zeigen Sie zuerst ein Diagramm in einem "
+                                                    "Auswertungsfenster.")),
+                   ui::vbOKOnly | ui::vbInformation, services::programTitle());
+        return;
+    }
+    frmGraphicOptions dialog(std::move(target), owner);
     dialog.exec();
 }
 

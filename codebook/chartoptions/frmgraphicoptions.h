@@ -90,7 +90,8 @@ QString& chartSourceTag();
 
 // Shows the dialog modally for the chart of the analysis window with that
 // number (a double-click on its chart), or, from the main window's menu,
-// for the window chosen last.
+// for the active analysis window, else the window chosen last; without a
+// chart the menu's command says that there is none to edit.
 void showGraphicOptionsForChart(const QString& analysisWindowNumber);
 void showGraphicOptionsDialog(QWidget* owner);
 

@@ -3,6 +3,9 @@
 // its table on the clipboard: the title, then the rows with their cells
 // separated by tabs.
 #include "analysiswindows.h"
+#include "chartpicture.h"
+#include "chartscene.h"
+#include "charttab.h"
 #include "browserwindows.h"
 #include "defaultdatabase.h"
 #include "frmauswertung.h"
@@ -21,6 +24,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 #include <memory>
@@ -148,6 +155,92 @@ TEST(MainWindowOpensTheAnalysisWindow, TheDataFileReadIsNamedInTheStatusBarAndTh
     EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
     EXPECT_EQ(fields[2], window->resultTitle());
     EXPECT_EQ(fields[3], file);
+    created.reset();
+    services::options() = services::OptionsRecord{};
+}
+
+namespace {
+
+// What the chart options dialog showed when the main window's command opened
+// it (it is then cancelled); nothing when the command opened no dialog.
+struct DialogView {
+    QString title;
+    int series = 0;
+};
+
+std::optional<DialogView> chartOptionsOpenedBy(mainwindow::frmMain& main)
+{
+    std::optional<DialogView> seen;
+    // Runs inside the dialog's own event loop when the command opens it.
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("frmGraphicOptions"))
+            return;
+        seen = DialogView{dialog->findChild<QLineEdit*>(QStringLiteral("Titel"))->text(),
+                          dialog->findChild<QComboBox*>(QStringLiteral("cmbSerie"))->count()};
+        dialog->reject();
+    });
+    main.mnuViewGraphicOptions_Click();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+} // namespace
+
+// The chart options command edits the active analysis window's chart, also
+// when the user never double-clicked a chart; without a chart it says so
+// instead of opening an empty dialog.
+TEST(MainWindowOpensTheAnalysisWindow, ChartOptionsServeTheActiveWindowsChartOrSayThereIsNone)
+{
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scoped(boxes);
+    samplegen::SampleOptions options;
+    options.outDir = test::scratchDir(QStringLiteral("chartoptions"));
+    options.dataFolderName.clear();
+    options.studies = 1;
+    options.variables = 5;
+    options.cases = 60;
+    samplegen::generateSample(options);
+    mainwindow::test::makeDefaultDatabase(options.outDir, QStringLiteral("Sample.trvx"));
+    ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), QString()));
+    services::ReadOptionsFromRegistry();
+
+    services::UILanguage = 0;
+    services::LoadTextTable();
+    browser::installBrowserWindows();
+    analysis::installAnalysisWindows();
+    std::unique_ptr<QWidget> created(mainwindow::createMainWindow());
+    created->resize(1200, 800);
+    created->show();
+    auto* main = dynamic_cast<mainwindow::frmMain*>(created.get());
+    ASSERT_TRUE(main);
+    const QString noChart = QStringLiteral("Es gibt kein Diagramm zum Bearbeiten. Zeigen Sie zuerst ein Diagramm in einem Auswertungsfenster.");
+
+    // A browser window is active, no chart was ever chosen.
+    EXPECT_FALSE(chartOptionsOpenedBy(*main));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().back().text, noChart);
+
+    // An analysis window without a chart yet.
+    main->mnuAuswertungsansicht_Click();
+    auto* window = qobject_cast<analysis::frmAuswertung*>(main->activeChild());
+    ASSERT_TRUE(window);
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("gebiet"));
+    EXPECT_FALSE(chartOptionsOpenedBy(*main));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes().back().text, noChart);
+
+    // Its chart on show: the dialog opens on it.
+    window->setCurrentTab(2);
+    ASSERT_TRUE(window->chartTab().chartShown());
+    const auto view = chartOptionsOpenedBy(*main);
+    ASSERT_TRUE(view);
+    const analysis::ChartScene& scene = window->chartTab().chart()->chartScene();
+    EXPECT_EQ(view->title, scene.chartTitle());
+    EXPECT_GT(view->series, 0);
+    EXPECT_EQ(view->series, scene.seriesCount());
+    EXPECT_EQ(boxes.boxes().size(), 2);
     created.reset();
     services::options() = services::OptionsRecord{};
 }
