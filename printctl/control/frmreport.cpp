@@ -142,8 +142,9 @@ void frmReport::closeEvent(QCloseEvent* event)
 
 void frmReport::cmdExit_Click()
 {
-    hide();
-    unload();
+    // Closed, not only hidden: when it is the last window of the program,
+    // the program ends with it.
+    close();
 }
 
 void frmReport::unload()
