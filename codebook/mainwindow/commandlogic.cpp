@@ -236,20 +236,35 @@ QString analysisCaption(int number, const std::function<QString(const QString&)>
     return word + QLatin1Char(' ') + QString::number(number);
 }
 
+namespace {
+
+// A cell keeps to its row and column: its own line breaks and tabs become blanks.
+QString clipboardCell(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar breaker : {QLatin1Char('\r'), QLatin1Char('\n'), QLatin1Char('\t')})
+        text.replace(breaker, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
 QString tableClipboardText(const AnalysisWindow& analysis)
 {
+    // Every line ends in CR LF, the table's rows as the title and the variant.
+    const QString lineEnd = QStringLiteral("\r\n");
     const AnalysisWindow::Kind kind = analysis.analysisKind();
-    QString text = analysis.resultTitle() + QStringLiteral("\r\n");
+    QString text = analysis.resultTitle() + lineEnd;
     if (kind == AnalysisWindow::Kind::Crosstab || kind == AnalysisWindow::Kind::Comparison)
-        text += analysis.displayVariant() + QStringLiteral("\r\n");
+        text += analysis.displayVariant() + lineEnd;
     QStringList rows;
     for (int r = 0; r < analysis.gridRows(); ++r) {
         QStringList cells;
         for (int c = 0; c < analysis.gridCols(); ++c)
-            cells.append(analysis.gridText(r, c));
+            cells.append(clipboardCell(analysis.gridText(r, c)));
         rows.append(cells.join(QLatin1Char('\t')));
     }
-    return text + rows.join(QLatin1Char('\r'));
+    return text + rows.join(lineEnd);
 }
 
 } // namespace vty::mainwindow

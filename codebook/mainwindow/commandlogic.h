@@ -55,7 +55,8 @@ QString analysisCaption(int number, const std::function<QString(const QString&)>
 
 // The clipboard text of a result table: the title, CR LF, for a crosstab or
 // a comparison the display variant and CR LF, then the cells with TAB
-// between cells and CR between rows.
+// between cells and CR LF between rows (a cell's own line breaks and tabs
+// become blanks), so that every line ends alike.
 QString tableClipboardText(const windows::AnalysisWindow& analysis);
 
 } // namespace vty::mainwindow

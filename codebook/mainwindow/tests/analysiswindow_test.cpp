@@ -83,10 +83,12 @@ TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATabl
     ASSERT_GT(window->gridRows(), 2);
     main->mnuEditCopy_Click();
     const QString copied = QApplication::clipboard()->text();
-    const QStringList lines = copied.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], window->resultTitle());
-    const QStringList rows = lines[1].split(QLatin1Char('\r'));
+    // Every line ends alike: no bare CR or LF is left once the CR LFs are taken out.
+    QStringList rows = copied.split(QStringLiteral("\r\n"));
+    for (const QString& line : rows)
+        EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) << line.toStdString();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.takeFirst(), window->resultTitle());
     ASSERT_EQ(rows.size(), window->gridRows());
     for (int r = 0; r < window->gridRows(); ++r) {
         const QStringList cells = rows[r].split(QLatin1Char('\t'));

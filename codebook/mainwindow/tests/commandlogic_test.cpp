@@ -236,19 +236,34 @@ TEST(AnalysisPreset, CaptionHasTwoBlanksInGerman)
 
 TEST(TableClipboard, TextLayoutByAnalysisKind)
 {
+    // Every line ends in CR LF, the rows as the title: editors and
+    // spreadsheets take each row as a line of its own.
     FakeAnalysis analysis;
     analysis.label = "T";
     analysis.variant = "V";
     analysis.grid = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
+    const struct {
+        AnalysisWindow::Kind kind;
+        const char* text;
+    } cases[] = {
+        {AnalysisWindow::Kind::Frequency, "T\r\na\tb\r\nc\td\r\ne\tf"},
+        {AnalysisWindow::Kind::Descriptives, "T\r\na\tb\r\nc\td\r\ne\tf"},
+        {AnalysisWindow::Kind::Crosstab, "T\r\nV\r\na\tb\r\nc\td\r\ne\tf"},
+        {AnalysisWindow::Kind::Comparison, "T\r\nV\r\na\tb\r\nc\td\r\ne\tf"},
+        // No kind set: the table is copied all the same, never an empty clipboard.
+        {AnalysisWindow::Kind::None, "T\r\na\tb\r\nc\td\r\ne\tf"},
+    };
+    for (const auto& c : cases) {
+        analysis.kind = c.kind;
+        EXPECT_EQ(tableClipboardText(analysis), QString::fromLatin1(c.text)) << static_cast<int>(c.kind);
+    }
+}
+
+TEST(TableClipboard, ACellsOwnLineBreaksAndTabsDoNotBreakTheTable)
+{
+    FakeAnalysis analysis;
+    analysis.label = "T";
     analysis.kind = AnalysisWindow::Kind::Frequency;
-    EXPECT_EQ(tableClipboardText(analysis), QStringLiteral("T\r\na\tb\rc\td\re\tf"));
-    analysis.kind = AnalysisWindow::Kind::Descriptives;
-    EXPECT_EQ(tableClipboardText(analysis), QStringLiteral("T\r\na\tb\rc\td\re\tf"));
-    analysis.kind = AnalysisWindow::Kind::Crosstab;
-    EXPECT_EQ(tableClipboardText(analysis), QStringLiteral("T\r\nV\r\na\tb\rc\td\re\tf"));
-    analysis.kind = AnalysisWindow::Kind::Comparison;
-    EXPECT_EQ(tableClipboardText(analysis), QStringLiteral("T\r\nV\r\na\tb\rc\td\re\tf"));
-    // No kind set: the table is copied all the same, never an empty clipboard.
-    analysis.kind = AnalysisWindow::Kind::None;
-    EXPECT_EQ(tableClipboardText(analysis), QStringLiteral("T\r\na\tb\rc\td\re\tf"));
+    analysis.grid = {{"Wert", "Label"}, {"1", "sehr\r\nzufrieden"}, {"2", "eher\nzu\rfrieden\tja"}};
+    EXPECT_EQ(tableClipboardText(analysis), QStringLiteral("T\r\nWert\tLabel\r\n1\tsehr zufrieden\r\n2\teher zu frieden ja"));
 }

@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, CopyPutsTheTableOnTheClipboardInItsLayout)
     analysis->grid = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
     w.addChildWindow(analysis);
     w.mnuEditCopy_Click();
-    EXPECT_EQ(QApplication::clipboard()->text(), "T\r\nV\r\na\tb\rc\td\re\tf");
+    EXPECT_EQ(QApplication::clipboard()->text(), "T\r\nV\r\na\tb\r\nc\td\r\ne\tf");
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text, "Tabelle in Zwischenablage kopiert.");
 
