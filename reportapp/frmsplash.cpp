@@ -1,5 +1,6 @@
 #include "frmsplash.h"
 
+#include "interfacelanguage.h"
 #include "printerctl.h"
 #include "reportlanguage.h"
 #include "twipunits.h"
@@ -120,6 +121,9 @@ void frmSplash::Form_Load()
     m_companyProduct->setText(version.comments);
     m_copyright->setText(version.copyright);
     const SplashTexts texts = splashTexts(m_language);
+    // Qt's own texts (the report dialog's file dialogs and message boxes)
+    // follow the interface language.
+    ui::useQtTranslations(ui::interfaceLanguage(m_language));
     m_warning->setText(texts.warning);
     m_german->setText(texts.checkCaption);
     m_german->setChecked(texts.germanTicked);

@@ -3,18 +3,12 @@
 #include "frmsplash.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VTYReport"));
-    QTranslator standardTexts;
-    if (standardTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&standardTexts);
+    // The window's load installs Qt's own texts in its interface language.
     vty::reportapp::frmSplash window;
     window.show();
     return QApplication::exec();

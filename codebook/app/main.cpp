@@ -3,20 +3,13 @@
 #include "startup.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
-    // Standard buttons of message and input boxes speak the system's
-    // language, as the platform's own boxes do.
-    QTranslator standardTexts;
-    if (standardTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&standardTexts);
+    // Qt's own texts follow the interface language: the start-up and the
+    // language switch install them (FollowUILanguage).
     if (!vty::services::Main(vty::mainwindow::createMainWindow))
         return 1;
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "formnames.h"
+#include "interfacelanguage.h"
 #include "messagebox.h"
 #include "openwindows.h"
 #include "placement.h"
@@ -290,14 +291,18 @@ void frmMain::createStatusBar()
     }
     // Panels 3 and 4 keep the current date and time.
     auto* clock = new QTimer(this);
-    const auto tick = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        m_panels[2]->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
-        m_panels[3]->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-    };
-    connect(clock, &QTimer::timeout, this, tick);
+    connect(clock, &QTimer::timeout, this, &frmMain::showDateAndTime);
     clock->start(1000);
-    tick();
+    showDateAndTime();
+}
+
+// In the forms of the interface language, not of the machine's locale.
+void frmMain::showDateAndTime()
+{
+    const QLocale locale = ui::interfaceLocale(ui::interfaceLanguage(m_services.uiLanguage()));
+    const QDateTime now = QDateTime::currentDateTime();
+    m_panels[2]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    m_panels[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
 
 void frmMain::InitializeForm()

@@ -120,6 +120,7 @@ private:
     // set-up
     void createMenus();
     void createStatusBar();
+    void showDateAndTime();
     void InitializeForm();
     void applyPlacement();
     void LoadToolbarImages();

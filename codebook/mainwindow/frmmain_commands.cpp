@@ -73,8 +73,9 @@ void frmMain::OpenDB()
         FileDialogSetup setup;
         setup.defaultExt = QStringLiteral("mdb");
         setup.title = german ? QStringLiteral("Datenbankdatei auswählen") : QStringLiteral("Select Database File");
-        setup.filter = german ? QStringLiteral("VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb|VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx")
-                              : QStringLiteral("VTY/TRVX-Database Files (*.mdb)|*.mdb|VTY/TRVX-Database Files (*.trvx)|*.trvx");
+        // The codebooks' own files come first: the dialog starts with the first filter.
+        setup.filter = german ? QStringLiteral("VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx|VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb")
+                              : QStringLiteral("VTY/TRVX-Database Files (*.trvx)|*.trvx|VTY/TRVX-Database Files (*.mdb)|*.mdb");
         setup.filterIndex = 0;
         setup.flags = 6;
         const QString path = m_services.chooseFile(setup, this);
@@ -329,6 +330,7 @@ void frmMain::switchLanguage(int code)
     // tried again.
     setLanguageItems();
     InitFormState(m_services.databaseState() == 1 ? 1 : 0);
+    showDateAndTime();
 }
 
 void frmMain::mnuEnglishLanguage_Click()

@@ -49,6 +49,7 @@ void StartProgram()
             showSysFailure(sys);
         UILanguage = language;
 
+        FollowUILanguage();
         if (startStatus == 1) {
             g_splash = new frmSplash;
             g_splash->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,5 +1,6 @@
 #include "syssettings.h"
 
+#include "interfacelanguage.h"
 #include "messagebox.h"
 #include "waitcursor.h"
 #include "programinfo.h"
@@ -121,6 +122,7 @@ void SaveSysSettings(qint16 language, qint16 showForm)
             showSysFailure(sys);
     }
     UILanguage = language;
+    FollowUILanguage();
 }
 
 // Stores one setting; true when it was stored, else the failure is shown.
@@ -139,8 +141,15 @@ bool storeSetting(void (CSys::*write)(qint16), qint16 value)
 
 void SetLanguage(qint16 language)
 {
-    if (storeSetting(&CSys::SetLanguage, language))
+    if (storeSetting(&CSys::SetLanguage, language)) {
         UILanguage = language;
+        FollowUILanguage();
+    }
+}
+
+void FollowUILanguage()
+{
+    vty::ui::useQtTranslations(vty::ui::interfaceLanguage(UILanguage));
 }
 
 void SetFormStatus(qint16 showForm) { storeSetting(&CSys::SetFormStatus, showForm); }

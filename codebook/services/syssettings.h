@@ -37,6 +37,9 @@ private:
 void SaveSysSettings(qint16 language, qint16 showForm);
 // Stores the UI language and switches to it; on failure it stays as it was.
 void SetLanguage(qint16 language);
+// Qt's own texts (standard buttons, file and print dialogs) follow UILanguage;
+// the start and every change of the UI language call it.
+void FollowUILanguage();
 void SetFormStatus(qint16 showForm);
 qint16 GetFormStatus();
 

@@ -1,8 +1,10 @@
 #include "reportframe.h"
+
 #include "reportstate.h"
 
 #include "printdocument.h"
 
+#include "interfacelanguage.h"
 #include "runtimeerror.h"
 
 #include <QFileInfo>
@@ -100,7 +102,11 @@ Picture BuiltInLogo(bool english)
     return std::make_shared<const QImage>(std::move(image));
 }
 
-QString PrintDateText(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
+QString PrintDateText(const QDate& date, qint32 dialogLanguage)
+{
+    const QLocale locale = ui::interfaceLocale(dialogLanguage == 1 ? QLocale::English : QLocale::German);
+    return locale.toString(date, QLocale::ShortFormat);
+}
 
 QString ReportHeadingText(const ReportParameters& p, const QString& treeTypeName, const QString& treeTypeNameEnglish)
 {
@@ -181,7 +187,7 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
     addRule(document, w, tm - 4);
 
     const QString date = byLanguage(p.dialogLanguage, QStringLiteral(" printed "), QStringLiteral(" gedruckt am "))
-                         + PrintDateText(QDate::currentDate());
+                         + PrintDateText(QDate::currentDate(), p.dialogLanguage);
     const QString page = byLanguage(p.dialogLanguage, QStringLiteral(" page &[Page] "), QStringLiteral(" Seite &[Page] "));
     if (p.dateLocation >= 1 && p.dateLocation <= 3)
         addPositionLabel(document, date, w, tm - 25.5f, tm - 16.5f, p.dateLocation);

@@ -18,7 +18,8 @@ Picture BuiltInLogo(bool english);
 QString ReportHeadingText(const ReportParameters& parameters, const QString& treeTypeName,
                           const QString& treeTypeNameEnglish);
 
-// The date as the print date shows it (the regional short form).
-QString PrintDateText(const QDate& date);
+// The date as the print date shows it: the short form of the report's
+// language (1 English, other German), not of the machine's locale.
+QString PrintDateText(const QDate& date, qint32 dialogLanguage);
 
 } // namespace vty::printctl

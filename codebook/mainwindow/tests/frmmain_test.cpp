@@ -5,6 +5,7 @@
 #include "documentopener.h"
 #include "fakes.h"
 #include "frmmain.h"
+#include "interfacelanguage.h"
 #include "registry.h"
 #include "registryoptions.h"
 #include "scriptedmessageservice.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -212,8 +214,10 @@ TEST_F(MainWindowTest, OpenThroughTheDialogRemembersTheFile)
     EXPECT_TRUE(boxes.boxes().isEmpty()); // nothing open: no question
     ASSERT_EQ(services.dialogs.size(), 1);
     EXPECT_EQ(services.dialogs[0].title, "Datenbankdatei auswählen");
+    // The dialog starts with the first filter: the codebooks' own files.
     EXPECT_EQ(services.dialogs[0].filter,
-              "VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb|VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx");
+              "VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx|VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb");
+    EXPECT_EQ(services.dialogs[0].filterIndex, 0);
     EXPECT_EQ(services.dialogs[0].defaultExt, "mdb");
     EXPECT_EQ(w.statusPanel2(), "Aktuelle Datenbank: /data/A.mdb");
     EXPECT_EQ(browsersOpened, QList<int>{2});
@@ -432,6 +436,28 @@ TEST_F(MainWindowTest, LanguageSwitchRelocalisesMenusToolTipsAndState)
     EXPECT_EQ(w.button("ODB")->toolTip(), "Datenbank öffnen");
     EXPECT_TRUE(w.item("mnLngE")->isEnabled());
     EXPECT_TRUE(w.item("mnuView")->isEnabled());
+}
+
+// The status bar's date reads in the interface language, not in the forms of
+// the machine's locale, and follows a switch at once.
+TEST_F(MainWindowTest, TheStatusBarDateFollowsTheInterfaceLanguage)
+{
+    frmMain& w = load();
+    const auto* date = w.findChild<QLabel*>(QStringLiteral("sbStatusbarPanel3"));
+    ASSERT_TRUE(date);
+    const auto shown = [](QLocale::Language language) {
+        const QLocale locale = ui::interfaceLocale(language);
+        return QStringList{locale.toString(QDate::currentDate(), QLocale::ShortFormat),
+                           locale.toString(QDate::currentDate().addDays(-1), QLocale::ShortFormat)};
+    };
+    // A German date has dots ("14.12.26"), an English one none ("12/14/26").
+    EXPECT_TRUE(shown(QLocale::German).contains(date->text())) << date->text().toStdString();
+    EXPECT_TRUE(date->text().contains(QLatin1Char('.'))) << date->text().toStdString();
+    w.mnLngE_Click();
+    EXPECT_TRUE(shown(QLocale::English).contains(date->text())) << date->text().toStdString();
+    EXPECT_FALSE(date->text().contains(QLatin1Char('.'))) << date->text().toStdString();
+    w.mnLngG_Click();
+    EXPECT_TRUE(shown(QLocale::German).contains(date->text())) << date->text().toStdString();
 }
 
 TEST_F(MainWindowTest, FailedLanguageStoreLeavesTheItemsOfTheLanguageInForce)

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -122,6 +123,30 @@ TEST_F(StartUp, StatusOneAsksForTheLanguageFirst)
     Main(createMainWindow);
     EXPECT_FALSE(splashSeen);
     EXPECT_EQ(UILanguage, 1);
+}
+
+// Qt's own texts (here a message box's standard button) speak the stored UI
+// language from the start, and follow each switch of it.
+TEST_F(StartUp, QtsOwnTextsFollowTheUiLanguage)
+{
+    const auto yes = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    storeStart(0, 0);
+    Main(createMainWindow);
+    EXPECT_EQ(yes(), u"&Ja"_s);
+    SetLanguage(1);
+    EXPECT_EQ(yes(), u"&Yes"_s);
+    SetLanguage(0);
+    EXPECT_EQ(yes(), u"&Ja"_s);
+
+    delete MainForm.data();
+    storeStart(0, 1);
+    Main(createMainWindow);
+    EXPECT_EQ(yes(), u"&Yes"_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(StartUp, MissingSystemDatabaseStillStartsInGerman)

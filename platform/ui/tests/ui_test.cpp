@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "interfacelanguage.h"
 #include "messagebox.h"
 #include "qtmessageservice.h"
 #include "runtimeerror.h"
@@ -176,4 +179,52 @@ TEST(QtMessages, InputBoxGivesTheEnteredTextOrNothing)
             dialog->reject();
     });
     EXPECT_EQ(service.askText({QStringLiteral("Start?"), QStringLiteral("Achtung"), QStringLiteral("1")}), std::nullopt);
+}
+
+TEST(InterfaceLanguage, DatesTakeTheSystemsFormsOnlyWhenItSpeaksTheLanguage)
+{
+    const struct {
+        QLocale::Language language;
+        const char* system;
+        const char* expected;
+    } cases[] = {
+        {QLocale::German, "C", "de_DE"},     {QLocale::German, "de_AT", "de_AT"}, {QLocale::German, "en_GB", "de_DE"},
+        {QLocale::English, "en_GB", "en_GB"}, {QLocale::English, "de_DE", "en_US"}, {QLocale::English, "C", "en_US"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(interfaceLocale(c.language, QLocale(QString::fromLatin1(c.system))).name(), QString::fromLatin1(c.expected))
+            << c.system;
+    EXPECT_EQ(interfaceLanguage(0), QLocale::German);
+    EXPECT_EQ(interfaceLanguage(1), QLocale::English);
+}
+
+// Qt's own texts come from the translations the set-up installs: the
+// standard buttons of a message box and the file dialog speak the interface
+// language and switch with it.
+TEST(InterfaceLanguage, QtsOwnTextsFollowTheLanguage)
+{
+    const auto buttonTexts = [] {
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                texts << box->button(button)->text();
+            box->reject();
+        });
+        QtMessageService().showMessage(MessageBoxRequest::fromStyle(QStringLiteral("x"), vbYesNoCancel, QStringLiteral("T")));
+        return texts;
+    };
+    const auto lookIn = [] {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto* label = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(useQtTranslations(QLocale::German));
+    EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein"), QStringLiteral("Abbrechen")}));
+    EXPECT_EQ(lookIn(), QStringLiteral("Suchen in:"));
+    ASSERT_TRUE(useQtTranslations(QLocale::English));
+    EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
 }

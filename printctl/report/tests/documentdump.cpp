@@ -26,7 +26,8 @@ QString box(double left, double top, double right, double bottom)
 
 QString shown(QString text)
 {
-    text.replace(PrintDateText(QDate::currentDate()), QStringLiteral("<date>"));
+    for (const qint32 language : {1, 2})
+        text.replace(PrintDateText(QDate::currentDate(), language), QStringLiteral("<date>"));
     text.replace(QLatin1String("\r\n"), QLatin1String("/"));
     return QLatin1Char('"') + text + QLatin1Char('"');
 }

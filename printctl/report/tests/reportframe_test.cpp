@@ -108,7 +108,7 @@ TEST_F(ReportFrameTest, DateAndPageNumberStandWhereTheirPositionSays)
         {5, 7, {"282-282 ", "283-312  printed <d>"}},
         {7, 7, {"282-282 "}},
     };
-    const QString today = PrintDateText(QDate::currentDate());
+    const QString today = PrintDateText(QDate::currentDate(), 1);
     for (const Case& c : cases) {
         ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
         p.dateLocation = c.date;
@@ -140,8 +140,23 @@ TEST_F(ReportFrameTest, GermanFrameTexts)
     ASSERT_TRUE(CreateReport(p));
     const QStringList texts = repeatedTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("21.5-26 Variablen in Studie (Originalsprache)")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("283-297  gedruckt am ") + PrintDateText(QDate::currentDate())));
+    EXPECT_TRUE(texts.contains(QStringLiteral("283-297  gedruckt am ") + PrintDateText(QDate::currentDate(), 2)));
     EXPECT_TRUE(texts.contains(QStringLiteral("283-312  Seite &[Page] ")));
+}
+
+// The print date reads in the report's language whatever the machine's
+// locale: "gedruckt am 14.12.26", "printed 12/14/26" (or the English form of
+// an English machine's country).
+TEST_F(ReportFrameTest, ThePrintDateFollowsTheReportsLanguage)
+{
+    const QDate date(2026, 12, 14);
+    const QString german = PrintDateText(date, 2);
+    EXPECT_TRUE(german.startsWith(QStringLiteral("14.12."))) << german.toStdString();
+    const QString english = PrintDateText(date, 1);
+    EXPECT_TRUE(english.contains(QStringLiteral("12")) && english.contains(QStringLiteral("14")) && !english.contains(QLatin1Char('.'))
+                && !english.contains(QStringLiteral("Dez")))
+        << english.toStdString();
+    EXPECT_NE(german, english);
 }
 
 TEST_F(ReportFrameTest, LogosAndTheUsersOwnTitles)
