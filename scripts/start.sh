@@ -3,7 +3,9 @@
 # The sample lives in the user folder (VANTRY_DATA, else ~/.local/share/Vantry)
 # and is written only when it is missing: edits made in it survive every start.
 # It becomes the default database through the machine defaults of the registry
-# store (a private one below build/ unless VANTRY_REGISTRY_MACHINE names another).
+# store (a private one below build/ unless VANTRY_REGISTRY_MACHINE names another);
+# the data folder option stays empty, since the sample's survey data lie beside
+# its codebook and any other codebook's beside that one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -108,60 +109,62 @@ TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATabl
     services::options() = services::OptionsRecord{};
 }
 
-// Without the data folder option the analysis reads the data beside the
-// codebook. The status bar names the file the result was read from, and the
-// analysis log of the user folder keeps the codebook, the title and the file.
-TEST(MainWindowOpensTheAnalysisWindow, TheDataFileReadIsNamedInTheStatusBarAndTheLog)
-{
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scoped(boxes);
-    samplegen::SampleOptions options;
-    options.outDir = test::scratchDir(QStringLiteral("databeside"));
-    options.dataFolderName.clear();
-    options.studies = 1;
-    options.variables = 5;
-    options.cases = 90;
-    const auto files = samplegen::generateSample(options);
-    mainwindow::test::makeDefaultDatabase(options.outDir, QStringLiteral("Sample.trvx"));
-    ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), QString()));
-    services::ReadOptionsFromRegistry();
-    ASSERT_TRUE(services::options().DataPath.isEmpty());
-    const QString log = services::userFile(QStringLiteral("Analysis.log"));
-    QFile::remove(log);
-
-    services::UILanguage = 0;
-    services::LoadTextTable();
-    browser::installBrowserWindows();
-    analysis::installAnalysisWindows();
-    std::unique_ptr<QWidget> created(mainwindow::createMainWindow());
-    created->resize(1200, 800);
-    created->show();
-    auto* main = dynamic_cast<mainwindow::frmMain*>(created.get());
-    ASSERT_TRUE(main);
-    main->mnuAuswertungsansicht_Click();
-    auto* window = qobject_cast<analysis::frmAuswertung*>(main->activeChild());
-    ASSERT_TRUE(window);
-    window->setStudy(QStringLiteral("S2014"));
-    window->setVariable(QStringLiteral("gebiet"));
-    window->setCurrentTab(1);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
-    ASSERT_TRUE(window->lastResult());
-    EXPECT_EQ(window->lastResult()->casesRead, 90);
-
-    const QString file = QDir::toNativeSeparators(QDir(options.outDir).filePath(QStringLiteral("S2014.mdb")));
-    EXPECT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
-    const QStringList entries = QString::fromUtf8(test::readFile(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(entries.size(), 1);
-    const QStringList fields = entries.front().split(QLatin1Char('\t'));
-    ASSERT_EQ(fields.size(), 4);
-    EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
-    EXPECT_EQ(fields[2], window->resultTitle());
-    EXPECT_EQ(fields[3], file);
-    created.reset();
-    services::options() = services::OptionsRecord{};
-}
-
 namespace {
+
+// A small codebook with its survey data beside it and the data folder option
+// empty, opened as the default database by the real main window.
+class DataBesideTheCodebook : public ::testing::Test {
+protected:
+    static constexpr int kCases = 90;
+
+    void SetUp() override
+    {
+        samplegen::SampleOptions options;
+        options.outDir = test::scratchDir(QStringLiteral("databeside"));
+        options.dataFolderName.clear();
+        options.studies = 1;
+        options.variables = 5;
+        options.cases = kCases;
+        files = samplegen::generateSample(options);
+        mainwindow::test::makeDefaultDatabase(options.outDir, QStringLiteral("Sample.trvx"));
+        ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), QString()));
+        services::ReadOptionsFromRegistry();
+        ASSERT_TRUE(services::options().DataPath.isEmpty());
+
+        services::UILanguage = 0;
+        services::LoadTextTable();
+        browser::installBrowserWindows();
+        analysis::installAnalysisWindows();
+        created.reset(mainwindow::createMainWindow());
+        created->resize(1200, 800);
+        created->show();
+        main = dynamic_cast<mainwindow::frmMain*>(created.get());
+        ASSERT_TRUE(main);
+    }
+    void TearDown() override
+    {
+        created.reset();
+        services::options() = services::OptionsRecord{};
+    }
+
+    // A new analysis window with the first study's area variable chosen.
+    analysis::frmAuswertung* analysisWindow()
+    {
+        main->mnuAuswertungsansicht_Click();
+        auto* window = qobject_cast<analysis::frmAuswertung*>(main->activeChild());
+        if (window) {
+            window->setStudy(QStringLiteral("S2014"));
+            window->setVariable(QStringLiteral("gebiet"));
+        }
+        return window;
+    }
+
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scoped{boxes};
+    samplegen::SampleFiles files;
+    std::unique_ptr<QWidget> created;
+    mainwindow::frmMain* main = nullptr;
+};
 
 // What the chart options dialog showed when the main window's command opened
 // it (it is then cancelled); nothing when the command opened no dialog.
@@ -189,33 +192,36 @@ std::optional<DialogView> chartOptionsOpenedBy(mainwindow::frmMain& main)
 
 } // namespace
 
+// Without the data folder option the analysis reads the data beside the
+// codebook. The status bar names the file the result was read from, and the
+// analysis log of the user folder keeps the codebook, the title and the file.
+TEST_F(DataBesideTheCodebook, TheDataFileReadIsNamedInTheStatusBarAndTheLog)
+{
+    const QString log = services::userFile(QStringLiteral("Analysis.log"));
+    QFile::remove(log);
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    window->setCurrentTab(1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_TRUE(window->lastResult());
+    EXPECT_EQ(window->lastResult()->casesRead, kCases);
+
+    const QString file = QDir::toNativeSeparators(QFileInfo(files.codebook).absoluteDir().filePath(QStringLiteral("S2014.mdb")));
+    EXPECT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
+    const QStringList entries = QString::fromUtf8(test::readFile(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(entries.size(), 1);
+    const QStringList fields = entries.front().split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
+    EXPECT_EQ(fields[2], window->resultTitle());
+    EXPECT_EQ(fields[3], file);
+}
+
 // The chart options command edits the active analysis window's chart, also
 // when the user never double-clicked a chart; without a chart it says so
 // instead of opening an empty dialog.
-TEST(MainWindowOpensTheAnalysisWindow, ChartOptionsServeTheActiveWindowsChartOrSayThereIsNone)
+TEST_F(DataBesideTheCodebook, ChartOptionsServeTheActiveWindowsChartOrSayThereIsNone)
 {
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scoped(boxes);
-    samplegen::SampleOptions options;
-    options.outDir = test::scratchDir(QStringLiteral("chartoptions"));
-    options.dataFolderName.clear();
-    options.studies = 1;
-    options.variables = 5;
-    options.cases = 60;
-    samplegen::generateSample(options);
-    mainwindow::test::makeDefaultDatabase(options.outDir, QStringLiteral("Sample.trvx"));
-    ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), QString()));
-    services::ReadOptionsFromRegistry();
-
-    services::UILanguage = 0;
-    services::LoadTextTable();
-    browser::installBrowserWindows();
-    analysis::installAnalysisWindows();
-    std::unique_ptr<QWidget> created(mainwindow::createMainWindow());
-    created->resize(1200, 800);
-    created->show();
-    auto* main = dynamic_cast<mainwindow::frmMain*>(created.get());
-    ASSERT_TRUE(main);
     const QString noChart = QStringLiteral("Es gibt kein Diagramm zum Bearbeiten. Zeigen Sie zuerst ein Diagramm in einem Auswertungsfenster.");
 
     // A browser window is active, no chart was ever chosen.
@@ -224,11 +230,8 @@ TEST(MainWindowOpensTheAnalysisWindow, ChartOptionsServeTheActiveWindowsChartOrS
     EXPECT_EQ(boxes.boxes().back().text, noChart);
 
     // An analysis window without a chart yet.
-    main->mnuAuswertungsansicht_Click();
-    auto* window = qobject_cast<analysis::frmAuswertung*>(main->activeChild());
+    auto* window = analysisWindow();
     ASSERT_TRUE(window);
-    window->setStudy(QStringLiteral("S2014"));
-    window->setVariable(QStringLiteral("gebiet"));
     EXPECT_FALSE(chartOptionsOpenedBy(*main));
     ASSERT_EQ(boxes.boxes().size(), 2);
     EXPECT_EQ(boxes.boxes().back().text, noChart);
@@ -243,6 +246,4 @@ TEST(MainWindowOpensTheAnalysisWindow, ChartOptionsServeTheActiveWindowsChartOrS
     EXPECT_GT(view->series, 0);
     EXPECT_EQ(view->series, scene.seriesCount());
     EXPECT_EQ(boxes.boxes().size(), 2);
-    created.reset();
-    services::options() = services::OptionsRecord{};
 }
