@@ -120,18 +120,30 @@ bool selectSeveralStudies(ReportState& state, CVTYDBase& reader)
     }
     studies->close();
     state.studyHeading = numbers.join(QStringLiteral(", "));
-    const QString studyTable = dao::bracketIdentifier(QStringLiteral("tkey_") + p.table);
-    state.variableQuery.sql =
-        QStringLiteral("SELECT tkey_Variable.*, tmp.fi_Varname, tmp.dt_ReportSort, %1.dt_Year, "
-                       "tkey_VarGroups.dt_VarGroupName, tkey_VarGroups.dt_VarGroupNameEn "
-                       "FROM ((tkey_Variable LEFT JOIN tmp ON tmp.fi_Varname = tkey_Variable.id_VarName) "
-                       "LEFT JOIN %1 ON tkey_Variable.fi_StudyNo = %1.id_StudyNo) "
-                       "LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup "
-                       "WHERE tkey_Variable.fi_StudyNo IN (%2) "
-                       "ORDER BY tmp.dt_ReportSort ASC, tkey_Variable.fi_StudyNo DESC, tkey_Variable.dt_Position")
-            .arg(studyTable, placeholders(selected.size()));
-    state.variableQuery.parameters = selected;
+    state.variableQuery.parameters = selected; // the query needs the open codebook (completeQueries)
     return true;
+}
+
+// The variables of the selected studies in the order of the work table, with
+// the study's year and the variable's group names; a codebook without the
+// optional groups reads them empty.
+QString severalStudiesQuery(dao::Database& database, const QString& study, qsizetype studies)
+{
+    const codebookdb::ColumnCheck has = codebookdb::columnsOf(database);
+    const bool groups = codebookdb::hasVariableGroups(has);
+    const QString group = QStringLiteral("tkey_VarGroups");
+    QString from = QStringLiteral("(tkey_Variable LEFT JOIN tmp ON tmp.fi_Varname = tkey_Variable.id_VarName) "
+                                  "LEFT JOIN %1 ON tkey_Variable.fi_StudyNo = %1.id_StudyNo")
+                       .arg(study);
+    if (groups)
+        from = QStringLiteral("(%1) LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup")
+                   .arg(from);
+    return QStringLiteral("SELECT tkey_Variable.*, tmp.fi_Varname, tmp.dt_ReportSort, %1.dt_Year, %2, %3 FROM %4 "
+                          "WHERE tkey_Variable.fi_StudyNo IN (%5) "
+                          "ORDER BY tmp.dt_ReportSort ASC, tkey_Variable.fi_StudyNo DESC, tkey_Variable.dt_Position")
+        .arg(study, codebookdb::columnOrNull(has, group, QStringLiteral("dt_VarGroupName"), groups),
+             codebookdb::columnOrNull(has, group, QStringLiteral("dt_VarGroupNameEn"), groups), from,
+             placeholders(studies));
 }
 
 // The node's names from the node list: an empty name of one language takes
@@ -259,7 +271,7 @@ bool selectReportData(ReportState& state, CVTYDBase& reader)
     case reporttype::StudyDescription:
         state.firstStudy = items.value(0);
         state.variableQuery.parameters << state.firstStudy;
-        return true; // the query needs the open codebook (completeDescriptionQuery)
+        return true; // the query needs the open codebook (completeQueries)
     case reporttype::CategoryDescription: {
         const auto [id, name] = splitSelectionItem(items.value(0));
         state.itemId = id;
@@ -280,10 +292,13 @@ bool selectReportData(ReportState& state, CVTYDBase& reader)
     }
 }
 
-void completeDescriptionQuery(ReportState& state, dao::Database& database)
+void completeQueries(ReportState& state, dao::Database& database)
 {
     const ReportParameters& p = state.parameters;
-    if (p.reportType == reporttype::StudyDescription) {
+    if (p.reportType == reporttype::SeveralStudies) {
+        const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
+        state.variableQuery.sql = severalStudiesQuery(database, t, state.variableQuery.parameters.size());
+    } else if (p.reportType == reporttype::StudyDescription) {
         const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
         state.variableQuery.sql = QStringLiteral("SELECT %1.id_StudyNo, %1.dt_Year, %1.dt_StudyTitle, %1.dt_EnStudyTitle, "
                                                  "%1.dt_StudyDescription, %1.dt_EnStudyDescription FROM %1 "

@@ -51,6 +51,22 @@ bool hasField(vty::dao::Database& db, const QString& table, const QString& colum
 
 } // namespace
 
+ColumnCheck columnsOf(vty::dao::Database& db)
+{
+    return [&db](const QString& table, const QString& column) { return hasField(db, table, column); };
+}
+
+bool hasVariableGroups(const ColumnCheck& has)
+{
+    return has(QStringLiteral("tkey_VarGroups"), QStringLiteral("id_VarGroup"))
+           && has(QStringLiteral("tkey_Variable"), QStringLiteral("dt_VarGroup"));
+}
+
+QString columnOrNull(const ColumnCheck& has, const QString& table, const QString& column, bool joined)
+{
+    return joined && has(table, column) ? table + QLatin1Char('.') + column : QStringLiteral("Null AS ") + column;
+}
+
 QString variableQueryName(const QString& treeTable)
 {
     return QStringLiteral("qry_") + treeTable + QStringLiteral("Variable");
@@ -63,7 +79,7 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
     const QString var = QStringLiteral("tkey_Variable");
     const QString group = QStringLiteral("tkey_VarGroups");
     const bool withStudy = has(study, QStringLiteral("id_StudyNo"));
-    const bool withGroup = has(group, QStringLiteral("id_VarGroup")) && has(var, QStringLiteral("dt_VarGroup"));
+    const bool withGroup = hasVariableGroups(has);
     const auto tableOf = [&](const QString& role) {
         return role == QLatin1String("rel") ? rel : role == QLatin1String("var") ? var : role == QLatin1String("study") ? study : group;
     };
@@ -72,8 +88,7 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
         const QString role = QLatin1String(column.table);
         const QString name = QLatin1String(column.name);
         const bool joined = (role != QLatin1String("study") || withStudy) && (role != QLatin1String("group") || withGroup);
-        columns << (joined && has(tableOf(role), name) ? tableOf(role) + QLatin1Char('.') + name
-                                                       : QStringLiteral("Null AS ") + name);
+        columns << columnOrNull(has, tableOf(role), name, joined);
     }
     QString from = QStringLiteral("(%1 INNER JOIN %2 ON (%1.fi_VariableNo = %2.id_VarName) AND (%1.fi_StudyNo = %2.fi_StudyNo))")
                        .arg(rel, var);
@@ -95,10 +110,7 @@ bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const
         if (!db.updatable() || !db.tableDefs().contains(QStringLiteral("trel_Variable") + treeTable)
             || !db.tableDefs().contains(QStringLiteral("tkey_Variable")))
             return false;
-        const QString sql = variableQuerySql(treeTable, studyTable, [&](const QString& table, const QString& column) {
-            return hasField(db, table, column);
-        });
-        db.createQueryDef(name, sql);
+        db.createQueryDef(name, variableQuerySql(treeTable, studyTable, columnsOf(db)));
         return true;
     } catch (const vty::dao::DaoError&) {
         return false;

@@ -22,6 +22,21 @@ QString variableQueryName(const QString& treeTable);
 // Whether the codebook has a column of a table (an empty column: the table).
 using ColumnCheck = std::function<bool(const QString& table, const QString& column)>;
 
+// The check over an open codebook's table definitions (links included);
+// names are compared without regard to case.
+ColumnCheck columnsOf(vty::dao::Database& db);
+
+// Whether a reader can join the optional variable groups: the table
+// tkey_VarGroups with its key, and tkey_Variable.dt_VarGroup to join it on.
+bool hasVariableGroups(const ColumnCheck& has);
+
+// The select item of an optional column under its own name: "table.column"
+// when the codebook has it and the table takes part in the query (‹joined›),
+// else "Null AS column". Every reader of optional tables and fields builds
+// its columns through it, so a codebook without them reads as one with them
+// left empty.
+QString columnOrNull(const ColumnCheck& has, const QString& table, const QString& column, bool joined = true);
+
 // The Jet SQL of qry_<T>Variable over trel_Variable<T>, tkey_Variable, the
 // study table tkey_<studyTable> and tkey_VarGroups. Each column is named
 // once (an unqualified ORDER BY fi_StudyNo is not ambiguous); a column the

@@ -138,3 +138,29 @@ TEST(VariableQuery, IsNotMadeWhereItCannotBe)
     EXPECT_EQ(db->queryDefs().item(QStringLiteral("qry_TopicVariable"))->sql(), QStringLiteral("SELECT fid FROM trel_VariableTopic"));
     db->close();
 }
+
+TEST(VariableQuery, OptionalColumnsAreReadByWhatTheCodebookHas)
+{
+    using vty::codebookdb::columnOrNull;
+    using vty::codebookdb::columnsOf;
+    using vty::codebookdb::hasVariableGroups;
+    struct Case {
+        const char* file;
+        bool full;
+    };
+    for (const Case c : {Case{"groups.trvx", true}, Case{"nogroups.trvx", false}}) {
+        auto db = DBEngine::instance().openDatabase(codebook(QString::fromLatin1(c.file), c.full), false, true);
+        const auto has = columnsOf(*db);
+        EXPECT_EQ(hasVariableGroups(has), c.full) << c.file;
+        EXPECT_EQ(columnOrNull(has, QStringLiteral("TKEY_VarGroups"), QStringLiteral("dt_VarGroupName")),
+                  c.full ? QStringLiteral("TKEY_VarGroups.dt_VarGroupName") : QStringLiteral("Null AS dt_VarGroupName"))
+            << c.file;
+        EXPECT_EQ(columnOrNull(has, QStringLiteral("tkey_Variable"), QStringLiteral("dt_Table")),
+                  c.full ? QStringLiteral("tkey_Variable.dt_Table") : QStringLiteral("Null AS dt_Table"))
+            << c.file;
+        // A column of a table the query does not join is Null all the same.
+        EXPECT_EQ(columnOrNull(has, QStringLiteral("tkey_Study"), QStringLiteral("dt_Year"), false),
+                  QStringLiteral("Null AS dt_Year"));
+        db->close();
+    }
+}
