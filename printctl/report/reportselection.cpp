@@ -6,6 +6,7 @@
 
 #include "reportselection.h"
 #include "reportstate.h"
+#include "tablechoices.h"
 
 #include "engineutils.h"
 
@@ -47,12 +48,13 @@ qint64 nodeNumber(const QString& id)
     return number;
 }
 
-BoundQuery nodeQuery(const ReportState& state, const QString& view, const QString& id, bool selectedNode)
+// ‹view›: what the report reads the tree's variables from (variableQuerySource).
+BoundQuery nodeQuery(const ReportState& state, const QString& view, const NodePass& node)
 {
     const ReportParameters& p = state.parameters;
     BoundQuery query;
-    query.sql = QStringLiteral("SELECT * FROM %1 WHERE fid = ?").arg(dao::bracketIdentifier(view));
-    query.parameters << nodeNumber(id);
+    query.sql = QStringLiteral("SELECT * FROM %1 WHERE fid = ?").arg(view);
+    query.parameters << nodeNumber(node.id);
     if (p.contentLanguage == contentlanguage::English && p.noEmptyEn) {
         query.sql += QStringLiteral(" AND dt_EnQuestionText <> ''");
     } else if (p.contentLanguage == contentlanguage::Original && p.noEmpty) {
@@ -65,7 +67,7 @@ BoundQuery nodeQuery(const ReportState& state, const QString& view, const QStrin
     }
     // The selected node's variables by study and position; a child's by
     // study (and by position where the study is the same).
-    query.sql += selectedNode ? QStringLiteral(" ORDER BY fi_StudyNo, dt_Position")
+    query.sql += node.selected ? QStringLiteral(" ORDER BY fi_StudyNo, dt_Position")
                               : QStringLiteral(" ORDER BY fi_StudyNo ASC, dt_Position");
     return query;
 }
@@ -177,7 +179,6 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
     if (p.reportType == reporttype::SeveralNodes && p.sortNodes)
         selection = sortedByName(selection);
 
-    const QString view = codebookdb::variableQueryName(p.table);
     for (const QString& item : selectionItems(selection)) {
         const auto [id, itemName] = splitSelectionItem(item);
         NodePass pass;
@@ -185,7 +186,6 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
         pass.name = itemName.isEmpty() ? id : itemName;
         pass.nameEn = pass.name;
         nameFromList(*nodes, id, pass);
-        pass.query = nodeQuery(state, view, id, true);
         state.nodes.push_back(std::move(pass));
 
         // One level of children, in the order of the node list.
@@ -198,7 +198,7 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
             child.id = Tcf(*children, QStringLiteral("id"));
             child.name = Tcf(*children, QStringLiteral("dt_IndicatorName"));
             child.nameEn = Tcf(*children, QStringLiteral("dt_EnIndicatorName"));
-            child.query = nodeQuery(state, view, child.id, false);
+            child.selected = false;
             state.nodes.push_back(std::move(child));
         }
         children->close();
@@ -295,7 +295,14 @@ bool selectReportData(ReportState& state, CVTYDBase& reader)
 void completeQueries(ReportState& state, dao::Database& database)
 {
     const ReportParameters& p = state.parameters;
-    if (p.reportType == reporttype::SeveralStudies) {
+    if (p.reportType == reporttype::SingleNode || p.reportType == reporttype::SeveralNodes) {
+        // The tree's stored query, or the same rows from its SQL when the
+        // codebook lacks it: the report opens the file read-only and never
+        // stores one.
+        const QString view = codebookdb::variableQuerySource(database, p.table, studyViews(database).value(0, QStringLiteral("Study")));
+        for (NodePass& node : state.nodes)
+            node.query = nodeQuery(state, view, node);
+    } else if (p.reportType == reporttype::SeveralStudies) {
         const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
         state.variableQuery.sql = severalStudiesQuery(database, t, state.variableQuery.parameters.size());
     } else if (p.reportType == reporttype::StudyDescription) {

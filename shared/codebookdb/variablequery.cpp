@@ -1,6 +1,7 @@
 #include "variablequery.h"
 
 #include "dao.h"
+#include "jetdialect.h"
 
 #include <QStringList>
 
@@ -49,30 +50,8 @@ bool hasField(vty::dao::Database& db, const QString& table, const QString& colum
     return false;
 }
 
-} // namespace
-
-ColumnCheck columnsOf(vty::dao::Database& db)
-{
-    return [&db](const QString& table, const QString& column) { return hasField(db, table, column); };
-}
-
-bool hasVariableGroups(const ColumnCheck& has)
-{
-    return has(QStringLiteral("tkey_VarGroups"), QStringLiteral("id_VarGroup"))
-           && has(QStringLiteral("tkey_Variable"), QStringLiteral("dt_VarGroup"));
-}
-
-QString columnOrNull(const ColumnCheck& has, const QString& table, const QString& column, bool joined)
-{
-    return joined && has(table, column) ? table + QLatin1Char('.') + column : QStringLiteral("Null AS ") + column;
-}
-
-QString variableQueryName(const QString& treeTable)
-{
-    return QStringLiteral("qry_") + treeTable + QStringLiteral("Variable");
-}
-
-QString variableQuerySql(const QString& treeTable, const QString& studyTable, const ColumnCheck& has)
+// The SELECT of qry_<T>Variable without its closing ";".
+QString variableQuerySelect(const QString& treeTable, const QString& studyTable, const ColumnCheck& has)
 {
     const QString rel = QStringLiteral("trel_Variable") + treeTable;
     const QString study = QStringLiteral("tkey_") + studyTable;
@@ -98,7 +77,48 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
         from = QStringLiteral("(%1 LEFT JOIN %2 ON %3.dt_VarGroup = %2.id_VarGroup)").arg(from, group, var);
     if (from.startsWith(QLatin1Char('(')) && from.endsWith(QLatin1Char(')')))
         from = from.mid(1, from.size() - 2);
-    return QStringLiteral("SELECT %1 FROM %2;").arg(columns.join(QStringLiteral(", ")), from);
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), from);
+}
+
+} // namespace
+
+ColumnCheck columnsOf(vty::dao::Database& db)
+{
+    return [&db](const QString& table, const QString& column) { return hasField(db, table, column); };
+}
+
+bool hasVariableGroups(const ColumnCheck& has)
+{
+    return has(QStringLiteral("tkey_VarGroups"), QStringLiteral("id_VarGroup"))
+           && has(QStringLiteral("tkey_Variable"), QStringLiteral("dt_VarGroup"));
+}
+
+QString columnOrNull(const ColumnCheck& has, const QString& table, const QString& column, bool joined)
+{
+    return joined && has(table, column) ? table + QLatin1Char('.') + column : QStringLiteral("Null AS ") + column;
+}
+
+QString variableQueryName(const QString& treeTable)
+{
+    return QStringLiteral("qry_") + treeTable + QStringLiteral("Variable");
+}
+
+QString variableQuerySql(const QString& treeTable, const QString& studyTable, const ColumnCheck& has)
+{
+    return variableQuerySelect(treeTable, studyTable, has) + QLatin1Char(';');
+}
+
+QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, const QString& studyTable)
+{
+    const QString name = variableQueryName(treeTable);
+    const QString relation = QStringLiteral("trel_Variable") + treeTable;
+    const QString study = QStringLiteral("tkey_") + studyTable;
+    const bool plainNames = vty::dao::isPlainIdentifier(relation) && vty::dao::isPlainIdentifier(study);
+    if (db.queryDefs().contains(name) || !plainNames || !db.tableDefs().contains(relation)
+        || !db.tableDefs().contains(QStringLiteral("tkey_Variable")))
+        return vty::dao::bracketIdentifier(name);
+    return QStringLiteral("(%1) AS %2")
+        .arg(variableQuerySelect(treeTable, studyTable, columnsOf(db)), vty::dao::bracketIdentifier(name));
 }
 
 bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const QString& studyTable)

@@ -233,6 +233,10 @@ void withoutVariableGroups(vty::dao::Database& db)
         vty::codebookdb::ensureVariableQuery(db, tree, QStringLiteral("Study"));
 }
 
+// Never opened writable by the main program: no stored queries, and the file
+// is only readable.
+void withoutStoredQueries(vty::dao::Database& db) { removeStoredQueries(db); }
+
 struct CraftCase {
     const char* name;
     Craft craft;
@@ -266,6 +270,8 @@ const CraftCase kCrafts[] = {
     {"novargroups", withoutVariableGroups, false, 1, {QStringLiteral("S2014"), QStringLiteral("S2016")},
      QStringLiteral("S2014, S2016")},
     {"novargroups", withoutVariableGroups, false, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
+    {"noqueries", withoutStoredQueries, true, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
+    {"noqueries", withoutStoredQueries, true, 3, {QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("Politisches Interesse")},
 };
 
 INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCrafts),
