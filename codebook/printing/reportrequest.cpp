@@ -117,13 +117,7 @@ qint16 reportLanguage(bool original, bool english)
     return english ? 1 : 2;
 }
 
-QString studyTable(const services::CViewTable& views)
-{
-    for (const services::ViewRow& row : views.rows())
-        if (row.isStudyTree())
-            return row.table;
-    return QStringLiteral("Study");
-}
+QString studyTable(const services::CViewTable& views) { return views.studyTable(); }
 
 ReportRequest buildReportRequest(const PrintChoice& choice, const RequestSource& source, const RequestContext& context)
 {

@@ -6,7 +6,6 @@
 
 #include "reportselection.h"
 #include "reportstate.h"
-#include "tablechoices.h"
 
 #include "engineutils.h"
 
@@ -15,6 +14,7 @@
 
 #include "jetdialect.h"
 #include "variablequery.h"
+#include "viewtable.h"
 
 namespace vty::printctl {
 
@@ -299,7 +299,9 @@ void completeQueries(ReportState& state, dao::Database& database)
         // The tree's stored query, or the same rows from its SQL when the
         // codebook lacks it: the report opens the file read-only and never
         // stores one.
-        const QString view = codebookdb::variableQuerySource(database, p.table, studyViews(database).value(0, QStringLiteral("Study")));
+        const QString studyTable =
+            codebookdb::readViewTable(database, codebookdb::ViewReading::ReportDialog).views.studyTable();
+        const QString view = codebookdb::variableQuerySource(database, p.table, studyTable);
         for (NodePass& node : state.nodes)
             node.query = nodeQuery(state, view, node);
     } else if (p.reportType == reporttype::SeveralStudies) {
@@ -324,7 +326,8 @@ void completeQueries(ReportState& state, dao::Database& database)
 void readDatabaseOptions(ReportState& state, dao::Database& database)
 {
     const ReportParameters& p = state.parameters;
-    if (!hasTableNamedExactly(database, QStringLiteral("tsys_Options"))) {
+    const codebookdb::ViewReading reading = codebookdb::ViewReading::ReportDialog;
+    if (!codebookdb::hasOptionsTable(database, reading)) {
         const bool studyReport = p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies
                                  || p.reportType == reporttype::StudyDescription;
         state.databaseHeading = studyReport ? state.firstStudy : QString();
@@ -337,29 +340,28 @@ void readDatabaseOptions(ReportState& state, dao::Database& database)
     }
     description->close();
 
-    const OptionRows options = readOptionRows(database);
-    if (options.empty())
+    const std::vector<codebookdb::OptionRow> rows = codebookdb::readOptionRows(database);
+    if (rows.empty())
         return;
-    if (const auto show = optionValue(options, QStringLiteral("ShowVarGroupInfo")))
+    const codebookdb::OptionValues options(rows, reading);
+    // Reports show the group information only for exactly "1".
+    if (const auto show = options.text(QStringLiteral("ShowVarGroupInfo")))
         state.showVarGroupInfo = *show == QLatin1String("1");
-    if (const auto name = optionValue(options, QStringLiteral("VarGroupInfoNameEnglish")))
+    if (const auto name = options.text(QStringLiteral("VarGroupInfoNameEnglish")))
         state.varGroupInfoNameEnglish = *name;
-    if (const auto name = optionValue(options, QStringLiteral("VarGroupInfoName")))
+    if (const auto name = options.text(QStringLiteral("VarGroupInfoName")))
         state.varGroupInfoName = *name;
     if (p.reportType != reporttype::SingleNode && p.reportType != reporttype::SeveralNodes
         && p.reportType != reporttype::CategoryDescription && p.reportType != reporttype::Structure)
         return;
-    // The tree type whose table is the report's: the digit d of
-    // "frmExplorer" d "Table".
-    for (const auto& [name, value] : options) {
-        if (value.compare(p.table, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString digit = name.mid(11, 1);
-        if (const auto english = optionValue(options, QStringLiteral("frmExplorer") + digit + QStringLiteral("NameEnglish")))
-            state.treeTypeNameEnglish = *english;
-        if (const auto original = optionValue(options, QStringLiteral("frmExplorer") + digit + QStringLiteral("Name")))
-            state.treeTypeName = *original;
-        break;
+    // The names of the tree type whose table is the report's.
+    const codebookdb::ViewTableRead read = codebookdb::readViewTable(rows, reading);
+    for (const codebookdb::ViewRow& view : read.views.rows()) {
+        if (view.table.compare(p.table, Qt::CaseInsensitive) == 0) {
+            state.treeTypeNameEnglish = view.nameEnglish;
+            state.treeTypeName = view.name;
+            break;
+        }
     }
 }
 

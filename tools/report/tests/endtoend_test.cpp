@@ -237,6 +237,15 @@ void withoutVariableGroups(vty::dao::Database& db)
 // is only readable.
 void withoutStoredQueries(vty::dao::Database& db) { removeStoredQueries(db); }
 
+// Views named without the count of tree types: one view, as the main program reads it.
+void withoutViewCount(vty::dao::Database& db)
+{
+    db.execute(QStringLiteral("DELETE FROM tsys_Options WHERE dt_OptionName = 'NumberOfFrmExplorers'"));
+}
+
+// No options at all: the one study view "Study".
+void withoutOptions(vty::dao::Database& db) { db.execute(QStringLiteral("DROP TABLE tsys_Options")); }
+
 struct CraftCase {
     const char* name;
     Craft craft;
@@ -272,6 +281,13 @@ const CraftCase kCrafts[] = {
     {"novargroups", withoutVariableGroups, false, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
     {"noqueries", withoutStoredQueries, true, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
     {"noqueries", withoutStoredQueries, true, 3, {QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("Politisches Interesse")},
+    {"noviewcount", withoutViewCount, false, 0, {QStringLiteral("S2014")}, QStringLiteral("Politisches Interesse")},
+    {"noviewcount", withoutViewCount, false, 1, {QStringLiteral("S2014"), QStringLiteral("S2016")}, QStringLiteral("S2014, S2016")},
+    {"noviewcount", withoutViewCount, false, 5, {QStringLiteral("S2016")}, QStringLiteral("Welle 2")},
+    {"noviewcount", withoutViewCount, false, 10, {}, QStringLiteral("Morvane-Sozialsurvey 2014")},
+    {"nooptions", withoutOptions, false, 0, {QStringLiteral("S2014")}, QStringLiteral("Politisches Interesse")},
+    {"nooptions", withoutOptions, false, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
+    {"nooptions", withoutOptions, false, 10, {}, QStringLiteral("Morvane-Sozialsurvey 2014")},
 };
 
 INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCrafts),
