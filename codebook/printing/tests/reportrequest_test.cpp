@@ -97,6 +97,40 @@ TEST(ReportRequest, ReportKindsPerSourceAndPosition)
     }
 }
 
+TEST(ReportRequest, EveryKindFromASecondStudyTreeReadsThatTree)
+{
+    const auto views = viewsWithTwoStudyTrees();
+    const auto options = printOptions();
+    const RequestContext context{options, views, 0, QStringLiteral("/data/a.trvx"), 9};
+    const RequestSource wavesBrowser{3, true, false};
+    const RequestSource wavesDescriptions{3, false, false};
+    const RequestSource topicBrowser{2, false, false};
+    struct Case {
+        const char* name;
+        PrintChoice choice;
+        RequestSource source;
+        int reportType;
+        QString table;
+    };
+    const std::vector<Case> cases{
+        {"names of the entries, root", chosen(kEntryNames), wavesBrowser, 10, QStringLiteral("Waves")},
+        {"names of the entries, a group", chosen(kEntryNames, QStringLiteral("G001")), wavesBrowser, 10, QStringLiteral("Waves")},
+        {"description", chosen(kDescription, QStringLiteral("W1")), wavesDescriptions, 5, QStringLiteral("Waves")},
+        {"single variable", chosen(kSingleVariable, QStringLiteral("W1"), QStringLiteral("v1")), wavesBrowser, 0,
+         QStringLiteral("Waves")},
+        {"variables of a study", chosen(kEntryVariables, QStringLiteral("W1")), wavesBrowser, 0, QStringLiteral("Waves")},
+        // A category browser has no study tree of its own: the first one.
+        {"single variable, category tree", chosen(kSingleVariable, QStringLiteral("W1"), QStringLiteral("v1")),
+         topicBrowser, 0, QStringLiteral("Study")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReportRequest request = buildReportRequest(c.choice, c.source, context);
+        EXPECT_EQ(valueOf(request, "ReportType").toInt(), c.reportType);
+        EXPECT_EQ(valueOf(request, "Table").toString(), c.table);
+    }
+}
+
 TEST(ReportRequest, FixedPropertiesAndTheirOrder)
 {
     const auto views = twoViews();
