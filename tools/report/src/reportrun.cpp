@@ -188,7 +188,8 @@ int writeReport(const ReportRun& run, QTextStream& messages)
         options.events = &events;
         options.dialogLanguage = run.parameters.dialogLanguage;
         if (!printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options)) {
-            messages << "vty-report: could not write " << run.output << '\n';
+            messages << "vty-report: " << printctl::cannotWriteFileText(run.output, printctl::pdfFileProblem(run.output), 1)
+                     << '\n';
             result = 1;
         } else if (boxes.shown() > 0) {
             result = 1;

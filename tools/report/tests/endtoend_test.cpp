@@ -190,6 +190,11 @@ TEST(ReportTool, FailuresGoToStandardErrorAndTheCodebookStaysAsItWas)
                                  QStringLiteral("--out"), out});
     EXPECT_EQ(badTable.exitCode, 1);
     EXPECT_TRUE(badTable.errors.contains(QStringLiteral("No studies in database"))) << badTable.errors.toStdString();
+    const QString nowhere = vty::test::scratchDir(QStringLiteral("failures")) + QStringLiteral("/no/such/folder/x.pdf");
+    const ToolRun noFolder = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--out"), nowhere});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_TRUE(noFolder.errors.contains(nowhere + QStringLiteral(" cannot be written: No such file or directory")))
+        << noFolder.errors.toStdString();
     const ToolRun usage = report({sample().codebook, QStringLiteral("--out"), out});
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_TRUE(usage.errors.contains(QStringLiteral("usage: vty-report")));
