@@ -295,6 +295,35 @@ const CraftCase kCrafts[] = {
     {"nooptions", withoutOptions, false, 10, {}, QStringLiteral("Morvane-Sozialsurvey 2014")},
 };
 
+// Without the optional fields of stored results (and the queries that name them).
+void withoutStoredResultFields(vty::dao::Database& db)
+{
+    removeStoredQueries(db);
+    for (const char* field : {"dt_Table", "dt_TableLayout", "dt_Graph", "dt_GraphLayout"})
+        db.execute(QStringLiteral("ALTER TABLE tkey_Variable DROP COLUMN %1").arg(QString::fromLatin1(field)));
+}
+
+TEST(ReportTool, ACodebookWithoutStoredResultFieldsHasNoStoredTableToPrint)
+{
+    const QString codebook = craftedCodebook(QStringLiteral("noresults"), withoutStoredResultFields, false);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("noresults")) + QStringLiteral("/report.pdf");
+    struct Case {
+        int type;
+        QString said;
+    };
+    for (const Case& c : {Case{7, QStringLiteral("variable fam_1 of study S2014 has no stored table")},
+                          Case{8, QStringLiteral("variable fam_1 of study S2014 has no stored graph")}}) {
+        const ToolRun run = report({codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--items"),
+                                    QStringLiteral("S2014,fam_1"), QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+    }
+    // The other reports read the missing fields as empty.
+    const ToolRun single = report({codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                   QStringLiteral("S2014"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(single.exitCode, 0) << single.errors.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCrafts),
                          [](const ::testing::TestParamInfo<CraftCase>& test) {
                              return std::string(test.param.name) + "_type" + std::to_string(test.param.type);
