@@ -82,19 +82,19 @@ KindProperties kindProperties(const PrintChoice& choice, const RequestSource& so
     return result;
 }
 
-// The table the report reads: a study view for the reports on studies, the
-// source's own category table for the reports on category nodes.
+// The table the report reads: the source's own tree. A variable's study from
+// a category browser is read from the first study tree; the database
+// description, which has no tree, names that one too.
 QString tableFor(qint16 reportType, const RequestSource& source, const services::CViewTable& views)
 {
+    const services::ViewRow* own = views.find(source.ltreetype);
     switch (reportType) {
-    case kSingleNode:
-    case kCategoryDescription:
-    case kCategoryStructure:
-        if (const services::ViewRow* row = views.find(source.ltreetype))
-            return row->table;
-        return {};
+    case kDatabaseDescription:
+        return views.studyTable();
+    case kSingleStudy:
+        return own && own->isStudyTree() ? own->table : views.studyTable();
     default:
-        return studyTable(views);
+        return own ? own->table : QString();
     }
 }
 
@@ -117,13 +117,7 @@ qint16 reportLanguage(bool original, bool english)
     return english ? 1 : 2;
 }
 
-QString studyTable(const services::CViewTable& views)
-{
-    for (const services::ViewRow& row : views.rows())
-        if (row.isStudyTree())
-            return row.table;
-    return QStringLiteral("Study");
-}
+QString studyTable(const services::CViewTable& views) { return views.studyTable(); }
 
 ReportRequest buildReportRequest(const PrintChoice& choice, const RequestSource& source, const RequestContext& context)
 {

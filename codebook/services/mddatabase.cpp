@@ -73,10 +73,7 @@ void readOptionsOfOpenDatabase()
 void ensureVariableQueries()
 {
     const auto database = StudyDatabase().CurrentDatabase();
-    QString studyTable = QStringLiteral("Study");
-    for (const ViewRow& view : viewTable().rows())
-        if (view.isStudyTree() && isPlainTableSuffix(view.table))
-            studyTable = view.table;
+    const QString studyTable = viewTable().studyTable();
     for (const ViewRow& view : viewTable().rows())
         if (!view.isStudyTree() && isPlainTableSuffix(view.table))
             vty::codebookdb::ensureVariableQuery(*database, view.table, studyTable);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 
@@ -219,6 +220,13 @@ double LeadingNumber(QStringView text)
     bool ok = false;
     const double value = text.mid(start, i - start).toString().toDouble(&ok);
     return ok ? value : 0;
+}
+
+bool isNumberText(QStringView text)
+{
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\s*[+-]?(\\d+(?:[.,]\\d{3})*(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?\\s*")));
+    return number.match(text).hasMatch();
 }
 
 // ------------------------------------------------------------------ Escape

@@ -50,6 +50,14 @@ Picture PictureFromField(const QString& bytes);
 // digits and a decimal point), 0 when it begins with none.
 double LeadingNumber(QStringView text);
 
+// Whether a cell's text is a number, whatever the machine's locale: digits
+// with a sign, a decimal point or decimal comma, groups of three digits
+// separated by the other sign, and an exponent, blanks around it allowed
+// ("12", "-0,5", "12.5", "1.234,5", "1,234.5", "1,2E-05"). Stored results
+// keep the separator of the machine that wrote them, so a number is told by
+// its form, not by the locale that reads it.
+bool isNumberText(QStringView text);
+
 // True when the Escape key is down, or was pressed in one of the program's
 // windows since the last call or since ResetEscapeKey.
 bool EscapePressed();

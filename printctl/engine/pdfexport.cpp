@@ -3,12 +3,35 @@
 #include "paintertarget.h"
 #include "renderer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
 
 namespace vty::printctl {
+
+QString pdfFileProblem(const QString& path)
+{
+    QFile probe(path);
+    const bool existed = probe.exists();
+    // Appending creates a missing file and keeps an existing one as it is.
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return probe.errorString();
+    probe.close();
+    if (!existed)
+        probe.remove();
+    return {};
+}
+
+QString cannotWriteFileText(const QString& path, const QString& problem, qint32 dialogLanguage)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const QString because = problem.isEmpty() ? QString() : QStringLiteral(": ") + problem;
+    return dialogLanguage == 1 ? QStringLiteral("The file %1 cannot be written%2.").arg(file, because)
+                               : QStringLiteral("Die Datei %1 kann nicht geschrieben werden%2.").arg(file, because);
+}
 
 bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options, PageArray* pages)
 {

@@ -1,5 +1,8 @@
 #include "printdevices.h"
 
+#include "pdfexport.h"
+#include "printdocument.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -145,11 +148,17 @@ bool QPrinterDevice::beginJob()
         // A further pass continues the file on a new page.
         if (m_painter.isActive())
             return m_printer.newPage();
-        return openPainter();
+        const QString problem = pdfFileProblem(m_pdfPath);
+        if (!problem.isEmpty() || !openPainter()) {
+            m_lastError = cannotWriteFileText(m_pdfPath, problem, DialogLanguage());
+            return false;
+        }
+        return true;
     }
     // The job is drawn into a file of its own and sent when it ends.
     m_jobFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vantry-job-XXXXXX.job"));
     if (!m_jobFile->open()) {
+        m_lastError = cannotWriteFileText(m_jobFile->fileTemplate(), m_jobFile->errorString(), DialogLanguage());
         m_jobFile.reset();
         return false;
     }

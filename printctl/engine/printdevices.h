@@ -69,9 +69,8 @@ public:
     bool endJob() override;
     void abortJob() override;
     bool finishRun() override;
-
-    // Why the last job could not be sent (empty when it was).
-    const QString& lastError() const { return m_lastError; }
+    // Why the last job could not be begun, written or sent (empty when it was).
+    QString failureReason() const override { return m_lastError; }
 
 private:
     QPrinterDevice(QPrinter& printer, QtPrinterBackend& backend);

@@ -66,7 +66,7 @@ private:
         }
         m_begun = false;
         if (!m_device.endJob()) {
-            m_events.attention(PrinterErrorText(), kIconStop);
+            m_events.attention(PrinterErrorText(m_device.failureReason()), kIconStop);
             return PrintOutcome::PrinterError;
         }
         return PrintOutcome::Printed;
@@ -74,7 +74,7 @@ private:
 
     PrintOutcome printerError()
     {
-        m_events.attention(PrinterErrorText(), kIconStop);
+        m_events.attention(PrinterErrorText(m_device.failureReason()), kIconStop);
         abort();
         return PrintOutcome::PrinterError;
     }
@@ -104,6 +104,10 @@ std::vector<PlannedPage> sheetsOf(const PrintPlan& plan, qint32 repeats)
 QString CancelNoticeText() { return QStringLiteral("Cancel"); }
 QString InvalidPrintRangeText() { return QStringLiteral("Invalid print range."); }
 QString PrinterErrorText() { return QStringLiteral("Printer error."); }
+QString PrinterErrorText(const QString& reason)
+{
+    return reason.isEmpty() ? PrinterErrorText() : PrinterErrorText() + QLatin1Char('\n') + reason;
+}
 QString PrinterErrorTitle() { return QStringLiteral("Printer error"); }
 
 DocumentPrinterScope::DocumentPrinterScope(clsPrint& document, PrinterBackend& printer)
@@ -154,7 +158,7 @@ PrintOutcome RunPrintJob(clsPrint& document, PrintDevice& device, PrintJobEvents
                 return outcome;
         }
         if (!device.finishRun()) {
-            events.attention(PrinterErrorText(), kIconStop);
+            events.attention(PrinterErrorText(device.failureReason()), kIconStop);
             return PrintOutcome::PrinterError;
         }
         return PrintOutcome::Printed;

@@ -43,6 +43,10 @@ public:
     virtual void abortJob() = 0;
     // After the last pass of a run that was not thrown away.
     virtual bool finishRun() { return true; }
+    // What went wrong when beginJob, newPage, endJob or finishRun failed, in
+    // words for the user (the file and the reason); empty when the device
+    // cannot tell.
+    virtual QString failureReason() const { return {}; }
 };
 
 // What a run tells the user.
@@ -89,6 +93,8 @@ enum class PrintOutcome {
 QString CancelNoticeText();      // "Cancel"
 QString InvalidPrintRangeText(); // "Invalid print range."
 QString PrinterErrorText();      // "Printer error."
+// "Printer error." with what the device said went wrong on a line of its own.
+QString PrinterErrorText(const QString& reason);
 QString PrinterErrorTitle();     // "Printer error"
 
 // Prints the document on the device with the document's job settings. The

@@ -4,7 +4,6 @@
 #include "pagearray.h"
 #include "printdocument.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace vty::printctl {
@@ -162,16 +161,6 @@ private:
     }
     QList<QStringView> m_items;
 };
-
-bool isNumberText(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    bool ok = false;
-    QLocale().toDouble(trimmed, &ok);
-    return ok;
-}
 
 qint32 automaticFormat(const QString& cell)
 {

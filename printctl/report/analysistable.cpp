@@ -8,12 +8,12 @@
 #include "reportdatabase.h"
 #include "reportparameters.h"
 
+#include "engineutils.h"
 #include "printdocument.h"
 
 #include "messagebox.h"
 #include "runtimeerror.h"
 
-#include "jetdialect.h"
 #include "tablestring.h"
 
 #include <array>
@@ -50,8 +50,6 @@ QString displayLabel(const QString& display, qint32 language)
         return byLanguage(language, QStringLiteral("Total Percent"), QStringLiteral("Gesamtprozente"));
     return absoluteValues(language);
 }
-
-bool isNumeric(const QString& text) { return dao::jetCDbl(text.trimmed()).has_value(); }
 
 // The headings of sum columns, which are printed a little wider.
 bool isSumHeading(const QString& text)
@@ -235,7 +233,7 @@ void addColumns(clsTableAttributes& t, const ParsedTable& table)
                 code = 6;
         }
         const QString first = c.cell(0, column - 1);
-        const bool numeric = isNumeric(first);
+        const bool numeric = isNumberText(first);
         qint32 titleAlign = 0;
         qint32 bodyAlign = 32;
         if (code && *code >= 0 && *code <= 2) {

@@ -132,7 +132,7 @@ bool ReportBuilder::prepare()
     // read-only like the reader's.
     m_open.database = dao::DBEngine::instance().openDatabase(m_p.databaseFile, false, true);
     readDatabaseOptions(m_state, *m_open.database);
-    completeDescriptionQuery(m_state, *m_open.database);
+    completeQueries(m_state, *m_open.database);
     if (m_p.reportType == reporttype::SeveralStudies)
         fillSortTable(m_state, *m_open.database);
     return true;

@@ -211,35 +211,6 @@ void ShowErrorBox(const QString& place, qint32 number, const QString& logText)
     }
 }
 
-OptionRows readOptionRows(dao::Database& database)
-{
-    OptionRows options;
-    RecordsetPtr rows = database.openRecordset(QStringLiteral("tsys_Options"), dao::dbOpenSnapshot);
-    for (; !rows->eof(); rows->moveNext())
-        options.emplace_back(Tcf(*rows, QStringLiteral("dt_OptionName")), Tcf(*rows, QStringLiteral("dt_OptionValue")));
-    rows->close();
-    return options;
-}
-
-std::optional<QString> optionValue(const OptionRows& options, const QString& name)
-{
-    for (const auto& [optionName, value] : options) {
-        if (optionName.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
-bool hasTableNamedExactly(dao::Database& database, const QString& name)
-{
-    dao::TableDefs& tables = database.tableDefs();
-    for (int i = 0; i < tables.count(); ++i) {
-        if (tables.item(i)->name() == name)
-            return true;
-    }
-    return false;
-}
-
 std::optional<QString> existingObjectName(dao::Database& database, const QString& name)
 {
     if (!dao::isPlainIdentifier(name))

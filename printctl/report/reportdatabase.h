@@ -83,15 +83,6 @@ QString Tcf(const dao::Recordset& record, const QString& field);
 // number, "Logtext: " the log text; critical icon, OK, title "Folivo13".
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText = {});
 
-// The rows of tsys_Options (name, value) in table order, and the value of
-// the first row of a name (compared without regard to case, as Jet finds).
-using OptionRows = std::vector<std::pair<QString, QString>>;
-OptionRows readOptionRows(dao::Database& database);
-std::optional<QString> optionValue(const OptionRows& options, const QString& name);
-
-// Whether the codebook has a table of exactly that name (letter case counts).
-bool hasTableNamedExactly(dao::Database& database, const QString& name);
-
 // The name of an existing table, view or stored query of the database whose
 // name equals ‹name› without regard to case, when ‹name› is a plain
 // identifier; nothing otherwise.

@@ -14,6 +14,7 @@
 
 #include "jetdialect.h"
 #include "variablequery.h"
+#include "viewtable.h"
 
 namespace vty::printctl {
 
@@ -47,12 +48,13 @@ qint64 nodeNumber(const QString& id)
     return number;
 }
 
-BoundQuery nodeQuery(const ReportState& state, const QString& view, const QString& id, bool selectedNode)
+// ‹view›: what the report reads the tree's variables from (variableQuerySource).
+BoundQuery nodeQuery(const ReportState& state, const QString& view, const NodePass& node)
 {
     const ReportParameters& p = state.parameters;
     BoundQuery query;
-    query.sql = QStringLiteral("SELECT * FROM %1 WHERE fid = ?").arg(dao::bracketIdentifier(view));
-    query.parameters << nodeNumber(id);
+    query.sql = QStringLiteral("SELECT * FROM %1 WHERE fid = ?").arg(view);
+    query.parameters << nodeNumber(node.id);
     if (p.contentLanguage == contentlanguage::English && p.noEmptyEn) {
         query.sql += QStringLiteral(" AND dt_EnQuestionText <> ''");
     } else if (p.contentLanguage == contentlanguage::Original && p.noEmpty) {
@@ -65,7 +67,7 @@ BoundQuery nodeQuery(const ReportState& state, const QString& view, const QStrin
     }
     // The selected node's variables by study and position; a child's by
     // study (and by position where the study is the same).
-    query.sql += selectedNode ? QStringLiteral(" ORDER BY fi_StudyNo, dt_Position")
+    query.sql += node.selected ? QStringLiteral(" ORDER BY fi_StudyNo, dt_Position")
                               : QStringLiteral(" ORDER BY fi_StudyNo ASC, dt_Position");
     return query;
 }
@@ -120,18 +122,30 @@ bool selectSeveralStudies(ReportState& state, CVTYDBase& reader)
     }
     studies->close();
     state.studyHeading = numbers.join(QStringLiteral(", "));
-    const QString studyTable = dao::bracketIdentifier(QStringLiteral("tkey_") + p.table);
-    state.variableQuery.sql =
-        QStringLiteral("SELECT tkey_Variable.*, tmp.fi_Varname, tmp.dt_ReportSort, %1.dt_Year, "
-                       "tkey_VarGroups.dt_VarGroupName, tkey_VarGroups.dt_VarGroupNameEn "
-                       "FROM ((tkey_Variable LEFT JOIN tmp ON tmp.fi_Varname = tkey_Variable.id_VarName) "
-                       "LEFT JOIN %1 ON tkey_Variable.fi_StudyNo = %1.id_StudyNo) "
-                       "LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup "
-                       "WHERE tkey_Variable.fi_StudyNo IN (%2) "
-                       "ORDER BY tmp.dt_ReportSort ASC, tkey_Variable.fi_StudyNo DESC, tkey_Variable.dt_Position")
-            .arg(studyTable, placeholders(selected.size()));
-    state.variableQuery.parameters = selected;
+    state.variableQuery.parameters = selected; // the query needs the open codebook (completeQueries)
     return true;
+}
+
+// The variables of the selected studies in the order of the work table, with
+// the study's year and the variable's group names; a codebook without the
+// optional groups reads them empty.
+QString severalStudiesQuery(dao::Database& database, const QString& study, qsizetype studies)
+{
+    const codebookdb::ColumnCheck has = codebookdb::columnsOf(database);
+    const bool groups = codebookdb::hasVariableGroups(has);
+    const QString group = QStringLiteral("tkey_VarGroups");
+    QString from = QStringLiteral("(tkey_Variable LEFT JOIN tmp ON tmp.fi_Varname = tkey_Variable.id_VarName) "
+                                  "LEFT JOIN %1 ON tkey_Variable.fi_StudyNo = %1.id_StudyNo")
+                       .arg(study);
+    if (groups)
+        from = QStringLiteral("(%1) LEFT JOIN tkey_VarGroups ON tkey_Variable.dt_VarGroup = tkey_VarGroups.id_VarGroup")
+                   .arg(from);
+    return QStringLiteral("SELECT tkey_Variable.*, tmp.fi_Varname, tmp.dt_ReportSort, %1.dt_Year, %2, %3 FROM %4 "
+                          "WHERE tkey_Variable.fi_StudyNo IN (%5) "
+                          "ORDER BY tmp.dt_ReportSort ASC, tkey_Variable.fi_StudyNo DESC, tkey_Variable.dt_Position")
+        .arg(study, codebookdb::columnOrNull(has, group, QStringLiteral("dt_VarGroupName"), groups),
+             codebookdb::columnOrNull(has, group, QStringLiteral("dt_VarGroupNameEn"), groups), from,
+             placeholders(studies));
 }
 
 // The node's names from the node list: an empty name of one language takes
@@ -165,7 +179,6 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
     if (p.reportType == reporttype::SeveralNodes && p.sortNodes)
         selection = sortedByName(selection);
 
-    const QString view = codebookdb::variableQueryName(p.table);
     for (const QString& item : selectionItems(selection)) {
         const auto [id, itemName] = splitSelectionItem(item);
         NodePass pass;
@@ -173,7 +186,6 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
         pass.name = itemName.isEmpty() ? id : itemName;
         pass.nameEn = pass.name;
         nameFromList(*nodes, id, pass);
-        pass.query = nodeQuery(state, view, id, true);
         state.nodes.push_back(std::move(pass));
 
         // One level of children, in the order of the node list.
@@ -186,7 +198,7 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
             child.id = Tcf(*children, QStringLiteral("id"));
             child.name = Tcf(*children, QStringLiteral("dt_IndicatorName"));
             child.nameEn = Tcf(*children, QStringLiteral("dt_EnIndicatorName"));
-            child.query = nodeQuery(state, view, child.id, false);
+            child.selected = false;
             state.nodes.push_back(std::move(child));
         }
         children->close();
@@ -259,7 +271,7 @@ bool selectReportData(ReportState& state, CVTYDBase& reader)
     case reporttype::StudyDescription:
         state.firstStudy = items.value(0);
         state.variableQuery.parameters << state.firstStudy;
-        return true; // the query needs the open codebook (completeDescriptionQuery)
+        return true; // the query needs the open codebook (completeQueries)
     case reporttype::CategoryDescription: {
         const auto [id, name] = splitSelectionItem(items.value(0));
         state.itemId = id;
@@ -280,10 +292,22 @@ bool selectReportData(ReportState& state, CVTYDBase& reader)
     }
 }
 
-void completeDescriptionQuery(ReportState& state, dao::Database& database)
+void completeQueries(ReportState& state, dao::Database& database)
 {
     const ReportParameters& p = state.parameters;
-    if (p.reportType == reporttype::StudyDescription) {
+    if (p.reportType == reporttype::SingleNode || p.reportType == reporttype::SeveralNodes) {
+        // The tree's stored query, or the same rows from its SQL when the
+        // codebook lacks it: the report opens the file read-only and never
+        // stores one.
+        const QString studyTable =
+            codebookdb::readViewTable(database, codebookdb::ViewReading::ReportDialog).views.studyTable();
+        const QString view = codebookdb::variableQuerySource(database, p.table, studyTable);
+        for (NodePass& node : state.nodes)
+            node.query = nodeQuery(state, view, node);
+    } else if (p.reportType == reporttype::SeveralStudies) {
+        const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
+        state.variableQuery.sql = severalStudiesQuery(database, t, state.variableQuery.parameters.size());
+    } else if (p.reportType == reporttype::StudyDescription) {
         const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
         state.variableQuery.sql = QStringLiteral("SELECT %1.id_StudyNo, %1.dt_Year, %1.dt_StudyTitle, %1.dt_EnStudyTitle, "
                                                  "%1.dt_StudyDescription, %1.dt_EnStudyDescription FROM %1 "
@@ -302,7 +326,8 @@ void completeDescriptionQuery(ReportState& state, dao::Database& database)
 void readDatabaseOptions(ReportState& state, dao::Database& database)
 {
     const ReportParameters& p = state.parameters;
-    if (!hasTableNamedExactly(database, QStringLiteral("tsys_Options"))) {
+    const codebookdb::ViewReading reading = codebookdb::ViewReading::ReportDialog;
+    if (!codebookdb::hasOptionsTable(database, reading)) {
         const bool studyReport = p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies
                                  || p.reportType == reporttype::StudyDescription;
         state.databaseHeading = studyReport ? state.firstStudy : QString();
@@ -315,29 +340,28 @@ void readDatabaseOptions(ReportState& state, dao::Database& database)
     }
     description->close();
 
-    const OptionRows options = readOptionRows(database);
-    if (options.empty())
+    const std::vector<codebookdb::OptionRow> rows = codebookdb::readOptionRows(database);
+    if (rows.empty())
         return;
-    if (const auto show = optionValue(options, QStringLiteral("ShowVarGroupInfo")))
+    const codebookdb::OptionValues options(rows, reading);
+    // Reports show the group information only for exactly "1".
+    if (const auto show = options.text(QStringLiteral("ShowVarGroupInfo")))
         state.showVarGroupInfo = *show == QLatin1String("1");
-    if (const auto name = optionValue(options, QStringLiteral("VarGroupInfoNameEnglish")))
+    if (const auto name = options.text(QStringLiteral("VarGroupInfoNameEnglish")))
         state.varGroupInfoNameEnglish = *name;
-    if (const auto name = optionValue(options, QStringLiteral("VarGroupInfoName")))
+    if (const auto name = options.text(QStringLiteral("VarGroupInfoName")))
         state.varGroupInfoName = *name;
     if (p.reportType != reporttype::SingleNode && p.reportType != reporttype::SeveralNodes
         && p.reportType != reporttype::CategoryDescription && p.reportType != reporttype::Structure)
         return;
-    // The tree type whose table is the report's: the digit d of
-    // "frmExplorer" d "Table".
-    for (const auto& [name, value] : options) {
-        if (value.compare(p.table, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString digit = name.mid(11, 1);
-        if (const auto english = optionValue(options, QStringLiteral("frmExplorer") + digit + QStringLiteral("NameEnglish")))
-            state.treeTypeNameEnglish = *english;
-        if (const auto original = optionValue(options, QStringLiteral("frmExplorer") + digit + QStringLiteral("Name")))
-            state.treeTypeName = *original;
-        break;
+    // The names of the tree type whose table is the report's.
+    const codebookdb::ViewTableRead read = codebookdb::readViewTable(rows, reading);
+    for (const codebookdb::ViewRow& view : read.views.rows()) {
+        if (view.table.compare(p.table, Qt::CaseInsensitive) == 0) {
+            state.treeTypeNameEnglish = view.nameEnglish;
+            state.treeTypeName = view.name;
+            break;
+        }
     }
 }
 

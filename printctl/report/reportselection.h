@@ -24,8 +24,10 @@ std::pair<QString, QString> splitSelectionItem(const QString& item);
 // codes), as "@" id " " name "@" ...
 QString sortedByName(const QString& selection);
 
-// The queries of the description reports that name a table of the dialog,
-// made once the codebook is open for the report.
-void completeDescriptionQuery(ReportState& state, dao::Database& database);
+// The queries that depend on what the codebook holds (the node reports'
+// stored query or its SQL, the several-studies report's optional groups, the
+// description reports' tables), made once the codebook is open for the
+// report.
+void completeQueries(ReportState& state, dao::Database& database);
 
 } // namespace vty::printctl

@@ -30,7 +30,8 @@ struct NodePass {
     QString id;
     QString name;   // original language
     QString nameEn; // English
-    BoundQuery query;
+    bool selected = true; // a node of the selection, not a child of one
+    BoundQuery query;     // made once the codebook is open (completeQueries)
 };
 
 // The fields of a record's cell block and of the column-title row: the text

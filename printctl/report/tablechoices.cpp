@@ -1,28 +1,18 @@
 #include "tablechoices.h"
 
-#include "reportdatabase.h"
-
 #include "dao.h"
+#include "viewtable.h"
 
 namespace vty::printctl {
 
 QStringList studyViews(dao::Database& database)
 {
-    if (!hasTableNamedExactly(database, QStringLiteral("tsys_Options")))
-        return {QStringLiteral("Study")};
-    const OptionRows options = readOptionRows(database);
-    const auto value = [&options](const QString& name) { return optionValue(options, name); };
+    // The view table as the report dialog reads it (codebookdb::ViewReading).
+    const codebookdb::ViewTableRead read = codebookdb::readViewTable(database, codebookdb::ViewReading::ReportDialog);
     QStringList views;
-    const std::optional<QString> count = value(QStringLiteral("NumberOfFrmExplorers"));
-    const int n = count ? count->trimmed().toInt() : 0;
-    for (int d = 1; d <= n; ++d) {
-        const QString prefix = QStringLiteral("frmExplorer") + QString::number(d);
-        const std::optional<QString> type = value(prefix + QStringLiteral("Type"));
-        if (!type || type->trimmed() != QLatin1String("1"))
-            continue;
-        if (const std::optional<QString> table = value(prefix + QStringLiteral("Table")))
-            views << *table;
-    }
+    for (const codebookdb::ViewRow& view : read.views.rows())
+        if (view.isStudyTree())
+            views << view.table;
     return views;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The tables a report can be made from, as the report dialog lists them:
-// the study views of a codebook (the tree types marked as study trees in
-// its options, or the one view "Study" of a codebook without options) and
-// its category tables (the suffixes of its trel_Variable tables).
+// the study views of a codebook (the study trees of its view table, read as
+// the report dialog reads it, or the one view "Study" of a codebook without
+// options) and its category tables (the suffixes of its trel_Variable
+// tables).
 
 #include <QStringList>
 

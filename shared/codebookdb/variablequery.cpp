@@ -1,6 +1,7 @@
 #include "variablequery.h"
 
 #include "dao.h"
+#include "jetdialect.h"
 
 #include <QStringList>
 
@@ -49,21 +50,15 @@ bool hasField(vty::dao::Database& db, const QString& table, const QString& colum
     return false;
 }
 
-} // namespace
-
-QString variableQueryName(const QString& treeTable)
-{
-    return QStringLiteral("qry_") + treeTable + QStringLiteral("Variable");
-}
-
-QString variableQuerySql(const QString& treeTable, const QString& studyTable, const ColumnCheck& has)
+// The SELECT of qry_<T>Variable without its closing ";".
+QString variableQuerySelect(const QString& treeTable, const QString& studyTable, const ColumnCheck& has)
 {
     const QString rel = QStringLiteral("trel_Variable") + treeTable;
     const QString study = QStringLiteral("tkey_") + studyTable;
     const QString var = QStringLiteral("tkey_Variable");
     const QString group = QStringLiteral("tkey_VarGroups");
     const bool withStudy = has(study, QStringLiteral("id_StudyNo"));
-    const bool withGroup = has(group, QStringLiteral("id_VarGroup")) && has(var, QStringLiteral("dt_VarGroup"));
+    const bool withGroup = hasVariableGroups(has);
     const auto tableOf = [&](const QString& role) {
         return role == QLatin1String("rel") ? rel : role == QLatin1String("var") ? var : role == QLatin1String("study") ? study : group;
     };
@@ -72,8 +67,7 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
         const QString role = QLatin1String(column.table);
         const QString name = QLatin1String(column.name);
         const bool joined = (role != QLatin1String("study") || withStudy) && (role != QLatin1String("group") || withGroup);
-        columns << (joined && has(tableOf(role), name) ? tableOf(role) + QLatin1Char('.') + name
-                                                       : QStringLiteral("Null AS ") + name);
+        columns << columnOrNull(has, tableOf(role), name, joined);
     }
     QString from = QStringLiteral("(%1 INNER JOIN %2 ON (%1.fi_VariableNo = %2.id_VarName) AND (%1.fi_StudyNo = %2.fi_StudyNo))")
                        .arg(rel, var);
@@ -83,7 +77,48 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
         from = QStringLiteral("(%1 LEFT JOIN %2 ON %3.dt_VarGroup = %2.id_VarGroup)").arg(from, group, var);
     if (from.startsWith(QLatin1Char('(')) && from.endsWith(QLatin1Char(')')))
         from = from.mid(1, from.size() - 2);
-    return QStringLiteral("SELECT %1 FROM %2;").arg(columns.join(QStringLiteral(", ")), from);
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), from);
+}
+
+} // namespace
+
+ColumnCheck columnsOf(vty::dao::Database& db)
+{
+    return [&db](const QString& table, const QString& column) { return hasField(db, table, column); };
+}
+
+bool hasVariableGroups(const ColumnCheck& has)
+{
+    return has(QStringLiteral("tkey_VarGroups"), QStringLiteral("id_VarGroup"))
+           && has(QStringLiteral("tkey_Variable"), QStringLiteral("dt_VarGroup"));
+}
+
+QString columnOrNull(const ColumnCheck& has, const QString& table, const QString& column, bool joined)
+{
+    return joined && has(table, column) ? table + QLatin1Char('.') + column : QStringLiteral("Null AS ") + column;
+}
+
+QString variableQueryName(const QString& treeTable)
+{
+    return QStringLiteral("qry_") + treeTable + QStringLiteral("Variable");
+}
+
+QString variableQuerySql(const QString& treeTable, const QString& studyTable, const ColumnCheck& has)
+{
+    return variableQuerySelect(treeTable, studyTable, has) + QLatin1Char(';');
+}
+
+QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, const QString& studyTable)
+{
+    const QString name = variableQueryName(treeTable);
+    const QString relation = QStringLiteral("trel_Variable") + treeTable;
+    const QString study = QStringLiteral("tkey_") + studyTable;
+    const bool plainNames = vty::dao::isPlainIdentifier(relation) && vty::dao::isPlainIdentifier(study);
+    if (db.queryDefs().contains(name) || !plainNames || !db.tableDefs().contains(relation)
+        || !db.tableDefs().contains(QStringLiteral("tkey_Variable")))
+        return vty::dao::bracketIdentifier(name);
+    return QStringLiteral("(%1) AS %2")
+        .arg(variableQuerySelect(treeTable, studyTable, columnsOf(db)), vty::dao::bracketIdentifier(name));
 }
 
 bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const QString& studyTable)
@@ -95,10 +130,7 @@ bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const
         if (!db.updatable() || !db.tableDefs().contains(QStringLiteral("trel_Variable") + treeTable)
             || !db.tableDefs().contains(QStringLiteral("tkey_Variable")))
             return false;
-        const QString sql = variableQuerySql(treeTable, studyTable, [&](const QString& table, const QString& column) {
-            return hasField(db, table, column);
-        });
-        db.createQueryDef(name, sql);
+        db.createQueryDef(name, variableQuerySql(treeTable, studyTable, columnsOf(db)));
         return true;
     } catch (const vty::dao::DaoError&) {
         return false;

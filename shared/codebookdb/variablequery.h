@@ -3,9 +3,11 @@
 // row per assignment (the category id `fid`, the study and variable, its
 // position, labels and question texts in both languages, the study's year,
 // the variable group's names, and the show card, table and graph fields).
-// The node reports read it by name. The sample generator writes it; a
-// codebook that lacks it (one converted from Jet before it was carried over,
-// or made by other means) gets it when it is opened.
+// The node reports read it. The sample generator writes it; a codebook that
+// lacks it (one converted from Jet before it was carried over, or made by
+// other means) gets it when the main program opens it writable. A reader
+// that opens the codebook read-only reads the same rows through
+// variableQuerySource, whether the file has the query or not.
 #include <QString>
 
 #include <functional>
@@ -22,11 +24,33 @@ QString variableQueryName(const QString& treeTable);
 // Whether the codebook has a column of a table (an empty column: the table).
 using ColumnCheck = std::function<bool(const QString& table, const QString& column)>;
 
+// The check over an open codebook's table definitions (links included);
+// names are compared without regard to case.
+ColumnCheck columnsOf(vty::dao::Database& db);
+
+// Whether a reader can join the optional variable groups: the table
+// tkey_VarGroups with its key, and tkey_Variable.dt_VarGroup to join it on.
+bool hasVariableGroups(const ColumnCheck& has);
+
+// The select item of an optional column under its own name: "table.column"
+// when the codebook has it and the table takes part in the query (‹joined›),
+// else "Null AS column". Every reader of optional tables and fields builds
+// its columns through it, so a codebook without them reads as one with them
+// left empty.
+QString columnOrNull(const ColumnCheck& has, const QString& table, const QString& column, bool joined = true);
+
 // The Jet SQL of qry_<T>Variable over trel_Variable<T>, tkey_Variable, the
 // study table tkey_<studyTable> and tkey_VarGroups. Each column is named
 // once (an unqualified ORDER BY fi_StudyNo is not ambiguous); a column the
 // codebook lacks, or one of a table it lacks, is Null under its name.
 QString variableQuerySql(const QString& treeTable, const QString& studyTable, const ColumnCheck& has);
+
+// What a reader puts after FROM to read qry_<T>Variable: the stored query
+// (bracketed) when the codebook has it; else, when the tree's assignment
+// table and tkey_Variable exist, the SQL of variableQuerySql as a derived
+// table under the query's name; else the query's name, whose missing-table
+// error names what is missing. Nothing is written into the codebook.
+QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, const QString& studyTable);
 
 // Creates qry_<T>Variable in an open codebook when it is missing and the
 // tree's assignment table and tkey_Variable exist. True when the query is

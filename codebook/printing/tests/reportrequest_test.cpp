@@ -49,11 +49,12 @@ PrintChoice chosen(int kind, QString stno = {}, QString varno = {}, QString catI
 
 TEST(ReportRequest, ReportKindsPerSourceAndPosition)
 {
-    const auto views = twoViews();
+    const auto views = viewsWithTwoStudyTrees();
     const auto options = printOptions();
     const RequestContext context{options, views, 0, QStringLiteral("/data/a.trvx"), 9};
     const RequestSource studyBrowser{1, true, false};
     const RequestSource topicBrowser{2, false, false};
+    const RequestSource wavesBrowser{3, true, false};
     const std::vector<RequestCase> cases{
         {"single variable", chosen(kSingleVariable, QStringLiteral("1001"), QStringLiteral("v12")), studyBrowser, 0,
          QStringLiteral("@1001@"), QStringLiteral("v12"), QStringLiteral("Study"), {}},
@@ -78,6 +79,17 @@ TEST(ReportRequest, ReportKindsPerSourceAndPosition)
          QStringLiteral("3")},
         {"category structure, node", chosen(kEntryNames, {}, {}, QStringLiteral("17"), QStringLiteral("Arbeit")),
          topicBrowser, 9, QStringLiteral("@17 Arbeit@"), {}, QStringLiteral("Topic"), QStringLiteral("3")},
+        // Every report of a second study tree reads that tree.
+        {"second study tree: structure, root", chosen(kEntryNames), wavesBrowser, 10, {}, {}, QStringLiteral("Waves"),
+         QStringLiteral("3")},
+        {"second study tree: structure, a group", chosen(kEntryNames, QStringLiteral("G001")), wavesBrowser, 10,
+         QStringLiteral("@G001 @"), {}, QStringLiteral("Waves"), QStringLiteral("3")},
+        {"second study tree: description", chosen(kDescription, QStringLiteral("W1")), RequestSource{3, false, false}, 5,
+         QStringLiteral("@W1@"), {}, QStringLiteral("Waves"), {}},
+        {"second study tree: single variable", chosen(kSingleVariable, QStringLiteral("W1"), QStringLiteral("v1")),
+         wavesBrowser, 0, QStringLiteral("@W1@"), QStringLiteral("v1"), QStringLiteral("Waves"), {}},
+        {"second study tree: variables of a study", chosen(kEntryVariables, QStringLiteral("W1")), wavesBrowser, 0,
+         QStringLiteral("@W1@"), {}, QStringLiteral("Waves"), {}},
         // An "@" in a node's text cannot end its entry early.
         {"node text with @", chosen(kEntryVariables, {}, {}, QStringLiteral("5"), QStringLiteral("a@b")),
          topicBrowser, 2, QStringLiteral("@5 a b@"), {}, QStringLiteral("Topic"), {}},

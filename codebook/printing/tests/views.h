@@ -12,3 +12,12 @@ inline vty::services::CViewTable twoViews()
                   QStringLiteral("Themenbeschreibung"), QStringLiteral("Topic description"), {}, {}, {}});
     return views;
 }
+
+// The two tree types and a second study tree 3 "Wellen" (table "Waves").
+inline vty::services::CViewTable viewsWithTwoStudyTrees()
+{
+    vty::services::CViewTable views = twoViews();
+    views.append({QStringLiteral("Wellen"), QStringLiteral("Waves"), QStringLiteral("1"), QStringLiteral("Waves"),
+                  QStringLiteral("Wellenbeschreibung"), QStringLiteral("Wave description"), {}, {}, {}});
+    return views;
+}

@@ -4,6 +4,7 @@
 // cancelled job never reaches CUPS. The CUPS tests skip where no CUPS
 // scheduler runs (CI starts one: scripts/cups-test-queue.sh).
 
+#include "pdfexport.h"
 #include "printdevices.h"
 #include "printdocument.h"
 #include "printfakes.h"
@@ -100,15 +101,38 @@ TEST(PrintToPdfFile, PagesCopiesAndNumbersAsTheSettingsSay)
     EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
-TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterError)
+TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterErrorNamingTheFileAndTheReason)
 {
-    RecordingMessageBoxes boxes;
-    FakePrinter printer;
-    clsPrint doc(printer);
-    FillPages(doc, 1);
-    const QString pdf = vty::test::scratchDir(QStringLiteral("printout")) + QStringLiteral("/no/such/folder/x.pdf");
-    EXPECT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, pdf}), PrintOutcome::PrinterError);
-    EXPECT_EQ(boxes.texts(), QStringList(QStringLiteral("Printer error.")));
+    const QString folder = vty::test::scratchDir(QStringLiteral("printout"));
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {folder + QStringLiteral("/no/such/folder/x.pdf"), QStringLiteral("No such file or directory")},
+        {folder, QStringLiteral("Is a directory")},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageBoxes boxes;
+        FakePrinter printer;
+        clsPrint doc(printer);
+        FillPages(doc, 1);
+        EXPECT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, c.path}), PrintOutcome::PrinterError);
+        ASSERT_EQ(boxes.texts().size(), 1) << c.path.toStdString();
+        const QStringList lines = boxes.texts().front().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << boxes.texts().front().toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Printer error."));
+        EXPECT_EQ(lines[1], cannotWriteFileText(c.path, c.reason, DialogLanguage()));
+        EXPECT_TRUE(lines[1].contains(c.path));
+    }
+    // In the dialog's two languages.
+    EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), QStringLiteral("No such file or directory"), 1),
+              QStringLiteral("The file /a/b.pdf cannot be written: No such file or directory."));
+    EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), QString(), 2),
+              QStringLiteral("Die Datei /a/b.pdf kann nicht geschrieben werden."));
+    // A file that can be written is no problem, and the check leaves nothing behind.
+    EXPECT_EQ(pdfFileProblem(folder + QStringLiteral("/new.pdf")), QString());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/new.pdf")));
 }
 
 // ----------------------------------------------------------------- CUPS

@@ -8,6 +8,7 @@
 #include "printdocument.h"
 #include "renderer.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -268,6 +269,36 @@ TEST(RenderTable, AlignsBodyCellsByTheirContent)
     // Column 2 under "Label" is left-aligned even holding numbers.
     EXPECT_EQ(formatOf(QStringLiteral("1")), QStringLiteral("f824"));
     EXPECT_EQ(formatOf(QStringLiteral("Mis")), QStringLiteral("f824"));
+}
+
+TEST(RenderTable, AlignsNumbersByTheirFormWhateverTheLocale)
+{
+    // Stored results keep the separator of the machine that wrote them.
+    const QStringList right{QStringLiteral("12,5"), QStringLiteral("12.5"), QStringLiteral("-0,3"),
+                            QStringLiteral("1.234,5"), QStringLiteral("1,234.5"), QStringLiteral("12,5%"),
+                            QStringLiteral("3 (12,5%)"), QStringLiteral(",5"), QStringLiteral("1,2E-05")};
+    const QStringList left{QStringLiteral("1,2,3"), QStringLiteral("12,5a"), QStringLiteral("1.5.6"), QStringLiteral("-"),
+                           QStringLiteral("Mis!")};
+    QStringList rows{QStringLiteral("Value")};
+    for (const QString& cell : right + left)
+        rows << cell;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        Canvas canvas;
+        clsTableAttributes table = placedTable(rows, {40});
+        table.AutoAlign = true;
+        canvas.page().emplace_back(table);
+        const QStringList shown = texts(canvas.render());
+        const auto formatOf = [&](const QString& text) {
+            return shown.filter(QStringLiteral("text \"%1\"").arg(text)).value(0).section(QLatin1Char(' '), -1);
+        };
+        for (const QString& cell : right)
+            EXPECT_EQ(formatOf(cell), QStringLiteral("f826")) << qPrintable(cell) << " " << qPrintable(locale.name());
+        for (const QString& cell : left)
+            EXPECT_EQ(formatOf(cell), QStringLiteral("f824")) << qPrintable(cell) << " " << qPrintable(locale.name());
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(RenderTable, ReadsTheCellColoursOfEachRow)

@@ -9,6 +9,7 @@
 #include "graphstring.h"
 
 #include <QImage>
+#include <QLocale>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -195,6 +196,27 @@ TEST_F(AnalysisTableTest, ATableWithoutLayoutGetsColumnsByItsFirstRow)
     EXPECT_FLOAT_EQ(columns.Item(1).ColumnWidth, 20);
     EXPECT_EQ(columns.Item(1).TitleAlign, 0); // "Wert" is no number: left
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(AnalysisTableTest, StoredPercentagesAlignRightWhateverTheLocale)
+{
+    // Without a layout the first row decides: a percentage written with a
+    // decimal comma or point is a number under every locale.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        NewPrintJob();
+        AddTable(QStringLiteral("\"S1, a: Alter\";Desc;;;3;2;\"12,5\";\"1\";\"12.5\";\"2\";\"Mittel\";\"3\";;<TableEnd>"),
+                 tableOptions());
+        const clsColumns& columns = table().Columns;
+        ASSERT_EQ(columns.count(), 4);
+        for (const qint32 column : {1, 2}) {
+            EXPECT_EQ(columns.Item(column).TitleAlign, 2) << column << " " << qPrintable(locale.name());
+            EXPECT_EQ(columns.Item(column).BodyAlign, 2 | 32) << column << " " << qPrintable(locale.name());
+        }
+        EXPECT_EQ(columns.Item(3).TitleAlign, 0) << qPrintable(locale.name());
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(AnalysisTableTest, ADamagedStringAddsNothing)

@@ -138,3 +138,73 @@ TEST(VariableQuery, IsNotMadeWhereItCannotBe)
     EXPECT_EQ(db->queryDefs().item(QStringLiteral("qry_TopicVariable"))->sql(), QStringLiteral("SELECT fid FROM trel_VariableTopic"));
     db->close();
 }
+
+TEST(VariableQuery, OptionalColumnsAreReadByWhatTheCodebookHas)
+{
+    using vty::codebookdb::columnOrNull;
+    using vty::codebookdb::columnsOf;
+    using vty::codebookdb::hasVariableGroups;
+    struct Case {
+        const char* file;
+        bool full;
+    };
+    for (const Case c : {Case{"groups.trvx", true}, Case{"nogroups.trvx", false}}) {
+        auto db = DBEngine::instance().openDatabase(codebook(QString::fromLatin1(c.file), c.full), false, true);
+        const auto has = columnsOf(*db);
+        EXPECT_EQ(hasVariableGroups(has), c.full) << c.file;
+        EXPECT_EQ(columnOrNull(has, QStringLiteral("TKEY_VarGroups"), QStringLiteral("dt_VarGroupName")),
+                  c.full ? QStringLiteral("TKEY_VarGroups.dt_VarGroupName") : QStringLiteral("Null AS dt_VarGroupName"))
+            << c.file;
+        EXPECT_EQ(columnOrNull(has, QStringLiteral("tkey_Variable"), QStringLiteral("dt_Table")),
+                  c.full ? QStringLiteral("tkey_Variable.dt_Table") : QStringLiteral("Null AS dt_Table"))
+            << c.file;
+        // A column of a table the query does not join is Null all the same.
+        EXPECT_EQ(columnOrNull(has, QStringLiteral("tkey_Study"), QStringLiteral("dt_Year"), false),
+                  QStringLiteral("Null AS dt_Year"));
+        db->close();
+    }
+}
+
+TEST(VariableQuery, AReadOnlyCodebookWithoutItReadsTheSameRowsAndStaysAsItWas)
+{
+    using vty::codebookdb::variableQuerySource;
+    const QStringList columns{QStringLiteral("fi_StudyNo"), QStringLiteral("id_VarName"), QStringLiteral("dt_Year"),
+                              QStringLiteral("dt_VarGroupNameEn"), QStringLiteral("dt_FileNameEnShowCard")};
+    const auto rowsFrom = [&](Database& db, const QString& source) {
+        auto rs = db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE fid = ? ORDER BY fi_StudyNo, dt_Position").arg(source),
+                                   {3}, dbOpenSnapshot);
+        QStringList rows;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (const QString& column : columns)
+                cells << rs->value(column).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QString stored = codebook(QStringLiteral("stored.trvx"), true);
+    {
+        auto db = DBEngine::instance().openDatabase(stored);
+        ASSERT_TRUE(ensureVariableQuery(*db, QStringLiteral("Topic"), QStringLiteral("Study")));
+        db->close();
+    }
+    auto withQuery = DBEngine::instance().openDatabase(stored, false, true);
+    EXPECT_EQ(variableQuerySource(*withQuery, QStringLiteral("Topic"), QStringLiteral("Study")),
+              QStringLiteral("[qry_TopicVariable]"));
+    const QStringList expected = rowsFrom(*withQuery, QStringLiteral("[qry_TopicVariable]"));
+    withQuery->close();
+    ASSERT_EQ(expected.size(), 3);
+
+    const QString path = codebook(QStringLiteral("without.trvx"), true);
+    QFile::setPermissions(path, QFile::ReadOwner);
+    const QByteArray before = vty::test::readFile(path);
+    auto db = DBEngine::instance().openDatabase(path, false, true);
+    const QString source = variableQuerySource(*db, QStringLiteral("Topic"), QStringLiteral("Study"));
+    EXPECT_EQ(rowsFrom(*db, source), expected);
+    EXPECT_FALSE(db->queryDefs().contains(QStringLiteral("qry_TopicVariable")));
+    // A tree without its assignment table has nothing to read: the query's name, whose error says so.
+    EXPECT_EQ(variableQuerySource(*db, QStringLiteral("Place"), QStringLiteral("Study")), QStringLiteral("[qry_PlaceVariable]"));
+    db->close();
+    EXPECT_EQ(vty::test::readFile(path), before);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}

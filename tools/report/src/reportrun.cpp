@@ -10,6 +10,7 @@
 
 #include "graphstring.h"
 #include "tablestring.h"
+#include "variablequery.h"
 
 #include <QFileInfo>
 
@@ -69,22 +70,31 @@ bool applyLanguage(ReportParameters& p, const QString& language)
 bool isRawStringType(int dialogType) { return dialogType == 7 || dialogType == 8; }
 
 // The stored table or graph of one variable, as the program hands it over.
+// The fields are optional: a codebook without them has nothing stored.
 std::optional<QString> readRawString(dao::Database& database, ReportRun& run)
 {
     if (run.items.size() != 2)
         return QStringLiteral("--items STUDY,VARIABLE names the variable whose stored result is printed");
+    const codebookdb::ColumnCheck has = codebookdb::columnsOf(database);
+    const QString variables = QStringLiteral("tkey_Variable");
+    QStringList columns;
+    for (const char* field : {"dt_Table", "dt_TableLayout", "dt_Graph", "dt_GraphLayout"})
+        columns << codebookdb::columnOrNull(has, variables, QString::fromLatin1(field));
     printctl::RecordsetPtr record = database.openRecordset(
-        QStringLiteral("SELECT dt_Table, dt_TableLayout, dt_Graph, dt_GraphLayout FROM tkey_Variable "
-                       "WHERE fi_StudyNo = ? AND id_VarName = ?"),
+        QStringLiteral("SELECT %1 FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?").arg(columns.join(QStringLiteral(", "))),
         {run.items[0], run.items[1]}, dao::dbOpenSnapshot);
     if (record->eof())
         return QStringLiteral("no variable %1 in study %2").arg(run.items[1], run.items[0]);
     ReportParameters& p = run.parameters;
     if (run.dialogType == 7) {
-        p.tableRawString = resultstrings::tableRawString(printctl::Tcf(*record, QStringLiteral("dt_Table")),
-                                                         printctl::Tcf(*record, QStringLiteral("dt_TableLayout")));
+        const QString table = printctl::Tcf(*record, QStringLiteral("dt_Table"));
+        if (table.isEmpty())
+            return QStringLiteral("variable %1 of study %2 has no stored table").arg(run.items[1], run.items[0]);
+        p.tableRawString = resultstrings::tableRawString(table, printctl::Tcf(*record, QStringLiteral("dt_TableLayout")));
     } else {
         const QByteArray picture = resultstrings::graphBytes(record->value(QStringLiteral("dt_Graph"))).value_or(QByteArray());
+        if (picture.isEmpty())
+            return QStringLiteral("variable %1 of study %2 has no stored graph").arg(run.items[1], run.items[0]);
         const auto joined = resultstrings::graphRawString(picture, printctl::Tcf(*record, QStringLiteral("dt_GraphLayout")));
         if (!joined.ok())
             return QStringLiteral("the stored graph of %1 cannot be handed over").arg(run.items[1]);
@@ -188,7 +198,8 @@ int writeReport(const ReportRun& run, QTextStream& messages)
         options.events = &events;
         options.dialogLanguage = run.parameters.dialogLanguage;
         if (!printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options)) {
-            messages << "vty-report: could not write " << run.output << '\n';
+            messages << "vty-report: " << printctl::cannotWriteFileText(run.output, printctl::pdfFileProblem(run.output), 1)
+                     << '\n';
             result = 1;
         } else if (boxes.shown() > 0) {
             result = 1;

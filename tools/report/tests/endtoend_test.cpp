@@ -1,14 +1,21 @@
 // Every report type from a generated sample codebook through vty-report to a
 // PDF file, read back with pdftotext (poppler-utils): its pages, its frame
 // and its texts; and the codebook unchanged byte for byte after all runs.
+// Codebooks made from the sample without what a valid codebook may lack
+// (the optional tables, the stored queries, the view options; a file that
+// is only readable) make their reports the same way.
 
 #include "samplegenerator.h"
 #include "testenv.h"
 
 #include "dao.h"
+#include "variablequery.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,10 +190,143 @@ TEST(ReportTool, FailuresGoToStandardErrorAndTheCodebookStaysAsItWas)
                                  QStringLiteral("--out"), out});
     EXPECT_EQ(badTable.exitCode, 1);
     EXPECT_TRUE(badTable.errors.contains(QStringLiteral("No studies in database"))) << badTable.errors.toStdString();
+    const QString nowhere = vty::test::scratchDir(QStringLiteral("failures")) + QStringLiteral("/no/such/folder/x.pdf");
+    const ToolRun noFolder = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--out"), nowhere});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_TRUE(noFolder.errors.contains(nowhere + QStringLiteral(" cannot be written: No such file or directory")))
+        << noFolder.errors.toStdString();
     const ToolRun usage = report({sample().codebook, QStringLiteral("--out"), out});
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_TRUE(usage.errors.contains(QStringLiteral("usage: vty-report")));
     EXPECT_EQ(vty::test::readFile(sample().codebook), before);
 }
+
+// ---------------------------------------------- codebooks lacking optional parts
+
+using Craft = std::function<void(vty::dao::Database&)>;
+
+// A copy of the sample beside it (its show cards stay reachable), changed by
+// ‹craft› through the database layer; read-only when asked.
+QString craftedCodebook(const QString& name, const Craft& craft, bool readOnly)
+{
+    const QString path = QFileInfo(sample().codebook).absolutePath() + QLatin1Char('/') + name + QStringLiteral(".trvx");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(path);
+    if (!QFile::copy(sample().codebook, path))
+        ADD_FAILURE() << "cannot copy the sample to " << path.toStdString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto db = vty::dao::DBEngine::instance().openDatabase(path);
+    craft(*db);
+    db->close();
+    if (readOnly)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    return path;
+}
+
+void removeStoredQueries(vty::dao::Database& db)
+{
+    while (db.queryDefs().count() > 0)
+        db.queryDefs().remove(db.queryDefs().item(0)->name());
+}
+
+// Without the optional variable groups; its stored queries name only what it has.
+void withoutVariableGroups(vty::dao::Database& db)
+{
+    removeStoredQueries(db);
+    db.execute(QStringLiteral("DROP TABLE tkey_VarGroups"));
+    for (const QString& tree : {QStringLiteral("Topic"), QStringLiteral("Instrument")})
+        vty::codebookdb::ensureVariableQuery(db, tree, QStringLiteral("Study"));
+}
+
+// Never opened writable by the main program: no stored queries, and the file
+// is only readable.
+void withoutStoredQueries(vty::dao::Database& db) { removeStoredQueries(db); }
+
+// Views named without the count of tree types: one view, as the main program reads it.
+void withoutViewCount(vty::dao::Database& db)
+{
+    db.execute(QStringLiteral("DELETE FROM tsys_Options WHERE dt_OptionName = 'NumberOfFrmExplorers'"));
+}
+
+// No options at all: the one study view "Study".
+void withoutOptions(vty::dao::Database& db) { db.execute(QStringLiteral("DROP TABLE tsys_Options")); }
+
+struct CraftCase {
+    const char* name;
+    Craft craft;
+    bool readOnly;
+    int type;
+    QStringList items;
+    QString expected; // a text of page 1
+};
+
+void PrintTo(const CraftCase& c, std::ostream* out) { *out << c.name << " type " << c.type; }
+
+class CraftedCodebook : public ::testing::TestWithParam<CraftCase> {};
+
+TEST_P(CraftedCodebook, MakesItsReportWithoutAMessageAndStaysAsItWas)
+{
+    const CraftCase& c = GetParam();
+    const QString codebook = craftedCodebook(QString::fromLatin1(c.name), c.craft, c.readOnly);
+    const QByteArray before = vty::test::readFile(codebook);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("crafted")) + QStringLiteral("/report.pdf");
+    QStringList arguments{codebook, QStringLiteral("--type"), QString::number(c.type)};
+    if (!c.items.isEmpty())
+        arguments << QStringLiteral("--items") << c.items.join(QLatin1Char(','));
+    const ToolRun run = report(arguments << QStringLiteral("--out") << pdf);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString first = pageText(pdf, 1);
+    EXPECT_TRUE(first.contains(c.expected)) << first.toStdString();
+    EXPECT_EQ(vty::test::readFile(codebook), before);
+}
+
+const CraftCase kCrafts[] = {
+    {"novargroups", withoutVariableGroups, false, 1, {QStringLiteral("S2014"), QStringLiteral("S2016")},
+     QStringLiteral("S2014, S2016")},
+    {"novargroups", withoutVariableGroups, false, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
+    {"noqueries", withoutStoredQueries, true, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
+    {"noqueries", withoutStoredQueries, true, 3, {QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("Politisches Interesse")},
+    {"noviewcount", withoutViewCount, false, 0, {QStringLiteral("S2014")}, QStringLiteral("Politisches Interesse")},
+    {"noviewcount", withoutViewCount, false, 1, {QStringLiteral("S2014"), QStringLiteral("S2016")}, QStringLiteral("S2014, S2016")},
+    {"noviewcount", withoutViewCount, false, 5, {QStringLiteral("S2016")}, QStringLiteral("Welle 2")},
+    {"noviewcount", withoutViewCount, false, 10, {}, QStringLiteral("Morvane-Sozialsurvey 2014")},
+    {"nooptions", withoutOptions, false, 0, {QStringLiteral("S2014")}, QStringLiteral("Politisches Interesse")},
+    {"nooptions", withoutOptions, false, 2, {QStringLiteral("2")}, QStringLiteral("Politisches Interesse")},
+    {"nooptions", withoutOptions, false, 10, {}, QStringLiteral("Morvane-Sozialsurvey 2014")},
+};
+
+// Without the optional fields of stored results (and the queries that name them).
+void withoutStoredResultFields(vty::dao::Database& db)
+{
+    removeStoredQueries(db);
+    for (const char* field : {"dt_Table", "dt_TableLayout", "dt_Graph", "dt_GraphLayout"})
+        db.execute(QStringLiteral("ALTER TABLE tkey_Variable DROP COLUMN %1").arg(QString::fromLatin1(field)));
+}
+
+TEST(ReportTool, ACodebookWithoutStoredResultFieldsHasNoStoredTableToPrint)
+{
+    const QString codebook = craftedCodebook(QStringLiteral("noresults"), withoutStoredResultFields, false);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("noresults")) + QStringLiteral("/report.pdf");
+    struct Case {
+        int type;
+        QString said;
+    };
+    for (const Case& c : {Case{7, QStringLiteral("variable fam_1 of study S2014 has no stored table")},
+                          Case{8, QStringLiteral("variable fam_1 of study S2014 has no stored graph")}}) {
+        const ToolRun run = report({codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--items"),
+                                    QStringLiteral("S2014,fam_1"), QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+    }
+    // The other reports read the missing fields as empty.
+    const ToolRun single = report({codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                   QStringLiteral("S2014"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(single.exitCode, 0) << single.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCrafts),
+                         [](const ::testing::TestParamInfo<CraftCase>& test) {
+                             return std::string(test.param.name) + "_type" + std::to_string(test.param.type);
+                         });
 
 } // namespace
