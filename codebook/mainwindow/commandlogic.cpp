@@ -138,9 +138,16 @@ void applyComparisonWeight(AnalysisWindow& analysis, int weight)
     }
 }
 
-void addComparisonEntries(AnalysisWindow& analysis, const QList<windows::VariableListItem>& items, int weight)
+// Started from the list, only the entries the user selected are compared;
+// started from a tree node, every entry of the node is.
+enum class Entries { Selected, All };
+
+void addComparisonEntries(AnalysisWindow& analysis, const QList<windows::VariableListItem>& items, int weight,
+                          Entries which)
 {
     for (const windows::VariableListItem& item : items) {
+        if (which == Entries::Selected && !item.selected)
+            continue;
         if (!takeOverStudy(analysis, item.study))
             continue;
         if (!takeOverVariable(analysis, item.variable))
@@ -165,7 +172,7 @@ void presetFromList(AnalysisWindow& analysis, const BrowserWindow& browser, cons
     const QList<windows::VariableListItem> items = browser.listItems();
     if (in.comparisonView) {
         analysis.setAnalysisKind(AnalysisWindow::Kind::Comparison);
-        addComparisonEntries(analysis, items, in.comparisonWeight);
+        addComparisonEntries(analysis, items, in.comparisonWeight, Entries::Selected);
         if (const auto current = browser.currentListItem(); current && *current >= 0 && *current < items.size()) {
             const windows::VariableListItem& item = items[*current];
             if (takeOverStudy(analysis, item.study) && takeOverVariable(analysis, item.variable))
@@ -207,7 +214,7 @@ void presetFromTree(AnalysisWindow& analysis, const BrowserWindow& browser, cons
         return;
     if (in.comparisonView) {
         analysis.setAnalysisKind(AnalysisWindow::Kind::Comparison);
-        addComparisonEntries(analysis, browser.listItems(), in.comparisonWeight);
+        addComparisonEntries(analysis, browser.listItems(), in.comparisonWeight, Entries::All);
         analysis.setComparisonTitle(comparisonTitle(browser, in));
         return;
     }

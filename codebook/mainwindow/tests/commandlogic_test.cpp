@@ -165,11 +165,11 @@ TEST(AnalysisPreset, OrdinaryViewFromTheList)
     }
 }
 
-TEST(AnalysisPreset, ComparisonViewAddsEveryListEntryWithTheWeight)
+TEST(AnalysisPreset, ComparisonViewAddsTheSelectedListEntriesWithTheWeight)
 {
     FakeBrowser browser;
     browser.control = "lvListView";
-    browser.items = {{"a1", "A", false}, {"zz", "A", false}, {"b1", "B", true}, {"q", "Q", false}};
+    browser.items = {{"a1", "A", true}, {"zz", "A", true}, {"b1", "B", true}, {"q", "Q", false}, {"a2", "A", false}};
     browser.current = 0;
     browser.nodeKey = QStringLiteral("B7");
     browser.selectedText = "Politik";
@@ -192,12 +192,27 @@ TEST(AnalysisPreset, ComparisonWithoutSelectedNodeGivesAnEmptyTitle)
 {
     FakeBrowser browser;
     browser.control = "lvListView";
-    browser.items = {{"a1", "A", false}};
+    browser.items = {{"a1", "A", true}};
     FakeAnalysis analysis;
     catalogue(analysis);
     presetAnalysisWindow(analysis, &browser, {true, 0, {}});
     EXPECT_EQ(analysis.title, "");
     EXPECT_EQ(analysis.trend, QStringList{"A/a1/0"});
+}
+
+TEST(AnalysisPreset, OneSelectedVariableOfAComparisonViewIsOneEntry)
+{
+    // The list shows every variable of the node; the user selected one.
+    FakeBrowser browser;
+    browser.control = "lvListView";
+    browser.items = {{"a1", "A", false}, {"a2", "A", true}, {"a3", "A", false}, {"b1", "B", false}};
+    browser.current = 1;
+    FakeAnalysis analysis;
+    catalogue(analysis);
+    presetAnalysisWindow(analysis, &browser, {true, 0, {}});
+    EXPECT_EQ(analysis.kind, AnalysisWindow::Kind::Comparison);
+    EXPECT_EQ(analysis.trend, QStringList{"A/a2/0"});
+    EXPECT_EQ(analysis.variable, "a2");
 }
 
 TEST(AnalysisPreset, FromTheTree)
