@@ -453,6 +453,7 @@ void frmAuswertung::startUp()
                 button->hide();
         m_filterKinds[0]->setChecked(true);
         optFilter_Click(0);
+        m_filterKinds[1]->setEnabled(false); // the parts come with a study
         updateTrendButtons();
         m_trendList->hide();
         m_trendTitle->hide();
@@ -527,6 +528,9 @@ void frmAuswertung::StudyClick(const QString& studyNo)
                 select(combo, -1);
             m_varCaption->clear();
             m_var2Caption->clear();
+        } else {
+            // A codebook without dataset parts has none to choose.
+            m_filterKinds[1]->setEnabled(false);
         }
         select(m_varLabel, -1);
         select(m_var2Name, -1);
