@@ -596,12 +596,19 @@ private:
         entry.counts = counts(prepared.plan);
         entry.labels = m_c.catalog->valueLabels(p.study, p.variable);
         entry.missingDefinition = p.missing;
-        entry.columnWidth = m_c.options.AutomaticVariableColumnWidth ? std::max(80 * static_cast<int>(p.header.size()), 350) : 800;
+        entry.columnWidth = m_c.options.AutomaticVariableColumnWidth ? automaticColumnWidth(p.header) : 800;
         const EngineStatus status = m_memory.comparison->addEntry(entry, m_memory.userMissing, m_c.abort);
         appendMessages(m_memory.comparison->messages());
         if (m_unusable > 0)
             message(getText(engines::kUnusableCasesMessage));
         return status;
+    }
+
+    // An automatic width shows the whole header in the window's font: 80
+    // twips a character at least, and never less than 350.
+    int automaticColumnWidth(const QString& header) const
+    {
+        return std::max({80 * static_cast<int>(header.size()), m_c.metrics.twips(header, 50.0), 350});
     }
 
     void appendMessages(const std::vector<EngineMessage>& messages)

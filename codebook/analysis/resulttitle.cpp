@@ -74,7 +74,11 @@ QString comparisonHeader(const HeaderInput& in, const HeaderOptions& o, const en
 {
     const auto getText = [&lookup](const QString& german) { return engines::lookUp(lookup, german); };
     QString header;
+    // A part the entry does not have (a study without a year, a variable
+    // without a group) leaves no separator behind.
     const auto append = [&header](const QString& part, const QString& separator) {
+        if (part.isEmpty())
+            return;
         if (!header.isEmpty())
             header += separator;
         header += part;

@@ -96,4 +96,14 @@ TEST(ResultTitle, ComparisonHeaders)
     weightOnly.addWeight = true;
     in.weight = QStringLiteral("W");
     EXPECT_EQ(comparisonHeader(in, weightOnly, {}), QStringLiteral("(G. W)"));
+
+    // Parts the entry lacks leave no separator: the header (and the chart's
+    // legend made from it) ends with what it has.
+    HeaderInput bare{QStringLiteral("GSS1978"), QStringLiteral("vocab"), QStringLiteral("1978"), {}, {}, 0, {}, {}};
+    EXPECT_EQ(comparisonHeader(bare, all, {}), QStringLiteral("GSS1978, vocab, 1978"));
+    bare.year.clear();
+    bare.group = QStringLiteral("Wortschatz");
+    EXPECT_EQ(comparisonHeader(bare, all, {}), QStringLiteral("GSS1978, vocab, Wortschatz"));
+    bare.study.clear();
+    EXPECT_EQ(comparisonHeader(bare, all, {}), QStringLiteral("vocab, Wortschatz"));
 }

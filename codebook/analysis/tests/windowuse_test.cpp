@@ -13,7 +13,10 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,7 +31,8 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 // whatever widget lies there, as a user's click lands.
 void clickAtCentreOf(QWidget* w)
 {
-    ASSERT_TRUE(w && w->isVisible());
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is hidden";
     const QPoint global = w->mapToGlobal(w->rect().center());
     QWidget* hit = QApplication::widgetAt(global);
     ASSERT_TRUE(hit) << "nothing under the centre of " << w->objectName().toStdString();
@@ -50,7 +54,36 @@ const samplegen::SampleFiles& samplewithoutParts()
     return files;
 }
 
-class WindowUseTest : public analysis::windowtests::AnalysisWindowFixture {};
+// Clicks the page tab `index` of the window's tab bar where it shows.
+void clickTab(QTabBar* tabs, int index)
+{
+    ASSERT_TRUE(tabs);
+    const QPoint global = tabs->mapToGlobal(tabs->tabRect(index).center());
+    QWidget* hit = QApplication::widgetAt(global);
+    ASSERT_EQ(hit, tabs) << "the tab is covered";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
+    QCoreApplication::processEvents();
+}
+
+class WindowUseTest : public analysis::windowtests::AnalysisWindowFixture {
+protected:
+    // The two-study sample with the table options.
+    void openTwoStudies()
+    {
+        ASSERT_TRUE(analysis::windowtests::openWindowSample(analysis::windowtests::windowSample(S("usesample"))));
+        showOnScreen();
+    }
+    // A fresh window that lies wholly on the (offscreen) screen, where a
+    // click can reach every control.
+    void showOnScreen(qint16 language = 0)
+    {
+        showWindowIn(language, kSize);
+        window->move(0, 0);
+        QCoreApplication::processEvents();
+    }
+    static constexpr QSize kSize{790, 580};
+    QTabBar* tabs() const { return control<QTabBar>(S("SSTab")); }
+};
 
 } // namespace
 
@@ -58,7 +91,8 @@ TEST_F(WindowUseTest, ACodebookWithoutDatasetPartsOffersNoneToChoose)
 {
     ASSERT_TRUE(analysis::windowtests::openSampleCodebook(samplewithoutParts()));
     services::StudyDatabase().CurrentDatabase()->execute(S("DROP TABLE IF EXISTS tkey_Parts"));
-    showWindow({1000, 700});
+    showWindow({790, 580});
+    window->move(0, 0);
     auto* parts = control<QRadioButton>(S("optFilter"), 1);
     ASSERT_TRUE(parts);
     EXPECT_FALSE(parts->isEnabled()) << "before a study is chosen";
@@ -69,4 +103,44 @@ TEST_F(WindowUseTest, ACodebookWithoutDatasetPartsOffersNoneToChoose)
     clickAtCentreOf(parts);
     EXPECT_FALSE(parts->isChecked());
     EXPECT_TRUE(control<QRadioButton>(S("optFilter"), 0)->isChecked());
+}
+
+TEST_F(WindowUseTest, ComparisonHeadersReadWholeAndItsTwoDeleteButtonsDiffer)
+{
+    openTwoStudies();
+    services::OptionsRecord& o = services::options();
+    o.HeaderStudy = o.HeaderVar = o.HeaderYear = o.HeaderGroup = true;
+    o.AutomaticVariableColumnWidth = true;
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(S(study));
+        window->setVariable(S("polint"));
+        clickAtCentreOf(control<QPushButton>(S("cmd_AddTrend")));
+    }
+    ASSERT_EQ(window->comparisonItems().size(), 2u);
+    save(S("comparison-list-de.png"));
+    clickTab(tabs(), 1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
+    save(S("comparison-table-de.png"));
+
+    auto* grid = control<QTableWidget>(S("mfgGrid"));
+    ASSERT_TRUE(grid);
+    for (int c = 3; c < window->gridCols(); ++c) {
+        const QString header = window->gridText(0, c);
+        EXPECT_TRUE(header.startsWith(c == 3 ? S("S2014, polint, 2014") : S("S2016, polint, 2016"))) << qPrintable(header);
+        EXPECT_FALSE(header.endsWith(QLatin1Char(',')) || header.endsWith(S(", "))) << qPrintable(header);
+        const QTableWidgetItem* item = grid->item(0, c);
+        ASSERT_TRUE(item);
+        const int needed = QFontMetrics(item->font()).horizontalAdvance(header);
+        EXPECT_GE(grid->columnWidth(c), needed) << qPrintable(header) << " is cut";
+    }
+
+    // The button that empties the list and the one that deletes a saved
+    // comparison say different things, in both languages.
+    for (qint16 language : {0, 1}) {
+        showOnScreen(language);
+        const QString clear = control<QPushButton>(S("cmd_ClearTrend"))->text();
+        const QString deleteSaved = control<QPushButton>(S("cmd_DelSavedTrend"))->text();
+        EXPECT_NE(clear, deleteSaved) << "language " << language;
+    }
 }
