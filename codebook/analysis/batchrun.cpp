@@ -2,6 +2,17 @@
 
 namespace vty::analysis {
 
+namespace {
+
+constexpr int kDiskFull = 3026;
+
+} // namespace
+
+bool failureStopsBatch(int errorNumber)
+{
+    return errorNumber == kDiskFull;
+}
+
 BatchRunner::BatchRunner(BatchHost& host, BatchKind kind, bool preserveLayout,
                          vty::engines::TextLookup getText)
     : m_host(host), m_kind(kind), m_preserveLayout(preserveLayout), m_getText(std::move(getText))
@@ -15,25 +26,30 @@ BatchReport BatchRunner::run(const QStringList& variables, BatchProgress& progre
                                                                ? QStringLiteral("Tabelle erzeugen für:")
                                                                : QStringLiteral("Grafik erzeugen für:"));
     const int total = int(variables.size());
+    report.total = total;
     for (int i = 0; i < total; ++i) {
-        const QString& variable = variables[i];
-        for (;;) {
-            try {
-                m_host.chooseVariable(variable);
-                process(variable, report);
-                break;
-            } catch (...) {
-                const BatchFailureChoice choice = onFailure(std::current_exception());
-                if (choice == BatchFailureChoice::Retry)
-                    continue;
-                if (choice == BatchFailureChoice::Abort) {
-                    report.aborted = true;
-                    return report;
-                }
-                report.skipped << variable; // Ignore: the next variable
-                break;
-            }
+        if (progress.cancelled()) {
+            report.cancelled = true;
+            break;
         }
+        const QString& variable = variables[i];
+        try {
+            m_host.chooseVariable(variable);
+            process(variable, report, progress);
+        } catch (...) {
+            const BatchFailure failure = onFailure(std::current_exception());
+            if (failure.stopsRun) {
+                report.stoppedBy = variable + QStringLiteral(": ") + withMessages(failure.reason);
+                return report;
+            }
+            fail(variable, failure.reason, report);
+        }
+        if (progress.cancelled()) {
+            // The variable on hand was left as it was, unless it was written.
+            report.cancelled = true;
+            break;
+        }
+        report.done = i + 1;
         // The status names the variable the picker shows next: the next one
         // to run, or the last one at the end.
         const QString& shown = i + 1 < total ? variables[i + 1] : variable;
@@ -45,7 +61,7 @@ BatchReport BatchRunner::run(const QStringList& variables, BatchProgress& progre
     return report;
 }
 
-void BatchRunner::process(const QString& variable, BatchReport& report)
+void BatchRunner::process(const QString& variable, BatchReport& report, const BatchProgress& progress)
 {
     if (!m_host.hasInstruction()) {
         count(m_kind == BatchKind::Tables ? m_host.deleteTable() : m_host.deleteChart(), false, variable, report);
@@ -53,37 +69,55 @@ void BatchRunner::process(const QString& variable, BatchReport& report)
     }
     QString reason;
     if (!m_host.applyInstruction(reason)) {
-        report.skipped << variable + QStringLiteral(": ") + reason;
+        fail(variable, reason, report);
         return;
     }
     if (m_kind == BatchKind::Tables)
-        processTable(report, variable);
+        processTable(report, variable, progress);
     else
-        processChart(report, variable);
+        processChart(report, variable, progress);
 }
 
-void BatchRunner::processTable(BatchReport& report, const QString& variable)
+bool BatchRunner::computed(const QString& variable, BatchReport& report, const BatchProgress& progress)
 {
-    if (!m_host.compute()) {
-        report.refused << variable;
-        return;
+    QString reason;
+    if (m_host.compute(reason))
+        return true;
+    if (progress.cancelled()) {
+        m_host.takeMessages(); // the run stopped because the user cancelled
+        return false;
     }
+    // The run's messages say why; a run that said nothing brought no result.
+    QString said = withMessages(reason);
+    if (said.isEmpty())
+        said = vty::engines::lookUp(m_getText, QStringLiteral("kein Ergebnis"));
+    report.failed << variable + QStringLiteral(": ") + said;
+    return false;
+}
+
+void BatchRunner::processTable(BatchReport& report, const QString& variable, const BatchProgress& progress)
+{
+    if (!computed(variable, report, progress))
+        return;
     m_host.chooseInstructionVariant();
     if (m_preserveLayout)
         m_host.applyStoredLayout();
     m_host.showChosenVariant();
+    if (progress.cancelled())
+        return;
     count(m_host.saveTable(), true, variable, report);
 }
 
-void BatchRunner::processChart(BatchReport& report, const QString& variable)
+void BatchRunner::processChart(BatchReport& report, const QString& variable, const BatchProgress& progress)
 {
-    if (!m_host.compute()) {
-        report.refused << variable;
+    if (!computed(variable, report, progress))
         return;
-    }
     m_host.chooseInstructionVariant();
     m_host.showChosenVariant();
-    if (m_host.drawChart())
+    const bool shown = m_host.drawChart();
+    if (progress.cancelled())
+        return;
+    if (shown)
         count(m_host.saveChart(), true, variable, report);
     else
         count(m_host.deleteChart(), false, variable, report);
@@ -96,26 +130,65 @@ void BatchRunner::count(BatchWrite write, bool store, const QString& variable, B
         ++(store ? report.stored : report.deleted);
         break;
     case BatchWrite::Refused:
-        report.refused << variable;
-        break;
+        fail(variable, vty::engines::lookUp(m_getText, QStringLiteral("nicht gespeichert")), report);
+        return;
     case BatchWrite::Nothing:
         break;
     }
+    for (const QString& message : m_host.takeMessages())
+        report.notes << variable + QStringLiteral(": ") + message;
 }
+
+void BatchRunner::fail(const QString& variable, const QString& reason, BatchReport& report)
+{
+    report.failed << variable + QStringLiteral(": ") + withMessages(reason);
+}
+
+QString BatchRunner::withMessages(const QString& reason)
+{
+    QStringList parts = m_host.takeMessages();
+    // The window's own message says more than the general reason; each once.
+    if (!reason.isEmpty() && !parts.contains(reason))
+        parts.prepend(reason);
+    for (QString& part : parts)
+        part = part.simplified();
+    return parts.join(QStringLiteral("; "));
+}
+
+namespace {
+
+QString listed(const QStringList& lines, const vty::engines::TextLookup& getText)
+{
+    QStringList shown = lines.mid(0, kMaxListed);
+    if (lines.size() > kMaxListed)
+        shown << vty::engines::lookUp(getText, QStringLiteral("... und %1 weitere")).arg(lines.size() - kMaxListed);
+    return shown.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 QString batchSummary(const BatchReport& report, const vty::engines::TextLookup& getText)
 {
     using vty::engines::lookUp;
     QStringList parts;
-    if (report.cancelled)
+    if (!report.stoppedBy.isEmpty())
+        parts << lookUp(getText, QStringLiteral("Die Stapelverarbeitung wurde angehalten, weil nicht geschrieben werden konnte:"))
+                + QLatin1Char('\n') + report.stoppedBy;
+    else if (report.cancelled)
         parts << lookUp(getText, QStringLiteral("Die Stapelverarbeitung wurde abgebrochen."));
-    if (!report.skipped.isEmpty())
-        parts << lookUp(getText, QStringLiteral(
-                                     "Diese Variablen blieben unverändert, weil ihre Anweisung nicht ausgeführt werden konnte:"))
-                + QLatin1Char('\n') + report.skipped.join(QLatin1Char('\n'));
-    if (!report.refused.isEmpty())
-        parts << lookUp(getText, QStringLiteral("Für diese Variablen wurde das Ergebnis nicht gespeichert:"))
-                + QLatin1Char('\n') + report.refused.join(QStringLiteral(", "));
+    else
+        parts << lookUp(getText, QStringLiteral("Die Stapelverarbeitung ist beendet."));
+    parts << lookUp(getText, QStringLiteral("%1 von %2 Variablen bearbeitet: %3 gespeichert, %4 gelöscht."))
+                 .arg(report.done)
+                 .arg(report.total)
+                 .arg(report.stored)
+                 .arg(report.deleted);
+    if (!report.failed.isEmpty())
+        parts << lookUp(getText, QStringLiteral("Diese Variablen blieben unverändert:")) + QLatin1Char('\n')
+                + listed(report.failed, getText);
+    if (!report.notes.isEmpty())
+        parts << lookUp(getText, QStringLiteral("Meldungen zu gespeicherten Ergebnissen:")) + QLatin1Char('\n')
+                + listed(report.notes, getText);
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -6,10 +6,13 @@
 // commands through BatchHost and decides nothing about the analysis itself.
 //
 // Each variable's result is written by one statement of its own, so a
-// cancel, an Abort in the error box or a crash leaves every variable either
-// with its new result or with its earlier one. A variable whose instruction
-// cannot be read or applied is neither computed nor stored: it keeps what
-// it had and is named in the report.
+// cancel (at any moment), a failure or a crash leaves every variable either
+// with its new result or with its earlier one. A variable that fails (its
+// instruction cannot be applied, its run brings no result, its store is
+// refused or throws) keeps what it had and is named with the reason in the
+// report, which the user reads once at the end; the run goes on with the
+// next variable. A failure that every further variable would meet as well
+// (a full disk) stops the run at once.
 #include "enginetypes.h"
 
 #include <QString>
@@ -44,10 +47,10 @@ public:
     // applied; `reason` then says why.
     virtual bool applyInstruction(QString& reason) = 0;
     // Computes the analysis of the selection (the table page's run). False
-    // when no result of this variable came out (the run's messages said
-    // why): nothing is stored for it then, so no other variable's result
-    // that the grid may still show is written to its row.
-    virtual bool compute() = 0;
+    // when no result of this variable came out (`reason` says why, when the
+    // run said it): nothing is stored for it then, so no other variable's
+    // result that the grid may still show is written to its row.
+    virtual bool compute(QString& reason) = 0;
     // The display chooser takes the instruction's variant.
     virtual void chooseInstructionVariant() = 0;
     // Lays the stored table's layout over the computed grid (Preserve Layout).
@@ -61,6 +64,10 @@ public:
     virtual BatchWrite deleteTable() = 0;
     virtual BatchWrite saveChart() = 0;
     virtual BatchWrite deleteChart() = 0;
+
+    // The messages the window's commands gave while working on the chosen
+    // variable (none waited for the user), taken once.
+    virtual QStringList takeMessages() { return {}; }
 };
 
 // Where the batch tells its progress and learns of a cancel.
@@ -71,25 +78,40 @@ public:
     // text ("Tabelle erzeugen für: <next variable>"). False stops the batch
     // before the next variable.
     virtual bool advance(int done, int total, const QString& statusText) = 0;
+    // The user cancelled, maybe while a variable was on hand: that variable
+    // is then not written.
+    virtual bool cancelled() const { return false; }
 };
 
 struct BatchReport {
+    int total = 0;        // variables of the study
+    int done = 0;         // variables worked through (written, failed or left)
     int stored = 0;
     int deleted = 0;
-    QStringList skipped;  // "variable: reason" of each variable left as it was
-    QStringList refused;  // variables whose result the store refused
+    QStringList failed;   // "variable: reason" of each variable left as it was
+    QStringList notes;    // "variable: message" of variables written with a message
+    QString stoppedBy;    // "variable: reason" of the failure that stopped the run
     bool cancelled = false;
-    bool aborted = false; // ended in the error box
 };
 
-// What the user is told at the end of a batch: the variables left as they
-// were and those whose result was refused; empty when all went through.
+// What the user is told at the end of a batch: that it ended (finished,
+// cancelled or stopped), how many variables were stored and deleted, and
+// each variable left as it was with its reason (the first kMaxListed of
+// each list, and how many more).
 QString batchSummary(const BatchReport& report, const vty::engines::TextLookup& getText);
+inline constexpr int kMaxListed = 40;
 
-// What follows a failure of one variable's step (called inside the catch
-// block): the standard error box's choice, or a rethrow.
-enum class BatchFailureChoice { Abort, Retry, Ignore };
-using BatchFailureHandler = std::function<BatchFailureChoice(std::exception_ptr failure)>;
+// What a failure of one variable's step means (called inside the catch
+// block; it may rethrow): its reason, and whether every further variable
+// would meet it as well, so that the run stops.
+struct BatchFailure {
+    QString reason;
+    bool stopsRun = false;
+};
+using BatchFailureHandler = std::function<BatchFailure(std::exception_ptr failure)>;
+
+// The failures after which a batch goes no further: a full disk stays full.
+bool failureStopsBatch(int errorNumber);
 
 class BatchRunner {
 public:
@@ -100,10 +122,14 @@ public:
 
 private:
     // One variable; adds to the report.
-    void process(const QString& variable, BatchReport& report);
-    void processTable(BatchReport& report, const QString& variable);
-    void processChart(BatchReport& report, const QString& variable);
+    void process(const QString& variable, BatchReport& report, const BatchProgress& progress);
+    void processTable(BatchReport& report, const QString& variable, const BatchProgress& progress);
+    void processChart(BatchReport& report, const QString& variable, const BatchProgress& progress);
+    bool computed(const QString& variable, BatchReport& report, const BatchProgress& progress);
     void count(BatchWrite write, bool store, const QString& variable, BatchReport& report);
+    void fail(const QString& variable, const QString& reason, BatchReport& report);
+    // The reason with the messages the window gave meanwhile.
+    QString withMessages(const QString& reason);
 
     BatchHost& m_host;
     BatchKind m_kind;

@@ -2,19 +2,27 @@
 // every variable of the chosen study, apply its stored instruction, compute
 // and store the table (or chart); a variable without an instruction loses
 // the table (or chart) stored before. BatchRunner (batchrun.h) decides the
-// order and what is skipped; here the window lends it its own commands and
-// shows the progress in the main window's status bar.
+// order and what is skipped; here the window lends it its own commands,
+// keeps the boxes of those commands for the summary (batchmessages.h), and
+// shows the progress in the progress window, whose Cancel stops the run at
+// any moment, and in the main window's status bar.
 #include "frmauswertung.h"
 
+#include "batchmessages.h"
 #include "batchrun.h"
 #include "charttab.h"
 #include "errhandler.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "programinfo.h"
+#include "smalldialogs.h"
 #include "texttable.h"
+#include "waitcursor.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabBar>
@@ -45,7 +53,7 @@ BatchWrite batchWrite(StoreOutcome outcome)
 // The window's commands in the order a user would click them for one variable.
 class frmAuswertung::BatchDriver : public BatchHost {
 public:
-    explicit BatchDriver(frmAuswertung& window) : w(window) {}
+    BatchDriver(frmAuswertung& window, BatchMessages& messages) : w(window), m_messages(messages) {}
 
     void chooseVariable(const QString& name) override { w.chooseVariable(name, false); }
     bool hasInstruction() const override
@@ -58,8 +66,9 @@ public:
         reason = w.applyChosenInstruction();
         return reason.isEmpty();
     }
-    bool compute() override
+    bool compute(QString&) override
     {
+        // The run's own messages say why, when it brings no result.
         w.m_lastRunComputed = false;
         w.TAB1();
         return w.m_lastRunComputed;
@@ -79,29 +88,67 @@ public:
     BatchWrite deleteTable() override { return batchWrite(w.m_results->cmdTableDelete_Click()); }
     BatchWrite saveChart() override { return batchWrite(w.m_results->cmdGraphSave_Click()); }
     BatchWrite deleteChart() override { return batchWrite(w.m_results->cmdGraphDelete_Click()); }
+    QStringList takeMessages() override { return m_messages.take(); }
 
 private:
     frmAuswertung& w;
+    BatchMessages& m_messages;
 };
 
 namespace {
 
-// The status bar's second panel names the next variable; window events run
-// between variables, so a click on the batch button again can stop it.
-class StatusBarProgress : public BatchProgress {
+// The progress of a batch: the progress window counts the variables done
+// and offers Cancel, which also stops a calculation on hand; the status
+// bar's second panel names the next variable. Window events run between
+// variables and while a calculation works, so Cancel is taken at any moment.
+class ProgressWindowProgress : public BatchProgress {
 public:
-    explicit StatusBarProgress(const bool& cancelled) : m_cancelled(cancelled) {}
-    bool advance(int, int, const QString& statusText) override
+    ProgressWindowProgress(const bool& cancelledByButton, const QString& firstStatus, int total)
+        : m_cancelledByButton(cancelledByButton)
+    {
+        services::frmProcess& window = services::processWindow();
+        window.setCancellable(true);
+        window.pgbProgress()->setRange(0, total);
+        window.pgbProgress()->setValue(0);
+        QObject::connect(window.cmdCancel(), &QPushButton::clicked, &window,
+                         [] { frmAuswertung::analysisAbort() = true; });
+        show(firstStatus, 0, total);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~ProgressWindowProgress() override { services::unloadProcessWindow(); }
+    ProgressWindowProgress(const ProgressWindowProgress&) = delete;
+    ProgressWindowProgress& operator=(const ProgressWindowProgress&) = delete;
+
+    bool advance(int done, int total, const QString& statusText) override
     {
         if (windows::MainFrame* frame = windows::mainFrame())
             frame->setStatusPanel1(statusText);
+        show(statusText, done, total);
         QCoreApplication::processEvents();
-        return !m_cancelled;
+        return !cancelled();
     }
+    bool cancelled() const override { return m_cancelledByButton || services::processWindow().cancelPressed(); }
 
 private:
-    const bool& m_cancelled;
+    static void show(const QString& statusText, int done, int total)
+    {
+        services::frmProcess& window = services::processWindow();
+        window.lblStatus()->setText(statusText + QStringLiteral(" (")
+                                    + text(QStringLiteral("%1 von %2 Variablen")).arg(done).arg(total) + QLatin1Char(')'));
+        window.pgbProgress()->setValue(done);
+    }
+
+    const bool& m_cancelledByButton;
 };
+
+BatchFailure describeBatchFailure(std::exception_ptr failure)
+{
+    if (!services::ErrorTrapping)
+        std::rethrow_exception(failure);
+    const services::CaughtError error = services::describeFailure(failure);
+    return {QStringLiteral("(%1) %2").arg(error.number).arg(error.description), failureStopsBatch(error.number)};
+}
 
 } // namespace
 
@@ -148,22 +195,17 @@ void frmAuswertung::runBatchOverStudy(BatchKind kind)
     const QString status = frame ? frame->statusPanel1() : QString();
     m_batchRun = true;
     m_batchCancel = false;
-    BatchDriver host(*this);
-    StatusBarProgress progress(m_batchCancel);
     BatchReport report;
     try {
+        BatchMessages messages;
+        const ui::ScopedMessageService quiet(messages);
+        BatchDriver host(*this, messages);
+        const QString first = text(kind == BatchKind::Tables ? QStringLiteral("Tabelle erzeugen für:")
+                                                             : QStringLiteral("Grafik erzeugen für:"))
+            + QLatin1Char(' ') + names.first();
+        ProgressWindowProgress progress(m_batchCancel, first, int(names.size()));
         report = BatchRunner(host, kind, m_preserveLayout->isChecked(), services::GetText)
-                     .run(names, progress, [](std::exception_ptr) {
-                         switch (services::chooseAfterFailure()) {
-                         case services::ErrorChoice::Retry:
-                             return BatchFailureChoice::Retry;
-                         case services::ErrorChoice::Ignore:
-                             return BatchFailureChoice::Ignore;
-                         case services::ErrorChoice::Abort:
-                             break;
-                         }
-                         return BatchFailureChoice::Abort;
-                     });
+                     .run(names, progress, describeBatchFailure);
     } catch (...) {
         // Error trapping is off: the failure goes on to the caller, after
         // the window and the status bar are themselves again.
@@ -175,9 +217,8 @@ void frmAuswertung::runBatchOverStudy(BatchKind kind)
     m_batchRun = false;
     if (frame)
         frame->setStatusPanel1(status);
-    const QString summary = batchSummary(report, services::GetText);
-    if (!summary.isEmpty())
-        ui::msgBox(summary, ui::vbOKOnly, services::programTitle());
+    ui::MousePointer::setDefault();
+    ui::msgBox(batchSummary(report, services::GetText), ui::vbOKOnly | ui::vbInformation, services::programTitle());
 }
 
 } // namespace vty::analysis

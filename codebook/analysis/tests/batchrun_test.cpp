@@ -1,7 +1,8 @@
 // The batch runner over a recording stand-in of the analysis window: the
 // order of the window's commands for each kind of variable, Preserve Layout,
-// the status texts, cancel between variables, the error box's choices, and
-// a study without variables.
+// the status texts, cancel between variables and during a calculation, the
+// failures collected with their reasons, a full disk that stops the run,
+// and a study without variables.
 #include "batchrun.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,10 @@ public:
     QString current;
     bool chartShown = true;
     int failuresLeft = 0;     // compute() throws this many times
+    int failureNumber = 3061; // ... this error
     bool computes = true;     // compute() brings a result
+    QStringList messages;     // the window's messages while compute() works
+    bool* cancelWhileComputing = nullptr; // set by compute(): the user pressed Cancel meanwhile
     BatchWrite storeAnswer = BatchWrite::Done;
 
     void chooseVariable(const QString& name) override
@@ -45,12 +49,15 @@ public:
         }
         return true;
     }
-    bool compute() override
+    bool compute(QString&) override
     {
         calls << S("compute");
+        kept << messages;
+        if (cancelWhileComputing)
+            *cancelWhileComputing = true;
         if (failuresLeft > 0) {
             --failuresLeft;
-            throw std::runtime_error("disk");
+            throw std::runtime_error(std::to_string(failureNumber));
         }
         return computes;
     }
@@ -66,8 +73,15 @@ public:
     BatchWrite deleteTable() override { return record(S("delete table"), BatchWrite::Done); }
     BatchWrite saveChart() override { return record(S("save chart"), storeAnswer); }
     BatchWrite deleteChart() override { return record(S("delete chart"), BatchWrite::Nothing); }
+    QStringList takeMessages() override
+    {
+        QStringList taken;
+        taken.swap(kept);
+        return taken;
+    }
 
 private:
+    QStringList kept;
     BatchWrite record(const QString& call, BatchWrite answer)
     {
         calls << call;
@@ -78,19 +92,28 @@ private:
 struct RecordingProgress : BatchProgress {
     QStringList statuses;
     int stopAfter = -1;
+    bool cancelPressed = false;
     bool advance(int done, int total, const QString& statusText) override
     {
         statuses << S("%1/%2 ").arg(done).arg(total) + statusText;
         return done != stopAfter;
     }
+    bool cancelled() const override { return cancelPressed; }
 };
 
-BatchFailureHandler answer(BatchFailureChoice choice, int* asked = nullptr)
+// The window's handler: the failure's number and text as the reason; a full
+// disk stops the run.
+BatchFailureHandler answer(int* asked = nullptr)
 {
-    return [choice, asked](std::exception_ptr) {
+    return [asked](std::exception_ptr failure) {
         if (asked)
             ++*asked;
-        return choice;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::runtime_error& e) {
+            const int number = std::stoi(e.what());
+            return BatchFailure{S("(%1) failed").arg(number), failureStopsBatch(number)};
+        }
     };
 }
 
@@ -115,14 +138,16 @@ TEST(BatchRun, TablesWithWithoutAndWithAnUnusableInstruction)
     RecordingHost host = threeVariables();
     RecordingProgress progress;
     BatchRunner runner(host, BatchKind::Tables, false, english);
-    const BatchReport report = runner.run(kThree, progress, answer(BatchFailureChoice::Abort));
+    const BatchReport report = runner.run(kThree, progress, answer());
     EXPECT_EQ(host.calls, (QStringList{S("choose v1"), S("load"), S("compute"), S("variant"), S("show"), S("save table"),
                                        S("choose v2"), S("delete table"), S("choose v3"), S("load")}))
         << "the unusable instruction is neither computed nor stored";
     EXPECT_EQ(report.stored, 1);
     EXPECT_EQ(report.deleted, 1);
-    EXPECT_EQ(report.skipped, QStringList{S("v3: unreadable")});
-    EXPECT_FALSE(report.cancelled || report.aborted);
+    EXPECT_EQ(report.failed, QStringList{S("v3: unreadable")});
+    EXPECT_FALSE(report.cancelled);
+    EXPECT_TRUE(report.stoppedBy.isEmpty());
+    EXPECT_EQ(report.done, 3);
     EXPECT_EQ(progress.statuses, (QStringList{S("1/3 Creating table for: v2"), S("2/3 Creating table for: v3"),
                                               S("3/3 Creating table for: v3")}));
 }
@@ -132,7 +157,7 @@ TEST(BatchRun, PreserveLayoutComesBetweenTheVariantAndItsShowing)
     RecordingHost host = threeVariables();
     RecordingProgress progress;
     BatchRunner runner(host, BatchKind::Tables, true, {});
-    runner.run({S("v1")}, progress, answer(BatchFailureChoice::Abort));
+    runner.run({S("v1")}, progress, answer());
     EXPECT_EQ(host.calls, (QStringList{S("choose v1"), S("load"), S("compute"), S("variant"), S("layout"), S("show"),
                                        S("save table")}));
     EXPECT_EQ(progress.statuses, QStringList{S("1/1 Tabelle erzeugen für: v1")});
@@ -143,7 +168,7 @@ TEST(BatchRun, ChartsAreStoredWhenDrawnAndDeletedOtherwise)
     RecordingHost host = threeVariables();
     RecordingProgress progress;
     BatchRunner runner(host, BatchKind::Charts, true, {});
-    BatchReport report = runner.run(kThree, progress, answer(BatchFailureChoice::Abort));
+    BatchReport report = runner.run(kThree, progress, answer());
     EXPECT_EQ(host.calls, (QStringList{S("choose v1"), S("load"), S("compute"), S("variant"), S("show"), S("chart"),
                                        S("save chart"), S("choose v2"), S("delete chart"), S("choose v3"), S("load")}))
         << "Preserve Layout plays no part in charts";
@@ -153,7 +178,7 @@ TEST(BatchRun, ChartsAreStoredWhenDrawnAndDeletedOtherwise)
 
     host.calls.clear();
     host.chartShown = false;
-    report = runner.run({S("v1")}, progress, answer(BatchFailureChoice::Abort));
+    report = runner.run({S("v1")}, progress, answer());
     EXPECT_EQ(host.calls.mid(5), (QStringList{S("chart"), S("delete chart")}));
     EXPECT_EQ(report.stored, 0);
 }
@@ -164,8 +189,8 @@ TEST(BatchRun, RefusedStoresAreReported)
     host.storeAnswer = BatchWrite::Refused;
     RecordingProgress progress;
     const BatchReport report = BatchRunner(host, BatchKind::Tables, false, {}).run(kThree, progress,
-                                                                                     answer(BatchFailureChoice::Abort));
-    EXPECT_EQ(report.refused, QStringList{S("v1")});
+                                                                                     answer());
+    EXPECT_EQ(report.failed, (QStringList{S("v1: nicht gespeichert"), S("v3: unreadable")}));
     EXPECT_EQ(report.stored, 0);
 }
 
@@ -175,7 +200,7 @@ TEST(BatchRun, CancelStopsBetweenVariables)
     RecordingProgress progress;
     progress.stopAfter = 1;
     const BatchReport report = BatchRunner(host, BatchKind::Tables, false, {}).run(kThree, progress,
-                                                                                     answer(BatchFailureChoice::Abort));
+                                                                                     answer());
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(host.calls.last(), S("save table")) << "the first variable was finished, no other begun";
     EXPECT_FALSE(host.calls.contains(S("choose v2")));
@@ -184,36 +209,49 @@ TEST(BatchRun, CancelStopsBetweenVariables)
     RecordingHost again = threeVariables();
     RecordingProgress late;
     late.stopAfter = 3;
-    EXPECT_FALSE(BatchRunner(again, BatchKind::Tables, false, {}).run(kThree, late, answer(BatchFailureChoice::Abort)).cancelled);
+    EXPECT_FALSE(BatchRunner(again, BatchKind::Tables, false, {}).run(kThree, late, answer()).cancelled);
 }
 
-TEST(BatchRun, TheErrorBoxDecidesPerVariable)
+TEST(BatchRun, FailuresAreCollectedWithoutAQuestionAndAFullDiskStopsTheRun)
 {
     struct Case {
-        BatchFailureChoice choice;
-        int failures;
-        int asked;
-        int stored;
-        QStringList skipped;
-        bool aborted;
+        int number;
+        QStringList failed;
+        QString stoppedBy;
+        bool reachesV2;
     };
     const Case cases[] = {
-        {BatchFailureChoice::Retry, 2, 2, 1, {S("v3: unreadable")}, false},
-        {BatchFailureChoice::Ignore, 1, 1, 0, {S("v1"), S("v3: unreadable")}, false},
-        {BatchFailureChoice::Abort, 1, 1, 0, {}, true},
+        {3061, {S("v1: (3061) failed"), S("v3: unreadable")}, {}, true},
+        {3026, {}, S("v1: (3026) failed"), false},
     };
     for (const Case& c : cases) {
         RecordingHost host = threeVariables();
-        host.failuresLeft = c.failures;
+        host.failuresLeft = 5; // every calculation fails the same way
+        host.failureNumber = c.number;
         RecordingProgress progress;
         int asked = 0;
-        const BatchReport report =
-            BatchRunner(host, BatchKind::Tables, false, {}).run(kThree, progress, answer(c.choice, &asked));
-        EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(report.stored, c.stored);
-        EXPECT_EQ(report.skipped, c.skipped);
-        EXPECT_EQ(report.aborted, c.aborted);
-        EXPECT_EQ(host.calls.contains(S("choose v2")), !c.aborted);
+        const BatchReport report = BatchRunner(host, BatchKind::Tables, false, {}).run(kThree, progress, answer(&asked));
+        EXPECT_EQ(asked, 1) << c.number;
+        EXPECT_EQ(report.failed, c.failed) << c.number;
+        EXPECT_EQ(report.stoppedBy, c.stoppedBy) << c.number;
+        EXPECT_EQ(report.stored, 0);
+        EXPECT_EQ(host.calls.contains(S("choose v2")), c.reachesV2) << c.number;
+        EXPECT_FALSE(host.calls.contains(S("save table")));
+    }
+}
+
+TEST(BatchRun, CancelDuringACalculationLeavesThatVariableAsItWas)
+{
+    for (const BatchKind kind : {BatchKind::Tables, BatchKind::Charts}) {
+        RecordingHost host = threeVariables();
+        RecordingProgress progress;
+        host.cancelWhileComputing = &progress.cancelPressed;
+        const BatchReport report = BatchRunner(host, kind, false, {}).run(kThree, progress, answer());
+        EXPECT_TRUE(report.cancelled);
+        EXPECT_EQ(report.stored + report.deleted, 0);
+        EXPECT_TRUE(report.failed.isEmpty()) << "a cancel is no failure";
+        for (const QString& write : {S("save table"), S("save chart"), S("delete chart"), S("choose v2")})
+            EXPECT_FALSE(host.calls.contains(write)) << qPrintable(write);
     }
 }
 
@@ -222,9 +260,10 @@ TEST(BatchRun, AVariableWhoseRunBringsNoResultIsNotStored)
     for (const BatchKind kind : {BatchKind::Tables, BatchKind::Charts}) {
         RecordingHost host = threeVariables();
         host.computes = false;
+        host.messages = {S("Fehler: (3061) Zu wenige Parameter."), S("Keine Werte\ngefunden")};
         RecordingProgress progress;
-        const BatchReport report = BatchRunner(host, kind, true, {}).run(kThree, progress, answer(BatchFailureChoice::Abort));
-        EXPECT_EQ(report.refused, QStringList{S("v1")});
+        const BatchReport report = BatchRunner(host, kind, true, {}).run(kThree, progress, answer());
+        EXPECT_EQ(report.failed.value(0), S("v1: Fehler: (3061) Zu wenige Parameter.; Keine Werte gefunden"));
         EXPECT_EQ(report.stored, 0);
         EXPECT_EQ(host.calls.mid(0, host.calls.indexOf(S("choose v2"))),
                   (QStringList{S("choose v1"), S("load"), S("compute")}))
@@ -237,23 +276,43 @@ TEST(BatchRun, AStudyWithoutVariablesRunsNothing)
     RecordingHost host;
     RecordingProgress progress;
     const BatchReport report = BatchRunner(host, BatchKind::Tables, false, {}).run({}, progress,
-                                                                                     answer(BatchFailureChoice::Abort));
+                                                                                     answer());
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_TRUE(progress.statuses.isEmpty());
     EXPECT_EQ(report.stored + report.deleted, 0);
 }
 
-TEST(BatchRun, TheSummaryNamesWhatWasLeftAndRefused)
+TEST(BatchRun, TheSummaryAnnouncesTheEndAndNamesEachVariableLeftWithItsReason)
 {
     BatchReport report;
-    EXPECT_TRUE(batchSummary(report, {}).isEmpty());
-    report.skipped = QStringList{S("v3: Anweisung nicht lesbar"), S("v7")};
-    report.refused = QStringList{S("v4"), S("v5")};
+    report.total = 3;
+    report.done = 3;
+    report.stored = 1;
+    report.deleted = 1;
     EXPECT_EQ(batchSummary(report, {}),
-              S("Diese Variablen blieben unverändert, weil ihre Anweisung nicht ausgeführt werden konnte:\n"
-                "v3: Anweisung nicht lesbar\nv7\n\n"
-                "Für diese Variablen wurde das Ergebnis nicht gespeichert:\nv4, v5"));
+              S("Die Stapelverarbeitung ist beendet.\n\n3 von 3 Variablen bearbeitet: 1 gespeichert, 1 gelöscht."));
+    report.failed = QStringList{S("v3: Anweisung nicht lesbar"), S("v7: (3061) Zu wenige Parameter.")};
+    report.notes = QStringList{S("v1: 12 Fälle ohne gültigen Wert")};
+    EXPECT_EQ(batchSummary(report, {}),
+              S("Die Stapelverarbeitung ist beendet.\n\n3 von 3 Variablen bearbeitet: 1 gespeichert, 1 gelöscht.\n\n"
+                "Diese Variablen blieben unverändert:\nv3: Anweisung nicht lesbar\nv7: (3061) Zu wenige Parameter.\n\n"
+                "Meldungen zu gespeicherten Ergebnissen:\nv1: 12 Fälle ohne gültigen Wert"));
+
     report = {};
+    report.total = 9;
+    report.done = 2;
     report.cancelled = true;
-    EXPECT_EQ(batchSummary(report, {}), S("Die Stapelverarbeitung wurde abgebrochen."));
+    EXPECT_TRUE(batchSummary(report, {}).startsWith(S("Die Stapelverarbeitung wurde abgebrochen.\n\n2 von 9")));
+    report.stoppedBy = S("v3: (3026) Not enough space on disk.");
+    EXPECT_TRUE(batchSummary(report, {}).startsWith(
+        S("Die Stapelverarbeitung wurde angehalten, weil nicht geschrieben werden konnte:\nv3: (3026) Not enough space on disk.")));
+
+    // A long list shows its first lines and how many more there are.
+    report = {};
+    for (int i = 0; i < kMaxListed + 5; ++i)
+        report.failed << S("v%1: x").arg(i);
+    const QString summary = batchSummary(report, {});
+    EXPECT_TRUE(summary.contains(S("v%1: x").arg(kMaxListed - 1)));
+    EXPECT_FALSE(summary.contains(S("v%1: x").arg(kMaxListed)));
+    EXPECT_TRUE(summary.endsWith(S("... und 5 weitere")));
 }

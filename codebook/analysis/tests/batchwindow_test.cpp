@@ -13,9 +13,17 @@
 #include "texttable.h"
 
 #include "dao.h"
+#include "errhandler.h"
+#include "failingdisk.h"
+#include "smalldialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -44,6 +52,7 @@ class BatchWindowTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
+        vty::test::FailingDisk::instance(); // in place before the codebook opens
         ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
         auto rows = db().openRecordset(S("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = '%1' AND dt_TableName "
                                          "IS NOT NULL AND dt_TableName <> '' ORDER BY dt_Position").arg(S(kStudy)));
@@ -59,6 +68,12 @@ protected:
                        "dt_Graph = NULL, dt_GraphLayout = NULL WHERE fi_StudyNo = '%1'").arg(S(kStudy)));
         setInstruction(withInstruction, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
         setInstruction(unusable, S("Xtab;gibtsnicht;noFilter;;noWeight;;A;FlipXtab=False;"));
+        openWindow();
+    }
+    // A fresh window in codebook creation mode on the study, which reads
+    // the variables' instructions as they now are.
+    void openWindow()
+    {
         showWindow({1100, 800});
         window->findChild<QCheckBox*>(S("chkCodebookCreation"))->click();
         window->setStudy(S(kStudy));
@@ -115,6 +130,7 @@ TEST_F(BatchWindowTest, TheTableBatchStoresDeletesAndLeavesTheUnusableAlone)
     save(S("tablebatch-de.png"));
     EXPECT_TRUE(summary.contains(unusable + S(": "))) << summary.toStdString();
     EXPECT_FALSE(summary.contains(withInstruction)) << summary.toStdString();
+    EXPECT_TRUE(summary.startsWith(S("Die Stapelverarbeitung ist beendet."))) << summary.toStdString();
 
     // Afterwards a store by hand asks again.
     window->setVariable(withInstruction);
@@ -169,4 +185,87 @@ TEST_F(BatchWindowTest, PreserveLayoutKeepsTheStoredWidths)
     boxes.clear();
     run("cmdInstructionRunTableForAll");
     EXPECT_EQ(stored("dt_TableLayout", withInstruction).toString(), widened);
+}
+
+TEST_F(BatchWindowTest, FailingVariablesAreNamedOnceAtTheEndWithoutABoxEach)
+{
+    // Two variables whose data field is gone: their runs fail with the
+    // database's error; the third stores its table.
+    setInstruction(without, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
+    setInstruction(unusable, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
+    for (const QString& variable : {without, unusable})
+        db().execute(S("UPDATE tkey_Variable SET dt_FieldName = 'gibtsnicht_%1' WHERE fi_StudyNo = '%2' AND id_VarName = '%1'")
+                         .arg(variable, S(kStudy)));
+    openWindow();
+    run("cmdInstructionRunTableForAll");
+
+    ASSERT_EQ(boxes.boxes().size(), 2) << "the question and the summary, no box per failure";
+    const QString summary = boxes.boxes().last().text;
+    save(S("tablebatch-failures-de.png"));
+    EXPECT_TRUE(summary.startsWith(S("Die Stapelverarbeitung ist beendet."))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(S("bearbeitet: 1 gespeichert"))) << summary.toStdString();
+    for (const QString& variable : {without, unusable}) {
+        EXPECT_TRUE(summary.contains(S("\n") + variable + S(": "))) << summary.toStdString();
+        EXPECT_EQ(stored("dt_Table", variable).toString(), S("alt")) << "a failed variable keeps its table";
+    }
+    EXPECT_NE(stored("dt_Table", withInstruction).toString(), S("alt"));
+}
+
+TEST_F(BatchWindowTest, AFullDiskStopsTheRunWithOneMessage)
+{
+    setInstruction(without, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
+    setInstruction(unusable, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
+    openWindow();
+    services::ErrorTrapping = true;
+    boxes.queueAnswer(ui::vbOK);
+    for (int i = 0; i < 6; ++i)
+        boxes.queueAnswer(ui::vbIgnore); // were the error box asked, it would go on
+    {
+        vty::test::FailingDiskScope full(0);
+        window->findChild<QToolButton*>(S("cmdInstructionRunTableForAll"))->click();
+    }
+    services::ErrorTrapping = false;
+
+    ASSERT_EQ(boxes.boxes().size(), 2) << "the question and one message";
+    const QString summary = boxes.boxes().last().text;
+    EXPECT_TRUE(summary.startsWith(S("Die Stapelverarbeitung wurde angehalten, weil nicht geschrieben werden konnte:\n")
+                                   + withInstruction + S(": (3026)")))
+        << summary.toStdString();
+    for (const QString& variable : {withInstruction, without, unusable})
+        EXPECT_EQ(stored("dt_Table", variable).toString(), S("alt")) << "nothing half written";
+    // The disk has room again: the next run goes through.
+    boxes.clear();
+    run("cmdInstructionRunTableForAll");
+    EXPECT_NE(stored("dt_Table", withInstruction).toString(), S("alt"));
+}
+
+TEST_F(BatchWindowTest, CancelInTheProgressWindowStopsTheRunAndChangesNothingHalfway)
+{
+    setInstruction(without, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
+    openWindow();
+    QString progressText;
+    // The user clicks Cancel where the progress window shows it, as soon as
+    // it is up.
+    QTimer::singleShot(0, [&progressText] {
+        services::frmProcess& progress = services::processWindow();
+        progressText = progress.lblStatus()->text();
+        QPushButton* cancel = progress.cmdCancel();
+        ASSERT_TRUE(cancel->isVisible());
+        const QPoint global = cancel->mapToGlobal(cancel->rect().center());
+        QWidget* hit = QApplication::widgetAt(global);
+        ASSERT_EQ(hit, cancel) << "Cancel is covered";
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
+    });
+    run("cmdInstructionRunTableForAll");
+
+    // The count of the variables done, of all the study's variables.
+    const QString count = S(" (0 von %1 Variablen)").arg(window->findChild<QComboBox*>(S("dbcVariable_1"))->count());
+    EXPECT_TRUE(progressText.startsWith(S("Tabelle erzeugen für: ")) && progressText.endsWith(count))
+        << progressText.toStdString();
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_TRUE(boxes.boxes().last().text.startsWith(S("Die Stapelverarbeitung wurde abgebrochen.\n\n0 von ")))
+        << boxes.boxes().last().text.toStdString();
+    for (const QString& variable : {withInstruction, without, unusable})
+        EXPECT_EQ(stored("dt_Table", variable).toString(), S("alt"));
+    EXPECT_FALSE(services::processWindow().isVisible()) << "the progress window goes with the run";
 }
