@@ -78,8 +78,8 @@ frmNewCalculation::frmNewCalculation(const QString& definition, QWidget* parent)
     const MissingValuesForm shown = MissingValuesForm::fromDefinition(definition, QLocale());
     for (std::size_t i = 0; i < 3; ++i)
         m_boxes[i]->setText(shown.boxes[i]);
-    if (shown.treatment == MissingValuesForm::Treatment::With)
-        m_treatment[1]->setChecked(true);
+    if (shown.treatment != MissingValuesForm::Treatment::Unchosen)
+        m_treatment[shown.treatment == MissingValuesForm::Treatment::With ? 1 : 0]->setChecked(true);
     if (shown.form != MissingValuesForm::Form::Unchosen)
         m_kind[shown.form == MissingValuesForm::Form::Single ? 0 : 1]->setChecked(true);
     ok->setFocus();

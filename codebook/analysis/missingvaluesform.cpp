@@ -13,8 +13,11 @@ bool MissingValuesForm::isValidNumber(const QString& text)
 MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, const QLocale& locale)
 {
     MissingValuesForm form;
-    if (definition.isEmpty())
+    if (definition.isEmpty()) {
+        // No missing values: that is the calculation without them.
+        form.treatment = Treatment::Without;
         return form;
+    }
     const engines::MissingDefinition parsed = engines::MissingDefinition::parse(definition);
     form.treatment = Treatment::With;
     const auto write = [&locale](double x) { return dao::jetNumberText(x, locale); };

@@ -23,7 +23,8 @@ public:
     std::array<QString, 3> boxes; // EinzelWert, Rangevon, Rangebis
 
     // FillFromMissingDefinition: the form and the boxes of a definition, its
-    // numbers written in the locale's form. An empty definition chooses nothing.
+    // numbers written in the locale's form. An empty definition chooses the
+    // calculation without missing values.
     static MissingValuesForm fromDefinition(const QString& definition, const QLocale& locale);
 
     // The boxes and the single/range choice are enabled while "with" is chosen (or nothing is).

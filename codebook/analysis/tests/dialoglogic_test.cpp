@@ -59,8 +59,9 @@ TEST(MissingValuesForm, ReadsADefinitionIntoTheBoxes)
             EXPECT_EQ(f.boxes[i], QString::fromLatin1(c.boxes[i])) << c.definition << " box " << i;
     }
     const MissingValuesForm empty = MissingValuesForm::fromDefinition({}, de);
-    EXPECT_EQ(empty.treatment, MissingValuesForm::Treatment::Unchosen);
-    EXPECT_TRUE(empty.boxesEnabled());
+    EXPECT_EQ(empty.treatment, MissingValuesForm::Treatment::Without) << "no missing values: the calculation without";
+    EXPECT_FALSE(empty.boxesEnabled());
+    EXPECT_FALSE(empty.decide(de).message) << "OK answers at once";
 }
 
 TEST(MissingValuesForm, ChecksTheBoxesAndBuildsTheDefinition)

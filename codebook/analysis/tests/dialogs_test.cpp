@@ -77,24 +77,29 @@ TEST_P(DialogTest, MissingValuesDialogShowsTheDefinitionAndChecksTheBoxes)
     EXPECT_EQ(dialog.decision()->definition, QStringLiteral("4 thru 7"));
 }
 
-TEST_P(DialogTest, MissingValuesDialogWantsAChoiceAndWithoutGreysTheBoxes)
+TEST_P(DialogTest, MissingValuesDialogOpensOnWithoutForNoDefinitionAndWantsASubChoice)
 {
+    // A variable without missing values: the dialog opens on the
+    // calculation without them, its boxes grey, and OK answers at once.
     frmNewCalculation dialog{QString()};
-    EXPECT_FALSE(dialog.treatment(0)->isChecked());
+    EXPECT_TRUE(dialog.treatment(0)->isChecked());
     EXPECT_FALSE(dialog.treatment(1)->isChecked());
-    // Neither choice made: OK says so and keeps the dialog open.
-    clickOk(dialog);
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.boxes().back().text, say("Bitte auswählen!", "Please choose!"));
-    EXPECT_FALSE(dialog.decision());
-
-    dialog.treatment(0)->click();
     EXPECT_FALSE(dialog.box(0)->isEnabled());
     EXPECT_FALSE(dialog.kind(1)->isEnabled());
     clickOk(dialog);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
     ASSERT_TRUE(dialog.decision());
     EXPECT_FALSE(dialog.decision()->userMissing);
-    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(dialog.decision()->definition, QString());
+
+    // "With" and no kind of missing values: OK says so and keeps the dialog open.
+    frmNewCalculation other{QString()};
+    other.treatment(1)->click();
+    EXPECT_TRUE(other.box(0)->isEnabled());
+    clickOk(other);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().back().text, say("Bitte auswählen!", "Please choose!"));
+    EXPECT_FALSE(other.decision());
 }
 
 TEST_P(DialogTest, StatisticsChoiceShowsAndHandsBackTheMask)
