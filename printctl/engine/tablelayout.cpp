@@ -682,6 +682,13 @@ TableLayout::Decision TableLayout::decide(bool force)
             dropBeforeKeepWith();
             continue;
         }
+        // Not a line fits below the current position: the table goes on at
+        // the top of the next page, not below the foot of this one.
+        if (c.rows == 0 && (!m_carried || c.free == 0) && !atPageTop) {
+            changePageForTable(true);
+            m_earlyBreak = true;
+            continue;
+        }
         // Too few lines of a long last row would stand at the page foot.
         d.heldRow = false;
         if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop) {

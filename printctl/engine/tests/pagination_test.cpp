@@ -312,16 +312,31 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=260.00 rows=52 cols=[20.00] first=\"r1\" last=\"r52\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00] first=\"r53\" last=\"r53\"\n"},
-    {"no row fits: the title and an empty row stay, the body goes on",
+    {"no row fits: the table starts the next page, nothing stands below the foot",
      [](clsPrint& d) {
          label(d, "big", 0, 257);
          addTable(d, QStringList{QStringLiteral("T")} + numberedRows(3), {20}, true);
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,267.00 \"big\"\n"
-     "  table 5.00,267.00 h=0.00 rows=2 cols=[20.00] first=\"T\" last=\"\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=20.00 rows=4 cols=[20.00] first=\"T\" last=\"r3\"\n"},
+    {"a column-title table at the foot starts the next page with its record",
+     [](clsPrint& d) {
+         label(d, "big", 0, 257);
+         clsTableAttributes& header = addTable(d, {QStringLiteral("Variable|Label\r\nQuestion")}, {20, 40});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         header.SupportsLineBreaks = true;
+         clsTableAttributes& record = addTable(d, {"|", "v1|label"}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,267.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label/Question\" last=\"Variable|Label/Question\"\n"
+     "  table 5.00,20.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|label\"\n"},
     {"a column-title table is dropped when no row of its table fits",
      [](clsPrint& d) {
          label(d, "big", 0, 250);

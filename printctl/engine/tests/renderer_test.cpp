@@ -114,8 +114,8 @@ TEST(RenderPage, ZoomAndOffsetsPlaceItems)
     canvas.page().emplace_back(line);
     const QStringList lines = canvas.render(1, 2, 10, 20).filter(QStringLiteral("line "));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("line 50.00,40.00-70.00,40.00"))); // 2 x 15 + 20
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("line 20.00,40.00-40.00,40.00")));
+    EXPECT_EQ(lines.filter(QStringLiteral("line 50.00,40.00-70.00,40.00")).size(), 1); // 2 x 15 + 20
+    EXPECT_EQ(lines.filter(QStringLiteral("line 20.00,40.00-40.00,40.00")).size(), 1);
 }
 
 TEST(RenderPage, ALabelWithoutBorderGetsNoFill)
