@@ -351,9 +351,9 @@ private:
             fillBodyCell(c, row, l, r, y, h);
             const QString& text = m_cells.at(c, row);
             const qint32 format = cellFormat(c, text, columnFormat);
-            if (m_table.SupportsLineBreaks && text.contains(QLatin1String("\r\n"))) {
+            if (m_table.SupportsLineBreaks && hasLineBreak(text)) {
                 float lineTop = y + m_cs;
-                for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+                for (const QString& line : splitLines(text)) {
                     DrawTextInRect(m_target, resolved(line), l + m_cs, lineTop, r - m_cs, y + h - m_cs, format);
                     lineTop += m_bh;
                 }

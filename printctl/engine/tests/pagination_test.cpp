@@ -278,6 +278,26 @@ const LayoutCase kCases[] = {
      "  table 5.00,250.00 h=20.00 rows=2 cols=[40.00] first=\"a\" last=\"l1/l2/\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=20.00 rows=1 cols=[40.00] first=\"l3/l4/l5/l6\" last=\"l3/l4/l5/l6\"\n"},
+    {"a description's lone LF and CR break its lines",
+     [](clsPrint& d) {
+         addTable(d, {QStringLiteral("Welle 2.\nZeitraum: 2016.\rStichprobe: zweistufig.")}, {60}).SupportsLineBreaks =
+             true;
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=15.00 rows=1 cols=[60.00] first=\"Welle 2./Zeitraum: 2016./Stichprobe: zweistufig.\""
+     " last=\"Welle 2./Zeitraum: 2016./Stichprobe: zweistufig.\"\n"
+     "  label 5.00,25.00-55.00,30.00 \"after\"\n"},
+    {"a row of LF lines is cut at a line and carried",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         addTable(d, {QStringLiteral("a"), QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6")}, {40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "  table 5.00,250.00 h=20.00 rows=2 cols=[40.00] first=\"a\" last=\"l1/l2/\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=1 cols=[40.00] first=\"l3/l4/l5/l6\" last=\"l3/l4/l5/l6\"\n"},
     {"cell texts are wrapped to their column",
      [](clsPrint& d) {
          addTable(d, {QStringLiteral("aaaa bbbb cccc|x")}, {10, 10}).SupportsLineBreaks = true;
