@@ -6,6 +6,7 @@
 #include "runtimeerror.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -60,16 +61,20 @@ Page* PaginationState::previousPage()
     return &out.pages[out.pages.size() - 2];
 }
 
+bool pageLeavesAMark(const Page& page, std::size_t ignoredFrom)
+{
+    const std::size_t end = std::min(ignoredFrom, page.size());
+    return std::any_of(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](const PageItem& item) { return !leavesNoMark(item); });
+}
+
 void PaginationState::NewPage()
 {
     if (currentY <= topMargin)
         return; // nothing placed on the current page yet
     currentY = topMargin;
-    if (currentPage >= 1 && page().size() == 1) {
-        const auto* table = std::get_if<clsTableAttributes>(&page().front());
-        if (table && table->TextArray.allEmpty())
-            return; // the empty table stays; the next items share its page
-    }
+    if (currentPage >= 1 && !pageLeavesAMark(page()))
+        return; // what stands there leaves no mark: the next items share the page
     ++currentPage;
     if (context.events)
         context.events->pageOpened(currentPage);
@@ -132,6 +137,7 @@ private:
     void placeLabelEx(const clsLabelExAttributes& item);
     void placeImage(const clsImageAttributes& item);
     void placePageMark(qint32 index);
+    void dropTrailingBlankPages();
 
     const clsPrint& m_doc;
     PaginationState m_state;
@@ -292,7 +298,8 @@ void Paginator::placeImage(const clsImageAttributes& item)
         Page* previous = s.previousPage();
         // A table that keeps with this picture follows it to its page.
         if (s.page().empty() && s.keepWithFollowing && previous && !previous->empty()
-            && std::holds_alternative<clsTableAttributes>(previous->back())) {
+            && std::holds_alternative<clsTableAttributes>(previous->back())
+            && pageLeavesAMark(*previous, previous->size() - 1)) {
             clsTableAttributes table = std::get<clsTableAttributes>(std::move(previous->back()));
             previous->pop_back();
             table.Top = copy.Top;
@@ -350,6 +357,21 @@ void Paginator::run()
         case ItemType::PageMark: placePageMark(entry.index); break;
         }
     }
+    dropTrailingBlankPages();
+}
+
+void Paginator::dropTrailingBlankPages()
+{
+    // A page break or a table of empty cells at the end asks for no page.
+    std::vector<Page>& pages = m_state.out.pages;
+    const auto blank = [](const Page& page) {
+        return !pageLeavesAMark(page)
+               && std::none_of(page.begin(), page.end(), [](const PageItem& item) {
+                      return std::holds_alternative<clsPageMarkAttributes>(item);
+                  });
+    };
+    while (pages.size() > 1 && blank(pages.back()))
+        pages.pop_back();
 }
 
 QString errorText(int number, const QString& description)

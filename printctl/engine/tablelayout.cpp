@@ -128,6 +128,7 @@ private:
 
     Count count() const;
     Plan plan(const Count& count) const;
+    bool nothingFits(const Count& count) const;
     void dropBeforeKeepWith();
     bool keepWithPrevious(const Plan& plan);
     float partHeight(const Plan& plan, float room) const;
@@ -169,6 +170,7 @@ private:
     std::vector<PendingCell> m_pending;
     std::vector<QString> m_pendingEntries; // row entries +1 .. +7
 
+    bool m_titlesOnly = false; // the cells hold title rows and nothing else
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
     float m_lastPartHeight = 0;
@@ -182,6 +184,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     if (t.FirstRowIsTitle)
         m_titleRows = t.SecondRowIsTitle ? 2 : 1;
     m_titleRows = std::min(m_titleRows, t.TextArray.rows());
+    m_titlesOnly = m_titleRows > 0 && m_titleRows == t.TextArray.rows();
     m_titlesHeight = static_cast<float>(m_titleRows) * t.TitleHeight;
     m_widths.reserve(static_cast<std::size_t>(m_dataColumns));
     for (qint32 c = 1; c <= m_dataColumns; ++c)
@@ -318,6 +321,11 @@ TableLayout::Plan TableLayout::plan(const Count& count) const
     plan.count = count;
     plan.firstBody = m_lastPlaced + 1;
     plan.lastBody = m_lastPlaced;
+    if (m_titlesOnly) {
+        plan.count.rows = 0; // one part of the title rows
+        plan.finished = m_partsPlaced;
+        return plan;
+    }
     if (count.rows > 0) {
         const qint32 lastRow = m_cells.rows();
         if (plan.firstBody > lastRow) {
@@ -331,13 +339,20 @@ TableLayout::Plan TableLayout::plan(const Count& count) const
     return plan;
 }
 
+bool TableLayout::nothingFits(const Count& count) const
+{
+    if (m_titlesOnly)
+        return !(m_available >= 0);
+    return count.rows == 0 && (!m_carried || count.free == 0);
+}
+
 float TableLayout::partHeight(const Plan& plan, float room) const
 {
     std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
     if (plan.count.rows > 0)
         lines.insert(lines.end(), m_rowLines.begin() + (plan.firstBody - 1), m_rowLines.begin() + plan.lastBody);
-    else
-        lines.push_back(m_carried ? carriedLines() : 0);
+    else if (m_carried)
+        lines.push_back(carriedLines());
     return walkRows(lines, 0, room, t.BodyHeight).height;
 }
 
@@ -347,7 +362,8 @@ void TableLayout::dropBeforeKeepWith()
     // next page, and a column-title table that stood right before it goes.
     s.NewPage();
     Page* previous = s.previousPage();
-    if (previous && !previous->empty()) {
+    // The column titles go, unless they are all the page holds.
+    if (previous && !previous->empty() && pageLeavesAMark(*previous, previous->size() - 1)) {
         const auto* header = std::get_if<clsTableAttributes>(&previous->back());
         if (header && header->Tag == QLatin1String("Header")) {
             previous->pop_back();
@@ -369,6 +385,15 @@ bool TableLayout::keepWithPrevious(const Plan& plan)
         const auto* mark = std::get_if<clsPageMarkAttributes>(&(*previous)[index]);
         return mark && mark->Tag == QLatin1String("PageMark") ? mark : nullptr;
     };
+    const clsTableAttributes* headerOnPrevious = nullptr;
+    if (size > 2) {
+        const auto* candidate = std::get_if<clsTableAttributes>(&(*previous)[size - 3]);
+        if (candidate && candidate->Tag == QLatin1String("Header"))
+            headerOnPrevious = candidate;
+    }
+    // What moves must not leave an empty page behind.
+    if (!pageLeavesAMark(*previous, headerOnPrevious ? size - 3 : size - 1))
+        return false;
     const clsPageMarkAttributes* mark = nullptr;
     if (size > 1)
         mark = markAt(size - 2);
@@ -379,13 +404,10 @@ bool TableLayout::keepWithPrevious(const Plan& plan)
             s.out.markPages[static_cast<std::size_t>(index - 1)] = s.currentPage;
     }
     std::optional<clsTableAttributes> header;
-    if (size > 2) {
-        const auto* candidate = std::get_if<clsTableAttributes>(&(*previous)[size - 3]);
-        if (candidate && candidate->Tag == QLatin1String("Header")) {
-            header = *candidate;
-            header->Top = m_tableTop;
-            m_tableTop += header->CalculatedTableHeight;
-        }
+    if (headerOnPrevious) {
+        header = *headerOnPrevious;
+        header->Top = m_tableTop;
+        m_tableTop += header->CalculatedTableHeight;
     }
     clsTableAttributes keep = std::get<clsTableAttributes>(std::move(previous->back()));
     keep.Top = m_tableTop;
@@ -510,9 +532,7 @@ TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool split
 {
     const bool withCarried = m_carried;
     const qint32 bodyRows = plan.count.rows > 0 ? plan.lastBody - plan.firstBody + 1 : 0;
-    qint32 rows = m_titleRows + (withCarried ? 1 : 0) + bodyRows;
-    if (plan.count.rows <= 0 && !withCarried)
-        ++rows; // the title rows and one empty row
+    const qint32 rows = m_titleRows + (withCarried ? 1 : 0) + bodyRows;
     Part part;
     part.cells = CellArray(m_partColumns, rows);
     part.lines.assign(static_cast<std::size_t>(rows), 0);
@@ -668,7 +688,8 @@ TableLayout::Decision TableLayout::decide(bool force)
         const Count& c = d.plan.count;
         // A fresh page always takes at least a row, however high it is.
         const bool atPageTop = s.currentY <= s.topMargin;
-        if (atPageTop && c.rows == 0 && (!m_carried || c.free < 2))
+        const bool noProgress = m_titlesOnly ? nothingFits(c) : c.rows == 0 && (!m_carried || c.free < 2);
+        if (atPageTop && noProgress)
             d.force = true;
         if (d.force) {
             if (c.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
@@ -678,13 +699,13 @@ TableLayout::Decision TableLayout::decide(bool force)
             return d;
         }
         // No row fits below the table this one keeps with.
-        if (c.rows == 0 && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
+        if (nothingFits(c) && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
             dropBeforeKeepWith();
             continue;
         }
         // Not a line fits below the current position: the table goes on at
         // the top of the next page, not below the foot of this one.
-        if (c.rows == 0 && (!m_carried || c.free == 0) && !atPageTop) {
+        if (nothingFits(c) && !atPageTop) {
             changePageForTable(true);
             m_earlyBreak = true;
             continue;
@@ -701,7 +722,7 @@ TableLayout::Decision TableLayout::decide(bool force)
         }
         // Too few rows would stand at the page foot.
         if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
-            && !atPageTop) {
+            && !m_titlesOnly && !atPageTop) {
             changePageForTable(false);
             m_earlyBreak = true;
             continue;

@@ -188,6 +188,7 @@ TEST_P(FrameStaysWhole, NothingOnThePagePaintsOverTheFrame)
     ASSERT_TRUE(pages.succeeded);
     ASSERT_GE(pages.count(), 2);
     EXPECT_EQ(itemsOutsideTextArea(*report.doc, pages), QStringList());
+    EXPECT_EQ(pagesPrintingNothing(pages), std::vector<qint32>{});
 
     PageArray frameOnly;
     frameOnly.pages.resize(1);

@@ -11,6 +11,7 @@
 
 #include "enginefakes.h"
 #include "pagearray.h"
+#include "pagechecks.h"
 #include "paginator.h"
 #include "printdocument.h"
 #include "runtimeerror.h"
@@ -173,11 +174,58 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,265.00 \"big\"\n"
      "page 2\n"
      "  line 5.00,10.00-105.00,30.00 w=1\n"},
-    {"an item taller than the page leaves an empty page behind",
+    {"an item taller than the page stays on the empty page it meets",
      [](clsPrint& d) { d.Lines.Add(0, 0, 0, 300); },
      "page 1\n"
-     "page 2\n"
      "  line 5.00,10.00-5.00,310.00 w=1\n"},
+    {"a trailing page break leaves no empty page",
+     [](clsPrint& d) {
+         label(d, "A", 0, 10);
+         d.PageBreaks.Add();
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"},
+    {"contents without entries at the end leave no page",
+     [](clsPrint& d) {
+         label(d, "A", 0, 10);
+         d.PageBreaks.Add();
+         d.LabelsEx.Add(QStringLiteral("2222"), 0, 0, 50, 0);
+         addTable(d, {"|"}, {20, 20});
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"},
+    {"what leaves no mark shares its page with the next items",
+     [](clsPrint& d) {
+         label(d, "A", 0, 10);
+         d.PageBreaks.Add();
+         d.LabelsEx.Add(QString(), 0, 0, 50, 1.0f);
+         d.PageBreaks.Add();
+         label(d, "B", 0, 10);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"
+     "page 2\n"
+     "  labelex 5.00,10.00-55.00,11.00 \"\"\n"
+     "  label 5.00,10.00-55.00,20.00 \"B\"\n"},
+    {"a table of title rows only prints them",
+     [](clsPrint& d) {
+         addTable(d, {"Wert|Label|Anzahl"}, {20, 40, 20}, true, 5, 5);
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00,40.00,20.00] first=\"Wert|Label|Anzahl\" last=\"Wert|Label|Anzahl\"\n"
+     "  label 5.00,15.00-55.00,20.00 \"after\"\n"},
+    {"title rows only after a kept table: both go to the next page, none is left empty",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         addTable(d, {"Wert|Label", "Anzahl|Prozent"}, {20, 40}, true, 5, 7).SecondRowIsTitle = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
+     "  table 5.00,15.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"Wert|Label\" last=\"Anzahl|Prozent\"\n"},
     {"an absolute item below the page stays, the next relative item moves",
      [](clsPrint& d) {
          label(d, "abs", 300, 310, true);
@@ -488,6 +536,7 @@ TEST_P(PaginationLayout, PlacesItemsAsTheRulesSay)
     const PageArray pages = setup.paginate(c.language);
     EXPECT_TRUE(pages.succeeded);
     EXPECT_EQ(DumpPages(pages), QString::fromUtf8(c.pages));
+    EXPECT_EQ(pagesPrintingNothing(pages), std::vector<qint32>{}) << "no page without ink of its own";
     EXPECT_TRUE(setup.events.messages.isEmpty()) << setup.events.messages.join(QLatin1Char('\n')).toStdString();
     // A second run gives the same pages.
     EXPECT_EQ(DumpPages(setup.paginate(c.language)), QString::fromUtf8(c.pages));
