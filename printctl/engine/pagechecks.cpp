@@ -79,8 +79,8 @@ private:
 ExtentTarget drawnAlone(const PageItem& item)
 {
     // The item alone on a page of a document without repeated items.
-    PaperPrinter paper;
-    const clsPrint alone(paper);
+    static PaperPrinter paper;
+    static const clsPrint alone(paper);
     PageArray pages;
     pages.pages.push_back(Page{item});
     ExtentTarget target;
@@ -98,11 +98,31 @@ QString boxText(const QRectF& box)
 
 } // namespace
 
-std::optional<QRectF> paintedBox(const PageItem& item) { return drawnAlone(item).painted; }
+PaintedExtent paintedExtent(const PageItem& item)
+{
+    const ExtentTarget drawn = drawnAlone(item);
+    return {drawn.painted, drawn.inked};
+}
 
-std::optional<QRectF> inkedBox(const PageItem& item) { return drawnAlone(item).inked; }
+PageExtents paintedExtents(const PageArray& pages)
+{
+    PageExtents extents;
+    extents.reserve(pages.pages.size());
+    for (const Page& page : pages.pages) {
+        std::vector<PaintedExtent>& items = extents.emplace_back();
+        items.reserve(page.size());
+        for (const PageItem& item : page)
+            items.push_back(paintedExtent(item));
+    }
+    return extents;
+}
 
 QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& pages)
+{
+    return itemsOutsideTextArea(document, pages, paintedExtents(pages));
+}
+
+QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& pages, const PageExtents& extents)
 {
     // Positions are single-precision millimetres.
     constexpr double kTolerance = 0.001;
@@ -111,7 +131,7 @@ QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& page
     for (qint32 page = 1; page <= pages.count(); ++page) {
         const Page& items = pages.page(page);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const std::optional<QRectF> painted = paintedBox(items[i]);
+            const std::optional<QRectF>& painted = extents[static_cast<std::size_t>(page - 1)][i].painted;
             if (!painted)
                 continue;
             const QRectF& box = *painted;
@@ -126,13 +146,15 @@ QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& page
     return outside;
 }
 
-std::vector<qint32> pagesPrintingNothing(const PageArray& pages)
+std::vector<qint32> pagesPrintingNothing(const PageArray& pages) { return pagesPrintingNothing(paintedExtents(pages)); }
+
+std::vector<qint32> pagesPrintingNothing(const PageExtents& extents)
 {
     std::vector<qint32> blank;
-    for (qint32 page = 1; page <= pages.count(); ++page) {
-        const Page& items = pages.page(page);
-        if (std::none_of(items.begin(), items.end(), [](const PageItem& item) { return inkedBox(item).has_value(); }))
-            blank.push_back(page);
+    for (std::size_t page = 0; page < extents.size(); ++page) {
+        const std::vector<PaintedExtent>& items = extents[page];
+        if (std::none_of(items.begin(), items.end(), [](const PaintedExtent& item) { return item.inked.has_value(); }))
+            blank.push_back(static_cast<qint32>(page + 1));
     }
     return blank;
 }

@@ -14,18 +14,27 @@
 
 namespace vty::printctl {
 
-// The box in mm of the page that an item of a page paints, white on white
-// included; nothing when it paints nothing.
-std::optional<QRectF> paintedBox(const PageItem& item);
-// The box of what the item inks: no white boxes, no blank texts.
-std::optional<QRectF> inkedBox(const PageItem& item);
+// What an item of a page paints, in mm of the page: everything, white on
+// white included, and what leaves ink (no white boxes, no blank texts).
+struct PaintedExtent {
+    std::optional<QRectF> painted;
+    std::optional<QRectF> inked;
+};
+PaintedExtent paintedExtent(const PageItem& item);
+
+// The extents of every item of every page, in page and item order.
+using PageExtents = std::vector<std::vector<PaintedExtent>>;
+PageExtents paintedExtents(const PageArray& pages);
 
 // Every placed item that paints outside the document's text area, as
-// "page n item i: class top-bottom", in page order. Page marks paint nothing.
+// "page n item i: class left,top-right,bottom", in page order. Page marks
+// paint nothing.
 QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& pages);
+QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& pages, const PageExtents& extents);
 
 // The pages (1-based) on which no item leaves ink: they would print the
 // repeated items alone.
 std::vector<qint32> pagesPrintingNothing(const PageArray& pages);
+std::vector<qint32> pagesPrintingNothing(const PageExtents& extents);
 
 } // namespace vty::printctl

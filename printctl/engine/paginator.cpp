@@ -296,20 +296,28 @@ void Paginator::placeImage(const clsImageAttributes& item)
     copy.Height = item.Height;
     if (s.currentPage > 1) {
         Page* previous = s.previousPage();
-        // A table that keeps with this picture follows it to its page.
-        if (s.page().empty() && s.keepWithFollowing && previous && !previous->empty()
-            && std::holds_alternative<clsTableAttributes>(previous->back())
-            && pageLeavesAMark(*previous, previous->size() - 1)) {
+        // A table that keeps with this picture follows it to its page, when
+        // both fit there and the table leaves no empty page behind.
+        const auto* kept = s.page().empty() && s.keepWithFollowing && previous && !previous->empty()
+                               ? std::get_if<clsTableAttributes>(&previous->back())
+                               : nullptr;
+        if (kept && pageLeavesAMark(*previous, previous->size() - 1)
+            && static_cast<float>(copy.Top + kept->CalculatedTableHeight + 1.0f + height) <= s.pageBottom) {
             clsTableAttributes table = std::get<clsTableAttributes>(std::move(previous->back()));
             previous->pop_back();
             table.Top = copy.Top;
             copy.Top = table.Top + table.CalculatedTableHeight + 1.0f;
             s.page().emplace_back(std::move(table));
         }
-        // Two pictures after one other item stand side by side.
+        // Two pictures after one other item stand side by side; what
+        // follows them goes below the taller one.
         if (s.page().size() == 2) {
-            if (const auto* second = std::get_if<clsImageAttributes>(&s.page()[1]))
+            if (const auto* second = std::get_if<clsImageAttributes>(&s.page()[1])) {
                 copy.Top = second->Top;
+                s.currentY = std::max(s.currentY, copy.Top + height);
+                s.page().emplace_back(std::move(copy));
+                return;
+            }
         }
     }
     s.currentY = copy.Top + height;
@@ -363,15 +371,22 @@ void Paginator::run()
 void Paginator::dropTrailingBlankPages()
 {
     // A page break or a table of empty cells at the end asks for no page.
-    std::vector<Page>& pages = m_state.out.pages;
-    const auto blank = [](const Page& page) {
-        return !pageLeavesAMark(page)
-               && std::none_of(page.begin(), page.end(), [](const PageItem& item) {
-                      return std::holds_alternative<clsPageMarkAttributes>(item);
-                  });
-    };
-    while (pages.size() > 1 && blank(pages.back()))
+    // Page marks on such a page fall on the page before it.
+    PaginationState& s = m_state;
+    std::vector<Page>& pages = s.out.pages;
+    while (pages.size() > 1 && !pageLeavesAMark(pages.back())) {
+        Page dropped = std::move(pages.back());
         pages.pop_back();
+        const qint32 last = static_cast<qint32>(pages.size());
+        for (PageItem& item : dropped) {
+            if (auto* mark = std::get_if<clsPageMarkAttributes>(&item)) {
+                mark->Page = m_doc.PageNumber() == 0 ? last : last + m_doc.PageNumber() - 1;
+                pages.back().emplace_back(std::move(*mark));
+            }
+        }
+        for (qint32& page : s.out.markPages)
+            page = std::min(page, last);
+    }
 }
 
 QString errorText(int number, const QString& description)

@@ -5,7 +5,8 @@
 //   printable area 200 x 280 mm, margins top 10, bottom 10, left 5, right 5;
 //   so the usable height is 260 mm, the page bottom lies at 270 mm, and a
 //   new page starts at 10 mm. Tables measure their rows in body-line
-//   heights; a title row counts as one body line in a part's height.
+//   heights; a part is as high as it is drawn: its first title row the
+//   title height, every other row its lines, rows side by side in blocks.
 //   The measurer gives every character 3.7 pixels, so a column of w mm
 //   (w < 46) holds w characters.
 
@@ -225,7 +226,7 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,260.00 \"big\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
-     "  table 5.00,15.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"Wert|Label\" last=\"Anzahl|Prozent\"\n"},
+     "  table 5.00,15.00 h=12.00 rows=2 cols=[20.00,40.00] first=\"Wert|Label\" last=\"Anzahl|Prozent\"\n"},
     {"an absolute item below the page stays, the next relative item moves",
      [](clsPrint& d) {
          label(d, "abs", 300, 310, true);
@@ -275,14 +276,14 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"\" last=\"\"\n"
      "  label 5.00,10.00-55.00,20.00 \"L\"\n"},
     // --------------------------------------------------------- table layout
-    {"a table that fits is one part and the position ends below it",
+    {"a table that fits is one part and the position ends below it as drawn",
      [](clsPrint& d) {
          addTable(d, {"Name|Label", "a|1", "b|2", "c|3"}, {30, 40}, true, 5, 7);
          label(d, "after", 0, 5);
      },
      "page 1\n"
-     "  table 5.00,10.00 h=20.00 rows=4 cols=[30.00,40.00] first=\"Name|Label\" last=\"c|3\"\n"
-     "  label 5.00,30.00-55.00,35.00 \"after\"\n"},
+     "  table 5.00,10.00 h=22.00 rows=4 cols=[30.00,40.00] first=\"Name|Label\" last=\"c|3\"\n"
+     "  label 5.00,32.00-55.00,37.00 \"after\"\n"},
     {"a long table repeats its title and marks the continuation once",
      [](clsPrint& d) {
          addTable(d, QStringList{QStringLiteral("Name|Label")} + numberedRows(120, QStringLiteral("r"), QStringLiteral("|x")),
@@ -315,7 +316,7 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,220.00 \"big\"\n"
      "  table 5.00,220.00 h=50.00 rows=20 cols=[20.00] first=\"r1\" last=\"r20\"\n"
      "page 2\n"
-     "  table 5.00,10.00 h=50.00 rows=10 cols=[20.00] first=\"r21\" last=\"r30\"\n"},
+     "  table 5.00,10.00 h=25.00 rows=10 cols=[20.00] first=\"r21\" last=\"r30\"\n"},
     {"a row that does not fit is cut at a line break and carried",
      [](clsPrint& d) {
          label(d, "big", 0, 240);
@@ -430,6 +431,19 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
      "  table 5.00,15.00 h=50.00 rows=10 cols=[20.00] first=\"r1\" last=\"r10\"\n"},
+    {"a long table whose kept title moves with it is counted in the room below the title",
+     [](clsPrint& d) {
+         label(d, "big", 0, 245);
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         addTable(d, numberedRows(60), {20}).MinRowsOnPage = 5;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
+     "  table 5.00,15.00 h=255.00 rows=51 cols=[20.00] first=\"r1\" last=\"r51\"\n"
+     "page 3\n"
+     "  table 5.00,10.00 h=45.00 rows=9 cols=[20.00] first=\"r52\" last=\"r60\"\n"},
     {"column titles, page mark and record move with the question text",
      [](clsPrint& d) {
          label(d, "big", 0, 230);
