@@ -115,6 +115,7 @@ private:
     struct Part {
         CellArray cells;
         std::vector<qint32> lines;
+        std::vector<qint32> sourceRows; // the table's row of each part row
         float height = 0;
     };
     struct Decision {
@@ -159,6 +160,7 @@ private:
     std::pair<qint32, qint64> progressToken() const;
 
     clsTableAttributes makePart(const Part& part, float top) const;
+    CellArray alignmentOf(const Part& part) const;
     clsColumns firstBlockColumns() const;
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
     void placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced);
@@ -186,6 +188,7 @@ private:
     qint32 m_lastPlaced = 0;
 
     bool m_carried = false;
+    qint32 m_carriedRow = 0; // the table's row whose rest is carried
     std::vector<PendingCell> m_pending;
     std::vector<QString> m_pendingEntries; // row entries +1 .. +7
 
@@ -628,6 +631,7 @@ void TableLayout::splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLi
         return;
     part.lines[static_cast<std::size_t>(partRow - 1)] = drawnLines(lines);
     m_carried = true;
+    m_carriedRow = row;
     m_earlyBreak = false;
     std::fill(m_pendingEntries.begin(), m_pendingEntries.end(), QString());
     for (qint32 k : {2, 3, 6, 7}) {
@@ -644,13 +648,20 @@ TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool split
     Part part;
     part.cells = CellArray(m_partColumns, rows);
     part.lines.assign(static_cast<std::size_t>(rows), 0);
+    part.sourceRows.reserve(static_cast<std::size_t>(rows));
     qint32 partRow = 1;
-    for (qint32 row = 1; row <= m_titleRows; ++row)
+    for (qint32 row = 1; row <= m_titleRows; ++row) {
         copyRow(part, partRow++, row);
-    if (withCarried)
+        part.sourceRows.push_back(row);
+    }
+    if (withCarried) {
+        part.sourceRows.push_back(m_carriedRow);
         placeCarriedRow(part, partRow++, plan, force);
-    for (qint32 row = plan.firstBody; row <= plan.lastBody && bodyRows > 0; ++row)
+    }
+    for (qint32 row = plan.firstBody; row <= plan.lastBody && bodyRows > 0; ++row) {
         copyRow(part, partRow++, row);
+        part.sourceRows.push_back(row);
+    }
     if (bodyRows > 0) {
         m_lastPlaced = plan.lastBody;
         if (splitLastRow)
@@ -669,6 +680,20 @@ clsColumns TableLayout::firstBlockColumns() const
     }
     columns.Add(0, 0, 0);
     return columns;
+}
+
+CellArray TableLayout::alignmentOf(const Part& part) const
+{
+    // A part holds the alignment of its own rows only: a long table must not
+    // take the whole table's alignment onto every page.
+    const CellArray& table = t.AlignArray;
+    if (table.isEmpty())
+        return {};
+    CellArray own(table.columns(), static_cast<qint32>(part.sourceRows.size()));
+    for (qint32 row = 1; row <= own.rows(); ++row)
+        for (qint32 c = 1; c <= own.columns(); ++c)
+            own(c, row) = table.at(c, part.sourceRows[static_cast<std::size_t>(row - 1)]);
+    return own;
 }
 
 clsTableAttributes TableLayout::makePart(const Part& part, float top) const
@@ -702,7 +727,7 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     p.BorderColor = t.BorderColor;
     p.SupportsLineBreaks = t.SupportsLineBreaks;
     p.pZoom = m_zoom;
-    p.AlignArray = t.AlignArray;
+    p.AlignArray = alignmentOf(part);
     p.AutoAlign = t.AutoAlign;
     p.Tag = t.Tag;
     p.Left = t.Left + s.leftMargin;

@@ -624,6 +624,47 @@ TEST(Pagination, CopiesCarryDevicePixelsAndTheWordBreakFlag)
     EXPECT_FLOAT_EQ(d.Tables.Item(1).pZoom, 0); // the queued table keeps its value
 }
 
+TEST(Pagination, APartHoldsTheAlignmentOfItsOwnRows)
+{
+    // A stored table's cell alignments, one "row" text a row; row 20 runs
+    // over a page and is cut, its rest carried to the next part.
+    Sheet setup;
+    QStringList rows{QStringLiteral("Wert|Label")};
+    for (int i = 1; i <= 120; ++i)
+        rows << QStringLiteral("r%1|").arg(i) + (i == 20 ? lines(QStringLiteral("line"), 60) : QStringLiteral("x"));
+    clsTableAttributes& table = addTable(*setup.doc, rows, {20, 60}, true);
+    table.SupportsLineBreaks = true;
+    CellArray align(2, table.TextArray.rows());
+    for (qint32 r = 1; r <= align.rows(); ++r)
+        for (qint32 c = 1; c <= 2; ++c)
+            align(c, r) = QString::number(r);
+    table.AlignArray = align;
+
+    const PageArray pages = setup.paginate();
+    ASSERT_GE(pages.count(), 3);
+    qint64 cells = 0;
+    QString previousLast;
+    for (const Page& page : pages.pages) {
+        for (const PageItem& item : page) {
+            const auto& part = std::get<clsTableAttributes>(item);
+            ASSERT_EQ(part.AlignArray.rows(), part.TextArray.rows());
+            ASSERT_EQ(part.AlignArray.columns(), 2);
+            cells += static_cast<qint64>(part.AlignArray.rows()) * part.AlignArray.columns();
+            EXPECT_EQ(part.AlignArray.at(1, 1), QStringLiteral("1")); // the title row
+            for (qint32 r = 2; r <= part.TextArray.rows(); ++r) {
+                const QString name = part.TextArray.at(1, r);
+                // The carried rest of a cut row keeps that row's alignment.
+                const QString expected = name.isEmpty() ? previousLast : QString::number(name.mid(1).toInt() + 1);
+                EXPECT_EQ(part.AlignArray.at(2, r), expected) << name.toStdString();
+            }
+            previousLast = part.AlignArray.at(1, part.AlignArray.rows());
+        }
+    }
+    // The alignments of all parts together: the table's and a title row a
+    // page, not the table's on every page.
+    EXPECT_LE(cells, 2 * (table.TextArray.rows() + 2 * pages.count()));
+}
+
 TEST(Pagination, AnEmptyQueueIsAFailureWithItsMessage)
 {
     Sheet setup;
