@@ -9,8 +9,6 @@
 #include "pagechecks.h"
 #include "paginator.h"
 
-#include "dao.h"
-#include "graphstring.h"
 
 using namespace vty::printctl;
 using namespace vty::printctl::test;
@@ -59,18 +57,6 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
 
 INSTANTIATE_TEST_SUITE_P(Fixture, ReportPages, ::testing::ValuesIn(kReports));
 
-QByteArray storedGraphOfC()
-{
-    auto db = vty::dao::DBEngine::instance().openDatabase(ReportTest::fixture().codebook, false, true);
-    auto record = db->openRecordset(QStringLiteral("SELECT dt_Graph, dt_GraphLayout FROM tkey_Variable WHERE id_VarName = 'c'"),
-                                    vty::dao::dbOpenSnapshot);
-    const QByteArray picture = record->value(0).toByteArray();
-    const QString layout = record->value(1).toString();
-    record->close();
-    db->close();
-    return vty::resultstrings::graphRawString(picture, layout).value;
-}
-
 using StoredResultPages = ReportTest;
 
 TEST_F(StoredResultPages, AStoredTableOrGraphAloneIsOnePage)
@@ -78,7 +64,7 @@ TEST_F(StoredResultPages, AStoredTableOrGraphAloneIsOnePage)
     ReportParameters table = parameters(reporttype::TableRawString);
     table.tableRawString = fixtureStoredTable();
     ReportParameters graph = parameters(reporttype::GraphRawString);
-    graph.graphRawString = storedGraphOfC();
+    graph.graphRawString = fixtureStoredGraph(fixture().codebook);
     for (const ReportParameters& p : {table, graph}) {
         ASSERT_TRUE(CreateReport(p));
         const PageArray pages = Paginate(PrintDocument(), PaginationContext{});
