@@ -21,7 +21,6 @@
 #include "printdocument.h"
 #include "textlayout.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
