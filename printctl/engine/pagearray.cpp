@@ -25,9 +25,7 @@ QString point(double x, double y) { return mm(x) + QLatin1Char(',') + mm(y); }
 
 QString quoted(const QString& text)
 {
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("/"));
-    return QLatin1Char('"') + shown + QLatin1Char('"');
+    return QLatin1Char('"') + splitLines(text).join(QLatin1Char('/')) + QLatin1Char('"');
 }
 
 // The data cells of a row, joined by "|".

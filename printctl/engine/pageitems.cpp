@@ -79,4 +79,33 @@ QString itemClassName(const PageItem& item)
     return QString::fromLatin1(names[item.index()]);
 }
 
+namespace {
+
+constexpr qint32 kNoClip = 0x100; // the text drawing format that lets a text leave its box
+
+template <class Label>
+bool labelLeavesNoMark(const Label& label)
+{
+    if (label.BorderWidth > 0)
+        return false;
+    const bool room = label.Right > label.Left && label.Bottom > label.Top;
+    return label.Caption.isEmpty() || (!room && !(label.Align & kNoClip));
+}
+
+struct LeavesNoMark {
+    bool operator()(const clsLabelAttributes& item) const { return labelLeavesNoMark(item); }
+    bool operator()(const clsLabelExAttributes& item) const { return labelLeavesNoMark(item); }
+    bool operator()(const clsTableAttributes& item) const { return item.TextArray.allEmpty(); }
+    bool operator()(const clsPageMarkAttributes&) const { return true; }
+    template <class Other>
+    bool operator()(const Other&) const
+    {
+        return false;
+    }
+};
+
+} // namespace
+
+bool leavesNoMark(const PageItem& item) { return std::visit(LeavesNoMark{}, item); }
+
 } // namespace vty::printctl

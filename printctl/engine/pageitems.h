@@ -210,4 +210,9 @@ using PageItem = std::variant<clsPointAttributes, clsLineAttributes, clsRectangl
 // The class name of an item ("clsLabelAttributes", ...), as pages list them.
 QString itemClassName(const PageItem& item);
 
+// A placed item that leaves no mark on the page: a page mark, a table whose
+// cells are all empty, a label without border whose caption is empty or has
+// no room to show in.
+bool leavesNoMark(const PageItem& item);
+
 } // namespace vty::printctl

@@ -36,8 +36,8 @@ struct PaginationState {
 
     // Ends the current page and opens the next, unless nothing stands on the
     // current page yet (the running position is still at the top margin) or
-    // its only item is a table part with empty cells, which the following
-    // items share.
+    // nothing on it leaves a mark (a page mark, a table part with empty
+    // cells): the following items then share it from its top.
     void NewPage();
     // Opens a new page even when the current one is empty: the running
     // position at the top margin is first moved down by 1 mm.
@@ -54,6 +54,11 @@ struct PaginationState {
 private:
     QHash<QString, qint32> m_firstMarkByCaption;
 };
+
+// Whether anything on a page leaves a mark, leaving out the items from
+// ‹ignoredFrom› on (those about to move to another page).
+bool pageLeavesAMark(const Page& page, std::size_t ignoredFrom);
+inline bool pageLeavesAMark(const Page& page) { return pageLeavesAMark(page, page.size()); }
 
 // Places one queued table (table layout and column blocks).
 void layoutTable(PaginationState& state, const clsTableAttributes& table);

@@ -6,6 +6,7 @@
 #include "runtimeerror.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -60,16 +61,20 @@ Page* PaginationState::previousPage()
     return &out.pages[out.pages.size() - 2];
 }
 
+bool pageLeavesAMark(const Page& page, std::size_t ignoredFrom)
+{
+    const std::size_t end = std::min(ignoredFrom, page.size());
+    return std::any_of(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](const PageItem& item) { return !leavesNoMark(item); });
+}
+
 void PaginationState::NewPage()
 {
     if (currentY <= topMargin)
         return; // nothing placed on the current page yet
     currentY = topMargin;
-    if (currentPage >= 1 && page().size() == 1) {
-        const auto* table = std::get_if<clsTableAttributes>(&page().front());
-        if (table && table->TextArray.allEmpty())
-            return; // the empty table stays; the next items share its page
-    }
+    if (currentPage >= 1 && !pageLeavesAMark(page()))
+        return; // what stands there leaves no mark: the next items share the page
     ++currentPage;
     if (context.events)
         context.events->pageOpened(currentPage);
@@ -132,6 +137,7 @@ private:
     void placeLabelEx(const clsLabelExAttributes& item);
     void placeImage(const clsImageAttributes& item);
     void placePageMark(qint32 index);
+    void dropTrailingBlankPages();
 
     const clsPrint& m_doc;
     PaginationState m_state;
@@ -290,19 +296,28 @@ void Paginator::placeImage(const clsImageAttributes& item)
     copy.Height = item.Height;
     if (s.currentPage > 1) {
         Page* previous = s.previousPage();
-        // A table that keeps with this picture follows it to its page.
-        if (s.page().empty() && s.keepWithFollowing && previous && !previous->empty()
-            && std::holds_alternative<clsTableAttributes>(previous->back())) {
+        // A table that keeps with this picture follows it to its page, when
+        // both fit there and the table leaves no empty page behind.
+        const auto* kept = s.page().empty() && s.keepWithFollowing && previous && !previous->empty()
+                               ? std::get_if<clsTableAttributes>(&previous->back())
+                               : nullptr;
+        if (kept && pageLeavesAMark(*previous, previous->size() - 1)
+            && static_cast<float>(copy.Top + kept->CalculatedTableHeight + 1.0f + height) <= s.pageBottom) {
             clsTableAttributes table = std::get<clsTableAttributes>(std::move(previous->back()));
             previous->pop_back();
             table.Top = copy.Top;
             copy.Top = table.Top + table.CalculatedTableHeight + 1.0f;
             s.page().emplace_back(std::move(table));
         }
-        // Two pictures after one other item stand side by side.
+        // Two pictures after one other item stand side by side; what
+        // follows them goes below the taller one.
         if (s.page().size() == 2) {
-            if (const auto* second = std::get_if<clsImageAttributes>(&s.page()[1]))
+            if (const auto* second = std::get_if<clsImageAttributes>(&s.page()[1])) {
                 copy.Top = second->Top;
+                s.currentY = std::max(s.currentY, copy.Top + height);
+                s.page().emplace_back(std::move(copy));
+                return;
+            }
         }
     }
     s.currentY = copy.Top + height;
@@ -349,6 +364,28 @@ void Paginator::run()
         case ItemType::PageBreak: s.NewPage(); break;
         case ItemType::PageMark: placePageMark(entry.index); break;
         }
+    }
+    dropTrailingBlankPages();
+}
+
+void Paginator::dropTrailingBlankPages()
+{
+    // A page break or a table of empty cells at the end asks for no page.
+    // Page marks on such a page fall on the page before it.
+    PaginationState& s = m_state;
+    std::vector<Page>& pages = s.out.pages;
+    while (pages.size() > 1 && !pageLeavesAMark(pages.back())) {
+        Page dropped = std::move(pages.back());
+        pages.pop_back();
+        const qint32 last = static_cast<qint32>(pages.size());
+        for (PageItem& item : dropped) {
+            if (auto* mark = std::get_if<clsPageMarkAttributes>(&item)) {
+                mark->Page = m_doc.PageNumber() == 0 ? last : last + m_doc.PageNumber() - 1;
+                pages.back().emplace_back(std::move(*mark));
+            }
+        }
+        for (qint32& page : s.out.markPages)
+            page = std::min(page, last);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "paintertarget.h"
 
+#include "textlayout.h"
 #include "textmeasurer.h"
 
 #include <QFontMetricsF>
@@ -50,7 +51,10 @@ Qt::BrushStyle brushStyle(qint32 fillStyle)
     }
 }
 
-int textFlags(qint32 format)
+// ‹severalLines›: the text holds line breaks. They break the line in every
+// format; a single-line format then places the lines as it would place its
+// one line.
+int textFlags(qint32 format, bool severalLines)
 {
     int flags = 0;
     if (format & dt::Center)
@@ -60,7 +64,8 @@ int textFlags(qint32 format)
     else
         flags |= Qt::AlignLeft;
     if (format & dt::SingleLine) {
-        flags |= Qt::TextSingleLine;
+        if (!severalLines)
+            flags |= Qt::TextSingleLine;
         if (format & dt::VCenter)
             flags |= Qt::AlignVCenter;
         else if (format & dt::Bottom)
@@ -143,8 +148,8 @@ void PainterTarget::drawText(const QString& text, const QRect& pixels, qint32 fo
     // A text in a rectangle without room is clipped away entirely.
     if (!(format & dt::NoClip) && (pixels.width() <= 0 || pixels.height() <= 0))
         return;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const bool severalLines = hasLineBreak(text);
+    const QString shown = severalLines ? splitLines(text).join(QLatin1Char('\n')) : text;
     // Drawn at a multiple of its size and scaled back: font engines round a
     // size to whole pixels, which would make small texts (a preview at a low
     // zoom) wider than they were measured.
@@ -161,7 +166,8 @@ void PainterTarget::drawText(const QString& text, const QRect& pixels, qint32 fo
     if (m_logFont && m_logFontAngle != 0)
         m_painter.rotate(-m_logFontAngle / 10.0);
     m_painter.scale(1 / kScale, 1 / kScale);
-    m_painter.drawText(QRectF(0, 0, pixels.width() * kScale, pixels.height() * kScale), textFlags(format), shown);
+    m_painter.drawText(QRectF(0, 0, pixels.width() * kScale, pixels.height() * kScale),
+                       textFlags(format, severalLines), shown);
     m_painter.restore();
 }
 

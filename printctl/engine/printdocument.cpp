@@ -36,6 +36,15 @@ clsPrint::clsPrint(PrinterBackend& printer) : m_printer(&printer)
     ApplyPageSetup(m_pageSize, m_orientation);
 }
 
+QRectF clsPrint::textArea() const
+{
+    // The bottom as pagination works it out, to the last bit.
+    const float usableHeight = m_printableHeight - m_topMargin - m_bottomMargin;
+    const float bottom = usableHeight + m_topMargin;
+    const float right = m_printableWidth - m_rightMargin;
+    return QRectF(QPointF(m_leftMargin, m_topMargin), QPointF(right, bottom));
+}
+
 void clsPrint::setCopies(qint32 value)
 {
     if (value < 1 || value > 999)

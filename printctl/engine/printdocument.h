@@ -15,6 +15,7 @@
 #include "repeats.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 namespace vty::printctl {
@@ -80,6 +81,10 @@ public:
     float Height() const { return m_height; }
     float PrintableWidth() const { return m_printableWidth; }
     float PrintableHeight() const { return m_printableHeight; }
+    // Where the page's own items stand, in mm of the page: between the left
+    // and right margins and between the top margin and the lowest position
+    // pagination lets an item reach. The repeated items frame it.
+    QRectF textArea() const;
     // The window given to the last preview or print run.
     QWidget* Owner_hWnd() const { return m_owner; }
     void setOwnerWindow(QWidget* owner) { m_owner = owner; }

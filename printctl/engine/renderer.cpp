@@ -134,6 +134,54 @@ struct RepeatedItemPainter {
     void operator()(const clsPageMarkAttributes&) const {}
 };
 
+// The box a repeated item covers, in mm from the left margin and the top of
+// the page; lines and rules have no height or width.
+struct RepeatedItemBox {
+    static QRectF between(double x1, double y1, double x2, double y2)
+    {
+        return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+    }
+    QRectF operator()(const clsLabelAttributes& item) const
+    {
+        return between(item.Left, item.Top, item.Right, item.Bottom);
+    }
+    QRectF operator()(const clsLabelExAttributes& item) const
+    {
+        return between(item.Left, item.Top, item.Right, item.Bottom);
+    }
+    QRectF operator()(const clsLineAttributes& item) const { return between(item.X1, item.Y1, item.X2, item.Y2); }
+    QRectF operator()(const clsRectangleAttributes& item) const
+    {
+        return between(item.Left, item.Top, item.Right, item.Bottom);
+    }
+    QRectF operator()(const clsImageAttributes& item) const
+    {
+        const QSizeF size = imageSize(item);
+        return between(item.Left, item.Top, item.Left + size.width(), item.Top + size.height());
+    }
+    QRectF operator()(const clsPointAttributes& item) const
+    {
+        if (item.PointArray.empty())
+            return {};
+        QRectF box = between(item.PointArray.front().x(), item.PointArray.front().y(), item.PointArray.front().x(),
+                             item.PointArray.front().y());
+        for (const QPointF& p : item.PointArray)
+            box = box.united(between(p.x(), p.y(), p.x(), p.y()));
+        return box;
+    }
+    QRectF operator()(const clsTableAttributes&) const { return {}; }
+    QRectF operator()(const clsPageMarkAttributes&) const { return {}; }
+};
+
+// Whether a repeated item reaches into the open text area (its edges not
+// counted): such an item lies under the page's items, the others frame them.
+bool reachesIntoTextArea(const PageItem& item, const QRectF& area)
+{
+    const QRectF box = std::visit(RepeatedItemBox{}, item);
+    return box.left() < area.right() && box.right() > area.left() && box.top() < area.bottom()
+           && box.bottom() > area.top();
+}
+
 // ---------------------------------------------------------------- tables
 
 // The per-row list of cell colours: groups of four numbers per column
@@ -292,9 +340,9 @@ private:
             fillBodyCell(c, row, l, r, y, h);
             const QString& text = m_cells.at(c, row);
             const qint32 format = cellFormat(c, text, columnFormat);
-            if (m_table.SupportsLineBreaks && text.contains(QLatin1String("\r\n"))) {
+            if (m_table.SupportsLineBreaks && hasLineBreak(text)) {
                 float lineTop = y + m_cs;
-                for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+                for (const QString& line : splitLines(text)) {
                     DrawTextInRect(m_target, resolved(line), l + m_cs, lineTop, r - m_cs, y + h - m_cs, format);
                     lineTop += m_bh;
                 }
@@ -457,16 +505,26 @@ bool RenderPage(DrawTarget& target, const clsPrint& document, const PageArray& p
     f.xr = zoom * document.LeftMargin() + f.ox;
     target.setDrawStyle(kDrawSolid);
 
+    // Repeated items that reach into the text area lie under the page's
+    // items. The frame around it (headings, rules, footers) is drawn after
+    // them, so nothing on the page paints over it.
+    const QRectF area = document.textArea().translated(-document.LeftMargin(), 0);
     const RepeatedItemPainter repeated{target, f};
-    for (const PageItem& item : document.Repeats.items())
-        std::visit(repeated, item);
-
-    if (page < 1 || page > pages.count())
-        return false;
-    const PageItemPainter painter{target, f, pages.marks, document.PageNumber()};
-    for (const PageItem& item : pages.page(page))
-        std::visit(painter, item);
-    return true;
+    const auto drawRepeated = [&](bool underPage) {
+        for (const PageItem& item : document.Repeats.items())
+            if (reachesIntoTextArea(item, area) == underPage)
+                std::visit(repeated, item);
+    };
+    drawRepeated(true);
+    const bool exists = page >= 1 && page <= pages.count();
+    if (exists) {
+        const PageItemPainter painter{target, f, pages.marks, document.PageNumber()};
+        for (const PageItem& item : pages.page(page))
+            std::visit(painter, item);
+        target.setDrawStyle(kDrawSolid);
+    }
+    drawRepeated(false);
+    return exists;
 }
 
 } // namespace vty::printctl

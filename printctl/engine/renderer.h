@@ -1,10 +1,12 @@
 #pragma once
-// Draws one paginated page: first the document's repeated items (headers,
-// footers, logo), then the items pagination put on the page, tables cell by
-// cell. The printer draws at zoom 1 without offset; the preview at its zoom,
-// offset by half the unprintable margins. The renderer changes no item and
-// keeps no state between calls; the target's drawing state carries from one
-// item to the next.
+// Draws one paginated page: the items pagination put on the page, tables
+// cell by cell, and the document's repeated items (headers, footers, logo).
+// Repeated items that reach into the text area are drawn first, under the
+// page's items; the frame around the text area is drawn last, so that
+// nothing on the page paints over it. The printer draws at zoom 1 without
+// offset; the preview at its zoom, offset by half the unprintable margins.
+// The renderer changes no item and keeps no state between calls; the
+// target's drawing state carries from one item to the next.
 
 #include "drawtarget.h"
 

@@ -5,8 +5,12 @@
 // and carried to the next part; title rows repeat on every part.
 //
 // The layout works on its own copy of the cells and of the column widths, so
-// the queued table is never changed. Every pass either places rows or, after
-// a few passes without progress, is made to place at least one line, so a
+// the queued table is never changed. Parts are measured as the renderer draws
+// them (the first title row its title height, every other row its lines of
+// body height, rows side by side in blocks), and every part is counted in the
+// room it is placed in, so no part reaches below the text area unless one of
+// its lines is higher than a page. Every pass either places rows or, after a
+// few passes without progress, is made to place at least one line, so a
 // table ends whatever its sizes.
 
 #include "paginationstate.h"
@@ -58,20 +62,27 @@ RowWalk walkRows(const std::vector<qint32>& lines, std::size_t from, float avail
 }
 
 // The stricter walk: a row is taken only when at least one line height
-// remains after it, and an empty row counts no line. The result is the
-// number of whole lines left after the rows taken (LinesLeft).
+// remains after it. The result is the number of whole lines left after the
+// rows taken (LinesLeft). An empty row is drawn one line high and counts so,
+// or the lines left would reach below the rows taken.
 qint32 linesLeft(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight)
 {
     if (!(lineHeight > 0))
         return kManyLines;
     float used = 0;
     for (std::size_t i = from; i < lines.size(); ++i) {
-        const float height = lineHeight * static_cast<float>(lines[i]);
+        const float height = lineHeight * static_cast<float>(std::max(lines[i], 1));
         if (!(available - (used + height) >= lineHeight))
             break;
         used += height;
     }
     return wholeLines(available - used, lineHeight);
+}
+
+// Whether a piece of a cell holds more than line breaks.
+bool holdsText(QStringView piece)
+{
+    return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c != u'\r' && c != u'\n'; });
 }
 
 // The part of a split cell that is still to be placed.
@@ -104,12 +115,13 @@ private:
     struct Part {
         CellArray cells;
         std::vector<qint32> lines;
+        std::vector<qint32> sourceRows; // the table's row of each part row
         float height = 0;
     };
     struct Decision {
         Plan plan;
         bool force = false;   // place at least a row, whatever the rules say
-        bool heldRow = false; // the last row moved whole to a new page
+        bool heldRow = false; // a long last row moved whole to a new page
     };
 
     // Counts what the next part holds, applying the rules that change the
@@ -127,10 +139,18 @@ private:
     bool endsWithMark(const QString& cell) const;
 
     Count count() const;
+    Count rowsCount(float available) const;
+    Count sideBySideCount() const;
     Plan plan(const Count& count) const;
+    bool nothingFits(const Count& count) const;
+    bool pieceHasText(qint32 row, qint32 freeLines) const;
+    bool carriedPieceHasText(qint32 freeLines) const;
     void dropBeforeKeepWith();
-    bool keepWithPrevious(const Plan& plan);
-    float partHeight(const Plan& plan, float room) const;
+    bool keepWithPrevious();
+    void updateAvailable();
+
+    qint32 drawnLines(qint32 lines) const { return t.SupportsLineBreaks ? std::max(lines, 1) : 1; }
+    float drawnHeight(const std::vector<qint32>& partLines) const;
 
     Part fillPart(const Plan& plan, bool force, bool splitLastRow);
     void placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force);
@@ -140,8 +160,10 @@ private:
     std::pair<qint32, qint64> progressToken() const;
 
     clsTableAttributes makePart(const Part& part, float top) const;
+    CellArray alignmentOf(const Part& part) const;
     clsColumns firstBlockColumns() const;
-    void placeFurtherBlocks(const clsTableAttributes& first, const Part& part);
+    bool showsNothingOfItsRows(const clsTableAttributes& block) const;
+    void placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced);
     void changePageForTable(bool withIncrease);
 
     PaginationState& s;
@@ -166,11 +188,14 @@ private:
     qint32 m_lastPlaced = 0;
 
     bool m_carried = false;
+    qint32 m_carriedRow = 0; // the table's row whose rest is carried
     std::vector<PendingCell> m_pending;
     std::vector<QString> m_pendingEntries; // row entries +1 .. +7
 
+    bool m_titlesOnly = false; // the cells hold title rows and nothing else
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
+    qint32 m_movedToPage = 0; // the page the kept tables moved to
     float m_lastPartHeight = 0;
 };
 
@@ -182,7 +207,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     if (t.FirstRowIsTitle)
         m_titleRows = t.SecondRowIsTitle ? 2 : 1;
     m_titleRows = std::min(m_titleRows, t.TextArray.rows());
-    m_titlesHeight = static_cast<float>(m_titleRows) * t.TitleHeight;
+    m_titlesOnly = m_titleRows > 0 && m_titleRows == t.TextArray.rows();
     m_widths.reserve(static_cast<std::size_t>(m_dataColumns));
     for (qint32 c = 1; c <= m_dataColumns; ++c)
         m_widths.push_back(t.Columns.Item(c).ColumnWidth);
@@ -201,8 +226,36 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
         qint32 lines = 0;
         for (qint32 c = 1; c <= m_dataColumns; ++c)
             lines = std::max(lines, CountLines(m_wrapped.at(c, row)));
-        m_rowLines[static_cast<std::size_t>(row - 1)] = lines;
+        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLines(lines);
     }
+    // The title rows as drawn: a second title row is drawn as a body row.
+    m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
+}
+
+float TableLayout::drawnHeight(const std::vector<qint32>& partLines) const
+{
+    // As the renderer draws a part: the first title row its title height,
+    // the other rows their lines of body height, in side-by-side blocks of
+    // equal numbers of rows when the table has several.
+    std::size_t first = 0;
+    float height = 0;
+    if (t.FirstRowIsTitle && !partLines.empty()) {
+        height = t.TitleHeight;
+        first = 1;
+    }
+    const std::size_t rows = partLines.size() - first;
+    if (rows == 0 || t.TotalColumns <= 0)
+        return height;
+    const std::size_t blocks = static_cast<std::size_t>(t.TotalColumns);
+    const std::size_t perBlock = (rows + blocks - 1) / blocks;
+    float tallest = 0;
+    for (std::size_t start = first; start < partLines.size(); start += perBlock) {
+        float block = 0;
+        for (std::size_t i = start; i < std::min(start + perBlock, partLines.size()); ++i)
+            block += t.BodyHeight * static_cast<float>(partLines[i]);
+        tallest = std::max(tallest, block);
+    }
+    return height + tallest;
 }
 
 void TableLayout::wrapCells()
@@ -234,6 +287,12 @@ void TableLayout::read()
     m_lastPlaced = m_titleRows;
     if (t.SupportsColumnBreaks)
         splitColumns();
+    updateAvailable();
+}
+
+void TableLayout::updateAvailable()
+{
+    // The room below the table top, less the title rows of the next part.
     m_available = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
 }
 
@@ -302,14 +361,53 @@ std::pair<qint32, qint64> TableLayout::progressToken() const
 
 TableLayout::Count TableLayout::count() const
 {
+    if (t.TotalColumns > 1)
+        return sideBySideCount();
+    if (!m_carried)
+        return rowsCount(m_available);
+    // The carried rest of a row heads the part; the rows after it share what
+    // room it leaves. Alone it takes the lines that fit.
+    const float carried = t.BodyHeight * static_cast<float>(drawnLines(carriedLines()));
+    if (carried <= m_available) {
+        const Count after = rowsCount(m_available - carried);
+        if (after.rows > 0)
+            return after;
+    }
+    return {0, wholeLines(m_available, t.BodyHeight), false};
+}
+
+TableLayout::Count TableLayout::rowsCount(float available) const
+{
     const float bodyHeight = t.BodyHeight;
     if (!t.SupportsLineBreaks)
-        return {wholeLines(m_available, bodyHeight), 1, false};
-    if (m_carried && !(bodyHeight * static_cast<float>(carriedLines()) <= m_available))
-        return {0, wholeLines(m_available, bodyHeight), false};
+        return {wholeLines(available, bodyHeight), 1, false};
     const std::size_t from = static_cast<std::size_t>(m_lastPlaced);
-    const RowWalk walk = walkRows(m_rowLines, from, m_available, bodyHeight);
-    return {walk.rows, linesLeft(m_rowLines, from, m_available, bodyHeight), walk.overruns};
+    const RowWalk walk = walkRows(m_rowLines, from, available, bodyHeight);
+    return {walk.rows, linesLeft(m_rowLines, from, available, bodyHeight), walk.overruns};
+}
+
+TableLayout::Count TableLayout::sideBySideCount() const
+{
+    // Rows side by side in blocks: as many rows as fit when the part is
+    // drawn. When not even one row fits, the carried rest or the next row is
+    // laid out alone, and cut if it is higher than the room.
+    const float room = m_available + m_titlesHeight;
+    std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
+    if (m_carried)
+        lines.push_back(drawnLines(carriedLines()));
+    qint32 fitting = 0;
+    for (std::size_t row = static_cast<std::size_t>(m_lastPlaced); row < m_rowLines.size(); ++row) {
+        lines.push_back(m_rowLines[row]);
+        if (!(drawnHeight(lines) <= room))
+            break;
+        ++fitting;
+    }
+    if (fitting > 0 || !t.SupportsLineBreaks)
+        return {fitting, 1, false};
+    if (m_carried)
+        return {0, wholeLines(m_available, t.BodyHeight), false};
+    const RowWalk walk = walkRows(m_rowLines, static_cast<std::size_t>(m_lastPlaced), m_available, t.BodyHeight);
+    return {std::min(walk.rows, 1), wholeLines(m_available, t.BodyHeight), walk.overruns};
 }
 
 TableLayout::Plan TableLayout::plan(const Count& count) const
@@ -318,27 +416,54 @@ TableLayout::Plan TableLayout::plan(const Count& count) const
     plan.count = count;
     plan.firstBody = m_lastPlaced + 1;
     plan.lastBody = m_lastPlaced;
+    if (m_titlesOnly) {
+        plan.count.rows = 0; // one part of the title rows
+        plan.finished = m_partsPlaced;
+        return plan;
+    }
     if (count.rows > 0) {
         const qint32 lastRow = m_cells.rows();
         if (plan.firstBody > lastRow) {
             plan.finished = true;
             return plan;
         }
-        const qint64 last = static_cast<qint64>(m_lastPlaced)
-                            + static_cast<qint64>(count.rows) * std::max<qint64>(t.TotalColumns, 0);
+        const qint64 last = static_cast<qint64>(m_lastPlaced) + count.rows;
         plan.lastBody = static_cast<qint32>(std::clamp<qint64>(last, plan.firstBody, lastRow));
     }
     return plan;
 }
 
-float TableLayout::partHeight(const Plan& plan, float room) const
+bool TableLayout::nothingFits(const Count& count) const
 {
-    std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
-    if (plan.count.rows > 0)
-        lines.insert(lines.end(), m_rowLines.begin() + (plan.firstBody - 1), m_rowLines.begin() + plan.lastBody);
-    else
-        lines.push_back(m_carried ? carriedLines() : 0);
-    return walkRows(lines, 0, room, t.BodyHeight).height;
+    if (m_titlesOnly)
+        return !(m_available >= 0);
+    if (count.rows == 0)
+        return !m_carried || count.free == 0 || !carriedPieceHasText(count.free);
+    // A part of one row cut before the first of its lines brings nothing.
+    return count.rows == 1 && count.overruns && !m_carried && !pieceHasText(m_lastPlaced + 1, count.free);
+}
+
+bool TableLayout::pieceHasText(qint32 row, qint32 freeLines) const
+{
+    // What of the row stays in a part cut after ‹freeLines› lines.
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        const QString& text = m_cells.at(c, row);
+        const QStringView piece =
+            CountLines(text) > freeLines ? QStringView(text).left(LineStart(text, freeLines)) : QStringView(text);
+        if (holdsText(piece))
+            return true;
+    }
+    return false;
+}
+
+bool TableLayout::carriedPieceHasText(qint32 freeLines) const
+{
+    for (const PendingCell& cell : m_pending) {
+        const QStringView rest = QStringView(cell.text).mid(cell.from);
+        if (holdsText(cell.lines > freeLines ? rest.left(LineStart(rest, freeLines)) : rest))
+            return true;
+    }
+    return false;
 }
 
 void TableLayout::dropBeforeKeepWith()
@@ -347,7 +472,8 @@ void TableLayout::dropBeforeKeepWith()
     // next page, and a column-title table that stood right before it goes.
     s.NewPage();
     Page* previous = s.previousPage();
-    if (previous && !previous->empty()) {
+    // The column titles go, unless they are all the page holds.
+    if (previous && !previous->empty() && pageLeavesAMark(*previous, previous->size() - 1)) {
         const auto* header = std::get_if<clsTableAttributes>(&previous->back());
         if (header && header->Tag == QLatin1String("Header")) {
             previous->pop_back();
@@ -357,7 +483,7 @@ void TableLayout::dropBeforeKeepWith()
     read();
 }
 
-bool TableLayout::keepWithPrevious(const Plan& plan)
+bool TableLayout::keepWithPrevious()
 {
     // The table part that this table keeps with moves to the top of the page
     // this table starts, with the column titles and the page mark before it.
@@ -369,6 +495,20 @@ bool TableLayout::keepWithPrevious(const Plan& plan)
         const auto* mark = std::get_if<clsPageMarkAttributes>(&(*previous)[index]);
         return mark && mark->Tag == QLatin1String("PageMark") ? mark : nullptr;
     };
+    const clsTableAttributes* headerOnPrevious = nullptr;
+    if (size > 2) {
+        const auto* candidate = std::get_if<clsTableAttributes>(&(*previous)[size - 3]);
+        if (candidate && candidate->Tag == QLatin1String("Header"))
+            headerOnPrevious = candidate;
+    }
+    // What moves must not leave an empty page behind, and must leave room
+    // below it for the title rows and a line of this table.
+    if (!pageLeavesAMark(*previous, headerOnPrevious ? size - 3 : size - 1))
+        return false;
+    const float moving = std::get<clsTableAttributes>(previous->back()).CalculatedTableHeight
+                         + (headerOnPrevious ? headerOnPrevious->CalculatedTableHeight : 0.0f);
+    if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
+        return false;
     const clsPageMarkAttributes* mark = nullptr;
     if (size > 1)
         mark = markAt(size - 2);
@@ -379,13 +519,10 @@ bool TableLayout::keepWithPrevious(const Plan& plan)
             s.out.markPages[static_cast<std::size_t>(index - 1)] = s.currentPage;
     }
     std::optional<clsTableAttributes> header;
-    if (size > 2) {
-        const auto* candidate = std::get_if<clsTableAttributes>(&(*previous)[size - 3]);
-        if (candidate && candidate->Tag == QLatin1String("Header")) {
-            header = *candidate;
-            header->Top = m_tableTop;
-            m_tableTop += header->CalculatedTableHeight;
-        }
+    if (headerOnPrevious) {
+        header = *headerOnPrevious;
+        header->Top = m_tableTop;
+        m_tableTop += header->CalculatedTableHeight;
     }
     clsTableAttributes keep = std::get<clsTableAttributes>(std::move(previous->back()));
     keep.Top = m_tableTop;
@@ -398,13 +535,9 @@ bool TableLayout::keepWithPrevious(const Plan& plan)
     s.page().emplace_back(std::move(keep));
     s.currentY = m_tableTop; // the moved tables now fill the page down to here
     m_movedKeepWith = true;
-
-    const float room = s.printableHeight - m_tableTop - s.bottomMargin;
-    if (room < partHeight(plan, room)) {
-        m_available = room - m_titlesHeight;
-        return true; // count again in the room below them
-    }
-    return false;
+    m_movedToPage = s.currentPage;
+    updateAvailable();
+    return true;
 }
 
 void TableLayout::changePageForTable(bool withIncrease)
@@ -413,8 +546,8 @@ void TableLayout::changePageForTable(bool withIncrease)
         s.changePage();
     else
         s.NewPage();
-    m_available = s.usableHeight - m_titlesHeight;
     m_tableTop = s.currentY = s.topMargin;
+    updateAvailable();
 }
 
 void TableLayout::copyRow(Part& part, qint32 partRow, qint32 row) const
@@ -465,7 +598,7 @@ void TableLayout::placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool
         }
         m_carried = stillCarried;
     }
-    part.lines[static_cast<std::size_t>(row - 1)] = lines;
+    part.lines[static_cast<std::size_t>(row - 1)] = drawnLines(lines);
     if (!m_carried) {
         for (PendingCell& cell : m_pending)
             cell.clear();
@@ -496,8 +629,9 @@ void TableLayout::splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLi
     }
     if (!cutAny)
         return;
-    part.lines[static_cast<std::size_t>(partRow - 1)] = lines;
+    part.lines[static_cast<std::size_t>(partRow - 1)] = drawnLines(lines);
     m_carried = true;
+    m_carriedRow = row;
     m_earlyBreak = false;
     std::fill(m_pendingEntries.begin(), m_pendingEntries.end(), QString());
     for (qint32 k : {2, 3, 6, 7}) {
@@ -510,19 +644,24 @@ TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool split
 {
     const bool withCarried = m_carried;
     const qint32 bodyRows = plan.count.rows > 0 ? plan.lastBody - plan.firstBody + 1 : 0;
-    qint32 rows = m_titleRows + (withCarried ? 1 : 0) + bodyRows;
-    if (plan.count.rows <= 0 && !withCarried)
-        ++rows; // the title rows and one empty row
+    const qint32 rows = m_titleRows + (withCarried ? 1 : 0) + bodyRows;
     Part part;
     part.cells = CellArray(m_partColumns, rows);
     part.lines.assign(static_cast<std::size_t>(rows), 0);
+    part.sourceRows.reserve(static_cast<std::size_t>(rows));
     qint32 partRow = 1;
-    for (qint32 row = 1; row <= m_titleRows; ++row)
+    for (qint32 row = 1; row <= m_titleRows; ++row) {
         copyRow(part, partRow++, row);
-    if (withCarried)
+        part.sourceRows.push_back(row);
+    }
+    if (withCarried) {
+        part.sourceRows.push_back(m_carriedRow);
         placeCarriedRow(part, partRow++, plan, force);
-    for (qint32 row = plan.firstBody; row <= plan.lastBody && bodyRows > 0; ++row)
+    }
+    for (qint32 row = plan.firstBody; row <= plan.lastBody && bodyRows > 0; ++row) {
         copyRow(part, partRow++, row);
+        part.sourceRows.push_back(row);
+    }
     if (bodyRows > 0) {
         m_lastPlaced = plan.lastBody;
         if (splitLastRow)
@@ -541,6 +680,20 @@ clsColumns TableLayout::firstBlockColumns() const
     }
     columns.Add(0, 0, 0);
     return columns;
+}
+
+CellArray TableLayout::alignmentOf(const Part& part) const
+{
+    // A part holds the alignment of its own rows only: a long table must not
+    // take the whole table's alignment onto every page.
+    const CellArray& table = t.AlignArray;
+    if (table.isEmpty())
+        return {};
+    CellArray own(table.columns(), static_cast<qint32>(part.sourceRows.size()));
+    for (qint32 row = 1; row <= own.rows(); ++row)
+        for (qint32 c = 1; c <= own.columns(); ++c)
+            own(c, row) = table.at(c, part.sourceRows[static_cast<std::size_t>(row - 1)]);
+    return own;
 }
 
 clsTableAttributes TableLayout::makePart(const Part& part, float top) const
@@ -574,7 +727,7 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     p.BorderColor = t.BorderColor;
     p.SupportsLineBreaks = t.SupportsLineBreaks;
     p.pZoom = m_zoom;
-    p.AlignArray = t.AlignArray;
+    p.AlignArray = alignmentOf(part);
     p.AutoAlign = t.AutoAlign;
     p.Tag = t.Tag;
     p.Left = t.Left + s.leftMargin;
@@ -586,13 +739,27 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     return p;
 }
 
-void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part& part)
+bool TableLayout::showsNothingOfItsRows(const clsTableAttributes& block) const
+{
+    if (block.TextArray.rows() <= m_titleRows)
+        return false; // title rows alone show what they are
+    for (qint32 row = m_titleRows + 1; row <= block.TextArray.rows(); ++row)
+        for (qint32 c = 1; c <= m_dataColumns; ++c)
+            if (block.Columns.Item(c).ColumnWidth > 0 && !block.TextArray.at(c, row).isEmpty())
+                return false;
+    return true;
+}
+
+void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced)
 {
     // Blocks stand one below the other, 2 body heights apart, each showing
-    // columns 1 and 2 and the next columns that fit.
+    // columns 1 and 2 and the next columns that fit. A block whose columns
+    // show nothing of its rows (the rest of a cut row lies in other
+    // columns) is left out.
     const float gap = 2.0f * t.BodyHeight;
-    const float y0 = s.currentY;
-    if (s.printableHeight - (y0 + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
+    if (!firstPlaced) {
+        s.currentY = first.Top;
+    } else if (s.printableHeight - (first.Top + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
         changePageForTable(true); // the first block stands on this page
         m_earlyBreak = true;
     } else {
@@ -624,12 +791,7 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
         }
         m_continuedColMax = last;
 
-        const float height = walkRows(part.lines, 0, s.printableHeight - m_tableTop - s.bottomMargin, t.BodyHeight).height;
-        if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)
-            changePageForTable(false);
-
         clsTableAttributes block = first;
-        block.Top = s.currentY;
         block.Columns.Clear();
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             const clsColumnAttributes& queued = t.Columns.Item(c);
@@ -639,6 +801,15 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
                               queued.BodyAlign);
         }
         block.Columns.Add(0, 0, 0);
+        if (showsNothingOfItsRows(block)) {
+            m_continuedCol = m_continuedColMax + 1;
+            continue;
+        }
+
+        const float height = part.height;
+        if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)
+            changePageForTable(false);
+        block.Top = s.currentY;
         if (t.AddCont && !m_markAdded) {
             addMark(block.TextArray(2, 1), false);
             addMark(m_cells(2, 1), false);
@@ -668,7 +839,8 @@ TableLayout::Decision TableLayout::decide(bool force)
         const Count& c = d.plan.count;
         // A fresh page always takes at least a row, however high it is.
         const bool atPageTop = s.currentY <= s.topMargin;
-        if (atPageTop && c.rows == 0 && (!m_carried || c.free < 2))
+        const bool noProgress = m_titlesOnly ? nothingFits(c) : c.rows == 0 && (!m_carried || c.free < 2);
+        if (atPageTop && noProgress)
             d.force = true;
         if (d.force) {
             if (c.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
@@ -678,30 +850,41 @@ TableLayout::Decision TableLayout::decide(bool force)
             return d;
         }
         // No row fits below the table this one keeps with.
-        if (c.rows == 0 && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
+        if (nothingFits(c) && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
             dropBeforeKeepWith();
             continue;
         }
-        // Too few lines of a long last row would stand at the page foot.
-        d.heldRow = false;
-        if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop) {
+        // Not a line fits below the current position: the table goes on at
+        // the top of the next page, not below the foot of this one.
+        if (nothingFits(c) && !atPageTop) {
+            changePageForTable(true);
+            m_earlyBreak = true;
+            continue;
+        }
+        // Below the tables kept with this one the part stays, or it would
+        // leave them alone on their page.
+        const bool belowKeptTables = m_movedKeepWith && s.currentPage == m_movedToPage;
+        // Too few lines of a long last row would stand at the page foot: the
+        // row goes to the next page whole, where the part is counted anew.
+        if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop && !belowKeptTables) {
             const qint32 lines = m_rowLines[static_cast<std::size_t>(d.plan.lastBody - 1)];
             if (t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0) {
                 changePageForTable(false);
                 m_earlyBreak = true;
                 d.heldRow = true;
+                continue;
             }
         }
         // Too few rows would stand at the page foot.
         if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
-            && !atPageTop) {
+            && !m_titlesOnly && !atPageTop && !belowKeptTables) {
             changePageForTable(false);
             m_earlyBreak = true;
             continue;
         }
         if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && s.keepWithFollowing
-            && keepWithPrevious(d.plan))
-            continue;
+            && keepWithPrevious())
+            continue; // counted again in the room below the moved tables
         return d;
     }
 }
@@ -709,18 +892,22 @@ TableLayout::Decision TableLayout::decide(bool force)
 void TableLayout::placePart(const Decision& d)
 {
     const Count& c = d.plan.count;
-    const bool split = c.rows > 0 && t.SupportsLineBreaks && c.overruns && !d.heldRow && !(d.force && c.free < 2);
+    const bool split = c.rows > 0 && t.SupportsLineBreaks && c.overruns && !(d.force && c.free < 2);
     Part part = fillPart(d.plan, d.force, split);
     if (d.heldRow && m_continued && t.AddCont)
         addMark(part.cells(2, 1), false);
-    part.height = walkRows(part.lines, 0, s.printableHeight - m_tableTop - s.bottomMargin, t.BodyHeight).height;
+    part.height = drawnHeight(part.lines);
     const clsTableAttributes placed = makePart(part, m_tableTop);
-    s.page().push_back(placed);
+    // A first block that shows nothing of the rows gives its place to the
+    // next block that does.
+    const bool placeFirst = !m_continued || !showsNothingOfItsRows(placed);
+    if (placeFirst)
+        s.page().push_back(placed);
     s.keepWithFollowing = t.KeepWithFollowing;
     m_partsPlaced = true;
     m_lastPartHeight = part.height;
     if (m_continued)
-        placeFurtherBlocks(placed, part);
+        placeFurtherBlocks(placed, part, placeFirst);
 }
 
 void TableLayout::moveOn()
@@ -734,7 +921,7 @@ void TableLayout::moveOn()
         if (s.currentY > m_available || !(room >= t.BodyHeight))
             changePageForTable(false);
         else
-            m_available = room;
+            updateAvailable();
     } else {
         changePageForTable(true);
         if (m_continued && t.AddCont)

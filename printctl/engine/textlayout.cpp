@@ -8,30 +8,62 @@
 namespace vty::printctl {
 
 namespace {
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString kLineBreak = QStringLiteral("\r\n"); // the break that wrapping inserts
 
 bool isBreakCharacter(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('-'); }
+
+bool isBreakStart(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// The next line break from ‹from› on: its offset, or the text's size.
+qsizetype nextLineBreak(QStringView text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (isBreakStart(text[i]))
+            return i;
+    return text.size();
+}
 } // namespace
+
+qsizetype lineBreakLength(QStringView text, qsizetype at)
+{
+    if (at < 0 || at >= text.size() || !isBreakStart(text[at]))
+        return 0;
+    return text[at] == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n') ? 2 : 1;
+}
+
+bool hasLineBreak(QStringView text) { return nextLineBreak(text, 0) < text.size(); }
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype at = nextLineBreak(text, start);
+        lines << text.mid(start, at - start);
+        if (at >= text.size())
+            return lines;
+        start = at + lineBreakLength(text, at);
+    }
+}
 
 qint32 CountLines(QStringView text)
 {
     if (text.isEmpty())
         return 0;
-    return 1 + static_cast<qint32>(text.count(kLineBreak));
+    qint32 lines = 1;
+    for (qsizetype at = nextLineBreak(text, 0); at < text.size(); at = nextLineBreak(text, at + lineBreakLength(text, at)))
+        ++lines;
+    return lines;
 }
 
 qsizetype LineStart(QStringView text, qint32 line)
 {
-    qint32 counter = 1;
     qsizetype result = 0;
-    qsizetype from = 0;
-    while (counter < line) {
-        const qsizetype found = text.indexOf(kLineBreak, from);
-        if (found < 0)
+    for (qint32 counter = 1; counter < line; ++counter) {
+        const qsizetype at = nextLineBreak(text, result);
+        if (at >= text.size())
             break;
-        ++counter;
-        result = found + 2;
-        from = found + 1;
+        result = at + lineBreakLength(text, at);
     }
     return result;
 }
@@ -47,9 +79,9 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
     result.reserve(text.size() + text.size() / 16 + 2);
     qsizetype paragraphStart = 0;
     for (;;) {
-        const qsizetype breakAt = all.indexOf(kLineBreak, paragraphStart);
-        const bool lastParagraph = breakAt < 0;
-        const qsizetype paragraphEnd = lastParagraph ? all.size() : breakAt + 2; // with its own CR LF
+        const qsizetype breakAt = nextLineBreak(all, paragraphStart);
+        const bool lastParagraph = breakAt >= all.size();
+        const qsizetype paragraphEnd = breakAt + lineBreakLength(all, breakAt); // with its own break
         qsizetype p = paragraphStart;
         while (p < paragraphEnd) {
             const QStringView rest = all.mid(p, paragraphEnd - p);
@@ -72,7 +104,7 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
             result += all.mid(p, lineEnd - p + 1);
             result += kLineBreak;
             p = lineEnd + 1;
-            if (paragraphEnd - p == 2 && !lastParagraph)
+            if (p == breakAt && !lastParagraph)
                 p = paragraphEnd; // the paragraph's own line break is not doubled
             else if (p < paragraphEnd && all[p] == QLatin1Char(' '))
                 ++p;

@@ -1,12 +1,15 @@
 #pragma once
 // The text functions that pagination and rendering share, so that a text is
 // broken, counted and drawn the same way when a page is laid out and when it
-// is drawn. A line break is CR LF; a lone CR or LF is an ordinary character.
+// is drawn. A line break is CR LF, a lone LF or a lone CR: texts come from
+// files of other systems and from the program's own editor, which writes LF.
+// Wrapping inserts CR LF and keeps the breaks a text has.
 
 #include "textmeasurer.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <vector>
 
@@ -16,8 +19,17 @@ namespace vty::printctl {
 
 class clsPageMarks;
 
+// The length of the line break at ‹at›: 2 for CR LF, 1 for a lone CR or LF,
+// 0 when none begins there.
+qsizetype lineBreakLength(QStringView text, qsizetype at);
+// Whether a text holds a line break.
+bool hasLineBreak(QStringView text);
+// The lines of a text without their breaks; a trailing break gives a
+// further, empty line, the empty text one empty line.
+QStringList splitLines(const QString& text);
+
 // The number of lines of a text: 0 for the empty text, else 1 plus one for
-// every CR LF (so a trailing CR LF starts a further, empty line).
+// every line break (so a trailing break starts a further, empty line).
 qint32 CountLines(QStringView text);
 
 // The 0-based offset at which line ‹line› (counted from 1) begins; 0 for
@@ -31,8 +43,9 @@ float effectiveLinebreakFactor(float factor);
 // Breaks a text into lines that fit a width (pixels at the measuring
 // resolution) in a font, each measured width multiplied by the line-break
 // factor. Lines break after the last blank or hyphen within reach; a word
-// longer than the line breaks at the width. Existing CR LF stay; one blank
-// at the start of a continuation line is dropped.
+// longer than the line breaks at the width; the inserted breaks are CR LF.
+// Existing line breaks stay as they are; one blank at the start of a
+// continuation line is dropped.
 void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,
               float linebreakFactor);
 

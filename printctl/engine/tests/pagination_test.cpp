@@ -5,12 +5,14 @@
 //   printable area 200 x 280 mm, margins top 10, bottom 10, left 5, right 5;
 //   so the usable height is 260 mm, the page bottom lies at 270 mm, and a
 //   new page starts at 10 mm. Tables measure their rows in body-line
-//   heights; a title row counts as one body line in a part's height.
+//   heights; a part is as high as it is drawn: its first title row the
+//   title height, every other row its lines, rows side by side in blocks.
 //   The measurer gives every character 3.7 pixels, so a column of w mm
 //   (w < 46) holds w characters.
 
 #include "enginefakes.h"
 #include "pagearray.h"
+#include "pagechecks.h"
 #include "paginator.h"
 #include "printdocument.h"
 #include "runtimeerror.h"
@@ -173,11 +175,58 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,265.00 \"big\"\n"
      "page 2\n"
      "  line 5.00,10.00-105.00,30.00 w=1\n"},
-    {"an item taller than the page leaves an empty page behind",
+    {"an item taller than the page stays on the empty page it meets",
      [](clsPrint& d) { d.Lines.Add(0, 0, 0, 300); },
      "page 1\n"
-     "page 2\n"
      "  line 5.00,10.00-5.00,310.00 w=1\n"},
+    {"a trailing page break leaves no empty page",
+     [](clsPrint& d) {
+         label(d, "A", 0, 10);
+         d.PageBreaks.Add();
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"},
+    {"contents without entries at the end leave no page",
+     [](clsPrint& d) {
+         label(d, "A", 0, 10);
+         d.PageBreaks.Add();
+         d.LabelsEx.Add(QStringLiteral("2222"), 0, 0, 50, 0);
+         addTable(d, {"|"}, {20, 20});
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"},
+    {"what leaves no mark shares its page with the next items",
+     [](clsPrint& d) {
+         label(d, "A", 0, 10);
+         d.PageBreaks.Add();
+         d.LabelsEx.Add(QString(), 0, 0, 50, 1.0f);
+         d.PageBreaks.Add();
+         label(d, "B", 0, 10);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,20.00 \"A\"\n"
+     "page 2\n"
+     "  labelex 5.00,10.00-55.00,11.00 \"\"\n"
+     "  label 5.00,10.00-55.00,20.00 \"B\"\n"},
+    {"a table of title rows only prints them",
+     [](clsPrint& d) {
+         addTable(d, {"Wert|Label|Anzahl"}, {20, 40, 20}, true, 5, 5);
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00,40.00,20.00] first=\"Wert|Label|Anzahl\" last=\"Wert|Label|Anzahl\"\n"
+     "  label 5.00,15.00-55.00,20.00 \"after\"\n"},
+    {"title rows only after a kept table: both go to the next page, none is left empty",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         addTable(d, {"Wert|Label", "Anzahl|Prozent"}, {20, 40}, true, 5, 7).SecondRowIsTitle = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
+     "  table 5.00,15.00 h=12.00 rows=2 cols=[20.00,40.00] first=\"Wert|Label\" last=\"Anzahl|Prozent\"\n"},
     {"an absolute item below the page stays, the next relative item moves",
      [](clsPrint& d) {
          label(d, "abs", 300, 310, true);
@@ -227,14 +276,14 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"\" last=\"\"\n"
      "  label 5.00,10.00-55.00,20.00 \"L\"\n"},
     // --------------------------------------------------------- table layout
-    {"a table that fits is one part and the position ends below it",
+    {"a table that fits is one part and the position ends below it as drawn",
      [](clsPrint& d) {
          addTable(d, {"Name|Label", "a|1", "b|2", "c|3"}, {30, 40}, true, 5, 7);
          label(d, "after", 0, 5);
      },
      "page 1\n"
-     "  table 5.00,10.00 h=20.00 rows=4 cols=[30.00,40.00] first=\"Name|Label\" last=\"c|3\"\n"
-     "  label 5.00,30.00-55.00,35.00 \"after\"\n"},
+     "  table 5.00,10.00 h=22.00 rows=4 cols=[30.00,40.00] first=\"Name|Label\" last=\"c|3\"\n"
+     "  label 5.00,32.00-55.00,37.00 \"after\"\n"},
     {"a long table repeats its title and marks the continuation once",
      [](clsPrint& d) {
          addTable(d, QStringList{QStringLiteral("Name|Label")} + numberedRows(120, QStringLiteral("r"), QStringLiteral("|x")),
@@ -267,11 +316,31 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,220.00 \"big\"\n"
      "  table 5.00,220.00 h=50.00 rows=20 cols=[20.00] first=\"r1\" last=\"r20\"\n"
      "page 2\n"
-     "  table 5.00,10.00 h=50.00 rows=10 cols=[20.00] first=\"r21\" last=\"r30\"\n"},
+     "  table 5.00,10.00 h=25.00 rows=10 cols=[20.00] first=\"r21\" last=\"r30\"\n"},
     {"a row that does not fit is cut at a line break and carried",
      [](clsPrint& d) {
          label(d, "big", 0, 240);
          addTable(d, {QStringLiteral("a"), lines(QStringLiteral("l"), 6)}, {40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "  table 5.00,250.00 h=20.00 rows=2 cols=[40.00] first=\"a\" last=\"l1/l2/\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=1 cols=[40.00] first=\"l3/l4/l5/l6\" last=\"l3/l4/l5/l6\"\n"},
+    {"a description's lone LF and CR break its lines",
+     [](clsPrint& d) {
+         addTable(d, {QStringLiteral("Welle 2.\nZeitraum: 2016.\rStichprobe: zweistufig.")}, {60}).SupportsLineBreaks =
+             true;
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=15.00 rows=1 cols=[60.00] first=\"Welle 2./Zeitraum: 2016./Stichprobe: zweistufig.\""
+     " last=\"Welle 2./Zeitraum: 2016./Stichprobe: zweistufig.\"\n"
+     "  label 5.00,25.00-55.00,30.00 \"after\"\n"},
+    {"a row of LF lines is cut at a line and carried",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         addTable(d, {QStringLiteral("a"), QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6")}, {40}).SupportsLineBreaks = true;
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,250.00 \"big\"\n"
@@ -312,16 +381,31 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=260.00 rows=52 cols=[20.00] first=\"r1\" last=\"r52\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00] first=\"r53\" last=\"r53\"\n"},
-    {"no row fits: the title and an empty row stay, the body goes on",
+    {"no row fits: the table starts the next page, nothing stands below the foot",
      [](clsPrint& d) {
          label(d, "big", 0, 257);
          addTable(d, QStringList{QStringLiteral("T")} + numberedRows(3), {20}, true);
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,267.00 \"big\"\n"
-     "  table 5.00,267.00 h=0.00 rows=2 cols=[20.00] first=\"T\" last=\"\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=20.00 rows=4 cols=[20.00] first=\"T\" last=\"r3\"\n"},
+    {"a column-title table at the foot starts the next page with its record",
+     [](clsPrint& d) {
+         label(d, "big", 0, 257);
+         clsTableAttributes& header = addTable(d, {QStringLiteral("Variable|Label\r\nQuestion")}, {20, 40});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         header.SupportsLineBreaks = true;
+         clsTableAttributes& record = addTable(d, {"|", "v1|label"}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,267.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label/Question\" last=\"Variable|Label/Question\"\n"
+     "  table 5.00,20.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|label\"\n"},
     {"a column-title table is dropped when no row of its table fits",
      [](clsPrint& d) {
          label(d, "big", 0, 250);
@@ -347,6 +431,19 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
      "  table 5.00,15.00 h=50.00 rows=10 cols=[20.00] first=\"r1\" last=\"r10\"\n"},
+    {"a long table whose kept title moves with it is counted in the room below the title",
+     [](clsPrint& d) {
+         label(d, "big", 0, 245);
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         addTable(d, numberedRows(60), {20}).MinRowsOnPage = 5;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
+     "  table 5.00,15.00 h=255.00 rows=51 cols=[20.00] first=\"r1\" last=\"r51\"\n"
+     "page 3\n"
+     "  table 5.00,10.00 h=45.00 rows=9 cols=[20.00] first=\"r52\" last=\"r60\"\n"},
     {"column titles, page mark and record move with the question text",
      [](clsPrint& d) {
          label(d, "big", 0, 230);
@@ -453,6 +550,7 @@ TEST_P(PaginationLayout, PlacesItemsAsTheRulesSay)
     const PageArray pages = setup.paginate(c.language);
     EXPECT_TRUE(pages.succeeded);
     EXPECT_EQ(DumpPages(pages), QString::fromUtf8(c.pages));
+    EXPECT_EQ(pagesPrintingNothing(pages), std::vector<qint32>{}) << "no page without ink of its own";
     EXPECT_TRUE(setup.events.messages.isEmpty()) << setup.events.messages.join(QLatin1Char('\n')).toStdString();
     // A second run gives the same pages.
     EXPECT_EQ(DumpPages(setup.paginate(c.language)), QString::fromUtf8(c.pages));
@@ -524,6 +622,47 @@ TEST(Pagination, CopiesCarryDevicePixelsAndTheWordBreakFlag)
     EXPECT_EQ(part.BorderWidth, 1);
     EXPECT_FLOAT_EQ(part.pZoom, 1);
     EXPECT_FLOAT_EQ(d.Tables.Item(1).pZoom, 0); // the queued table keeps its value
+}
+
+TEST(Pagination, APartHoldsTheAlignmentOfItsOwnRows)
+{
+    // A stored table's cell alignments, one "row" text a row; row 20 runs
+    // over a page and is cut, its rest carried to the next part.
+    Sheet setup;
+    QStringList rows{QStringLiteral("Wert|Label")};
+    for (int i = 1; i <= 120; ++i)
+        rows << QStringLiteral("r%1|").arg(i) + (i == 20 ? lines(QStringLiteral("line"), 60) : QStringLiteral("x"));
+    clsTableAttributes& table = addTable(*setup.doc, rows, {20, 60}, true);
+    table.SupportsLineBreaks = true;
+    CellArray align(2, table.TextArray.rows());
+    for (qint32 r = 1; r <= align.rows(); ++r)
+        for (qint32 c = 1; c <= 2; ++c)
+            align(c, r) = QString::number(r);
+    table.AlignArray = align;
+
+    const PageArray pages = setup.paginate();
+    ASSERT_GE(pages.count(), 3);
+    qint64 cells = 0;
+    QString previousLast;
+    for (const Page& page : pages.pages) {
+        for (const PageItem& item : page) {
+            const auto& part = std::get<clsTableAttributes>(item);
+            ASSERT_EQ(part.AlignArray.rows(), part.TextArray.rows());
+            ASSERT_EQ(part.AlignArray.columns(), 2);
+            cells += static_cast<qint64>(part.AlignArray.rows()) * part.AlignArray.columns();
+            EXPECT_EQ(part.AlignArray.at(1, 1), QStringLiteral("1")); // the title row
+            for (qint32 r = 2; r <= part.TextArray.rows(); ++r) {
+                const QString name = part.TextArray.at(1, r);
+                // The carried rest of a cut row keeps that row's alignment.
+                const QString expected = name.isEmpty() ? previousLast : QString::number(name.mid(1).toInt() + 1);
+                EXPECT_EQ(part.AlignArray.at(2, r), expected) << name.toStdString();
+            }
+            previousLast = part.AlignArray.at(1, part.AlignArray.rows());
+        }
+    }
+    // The alignments of all parts together: the table's and a title row a
+    // page, not the table's on every page.
+    EXPECT_LE(cells, 2 * (table.TextArray.rows() + 2 * pages.count()));
 }
 
 TEST(Pagination, AnEmptyQueueIsAFailureWithItsMessage)

@@ -115,8 +115,8 @@ TEST(RenderPage, ZoomAndOffsetsPlaceItems)
     canvas.page().emplace_back(line);
     const QStringList lines = canvas.render(1, 2, 10, 20).filter(QStringLiteral("line "));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("line 50.00,40.00-70.00,40.00"))); // 2 x 15 + 20
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("line 20.00,40.00-40.00,40.00")));
+    EXPECT_EQ(lines.filter(QStringLiteral("line 50.00,40.00-70.00,40.00")).size(), 1); // 2 x 15 + 20
+    EXPECT_EQ(lines.filter(QStringLiteral("line 20.00,40.00-40.00,40.00")).size(), 1);
 }
 
 TEST(RenderPage, ALabelWithoutBorderGetsNoFill)
@@ -330,17 +330,25 @@ TEST(RenderTable, ReadsTheCellColoursOfEachRow)
 
 TEST(RenderTable, MultiLineRowsAreAsHighAsTheirTallestCell)
 {
-    Canvas canvas;
-    clsTableAttributes table = placedTable({"A|B", "x|l1\r\nl2\r\nl3", "y|z"}, {20, 30});
-    table.SupportsLineBreaks = true;
-    canvas.page().emplace_back(table);
-    const QStringList calls = canvas.render();
-    EXPECT_TRUE(calls.contains(QStringLiteral("box 5.00,16.00-25.00,31.00 c16777215 pen -1 style 5")));
-    EXPECT_TRUE(calls.contains(QStringLiteral("box 5.00,31.00-25.00,36.00 c16777215 pen -1 style 5")));
-    const QStringList shown = texts(calls);
-    EXPECT_TRUE(shown.contains(QStringLiteral("text \"l1\" 255,165,545,305 f800")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("text \"l2\" 255,215,545,305 f800")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("text \"l3\" 255,265,545,305 f800")));
+    // CR LF, a lone LF (the program's own editor) and a lone CR each break
+    // the line.
+    for (const char* lineBreak : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QString::fromLatin1(lineBreak).toUtf8().toHex().toStdString());
+        Canvas canvas;
+        const QString cell = QStringList{QStringLiteral("l1"), QStringLiteral("l2"), QStringLiteral("l3")}.join(
+            QString::fromLatin1(lineBreak));
+        clsTableAttributes table =
+            placedTable(QStringList{QStringLiteral("A|B"), QStringLiteral("x|") + cell, QStringLiteral("y|z")}, {20, 30});
+        table.SupportsLineBreaks = true;
+        canvas.page().emplace_back(table);
+        const QStringList calls = canvas.render();
+        EXPECT_TRUE(calls.contains(QStringLiteral("box 5.00,16.00-25.00,31.00 c16777215 pen -1 style 5")));
+        EXPECT_TRUE(calls.contains(QStringLiteral("box 5.00,31.00-25.00,36.00 c16777215 pen -1 style 5")));
+        const QStringList shown = texts(calls);
+        EXPECT_TRUE(shown.contains(QStringLiteral("text \"l1\" 255,165,545,305 f800")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("text \"l2\" 255,215,545,305 f800")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("text \"l3\" 255,265,545,305 f800")));
+    }
 }
 
 TEST(RenderTable, AColumnOfWidthZeroIsSkipped)

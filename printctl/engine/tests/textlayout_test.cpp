@@ -16,29 +16,45 @@ namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-TEST(CountLines, CountsCrLfPairsOnly)
+// A line break is CR LF, a lone LF or a lone CR.
+TEST(CountLines, CountsEveryKindOfLineBreak)
 {
     const struct {
         const char* text;
         qint32 lines;
     } cases[] = {
-        {"", 0}, {"abc", 1}, {"abc\r\n", 2}, {"\r\n", 2}, {"\r\n\r\n", 3}, {"a\nb", 1}, {"a\rb", 1},
-        {"a\r\nb\r\nc", 3}, {"\r\r\n", 2},
+        {"", 0}, {"abc", 1}, {"abc\r\n", 2}, {"\r\n", 2}, {"\r\n\r\n", 3}, {"a\nb", 2}, {"a\rb", 2},
+        {"a\r\nb\r\nc", 3}, {"\r\r\n", 3}, {"x\ny\nz", 3}, {"a\n", 2}, {"\n\r", 3}, {"a\r\n\nb", 3},
+        {"a\rb\r\nc\nd", 4},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CountLines(s(c.text)), c.lines) << c.text;
+        EXPECT_EQ(CountLines(s(c.text)), c.lines) << QByteArray(c.text).toHex().toStdString();
 }
 
 TEST(LineStart, GivesTheOffsetOfALine)
 {
-    const QString text = s("ab\r\ncd\r\nef");
     const struct {
+        const char* text;
         qint32 line;
         qsizetype offset;
-    } cases[] = {{1, 0}, {2, 4}, {3, 8}, {4, 8}, {0, 0}, {-3, 0}};
+    } cases[] = {
+        {"ab\r\ncd\r\nef", 1, 0}, {"ab\r\ncd\r\nef", 2, 4}, {"ab\r\ncd\r\nef", 3, 8},
+        {"ab\r\ncd\r\nef", 4, 8}, {"ab\r\ncd\r\nef", 0, 0}, {"ab\r\ncd\r\nef", -3, 0},
+        {"abc", 2, 0},                {"ab\ncd\r\nef\rgh", 2, 3}, {"ab\ncd\r\nef\rgh", 3, 7},
+        {"ab\ncd\r\nef\rgh", 4, 10}, {"ab\ncd\r\nef\rgh", 5, 10}, {"a\n", 2, 2},
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(LineStart(text, c.line), c.offset) << c.line;
-    EXPECT_EQ(LineStart(u"abc", 2), 0);
+        EXPECT_EQ(LineStart(s(c.text), c.line), c.offset) << QByteArray(c.text).toHex().toStdString() << " " << c.line;
+}
+
+TEST(SplitLines, GivesTheLinesWithoutTheirBreaks)
+{
+    EXPECT_EQ(splitLines(s("a\r\nb\nc\rd")), (QStringList{s("a"), s("b"), s("c"), s("d")}));
+    EXPECT_EQ(splitLines(s("a\n")), (QStringList{s("a"), QString()}));
+    EXPECT_EQ(splitLines(QString()), QStringList(QString()));
+    EXPECT_EQ(splitLines(s("\r\r\n")), (QStringList{QString(), QString(), QString()}));
+    EXPECT_FALSE(hasLineBreak(u"a b"));
+    EXPECT_TRUE(hasLineBreak(u"a\rb"));
 }
 
 struct WrapCase {
@@ -65,6 +81,11 @@ const WrapCase kWrapCases[] = {
     {"a trailing line break stays", "aa\r\n", 40, 1, "aa\r\n"},
     {"each paragraph wraps on its own", "aaaa bbbb\r\ncc dd ee", 50, 1, "aaaa \r\nbbbb\r\ncc dd \r\nee"},
     {"no empty line before a paragraph's break", "abcdefgh\r\ncc", 40, 1, "abcd\r\nefgh\r\ncc"},
+    {"a lone LF ends a paragraph and stays", "aaaa bbbb\ncc dd ee", 50, 1, "aaaa \r\nbbbb\ncc dd \r\nee"},
+    {"a lone CR ends a paragraph and stays", "aaaa bbbb\rcc dd ee", 50, 1, "aaaa \r\nbbbb\rcc dd \r\nee"},
+    {"no empty line before a lone LF", "abcdefgh\ncc", 40, 1, "abcd\r\nefgh\ncc"},
+    {"short paragraphs after lone LF are not joined", "Welle 2.\nZeitraum.\nMethode.", 100, 1,
+     "Welle 2.\nZeitraum.\nMethode."},
     {"factor 1.2 breaks earlier", "aaaa bbbb", 90, 1.2f, "aaaa \r\nbbbb"},
     {"factor 1.0 at the same width", "aaaa bbbb", 90, 1.0f, "aaaa bbbb"},
     {"factor 0 counts as 1.0", "aaaa bbbb", 50, 0.0f, "aaaa \r\nbbbb"},

@@ -6,11 +6,6 @@
 #include "documentdump.h"
 #include "reporttestsupport.h"
 
-#include "dao.h"
-#include "graphstring.h"
-
-#include <QImage>
-
 using namespace vty::printctl;
 using namespace vty::printctl::test;
 
@@ -20,18 +15,6 @@ struct DumpCase {
     const char* golden;
     std::function<ReportParameters()> parameters;
 };
-
-QByteArray fixtureGraph()
-{
-    auto db = vty::dao::DBEngine::instance().openDatabase(ReportTest::fixture().codebook, false, true);
-    auto record = db->openRecordset(QStringLiteral("SELECT dt_Graph, dt_GraphLayout FROM tkey_Variable WHERE id_VarName = 'c'"),
-                                    vty::dao::dbOpenSnapshot);
-    const QByteArray picture = record->value(0).toByteArray();
-    const QString layout = record->value(1).toString();
-    record->close();
-    db->close();
-    return vty::resultstrings::graphRawString(picture, layout).value;
-}
 
 class ReportDump : public ReportTest, public ::testing::WithParamInterface<DumpCase> {};
 
@@ -113,7 +96,7 @@ const DumpCase kCases[] = {
     {"type09_graph_raw_string.txt",
      [] {
          ReportParameters p = ReportTest::parameters(reporttype::GraphRawString);
-         p.graphRawString = fixtureGraph();
+         p.graphRawString = fixtureStoredGraph(ReportTest::fixture().codebook);
          return p;
      }},
     {"type10_category_structure.txt",

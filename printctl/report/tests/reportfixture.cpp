@@ -71,6 +71,18 @@ QString fixtureStoredTable()
                           "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;7;0;7;7;");
 }
 
+QByteArray fixtureStoredGraph(const QString& codebook)
+{
+    auto db = dao::DBEngine::instance().openDatabase(codebook, false, true);
+    auto record = db->openRecordset(QStringLiteral("SELECT dt_Graph, dt_GraphLayout FROM tkey_Variable WHERE id_VarName = 'c'"),
+                                    dao::dbOpenSnapshot);
+    const QByteArray picture = record->value(0).toByteArray();
+    const QString layout = record->value(1).toString();
+    record->close();
+    db->close();
+    return resultstrings::graphRawString(picture, layout).value;
+}
+
 ReportFixture writeReportFixture(const QString& name)
 {
     ReportFixture fixture;

@@ -20,6 +20,7 @@
 //
 // Positions: S1 a 1, b 2, c 3; S2 b 1, A 2, x 3; S3 x 1, y 2.
 
+#include <QByteArray>
 #include <QString>
 
 namespace vty::printctl::test {
@@ -34,5 +35,9 @@ ReportFixture writeReportFixture(const QString& name);
 
 // The stored table of S1 c, as stored (content "<TableEnd>" layout).
 QString fixtureStoredTable();
+
+// The stored graph of S1 c in a written fixture codebook, as the print
+// control gets it (picture "<GraphEnd>" layout).
+QByteArray fixtureStoredGraph(const QString& codebook);
 
 } // namespace vty::printctl::test
