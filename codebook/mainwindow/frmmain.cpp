@@ -9,6 +9,7 @@
 #include "windowopeners.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -73,6 +74,8 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_services.localise(this);
     InitializeForm();
     setLanguageItems();
+    // Every key pressed in the window passes the Edit menu's states (eventFilter).
+    qApp->installEventFilter(this);
     ui::MousePointer::setDefault();
 }
 
@@ -341,6 +344,27 @@ void frmMain::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_services.closeStatusWindow();
     QMainWindow::changeEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before Qt looks for a shortcut it offers the key to the focus control
+    // as a shortcut override. The Edit menu's items take the states of the
+    // active window then, as the menu would show them now: a shortcut acts
+    // for the window, focus and search text of the moment, not for those of
+    // the last time the menu opened. (Text boxes claim Delete for themselves
+    // in the same event, after this.)
+    if (event->type() == QEvent::ShortcutOverride && watched == keyReceiver())
+        guarded([this] { mnuEdit_Click(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+const QObject* frmMain::keyReceiver() const
+{
+    if (!isActiveWindow())
+        return nullptr;
+    const QWidget* focus = focusWidget();
+    return focus ? focus : this;
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@ namespace vty::test {
 
 QPoint visibleCentre(const QWidget* widget)
 {
+    QCoreApplication::processEvents();
     const QRect shown = widget->visibleRegion().boundingRect();
     return shown.isEmpty() ? widget->rect().center() : shown.center();
 }
@@ -19,6 +20,8 @@ QWidget* widgetUnder(const QWidget* widget, QPoint local)
 
 bool reachable(const QWidget* widget, QPoint local)
 {
+    // What the user sees: the windows as the pending events leave them.
+    QCoreApplication::processEvents();
     if (!widget->isVisible() || widget->visibleRegion().isEmpty())
         return false;
     const QWidget* found = widgetUnder(widget, local);

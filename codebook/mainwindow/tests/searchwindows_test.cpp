@@ -22,15 +22,22 @@
 #include "sharedstate.h"
 #include "testenv.h"
 #include "texttable.h"
+#include "userclick.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -205,3 +212,112 @@ TEST_P(SearchCommandsTest, QuickSearchDescriptionAndTheStudyLists)
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, SearchCommandsTest, ::testing::Values(0, 1));
+
+namespace {
+
+// Opens the top menu as a user does, with a click on its title, and closes
+// it again with Escape.
+void openAndCloseMenu(mainwindow::frmMain* main, const QString& name)
+{
+    QMenuBar* bar = main->menuBar();
+    QMenu* menu = main->topMenu(name);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(test::userClick(bar, bar->actionGeometry(menu->menuAction()).center())) << name.toStdString();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu) << name.toStdString();
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_FALSE(menu->isVisible());
+    // The window system gives the activation back when the menu closes; the
+    // offscreen platform leaves that to the test.
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(main);
+}
+
+// Clicks the tree node where it shows.
+void clickNode(browser::frmExplorer* w, const QString& key)
+{
+    QTreeWidget* tree = browser::test::treeOf(w);
+    QTreeWidgetItem* item = browser::test::nodeOf(w, key);
+    ASSERT_TRUE(item) << key.toStdString();
+    tree->scrollToItem(item);
+    ASSERT_TRUE(test::userClick(tree->viewport(), tree->visualItemRect(item).center())) << key.toStdString();
+}
+
+void activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+TEST_P(SearchCommandsTest, QuickSearchAndFindNextKeysAfterTheEditMenuWasOpenedElsewhere)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    QTreeWidget* tree = browser::test::treeOf(studies);
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+
+    // The menu opened before any quick search: find-next is off in it.
+    ASSERT_NO_FATAL_FAILURE(openAndCloseMenu(main, u"mnuEdit"_s));
+    EXPECT_FALSE(main->item(u"mnuWeitersuchen"_s)->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    boxes.queueInput(u"sozialsurvey 20"_s);
+    QTest::keyClick(tree, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(boxes.inputBoxes().size(), 1);
+    EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(u"AS2016"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(u"AS2018"_s));
+
+    // The menu opened over the analysis window, where quick search is off;
+    // then a click into the browser window, and Ctrl+U asks for the text.
+    main->mnuAuswertungsansicht_Click();
+    QWidget* analysis = main->activeChild();
+    ASSERT_TRUE(analysis && analysis->objectName() == u"frmAuswertung"_s);
+    ASSERT_NO_FATAL_FAILURE(openAndCloseMenu(main, u"mnuEdit"_s));
+    EXPECT_FALSE(main->item(u"mnuSuchen"_s)->isEnabled());
+    main->mnuWindowTileHorizontal_Click();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    EXPECT_EQ(main->activeChild(), studies);
+    boxes.queueInput(u"sozialsurvey 20"_s);
+    QTest::keyClick(tree, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(boxes.inputBoxes().size(), 2);
+    EXPECT_EQ(boxes.inputBoxes()[1].title, GetParam() == 0 ? u"Suchen in Studien"_s : u"Find in Studies"_s);
+    EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(u"AS2016"_s));
+    save(main, u"quicksearch-keys"_s + suffix());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(SearchCommandsTest, DeleteInThePartPickerRightAfterTheStart)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
+    main->mnuAuswertungsansicht_Click();
+    QWidget* analysis = main->activeChild();
+    ASSERT_TRUE(analysis && analysis->objectName() == u"frmAuswertung"_s);
+    QRadioButton* partsKind = nullptr;
+    for (QRadioButton* option : analysis->findChildren<QRadioButton*>(u"optFilter"_s))
+        if (option->property("ctrlIndex").toInt() == 1)
+            partsKind = option;
+    ASSERT_TRUE(partsKind);
+    ASSERT_TRUE(test::userClick(partsKind));
+    auto* parts = analysis->findChild<QComboBox*>(u"dbcParts"_s);
+    ASSERT_TRUE(parts && parts->count() > 0);
+    ASSERT_TRUE(test::userClick(parts));
+    QAbstractItemView* choices = parts->view();
+    ASSERT_TRUE(choices->isVisible());
+    QTest::keyClick(choices, Qt::Key_Down);
+    QTest::keyClick(choices, Qt::Key_Return);
+    ASSERT_FALSE(choices->isVisible());
+    ASSERT_GE(parts->currentIndex(), 0);
+    auto* filter = analysis->findChild<QLineEdit*>(u"txtFilter"_s);
+    ASSERT_FALSE(filter->text().isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), parts);
+
+    QTest::keyClick(parts, Qt::Key_Delete);
+    EXPECT_EQ(parts->currentIndex(), -1);
+    EXPECT_TRUE(filter->text().isEmpty());
+    for (QRadioButton* option : analysis->findChildren<QRadioButton*>(u"optFilter"_s))
+        EXPECT_EQ(option->isChecked(), option->property("ctrlIndex").toInt() == 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
