@@ -702,11 +702,16 @@ void frmMain::mnuWindowTileHorizontal_Click()
 
 void frmMain::tileInStrips(Qt::Orientation stacking)
 {
+    // As the system tiles child windows: the minimised ones stay in sight
+    // in a row along the bottom edge, and the others share the room above.
+    const int iconRow = arrangeMinimisedWindows();
     QList<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (!sub->isHidden() && !sub->isMinimized())
             subs.append(sub);
-    const QRect area = m_mdiArea->viewport()->rect();
+    QRect area = m_mdiArea->viewport()->rect();
+    if (iconRow < area.height() / 2)
+        area.setHeight(area.height() - iconRow);
     const int extent = stacking == Qt::Vertical ? area.height() : area.width();
     for (int i = 0; i < subs.size(); ++i) {
         const int start = extent * i / subs.size();
@@ -721,15 +726,23 @@ void frmMain::tileInStrips(Qt::Orientation stacking)
 
 void frmMain::mnuWindowArrangeIcons_Click()
 {
+    arrangeMinimisedWindows();
+}
+
+int frmMain::arrangeMinimisedWindows()
+{
     // Minimised children in a row along the bottom edge.
     const QRect area = m_mdiArea->viewport()->rect();
     int left = 0;
+    int rowHeight = 0;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
         if (sub->isHidden() || !sub->isMinimized())
             continue;
         sub->move(left, area.height() - sub->height());
         left += sub->width();
+        rowHeight = std::max(rowHeight, sub->height());
     }
+    return rowHeight;
 }
 
 } // namespace vty::mainwindow

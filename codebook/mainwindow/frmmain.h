@@ -118,6 +118,9 @@ protected:
 private:
     // Lays the visible, restored children out in equal strips across the frame.
     void tileInStrips(Qt::Orientation stacking);
+    // Puts the minimised children in a row along the frame's bottom edge;
+    // the row's height (0 without any).
+    int arrangeMinimisedWindows();
     // set-up
     void createMenus();
     void createStatusBar();

@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -319,5 +320,50 @@ TEST_P(SearchCommandsTest, DeleteInThePartPickerRightAfterTheStart)
     EXPECT_TRUE(filter->text().isEmpty());
     for (QRadioButton* option : analysis->findChildren<QRadioButton*>(u"optFilter"_s))
         EXPECT_EQ(option->isChecked(), option->property("ctrlIndex").toInt() == 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(SearchCommandsTest, AHitAmongMaximisedWindowsMinimisesTheOthersAndTilesTwo)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    auto* studiesFrame = qobject_cast<QMdiSubWindow*>(studies->parentWidget());
+    studiesFrame->showMaximized();
+    main->mnuViewExplorers_Click(2);
+    QWidget* topics = main->activeChild();
+    ASSERT_TRUE(topics && topics != studies);
+    auto* topicsFrame = qobject_cast<QMdiSubWindow*>(topics->parentWidget());
+    EXPECT_TRUE(topicsFrame->isMaximized()); // the frame shows it maximised too
+    main->mnuErweiterteSuche_Click();
+    search::frmFind* find = search::frmFind::loaded();
+    ASSERT_TRUE(find);
+    auto* findFrame = qobject_cast<QMdiSubWindow*>(find->parentWidget());
+    ASSERT_TRUE(test::userClick(find->txtFind()));
+    QTest::keyClicks(find->txtFind(), u"zufrieden"_s);
+    QTest::keyClick(find->txtFind(), Qt::Key_Return);
+    int variableHit = -1;
+    for (int row = 0; row < find->hits().rowCount() && variableHit < 0; ++row)
+        if (find->hits().hit(row).key.startsWith(u'V'))
+            variableHit = row;
+    ASSERT_GE(variableHit, 0);
+    QTreeView* hits = find->lvListView();
+    const QModelIndex row = hits->model()->index(variableHit, 0);
+    hits->scrollTo(row);
+    ASSERT_TRUE(test::userDoubleClick(hits->viewport(), hits->visualRect(row).center()));
+
+    EXPECT_TRUE(topicsFrame->isMinimized());
+    EXPECT_FALSE(studiesFrame->isMinimized() || studiesFrame->isMaximized());
+    EXPECT_FALSE(findFrame->isMinimized() || findFrame->isMaximized());
+    // Side by side above the minimised window, together as wide as the frame.
+    const QRect area = main->mdiArea()->viewport()->rect();
+    EXPECT_EQ(topicsFrame->geometry().bottom(), area.bottom());
+    EXPECT_EQ(topicsFrame->x(), 0);
+    const int height = area.height() - topicsFrame->height();
+    EXPECT_EQ(studiesFrame->geometry(), QRect(0, 0, area.width() / 2, height));
+    EXPECT_EQ(findFrame->geometry(), QRect(area.width() / 2, 0, area.width() - area.width() / 2, height));
+    EXPECT_TRUE(test::reachable(topicsFrame));
+    EXPECT_EQ(main->activeChild(), studies);
+    EXPECT_EQ(studies->lVarWindow(), 1);
+    save(main, u"hit-among-maximised"_s + suffix());
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
 }
