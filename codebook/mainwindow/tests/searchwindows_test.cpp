@@ -10,6 +10,10 @@
 #include "documentopener.h"
 #include "frmdocument.h"
 #include "frmexplorer.h"
+#include "variablepanes.h"
+#include "variablepanebox.h"
+#include "attachmentarea.h"
+#include "browserlayout.h"
 #include "frmfind.h"
 #include "frmstudylist.h"
 #include "frmmain.h"
@@ -40,6 +44,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -366,4 +371,50 @@ TEST_P(SearchCommandsTest, AHitAmongMaximisedWindowsMinimisesTheOthersAndTilesTw
     EXPECT_EQ(studies->lVarWindow(), 1);
     save(main, u"hit-among-maximised"_s + suffix());
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(SearchCommandsTest, TwoPanesKeepTheirProportionsThroughTilingMaximisingAndRestoring)
+{
+    services::options().ShowCards = true;
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    auto* frame = qobject_cast<QMdiSubWindow*>(studies->parentWidget());
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    frame->showMaximized();
+    // Two panes from the toolbar, as wide as the window gives them.
+    QAction* twoPanes = main->button(u"VV"_s);
+    ASSERT_TRUE(twoPanes);
+    ASSERT_TRUE(test::userClick(main->toolBar()->widgetForAction(twoPanes)));
+    ASSERT_EQ(studies->lVarWindow(), 2);
+    const auto widths = [&] {
+        QCoreApplication::processEvents();
+        QList<int> w;
+        for (int pane : {1, 2})
+            w << studies->variablePanes().box(pane)->width() << studies->variablePanes().area(pane)->width();
+        return w;
+    };
+    const QList<int> maximised = widths();
+    const int readable = static_cast<int>(browser::kReadablePaneWidth / 15);
+    ASSERT_GE(maximised[0], readable);
+    ASSERT_GE(maximised[2], readable);
+
+    // Window > side by side, with the other windows a search opens.
+    main->mnuViewExplorers_Click(2);
+    main->mnuErweiterteSuche_Click();
+    QMenuBar* bar = main->menuBar();
+    QMenu* windowMenu = main->topMenu(u"mnuWindow"_s);
+    ASSERT_TRUE(test::userClick(bar, bar->actionGeometry(windowMenu->menuAction()).center()));
+    QAction* sideBySide = main->item(u"mnuWindowTileHorizontal"_s);
+    ASSERT_TRUE(test::userClick(windowMenu, windowMenu->actionGeometry(sideBySide).center()));
+    ASSERT_LT(frame->width(), main->mdiArea()->width() / 2);
+    const QList<int> tiled = widths();
+    EXPECT_GE(tiled[0], readable) << tiled[0];
+    EXPECT_GE(tiled[2], readable) << tiled[2];
+    save(main, u"panes-tiled"_s + suffix());
+
+    frame->showMaximized();
+    EXPECT_EQ(widths(), maximised);
+    save(main, u"panes-maximised-again"_s + suffix());
+    frame->showNormal();
+    EXPECT_EQ(widths(), tiled);
 }
