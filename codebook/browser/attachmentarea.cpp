@@ -147,6 +147,13 @@ AttachmentTab AttachmentArea::selectedTab() const
     return static_cast<AttachmentTab>(m_tabs->currentIndex());
 }
 
+void AttachmentArea::showTab(AttachmentTab tab)
+{
+    const QSignalBlocker block(m_tabs);
+    m_shownTab = static_cast<int>(tab);
+    m_tabs->setCurrentIndex(m_shownTab);
+}
+
 void AttachmentArea::setAvailable(AttachmentTab tab, bool available)
 {
     m_available[static_cast<size_t>(tab)] = available;
@@ -170,6 +177,7 @@ void AttachmentArea::onTabChanged(int index)
         return;
     }
     m_shownTab = index;
+    m_chosenTab = static_cast<AttachmentTab>(index);
     emit tabClicked(index);
 }
 

@@ -719,6 +719,11 @@ void frmExplorer::Form_Resize()
     applyLayout();
 }
 
+void frmExplorer::storedResultsChanged(const QString& studyNo, const QString& variable)
+{
+    m_variablePanes->refillAttachmentsOf(studyNo, variable);
+}
+
 void frmExplorer::SizeControls(double& x, int index)
 {
     m_layout.varWindows = m_varWindows;

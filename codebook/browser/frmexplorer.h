@@ -139,6 +139,7 @@ public:
     // Layout. A new window has the designed inner size.
     QSize sizeHint() const override;
     void Form_Resize() override;
+    void storedResultsChanged(const QString& studyNo, const QString& variable) override;
     void SizeControls(double& x, int index) override;
     const BrowserLayout& layoutState() const { return m_layout; }
 

@@ -326,14 +326,37 @@ TEST_F(VariablePanesTest, TheGraphTabShowsTheStoredChartWithTitleAndExplanation)
     const QRectF r = area->pictureRectPixels();
     EXPECT_NEAR(r.left(), area->explanationLabel()->width() + 20, 0.5);
     EXPECT_NEAR(r.top(), area->titleLabel()->height() + 40.0 / 15 + 295.0 / 15, 0.5);
-    // A graph of the older text form without layout: the picture, no title.
+    // The list of S2 shows its first variable: no chart, but a show card
+    // (a broken one), which shows on its tab instead and is reported.
     w->Update_Listview("AS2", false);
+    EXPECT_EQ(area->selectedTab(), AttachmentTab::ShowCard);
+    ASSERT_EQ(env.reports.size(), 1u);
+    EXPECT_EQ(env.reports.front().number, 481);
+    env.reports.clear();
+    // A graph of the older text form without layout: the picture, no title.
     click(w, 1);
     EXPECT_EQ(area->tag(), "Graph");
     EXPECT_EQ(area->picture().size(), QSize(90, 60));
     EXPECT_EQ(area->titleLabel()->text(), "");
     EXPECT_TRUE(area->explanationLabel()->isHidden());
     EXPECT_TRUE(env.reports.empty()) << (env.reports.empty() ? std::string() : (env.reports.front().tag + " " + QString::number(env.reports.front().number) + " " + env.reports.front().description).toStdString());
+}
+
+TEST(AttachmentTabs, TheChosenTabWhileTheVariableHasItsAttachmentElseTheFirstItHas)
+{
+    using T = AttachmentTab;
+    struct Case { T chosen; std::array<bool, 3> available; T shown; };
+    const Case cases[] = {
+        {T::Graph, {true, true, true}, T::Graph},
+        {T::Graph, {true, false, false}, T::ShowCard},
+        {T::Graph, {false, true, false}, T::Table},
+        {T::ShowCard, {false, false, true}, T::Graph},
+        {T::Table, {true, false, true}, T::ShowCard},
+        {T::Table, {false, false, false}, T::Table}, // nothing to show: the choice stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tabToShow(c.chosen, c.available), c.shown)
+            << static_cast<int>(c.chosen) << c.available[0] << c.available[1] << c.available[2];
 }
 
 TEST_F(VariablePanesTest, ACodebookWithoutTheOptionalColumnsShowsNoTabs)

@@ -2,125 +2,42 @@
 // commands on the sample codebook, in German and in English: the search
 // window finds and opens a variable beside itself, quick search walks the
 // tree, a description window opens, and the study lists open with the
-// browser's study preselected. With VTY_SEARCH_SCREENSHOTS set to a folder,
-// the windows are saved there as pictures.
-#include "browserwindows.h"
-#include "../../browser/tests/explorercontrols.h"
-#include "descriptionwindows.h"
-#include "documentopener.h"
-#include "frmdocument.h"
-#include "frmexplorer.h"
-#include "variablepanes.h"
-#include "variablepanebox.h"
+// browser's study preselected; the Edit menu's keys act for the window of
+// the moment; a hit among maximised windows; two panes through tiling and
+// maximising. With VTY_SEARCH_SCREENSHOTS set to a folder, the windows are
+// saved there as pictures.
+#include "sampleframe.h"
+
 #include "attachmentarea.h"
 #include "browserlayout.h"
+#include "browserwindows.h"
+#include "descriptionwindows.h"
+#include "frmdocument.h"
 #include "frmfind.h"
 #include "frmstudylist.h"
-#include "frmmain.h"
 #include "hitlistmodel.h"
-#include "options.h"
-#include "programinfo.h"
-#include "programservices.h"
-#include "registry.h"
-#include "scriptedmessageservice.h"
-#include "sharedstate.h"
-#include "testenv.h"
-#include "texttable.h"
-#include "userclick.h"
+#include "variablepanebox.h"
+#include "variablepanes.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QRadioButton>
-#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
-#include <QTreeWidget>
-#include <gtest/gtest.h>
-#include <memory>
 
 using namespace vty;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using namespace vty::mainwindow::test;
 
-const QString kKey = u"Software\\Morvane\\Vantry\\3.6\\"_s;
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VTY_SEARCH_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(folder + u'/' + name + u".png"_s)) << name.toStdString();
-}
-
-class RecordingOpener : public windows::DocumentOpener {
-public:
-    QStringList opened;
-    Result open(const QString& path) override
-    {
-        opened << path;
-        return Result::Opened;
-    }
-};
-
-class SearchCommandsTest : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override
-    {
-        folder = test::scratchDir(u"sample-%1"_s.arg(GetParam()));
-        QFile::remove(folder + u"/Sample.trvx"_s);
-        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
-        registry::createKey(registry::HKEY_CURRENT_USER, kKey);
-        registry::setValue(registry::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, registry::Value::string(folder));
-        registry::setValue(registry::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, registry::Value::string(u"Sample.trvx"_s));
-        saved = services::options();
-        services::options().SortByPosition = true;
-        services::options().QuestionnairePath = folder;
-        services::options().SPSSPath = folder;
-        test::writeFile(folder + u"/S2016.sav"_s, "$FL2");
-        windows::setDocumentOpener(&opener);
-        services::UILanguage = static_cast<qint16>(GetParam());
-        services::LoadTextTable();
-        created.reset(mainwindow::createMainWindow());
-        main = dynamic_cast<mainwindow::frmMain*>(created.get());
-        ASSERT_TRUE(main);
-        main->resize(1400, 900);
-        main->show();
-    }
-    void TearDown() override
-    {
-        created.reset();
-        windows::setDocumentOpener(nullptr);
-        services::options() = saved;
-        windows::LastSearchText().clear();
-        services::UILanguage = 0;
-        services::LoadTextTable();
-    }
-    QString suffix() const { return GetParam() == 0 ? u"-de"_s : u"-en"_s; }
-
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scoped{boxes};
-    RecordingOpener opener;
-    services::OptionsRecord saved;
-    QString folder;
-    std::unique_ptr<QWidget> created;
-    mainwindow::frmMain* main = nullptr;
-};
-
-} // namespace
+using SearchCommandsTest = SampleFrameTest;
 
 TEST_P(SearchCommandsTest, SearchOpensAVariableBesideTheSearchWindow)
 {
@@ -219,42 +136,6 @@ TEST_P(SearchCommandsTest, QuickSearchDescriptionAndTheStudyLists)
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, SearchCommandsTest, ::testing::Values(0, 1));
 
-namespace {
-
-// Opens the top menu as a user does, with a click on its title, and closes
-// it again with Escape.
-void openAndCloseMenu(mainwindow::frmMain* main, const QString& name)
-{
-    QMenuBar* bar = main->menuBar();
-    QMenu* menu = main->topMenu(name);
-    ASSERT_TRUE(menu);
-    ASSERT_TRUE(test::userClick(bar, bar->actionGeometry(menu->menuAction()).center())) << name.toStdString();
-    ASSERT_EQ(QApplication::activePopupWidget(), menu) << name.toStdString();
-    QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_FALSE(menu->isVisible());
-    // The window system gives the activation back when the menu closes; the
-    // offscreen platform leaves that to the test.
-    QCoreApplication::processEvents();
-    QApplication::setActiveWindow(main);
-}
-
-// Clicks the tree node where it shows.
-void clickNode(browser::frmExplorer* w, const QString& key)
-{
-    QTreeWidget* tree = browser::test::treeOf(w);
-    QTreeWidgetItem* item = browser::test::nodeOf(w, key);
-    ASSERT_TRUE(item) << key.toStdString();
-    tree->scrollToItem(item);
-    ASSERT_TRUE(test::userClick(tree->viewport(), tree->visualItemRect(item).center())) << key.toStdString();
-}
-
-void activate(QWidget* window)
-{
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-}
-
-} // namespace
 
 TEST_P(SearchCommandsTest, QuickSearchAndFindNextKeysAfterTheEditMenuWasOpenedElsewhere)
 {
@@ -375,7 +256,6 @@ TEST_P(SearchCommandsTest, AHitAmongMaximisedWindowsMinimisesTheOthersAndTilesTw
 
 TEST_P(SearchCommandsTest, TwoPanesKeepTheirProportionsThroughTilingMaximisingAndRestoring)
 {
-    services::options().ShowCards = true;
     ASSERT_NO_FATAL_FAILURE(activate(main));
     browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
     auto* frame = qobject_cast<QMdiSubWindow*>(studies->parentWidget());
