@@ -257,11 +257,19 @@ void frmExplorer::Update_TreeView()
         m_env.reportError(tag, 0, joinProblems(built.problems, m_env));
 }
 
+QTreeWidgetItem* frmExplorer::selectedNode() const
+{
+    // Only the node the tree shows highlighted: a click on the empty space
+    // of the tree takes the highlight away and leaves the current item.
+    QTreeWidgetItem* item = m_tree->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 std::optional<QString> frmExplorer::selectedNodeKey() const
 {
-    if (!m_tree->currentItem())
-        return std::nullopt;
-    return itemKey(m_tree->currentItem());
+    if (QTreeWidgetItem* item = selectedNode())
+        return itemKey(item);
+    return std::nullopt;
 }
 
 QTreeWidgetItem* frmExplorer::addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent)
@@ -399,7 +407,8 @@ bool frmExplorer::removeNode(const QString& key)
 
 QString frmExplorer::selectedNodeText() const
 {
-    return m_tree->currentItem() ? m_tree->currentItem()->text(0) : QString();
+    QTreeWidgetItem* item = selectedNode();
+    return item ? item->text(0) : QString();
 }
 
 std::optional<QString> frmExplorer::listNodeKey() const

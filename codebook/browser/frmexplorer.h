@@ -175,6 +175,8 @@ private:
     friend class VariablePanes;
 
     QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
+    // The tree's selected node, when the tree shows it highlighted.
+    QTreeWidgetItem* selectedNode() const;
     QTreeWidgetItem* addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent);
     void buildControls();
     void setUpColumns();

@@ -1,6 +1,6 @@
 // The browser window in the program's main window on the sample codebook,
 // in German and in English: the variable pane's attachment tabs as a user
-// clicks through variables.
+// clicks through variables and stores a chart; Delete in a tree.
 #include "sampleframe.h"
 
 #include "attachmentarea.h"
@@ -136,6 +136,35 @@ TEST_P(BrowserPanesTest, AChartJustStoredShowsInThePaneAtOnce)
     EXPECT_TRUE(area->isAvailable(AttachmentTab::Graph));
     EXPECT_EQ(shownIn(area), (Shown{AttachmentTab::Graph, u"Graph"_s, true, false}));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(BrowserPanesTest, DeleteInATreeWithoutAHighlightedNodeAsksNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"EXPL2"_s))));
+    auto* topics = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+    ASSERT_TRUE(topics && topics->ltreetype() == 2);
+    QTreeWidget* tree = browser::test::treeOf(topics);
+    const QString node = topics->nodesInFillOrder().at(1).key; // the root's first entry
+    ASSERT_NO_FATAL_FAILURE(clickNode(topics, node));
+    ASSERT_EQ(tree->selectedItems().size(), 1);
+
+    // A click on the empty space below the entries takes the highlight away.
+    const QPoint empty(tree->viewport()->width() / 2, tree->viewport()->height() - 5);
+    ASSERT_FALSE(tree->itemAt(empty));
+    ASSERT_TRUE(vty::test::userClick(tree->viewport(), empty));
+    ASSERT_TRUE(tree->selectedItems().isEmpty());
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    EXPECT_TRUE(topics->hasNode(node));
+
+    // With the entry highlighted again, Delete asks about it (and is cancelled).
+    ASSERT_NO_FATAL_FAILURE(clickNode(topics, node));
+    boxes.queueAnswer(ui::vbCancel);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u" '"_s + topics->nodeText(node) + u"'"_s)) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(topics->hasNode(node));
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, BrowserPanesTest, ::testing::Values(0, 1));
