@@ -627,12 +627,23 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     }
     if (m_env.options().automaticVariableColumnWidth && longest > 0)
         m_list->setColumnWidth(0, twipsToPixels(vty::tree::automaticNameColumnWidth(static_cast<int>(longest))));
+    else
+        widenNameColumn();
     m_list->setUpdatesEnabled(true);
     clearPaneOne();
     // Pane 1's record set is the same query of the same node: it takes the
     // rows just read instead of running the query again.
     m_variablePanes->takeNodeRows(1, m_selId, std::move(read.rows));
     lvListView_ItemClick(m_list->currentItem());
+}
+
+void frmExplorer::widenNameColumn()
+{
+    // The names show whole beside their icons: the column widens to the
+    // widest name of the list; a wider column (the user's own) stays.
+    const int needed = static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(0);
+    if (needed > m_list->columnWidth(0))
+        m_list->setColumnWidth(0, needed);
 }
 
 void frmExplorer::applySort()

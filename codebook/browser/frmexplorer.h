@@ -184,6 +184,7 @@ private:
     void applyLayout();
     void onHeaderClicked(int column);
     void applySort();
+    void widenNameColumn();
     void clearList();
     void clearPaneOne();
     void onSplitterPressed(int index);

@@ -451,6 +451,37 @@ TEST(ShowCardViewer, ThePictureRectangle)
     EXPECT_EQ(naturalSizeHimetric(plain), QSizeF(2540, 2540));
 }
 
+TEST(ShowCardViewer, AStoredChartFitsItsRoomAndTheZoomScalesFromThere)
+{
+    QImage chart(960, 480, QImage::Format_RGB32);
+    chart.setDotsPerMeterX(3780);
+    chart.setDotsPerMeterY(3780);
+    const QSizeF natural = naturalSizeHimetric(chart); // about 25400 × 12700
+    const double aspect = natural.height() / natural.width();
+    ShowCardViewer viewer;
+    viewer.setServing(true);
+    PictureFrame frame;
+    frame.graphTab = true;
+    frame.roomWidth = 3000;
+    frame.roomHeight = 6000;
+    struct Case { int slider; double width; };
+    // At the start zoom the chart takes the room's width; twice the zoom, twice the size.
+    for (const Case& c : {Case{500, 3000}, Case{1000, 6000}, Case{100, 600}}) {
+        viewer.sliderMoved(c.slider);
+        const PictureRect r = viewer.pictureRect(chart, frame);
+        EXPECT_NEAR(r.width, c.width, 1e-6) << c.slider;
+        EXPECT_NEAR(r.height, c.width * aspect, 1e-6) << c.slider;
+    }
+    // A chart that fits, and a show card, keep their own size.
+    viewer.sliderMoved(500);
+    frame.roomWidth = 20000;
+    frame.roomHeight = 20000;
+    EXPECT_DOUBLE_EQ(viewer.pictureRect(chart, frame).width, 0.5 * natural.width());
+    frame.roomWidth = 3000;
+    frame.graphTab = false;
+    EXPECT_DOUBLE_EQ(viewer.pictureRect(chart, frame).width, 0.5 * natural.width());
+}
+
 TEST_F(VariablePanesTest, ZoomAndPanBelongToThePane)
 {
     frmExplorer* w = studyWindow();

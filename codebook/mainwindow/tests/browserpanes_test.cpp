@@ -1,6 +1,7 @@
 // The browser window in the program's main window on the sample codebook,
 // in German and in English: the variable pane's attachment tabs as a user
-// clicks through variables and stores a chart; Delete in a tree.
+// clicks through variables and stores a chart, a stored chart in its pane,
+// the variable names in the list; Delete in a tree.
 #include "sampleframe.h"
 
 #include "attachmentarea.h"
@@ -11,6 +12,9 @@
 #include "variablepanes.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QSlider>
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QToolBar>
@@ -165,6 +169,46 @@ TEST_P(BrowserPanesTest, DeleteInATreeWithoutAHighlightedNodeAsksNothing)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u" '"_s + topics->nodeText(node) + u"'"_s)) << boxes.boxes()[0].text.toStdString();
     EXPECT_TRUE(topics->hasNode(node));
+}
+
+TEST_P(BrowserPanesTest, AStoredChartShowsWholeInItsPaneWhereverTheSplitterStands)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = studyWithOnePane(main);
+    browser::AttachmentArea* area = studies->variablePanes().area(1);
+    ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_1"_s));
+    ASSERT_NO_FATAL_FAILURE(clickTab(area, AttachmentTab::Graph));
+    ASSERT_EQ(area->tag(), u"Graph"_s);
+    // Right of the explanation, below the title, left of the zoom slider.
+    const auto fits = [&] {
+        QCoreApplication::processEvents();
+        const QRectF chart = area->pictureRectPixels();
+        return chart.left() >= area->explanationLabel()->geometry().right()
+               && chart.top() >= area->titleLabel()->geometry().bottom()
+               && chart.right() <= area->slider()->geometry().left() + 1 && chart.bottom() <= area->height() + 1;
+    };
+    EXPECT_TRUE(fits());
+    save(main, u"panes-chart"_s + suffix());
+    // The pane's splitter moved to either side.
+    for (const double by : {-3000.0, 2000.0}) {
+        double x = studies->paneWidth(1) + by;
+        studies->SizeControls(x, 4);
+        EXPECT_TRUE(fits()) << by;
+    }
+}
+
+TEST_P(BrowserPanesTest, TheListShowsTheVariableNamesWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    ASSERT_FALSE(services::options().AutomaticVariableColumnWidth);
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    QTreeWidget* list = browser::test::listOf(studies);
+    ASSERT_GT(list->topLevelItemCount(), 20);
+    // The width the names the list shows need, their icons beside them.
+    const int needed = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(0);
+    EXPECT_LE(needed, list->columnWidth(0));
+    save(main, u"list-names"_s + suffix());
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, BrowserPanesTest, ::testing::Values(0, 1));

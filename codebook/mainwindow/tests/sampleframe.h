@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -86,6 +87,18 @@ inline void clickVariable(browser::frmExplorer* w, const QString& variable)
     ASSERT_TRUE(found) << variable.toStdString();
     list->scrollToItem(found);
     ASSERT_TRUE(vty::test::userClick(list->viewport(), list->visualItemRect(found).center())) << variable.toStdString();
+}
+
+// The label shows all of its text inside its window: in the lines it has
+// room for, and not cut off at the window's edge.
+inline bool showsWholeText(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    const bool fits = label->wordWrap()
+                          ? label->heightForWidth(room.width()) <= room.height()
+                          : label->fontMetrics().horizontalAdvance(label->text()) <= room.width();
+    const QRect inWindow(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+    return fits && label->window()->rect().contains(inWindow);
 }
 
 class RecordingOpener : public windows::DocumentOpener {

@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -132,6 +133,27 @@ TEST_P(SearchCommandsTest, QuickSearchDescriptionAndTheStudyLists)
     EXPECT_GT(rows.size(), 4);
     EXPECT_TRUE(rows.join(u'\n').contains(u" - "_s)); // dataset parts
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(SearchCommandsTest, TheSearchSummaryShowsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    main->mnuErweiterteSuche_Click();
+    search::frmFind* find = search::frmFind::loaded();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(test::userClick(find->txtFind()));
+    QTest::keyClicks(find->txtFind(), u"zufrieden"_s);
+    QTest::keyClick(find->txtFind(), Qt::Key_Return);
+    auto* bar = find->findChild<QStatusBar*>(u"sbStatusbar"_s);
+    ASSERT_TRUE(bar);
+    auto* summary = bar->findChild<QLabel*>();
+    ASSERT_TRUE(summary);
+    ASSERT_EQ(summary->text(), find->summary());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(showsWholeText(summary)) << find->summary().toStdString();
+    // The list of hits ends above the status bar.
+    EXPECT_LE(find->lvListView()->geometry().bottom(), bar->geometry().top());
+    save(main, u"search-summary"_s + suffix());
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, SearchCommandsTest, ::testing::Values(0, 1));
