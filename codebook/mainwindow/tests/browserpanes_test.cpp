@@ -26,21 +26,8 @@ using namespace vty;
 using namespace vty::mainwindow::test;
 using browser::AttachmentTab;
 
-using BrowserPanesTest = SampleFrameTest;
 
 namespace {
-
-// The sample's first study in the browser window that opens with the
-// codebook, maximised, with one variable pane from the toolbar.
-browser::frmExplorer* studyWithOnePane(mainwindow::frmMain* main)
-{
-    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
-    qobject_cast<QMdiSubWindow*>(studies->parentWidget())->showMaximized();
-    clickNode(studies, u"AS2014"_s);
-    EXPECT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"V"_s))));
-    EXPECT_EQ(studies->lVarWindow(), 1);
-    return studies;
-}
 
 void clickTab(browser::AttachmentArea* area, AttachmentTab tab)
 {
@@ -74,16 +61,31 @@ void PrintTo(const Shown& s, std::ostream* os)
 
 } // namespace
 
+class BrowserPanesTest : public SampleFrameTest {
+protected:
+    // The sample's first study in the browser window that opens with the
+    // codebook, maximised, with one variable pane from the toolbar, and the
+    // chart of fam_1 (which has all three attachments) chosen in it.
+    void chooseTheChartOfAVariable()
+    {
+        activate(main);
+        studies = browser::browserWindowsOfType(1).front();
+        qobject_cast<QMdiSubWindow*>(studies->parentWidget())->showMaximized();
+        ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+        ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"V"_s))));
+        ASSERT_EQ(studies->lVarWindow(), 1);
+        area = studies->variablePanes().area(1);
+        ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_1"_s));
+        ASSERT_NO_FATAL_FAILURE(clickTab(area, AttachmentTab::Graph));
+    }
+
+    browser::frmExplorer* studies = nullptr;
+    browser::AttachmentArea* area = nullptr;
+};
+
 TEST_P(BrowserPanesTest, AVariableWithoutTheChosenTabsAttachmentShowsOneItHas)
 {
-    ASSERT_NO_FATAL_FAILURE(activate(main));
-    browser::frmExplorer* studies = studyWithOnePane(main);
-    ASSERT_EQ(studies->lVarWindow(), 1);
-    browser::AttachmentArea* area = studies->variablePanes().area(1);
-
-    // fam_1 has all three; the chart is chosen.
-    ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_1"_s));
-    ASSERT_NO_FATAL_FAILURE(clickTab(area, AttachmentTab::Graph));
+    ASSERT_NO_FATAL_FAILURE(chooseTheChartOfAVariable());
     EXPECT_EQ(shownIn(area), (Shown{AttachmentTab::Graph, u"Graph"_s, true, false}));
     // fam_4 has only a show card: that shows, on its own tab.
     ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_4"_s));
@@ -108,12 +110,7 @@ TEST_P(BrowserPanesTest, AVariableWithoutTheChosenTabsAttachmentShowsOneItHas)
 TEST_P(BrowserPanesTest, AChartJustStoredShowsInThePaneAtOnce)
 {
     services::options().DataPath = services::resourceFolder() + u"/sample/data"_s;
-    ASSERT_NO_FATAL_FAILURE(activate(main));
-    browser::frmExplorer* studies = studyWithOnePane(main);
-    ASSERT_EQ(studies->lVarWindow(), 1);
-    browser::AttachmentArea* area = studies->variablePanes().area(1);
-    ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_1"_s));
-    ASSERT_NO_FATAL_FAILURE(clickTab(area, AttachmentTab::Graph));
+    ASSERT_NO_FATAL_FAILURE(chooseTheChartOfAVariable());
     ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_4"_s));
     ASSERT_EQ(shownIn(area).tab, AttachmentTab::ShowCard);
 
@@ -173,11 +170,7 @@ TEST_P(BrowserPanesTest, DeleteInATreeWithoutAHighlightedNodeAsksNothing)
 
 TEST_P(BrowserPanesTest, AStoredChartShowsWholeInItsPaneWhereverTheSplitterStands)
 {
-    ASSERT_NO_FATAL_FAILURE(activate(main));
-    browser::frmExplorer* studies = studyWithOnePane(main);
-    browser::AttachmentArea* area = studies->variablePanes().area(1);
-    ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_1"_s));
-    ASSERT_NO_FATAL_FAILURE(clickTab(area, AttachmentTab::Graph));
+    ASSERT_NO_FATAL_FAILURE(chooseTheChartOfAVariable());
     ASSERT_EQ(area->tag(), u"Graph"_s);
     // Right of the explanation, below the title, left of the zoom slider.
     const auto fits = [&] {
@@ -200,7 +193,7 @@ TEST_P(BrowserPanesTest, AStoredChartShowsWholeInItsPaneWhereverTheSplitterStand
 TEST_P(BrowserPanesTest, TheListShowsTheVariableNamesWhole)
 {
     ASSERT_NO_FATAL_FAILURE(activate(main));
-    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    studies = browser::browserWindowsOfType(1).front();
     ASSERT_FALSE(services::options().AutomaticVariableColumnWidth);
     ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
     QTreeWidget* list = browser::test::listOf(studies);
