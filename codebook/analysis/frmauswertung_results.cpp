@@ -4,10 +4,13 @@
 #include "frmauswertung.h"
 
 #include "charttab.h"
+#include "formnames.h"
 #include "mddatabase.h"
+#include "openwindows.h"
 #include "resultstore.h"
 #include "tablestring.h"
 #include "twips.h"
+#include "windowkinds.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -161,6 +164,10 @@ void frmAuswertung::storedResultsChanged()
     for (const auto& [name, on] : enabled)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
             button->setEnabled(on);
+    // A pane that shows the variable shows what is stored now.
+    if (const auto key = chosenVariable())
+        for (windows::BrowserWindow* browser : windows::OpenWindows::instance().formsAs<windows::BrowserWindow>(windows::kFrmExplorer))
+            browser->storedResultsChanged(key->study, key->variable);
 }
 
 void frmAuswertung::recalculate(const Recalculation& how)

@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace vty::browser {
 
 namespace {
@@ -147,6 +149,13 @@ AttachmentTab AttachmentArea::selectedTab() const
     return static_cast<AttachmentTab>(m_tabs->currentIndex());
 }
 
+void AttachmentArea::showTab(AttachmentTab tab)
+{
+    const QSignalBlocker block(m_tabs);
+    m_shownTab = static_cast<int>(tab);
+    m_tabs->setCurrentIndex(m_shownTab);
+}
+
 void AttachmentArea::setAvailable(AttachmentTab tab, bool available)
 {
     m_available[static_cast<size_t>(tab)] = available;
@@ -170,6 +179,7 @@ void AttachmentArea::onTabChanged(int index)
         return;
     }
     m_shownTab = index;
+    m_chosenTab = static_cast<AttachmentTab>(index);
     emit tabClicked(index);
 }
 
@@ -274,6 +284,10 @@ QRectF AttachmentArea::pictureRectPixels() const
     frame.graphTab = selectedTab() == AttachmentTab::Graph;
     frame.titleHeight = pixelsToTwips(m_title->height());
     frame.tabHeight = kTabHeight;
+    const double left = frame.explanationVisible ? frame.explanationWidth + 300 : 0;
+    const double top = (frame.graphTab ? frame.titleHeight + 40 : 0) + frame.tabHeight;
+    frame.roomWidth = std::max(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()) - left, 0.0);
+    frame.roomHeight = std::max(pixelsToTwips(height()) - top, 0.0);
     const PictureRect r = m_viewer.pictureRect(m_picture, frame);
     return {r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel, r.height / kTwipsPerPixel};
 }

@@ -35,7 +35,14 @@ public:
     void setTabCaptions(const QString& showCard, const QString& table, const QString& graph);
 
     AttachmentTab selectedTab() const;
+    // The tab the user chose last (the first tab until then); the pane
+    // shows it whenever its variable has that attachment.
+    AttachmentTab chosenTab() const { return m_chosenTab; }
+    // Selects the tab the pane shows now, without taking it for the user's
+    // choice and without a tabClicked signal.
+    void showTab(AttachmentTab tab);
     bool isAvailable(AttachmentTab tab) const { return m_available[static_cast<size_t>(tab)]; }
+    const std::array<bool, 3>& availability() const { return m_available; }
     // Availability never changes the selected tab; the user cannot choose
     // an unavailable one.
     void setAvailable(AttachmentTab tab, bool available);
@@ -95,6 +102,7 @@ private:
     QLabel* m_explain = nullptr;
     std::array<bool, 3> m_available{};
     int m_shownTab = 0;
+    AttachmentTab m_chosenTab = AttachmentTab::ShowCard;
     QString m_tag;
     QImage m_picture;
     ShowCardViewer m_viewer;

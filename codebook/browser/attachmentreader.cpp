@@ -137,4 +137,14 @@ AttachmentRead readAttachments(vty::dao::Database& db, const std::vector<Categor
     return read;
 }
 
+AttachmentTab tabToShow(AttachmentTab chosen, const std::array<bool, 3>& available)
+{
+    if (available[static_cast<size_t>(chosen)])
+        return chosen;
+    for (AttachmentTab tab : {AttachmentTab::ShowCard, AttachmentTab::Table, AttachmentTab::Graph})
+        if (available[static_cast<size_t>(tab)])
+            return tab;
+    return chosen;
+}
+
 } // namespace vty::browser

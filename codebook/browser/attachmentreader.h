@@ -61,4 +61,9 @@ struct AttachmentRead {
 AttachmentRead readAttachments(vty::dao::Database& db, const std::vector<CategoryTreeRef>& trees,
                                const AttachmentRequest& request);
 
+// The tab a pane shows for a variable: the one the user chose while the
+// variable has that attachment, else the first one it has (show card,
+// table, graph), and the chosen one when it has none at all.
+AttachmentTab tabToShow(AttachmentTab chosen, const std::array<bool, 3>& available);
+
 } // namespace vty::browser

@@ -202,10 +202,11 @@ void commonLayout(BrowserLayout& l, const LayoutOptions& o)
         setHeight(p->assignList, p->showAssignList ? o.assignListHeight : 0);
     layoutQuestionHeight(p1);
     setWidth(p1.assignList, p1.pane.width);
-    // 6-8: the show-card areas.
+    // 6-8: the show-card areas (narrower while a resize limits them; the
+    // remembered width stays for later).
     for (PaneLayout* p : {&p1, &p2}) {
         if (o.showCards)
-            setWidth(p->card, p->rememberedCardWidth < 600 ? 600 : p->rememberedCardWidth);
+            setWidth(p->card, std::min(std::max(p->rememberedCardWidth, 600.0), p->cardLimit.value_or(HUGE_VAL)));
         else
             setWidth(p->card, 0);
     }
@@ -214,7 +215,7 @@ void commonLayout(BrowserLayout& l, const LayoutOptions& o)
         setHeight(p->card, p->pane.height);
         p->card.top = p->pane.top;
         p->card.left = p->pane.left + p->pane.width + 40;
-        if (o.showCards)
+        if (o.showCards && !p->cardLimit)
             p->rememberedCardWidth = std::round(p->card.width);
     }
     // 9: inside the show-card areas.
@@ -258,7 +259,43 @@ void commonLayout(BrowserLayout& l, const LayoutOptions& o)
         p->sliderValue = static_cast<int>(std::lround(p->zoom * 1000));
 }
 
+void layoutAround(BrowserLayout& layout, double& x, int index, const LayoutOptions& options)
+{
+    clampMainSplitter(layout, x, index);
+    placePanes(layout);
+    applySplitter(layout, x, index, options);
+    commonLayout(layout, options);
+}
+
+void markLaidOut(BrowserLayout& layout)
+{
+    layout.laidOutWidth = layout.innerWidth;
+    layout.laidOutHeight = layout.innerHeight;
+}
+
+// Each show-card area gives way, down to its smallest width, where its
+// group (the window with one pane, its side of splitter 2 with two) would
+// leave its pane less than a readable width.
+void limitShowCards(BrowserLayout& l, double groupSplit)
+{
+    const bool two = l.varWindows == 2;
+    const std::array<double, 2> groups = {two ? groupSplit : l.innerWidth, two ? l.innerWidth - groupSplit - 80 : 0};
+    for (size_t i = 0; i < 2; ++i) {
+        PaneLayout& p = l.panes[i];
+        const double room = groups[i] - kReadablePaneWidth - 40;
+        if (groups[i] > 0 && room < p.rememberedCardWidth)
+            p.cardLimit = std::max(room, 600.0);
+        else
+            p.cardLimit.reset();
+    }
+}
+
 } // namespace
+
+double HeldPosition::at(double currentExtent) const
+{
+    return currentExtent == extent ? position : position * currentExtent / extent;
+}
 
 BrowserLayout BrowserLayout::designed()
 {
@@ -293,10 +330,17 @@ void BrowserLayout::resize(double innerW, double innerH, double borderW, double 
 
 void sizeControls(BrowserLayout& layout, double& x, int index, const LayoutOptions& options)
 {
-    clampMainSplitter(layout, x, index);
-    placePanes(layout);
-    applySplitter(layout, x, index, options);
-    commonLayout(layout, options);
+    // A show-card splitter sets its area's width itself.
+    if (index == 4 || index == 5)
+        layout.panes[static_cast<size_t>(index - 4)].cardLimit.reset();
+    layoutAround(layout, x, index, options);
+    HeldPosition* held = index == 1 ? &layout.held.tree
+                         : index == 2 ? &layout.held.groups
+                         : index == 3 ? &layout.held.panesTop
+                                      : nullptr;
+    if (held)
+        *held = {x, index == 3 ? layout.innerHeight : layout.innerWidth};
+    markLaidOut(layout);
 }
 
 void formResize(BrowserLayout& layout, const LayoutOptions& options)
@@ -308,12 +352,27 @@ void formResize(BrowserLayout& layout, const LayoutOptions& options)
         layout.outerWidth = kMinOuterWidth;
         layout.titles.width = layout.innerWidth;
     }
-    double x = layout.splitters[0].left;
-    sizeControls(layout, x, 1, options);
-    x = layout.splitters[1].left;
-    sizeControls(layout, x, 2, options);
-    x = layout.splitters[2].top;
-    sizeControls(layout, x, 3, options);
+    const bool resized = layout.laidOutWidth > 0
+                         && (layout.innerWidth != layout.laidOutWidth || layout.innerHeight != layout.laidOutHeight);
+    const HeldSplitters& held = layout.held;
+    const auto position = [&](const HeldPosition& h, double current, double extent) {
+        return resized && h.held() ? h.at(extent) : current;
+    };
+    double x = position(held.tree, layout.splitters[0].left, layout.innerWidth);
+    const double groups = position(held.groups, layout.splitters[1].left, layout.innerWidth);
+    if (resized)
+        limitShowCards(layout, groups);
+    layoutAround(layout, x, 1, options);
+    x = groups;
+    layoutAround(layout, x, 2, options);
+    x = position(held.panesTop, layout.splitters[2].top, layout.innerHeight);
+    layoutAround(layout, x, 3, options);
+    // The first layout holds the starting positions as the window shows them.
+    if (!held.tree.held())
+        layout.held = {{layout.splitters[0].left, layout.innerWidth},
+                       {layout.splitters[1].left, layout.innerWidth},
+                       {layout.splitters[2].top, layout.innerHeight}};
+    markLaidOut(layout);
 }
 
 DragLimits dragLimits(const BrowserLayout& l, int index)

@@ -5,6 +5,7 @@
 // one splitter position; formResize re-applies the three main splitters.
 // Widgets only copy the rectangles.
 #include <array>
+#include <optional>
 
 namespace vty::browser {
 
@@ -25,6 +26,9 @@ inline constexpr double kTabHeight = 295;
 inline constexpr double kSplitterThickness = 144;
 inline constexpr double kSplitter5Thickness = 150;
 inline constexpr double kMinOuterWidth = 3000;
+// The width a variable pane keeps, when its window is made smaller, before
+// its show-card area gives way (the least the tree and the list keep, too).
+inline constexpr double kReadablePaneWidth = 2500;
 
 struct LayoutOptions {
     bool showCards = true;      // ShowCards
@@ -44,9 +48,32 @@ struct PaneLayout {
     double labelPanelWidth = 0;
     double assignFirstColumn = 0;
     double rememberedCardWidth = 0;
+    // While a resize left the pane too little room beside its show-card
+    // area: the most the area takes. The remembered width stays, and comes
+    // back as soon as the window has the room again.
+    std::optional<double> cardLimit;
     double zoom = 0.5;
     int sliderValue = 0;
     bool showAssignList = true;
+};
+
+// A position a splitter or a command set, with the window's inner extent
+// (width, or height for the pane split) at that moment.
+struct HeldPosition {
+    double position = 0;
+    double extent = 0; // 0: nothing held
+    bool held() const { return extent > 0; }
+    // The position in the same proportion to another extent.
+    double at(double currentExtent) const;
+};
+
+// The main splitters as they were set: a resize scales them to the new size,
+// so that the window keeps its proportions through tiling, maximising and
+// restoring. A clamp in a small window does not stick.
+struct HeldSplitters {
+    HeldPosition tree;     // splitter 1
+    HeldPosition groups;   // splitter 2
+    HeldPosition panesTop; // splitter 3
 };
 
 struct BrowserLayout {
@@ -61,6 +88,9 @@ struct BrowserLayout {
     std::array<Rect, 5> splitters; // imgSplitter, imgSplitter2 … imgSplitter5
     bool cardSplittersEnabled = true; // imgSplitter4 and imgSplitter5 take mouse input
     std::array<PaneLayout, 2> panes;
+    HeldSplitters held;
+    double laidOutWidth = 0;  // the inner size of the last layout (0: none yet)
+    double laidOutHeight = 0;
 
     // The starting positions of a new window.
     static BrowserLayout designed();
@@ -69,10 +99,14 @@ struct BrowserLayout {
 };
 
 // Lays the window out around splitter `index` (1..5) at x, which it may clamp;
-// any other index runs only the pane placement and the common layout.
+// any other index runs only the pane placement and the common layout. The
+// position of splitters 1 to 3 is held for later resizes.
 void sizeControls(BrowserLayout& layout, double& x, int index, const LayoutOptions& options);
 // Re-applies splitters 1, 2 and 3; nothing while minimised; widens the
-// window to the smallest outer width first.
+// window to the smallest outer width first. After a change of the window's
+// size the splitters go to their held positions scaled to the new size, and
+// a show-card area gives way where its pane would keep less than
+// kReadablePaneWidth.
 void formResize(BrowserLayout& layout, const LayoutOptions& options);
 
 // Dragging a splitter: the limits its bar keeps to while the mouse moves.

@@ -257,11 +257,19 @@ void frmExplorer::Update_TreeView()
         m_env.reportError(tag, 0, joinProblems(built.problems, m_env));
 }
 
+QTreeWidgetItem* frmExplorer::selectedNode() const
+{
+    // Only the node the tree shows highlighted: a click on the empty space
+    // of the tree takes the highlight away and leaves the current item.
+    QTreeWidgetItem* item = m_tree->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 std::optional<QString> frmExplorer::selectedNodeKey() const
 {
-    if (!m_tree->currentItem())
-        return std::nullopt;
-    return itemKey(m_tree->currentItem());
+    if (QTreeWidgetItem* item = selectedNode())
+        return itemKey(item);
+    return std::nullopt;
 }
 
 QTreeWidgetItem* frmExplorer::addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent)
@@ -399,7 +407,8 @@ bool frmExplorer::removeNode(const QString& key)
 
 QString frmExplorer::selectedNodeText() const
 {
-    return m_tree->currentItem() ? m_tree->currentItem()->text(0) : QString();
+    QTreeWidgetItem* item = selectedNode();
+    return item ? item->text(0) : QString();
 }
 
 std::optional<QString> frmExplorer::listNodeKey() const
@@ -618,12 +627,23 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     }
     if (m_env.options().automaticVariableColumnWidth && longest > 0)
         m_list->setColumnWidth(0, twipsToPixels(vty::tree::automaticNameColumnWidth(static_cast<int>(longest))));
+    else
+        widenNameColumn();
     m_list->setUpdatesEnabled(true);
     clearPaneOne();
     // Pane 1's record set is the same query of the same node: it takes the
     // rows just read instead of running the query again.
     m_variablePanes->takeNodeRows(1, m_selId, std::move(read.rows));
     lvListView_ItemClick(m_list->currentItem());
+}
+
+void frmExplorer::widenNameColumn()
+{
+    // The names show whole beside their icons: the column widens to the
+    // widest name of the list; a wider column (the user's own) stays.
+    const int needed = static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(0);
+    if (needed > m_list->columnWidth(0))
+        m_list->setColumnWidth(0, needed);
 }
 
 void frmExplorer::applySort()
@@ -717,6 +737,11 @@ void frmExplorer::Form_Resize()
     m_layout.panes[1].showAssignList = m_showAssignList[1];
     formResize(m_layout, layoutOptions(m_env));
     applyLayout();
+}
+
+void frmExplorer::storedResultsChanged(const QString& studyNo, const QString& variable)
+{
+    m_variablePanes->refillAttachmentsOf(studyNo, variable);
 }
 
 void frmExplorer::SizeControls(double& x, int index)

@@ -139,6 +139,7 @@ public:
     // Layout. A new window has the designed inner size.
     QSize sizeHint() const override;
     void Form_Resize() override;
+    void storedResultsChanged(const QString& studyNo, const QString& variable) override;
     void SizeControls(double& x, int index) override;
     const BrowserLayout& layoutState() const { return m_layout; }
 
@@ -174,6 +175,8 @@ private:
     friend class VariablePanes;
 
     QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
+    // The tree's selected node, when the tree shows it highlighted.
+    QTreeWidgetItem* selectedNode() const;
     QTreeWidgetItem* addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent);
     void buildControls();
     void setUpColumns();
@@ -181,6 +184,7 @@ private:
     void applyLayout();
     void onHeaderClicked(int column);
     void applySort();
+    void widenNameColumn();
     void clearList();
     void clearPaneOne();
     void onSplitterPressed(int index);

@@ -1,5 +1,6 @@
 #include "showcardviewer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vty::browser {
@@ -64,8 +65,12 @@ PictureRect ShowCardViewer::pictureRect(const QImage& picture, const PictureFram
     r.left = (frame.explanationVisible ? frame.explanationWidth + 300 : 0) + m_panX;
     r.top = (frame.graphTab ? frame.titleHeight + 40 : 0) + frame.tabHeight + m_panY;
     // At zoom 1 a hundredth of a millimetre becomes a twip.
-    r.width = m_zoom * natural.width();
-    r.height = m_zoom * natural.height();
+    double scale = m_zoom;
+    if (frame.graphTab && frame.roomWidth > 0 && frame.roomHeight > 0 && !natural.isEmpty())
+        scale *= std::min({1.0, frame.roomWidth / (kStartZoom * natural.width()),
+                           frame.roomHeight / (kStartZoom * natural.height())});
+    r.width = scale * natural.width();
+    r.height = scale * natural.height();
     return r;
 }
 

@@ -27,6 +27,10 @@ struct PictureFrame {
     bool graphTab = false;
     double titleHeight = 0;      // twips, the pane's title label
     double tabHeight = 295;      // twips
+    // The room a stored chart has at its home position: from there to the
+    // slider and to the area's bottom (twips; 0: no limit).
+    double roomWidth = 0;
+    double roomHeight = 0;
 };
 
 class ShowCardViewer {
@@ -57,6 +61,9 @@ public:
     // it is to be painted again (the slider then shows sliderValue()).
     bool reset();
 
+    // Where the picture is painted. A stored chart (the graph tab) larger
+    // than its room is scaled down to fit it at the start zoom; the zoom
+    // then scales from that size.
     PictureRect pictureRect(const QImage& picture, const PictureFrame& frame) const;
 
 private:

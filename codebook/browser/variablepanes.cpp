@@ -256,8 +256,16 @@ void VariablePanes::fillAttachments(int pane, const QString& studyNo, const QStr
     request.variable = variable;
     request.englishContents = english(pane);
     request.englishTree = m_window.bELTree();
-    request.selected = area->selectedTab();
-    const AttachmentRead read = readAttachments(*db, categoryTrees(m_env), request);
+    request.selected = area->chosenTab();
+    AttachmentRead read = readAttachments(*db, categoryTrees(m_env), request);
+    // A variable without the attachment of the chosen tab shows one it has.
+    if (!read.error) {
+        if (const AttachmentTab shown = tabToShow(request.selected, read.available); shown != request.selected) {
+            request.selected = shown;
+            read = readAttachments(*db, categoryTrees(m_env), request);
+        }
+    }
+    area->showTab(request.selected);
 
     QTreeWidget* list = m_boxes[index(pane)]->assignments();
     list->clear();
@@ -298,6 +306,19 @@ void VariablePanes::fillAttachments(int pane, const QString& studyNo, const QStr
             showGraph(pane, read.graph, read.graphLayout);
             break;
         }
+    }
+}
+
+void VariablePanes::refillAttachmentsOf(const QString& studyNo, const QString& variable)
+{
+    for (int pane : {1, 2}) {
+        const PaneRecordSet& records = m_records[index(pane)];
+        if (!records.hasSource() || records.eof() || records.bof())
+            continue;
+        const auto& shown = records.current();
+        if (shown.studyNo.compare(studyNo, Qt::CaseInsensitive) == 0
+            && shown.variable.compare(variable, Qt::CaseInsensitive) == 0)
+            fillAttachments(pane, shown.studyNo, shown.variable);
     }
 }
 

@@ -44,6 +44,8 @@ public:
     void fillSecondPane();
     // Lists the variable's assignments and prepares the selected tab (Fill).
     void fillAttachments(int pane, const QString& studyNo, const QString& variable);
+    // Fills the attachments again in each pane that shows the variable.
+    void refillAttachmentsOf(const QString& studyNo, const QString& variable);
     // A click on a panel of the pane's status bar.
     void statusPanelClicked(int pane, const QString& key);
     // A double click on the pane's assignment list (MyDBList_DblClick).

@@ -10,6 +10,7 @@
 #include "windowopeners.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -74,6 +75,8 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_services.localise(this);
     InitializeForm();
     setLanguageItems();
+    // Every key pressed in the window passes the Edit menu's states (eventFilter).
+    qApp->installEventFilter(this);
     ui::MousePointer::setDefault();
 }
 
@@ -346,6 +349,27 @@ void frmMain::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_services.closeStatusWindow();
     QMainWindow::changeEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before Qt looks for a shortcut it offers the key to the focus control
+    // as a shortcut override. The Edit menu's items take the states of the
+    // active window then, as the menu would show them now: a shortcut acts
+    // for the window, focus and search text of the moment, not for those of
+    // the last time the menu opened. (Text boxes claim Delete for themselves
+    // in the same event, after this.)
+    if (event->type() == QEvent::ShortcutOverride && watched == keyReceiver())
+        guarded([this] { mnuEdit_Click(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+const QObject* frmMain::keyReceiver() const
+{
+    if (!isActiveWindow())
+        return nullptr;
+    const QWidget* focus = focusWidget();
+    return focus ? focus : this;
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
@@ -683,11 +707,16 @@ void frmMain::mnuWindowTileHorizontal_Click()
 
 void frmMain::tileInStrips(Qt::Orientation stacking)
 {
+    // As the system tiles child windows: the minimised ones stay in sight
+    // in a row along the bottom edge, and the others share the room above.
+    const int iconRow = arrangeMinimisedWindows();
     QList<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (!sub->isHidden() && !sub->isMinimized())
             subs.append(sub);
-    const QRect area = m_mdiArea->viewport()->rect();
+    QRect area = m_mdiArea->viewport()->rect();
+    if (iconRow < area.height() / 2)
+        area.setHeight(area.height() - iconRow);
     const int extent = stacking == Qt::Vertical ? area.height() : area.width();
     for (int i = 0; i < subs.size(); ++i) {
         const int start = extent * i / subs.size();
@@ -702,15 +731,23 @@ void frmMain::tileInStrips(Qt::Orientation stacking)
 
 void frmMain::mnuWindowArrangeIcons_Click()
 {
+    arrangeMinimisedWindows();
+}
+
+int frmMain::arrangeMinimisedWindows()
+{
     // Minimised children in a row along the bottom edge.
     const QRect area = m_mdiArea->viewport()->rect();
     int left = 0;
+    int rowHeight = 0;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
         if (sub->isHidden() || !sub->isMinimized())
             continue;
         sub->move(left, area.height() - sub->height());
         left += sub->width();
+        rowHeight = std::max(rowHeight, sub->height());
     }
+    return rowHeight;
 }
 
 } // namespace vty::mainwindow

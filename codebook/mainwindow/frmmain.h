@@ -113,10 +113,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Lays the visible, restored children out in equal strips across the frame.
     void tileInStrips(Qt::Orientation stacking);
+    // Puts the minimised children in a row along the frame's bottom edge;
+    // the row's height (0 without any).
+    int arrangeMinimisedWindows();
     // set-up
     void createMenus();
     void createStatusBar();
@@ -147,6 +151,9 @@ private:
     void writePlacement();
     void openStudyList(bool questionnaire);
     ChildKind activeKind() const;
+    // The object a key pressed in this window goes to first: the focus
+    // control, else the window itself; nullptr while another window is active.
+    const QObject* keyReceiver() const;
     int analysisTabOf(QWidget* form) const;
     void applyMenuStates(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked = {});
     void showMissingFile(const QString& what);

@@ -1,6 +1,7 @@
 #include "framewindows.h"
 
 #include "mainframe.h"
+#include "openwindows.h"
 #include "twips.h"
 
 #include <QMdiArea>
@@ -76,6 +77,19 @@ void restoreIfMinimised(QWidget* form)
 void minimiseWindow(QWidget* form)
 {
     outer(form)->showMinimized();
+}
+
+bool isHiddenWindow(const QWidget* form)
+{
+    const QMdiSubWindow* sub = frameOf(form);
+    return sub ? sub->isHidden() : form->isHidden();
+}
+
+void restoreMaximisedWindows()
+{
+    for (QWidget* form : vty::windows::OpenWindows::instance().forms())
+        if (QMdiSubWindow* sub = frameOf(form); sub && sub->isMaximized())
+            sub->showNormal();
 }
 
 void hideWindow(QWidget* form)

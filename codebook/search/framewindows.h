@@ -16,6 +16,11 @@ void activateWindow(QWidget* form);
 bool isMinimised(const QWidget* form);
 void restoreIfMinimised(QWidget* form);
 void minimiseWindow(QWidget* form);
+// The window is closed from sight (hidden with its frame); it stays loaded.
+bool isHiddenWindow(const QWidget* form);
+// Brings every maximised child window back to its normal state. While one of them is maximised, the frame shows every
+// window it activates maximised, a window being minimised among them.
+void restoreMaximisedWindows();
 // Hides the window (and its frame); it stays loaded.
 void hideWindow(QWidget* form);
 // The design font of the windows: "MS Sans Serif" 8.25 pt (the system's

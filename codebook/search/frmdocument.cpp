@@ -31,6 +31,12 @@ using vty::browser::toPixels;
 using vty::browser::twipsToPixels;
 
 const QString kFillTag = QStringLiteral("[frmDocument.FillDescriptionForm]");
+// The toolbar buttons' keys. Held as QString: the source is UTF-8, so a key
+// with an umlaut compares right only as a string made from UTF-8.
+const QString kBackKey = QStringLiteral("zurück");
+const QString kForwardKey = QStringLiteral("weiter");
+const QString kEnglishKey = QStringLiteral("english");
+const QString kMonoKey = QStringLiteral("mono");
 constexpr double kToolbarHeight = 425;
 constexpr double kButtonHeight = 330;
 
@@ -61,28 +67,28 @@ void frmDocument::buildControls()
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolBar->setIconSize(QSize(16, 16));
-    m_back = m_toolBar->addAction(QStringLiteral("zurück"));
+    m_back = m_toolBar->addAction(kBackKey);
     m_back->setToolTip(QStringLiteral("Zurück"));
-    m_forward = m_toolBar->addAction(QStringLiteral("weiter"));
+    m_forward = m_toolBar->addAction(kForwardKey);
     m_forward->setToolTip(QStringLiteral("Weiter"));
     m_toolBar->addSeparator();
-    m_englishButton = m_toolBar->addAction(QStringLiteral("english"));
+    m_englishButton = m_toolBar->addAction(kEnglishKey);
     m_englishButton->setToolTip(QStringLiteral("Englische Inhalte"));
     m_englishButton->setCheckable(true);
     m_toolBar->addSeparator();
-    m_monoButton = m_toolBar->addAction(QStringLiteral("mono"));
+    m_monoButton = m_toolBar->addAction(kMonoKey);
     m_monoButton->setToolTip(QStringLiteral("Fixed Font"));
     m_monoButton->setCheckable(true);
-    connect(m_back, &QAction::triggered, this, [this] { tbToolBar_ButtonClick(QStringLiteral("zurück")); });
-    connect(m_forward, &QAction::triggered, this, [this] { tbToolBar_ButtonClick(QStringLiteral("weiter")); });
+    connect(m_back, &QAction::triggered, this, [this] { tbToolBar_ButtonClick(kBackKey); });
+    connect(m_forward, &QAction::triggered, this, [this] { tbToolBar_ButtonClick(kForwardKey); });
     // A toggle shows what the window sets, not what the click did.
     connect(m_englishButton, &QAction::triggered, this, [this] {
         m_englishButton->setChecked(m_english);
-        tbToolBar_ButtonClick(QStringLiteral("english"));
+        tbToolBar_ButtonClick(kEnglishKey);
     });
     connect(m_monoButton, &QAction::triggered, this, [this] {
         m_monoButton->setChecked(!m_monoButton->isChecked());
-        tbToolBar_ButtonClick(QStringLiteral("mono"));
+        tbToolBar_ButtonClick(kMonoKey);
     });
 
     // Button 7 holds the chooser's room in the toolbar row; the chooser
@@ -236,14 +242,14 @@ void frmDocument::showEntry(const QString& key)
 
 void frmDocument::tbToolBar_ButtonClick(const QString& key)
 {
-    if (key == QLatin1String("zurück")) {
+    if (key == kBackKey) {
         FillDescriptionForm(DescriptionPosition::previous(), false);
-    } else if (key == QLatin1String("weiter")) {
+    } else if (key == kForwardKey) {
         FillDescriptionForm(DescriptionPosition::next(), false);
-    } else if (key == QLatin1String("english")) {
+    } else if (key == kEnglishKey) {
         setBEL(!m_english);
         FillDescriptionForm(DescriptionPosition::same(), true);
-    } else if (key == QLatin1String("mono")) {
+    } else if (key == kMonoKey) {
         if (auto* frame = vty::windows::mainFrame())
             frame->ChangeFont();
     }

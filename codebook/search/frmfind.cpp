@@ -26,8 +26,11 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace vty::search {
 
@@ -102,6 +105,7 @@ public:
             return;
         m_window->m_model->flush();
         m_window->m_summary->setText(text);
+        m_window->layOut(); // the status bar takes the lines the summary needs
     }
     bool keepGoing() override
     {
@@ -242,6 +246,8 @@ void frmFind::buildControls()
     m_statusBar->setSizeGripEnabled(false);
     m_summary = new QLabel(m_statusBar);
     m_summary->setTextFormat(Qt::PlainText);
+    // A summary longer than the window is wide goes on in a second line.
+    m_summary->setWordWrap(true);
     m_summary->setProperty("vtyNoLocalise", true);
     m_statusBar->addWidget(m_summary, 1);
 
@@ -335,7 +341,14 @@ void frmFind::layOut()
 {
     if (isMinimised(this))
         return;
-    const double statusHeight = pixelsToTwips(m_statusBar->sizeHint().height());
+    // The status bar as high as the summary needs at the window's width:
+    // one line's bar, and the lines beyond the first.
+    const int oneLine = m_summary->fontMetrics().height();
+    const int oneLineBar = std::max(m_statusBar->minimumSizeHint().height(), oneLine);
+    m_statusBar->setGeometry(0, 0, width(), oneLineBar);
+    m_statusBar->layout()->activate();
+    const int lines = std::max(m_summary->heightForWidth(std::max(m_summary->width(), 1)), oneLine);
+    const double statusHeight = pixelsToTwips(oneLineBar + lines - oneLine);
     const SearchWindowLayout layout =
         searchWindowLayout(pixelsToTwips(width()), pixelsToTwips(height()), visibleRows(), statusHeight);
     m_frame->setGeometry(toPixels(layout.frame));

@@ -199,13 +199,21 @@ void arrangeSideBySide(QWidget* hitWindow, QWidget* searchWindow)
 {
     if (!vty::services::options().SortByPosition)
         return;
+    // The side-by-side tiling shows the windows it lays out restored in any
+    // case; restored first, the others can be minimised (the frame turns a
+    // minimise into a maximise while one of its windows is maximised).
+    restoreMaximisedWindows();
     for (QWidget* form : vty::windows::OpenWindows::instance().forms()) {
         if (form == hitWindow || form == searchWindow || form->objectName() == vty::windows::kFrmMain)
             continue;
-        if (!form->isVisible()) // hidden, or minimised already
+        if (isHiddenWindow(form) || isMinimised(form)) // closed from sight, or minimised already
             continue;
         minimiseWindow(form);
     }
+    // The window of the hit stays the active one, whichever the frame
+    // activated while the others went down.
+    if (hitWindow)
+        activateWindow(hitWindow);
     if (auto* frame = vty::windows::mainFrame())
         frame->Arrange(kTileSideBySide);
 }

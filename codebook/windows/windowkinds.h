@@ -113,6 +113,13 @@ public:
     // Pane 1 shows its question text in the fixed font (its "fixed" panel is
     // inset); the print dialog then prints tables in the fixed font.
     virtual bool fixedFontPanelOn() const { return false; }
+    // The stored table or chart of a variable was written or deleted: a pane
+    // that shows the variable fills its attachment tabs again.
+    virtual void storedResultsChanged(const QString& studyNo, const QString& variable)
+    {
+        (void)studyNo;
+        (void)variable;
+    }
 };
 
 // The description window "frmDocument": the descriptions of the database

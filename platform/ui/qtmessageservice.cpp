@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace vty::ui {
 
@@ -38,6 +40,17 @@ QMessageBox::Icon qtIcon(Icon icon)
 
 } // namespace
 
+int titleBarWidth(const QWidget& window, const QString& title)
+{
+    // The caption in the bold font title bars use, beside the window's icon
+    // and its three buttons, each about as wide as the bar is high, and half
+    // a bar's height of margin at either end.
+    QFont captionFont = window.font();
+    captionFont.setBold(true);
+    const int barHeight = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(captionFont).horizontalAdvance(title) + 5 * barHeight;
+}
+
 MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 {
     QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
@@ -67,6 +80,14 @@ std::optional<QString> QtMessageService::askText(const InputBoxRequest& request)
     dialog.setTextValue(request.defaultText);
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
+    // The dialog's layout sets its smallest size: the text box, as wide as
+    // the dialog's rows, takes the width the title needs.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QStyle* style = dialog.style();
+        const int margins = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog)
+                            + style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+        edit->setMinimumWidth(titleBarWidth(dialog, request.title) - margins);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -1,9 +1,15 @@
 #pragma once
 // Message and input boxes shown with QMessageBox and QInputDialog, modal to
-// the active window.
+// the active window. An input box is at least as wide as its title needs.
 #include "messagebox.h"
 
+class QWidget;
+
 namespace vty::ui {
+
+// The width a window needs for its whole caption in a title bar: the
+// caption in bold beside the window's icon and three buttons.
+int titleBarWidth(const QWidget& window, const QString& title);
 
 class QtMessageService final : public MessageService {
 public:

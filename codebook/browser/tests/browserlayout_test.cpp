@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace vty::browser;
 
 namespace {
@@ -234,6 +237,47 @@ TEST(BrowserLayout, ZoomSliderNarrowWindowAndMinimised)
     formResize(minimised, {});
     EXPECT_EQ(minimised.tree, before.tree);
     EXPECT_EQ(minimised.panes[0].pane, before.panes[0].pane);
+}
+
+TEST(BrowserLayout, PanesKeepTheirProportionsThroughTilingMaximisingAndRestoring)
+{
+    for (const bool showCards : {true, false}) {
+        LayoutOptions options;
+        options.showCards = showCards;
+        // A maximised window: two panes from the command, the bands split by it.
+        BrowserLayout l = window(21000, 12000, 2, options);
+        double half = (21000 - 40) / 2;
+        sizeControls(l, half, 2, options);
+        double top = 12000 / 2;
+        sizeControls(l, top, 3, options);
+        const BrowserLayout maximised = l;
+
+        struct Size { double w; double h; };
+        // Side by side with one and with two other windows, maximised again,
+        // restored to the designed size, maximised once more.
+        for (const Size& size : {Size{10380, 11385}, Size{6900, 11385}, Size{21000, 12000}, Size{11745, 8580},
+                                 Size{21000, 12000}}) {
+            l.resize(size.w, size.h, kBorderW, kBorderH);
+            formResize(l, options);
+            const std::string at = std::to_string(size.w) + (showCards ? " cards" : "");
+            for (const PaneLayout& p : l.panes) {
+                EXPECT_GE(p.pane.width, kReadablePaneWidth) << at;
+                EXPECT_LE(p.card.left + p.card.width, size.w + 40) << at;
+            }
+            EXPECT_DOUBLE_EQ(l.splitters[1].left / size.w, maximised.splitters[1].left / 21000) << at;
+            EXPECT_DOUBLE_EQ(l.splitters[2].top / size.h, maximised.splitters[2].top / 12000) << at;
+            // The tree keeps its share as far as its limits let it.
+            const double tree = maximised.tree.width / 21000 * size.w;
+            EXPECT_DOUBLE_EQ(l.tree.width, std::clamp(tree, 2500.0, size.w + kBorderW - 2500)) << at;
+        }
+        // Back at the size the panes were set at: the very same layout.
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(l.panes[i].pane, maximised.panes[i].pane) << i;
+            EXPECT_EQ(l.panes[i].card, maximised.panes[i].card) << i;
+            EXPECT_EQ(l.panes[i].rememberedCardWidth, maximised.panes[i].rememberedCardWidth) << i;
+        }
+        EXPECT_EQ(l.tree, maximised.tree);
+    }
 }
 
 TEST(Splitters, DragLimitsAndBars)

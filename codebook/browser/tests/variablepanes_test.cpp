@@ -326,14 +326,37 @@ TEST_F(VariablePanesTest, TheGraphTabShowsTheStoredChartWithTitleAndExplanation)
     const QRectF r = area->pictureRectPixels();
     EXPECT_NEAR(r.left(), area->explanationLabel()->width() + 20, 0.5);
     EXPECT_NEAR(r.top(), area->titleLabel()->height() + 40.0 / 15 + 295.0 / 15, 0.5);
-    // A graph of the older text form without layout: the picture, no title.
+    // The list of S2 shows its first variable: no chart, but a show card
+    // (a broken one), which shows on its tab instead and is reported.
     w->Update_Listview("AS2", false);
+    EXPECT_EQ(area->selectedTab(), AttachmentTab::ShowCard);
+    ASSERT_EQ(env.reports.size(), 1u);
+    EXPECT_EQ(env.reports.front().number, 481);
+    env.reports.clear();
+    // A graph of the older text form without layout: the picture, no title.
     click(w, 1);
     EXPECT_EQ(area->tag(), "Graph");
     EXPECT_EQ(area->picture().size(), QSize(90, 60));
     EXPECT_EQ(area->titleLabel()->text(), "");
     EXPECT_TRUE(area->explanationLabel()->isHidden());
     EXPECT_TRUE(env.reports.empty()) << (env.reports.empty() ? std::string() : (env.reports.front().tag + " " + QString::number(env.reports.front().number) + " " + env.reports.front().description).toStdString());
+}
+
+TEST(AttachmentTabs, TheChosenTabWhileTheVariableHasItsAttachmentElseTheFirstItHas)
+{
+    using T = AttachmentTab;
+    struct Case { T chosen; std::array<bool, 3> available; T shown; };
+    const Case cases[] = {
+        {T::Graph, {true, true, true}, T::Graph},
+        {T::Graph, {true, false, false}, T::ShowCard},
+        {T::Graph, {false, true, false}, T::Table},
+        {T::ShowCard, {false, false, true}, T::Graph},
+        {T::Table, {true, false, true}, T::ShowCard},
+        {T::Table, {false, false, false}, T::Table}, // nothing to show: the choice stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tabToShow(c.chosen, c.available), c.shown)
+            << static_cast<int>(c.chosen) << c.available[0] << c.available[1] << c.available[2];
 }
 
 TEST_F(VariablePanesTest, ACodebookWithoutTheOptionalColumnsShowsNoTabs)
@@ -426,6 +449,37 @@ TEST(ShowCardViewer, ThePictureRectangle)
     plain.setDotsPerMeterX(0);
     plain.setDotsPerMeterY(0);
     EXPECT_EQ(naturalSizeHimetric(plain), QSizeF(2540, 2540));
+}
+
+TEST(ShowCardViewer, AStoredChartFitsItsRoomAndTheZoomScalesFromThere)
+{
+    QImage chart(960, 480, QImage::Format_RGB32);
+    chart.setDotsPerMeterX(3780);
+    chart.setDotsPerMeterY(3780);
+    const QSizeF natural = naturalSizeHimetric(chart); // about 25400 × 12700
+    const double aspect = natural.height() / natural.width();
+    ShowCardViewer viewer;
+    viewer.setServing(true);
+    PictureFrame frame;
+    frame.graphTab = true;
+    frame.roomWidth = 3000;
+    frame.roomHeight = 6000;
+    struct Case { int slider; double width; };
+    // At the start zoom the chart takes the room's width; twice the zoom, twice the size.
+    for (const Case& c : {Case{500, 3000}, Case{1000, 6000}, Case{100, 600}}) {
+        viewer.sliderMoved(c.slider);
+        const PictureRect r = viewer.pictureRect(chart, frame);
+        EXPECT_NEAR(r.width, c.width, 1e-6) << c.slider;
+        EXPECT_NEAR(r.height, c.width * aspect, 1e-6) << c.slider;
+    }
+    // A chart that fits, and a show card, keep their own size.
+    viewer.sliderMoved(500);
+    frame.roomWidth = 20000;
+    frame.roomHeight = 20000;
+    EXPECT_DOUBLE_EQ(viewer.pictureRect(chart, frame).width, 0.5 * natural.width());
+    frame.roomWidth = 3000;
+    frame.graphTab = false;
+    EXPECT_DOUBLE_EQ(viewer.pictureRect(chart, frame).width, 0.5 * natural.width());
 }
 
 TEST_F(VariablePanesTest, ZoomAndPanBelongToThePane)

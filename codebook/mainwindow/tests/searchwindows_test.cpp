@@ -2,112 +2,43 @@
 // commands on the sample codebook, in German and in English: the search
 // window finds and opens a variable beside itself, quick search walks the
 // tree, a description window opens, and the study lists open with the
-// browser's study preselected. With VTY_SEARCH_SCREENSHOTS set to a folder,
-// the windows are saved there as pictures.
+// browser's study preselected; the Edit menu's keys act for the window of
+// the moment; a hit among maximised windows; two panes through tiling and
+// maximising. With VTY_SEARCH_SCREENSHOTS set to a folder, the windows are
+// saved there as pictures.
+#include "sampleframe.h"
+
+#include "attachmentarea.h"
+#include "browserlayout.h"
 #include "browserwindows.h"
-#include "../../browser/tests/explorercontrols.h"
 #include "descriptionwindows.h"
-#include "documentopener.h"
 #include "frmdocument.h"
-#include "frmexplorer.h"
 #include "frmfind.h"
 #include "frmstudylist.h"
-#include "frmmain.h"
 #include "hitlistmodel.h"
-#include "options.h"
-#include "programinfo.h"
-#include "programservices.h"
-#include "registry.h"
-#include "scriptedmessageservice.h"
-#include "sharedstate.h"
-#include "testenv.h"
-#include "texttable.h"
+#include "variablepanebox.h"
+#include "variablepanes.h"
 
+#include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
-#include <QCoreApplication>
-#include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
-#include <gtest/gtest.h>
-#include <memory>
+#include <QToolBar>
+#include <QTreeView>
 
 using namespace vty;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using namespace vty::mainwindow::test;
 
-const QString kKey = u"Software\\Morvane\\Vantry\\3.6\\"_s;
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VTY_SEARCH_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(folder + u'/' + name + u".png"_s)) << name.toStdString();
-}
-
-class RecordingOpener : public windows::DocumentOpener {
-public:
-    QStringList opened;
-    Result open(const QString& path) override
-    {
-        opened << path;
-        return Result::Opened;
-    }
-};
-
-class SearchCommandsTest : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override
-    {
-        folder = test::scratchDir(u"sample-%1"_s.arg(GetParam()));
-        QFile::remove(folder + u"/Sample.trvx"_s);
-        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
-        registry::createKey(registry::HKEY_CURRENT_USER, kKey);
-        registry::setValue(registry::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, registry::Value::string(folder));
-        registry::setValue(registry::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, registry::Value::string(u"Sample.trvx"_s));
-        saved = services::options();
-        services::options().SortByPosition = true;
-        services::options().QuestionnairePath = folder;
-        services::options().SPSSPath = folder;
-        test::writeFile(folder + u"/S2016.sav"_s, "$FL2");
-        windows::setDocumentOpener(&opener);
-        services::UILanguage = static_cast<qint16>(GetParam());
-        services::LoadTextTable();
-        created.reset(mainwindow::createMainWindow());
-        main = dynamic_cast<mainwindow::frmMain*>(created.get());
-        ASSERT_TRUE(main);
-        main->resize(1400, 900);
-        main->show();
-    }
-    void TearDown() override
-    {
-        created.reset();
-        windows::setDocumentOpener(nullptr);
-        services::options() = saved;
-        windows::LastSearchText().clear();
-        services::UILanguage = 0;
-        services::LoadTextTable();
-    }
-    QString suffix() const { return GetParam() == 0 ? u"-de"_s : u"-en"_s; }
-
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scoped{boxes};
-    RecordingOpener opener;
-    services::OptionsRecord saved;
-    QString folder;
-    std::unique_ptr<QWidget> created;
-    mainwindow::frmMain* main = nullptr;
-};
-
-} // namespace
+using SearchCommandsTest = SampleFrameTest;
 
 TEST_P(SearchCommandsTest, SearchOpensAVariableBesideTheSearchWindow)
 {
@@ -204,4 +135,188 @@ TEST_P(SearchCommandsTest, QuickSearchDescriptionAndTheStudyLists)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
 }
 
+TEST_P(SearchCommandsTest, TheSearchSummaryShowsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    main->mnuErweiterteSuche_Click();
+    search::frmFind* find = search::frmFind::loaded();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(test::userClick(find->txtFind()));
+    QTest::keyClicks(find->txtFind(), u"zufrieden"_s);
+    QTest::keyClick(find->txtFind(), Qt::Key_Return);
+    auto* bar = find->findChild<QStatusBar*>(u"sbStatusbar"_s);
+    ASSERT_TRUE(bar);
+    auto* summary = bar->findChild<QLabel*>();
+    ASSERT_TRUE(summary);
+    ASSERT_EQ(summary->text(), find->summary());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(showsWholeText(summary)) << find->summary().toStdString();
+    // The list of hits ends above the status bar.
+    EXPECT_LE(find->lvListView()->geometry().bottom(), bar->geometry().top());
+    save(main, u"search-summary"_s + suffix());
+}
+
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, SearchCommandsTest, ::testing::Values(0, 1));
+
+
+TEST_P(SearchCommandsTest, QuickSearchAndFindNextKeysAfterTheEditMenuWasOpenedElsewhere)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    QTreeWidget* tree = browser::test::treeOf(studies);
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+
+    // The menu opened before any quick search: find-next is off in it.
+    ASSERT_NO_FATAL_FAILURE(openAndCloseMenu(main, u"mnuEdit"_s));
+    EXPECT_FALSE(main->item(u"mnuWeitersuchen"_s)->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    boxes.queueInput(u"sozialsurvey 20"_s);
+    QTest::keyClick(tree, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(boxes.inputBoxes().size(), 1);
+    EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(u"AS2016"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(u"AS2018"_s));
+
+    // The menu opened over the analysis window, where quick search is off;
+    // then a click into the browser window, and Ctrl+U asks for the text.
+    main->mnuAuswertungsansicht_Click();
+    QWidget* analysis = main->activeChild();
+    ASSERT_TRUE(analysis && analysis->objectName() == u"frmAuswertung"_s);
+    ASSERT_NO_FATAL_FAILURE(openAndCloseMenu(main, u"mnuEdit"_s));
+    EXPECT_FALSE(main->item(u"mnuSuchen"_s)->isEnabled());
+    main->mnuWindowTileHorizontal_Click();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    EXPECT_EQ(main->activeChild(), studies);
+    boxes.queueInput(u"sozialsurvey 20"_s);
+    QTest::keyClick(tree, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(boxes.inputBoxes().size(), 2);
+    EXPECT_EQ(boxes.inputBoxes()[1].title, GetParam() == 0 ? u"Suchen in Studien"_s : u"Find in Studies"_s);
+    EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(u"AS2016"_s));
+    save(main, u"quicksearch-keys"_s + suffix());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(SearchCommandsTest, DeleteInThePartPickerRightAfterTheStart)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
+    main->mnuAuswertungsansicht_Click();
+    QWidget* analysis = main->activeChild();
+    ASSERT_TRUE(analysis && analysis->objectName() == u"frmAuswertung"_s);
+    QRadioButton* partsKind = nullptr;
+    for (QRadioButton* option : analysis->findChildren<QRadioButton*>(u"optFilter"_s))
+        if (option->property("ctrlIndex").toInt() == 1)
+            partsKind = option;
+    ASSERT_TRUE(partsKind);
+    ASSERT_TRUE(test::userClick(partsKind));
+    auto* parts = analysis->findChild<QComboBox*>(u"dbcParts"_s);
+    ASSERT_TRUE(parts && parts->count() > 0);
+    ASSERT_TRUE(test::userClick(parts));
+    QAbstractItemView* choices = parts->view();
+    ASSERT_TRUE(choices->isVisible());
+    QTest::keyClick(choices, Qt::Key_Down);
+    QTest::keyClick(choices, Qt::Key_Return);
+    ASSERT_FALSE(choices->isVisible());
+    ASSERT_GE(parts->currentIndex(), 0);
+    auto* filter = analysis->findChild<QLineEdit*>(u"txtFilter"_s);
+    ASSERT_FALSE(filter->text().isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), parts);
+
+    QTest::keyClick(parts, Qt::Key_Delete);
+    EXPECT_EQ(parts->currentIndex(), -1);
+    EXPECT_TRUE(filter->text().isEmpty());
+    for (QRadioButton* option : analysis->findChildren<QRadioButton*>(u"optFilter"_s))
+        EXPECT_EQ(option->isChecked(), option->property("ctrlIndex").toInt() == 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(SearchCommandsTest, AHitAmongMaximisedWindowsMinimisesTheOthersAndTilesTwo)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    auto* studiesFrame = qobject_cast<QMdiSubWindow*>(studies->parentWidget());
+    studiesFrame->showMaximized();
+    main->mnuViewExplorers_Click(2);
+    QWidget* topics = main->activeChild();
+    ASSERT_TRUE(topics && topics != studies);
+    auto* topicsFrame = qobject_cast<QMdiSubWindow*>(topics->parentWidget());
+    EXPECT_TRUE(topicsFrame->isMaximized()); // the frame shows it maximised too
+    main->mnuErweiterteSuche_Click();
+    search::frmFind* find = search::frmFind::loaded();
+    ASSERT_TRUE(find);
+    auto* findFrame = qobject_cast<QMdiSubWindow*>(find->parentWidget());
+    ASSERT_TRUE(test::userClick(find->txtFind()));
+    QTest::keyClicks(find->txtFind(), u"zufrieden"_s);
+    QTest::keyClick(find->txtFind(), Qt::Key_Return);
+    int variableHit = -1;
+    for (int row = 0; row < find->hits().rowCount() && variableHit < 0; ++row)
+        if (find->hits().hit(row).key.startsWith(u'V'))
+            variableHit = row;
+    ASSERT_GE(variableHit, 0);
+    QTreeView* hits = find->lvListView();
+    const QModelIndex row = hits->model()->index(variableHit, 0);
+    hits->scrollTo(row);
+    ASSERT_TRUE(test::userDoubleClick(hits->viewport(), hits->visualRect(row).center()));
+
+    EXPECT_TRUE(topicsFrame->isMinimized());
+    EXPECT_FALSE(studiesFrame->isMinimized() || studiesFrame->isMaximized());
+    EXPECT_FALSE(findFrame->isMinimized() || findFrame->isMaximized());
+    // Side by side above the minimised window, together as wide as the frame.
+    const QRect area = main->mdiArea()->viewport()->rect();
+    EXPECT_EQ(topicsFrame->geometry().bottom(), area.bottom());
+    EXPECT_EQ(topicsFrame->x(), 0);
+    const int height = area.height() - topicsFrame->height();
+    EXPECT_EQ(studiesFrame->geometry(), QRect(0, 0, area.width() / 2, height));
+    EXPECT_EQ(findFrame->geometry(), QRect(area.width() / 2, 0, area.width() - area.width() / 2, height));
+    EXPECT_TRUE(test::reachable(topicsFrame));
+    EXPECT_EQ(main->activeChild(), studies);
+    EXPECT_EQ(studies->lVarWindow(), 1);
+    save(main, u"hit-among-maximised"_s + suffix());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(SearchCommandsTest, TwoPanesKeepTheirProportionsThroughTilingMaximisingAndRestoring)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    auto* frame = qobject_cast<QMdiSubWindow*>(studies->parentWidget());
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    frame->showMaximized();
+    // Two panes from the toolbar, as wide as the window gives them.
+    QAction* twoPanes = main->button(u"VV"_s);
+    ASSERT_TRUE(twoPanes);
+    ASSERT_TRUE(test::userClick(main->toolBar()->widgetForAction(twoPanes)));
+    ASSERT_EQ(studies->lVarWindow(), 2);
+    const auto widths = [&] {
+        QCoreApplication::processEvents();
+        QList<int> w;
+        for (int pane : {1, 2})
+            w << studies->variablePanes().box(pane)->width() << studies->variablePanes().area(pane)->width();
+        return w;
+    };
+    const QList<int> maximised = widths();
+    const int readable = static_cast<int>(browser::kReadablePaneWidth / 15);
+    ASSERT_GE(maximised[0], readable);
+    ASSERT_GE(maximised[2], readable);
+
+    // Window > side by side, with the other windows a search opens.
+    main->mnuViewExplorers_Click(2);
+    main->mnuErweiterteSuche_Click();
+    QMenuBar* bar = main->menuBar();
+    QMenu* windowMenu = main->topMenu(u"mnuWindow"_s);
+    ASSERT_TRUE(test::userClick(bar, bar->actionGeometry(windowMenu->menuAction()).center()));
+    QAction* sideBySide = main->item(u"mnuWindowTileHorizontal"_s);
+    ASSERT_TRUE(test::userClick(windowMenu, windowMenu->actionGeometry(sideBySide).center()));
+    ASSERT_LT(frame->width(), main->mdiArea()->width() / 2);
+    const QList<int> tiled = widths();
+    EXPECT_GE(tiled[0], readable) << tiled[0];
+    EXPECT_GE(tiled[2], readable) << tiled[2];
+    save(main, u"panes-tiled"_s + suffix());
+
+    frame->showMaximized();
+    EXPECT_EQ(widths(), maximised);
+    save(main, u"panes-maximised-again"_s + suffix());
+    frame->showNormal();
+    EXPECT_EQ(widths(), tiled);
+}

@@ -11,12 +11,16 @@
 #include "frmstudylist.h"
 #include "programinfo.h"
 #include "ctrlprops.h"
+#include "userclick.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace vty::search;
@@ -27,6 +31,15 @@ namespace {
 class DescriptionWindowTest : public fixture::WindowTest {
 protected:
     static QString shown(frmDocument* d) { return d->txtStudyNo() + ": " + d->txtText()->toPlainText(); }
+    // The toolbar button of the key, as it shows in the toolbar.
+    static QWidget* button(frmDocument* d, const QString& key)
+    {
+        auto* bar = d->findChild<QToolBar*>("tbToolBar");
+        for (QAction* action : bar->actions())
+            if (action->text() == key)
+                return bar->widgetForAction(action);
+        return nullptr;
+    }
     static QStringList chooser(frmDocument* d)
     {
         QStringList items;
@@ -108,9 +121,12 @@ TEST_F(DescriptionWindowTest, StudiesStepByStepAndByTheChooser)
     d->tbToolBar_ButtonClick("weiter");
     d->tbToolBar_ButtonClick("weiter");
     EXPECT_EQ(shown(d), "G: Eine Gruppe"); // the last stays
-    d->cmbAuswahl_Click(0);
     d->tbToolBar_ButtonClick("zurück");
-    EXPECT_EQ(shown(d), "S1: Erste Welle über Ärger");
+    EXPECT_EQ(shown(d), "S4: Vierte Welle");
+    EXPECT_EQ(d->chooserText(), "Welle Vier");
+    d->tbToolBar_ButtonClick("zurück");
+    d->tbToolBar_ButtonClick("zurück");
+    EXPECT_EQ(shown(d), "S1: Erste Welle über Ärger"); // the first stays
     EXPECT_EQ(d->chooserText(), "Welle Eins");
 
     // English: S4 has none, so the first English entry shows.
@@ -128,6 +144,32 @@ TEST_F(DescriptionWindowTest, StudiesStepByStepAndByTheChooser)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(vty::tree::descriptionWindowCount().count(1), before + 1);
     EXPECT_EQ(ShowDescription(1, nullptr)->windowTitle(), "Studienbeschreibungen 3");
+}
+
+TEST_F(DescriptionWindowTest, TheToolbarButtonsStepWhereTheyShowInBothLanguages)
+{
+    for (const int language : {0, 1}) {
+        setLanguage(language);
+        frmDocument* d = ShowDescription(1, nullptr);
+        ASSERT_TRUE(d);
+        d->resize(700, 400);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        QWidget* back = button(d, "zurück");
+        QWidget* next = button(d, "weiter");
+        ASSERT_TRUE(back && next);
+        ASSERT_TRUE(vty::test::userClick(next));
+        ASSERT_TRUE(vty::test::userClick(next));
+        EXPECT_EQ(shown(d), "G: Eine Gruppe") << language;
+        ASSERT_TRUE(vty::test::userClick(back));
+        EXPECT_EQ(shown(d), "S4: Vierte Welle") << language;
+        EXPECT_EQ(d->chooserText(), "Welle Vier") << language;
+        ASSERT_TRUE(vty::test::userClick(back));
+        ASSERT_TRUE(vty::test::userClick(back));
+        EXPECT_EQ(shown(d), "S1: Erste Welle über Ärger") << language;
+        d->close();
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(DescriptionWindowTest, EmptyQueriesMessagesOnlyForStudies)

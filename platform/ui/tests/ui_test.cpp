@@ -228,3 +228,24 @@ TEST(InterfaceLanguage, QtsOwnTextsFollowTheLanguage)
     EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
     EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
 }
+
+TEST(QtMessages, AnInputBoxIsWideEnoughForItsWholeTitle)
+{
+    QtMessageService service;
+    // The quick search's titles in both languages, and a long tree-type name.
+    for (const QString& title : {QStringLiteral("In Variablen suchen"), QStringLiteral("Find in variables"),
+                                 QStringLiteral("Suchen in Studienbeschreibungen und Themenbeschreibungen")}) {
+        int shownWidth = 0;
+        int needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shownWidth = dialog->frameGeometry().width();
+            needed = titleBarWidth(*dialog, title);
+            dialog->reject();
+        });
+        service.askText({QStringLiteral("Suchtext: "), title, QString()});
+        EXPECT_GE(shownWidth, needed) << title.toStdString();
+        EXPECT_GT(needed, 0);
+    }
+}
