@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace vty;
@@ -142,5 +143,63 @@ TEST_F(WindowUseTest, ComparisonHeadersReadWholeAndItsTwoDeleteButtonsDiffer)
         const QString clear = control<QPushButton>(S("cmd_ClearTrend"))->text();
         const QString deleteSaved = control<QPushButton>(S("cmd_DelSavedTrend"))->text();
         EXPECT_NE(clear, deleteSaved) << "language " << language;
+    }
+}
+
+namespace {
+
+// Clicks the grid's cell where it shows, as a user picks a cell.
+void clickCell(QTableWidget* grid, int row, int column)
+{
+    ASSERT_TRUE(grid);
+    QTableWidgetItem* item = grid->item(row, column);
+    ASSERT_TRUE(item) << row << "," << column;
+    grid->scrollToItem(item);
+    const QPoint global = grid->viewport()->mapToGlobal(grid->visualItemRect(item).center());
+    QWidget* hit = QApplication::widgetAt(global);
+    ASSERT_EQ(hit, grid->viewport()) << "cell " << row << "," << column << " is covered";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The set-missing button toggles the mark of the current cell's value row,
+// whichever cell of the row the user clicked, and again back.
+TEST_F(WindowUseTest, TheSetMissingButtonMarksTheRowOfTheClickedCell)
+{
+    using Kind = windows::AnalysisWindow::Kind;
+    struct Case {
+        Kind kind;
+        int row, column; // the cell clicked
+    };
+    const Case cases[] = {
+        {Kind::Frequency, 1, 1}, // the label of the first value
+        {Kind::Frequency, 2, 4}, // a number of the second
+        {Kind::Frequency, 1, 0}, // the fixed cell: the whole row
+        {Kind::Crosstab, 3, 3},  // a count of the first row value
+        {Kind::Crosstab, 4, 1},  // the fixed cell: the whole row
+    };
+    openTwoStudies();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", cell " << c.row << "," << c.column);
+        clickTab(tabs(), 0);
+        window->setAnalysisKind(c.kind);
+        window->setStudy(S("S2014"));
+        window->setVariable(S("polint"));
+        if (c.kind == Kind::Crosstab)
+            window->setVariable2(S("gebiet"));
+        clickTab(tabs(), 1);
+        ASSERT_TRUE(window->lastResult());
+        ASSERT_GT(window->gridRows(), c.row + 3);
+        const QString before = window->gridText(c.row, 2);
+        const QString marked = before == S("X") ? S(" ") : S("X");
+
+        clickCell(control<QTableWidget>(S("mfgGrid")), c.row, c.column);
+        clickAtCentreOf(control<QToolButton>(S("cmdSetMissing")));
+        EXPECT_EQ(window->gridText(c.row, 2), marked);
+        clickAtCentreOf(control<QToolButton>(S("cmdSetMissing")));
+        EXPECT_EQ(window->gridText(c.row, 2), before == S("X") ? S("X") : S(" "));
+        EXPECT_TRUE(boxes.boxes().isEmpty());
     }
 }
