@@ -949,6 +949,10 @@ void frmAuswertung::cmd_AddTrend_Click()
     item.group = m_fields.dtVarGroup;
     item.pickerText = m_varUni->currentText();
     setWeightAndFilter(item, choice);
+    if (listHoldsColumnOf(m_items, item)) {
+        ui::msgBox(text(QStringLiteral("Dieser Eintrag steht schon im Vergleich.")), ui::vbOKOnly, services::programTitle());
+        return;
+    }
     m_items.push_back(item);
     new QTreeWidgetItem(m_trendList, {entryTextOnAdd(item, choice, text)});
     updateTrendButtons();

@@ -13,6 +13,8 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -84,6 +86,13 @@ protected:
     }
     static constexpr QSize kSize{790, 580};
     QTabBar* tabs() const { return control<QTabBar>(S("SSTab")); }
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const ui::MessageBoxRequest& box : boxes.boxes())
+            texts << box.text;
+        return texts;
+    }
 };
 
 } // namespace
@@ -202,4 +211,74 @@ TEST_F(WindowUseTest, TheSetMissingButtonMarksTheRowOfTheClickedCell)
         EXPECT_EQ(window->gridText(c.row, 2), before == S("X") ? S("X") : S(" "));
         EXPECT_TRUE(boxes.boxes().isEmpty());
     }
+}
+
+// An entry identical to one in the comparison list in study, variable,
+// weight, filter and dataset part is refused with a message; one that
+// differs in any of them is a column of its own.
+TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
+{
+    struct Step {
+        const char* study;
+        int weight;         // Option3
+        int filter;         // optFilter
+        const char* filterText;
+        int part;           // the dataset part's place in its picker, for filter 1
+        bool added;
+    };
+    const Step steps[] = {
+        {"S2014", 0, 0, "", -1, true},
+        {"S2014", 0, 0, "", -1, false},
+        {"S2014", 1, 0, "", -1, true},
+        {"S2014", 1, 0, "", -1, false},
+        {"S2014", 0, 2, "gebiet = 1", -1, true},
+        {"S2014", 0, 2, "gebiet = 1", -1, false},
+        {"S2014", 0, 2, "gebiet = 2", -1, true},
+        {"S2014", 1, 2, "gebiet = 2", -1, true},
+        {"S2016", 0, 0, "", -1, true},
+        {"S2016", 0, 1, "", 0, true},
+        {"S2016", 0, 1, "", 1, true},
+        {"S2016", 0, 1, "", 1, false},
+        {"S2016", 0, 2, "gebiet = 2", -1, true}, // the text of part 1 as a filter of the user's
+    };
+    openTwoStudies();
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    std::size_t entries = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
+        window->setStudy(S(step.study));
+        window->setVariable(S("polint"));
+        clickAtCentreOf(control<QRadioButton>(S("Option3"), step.weight));
+        clickAtCentreOf(control<QRadioButton>(S("optFilter"), step.filter));
+        if (step.filter == 2) {
+            auto* filter = control<QLineEdit>(S("txtFilter"));
+            clickAtCentreOf(filter);
+            QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(filter, S(step.filterText));
+        } else if (step.filter == 1) {
+            auto* parts = control<QComboBox>(S("dbcParts"));
+            ASSERT_GT(parts->count(), step.part);
+            parts->setCurrentIndex(step.part);
+            emit parts->activated(step.part);
+        }
+        boxes.clear();
+        clickAtCentreOf(control<QPushButton>(S("cmd_AddTrend")));
+        entries += step.added ? 1 : 0;
+        ASSERT_EQ(window->comparisonItems().size(), entries);
+        if (step.added)
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+        else
+            EXPECT_EQ(boxTexts(), QStringList{S("Dieser Eintrag steht schon im Vergleich.")});
+    }
+
+    // In English.
+    showOnScreen(1);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    window->setStudy(S("S2014"));
+    window->setVariable(S("polint"));
+    boxes.clear();
+    for (int i = 0; i < 2; ++i)
+        clickAtCentreOf(control<QPushButton>(S("cmd_AddTrend")));
+    EXPECT_EQ(window->comparisonItems().size(), 1u);
+    EXPECT_EQ(boxTexts(), QStringList{S("This entry is already in the comparison.")});
 }
