@@ -222,6 +222,7 @@ private:
         if (!base) {
             message(p.study + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
             stop(true, true);
+            m_out.about = SelectionControl::Study;
             return std::nullopt;
         }
         std::optional<DataColumn> weight;
@@ -230,6 +231,7 @@ private:
             if (!w) {
                 message(p.weight + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
                 stop(false, false);
+                m_out.about = SelectionControl::Weight;
                 return std::nullopt;
             }
             weight = DataColumn{w->table, w->field};
@@ -255,6 +257,7 @@ private:
             if (filter.error) {
                 message(filter.error->message);
                 stop(filter.error->kind != FilterError::Kind::UnknownVariable, false);
+                m_out.about = SelectionControl::Filter;
                 return std::nullopt;
             }
             in.filter = filter.translation;
@@ -263,6 +266,7 @@ private:
                 if (criterion->trimmed().isEmpty()) {
                     message(getText(QStringLiteral("Der Datensatz-Teil hat kein Auswahlkriterium:")) + QLatin1Char(' ') + p.filter.partName);
                     stop(true, false);
+                    m_out.about = SelectionControl::Filter;
                     return std::nullopt;
                 }
                 in.partCriterion = criterionValue(*criterion);
@@ -293,6 +297,7 @@ private:
         if (!folder.folder) {
             message(missingDataFileMessage(folder, m_c.getText));
             stop(true, true);
+            m_out.about = SelectionControl::Study;
             return std::nullopt;
         }
         for (const QString& table : plan.tables)

@@ -932,11 +932,13 @@ void frmAuswertung::cmd_AddTrend_Click()
     const VariableRecord* v = variableNamed(m_varName->currentText());
     if (!v || m_fields.dtTable.isEmpty() || m_fields.dtField.isEmpty()) {
         ui::msgBox(text(QStringLiteral("Keine Variable ausgewählt")), ui::vbOKOnly, services::programTitle());
+        giveKeysTo(SelectionControl::Variable);
         return;
     }
     const WeightFilterChoice choice = weightFilterChoice();
     if (choice.weight == 3 && choice.userWeightText.isEmpty()) {
         ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        giveKeysTo(SelectionControl::Weight);
         return;
     }
     ComparisonItem item;
@@ -1056,6 +1058,7 @@ void frmAuswertung::UpdateComparisonEntry()
         return;
     case EntryUpdate::NeedsWeightVariable:
         ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        giveKeysTo(SelectionControl::Weight);
         return;
     case EntryUpdate::Ask:
         break;

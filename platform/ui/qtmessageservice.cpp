@@ -1,9 +1,12 @@
 #include "qtmessageservice.h"
 
+#include "focusreturn.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace vty::ui {
@@ -38,8 +41,11 @@ QMessageBox::Icon qtIcon(Icon icon)
 
 } // namespace
 
+// Once a box is answered, the keys go back to the control that had them,
+// in its window, whatever window the desktop activates next.
 MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     // Texts such as "at Line  <unknown>" are never taken for markup.
@@ -51,6 +57,7 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
     if (answers.contains(vbCancel))
         box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
+    returnFocusTo(focus);
     const auto clicked = box.standardButton(box.clickedButton());
     for (MsgBoxResult answer : answers) {
         if (standardButtonFor(answer) == clicked)
@@ -61,13 +68,16 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 
 std::optional<QString> QtMessageService::askText(const InputBoxRequest& request)
 {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.prompt);
     dialog.setTextValue(request.defaultText);
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    returnFocusTo(focus);
+    if (answer != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
 }

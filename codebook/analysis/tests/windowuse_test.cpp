@@ -11,6 +11,7 @@
 #include "scriptedmessageservice.h"
 #include "studydatabase.h"
 #include "testenv.h"
+#include "useractions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,19 +30,6 @@ using namespace vty::analysis;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-// A press and release of the left button where `w` shows its centre, on
-// whatever widget lies there, as a user's click lands.
-void clickAtCentreOf(QWidget* w)
-{
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is hidden";
-    const QPoint global = w->mapToGlobal(w->rect().center());
-    QWidget* hit = QApplication::widgetAt(global);
-    ASSERT_TRUE(hit) << "nothing under the centre of " << w->objectName().toStdString();
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
-    QCoreApplication::processEvents();
-}
 
 // A small codebook of one study whose database has no dataset parts at all.
 const samplegen::SampleFiles& samplewithoutParts()
@@ -110,7 +98,7 @@ TEST_F(WindowUseTest, ACodebookWithoutDatasetPartsOffersNoneToChoose)
     window->setStudy(S("S2014"));
     window->setVariable(*window->firstVariable());
     EXPECT_FALSE(parts->isEnabled()) << "a study of a codebook without parts";
-    clickAtCentreOf(parts);
+    test::clickWhereShown(parts);
     EXPECT_FALSE(parts->isChecked());
     EXPECT_TRUE(control<QRadioButton>(S("optFilter"), 0)->isChecked());
 }
@@ -125,7 +113,7 @@ TEST_F(WindowUseTest, ComparisonHeadersReadWholeAndItsTwoDeleteButtonsDiffer)
     for (const char* study : {"S2014", "S2016"}) {
         window->setStudy(S(study));
         window->setVariable(S("polint"));
-        clickAtCentreOf(control<QPushButton>(S("cmd_AddTrend")));
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
     }
     ASSERT_EQ(window->comparisonItems().size(), 2u);
     save(S("comparison-list-de.png"));
@@ -205,9 +193,9 @@ TEST_F(WindowUseTest, TheSetMissingButtonMarksTheRowOfTheClickedCell)
         const QString marked = before == S("X") ? S(" ") : S("X");
 
         clickCell(control<QTableWidget>(S("mfgGrid")), c.row, c.column);
-        clickAtCentreOf(control<QToolButton>(S("cmdSetMissing")));
+        test::clickWhereShown(control<QToolButton>(S("cmdSetMissing")));
         EXPECT_EQ(window->gridText(c.row, 2), marked);
-        clickAtCentreOf(control<QToolButton>(S("cmdSetMissing")));
+        test::clickWhereShown(control<QToolButton>(S("cmdSetMissing")));
         EXPECT_EQ(window->gridText(c.row, 2), before == S("X") ? S("X") : S(" "));
         EXPECT_TRUE(boxes.boxes().isEmpty());
     }
@@ -248,11 +236,11 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
         SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
         window->setStudy(S(step.study));
         window->setVariable(S("polint"));
-        clickAtCentreOf(control<QRadioButton>(S("Option3"), step.weight));
-        clickAtCentreOf(control<QRadioButton>(S("optFilter"), step.filter));
+        test::clickWhereShown(control<QRadioButton>(S("Option3"), step.weight));
+        test::clickWhereShown(control<QRadioButton>(S("optFilter"), step.filter));
         if (step.filter == 2) {
             auto* filter = control<QLineEdit>(S("txtFilter"));
-            clickAtCentreOf(filter);
+            test::clickWhereShown(filter);
             QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(filter, S(step.filterText));
         } else if (step.filter == 1) {
@@ -262,7 +250,7 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
             emit parts->activated(step.part);
         }
         boxes.clear();
-        clickAtCentreOf(control<QPushButton>(S("cmd_AddTrend")));
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
         entries += step.added ? 1 : 0;
         ASSERT_EQ(window->comparisonItems().size(), entries);
         if (step.added)
@@ -278,7 +266,7 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
     window->setVariable(S("polint"));
     boxes.clear();
     for (int i = 0; i < 2; ++i)
-        clickAtCentreOf(control<QPushButton>(S("cmd_AddTrend")));
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
     EXPECT_EQ(window->comparisonItems().size(), 1u);
     EXPECT_EQ(boxTexts(), QStringList{S("This entry is already in the comparison.")});
 }
