@@ -171,9 +171,21 @@ private:
         AnalysisResult& result = *m_out.result;
         result.grid = table.grid();
         result.grid.tag = kindWord(AnalysisKind::Comparison);
+        if (m_c.options.AutoColWidth)
+            fitLabelColumn(result.grid);
         result.comparison = table.numbers();
         result.comparisonPercent = table.percentGrid();
         result.comparisonAbsolute = table.absoluteGrid();
+    }
+
+    // The value labels of a comparison read whole, as a frequency table's
+    // do: their column is as wide as its widest text, the header with a margin.
+    void fitLabelColumn(engines::ResultGrid& grid) const
+    {
+        int widest = grid.colWidth(1);
+        for (int r = 0; r < grid.rows(); ++r)
+            widest = std::max(widest, m_c.metrics.twips(grid.text(r, 1), r == 0 ? 50.0 : 0.0));
+        grid.setColWidth(1, widest);
     }
 
     dao::ReadSession& session() { return m_c.session(); }

@@ -270,3 +270,30 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
     EXPECT_EQ(window->comparisonItems().size(), 1u);
     EXPECT_EQ(boxTexts(), QStringList{S("This entry is already in the comparison.")});
 }
+
+// The value labels of a comparison table read whole, the column's header
+// too, as a frequency table's do.
+TEST_F(WindowUseTest, TheComparisonTableShowsItsValueLabelsWhole)
+{
+    openTwoStudies();
+    // As the program starts: the labels carry their entry's header.
+    services::OptionsRecord& o = services::options();
+    o.AutoColWidth = o.HeaderValFirst = o.HeaderValAddVar = true;
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(S(study));
+        window->setVariable(S("polint"));
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
+    }
+    clickTab(tabs(), 1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
+    auto* grid = control<QTableWidget>(S("mfgGrid"));
+    ASSERT_TRUE(grid);
+    ASSERT_GT(window->gridRows(), 3);
+    for (int r = 0; r < window->gridRows(); ++r) {
+        const QTableWidgetItem* item = grid->item(r, 1);
+        ASSERT_TRUE(item);
+        EXPECT_GE(grid->columnWidth(1), QFontMetrics(item->font()).horizontalAdvance(item->text()))
+            << qPrintable(item->text()) << " is cut";
+    }
+}
