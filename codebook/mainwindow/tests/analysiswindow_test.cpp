@@ -1,7 +1,8 @@
 // The main window's analysis command opens the real analysis window on a
 // generated codebook, preset from the study browser, and Edit > Copy puts
 // its table on the clipboard: the title, then the rows with their cells
-// separated by tabs.
+// separated by tabs. A message of the analysis window leaves the keys with
+// the control it was about, beside a browser window in the same frame.
 #include "analysiswindows.h"
 #include "chartpicture.h"
 #include "chartscene.h"
