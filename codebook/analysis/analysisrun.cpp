@@ -171,9 +171,21 @@ private:
         AnalysisResult& result = *m_out.result;
         result.grid = table.grid();
         result.grid.tag = kindWord(AnalysisKind::Comparison);
+        if (m_c.options.AutoColWidth)
+            fitLabelColumn(result.grid);
         result.comparison = table.numbers();
         result.comparisonPercent = table.percentGrid();
         result.comparisonAbsolute = table.absoluteGrid();
+    }
+
+    // The value labels of a comparison read whole, as a frequency table's
+    // do: their column is as wide as its widest text, the header with a margin.
+    void fitLabelColumn(engines::ResultGrid& grid) const
+    {
+        int widest = grid.colWidth(1);
+        for (int r = 0; r < grid.rows(); ++r)
+            widest = std::max(widest, m_c.metrics.twips(grid.text(r, 1), r == 0 ? 50.0 : 0.0));
+        grid.setColWidth(1, widest);
     }
 
     dao::ReadSession& session() { return m_c.session(); }
@@ -222,6 +234,7 @@ private:
         if (!base) {
             message(p.study + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
             stop(true, true);
+            m_out.about = SelectionControl::Study;
             return std::nullopt;
         }
         std::optional<DataColumn> weight;
@@ -230,6 +243,7 @@ private:
             if (!w) {
                 message(p.weight + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
                 stop(false, false);
+                m_out.about = SelectionControl::Weight;
                 return std::nullopt;
             }
             weight = DataColumn{w->table, w->field};
@@ -255,6 +269,7 @@ private:
             if (filter.error) {
                 message(filter.error->message);
                 stop(filter.error->kind != FilterError::Kind::UnknownVariable, false);
+                m_out.about = SelectionControl::Filter;
                 return std::nullopt;
             }
             in.filter = filter.translation;
@@ -263,6 +278,7 @@ private:
                 if (criterion->trimmed().isEmpty()) {
                     message(getText(QStringLiteral("Der Datensatz-Teil hat kein Auswahlkriterium:")) + QLatin1Char(' ') + p.filter.partName);
                     stop(true, false);
+                    m_out.about = SelectionControl::Filter;
                     return std::nullopt;
                 }
                 in.partCriterion = criterionValue(*criterion);
@@ -293,6 +309,7 @@ private:
         if (!folder.folder) {
             message(missingDataFileMessage(folder, m_c.getText));
             stop(true, true);
+            m_out.about = SelectionControl::Study;
             return std::nullopt;
         }
         for (const QString& table : plan.tables)

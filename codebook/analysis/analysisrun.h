@@ -16,6 +16,7 @@
 #include "filtertranslator.h"
 #include "frequencyengine.h"
 #include "options.h"
+#include "selectioncontrol.h"
 
 #include <QLocale>
 #include <QString>
@@ -105,6 +106,7 @@ struct RunOutcome {
     bool writeTitle = false;
     bool toSelection = false; // back to the selection page
     bool clearGrid = false;
+    SelectionControl about = SelectionControl::None; // the choice the run's messages are about
     std::vector<engines::EngineMessage> messages; // in the order to show them
     // A database error that ended the run: its number and text (3043: a
     // data file on a medium that is not ready).

@@ -932,11 +932,13 @@ void frmAuswertung::cmd_AddTrend_Click()
     const VariableRecord* v = variableNamed(m_varName->currentText());
     if (!v || m_fields.dtTable.isEmpty() || m_fields.dtField.isEmpty()) {
         ui::msgBox(text(QStringLiteral("Keine Variable ausgewählt")), ui::vbOKOnly, services::programTitle());
+        giveKeysTo(SelectionControl::Variable);
         return;
     }
     const WeightFilterChoice choice = weightFilterChoice();
     if (choice.weight == 3 && choice.userWeightText.isEmpty()) {
         ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        giveKeysTo(SelectionControl::Weight);
         return;
     }
     ComparisonItem item;
@@ -949,6 +951,10 @@ void frmAuswertung::cmd_AddTrend_Click()
     item.group = m_fields.dtVarGroup;
     item.pickerText = m_varUni->currentText();
     setWeightAndFilter(item, choice);
+    if (listHoldsColumnOf(m_items, item)) {
+        ui::msgBox(text(QStringLiteral("Dieser Eintrag steht schon im Vergleich.")), ui::vbOKOnly, services::programTitle());
+        return;
+    }
     m_items.push_back(item);
     new QTreeWidgetItem(m_trendList, {entryTextOnAdd(item, choice, text)});
     updateTrendButtons();
@@ -1052,6 +1058,7 @@ void frmAuswertung::UpdateComparisonEntry()
         return;
     case EntryUpdate::NeedsWeightVariable:
         ui::msgBox(text(QStringLiteral("Gewichtungsvariable auswählen")), ui::vbOKOnly, services::programTitle());
+        giveKeysTo(SelectionControl::Weight);
         return;
     case EntryUpdate::Ask:
         break;

@@ -201,6 +201,11 @@ private:
     void clearGrid();
     void showGrid(const engines::ResultGrid& grid);
     void applyPageVisibility(int page);
+    // After a message: the control of the selection page it was about gets
+    // the keys, and with it this window (the selection page is shown first).
+    QWidget* selectionControl(SelectionControl about) const;
+    void giveKeysTo(SelectionControl about);
+    void backToSelection(SelectionControl about);
 
     // The result pages (frmauswertung_results.cpp).
     void connectResultCommands();

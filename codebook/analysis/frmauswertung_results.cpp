@@ -101,9 +101,20 @@ void frmAuswertung::resultGridPressed(int row, int column)
 
 // ------------------------------------------------------------------ ResultHost
 
+// A toggled mark or another variant keeps the user's cell and selection
+// where they were, so that the set-missing button acts on them again.
 void frmAuswertung::showResultGrid(const engines::ResultGrid& grid)
 {
+    const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
+    const QList<QTableWidgetSelectionRange> selected = m_grid->selectedRanges();
     showGrid(grid);
+    if (row < 0 || column < 0 || row >= m_grid->rowCount() || column >= m_grid->columnCount())
+        return;
+    m_grid->setCurrentCell(row, column, QItemSelectionModel::Clear);
+    for (const QTableWidgetSelectionRange& range : selected)
+        if (range.bottomRow() < m_grid->rowCount() && range.rightColumn() < m_grid->columnCount())
+            m_grid->setRangeSelected(range, true);
 }
 
 GridSelection frmAuswertung::resultSelection() const

@@ -7,6 +7,7 @@
 #include "charttab.h"
 #include "dboptions.h"
 #include "errhandler.h"
+#include "focusreturn.h"
 #include "frmnewcalculation.h"
 #include "mainframe.h"
 #include "mddatabase.h"
@@ -91,6 +92,8 @@ void frmAuswertung::setCurrentTab(int tab)
 
 void frmAuswertung::applyPageVisibility(int page)
 {
+    QWidget* const frame = window();
+    const bool keysHere = frame->focusWidget() && isAncestorOf(frame->focusWidget());
     PageInput in;
     in.page = page;
     in.kind = kindOf(analysisKind());
@@ -105,6 +108,45 @@ void frmAuswertung::applyPageVisibility(int page)
     }
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i]->setVisible(static_cast<int>(i) == page);
+    // The keys stay in this window when the switch hid the control that had
+    // them, also while a message box has just closed and the frame is not
+    // active again yet: the page tabs take them.
+    const QWidget* focus = frame->focusWidget();
+    if (keysHere && (!focus || !focus->isVisible() || !isAncestorOf(focus)))
+        m_tabs->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* frmAuswertung::selectionControl(SelectionControl about) const
+{
+    switch (about) {
+    case SelectionControl::Study:
+        return m_studyTitle;
+    case SelectionControl::Variable:
+        return m_varUni;
+    case SelectionControl::SecondVariable:
+        return m_var2Uni;
+    case SelectionControl::Weight: {
+        const int weight = weightChoice();
+        return weight == 3 ? static_cast<QWidget*>(m_weightUni) : m_weights[static_cast<std::size_t>(weight)];
+    }
+    case SelectionControl::Filter:
+        return m_filterKinds[1]->isChecked() ? static_cast<QWidget*>(m_parts_) : m_filterText;
+    case SelectionControl::None:
+        break;
+    }
+    return nullptr;
+}
+
+void frmAuswertung::giveKeysTo(SelectionControl about)
+{
+    if (!m_batchRun)
+        ui::returnFocusTo(selectionControl(about));
+}
+
+void frmAuswertung::backToSelection(SelectionControl about)
+{
+    setCurrentTab(0);
+    giveKeysTo(about);
 }
 
 void frmAuswertung::SSTab_Click(int previousTab)
@@ -146,7 +188,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
             if (result.clearGrid)
                 clearGrid();
             ui::msgBox(result.message, ui::vbOKOnly, services::programTitle());
-            setCurrentTab(0);
+            backToSelection(result.about);
             return;
         }
         TAB1();
@@ -165,7 +207,7 @@ void frmAuswertung::TAB1()
         && m_varName->currentText().compare(m_var2Name->currentText(), Qt::CaseInsensitive) == 0) {
         ui::MousePointer::setDefault();
         ui::msgBox(text(QStringLiteral("Doppelte Variablen")), ui::vbOKOnly, services::programTitle());
-        setCurrentTab(0);
+        backToSelection(SelectionControl::SecondVariable);
         return;
     }
     const bool complete = kind == AnalysisKind::Comparison
@@ -323,8 +365,10 @@ void frmAuswertung::showResult(const RunOutcome& outcome)
         writeTitle();
     if (m_result && outcome.end != RunOutcome::End::Stopped)
         nameDataFiles(outcome.end == RunOutcome::End::Computed);
-    if (outcome.toSelection)
-        setCurrentTab(0);
+    // A message about a choice of the selection page leads back to it, also
+    // where the run would have stayed on its page.
+    if (outcome.toSelection || (outcome.about != SelectionControl::None && !m_batchRun))
+        backToSelection(outcome.about);
 }
 
 // The user learns which survey data the result on show was read from: the

@@ -115,12 +115,17 @@ void ResultCommands::variantChosen(int position)
 
 void ResultCommands::mfgGrid_DblClick()
 {
+    markOrAsk(m_host.resultSelection());
+}
+
+void ResultCommands::markOrAsk(const GridSelection& selection)
+{
     const vty::engines::ResultGrid& grid = m_shown.grid();
     if (grid.rows() == 0)
         return;
     const services::OptionsRecord& o = services::options();
     const MarkRuleOptions rules{o.SeparateValidCases, o.IncludeNinXTab, m_shown.variant() != 0};
-    const MarkClick click = markDoubleClick(grid.tag, m_host.resultSelection(), grid.rows(), grid.cols(), rules);
+    const MarkClick click = markDoubleClick(grid.tag, selection, grid.rows(), grid.cols(), rules);
     switch (click.action) {
     case MarkClick::Action::ToggleRow:
         m_shown.toggleRowMark(click.row);
@@ -160,10 +165,13 @@ void ResultCommands::setMarks(const std::vector<MarkCell>& marks)
         m_host.showResultGrid(m_shown.grid());
 }
 
+// The button marks the value row of the current cell, whichever of its
+// cells is current.
 void ResultCommands::cmdSetMissing_Click()
 {
-    if (setMissingButtonActs(m_shown.tag(), m_host.resultSelection()))
-        mfgGrid_DblClick();
+    const GridSelection selection = m_host.resultSelection();
+    if (setMissingButtonActs(m_shown.tag(), selection))
+        markOrAsk(setMissingButtonSelection(m_shown.tag(), selection));
 }
 
 void ResultCommands::cmdCalculate_Click()

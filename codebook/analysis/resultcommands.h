@@ -126,6 +126,8 @@ private:
     // a variable or codebook), then the stored-result buttons follow the row.
     StoreOutcome onChosenRow(const std::function<StoreOutcome(ResultStore&, const VariableKey&)>& act);
     void tell(const QString& message) const; // OK only
+    // The double-click's rule applied to this selection of the grid.
+    void markOrAsk(const GridSelection& selection);
     void showVariantOf(const ShownResult& shown);
     void recalculateIfWanted(bool fromCalculateButton);
     vty::resultstrings::TableHeader tableHeader() const;

@@ -40,6 +40,18 @@ bool setMissingButtonActs(const QString& tag, const GridSelection& s)
     return true;
 }
 
+GridSelection setMissingButtonSelection(const QString& tag, const GridSelection& s)
+{
+    int firstValueRow = 0;
+    if (tag == QLatin1String("Frequency") || tag == QLatin1String("Trend"))
+        firstValueRow = 1;
+    else if (tag == QLatin1String("Crosstab"))
+        firstValueRow = 3;
+    if (firstValueRow == 0 || s.row < firstValueRow)
+        return s;
+    return {s.row, 2, s.row, 2};
+}
+
 std::optional<Recalculation> askRecalculation(const std::function<bool(const QString&)>& yes, bool fromCalculateButton,
                                               const vty::engines::TextLookup& getText)
 {

@@ -48,6 +48,11 @@ MarkClick markDoubleClick(const QString& tag, const GridSelection& selection, in
 // The button that sets a mark: it passes the double-click on, except in a
 // frequency table or comparison with a whole column selected.
 bool setMissingButtonActs(const QString& tag, const GridSelection& selection);
+// The selection the button passes on: with the current cell in a value row
+// (from row 1 of a frequency table or comparison, from row 3 of a
+// crosstab), that row's mark cell alone, whichever cell of the row is
+// current; any other selection as it is.
+GridSelection setMissingButtonSelection(const QString& tag, const GridSelection& selection);
 
 // The answers to the two questions of a recalculation.
 struct Recalculation {

@@ -6,12 +6,13 @@ namespace vty::analysis {
 
 TabCheck checkResultPage(const TabCheckInput& in, const engines::TextLookup& getText)
 {
+    using enum SelectionControl;
     if (in.kind == AnalysisKind::Comparison && in.comparisonEntries < 1)
-        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine Variable auswählen")), false};
+        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine Variable auswählen")), false, Variable};
     if (in.table.isEmpty() || in.field.isEmpty())
-        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine Variable auswählen")), true};
+        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine Variable auswählen")), true, Variable};
     if (in.kind == AnalysisKind::Crosstab && (in.table2.isEmpty() || in.field2.isEmpty()))
-        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine zweite Variable auswählen")), true};
+        return {false, engines::lookUp(getText, QStringLiteral("Bitte eine zweite Variable auswählen")), true, SecondVariable};
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysiskind.h"
 #include "enginetypes.h"
+#include "selectioncontrol.h"
 
 #include <QString>
 
@@ -23,6 +24,7 @@ struct TabCheck {
     bool pass = true;
     QString message;        // in the UI language
     bool clearGrid = false;
+    SelectionControl about = SelectionControl::None; // the picker the message asks the user to fill
 };
 
 // The checks of the table and chart pages, in their order; the first that

@@ -44,6 +44,16 @@ QString itemKey(const QString& name, int index)
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+// Moves a child window as little as needed to lie wholly inside the window
+// area; one larger than the area starts at its top left corner.
+void moveInside(QWidget& child, const QRect& area)
+{
+    const QRect frame = child.geometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    child.move(x, y);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- load
@@ -613,6 +623,9 @@ void frmMain::addChildWindow(QWidget* form)
     }
     form->show();
     sub->show();
+    // None of its controls opens out of sight beyond the area's edge.
+    if (m_mdiArea->isVisible())
+        moveInside(*sub, m_mdiArea->viewport()->rect());
     m_mdiArea->setActiveSubWindow(sub);
 }
 

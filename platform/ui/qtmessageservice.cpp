@@ -1,10 +1,13 @@
 #include "qtmessageservice.h"
 
+#include "focusreturn.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -51,8 +54,11 @@ int titleBarWidth(const QWidget& window, const QString& title)
     return QFontMetrics(captionFont).horizontalAdvance(title) + 5 * barHeight;
 }
 
+// Once a box is answered, the keys go back to the control that had them,
+// in its window, whatever window the desktop activates next.
 MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     // Texts such as "at Line  <unknown>" are never taken for markup.
@@ -64,6 +70,7 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
     if (answers.contains(vbCancel))
         box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
+    returnFocusTo(focus);
     const auto clicked = box.standardButton(box.clickedButton());
     for (MsgBoxResult answer : answers) {
         if (standardButtonFor(answer) == clicked)
@@ -74,6 +81,7 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 
 std::optional<QString> QtMessageService::askText(const InputBoxRequest& request)
 {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.prompt);
@@ -88,7 +96,9 @@ std::optional<QString> QtMessageService::askText(const InputBoxRequest& request)
                             + style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
         edit->setMinimumWidth(titleBarWidth(dialog, request.title) - margins);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    returnFocusTo(focus);
+    if (answer != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
 }

@@ -265,6 +265,32 @@ TEST(GridRules, DoubleClickToggleOrAsk)
     EXPECT_TRUE(setMissingButtonActs(S("Crosstab"), {2, 4, 6, 4}));
 }
 
+TEST(GridRules, TheSetMissingButtonActsOnTheMarkCellOfTheCurrentValueRow)
+{
+    struct Case {
+        const char* tag;
+        GridSelection clicked;
+        GridSelection passedOn;
+    };
+    const Case cases[] = {
+        {"Frequency", {1, 1, 1, 1}, {1, 2, 1, 2}},  // the label of the first value
+        {"Frequency", {3, 5, 3, 5}, {3, 2, 3, 2}},  // a number
+        {"Frequency", {2, 1, 2, 6}, {2, 2, 2, 2}},  // a whole row
+        {"Frequency", {2, 2, 4, 2}, {2, 2, 2, 2}},  // rows 2 to 4: the current one
+        {"Trend", {2, 4, 2, 4}, {2, 2, 2, 2}},
+        {"Crosstab", {3, 4, 3, 4}, {3, 2, 3, 2}},   // a count: its row value
+        {"Crosstab", {2, 4, 2, 4}, {2, 4, 2, 4}},   // a column value's mark: as it is
+        {"Crosstab", {2, 4, 6, 4}, {2, 4, 6, 4}},   // a whole column: as it is
+        {"Descriptives", {1, 1, 1, 1}, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const GridSelection s = setMissingButtonSelection(S(c.tag), c.clicked);
+        EXPECT_EQ(std::tie(s.row, s.col, s.rowSel, s.colSel),
+                  std::tie(c.passedOn.row, c.passedOn.col, c.passedOn.rowSel, c.passedOn.colSel))
+            << c.tag << " " << c.clicked.row << "," << c.clicked.col;
+    }
+}
+
 TEST(GridRules, RecalculationQuestions)
 {
     const auto answers = [](std::vector<bool> given) {

@@ -9,28 +9,34 @@ using namespace vty::analysis;
 TEST(TabSwitch, ChecksOfTheResultPages)
 {
     const QString t = QStringLiteral("S_1"), f = QStringLiteral("v");
+    using enum SelectionControl;
     const struct {
         const char* name;
         TabCheckInput in;
         bool pass;
         const char* message;
         bool clearGrid;
+        SelectionControl about;
     } cases[] = {
-        {"frequency with a variable", {AnalysisKind::Frequency, 0, t, f, {}, {}}, true, "", false},
-        {"no variable", {AnalysisKind::Frequency, 0, {}, {}, {}, {}}, false, "Bitte eine Variable auswählen", true},
-        {"a table without field", {AnalysisKind::Descriptives, 0, t, {}, {}, {}}, false, "Bitte eine Variable auswählen", true},
-        {"crosstab without second", {AnalysisKind::Crosstab, 0, t, f, {}, {}}, false, "Bitte eine zweite Variable auswählen", true},
-        {"crosstab with second", {AnalysisKind::Crosstab, 0, t, f, t, QStringLiteral("w")}, true, "", false},
-        {"grouped descriptives need none", {AnalysisKind::Descriptives, 0, t, f, {}, {}}, true, "", false},
-        {"empty comparison keeps the grid", {AnalysisKind::Comparison, 0, t, f, {}, {}}, false, "Bitte eine Variable auswählen", false},
-        {"comparison without a first variable", {AnalysisKind::Comparison, 2, {}, {}, {}, {}}, false, "Bitte eine Variable auswählen", true},
-        {"comparison with entries", {AnalysisKind::Comparison, 2, t, f, {}, {}}, true, "", false},
+        {"frequency with a variable", {AnalysisKind::Frequency, 0, t, f, {}, {}}, true, "", false, None},
+        {"no variable", {AnalysisKind::Frequency, 0, {}, {}, {}, {}}, false, "Bitte eine Variable auswählen", true, Variable},
+        {"a table without field", {AnalysisKind::Descriptives, 0, t, {}, {}, {}}, false, "Bitte eine Variable auswählen", true, Variable},
+        {"crosstab without second", {AnalysisKind::Crosstab, 0, t, f, {}, {}}, false, "Bitte eine zweite Variable auswählen", true,
+         SecondVariable},
+        {"crosstab with second", {AnalysisKind::Crosstab, 0, t, f, t, QStringLiteral("w")}, true, "", false, None},
+        {"grouped descriptives need none", {AnalysisKind::Descriptives, 0, t, f, {}, {}}, true, "", false, None},
+        {"empty comparison keeps the grid", {AnalysisKind::Comparison, 0, t, f, {}, {}}, false, "Bitte eine Variable auswählen", false,
+         Variable},
+        {"comparison without a first variable", {AnalysisKind::Comparison, 2, {}, {}, {}, {}}, false, "Bitte eine Variable auswählen", true,
+         Variable},
+        {"comparison with entries", {AnalysisKind::Comparison, 2, t, f, {}, {}}, true, "", false, None},
     };
     for (const auto& c : cases) {
         const TabCheck check = checkResultPage(c.in);
         EXPECT_EQ(check.pass, c.pass) << c.name;
         EXPECT_EQ(check.message, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(check.clearGrid, c.clearGrid) << c.name;
+        EXPECT_EQ(check.about, c.about) << c.name;
     }
 }
 

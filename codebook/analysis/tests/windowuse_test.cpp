@@ -11,13 +11,17 @@
 #include "scriptedmessageservice.h"
 #include "studydatabase.h"
 #include "testenv.h"
+#include "userclick.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace vty;
@@ -26,19 +30,6 @@ using namespace vty::analysis;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-// A press and release of the left button where `w` shows its centre, on
-// whatever widget lies there, as a user's click lands.
-void clickAtCentreOf(QWidget* w)
-{
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is hidden";
-    const QPoint global = w->mapToGlobal(w->rect().center());
-    QWidget* hit = QApplication::widgetAt(global);
-    ASSERT_TRUE(hit) << "nothing under the centre of " << w->objectName().toStdString();
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
-    QCoreApplication::processEvents();
-}
 
 // A small codebook of one study whose database has no dataset parts at all.
 const samplegen::SampleFiles& samplewithoutParts()
@@ -83,6 +74,13 @@ protected:
     }
     static constexpr QSize kSize{790, 580};
     QTabBar* tabs() const { return control<QTabBar>(S("SSTab")); }
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const ui::MessageBoxRequest& box : boxes.boxes())
+            texts << box.text;
+        return texts;
+    }
 };
 
 } // namespace
@@ -100,7 +98,7 @@ TEST_F(WindowUseTest, ACodebookWithoutDatasetPartsOffersNoneToChoose)
     window->setStudy(S("S2014"));
     window->setVariable(*window->firstVariable());
     EXPECT_FALSE(parts->isEnabled()) << "a study of a codebook without parts";
-    clickAtCentreOf(parts);
+    test::clickWhereShown(parts);
     EXPECT_FALSE(parts->isChecked());
     EXPECT_TRUE(control<QRadioButton>(S("optFilter"), 0)->isChecked());
 }
@@ -115,7 +113,7 @@ TEST_F(WindowUseTest, ComparisonHeadersReadWholeAndItsTwoDeleteButtonsDiffer)
     for (const char* study : {"S2014", "S2016"}) {
         window->setStudy(S(study));
         window->setVariable(S("polint"));
-        clickAtCentreOf(control<QPushButton>(S("cmd_AddTrend")));
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
     }
     ASSERT_EQ(window->comparisonItems().size(), 2u);
     save(S("comparison-list-de.png"));
@@ -142,5 +140,160 @@ TEST_F(WindowUseTest, ComparisonHeadersReadWholeAndItsTwoDeleteButtonsDiffer)
         const QString clear = control<QPushButton>(S("cmd_ClearTrend"))->text();
         const QString deleteSaved = control<QPushButton>(S("cmd_DelSavedTrend"))->text();
         EXPECT_NE(clear, deleteSaved) << "language " << language;
+    }
+}
+
+namespace {
+
+// Clicks the grid's cell where it shows, as a user picks a cell.
+void clickCell(QTableWidget* grid, int row, int column)
+{
+    ASSERT_TRUE(grid);
+    QTableWidgetItem* item = grid->item(row, column);
+    ASSERT_TRUE(item) << row << "," << column;
+    grid->scrollToItem(item);
+    const QPoint global = grid->viewport()->mapToGlobal(grid->visualItemRect(item).center());
+    QWidget* hit = QApplication::widgetAt(global);
+    ASSERT_EQ(hit, grid->viewport()) << "cell " << row << "," << column << " is covered";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The set-missing button toggles the mark of the current cell's value row,
+// whichever cell of the row the user clicked, and again back.
+TEST_F(WindowUseTest, TheSetMissingButtonMarksTheRowOfTheClickedCell)
+{
+    using Kind = windows::AnalysisWindow::Kind;
+    struct Case {
+        Kind kind;
+        int row, column; // the cell clicked
+    };
+    const Case cases[] = {
+        {Kind::Frequency, 1, 1}, // the label of the first value
+        {Kind::Frequency, 2, 4}, // a number of the second
+        {Kind::Frequency, 1, 0}, // the fixed cell: the whole row
+        {Kind::Crosstab, 3, 3},  // a count of the first row value
+        {Kind::Crosstab, 4, 1},  // the fixed cell: the whole row
+    };
+    openTwoStudies();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", cell " << c.row << "," << c.column);
+        clickTab(tabs(), 0);
+        window->setAnalysisKind(c.kind);
+        window->setStudy(S("S2014"));
+        window->setVariable(S("polint"));
+        if (c.kind == Kind::Crosstab)
+            window->setVariable2(S("gebiet"));
+        clickTab(tabs(), 1);
+        ASSERT_TRUE(window->lastResult());
+        ASSERT_GT(window->gridRows(), c.row + 3);
+        const QString before = window->gridText(c.row, 2);
+        const QString marked = before == S("X") ? S(" ") : S("X");
+
+        clickCell(control<QTableWidget>(S("mfgGrid")), c.row, c.column);
+        test::clickWhereShown(control<QToolButton>(S("cmdSetMissing")));
+        EXPECT_EQ(window->gridText(c.row, 2), marked);
+        test::clickWhereShown(control<QToolButton>(S("cmdSetMissing")));
+        EXPECT_EQ(window->gridText(c.row, 2), before == S("X") ? S("X") : S(" "));
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+    }
+}
+
+// An entry identical to one in the comparison list in study, variable,
+// weight, filter and dataset part is refused with a message; one that
+// differs in any of them is a column of its own.
+TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
+{
+    struct Step {
+        const char* study;
+        int weight;         // Option3
+        int filter;         // optFilter
+        const char* filterText;
+        int part;           // the dataset part's place in its picker, for filter 1
+        bool added;
+    };
+    const Step steps[] = {
+        {"S2014", 0, 0, "", -1, true},
+        {"S2014", 0, 0, "", -1, false},
+        {"S2014", 1, 0, "", -1, true},
+        {"S2014", 1, 0, "", -1, false},
+        {"S2014", 0, 2, "gebiet = 1", -1, true},
+        {"S2014", 0, 2, "gebiet = 1", -1, false},
+        {"S2014", 0, 2, "gebiet = 2", -1, true},
+        {"S2014", 1, 2, "gebiet = 2", -1, true},
+        {"S2016", 0, 0, "", -1, true},
+        {"S2016", 0, 1, "", 0, true},
+        {"S2016", 0, 1, "", 1, true},
+        {"S2016", 0, 1, "", 1, false},
+        {"S2016", 0, 2, "gebiet = 2", -1, true}, // the text of part 1 as a filter of the user's
+    };
+    openTwoStudies();
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    std::size_t entries = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
+        window->setStudy(S(step.study));
+        window->setVariable(S("polint"));
+        test::clickWhereShown(control<QRadioButton>(S("Option3"), step.weight));
+        test::clickWhereShown(control<QRadioButton>(S("optFilter"), step.filter));
+        if (step.filter == 2) {
+            auto* filter = control<QLineEdit>(S("txtFilter"));
+            test::clickWhereShown(filter);
+            QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(filter, S(step.filterText));
+        } else if (step.filter == 1) {
+            auto* parts = control<QComboBox>(S("dbcParts"));
+            ASSERT_GT(parts->count(), step.part);
+            parts->setCurrentIndex(step.part);
+            emit parts->activated(step.part);
+        }
+        boxes.clear();
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
+        entries += step.added ? 1 : 0;
+        ASSERT_EQ(window->comparisonItems().size(), entries);
+        if (step.added)
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+        else
+            EXPECT_EQ(boxTexts(), QStringList{S("Dieser Eintrag steht schon im Vergleich.")});
+    }
+
+    // In English.
+    showOnScreen(1);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    window->setStudy(S("S2014"));
+    window->setVariable(S("polint"));
+    boxes.clear();
+    for (int i = 0; i < 2; ++i)
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
+    EXPECT_EQ(window->comparisonItems().size(), 1u);
+    EXPECT_EQ(boxTexts(), QStringList{S("This entry is already in the comparison.")});
+}
+
+// The value labels of a comparison table read whole, the column's header
+// too, as a frequency table's do.
+TEST_F(WindowUseTest, TheComparisonTableShowsItsValueLabelsWhole)
+{
+    openTwoStudies();
+    // As the program starts: the labels carry their entry's header.
+    services::OptionsRecord& o = services::options();
+    o.AutoColWidth = o.HeaderValFirst = o.HeaderValAddVar = true;
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(S(study));
+        window->setVariable(S("polint"));
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
+    }
+    clickTab(tabs(), 1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
+    auto* grid = control<QTableWidget>(S("mfgGrid"));
+    ASSERT_TRUE(grid);
+    ASSERT_GT(window->gridRows(), 3);
+    for (int r = 0; r < window->gridRows(); ++r) {
+        const QTableWidgetItem* item = grid->item(r, 1);
+        ASSERT_TRUE(item);
+        EXPECT_GE(grid->columnWidth(1), QFontMetrics(item->font()).horizontalAdvance(item->text()))
+            << qPrintable(item->text()) << " is cut";
     }
 }

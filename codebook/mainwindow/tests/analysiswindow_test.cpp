@@ -1,7 +1,8 @@
 // The main window's analysis command opens the real analysis window on a
 // generated codebook, preset from the study browser, and Edit > Copy puts
 // its table on the clipboard: the title, then the rows with their cells
-// separated by tabs.
+// separated by tabs. A message of the analysis window leaves the keys with
+// the control it was about, beside a browser window in the same frame.
 #include "analysiswindows.h"
 #include "chartpicture.h"
 #include "chartscene.h"
@@ -13,12 +14,14 @@
 #include "frmmain.h"
 #include "programinfo.h"
 #include "programservices.h"
+#include "qtmessageservice.h"
 #include "options.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"
+#include "userclick.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +32,12 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -246,4 +254,85 @@ TEST_F(DataBesideTheCodebook, ChartOptionsServeTheActiveWindowsChartOrSayThereIs
     EXPECT_GT(view->series, 0);
     EXPECT_EQ(view->series, scene.seriesCount());
     EXPECT_EQ(boxes.boxes().size(), 2);
+}
+
+// A message of the analysis window leaves the keys with the control it was
+// about, in the analysis window, also once the desktop gives the frame its
+// activation back after the box: a Ctrl+A then selects the filter text
+// instead of opening a second analysis window from the browser.
+TEST_F(DataBesideTheCodebook, AMessageLeavesTheKeysWithTheControlItWasAbout)
+{
+    using Kind = windows::AnalysisWindow::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* filter; // typed into the user filter; none: no filter
+        const char* message;
+        const char* control; // the control that has the keys after the box
+    } cases[] = {
+        {"a filter variable that does not exist", Kind::Frequency, "nosuchvar = 3", "nosuchvar nicht gefunden", "txtFilter"},
+        {"a character a filter must not hold", Kind::Frequency, "gebiet = 1.5", "Unerlaubtes Zeichen: .", "txtFilter"},
+        {"a comparison without variables", Kind::Comparison, nullptr, "Bitte eine Variable auswählen", "dbcVariableUni"},
+    };
+    ui::QtMessageService realBoxes;
+    const ui::ScopedMessageService scopedRealBoxes(realBoxes);
+    QMdiArea* area = main->mdiArea();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* window = analysisWindow();
+        ASSERT_TRUE(window);
+        QCoreApplication::processEvents();
+        // Where the (offscreen) screen shows all of it.
+        window->parentWidget()->setGeometry(0, 0, 790, 620);
+        QCoreApplication::processEvents();
+        const auto option = [window](const char* name, int index) {
+            for (auto* button : window->findChildren<QRadioButton*>(QString::fromLatin1(name)))
+                if (index < 0 || button->property("ctrlIndex").toInt() == index)
+                    return button;
+            return static_cast<QRadioButton*>(nullptr);
+        };
+        test::clickWhereShown(option(c.kind == Kind::Comparison ? "Option5" : "Option1", -1));
+        auto* filter = window->findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+        ASSERT_TRUE(filter);
+        if (c.filter) {
+            test::clickWhereShown(option("optFilter", 2));
+            test::clickWhereShown(filter);
+            QTest::keyClicks(filter, QString::fromUtf8(c.filter));
+        }
+
+        // The user switches to the table; the box is answered with Enter.
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->text();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+        ASSERT_TRUE(tabs);
+        const QPoint tab = tabs->mapToGlobal(tabs->tabRect(1).center());
+        ASSERT_EQ(QApplication::widgetAt(tab), tabs);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->mapFromGlobal(tab));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, QString::fromUtf8(c.message));
+        // The desktop activates the frame again, as window managers do once
+        // a box has closed.
+        main->activateWindow();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(main->activeChild(), window);
+        EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus->objectName() == QLatin1String(c.control))
+            << (focus ? focus->objectName().toStdString() : std::string("no control")) << " has the keys";
+        if (!c.filter)
+            continue;
+        const auto windows = area->subWindowList().size();
+        QTest::keyClick(main->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(area->subWindowList().size(), windows) << "Ctrl+A opened a window";
+        EXPECT_EQ(main->activeChild(), window);
+        EXPECT_EQ(filter->selectedText(), QString::fromUtf8(c.filter));
+    }
 }

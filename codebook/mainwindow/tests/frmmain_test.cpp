@@ -858,3 +858,26 @@ TEST_F(MainWindowTest, ChildWindowsKeepTheirOwnSizeOrGetADefault)
     EXPECT_GE(unsized->parentWidget()->width(), 400);
     EXPECT_GE(unsized->parentWidget()->height(), 300);
 }
+
+// A new child window opens wholly inside the window area where it fits, so
+// that none of its controls lies out of sight; a larger one starts at the
+// area's top left corner.
+TEST_F(MainWindowTest, ChildWindowsOpenWhollyInsideTheWindowArea)
+{
+    frmMain& w = load();
+    w.resize(1000, 700);
+    w.show();
+    openThroughDialog("/data/A.mdb");
+    const QRect area = w.mdiArea()->viewport()->rect();
+    const QSize sizes[] = {{600, 400}, {600, 400}, {area.width() / 2, area.height() - 40}, {area.width() + 100, 300}};
+    for (const QSize& size : sizes) {
+        auto* child = new FakeBrowser;
+        child->resize(size);
+        w.addChildWindow(child);
+        const QRect frame = child->parentWidget()->geometry();
+        const bool acrossInside = frame.left() >= area.left() && frame.right() <= area.right();
+        const bool downInside = frame.top() >= area.top() && frame.bottom() <= area.bottom();
+        EXPECT_TRUE(frame.width() <= area.width() ? acrossInside : frame.left() == area.left()) << size.width() << "x" << size.height();
+        EXPECT_TRUE(frame.height() <= area.height() ? downInside : frame.top() == area.top()) << size.width() << "x" << size.height();
+    }
+}

@@ -3,8 +3,12 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -120,6 +124,42 @@ TEST(QtMessages, EscapeCancelsWhereTheBoxHasCancel)
             box->reject();
     });
     EXPECT_EQ(service.showMessage(MessageBoxRequest::fromStyle(QStringLiteral("x"), vbYesNoCancel, QStringLiteral("T"))), vbCancel);
+}
+
+// Once a box or an input box is answered, the control that had the keys has
+// them again, in the active window and the active MDI child window, without
+// waiting for the desktop to activate anything.
+TEST(QtMessages, TheKeysGoBackToTheControlThatHadThem)
+{
+    QMdiArea frame;
+    QLineEdit* edits[2] = {new QLineEdit, new QLineEdit};
+    QMdiSubWindow* children[2] = {frame.addSubWindow(edits[0]), frame.addSubWindow(edits[1])};
+    frame.resize(600, 400);
+    frame.show();
+    frame.activateWindow();
+    QCoreApplication::processEvents();
+    QtMessageService service;
+    for (const bool inputBox : {false, true}) {
+        for (int child : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (inputBox ? "input box" : "message box") << ", child " << child);
+            frame.setActiveSubWindow(children[child]);
+            edits[child]->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), edits[child]);
+            QTimer::singleShot(0, [] {
+                if (QWidget* box = QApplication::activeModalWidget())
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            });
+            if (inputBox)
+                service.askText(InputBoxRequest{QStringLiteral("p"), QStringLiteral("T"), QStringLiteral("x")});
+            else
+                service.showMessage(MessageBoxRequest::fromStyle(QStringLiteral("x"), vbOKOnly, QStringLiteral("T")));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::activeWindow(), &frame);
+            EXPECT_EQ(frame.activeSubWindow(), children[child]);
+            EXPECT_EQ(QApplication::focusWidget(), edits[child]);
+        }
+    }
 }
 
 TEST(WaitCursorGuard, ShowsTheHourglassForItsScopeOnly)
