@@ -1,11 +1,12 @@
 #include "childconversion.h"
 
+#include "readermessages.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QList>
 #include <QProcess>
 
 namespace vty::jet {
@@ -13,53 +14,6 @@ namespace {
 
 constexpr int kPollMilliseconds = 50;
 const QString kProgramName = QStringLiteral("vty-jetreader");
-
-// Collects the helper's messages (see reader/main.cpp) into a report, a
-// table list, progress or an error.
-class ReaderMessages {
-public:
-    void parse(const QByteArray& line, ProgressSink& sink)
-    {
-        const QList<QByteArray> words = line.split(' ');
-        const QByteArray tag = words.value(0);
-        auto textAt = [&](int i) { return QString::fromUtf8(QByteArray::fromPercentEncoding(words.value(i))); };
-        if (tag == "P" && words.size() == 5) {
-            ConversionProgress state;
-            state.tablesDone = words[1].toInt();
-            state.tablesTotal = words[2].toInt();
-            state.rowsDone = words[3].toLongLong();
-            state.rowsTotal = words[4].toLongLong();
-            sink.progress(state);
-        } else if (tag == "Q") {
-            report.queries << textAt(1);
-        } else if (tag == "R") {
-            report.recreatedQueries << textAt(1);
-        } else if (tag == "X") {
-            report.droppedQueries << textAt(1);
-        } else if (tag == "L") {
-            report.droppedLinks << textAt(1);
-        } else if (tag == "T") {
-            tables << textAt(1);
-        } else if (tag == "C" && words.size() == 4) {
-            report.tables = words[1].toInt();
-            report.links = words[2].toInt();
-            report.rows = words[3].toLongLong();
-        } else if (tag == "K") {
-            finished = true;
-        } else if (tag == "E") {
-            failed = true;
-            errorKind = static_cast<JetErrorKind>(words.value(1).toInt());
-            errorText = textAt(2);
-        }
-    }
-
-    ConversionReport report;
-    QStringList tables;
-    bool finished = false;
-    bool failed = false;
-    JetErrorKind errorKind = JetErrorKind::Corrupt;
-    QString errorText;
-};
 
 // Stops the helper for good when the reading ends early.
 class ReaderProcess {
@@ -108,12 +62,14 @@ ReaderMessages runReader(const QStringList& arguments, const QString& jetPath, s
         throw JetError(JetErrorKind::Unreadable, jetPath, QStringLiteral("cannot start the conversion"));
 
     ReaderMessages messages;
-    QByteArray pending;
     QElapsedTimer sinceLastMessage;
     sinceLastMessage.start();
+    const auto cancelledError = [&] {
+        return JetError(JetErrorKind::Cancelled, jetPath, QStringLiteral("the conversion was cancelled"));
+    };
     for (;;) {
         if (sink.cancelled())
-            throw JetError(JetErrorKind::Cancelled, jetPath, QStringLiteral("the conversion was cancelled"));
+            throw cancelledError();
         if (std::chrono::milliseconds(sinceLastMessage.elapsed()) > stallLimit)
             throw JetError(JetErrorKind::Corrupt, jetPath,
                            QStringLiteral("reading the file does not come to an end; the file is damaged"));
@@ -123,12 +79,8 @@ ReaderMessages runReader(const QStringList& arguments, const QString& jetPath, s
         const QByteArray got = process->readAllStandardOutput();
         if (!got.isEmpty()) {
             sinceLastMessage.restart();
-            pending.append(got);
-            qsizetype end = 0;
-            while ((end = pending.indexOf('\n')) >= 0) {
-                messages.parse(pending.left(end), sink);
-                pending.remove(0, end + 1);
-            }
+            if (!messages.take(got, sink))
+                throw cancelledError();
         }
         if (!running && got.isEmpty())
             break;

@@ -109,6 +109,21 @@ void PaginationState::message(const QString& text)
 
 namespace {
 
+// A picture wider than the room right of its left edge, or higher than the
+// text area (less its offset when it stands at a fixed place), is shrunk in
+// proportion until it fits, so that it neither leaves the paper nor runs
+// over the page's frame: its new size, or nothing when it fits as it is (or
+// its left edge lies outside the text area).
+std::optional<QSizeF> shrunkPictureSize(const PaginationState& s, const clsImageAttributes& item, QSizeF size)
+{
+    const double roomRight = static_cast<double>(s.printableWidth - s.leftMargin - s.rightMargin - item.Left);
+    const double roomBelow =
+        static_cast<double>(s.usableHeight - (item.PositionIsAbsolute ? std::max(item.Top, 0.0f) : 0.0f));
+    if (roomRight <= 0 || roomBelow <= 0 || (size.width() <= roomRight && size.height() <= roomBelow))
+        return std::nullopt;
+    return size * std::min(std::min(roomRight / size.width(), 1.0), std::min(roomBelow / size.height(), 1.0));
+}
+
 class Paginator {
 public:
     Paginator(const clsPrint& document, const PaginationContext& context, PageArray& out)
@@ -286,14 +301,18 @@ void Paginator::placeLabelEx(const clsLabelExAttributes& item)
 void Paginator::placeImage(const clsImageAttributes& item)
 {
     PaginationState& s = m_state;
-    const float height = item.Height.value_or(static_cast<float>(pictureSizeMm(item.Image).height()));
+    const QSizeF own = pictureSizeMm(item.Image);
+    const QSizeF size(item.Width.value_or(static_cast<float>(own.width())),
+                      item.Height.value_or(static_cast<float>(own.height())));
+    const std::optional<QSizeF> shrunk = shrunkPictureSize(s, item, size);
+    const float height = static_cast<float>(shrunk.value_or(size).height());
     const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Top + height);
     clsImageAttributes copy;
     copy.Image = item.Image;
     copy.Left = item.Left + s.leftMargin;
     copy.Top = y.upper;
-    copy.Width = item.Width;
-    copy.Height = item.Height;
+    copy.Width = shrunk ? std::optional<float>(static_cast<float>(shrunk->width())) : item.Width;
+    copy.Height = shrunk ? std::optional<float>(height) : item.Height;
     if (s.currentPage > 1) {
         Page* previous = s.previousPage();
         // A table that keeps with this picture follows it to its page, when

@@ -261,14 +261,16 @@ float TableLayout::drawnHeight(const std::vector<qint32>& partLines) const
 void TableLayout::wrapCells()
 {
     // Each cell is wrapped in the font it is printed in, to its column less
-    // the cell spacing on both sides, at the fixed measuring resolution.
+    // the cell spacing on both sides, at the fixed measuring resolution. A
+    // column of width 0 shows nothing, so its text is left as it is instead
+    // of standing one character a line and making its row that much higher.
     const MeasureFont titleFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic};
     const MeasureFont bodyFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
         const MeasureFont& font = row == 1 && t.FirstRowIsTitle ? titleFont : bodyFont;
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             QString& cell = m_wrapped(c, row);
-            if (cell.isEmpty())
+            if (cell.isEmpty() || m_widths[static_cast<std::size_t>(c - 1)] <= 0)
                 continue;
             const float widthMm = std::max(m_widths[static_cast<std::size_t>(c - 1)] - 2.0f * t.CellSpacing, 0.0f);
             WrapText(cell, s.measurer, font, widthMm * kTwipsPerMm / kTwipsPerPixel, s.linebreakFactor);

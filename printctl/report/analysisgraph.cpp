@@ -1,7 +1,9 @@
 // A stored analysis graph on the print document: a one-cell title table, the
-// chart picture at its stored size times the zoom, and, when the chart has
-// one, its explanation in a second table. The picture is decoded before
-// anything is added, so a graph that cannot be shown adds nothing.
+// chart picture at its stored size times the zoom (pagination shrinks a
+// picture larger than the text area), and, when the chart has one, its
+// explanation in a second table inside the text area. The picture is
+// decoded before anything is added, so a graph that cannot be shown adds
+// nothing.
 
 #include "analysisblocks.h"
 #include "reportdatabase.h"
@@ -14,6 +16,8 @@
 #include "runtimeerror.h"
 
 #include "graphstring.h"
+
+#include <algorithm>
 
 namespace vty::printctl {
 
@@ -63,11 +67,28 @@ void setTextTableFields(clsTableAttributes& table, float height, float fontSize,
     table.TitleFontName = o.fontName;
 }
 
-void addTextColumns(clsTableAttributes& table, const clsPrint& document, const AnalysisGraphOptions& o)
+float textWidth(const clsPrint& document) { return static_cast<float>(document.textArea().width()); }
+
+void addTextColumn(clsTableAttributes& table, float width)
 {
-    const float width = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
-    table.Columns.Add(width - static_cast<float>(o.left), 0, 288);
+    table.Columns.Add(width, 0, 288);
     table.Columns.Add(0, 0, 0);
+}
+
+// The explanation stands 25 mm in, whatever the block's indentation, and
+// ends where the title ends or at the right margin, whichever comes first,
+// so that it never reaches past the text area. A text area no wider than
+// that indentation puts it under the title.
+constexpr float kExplanationLeft = 25;
+
+float explanationLeft(float width, const AnalysisGraphOptions& o)
+{
+    return width > kExplanationLeft ? kExplanationLeft : static_cast<float>(o.left);
+}
+
+float explanationWidth(float width, const AnalysisGraphOptions& o)
+{
+    return width - std::max(explanationLeft(width, o), static_cast<float>(o.left));
 }
 
 void addGraphBlock(const GraphParts& parts, const Picture& picture, const AnalysisGraphOptions& o)
@@ -80,7 +101,7 @@ void addGraphBlock(const GraphParts& parts, const Picture& picture, const Analys
     clsTableAttributes& titleTable = document.Tables.Add(title, static_cast<float>(o.left), 0, 1, 0.5f, false, false, o.zoom);
     titleTable.KeepWithFollowing = o.keepTitleWithGraph;
     setTextTableFields(titleTable, size, size, o);
-    addTextColumns(titleTable, document, o);
+    addTextColumn(titleTable, textWidth(document) - static_cast<float>(o.left));
 
     document.Images.Add(picture, static_cast<float>(o.left), 0, static_cast<float>(parts.width) * o.zoom / 100.0f,
                         static_cast<float>(parts.height) * o.zoom / 100.0f, false, false, 0);
@@ -89,10 +110,12 @@ void addGraphBlock(const GraphParts& parts, const Picture& picture, const Analys
         return;
     CellArray explanation(7, 1);
     explanation(1, 1) = parts.explanation;
-    clsTableAttributes& note = document.Tables.Add(explanation, 25, 0, 1, 0.5f, false, false, o.zoom);
+    const float width = textWidth(document);
+    clsTableAttributes& note =
+        document.Tables.Add(explanation, explanationLeft(width, o), 0, 1, 0.5f, false, false, o.zoom);
     note.SupportsLineBreaks = true;
     setTextTableFields(note, static_cast<float>(o.fontSize) / 4 * o.zoom, static_cast<float>(o.fontSize) / 2 * o.zoom, o);
-    addTextColumns(note, document, o);
+    addTextColumn(note, explanationWidth(width, o));
 }
 
 } // namespace

@@ -290,6 +290,7 @@ TEST(JetImporter, ReportsProgressAndStopsWhenCancelled)
         EXPECT_EQ(error.kind(), JetErrorKind::Cancelled);
         EXPECT_TRUE(error.message().contains(QStringLiteral("nwind.mdb")));
     }
+    EXPECT_EQ(cancelling.calls, 1);
     EXPECT_TRUE(filesIn(dir).isEmpty()) << filesIn(dir).join(QLatin1Char(',')).toStdString();
 }
 

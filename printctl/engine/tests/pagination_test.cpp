@@ -255,6 +255,36 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  image 5.00,10.00 100.00x100.00\n"
      "  label 5.00,110.00-55.00,115.00 \"after\"\n"},
+    {"a picture wider than the room right of its left edge shrinks to it in proportion",
+     [](clsPrint& d) {
+         d.Images.Add(picture100mm(), 140, 0);
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  image 145.00,10.00 50.00x50.00\n"
+     "  label 5.00,60.00-55.00,65.00 \"after\"\n"},
+    {"a picture higher than the text area shrinks to its height in proportion, on a page of its own",
+     [](clsPrint& d) {
+         label(d, "before", 0, 5);
+         d.Images.Add(picture100mm(), 0, 0, 100, 400);
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,15.00 \"before\"\n"
+     "page 2\n"
+     "  image 5.00,10.00 65.00x260.00\n"
+     "page 3\n"
+     "  label 5.00,10.00-55.00,15.00 \"after\"\n"},
+    {"a picture at a fixed place fits below it, and one that fits keeps its size",
+     [](clsPrint& d) {
+         d.Images.Add(picture100mm(), 0, 100, 190, 200, true);
+         d.PageBreaks.Add();
+         d.Images.Add(picture100mm(), 0, 0, 190, 260);
+     },
+     "page 1\n"
+     "  image 5.00,110.00 152.00x160.00\n"
+     "page 2\n"
+     "  image 5.00,10.00 190.00x260.00\n"},
     {"a table kept with a picture follows it, 1 mm above it",
      [](clsPrint& d) {
          label(d, "big", 0, 240);
@@ -355,6 +385,14 @@ const LayoutCase kCases[] = {
      "page 1\n"
      "  table 5.00,10.00 h=10.00 rows=1 cols=[10.00,10.00] first=\"aaaa bbbb /cccc|x\" last=\"aaaa bbbb /cccc|x\"\n"
      "  label 5.00,20.00-55.00,25.00 \"after\"\n"},
+    {"the text of a column of width 0 is not wrapped, so its row is as high as the shown texts",
+     [](clsPrint& d) {
+         addTable(d, {QStringLiteral("Politik|x")}, {0, 10}).SupportsLineBreaks = true;
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[0.00,10.00] first=\"Politik|x\" last=\"Politik|x\"\n"
+     "  label 5.00,15.00-55.00,20.00 \"after\"\n"},
     {"too few question lines at the foot: the row moves whole",
      [](clsPrint& d) {
          label(d, "big", 0, 245);

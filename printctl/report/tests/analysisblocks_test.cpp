@@ -321,6 +321,47 @@ TEST_F(AnalysisGraphTest, TitlePictureAndExplanation)
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
+TEST_F(AnalysisGraphTest, TheExplanationStandsInTheTextArea)
+{
+    // 25 mm in whatever the block's offset, ending where the title ends or
+    // at the right margin; a text area no wider than 25 mm puts it under
+    // the title.
+    struct Case {
+        qint32 paperSize;
+        float margin;
+        qint32 blockLeft;
+        float left;
+        float width;
+    };
+    const Case cases[] = {
+        {9, 10, 0, 25, 165},     // the graph report: A4, text width 190
+        {9, 10, 25, 25, 165},    // a study's variables
+        {9, 10, 35, 25, 155},    // a node's variables
+        {11, 10, 0, 25, 103},    // A5, text width 128
+        {9, 84, 0, 25, 17},      // the widest margins of A4: text width 42
+        {38, 36, 0, 0, 20.08f},  // an envelope 92.08 mm wide: text width 20.08
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paper " << c.paperSize << ", margins " << c.margin << ", offset "
+                                        << c.blockLeft);
+        NewPrintJob();
+        clsPrint& d = PrintDocument();
+        d.setPageSize(c.paperSize);
+        d.setLeftMargin(c.margin);
+        d.setRightMargin(c.margin);
+        AnalysisGraphOptions o;
+        o.left = c.blockLeft;
+        AddGraph(graph(QStringLiteral("\"Alter\";9000;6000;\"1 = ja\";")), o);
+        ASSERT_EQ(d.PrintQueue().count(), 3);
+        const clsTableAttributes& explanation = d.Tables.Item(2);
+        EXPECT_NEAR(explanation.Left, c.left, 0.01);
+        EXPECT_NEAR(explanation.Columns.Item(1).ColumnWidth, c.width, 0.01);
+        EXPECT_LE(explanation.Left + explanation.Columns.Item(1).ColumnWidth,
+                  d.PrintableWidth() - d.LeftMargin() - d.RightMargin() + 0.01f);
+    }
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
 TEST_F(AnalysisGraphTest, WithoutExplanationOrLayout)
 {
     AnalysisGraphOptions o;

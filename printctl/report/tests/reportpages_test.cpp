@@ -1,8 +1,10 @@
-// The pages of the reports on the fixture codebook, paginated as the preview
-// and printing do: with and without a page break before every variable and
-// with the foot of the page at many places, nothing stands outside the text
-// area and no page prints the frame alone; a stored table or graph alone
-// (the analysis window's preview) is one page.
+// The pages of every report type on the fixture codebook, paginated as the
+// preview and printing do: on narrow and wide paper in both orientations,
+// with and without a page break before every variable, in one language and
+// in both (side by side in landscape), and with the foot of the page at many
+// places, nothing stands outside the text area, neither below it nor to the
+// right or left of it, and no page prints the frame alone; a stored table or
+// graph alone (the analysis window's preview) is one page.
 
 #include "reporttestsupport.h"
 
@@ -19,9 +21,13 @@ struct PagedReport {
     qint16 type;
     const char* studies;
     const char* table;
+    bool studyStructure = false;
 };
 
-void PrintTo(const PagedReport& c, std::ostream* os) { *os << "type " << c.type << " " << c.studies; }
+void PrintTo(const PagedReport& c, std::ostream* os)
+{
+    *os << "type " << c.type << " " << c.studies << " " << c.table << (c.studyStructure ? " study structure" : "");
+}
 
 const PagedReport kReports[] = {
     {reporttype::SingleStudy, "@S1@", "Study"},
@@ -31,25 +37,65 @@ const PagedReport kReports[] = {
     {reporttype::DatabaseDescription, "", "Study"},
     {reporttype::StudyDescription, "@S1@S2@", "Study"},
     {reporttype::CategoryDescription, "@1 Politik@", "Topic"},
+    {reporttype::TableRawString, "", "Study"},
+    {reporttype::GraphRawString, "", "Study"},
+    {reporttype::Structure, "", "Topic"},
+    {reporttype::Structure, "@1@", "Study", true},
+};
+
+ReportParameters reportParameters(const PagedReport& c)
+{
+    ReportParameters p = ReportTest::parameters(c.type, QString::fromLatin1(c.studies), QString::fromLatin1(c.table));
+    p.studyStructure = c.studyStructure;
+    if (c.type == reporttype::TableRawString)
+        p.tableRawString = fixtureStoredTable();
+    if (c.type == reporttype::GraphRawString)
+        p.graphRawString = fixtureStoredGraph(ReportTest::fixture().codebook);
+    return p;
+}
+
+struct PageSetup {
+    qint16 paperSize;
+    qint16 orientation;
+    qint32 bottomStep; // the foot of the page moves through the records in these steps
+};
+
+// A4 as the dialog offers it, in small steps; A4 landscape, A5 (148 mm wide)
+// and A3 (297 mm wide) in both orientations in larger ones.
+const PageSetup kPageSetups[] = {
+    {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 12}, {8, 0, 20}, {8, 1, 20},
 };
 
 class ReportPages : public ReportTest, public ::testing::WithParamInterface<PagedReport> {};
 
 TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
 {
-    const PagedReport& c = GetParam();
-    for (const bool pageBreaks : {true, false}) {
-        // The bottom margin moves the page's foot through the records.
-        for (qint32 bottom = 10; bottom <= 70; bottom += 3) {
-            SCOPED_TRACE(QStringLiteral("page breaks %1, bottom margin %2").arg(pageBreaks).arg(bottom).toStdString());
-            ReportParameters p = parameters(c.type, QString::fromLatin1(c.studies), QString::fromLatin1(c.table));
-            p.pageBreaksForVars = pageBreaks;
-            p.marginBottom = bottom;
-            ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('\n')).toStdString();
-            const PageArray pages = Paginate(PrintDocument(), PaginationContext{});
-            ASSERT_TRUE(pages.succeeded);
-            EXPECT_EQ(itemsOutsideTextArea(PrintDocument(), pages), QStringList());
-            EXPECT_EQ(pagesPrintingNothing(pages), std::vector<qint32>{});
+    for (const PageSetup& setup : kPageSetups) {
+        for (const qint16 language : {contentlanguage::Original, contentlanguage::Both}) {
+            for (const bool pageBreaks : {true, false}) {
+                for (qint32 bottom = 10; bottom <= 70; bottom += setup.bottomStep) {
+                    SCOPED_TRACE(QStringLiteral("paper %1, orientation %2, language %3, page breaks %4, bottom margin %5")
+                                     .arg(setup.paperSize)
+                                     .arg(setup.orientation)
+                                     .arg(language)
+                                     .arg(pageBreaks)
+                                     .arg(bottom)
+                                     .toStdString());
+                    ReportParameters p = reportParameters(GetParam());
+                    p.paperSize = setup.paperSize;
+                    p.orientation = setup.orientation;
+                    p.contentLanguage = language;
+                    p.pageBreaksForVars = pageBreaks;
+                    p.marginBottom = bottom;
+                    ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('\n')).toStdString();
+                    ASSERT_EQ(PrintDocument().PageSize(), setup.paperSize);
+                    ASSERT_EQ(PrintDocument().Orientation(), setup.orientation == 0 ? 1 : 2);
+                    const PageArray pages = Paginate(PrintDocument(), PaginationContext{});
+                    ASSERT_TRUE(pages.succeeded);
+                    EXPECT_EQ(itemsOutsideTextArea(PrintDocument(), pages), QStringList());
+                    EXPECT_EQ(pagesPrintingNothing(pages), std::vector<qint32>{}) << DumpPages(pages).toStdString();
+                }
+            }
         }
     }
     EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('\n')).toStdString();
