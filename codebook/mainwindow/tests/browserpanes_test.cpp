@@ -109,7 +109,7 @@ TEST_P(BrowserPanesTest, AVariableWithoutTheChosenTabsAttachmentShowsOneItHas)
 
 TEST_P(BrowserPanesTest, AChartJustStoredShowsInThePaneAtOnce)
 {
-    services::options().DataPath = services::resourceFolder() + u"/sample/data"_s;
+    services::options().DataPath = services::resourceFolder() + u"/sample"_s;
     ASSERT_NO_FATAL_FAILURE(chooseTheChartOfAVariable());
     ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_4"_s));
     ASSERT_EQ(shownIn(area).tab, AttachmentTab::ShowCard);
