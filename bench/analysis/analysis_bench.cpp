@@ -4,7 +4,7 @@
 // of 100,000 cases with 300 variables, and of 1,000,000 weighted cases; a
 // comparison of one variable over 20 studies. peak_mib is the process's peak
 // memory after the benchmark (run one benchmark at a time to read it per
-// case: --benchmark_filter=...). The RawRead benchmarks step the same
+// case: --benchmark_filter=...), read_mb the bytes read per analysis. The RawRead benchmarks step the same
 // columns out of the data file with plain SQLite (its own file layer, page
 // by page) and nothing else: a yardstick of any analysis that reads the
 // file, for comparing runs on a busy machine.
@@ -12,6 +12,7 @@
 #include "samplegenerator.h"
 
 #include "peakmemory.h"
+#include "processreads.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -56,6 +57,7 @@ void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, 
     env.options.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
     const auto command = std::get<AnalyseCommand>(parseAnalyseCommand(QStringList{files.codebook} + arguments));
     qsizetype rows = 0;
+    const double readBefore = vty::bench::bytesRead();
     for (auto _ : state) {
         const AnalyseResult result = runAnalyseCommand(command, env);
         if (result.exitCode != 0) {
@@ -66,6 +68,7 @@ void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, 
     }
     state.counters["grid_rows"] = static_cast<double>(rows);
     state.counters["peak_mib"] = vty::bench::peakMiB();
+    state.counters["read_mb"] = (vty::bench::bytesRead() - readBefore) / 1e6 / static_cast<double>(state.iterations());
 }
 
 // Plain SQLite: the columns stepped out of the survey data file, summed.

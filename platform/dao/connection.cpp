@@ -394,13 +394,14 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly)
+std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, Callers callers)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace);
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
+        | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = db ? sqlite3_extended_errcode(db) : rc;

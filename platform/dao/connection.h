@@ -78,9 +78,15 @@ struct QueryEntry {
     QString sql;
 };
 
+// Who calls a connection: any thread (SQLite serialises every call with a
+// mutex of the connection), or only the thread that opened it, which then
+// calls SQLite without that mutex.
+enum class Callers { AnyThread, OneThread };
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly);
+    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
+                                            Callers callers = Callers::AnyThread);
     static std::shared_ptr<Connection> create(const QString& path);
     ~Connection();
 
