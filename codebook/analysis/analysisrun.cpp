@@ -542,7 +542,14 @@ private:
     EngineStatus describe(const PassSelection& p, const PreparedPass& prepared, const QString& missing)
     {
         const bool grouped = prepared.plan.hasSecond;
-        engines::DescriptivesCases cases(prepared.plan.weighted);
+        engines::DescriptivesSetup setup;
+        setup.grouped = grouped;
+        setup.missingDefinition = missing;
+        setup.selection = engines::DescriptivesSelection::resolve(m_c.options.Descriptives, m_c.options.DescriptivesDigits,
+                                                                  m_r.databaseCreationMode, m_r.descriptivesMask, m_r.descriptivesDigits);
+        setup.getText = m_c.getText;
+        setup.abort = m_c.abort;
+        engines::DescriptivesCases cases(prepared.plan.weighted, setup);
         int fieldType = -1;
         bool textSeen = false;
         read(prepared.plan, [&](const dao::ScanRow& row, double weight, int secondColumn) {
@@ -559,15 +566,7 @@ private:
                 cases.addText(row.text(0), weight, group);
             }
         });
-        const bool numeric = fieldType > 0 ? engines::isNumericTypeName(engines::FieldTypeName(fieldType)) : !textSeen;
-        engines::DescriptivesSetup setup;
-        setup.grouped = grouped;
-        setup.numericVariable = numeric;
-        setup.missingDefinition = missing;
-        setup.selection = engines::DescriptivesSelection::resolve(m_c.options.Descriptives, m_c.options.DescriptivesDigits,
-                                                                  m_r.databaseCreationMode, m_r.descriptivesMask, m_r.descriptivesDigits);
-        setup.getText = m_c.getText;
-        setup.abort = m_c.abort;
+        setup.numericVariable = fieldType > 0 ? engines::isNumericTypeName(engines::FieldTypeName(fieldType)) : !textSeen;
         engines::DescriptivesNumbers numbers = engines::DescribeCases(std::move(cases), setup);
         engines::DescriptivesDisplay display;
         display.groupHeader = m_r.groupHeader;
