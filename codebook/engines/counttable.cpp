@@ -2,6 +2,8 @@
 
 #include "numbertext.h"
 
+#include <bit>
+
 namespace vty::engines {
 
 const QString kRowLimitMessage = QStringLiteral("25000 Zeilen erreicht, Abbruch");
@@ -24,9 +26,8 @@ std::size_t ValueIndex::indexOf(const Value& value)
             slot = static_cast<std::uint32_t>(next + 1);
             break;
         }
-        const auto [it, inserted] = m_numbers.try_emplace(x, next);
-        if (!inserted)
-            return it->second;
+        if (const std::uint32_t index = m_numbers.findOrAdd(keyOf(x), static_cast<std::uint32_t>(next)); index != next)
+            return index;
         break;
     }
     case Value::Kind::Text: {
@@ -53,10 +54,21 @@ std::optional<std::size_t> ValueIndex::findNumber(double x) const
             return std::nullopt;
         return m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] - 1;
     }
-    if (const auto it = m_numbers.find(x); it != m_numbers.end())
-        return it->second;
+    if (const auto index = m_numbers.find(keyOf(x)))
+        return *index;
     return std::nullopt;
 }
+
+std::size_t ValueIndex::indexOfNumber(double x)
+{
+    if (isSystemMissingNumber(x))
+        return indexOf(Value::null());
+    if (const auto known = findNumber(x))
+        return *known;
+    return indexOf(Value::number(x));
+}
+
+std::uint64_t ValueIndex::keyOf(double x) { return std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x); }
 
 bool CaseCounter::usable(std::optional<double> weight)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "enginetypes.h"
+#include "flatindex.h"
 
 #include <QHash>
 #include <QLocale>
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace vty::engines {
@@ -39,6 +39,9 @@ public:
     std::size_t indexOf(const Value& value);
     // The number of a number met before (cheap: builds no Value).
     std::optional<std::size_t> findNumber(double x) const;
+    // indexOf(Value::number(x)) without building a Value (NaN and the
+    // system-missing number: the empty field).
+    std::size_t indexOfNumber(double x);
     std::size_t size() const { return m_values.size(); }
     const Value& at(std::size_t index) const { return m_values[index]; }
 
@@ -49,7 +52,8 @@ private:
     static bool isSmall(double x) { return x >= kSmallLowest && x < kSmallLowest + kSmallCount && x == static_cast<int>(x); }
     std::vector<Value> m_values;
     std::vector<std::uint32_t> m_small; // index + 1 of each small whole number, 0: not met
-    std::unordered_map<double, std::size_t> m_numbers;
+    static std::uint64_t keyOf(double x); // -0 and 0 are one number
+    FlatIndex m_numbers;
     QHash<QString, std::size_t> m_texts; // by case-folded text
     std::optional<std::size_t> m_null;
 };

@@ -764,10 +764,9 @@ CrosstabResult BuildCrosstab(const CrosstabInput& input)
     return result;
 }
 
-bool CrosstabCounter::usable(const Value& v)
-{
-    return !v.isNumber() || isSystemMissingNumber(v.numberValue()) || isUsableNumber(v.numberValue());
-}
+bool CrosstabCounter::usable(const Value& v) { return !v.isNumber() || usableNumber(v.numberValue()); }
+
+bool CrosstabCounter::usableNumber(double x) { return isSystemMissingNumber(x) || isUsableNumber(x); }
 
 void CrosstabCounter::add(const Value& row, const Value& column, std::optional<double> weight)
 {
@@ -775,11 +774,27 @@ void CrosstabCounter::add(const Value& row, const Value& column, std::optional<d
         ++m_unusable;
         return;
     }
-    const std::uint64_t key = (static_cast<std::uint64_t>(m_rows.indexOf(row)) << 32) | m_columns.indexOf(column);
-    const auto [it, inserted] = m_pairs.try_emplace(key, m_sums.size());
-    if (inserted)
+    const std::size_t r = m_rows.indexOf(row);
+    addPair(r, m_columns.indexOf(column), weight);
+}
+
+void CrosstabCounter::addNumbers(double row, double column, std::optional<double> weight)
+{
+    if ((weight && !isUsableWeight(*weight)) || !usableNumber(row) || !usableNumber(column)) {
+        ++m_unusable;
+        return;
+    }
+    const std::size_t r = m_rows.indexOfNumber(row);
+    addPair(r, m_columns.indexOfNumber(column), weight);
+}
+
+void CrosstabCounter::addPair(std::size_t row, std::size_t column, std::optional<double> weight)
+{
+    const std::uint64_t key = (static_cast<std::uint64_t>(row) << 32) | column;
+    const std::uint32_t index = m_pairs.findOrAdd(key, static_cast<std::uint32_t>(m_sums.size()));
+    if (index == m_sums.size())
         m_sums.push_back({key, {}});
-    m_sums[it->second].second.add(weight);
+    m_sums[index].second.add(weight);
 }
 
 std::vector<CrosstabRecord> CrosstabCounter::records() const

@@ -34,15 +34,20 @@ struct CrosstabRecord {
 class CrosstabCounter {
 public:
     void add(const Value& row, const Value& column, std::optional<double> weight);
+    // add() of two numbers without building Values; NaN stands for an
+    // empty field, as the system-missing number does.
+    void addNumbers(double row, double column, std::optional<double> weight);
     std::size_t unusable() const { return m_unusable; }
     // One record per pair, in the order the pairs first came.
     std::vector<CrosstabRecord> records() const;
 
 private:
     static bool usable(const Value& v);
+    static bool usableNumber(double x);
+    void addPair(std::size_t row, std::size_t column, std::optional<double> weight);
     ValueIndex m_rows;
     ValueIndex m_columns;
-    std::unordered_map<std::uint64_t, std::size_t> m_pairs; // row index << 32 | column index -> record
+    FlatIndex m_pairs; // row index << 32 | column index -> record
     std::vector<std::pair<std::uint64_t, CaseCounter::Sum>> m_sums;
     std::size_t m_unusable = 0;
 };

@@ -42,12 +42,6 @@ std::optional<double> modeOfSorted(const std::vector<WeightedValue>& sorted)
     return best;
 }
 
-// The first slot to try for a value in a table of mask + 1 slots.
-std::size_t slotOf(double x, std::size_t mask)
-{
-    return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
 } // namespace
 
 std::optional<double> StatisticsResult::valueOf(int index, int part) const
@@ -146,7 +140,11 @@ void StatisticsAccumulator::keep(double x, double w)
         m_listed.push_back({x, w});
         return;
     }
-    Distinct& d = distinct(x == 0.0 ? 0.0 : x); // -0 and 0 are one value
+    const double value = x == 0.0 ? 0.0 : x; // -0 and 0 are one value
+    const std::uint32_t index = m_distinctIndex.findOrAdd(std::bit_cast<std::uint64_t>(value), static_cast<std::uint32_t>(m_distinct.size()));
+    if (index == m_distinct.size())
+        m_distinct.push_back({value});
+    Distinct& d = m_distinct[index];
     if (w > 0) {
         d.positive += w;
         d.hasPositive = true;
@@ -156,43 +154,13 @@ void StatisticsAccumulator::keep(double x, double w)
     }
 }
 
-StatisticsAccumulator::Distinct& StatisticsAccumulator::distinct(double x)
-{
-    if (m_slots.size() < 2 * (m_distinct.size() + 1))
-        rehash();
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = slotOf(x, mask);
-    while (m_slots[slot] != 0 && m_distinct[m_slots[slot] - 1].x != x)
-        slot = (slot + 1) & mask;
-    if (m_slots[slot] == 0) {
-        m_distinct.push_back({x});
-        m_slots[slot] = static_cast<std::uint32_t>(m_distinct.size());
-    }
-    return m_distinct[m_slots[slot] - 1];
-}
-
-// A table at most a quarter full after the next value.
-void StatisticsAccumulator::rehash()
-{
-    m_slots.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * (m_distinct.size() + 1))), 0);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = 0; i < m_distinct.size(); ++i) {
-        std::size_t slot = slotOf(m_distinct[i].x, mask);
-        while (m_slots[slot] != 0)
-            slot = (slot + 1) & mask;
-        m_slots[slot] = static_cast<std::uint32_t>(i + 1);
-    }
-}
-
 // Too many distinct values to be worth telling apart: from here on every
 // value is kept as it comes.
 void StatisticsAccumulator::listAll()
 {
     m_listed = keptSorted();
-    m_distinct.clear();
-    m_distinct.shrink_to_fit();
-    m_slots.clear();
-    m_slots.shrink_to_fit();
+    m_distinct = {};
+    m_distinctIndex = {};
 }
 
 // The kept values in ascending order; a distinct value with positive and

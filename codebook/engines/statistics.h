@@ -3,6 +3,7 @@
 #pragma once
 
 #include "descriptivesselection.h"
+#include "flatindex.h"
 
 #include <QChar>
 #include <QString>
@@ -69,8 +70,6 @@ private:
         bool hasOther = false;
     };
     void keep(double x, double w);
-    Distinct& distinct(double x);
-    void rehash();
     void listAll();
     std::vector<WeightedValue> keptSorted() const;
 
@@ -82,7 +81,7 @@ private:
     // from them once the mean is known.
     double m_shift = 0.0, m_s1 = 0.0, m_s2 = 0.0, m_s3 = 0.0, m_s4 = 0.0;
     std::vector<Distinct> m_distinct;
-    std::vector<std::uint32_t> m_slots; // open addressing: index + 1 into m_distinct, 0 free
+    FlatIndex m_distinctIndex; // by the bits of the value
     std::vector<WeightedValue> m_listed; // past kMostDistinctValues: each value as it came
 };
 

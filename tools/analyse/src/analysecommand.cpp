@@ -165,6 +165,8 @@ private:
                 session = dao::ReadSession::open(path);
             return *session;
         };
+        if (m_env.columnCache)
+            context.columns.emplace(m_env.columnCacheFolder);
         context.options = m_env.options;
         context.codebookFolder = QFileInfo(path).absolutePath();
         context.exists = [](const QString& file) { return QFileInfo(file).isFile(); };
