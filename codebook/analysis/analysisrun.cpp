@@ -5,6 +5,7 @@
 #include "dao.h"
 #include "fieldtypename.h"
 #include "missingvalues.h"
+#include "passlookups.h"
 #include "passplan.h"
 #include "readsession.h"
 
@@ -135,7 +136,10 @@ struct PreparedPass {
 
 class Run {
 public:
-    Run(const AnalysisRunner::Context& c, const RunRequest& r, AnalysisMemory& m) : m_c(c), m_r(r), m_memory(m) {}
+    Run(const AnalysisRunner::Context& c, const RunRequest& r, AnalysisMemory& m)
+        : m_c(c), m_r(r), m_memory(m), m_lookups(*c.catalog, r.passes.size() > 1)
+    {
+    }
 
     RunOutcome go()
     {
@@ -272,7 +276,7 @@ private:
 
     std::optional<PreparedPass> prepare(const PassSelection& p)
     {
-        const auto study = m_c.catalog->study(p.study);
+        const auto study = m_lookups.study(p.study);
         if (!study) {
             stop(true, true);
             return std::nullopt;
@@ -285,7 +289,7 @@ private:
         }
         std::optional<DataColumn> weight;
         if (!p.weight.isEmpty()) {
-            const auto w = m_c.catalog->variable(p.study, p.weight);
+            const auto w = m_lookups.variable(p.study, p.weight);
             if (!w) {
                 message(p.weight + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
                 stop(false, false);
@@ -579,7 +583,7 @@ private:
         engines::FrequencyData data;
         data.counts = std::move(*counted);
         data.unusableCases = m_unusable;
-        data.labels = m_c.catalog->valueLabels(p.study, p.variable);
+        data.labels = m_lookups.valueLabels(p.study, p.variable);
         data.missingDefinition = p.missing;
         if (m_memory.userMissing && m_r.frequencyMarks)
             data.handMarks = m_r.frequencyMarks;
@@ -637,8 +641,8 @@ private:
         engines::CrosstabData data;
         data.records = counter.records();
         sortAsCountQuery(data.records);
-        data.rowLabels = m_c.catalog->valueLabels(p.study, p.variable);
-        data.columnLabels = m_c.catalog->valueLabels(p.study, p.variable2);
+        data.rowLabels = m_lookups.valueLabels(p.study, p.variable);
+        data.columnLabels = m_lookups.valueLabels(p.study, p.variable2);
         data.rowMissingDefinition = p.missing;
         data.columnMissingDefinition = p.missing2;
         QString rowName = p.variable;
@@ -730,7 +734,7 @@ private:
         engines::ComparisonEntry entry;
         entry.header = p.header;
         entry.counts = std::move(*counted);
-        entry.labels = m_c.catalog->valueLabels(p.study, p.variable);
+        entry.labels = m_lookups.valueLabels(p.study, p.variable);
         entry.missingDefinition = p.missing;
         entry.columnWidth = m_c.options.AutomaticVariableColumnWidth ? std::max(80 * static_cast<int>(p.header.size()), 350) : 800;
         const EngineStatus status = m_memory.comparison->addEntry(entry, m_memory.userMissing, m_c.abort);
@@ -752,6 +756,7 @@ private:
     const RunRequest& m_r;
     AnalysisMemory& m_memory;
     RunOutcome m_out;
+    PassLookups m_lookups;
     std::size_t m_unusable = 0;
     bool m_columnsDamaged = false; // a cached column failed its check while it was read
 };

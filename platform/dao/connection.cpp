@@ -890,6 +890,19 @@ void Connection::catalogueChanged()
 {
     m_mainColumnsLoaded = false;
     m_mainColumns.clear();
+    ++m_catalogueGeneration;
+}
+
+const Connection::CatalogueSnapshot& Connection::catalogueSnapshot()
+{
+    const qint64 changes = sqlite3_total_changes64(m_db);
+    if (m_catalogueSnapshot.generation != m_catalogueGeneration || m_catalogueSnapshot.changes != changes) {
+        m_catalogueSnapshot.tables = tableEntries();
+        m_catalogueSnapshot.queries = queryEntries();
+        m_catalogueSnapshot.generation = m_catalogueGeneration;
+        m_catalogueSnapshot.changes = changes;
+    }
+    return m_catalogueSnapshot;
 }
 
 int typeFromDeclaration(const QString& declaredType)
@@ -1313,14 +1326,17 @@ void Connection::dropLink(const QString& name)
 
 void Connection::makeLinksUsable(const QString& sqliteSql)
 {
+    // Called right after refreshIfChangedElsewhere: what another connection
+    // changed in the catalogue is known.
+    const CatalogueSnapshot& catalogue = catalogueSnapshot();
     QHash<QString, TableEntry> links;
-    for (TableEntry& entry : tableEntries())
+    for (const TableEntry& entry : catalogue.tables)
         if (!entry.local)
             links.insert(entry.name.toLower(), entry);
     if (links.isEmpty())
         return;
     QHash<QString, QString> queries;
-    for (const QueryEntry& query : queryEntries())
+    for (const QueryEntry& query : catalogue.queries)
         queries.insert(query.name.toLower(), query.sql);
     // The links the statement reaches, also through stored queries.
     std::vector<QString> pending = identifiersIn(sqliteSql);
