@@ -2,8 +2,6 @@
 
 #include "numbertext.h"
 
-#include <bit>
-
 namespace vty::engines {
 
 const QString kRowLimitMessage = QStringLiteral("25000 Zeilen erreicht, Abbruch");
@@ -18,9 +16,10 @@ std::size_t ValueIndex::indexOf(const Value& value)
         if (isSystemMissingNumber(x))
             return indexOf(Value::null());
         if (isSmall(x)) {
-            if (m_small.empty())
-                m_small.resize(kSmallCount);
-            std::uint32_t& slot = m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)];
+            const auto index = static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest);
+            if (index >= m_small.size())
+                m_small.resize(index + 1);
+            std::uint32_t& slot = m_small[index];
             if (slot != 0)
                 return slot - 1;
             slot = static_cast<std::uint32_t>(next + 1);
@@ -47,28 +46,10 @@ std::size_t ValueIndex::indexOf(const Value& value)
     return next;
 }
 
-std::optional<std::size_t> ValueIndex::findNumber(double x) const
+std::size_t ValueIndex::indexOfNewNumber(double x)
 {
-    if (isSmall(x)) {
-        if (m_small.empty() || m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] == 0)
-            return std::nullopt;
-        return m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] - 1;
-    }
-    if (const auto index = m_numbers.find(keyOf(x)))
-        return *index;
-    return std::nullopt;
+    return isSystemMissingNumber(x) ? indexOf(Value::null()) : indexOf(Value::number(x));
 }
-
-std::size_t ValueIndex::indexOfNumber(double x)
-{
-    if (isSystemMissingNumber(x))
-        return indexOf(Value::null());
-    if (const auto known = findNumber(x))
-        return *known;
-    return indexOf(Value::number(x));
-}
-
-std::uint64_t ValueIndex::keyOf(double x) { return std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x); }
 
 bool CaseCounter::usable(std::optional<double> weight)
 {

@@ -766,8 +766,6 @@ CrosstabResult BuildCrosstab(const CrosstabInput& input)
 
 bool CrosstabCounter::usable(const Value& v) { return !v.isNumber() || usableNumber(v.numberValue()); }
 
-bool CrosstabCounter::usableNumber(double x) { return isSystemMissingNumber(x) || isUsableNumber(x); }
-
 void CrosstabCounter::add(const Value& row, const Value& column, std::optional<double> weight)
 {
     if ((weight && !isUsableWeight(*weight)) || !usable(row) || !usable(column)) {
@@ -776,25 +774,6 @@ void CrosstabCounter::add(const Value& row, const Value& column, std::optional<d
     }
     const std::size_t r = m_rows.indexOf(row);
     addPair(r, m_columns.indexOf(column), weight);
-}
-
-void CrosstabCounter::addNumbers(double row, double column, std::optional<double> weight)
-{
-    if ((weight && !isUsableWeight(*weight)) || !usableNumber(row) || !usableNumber(column)) {
-        ++m_unusable;
-        return;
-    }
-    const std::size_t r = m_rows.indexOfNumber(row);
-    addPair(r, m_columns.indexOfNumber(column), weight);
-}
-
-void CrosstabCounter::addPair(std::size_t row, std::size_t column, std::optional<double> weight)
-{
-    const std::uint64_t key = (static_cast<std::uint64_t>(row) << 32) | column;
-    const std::uint32_t index = m_pairs.findOrAdd(key, static_cast<std::uint32_t>(m_sums.size()));
-    if (index == m_sums.size())
-        m_sums.push_back({key, {}});
-    m_sums[index].second.add(weight);
 }
 
 std::vector<CrosstabRecord> CrosstabCounter::records() const
