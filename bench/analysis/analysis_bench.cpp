@@ -14,7 +14,6 @@
 #include "samplegenerator.h"
 
 #include "peakmemory.h"
-#include "processreads.h"
 
 #include <QDir>
 #include <QTemporaryDir>

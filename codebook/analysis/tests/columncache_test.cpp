@@ -172,15 +172,6 @@ QMap<QString, QByteArray> filesIn(const QString& folder)
 
 QByteArray digestOf(const QString& path) { return QCryptographicHash::hash(vty::test::readFile(path), QCryptographicHash::Sha256); }
 
-// What this process has read so far (rchar of /proc/self/io).
-qint64 bytesRead()
-{
-    for (const QByteArray& line : vty::test::readFile(QStringLiteral("/proc/self/io")).split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return 0;
-}
-
 } // namespace
 
 TEST(ColumnCache, AnalysesGiveThroughTheCacheWhatTheyGiveThroughTheQueries)
@@ -264,11 +255,11 @@ TEST(ColumnCache, LaterAnalysesOfAVariableReadItsColumnNotTheDataFile)
     for (qint64& bytes : read) {
         sample.closeSession();
         AnalysisMemory memory;
-        const qint64 before = bytesRead();
+        const qint64 before = vty::test::ProcessReads::now().bytes;
         const RunOutcome out = sample.runner({}, ColumnCache(folder))
                                    .run(request(AnalysisKind::Frequency, weighted(sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")), "wgt_re"), 2),
                                         memory);
-        bytes = bytesRead() - before;
+        bytes = vty::test::ProcessReads::now().bytes - before;
         EXPECT_EQ(out.end, RunOutcome::End::Computed);
     }
     EXPECT_GT(read[0] - read[1], dataSize * 8 / 10) << read[0] << " then " << read[1] << " of " << dataSize;

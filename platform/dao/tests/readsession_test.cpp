@@ -210,24 +210,6 @@ double weightOf(ReadSession& session, int caseNumber)
     return scanAll(session, QStringLiteral("SELECT W FROM QK1919_1 WHERE dt_CaseID = ?"), {caseNumber}).at(0).at(0).value;
 }
 
-// What this process has read so far: bytes and read calls.
-struct ReadCounters {
-    qint64 bytes = 0;
-    qint64 calls = 0;
-    static ReadCounters now()
-    {
-        ReadCounters counters;
-        for (const QByteArray& line : vty::test::readFile(QStringLiteral("/proc/self/io")).split('\n')) {
-            if (line.startsWith("rchar:"))
-                counters.bytes = line.mid(6).trimmed().toLongLong();
-            else if (line.startsWith("syscr:"))
-                counters.calls = line.mid(6).trimmed().toLongLong();
-        }
-        return counters;
-    }
-    ReadCounters operator-(const ReadCounters& before) const { return {bytes - before.bytes, calls - before.calls}; }
-};
-
 } // namespace
 
 TEST(ReadSession, ALookupAfterAnotherConnectionsWriteSeesTheNewValue)
@@ -263,17 +245,17 @@ TEST(ReadSession, OnlyReadsInOrderAreReadAhead)
     auto session = ReadSession::open(data);
 
     // A scan of the table reads it in pieces: far fewer calls than pages.
-    ReadCounters before = ReadCounters::now();
+    vty::test::ProcessReads before = vty::test::ProcessReads::now();
     EXPECT_EQ(scanAll(*session, QStringLiteral("SELECT Count(V5) FROM QK1919_1")).at(0).at(0).value, cases);
-    const ReadCounters scan = ReadCounters::now() - before;
+    const vty::test::ProcessReads scan = vty::test::ProcessReads::now() - before;
     EXPECT_LT(scan.calls, pages / 8);
 
     // Lookups of single cases, each a statement of its own, read their
     // pages and no piece ahead of them.
-    before = ReadCounters::now();
+    before = vty::test::ProcessReads::now();
     const int lookups = 40;
     for (int i = 1; i <= lookups; ++i)
         EXPECT_EQ(weightOf(*session, i * (cases / lookups) - 7), 0.5 * (i * (cases / lookups) - 7));
-    const ReadCounters lookup = ReadCounters::now() - before;
+    const vty::test::ProcessReads lookup = vty::test::ProcessReads::now() - before;
     EXPECT_LT(lookup.bytes, lookups * 5 * 4096);
 }
