@@ -2,17 +2,20 @@
 // it (codebook opened, study and variables looked up, data files linked,
 // cases read, engine, grid): frequency, crosstab and descriptives of a study
 // of 100,000 cases with 300 variables, and of 1,000,000 weighted cases; a
-// comparison of one variable over 20 studies. peak_mib is the process's peak
-// memory after the benchmark (run one benchmark at a time to read it per
-// case: --benchmark_filter=...). The RawRead benchmarks step the same
-// columns out of the data file with plain SQLite (its own file layer, page
-// by page) and nothing else: a yardstick of any analysis that reads the
-// file, for comparing runs on a busy machine.
+// comparison of one variable over 20 studies. Each runs with the column
+// cache filled by an earlier run, and as a first use (_FirstUse: the cache
+// emptied before each run). peak_mib is the process's peak memory after the
+// benchmark (run one benchmark at a time to read it per case:
+// --benchmark_filter=...), read_mb the bytes read per analysis. The RawRead
+// benchmarks step the same columns out of the data file with plain SQLite
+// (its own file layer, page by page) and nothing else: a yardstick of any
+// analysis that reads the file, for comparing runs on a busy machine.
 #include "analysecommand.h"
 #include "samplegenerator.h"
 
 #include "peakmemory.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -48,15 +51,31 @@ const vty::samplegen::SampleFiles& wide() { return sample("wide", 1, 300, 100'00
 const vty::samplegen::SampleFiles& million() { return sample("million", 1, 10, 1'000'000); }
 const vty::samplegen::SampleFiles& waves() { return sample("waves", 20, 70, 1500); }
 
-void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, const QStringList& arguments)
+// How an analysis finds its columns: in the column cache from an earlier
+// run (the second and every later analysis of a variable), or with the
+// cache emptied before each run (the first analysis of a variable).
+enum class Cache { Filled, Emptied };
+
+QString cacheFolder() { return folder().path() + QStringLiteral("/columns"); }
+
+void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, const QStringList& arguments, Cache cache = Cache::Filled)
 {
     AnalyseEnvironment env;
     env.options.DataPath = files.dataFolder;
     env.options.Descriptives = 126;
     env.options.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
+    env.columnCacheFolder = cacheFolder();
     const auto command = std::get<AnalyseCommand>(parseAnalyseCommand(QStringList{files.codebook} + arguments));
+    if (cache == Cache::Filled)
+        runAnalyseCommand(command, env);
     qsizetype rows = 0;
+    const double readBefore = vty::bench::bytesRead();
     for (auto _ : state) {
+        if (cache == Cache::Emptied) {
+            state.PauseTiming();
+            QDir(cacheFolder()).removeRecursively();
+            state.ResumeTiming();
+        }
         const AnalyseResult result = runAnalyseCommand(command, env);
         if (result.exitCode != 0) {
             state.SkipWithError(result.errors.toStdString().c_str());
@@ -66,6 +85,7 @@ void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, 
     }
     state.counters["grid_rows"] = static_cast<double>(rows);
     state.counters["peak_mib"] = vty::bench::peakMiB();
+    state.counters["read_mb"] = (vty::bench::bytesRead() - readBefore) / 1e6 / static_cast<double>(state.iterations());
 }
 
 // Plain SQLite: the columns stepped out of the survey data file, summed.
@@ -96,22 +116,39 @@ QStringList args(const char* study, const char* variable, std::initializer_list<
     return list;
 }
 
-void BM_Wide_Frequency(benchmark::State& s) { analyse(s, wide(), args("S2014", "x0250")); }
-void BM_Wide_Crosstab(benchmark::State& s) { analyse(s, wide(), args("S2014", "x0250", {"--by", "polint"})); }
-void BM_Wide_Descriptives(benchmark::State& s) { analyse(s, wide(), args("S2014", "befalter", {"--kind", "descriptives"})); }
-void BM_Million_Frequency(benchmark::State& s) { analyse(s, million(), args("S2014", "polint", {"--weight", "wgt_re"})); }
-void BM_Million_Crosstab(benchmark::State& s) { analyse(s, million(), args("S2014", "polint", {"--by", "gebiet", "--weight", "wgt_re"})); }
-void BM_Million_Descriptives(benchmark::State& s)
+const QStringList& twentyStudies()
 {
-    analyse(s, million(), args("S2014", "lrskala", {"--kind", "descriptives", "--weight", "wgt_re"}));
+    static const QStringList studies = [] {
+        QStringList list;
+        for (int year = 2014; year < 2014 + 40; year += 2)
+            list << QStringLiteral("S%1").arg(year);
+        return list;
+    }();
+    return studies;
 }
-void BM_Comparison_20Studies(benchmark::State& s)
-{
-    QStringList studies;
-    for (int year = 2014; year < 2014 + 40; year += 2)
-        studies << QStringLiteral("S%1").arg(year);
-    analyse(s, waves(), args("S2014", "polint", {"--weight", "wgt_re", "--studies"}) << studies.join(QLatin1Char(',')));
-}
+
+QStringList wideFrequency() { return args("S2014", "x0250"); }
+QStringList wideCrosstab() { return args("S2014", "x0250", {"--by", "polint"}); }
+QStringList wideDescriptives() { return args("S2014", "befalter", {"--kind", "descriptives"}); }
+QStringList millionFrequency() { return args("S2014", "polint", {"--weight", "wgt_re"}); }
+QStringList millionCrosstab() { return args("S2014", "polint", {"--by", "gebiet", "--weight", "wgt_re"}); }
+QStringList millionDescriptives() { return args("S2014", "lrskala", {"--kind", "descriptives", "--weight", "wgt_re"}); }
+QStringList comparison() { return args("S2014", "polint", {"--weight", "wgt_re", "--studies"}) << twentyStudies().join(QLatin1Char(',')); }
+
+void BM_Wide_Frequency(benchmark::State& s) { analyse(s, wide(), wideFrequency()); }
+void BM_Wide_Crosstab(benchmark::State& s) { analyse(s, wide(), wideCrosstab()); }
+void BM_Wide_Descriptives(benchmark::State& s) { analyse(s, wide(), wideDescriptives()); }
+void BM_Million_Frequency(benchmark::State& s) { analyse(s, million(), millionFrequency()); }
+void BM_Million_Crosstab(benchmark::State& s) { analyse(s, million(), millionCrosstab()); }
+void BM_Million_Descriptives(benchmark::State& s) { analyse(s, million(), millionDescriptives()); }
+void BM_Comparison_20Studies(benchmark::State& s) { analyse(s, waves(), comparison()); }
+
+void BM_Wide_Frequency_FirstUse(benchmark::State& s) { analyse(s, wide(), wideFrequency(), Cache::Emptied); }
+void BM_Wide_Crosstab_FirstUse(benchmark::State& s) { analyse(s, wide(), wideCrosstab(), Cache::Emptied); }
+void BM_Million_Frequency_FirstUse(benchmark::State& s) { analyse(s, million(), millionFrequency(), Cache::Emptied); }
+void BM_Million_Crosstab_FirstUse(benchmark::State& s) { analyse(s, million(), millionCrosstab(), Cache::Emptied); }
+void BM_Million_Descriptives_FirstUse(benchmark::State& s) { analyse(s, million(), millionDescriptives(), Cache::Emptied); }
+void BM_Comparison_20Studies_FirstUse(benchmark::State& s) { analyse(s, waves(), comparison(), Cache::Emptied); }
 
 void BM_Wide_RawRead(benchmark::State& s) { rawRead(s, wide(), "SELECT x0250 FROM S2014_1"); }
 void BM_Million_RawRead(benchmark::State& s) { rawRead(s, million(), "SELECT polint, wgt_re FROM S2014_1"); }
@@ -127,3 +164,9 @@ BENCHMARK(BM_Million_Frequency)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Million_Crosstab)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Million_Descriptives)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Comparison_20Studies)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Wide_Frequency_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Wide_Crosstab_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Million_Frequency_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Million_Crosstab_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Million_Descriptives_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Comparison_20Studies_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -159,8 +159,7 @@ void BM_Descriptives_AllStatistics_1M_Weighted_ThroughLayer(benchmark::State& st
         auto rs = db->openRecordset(QStringLiteral("stat2"), static_cast<RecordsetType>(state.range(0)));
         clock.stop(stages.openMs, stages.openCpuMs);
         clock.start();
-        DescriptivesCases cases(true);
-        cases.reserve(kCases);
+        DescriptivesCases cases(true, setup);
         while (!rs->eof()) {
             const QVariant x = rs->value(0);
             if (x.isNull())

@@ -53,8 +53,7 @@ void BM_Descriptives_AllStatistics_1M_Weighted(benchmark::State& state)
     DescriptivesDisplay display;
     display.selection = setup.selection;
     for (auto _ : state) {
-        DescriptivesCases cases(true);
-        cases.reserve(kCases);
+        DescriptivesCases cases(true, setup);
         for (int i = 0; i < kCases; ++i)
             cases.addNumber(data.value[static_cast<std::size_t>(i)], data.weight[static_cast<std::size_t>(i)]);
         const DescriptivesNumbers numbers = DescribeCases(std::move(cases), setup);
@@ -74,7 +73,7 @@ void BM_Descriptives_Grouped_1M_Weighted(benchmark::State& state)
     DescriptivesDisplay display;
     display.selection = setup.selection;
     for (auto _ : state) {
-        DescriptivesCases cases(true);
+        DescriptivesCases cases(true, setup);
         for (int i = 0; i < kCases; ++i) {
             const std::size_t group = cases.groupOf(Value::number(data.group[static_cast<std::size_t>(i)]));
             cases.addNumber(data.value[static_cast<std::size_t>(i)], data.weight[static_cast<std::size_t>(i)], group);

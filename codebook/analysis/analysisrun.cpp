@@ -5,6 +5,7 @@
 #include "dao.h"
 #include "fieldtypename.h"
 #include "missingvalues.h"
+#include "passlookups.h"
 #include "passplan.h"
 #include "readsession.h"
 
@@ -20,7 +21,24 @@ namespace {
 
 constexpr qint64 kRowsBetweenEvents = 65536;
 
-Value cellValue(const dao::ScanRow& row, int column)
+// A row of the blocks of cached columns, read as a statement's row is read.
+class CachedRow {
+public:
+    explicit CachedRow(const std::vector<ColumnBlock>& blocks) : m_blocks(blocks) {}
+    void moveTo(std::size_t row) { m_row = row; }
+    dao::ScanCell cell(int column) const { return m_blocks[static_cast<std::size_t>(column)].cell(m_row); }
+    QString text(int column) const { return m_blocks[static_cast<std::size_t>(column)].text(m_row); }
+    int fieldType(int column) const { return m_fieldTypes[static_cast<std::size_t>(column)]; }
+    void setFieldTypes(std::vector<int> types) { m_fieldTypes = std::move(types); }
+
+private:
+    const std::vector<ColumnBlock>& m_blocks;
+    std::vector<int> m_fieldTypes;
+    std::size_t m_row = 0;
+};
+
+template <class Row>
+Value cellValue(const Row& row, int column)
 {
     const dao::ScanCell cell = row.cell(column);
     if (cell.isNull())
@@ -30,9 +48,15 @@ Value cellValue(const dao::ScanRow& row, int column)
     return Value::text(row.text(column));
 }
 
+bool isText(const dao::ScanCell& cell) { return !cell.isNull() && !cell.isNumber(); }
+
+// The number of a cell that is no text; NaN for an empty one.
+double numberOrEmpty(const dao::ScanCell& cell) { return cell.isNumber() ? cell.number : std::numeric_limits<double>::quiet_NaN(); }
+
 // A weight as Sum() adds it: a number, or a text read as one (NaN, which the
 // engines leave out, when it is none).
-double weightValue(const dao::ScanRow& row, const dao::ScanCell& cell, int column)
+template <class Row>
+double weightValue(const Row& row, const dao::ScanCell& cell, int column)
 {
     if (cell.isNumber())
         return cell.number;
@@ -100,13 +124,22 @@ engines::CrosstabOptions crosstabOptions(const services::OptionsRecord& o)
 // What one pass has prepared before anything is read.
 struct PreparedPass {
     PassPlan plan;
+    // A pass that reads every row of one table: its columns from the column
+    // cache, or else the data file it reads them from and keeps them.
+    std::optional<std::vector<ColumnFileReader>> columns;
+    std::optional<QString> columnSource;
+    QString study;
+    QString dataFolder;
     QString key;
     bool hasCondition = false; // the count query has a WHERE (filter or part)
 };
 
 class Run {
 public:
-    Run(const AnalysisRunner::Context& c, const RunRequest& r, AnalysisMemory& m) : m_c(c), m_r(r), m_memory(m) {}
+    Run(const AnalysisRunner::Context& c, const RunRequest& r, AnalysisMemory& m)
+        : m_c(c), m_r(r), m_memory(m), m_lookups(*c.catalog, r.passes.size() > 1)
+    {
+    }
 
     RunOutcome go()
     {
@@ -197,12 +230,52 @@ private:
             return; // a name that cannot be a file's: the read names the table
         try {
             session().link(table, *file);
-            if (!m_dataFiles.contains(*file))
-                m_dataFiles.append(*file);
+            noteDataFile(*file);
         } catch (const dao::DaoError& e) {
             // A data file without the table: the read names it.
             if (e.number() != dao::err::ObjectNotFound)
                 throw;
+        }
+    }
+
+    void noteDataFile(const QString& file)
+    {
+        if (!m_dataFiles.contains(file))
+            m_dataFiles.append(file);
+    }
+
+    void linkTables(const PassPlan& plan, const QString& study, const QString& folder)
+    {
+        for (const QString& table : plan.tables)
+            link(table, study, folder);
+        for (const QString& table : plan.baseTables) {
+            const QString tableStudy = studyOfTable(table);
+            if (!tableStudy.isEmpty() && !session().hasObject(table))
+                link(table, tableStudy, folder);
+        }
+    }
+
+    bool goOn() const
+    {
+        if (m_c.letEventsRun)
+            m_c.letEventsRun();
+        return !engines::aborted(m_c.abort);
+    }
+
+    // Where a pass that reads every row of one table finds its columns: in
+    // the column cache, or in the data file (and then keeps them).
+    void findColumns(PreparedPass& prepared)
+    {
+        prepared.columns.reset();
+        prepared.columnSource.reset();
+        const auto& whole = prepared.plan.wholeTable;
+        if (!whole || !m_c.columns)
+            return;
+        if (const auto file = dataFileFor(whole->table, prepared.study, prepared.dataFolder, m_c.exists)) {
+            prepared.columns = m_c.columns->open(*file, whole->table, whole->fields);
+            if (!prepared.columns)
+                prepared.columnSource = *file;
+            noteDataFile(*file); // the cache holds this file's columns: the result is still read from it
         }
     }
 
@@ -225,7 +298,7 @@ private:
 
     std::optional<PreparedPass> prepare(const PassSelection& p)
     {
-        const auto study = m_c.catalog->study(p.study);
+        const auto study = m_lookups.study(p.study);
         if (!study) {
             stop(true, true);
             return std::nullopt;
@@ -239,7 +312,7 @@ private:
         }
         std::optional<DataColumn> weight;
         if (!p.weight.isEmpty()) {
-            const auto w = m_c.catalog->variable(p.study, p.weight);
+            const auto w = m_lookups.variable(p.study, p.weight);
             if (!w) {
                 message(p.weight + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
                 stop(false, false);
@@ -312,13 +385,11 @@ private:
             m_out.about = SelectionControl::Study;
             return std::nullopt;
         }
-        for (const QString& table : plan.tables)
-            link(table, p.study, *folder.folder);
-        for (const QString& table : plan.baseTables) {
-            const QString tableStudy = studyOfTable(table);
-            if (!tableStudy.isEmpty() && !session().hasObject(table))
-                link(table, tableStudy, *folder.folder);
-        }
+        prepared.study = p.study;
+        prepared.dataFolder = *folder.folder;
+        findColumns(prepared);
+        if (!prepared.columns && !prepared.columnSource)
+            linkTables(plan, p.study, *folder.folder);
         if (plan.defineCaseQuery)
             session().defineQuery(QStringLiteral("q"), plan.caseQuery.text);
         if (!plan.probe.isEmpty()) {
@@ -397,24 +468,19 @@ private:
         if (!m_out.result)
             m_out.result.emplace();
         m_out.result->kind = m_r.kind;
-        EngineStatus status = EngineStatus::Complete;
-        switch (m_r.kind) {
-        case AnalysisKind::Frequency:
-            status = frequency(p, *prepared);
-            break;
-        case AnalysisKind::Crosstab:
-            status = crosstab(p, *prepared);
-            break;
-        case AnalysisKind::Descriptives:
-            if (m_c.options.IncludeMissingDesc) {
-                windowMissing.clear();
-                m_out.windowMissing = windowMissing;
+        EngineStatus status = compute(p, *prepared, windowMissing);
+        // A damaged cached column is read again from the data file, and
+        // when that fails too the pass reads through its statement.
+        for (int attempt = 0; m_columnsDamaged; ++attempt) {
+            m_columnsDamaged = false;
+            findColumns(*prepared);
+            if (attempt > 0) {
+                prepared->columns.reset();
+                prepared->columnSource.reset();
             }
-            status = describe(p, *prepared, windowMissing);
-            break;
-        case AnalysisKind::Comparison:
-            status = compare(p, *prepared);
-            break;
+            if (!prepared->columns && !prepared->columnSource)
+                linkTables(prepared->plan, prepared->study, prepared->dataFolder);
+            status = compute(p, *prepared, windowMissing);
         }
         m_out.end = RunOutcome::End::Computed;
         // The key is kept only once the data have been read.
@@ -424,20 +490,39 @@ private:
         return true;
     }
 
-    // Reads the pass's cases: value, weight (1 without one) and second value.
-    template <class Add>
-    void read(const PassPlan& plan, Add add)
+    EngineStatus compute(const PassSelection& p, const PreparedPass& prepared, QString& windowMissing)
     {
+        switch (m_r.kind) {
+        case AnalysisKind::Frequency:
+            return frequency(p, prepared);
+        case AnalysisKind::Crosstab:
+            return crosstab(p, prepared);
+        case AnalysisKind::Descriptives:
+            if (m_c.options.IncludeMissingDesc) {
+                windowMissing.clear();
+                m_out.windowMissing = windowMissing;
+            }
+            return describe(p, prepared, windowMissing);
+        case AnalysisKind::Comparison:
+            return compare(p, prepared);
+        }
+        return EngineStatus::Complete;
+    }
+
+    // Reads the pass's cases: value, weight (1 without one) and second value,
+    // from the cached columns or the pass's statement. False when a block of
+    // a cached column turned out damaged: nothing read counts, and the
+    // column is read again.
+    template <class Add>
+    bool read(const PreparedPass& prepared, Add add)
+    {
+        const PassPlan& plan = prepared.plan;
         const int secondColumn = plan.weighted ? 2 : 1;
         bool missingWeight = false;
         qint64 rows = 0;
-        session().scan(plan.read, plan.parameters, [&](const dao::ScanRow& row) {
-            if (++rows % kRowsBetweenEvents == 0) {
-                if (m_c.letEventsRun)
-                    m_c.letEventsRun();
-                if (engines::aborted(m_c.abort))
-                    return false;
-            }
+        const auto take = [&](const auto& row) {
+            if (++rows % kRowsBetweenEvents == 0 && !goOn())
+                return false;
             double weight = 1.0;
             if (plan.weighted) {
                 const dao::ScanCell cell = row.cell(1);
@@ -449,16 +534,58 @@ private:
             }
             add(row, weight, plan.hasSecond ? secondColumn : -1);
             return true;
-        });
+        };
+        if (prepared.columns) {
+            if (!readCached(*prepared.columns, take)) {
+                m_columnsDamaged = true;
+                return false;
+            }
+        } else if (!prepared.columnSource
+                   || !m_c.columns->readAndKeep(*prepared.columnSource, plan.wholeTable->table, plan.wholeTable->fields,
+                                                [&take](const StatementRow& row) { return take(row); })) {
+            if (prepared.columnSource)
+                linkTables(plan, prepared.study, prepared.dataFolder);
+            session().scan(plan.read, plan.parameters, [&take](const dao::ScanRow& row) { return take(row); });
+        }
         m_out.result->casesRead += rows;
         if (missingWeight)
             message(getText(engines::kWeightWarning));
+        return true;
     }
 
-    std::vector<engines::CountRecord> counts(const PassPlan& plan)
+    // Hands `take` the rows of the cached columns, block by block, until it
+    // returns false; false when a block is damaged (that column is dropped).
+    template <class Take>
+    bool readCached(const std::vector<ColumnFileReader>& columns, Take& take)
+    {
+        std::vector<ColumnBlock> blocks(columns.size());
+        CachedRow row(blocks);
+        std::vector<int> fieldTypes;
+        for (const ColumnFileReader& column : columns)
+            fieldTypes.push_back(column.fieldType());
+        row.setFieldTypes(std::move(fieldTypes));
+        for (std::size_t b = 0; b < columns.front().blocks(); ++b) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                std::optional<ColumnBlock> block = columns[c].block(b);
+                if (!block) {
+                    m_c.columns->drop(columns[c]);
+                    return false;
+                }
+                blocks[c] = std::move(*block);
+            }
+            for (std::size_t r = 0; r < blocks.front().rows(); ++r) {
+                row.moveTo(r);
+                if (!take(row))
+                    return true;
+            }
+        }
+        return true;
+    }
+
+    std::optional<std::vector<engines::CountRecord>> counts(const PreparedPass& prepared)
     {
         engines::CaseCounter counter;
-        read(plan, [&counter](const dao::ScanRow& row, double weight, int) {
+        const bool read = this->read(prepared, [&counter](const auto& row, double weight, int) {
             const dao::ScanCell cell = row.cell(0);
             if (cell.isNull())
                 counter.addNull(weight);
@@ -467,6 +594,8 @@ private:
             else
                 counter.addText(row.text(0), weight);
         });
+        if (!read)
+            return std::nullopt;
         std::vector<engines::CountRecord> records = counter.records();
         sortAsCountQuery(records);
         m_unusable = counter.unusable();
@@ -475,10 +604,13 @@ private:
 
     EngineStatus frequency(const PassSelection& p, const PreparedPass& prepared)
     {
+        auto counted = counts(prepared);
+        if (!counted)
+            return EngineStatus::Failed;
         engines::FrequencyData data;
-        data.counts = counts(prepared.plan);
+        data.counts = std::move(*counted);
         data.unusableCases = m_unusable;
-        data.labels = m_c.catalog->valueLabels(p.study, p.variable);
+        data.labels = m_lookups.valueLabels(p.study, p.variable);
         data.missingDefinition = p.missing;
         if (m_memory.userMissing && m_r.frequencyMarks)
             data.handMarks = m_r.frequencyMarks;
@@ -509,7 +641,19 @@ private:
             prepared.hasCondition && !m_c.options.IncludeNinXTabPercent ? m_r.windowMissing : QString());
         const bool drop = !dropped.isEmpty() && dropped.ok();
         engines::CrosstabCounter counter;
-        read(prepared.plan, [&](const dao::ScanRow& row, double weight, int secondColumn) {
+        const bool read = this->read(prepared, [&](const auto& row, double weight, int secondColumn) {
+            const dao::ScanCell a = row.cell(0);
+            const dao::ScanCell b = secondColumn < 0 ? dao::ScanCell{} : row.cell(secondColumn);
+            if (!drop && !isText(a) && !isText(b)) {
+                // Numbers and empty fields, as most survey data are: no Value is built.
+                const double x = numberOrEmpty(a);
+                const double y = numberOrEmpty(b);
+                if (m_r.flip)
+                    counter.addNumbers(y, x, weight);
+                else
+                    counter.addNumbers(x, y, weight);
+                return;
+            }
             const Value first = cellValue(row, 0);
             if (drop && (first.isNull() || dropped.isUserMissing(first)))
                 return;
@@ -519,11 +663,13 @@ private:
             else
                 counter.add(first, second, weight);
         });
+        if (!read)
+            return EngineStatus::Failed;
         engines::CrosstabData data;
         data.records = counter.records();
         sortAsCountQuery(data.records);
-        data.rowLabels = m_c.catalog->valueLabels(p.study, p.variable);
-        data.columnLabels = m_c.catalog->valueLabels(p.study, p.variable2);
+        data.rowLabels = m_lookups.valueLabels(p.study, p.variable);
+        data.columnLabels = m_lookups.valueLabels(p.study, p.variable2);
         data.rowMissingDefinition = p.missing;
         data.columnMissingDefinition = p.missing2;
         QString rowName = p.variable;
@@ -563,10 +709,17 @@ private:
     EngineStatus describe(const PassSelection& p, const PreparedPass& prepared, const QString& missing)
     {
         const bool grouped = prepared.plan.hasSecond;
-        engines::DescriptivesCases cases(prepared.plan.weighted);
+        engines::DescriptivesSetup setup;
+        setup.grouped = grouped;
+        setup.missingDefinition = missing;
+        setup.selection = engines::DescriptivesSelection::resolve(m_c.options.Descriptives, m_c.options.DescriptivesDigits,
+                                                                  m_r.databaseCreationMode, m_r.descriptivesMask, m_r.descriptivesDigits);
+        setup.getText = m_c.getText;
+        setup.abort = m_c.abort;
+        engines::DescriptivesCases cases(prepared.plan.weighted, setup);
         int fieldType = -1;
         bool textSeen = false;
-        read(prepared.plan, [&](const dao::ScanRow& row, double weight, int secondColumn) {
+        const bool read = this->read(prepared, [&](const auto& row, double weight, int secondColumn) {
             if (fieldType < 0)
                 fieldType = row.fieldType(0);
             const std::size_t group = grouped ? cases.groupOf(cellValue(row, secondColumn)) : 0;
@@ -580,15 +733,9 @@ private:
                 cases.addText(row.text(0), weight, group);
             }
         });
-        const bool numeric = fieldType > 0 ? engines::isNumericTypeName(engines::FieldTypeName(fieldType)) : !textSeen;
-        engines::DescriptivesSetup setup;
-        setup.grouped = grouped;
-        setup.numericVariable = numeric;
-        setup.missingDefinition = missing;
-        setup.selection = engines::DescriptivesSelection::resolve(m_c.options.Descriptives, m_c.options.DescriptivesDigits,
-                                                                  m_r.databaseCreationMode, m_r.descriptivesMask, m_r.descriptivesDigits);
-        setup.getText = m_c.getText;
-        setup.abort = m_c.abort;
+        if (!read)
+            return EngineStatus::Failed;
+        setup.numericVariable = fieldType > 0 ? engines::isNumericTypeName(engines::FieldTypeName(fieldType)) : !textSeen;
         engines::DescriptivesNumbers numbers = engines::DescribeCases(std::move(cases), setup);
         engines::DescriptivesDisplay display;
         display.groupHeader = m_r.groupHeader;
@@ -608,10 +755,13 @@ private:
 
     EngineStatus compare(const PassSelection& p, const PreparedPass& prepared)
     {
+        auto counted = counts(prepared);
+        if (!counted)
+            return EngineStatus::Failed;
         engines::ComparisonEntry entry;
         entry.header = p.header;
-        entry.counts = counts(prepared.plan);
-        entry.labels = m_c.catalog->valueLabels(p.study, p.variable);
+        entry.counts = std::move(*counted);
+        entry.labels = m_lookups.valueLabels(p.study, p.variable);
         entry.missingDefinition = p.missing;
         entry.columnWidth = m_c.options.AutomaticVariableColumnWidth ? automaticColumnWidth(p.header) : 800;
         const EngineStatus status = m_memory.comparison->addEntry(entry, m_memory.userMissing, m_c.abort);
@@ -641,7 +791,9 @@ private:
     AnalysisMemory& m_memory;
     RunOutcome m_out;
     QStringList m_dataFiles;
+    PassLookups m_lookups;
     std::size_t m_unusable = 0;
+    bool m_columnsDamaged = false; // a cached column failed its check while it was read
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "analysiskind.h"
 #include "codebookcatalog.h"
+#include "columncache.h"
 #include "comparisonengine.h"
 #include "counttable.h"
 #include "crosstabengine.h"
@@ -123,6 +124,9 @@ public:
     struct Context {
         const CodebookCatalog* catalog = nullptr;
         std::function<dao::ReadSession&()> session; // the survey data session (opened on first use)
+        // The columns of the survey data, kept between runs; none: every
+        // pass reads through its queries.
+        std::optional<ColumnCache> columns;
         services::OptionsRecord options;
         QString codebookFolder;
         FileExists exists;

@@ -36,6 +36,16 @@ engines::Value valueOf(const QVariant& v)
     }
 }
 
+// The label of a row whose code and label are the fields from `first` on.
+engines::ValueLabel labelOf(const dao::Recordset& rs, int first)
+{
+    engines::ValueLabel label;
+    label.code = valueOf(rs.value(first));
+    if (!rs.field(first + 1).isNull())
+        label.label = rs.value(first + 1).toString();
+    return label;
+}
+
 StudyRecord studyOf(const dao::Recordset& rs)
 {
     StudyRecord s;
@@ -111,7 +121,18 @@ std::vector<StudyRecord> CodebookCatalog::studies() const
 
 std::optional<StudyRecord> CodebookCatalog::study(const QString& number) const
 {
-    for (StudyRecord& s : studies())
+    // The study list narrowed to the number in each of its parts (the
+    // column compares without regard to case, as the comparison below does).
+    QStringList parts;
+    QVariantList numbers;
+    for (const QString& table : m_studyTables)
+        if (dao::isPlainIdentifier(table)) {
+            parts << QStringLiteral("Select * from tkey_") + table + QStringLiteral(" Where dt_IsGroup = 0 AND id_StudyNo = ?");
+            numbers << number;
+        }
+    if (parts.isEmpty())
+        return std::nullopt;
+    for (StudyRecord& s : readAll<StudyRecord>(*m_db, parts.join(QStringLiteral(" UNION ")), numbers, studyOf))
         if (s.number.compare(number, Qt::CaseInsensitive) == 0)
             return s;
     return std::nullopt;
@@ -132,17 +153,23 @@ std::optional<VariableRecord> CodebookCatalog::variable(const QString& study, co
     return found.front();
 }
 
+std::vector<VariableRecord> CodebookCatalog::variablesNamed(const QString& name) const
+{
+    return readAll<VariableRecord>(*m_db, QStringLiteral("SELECT * FROM tkey_Variable WHERE id_VarName = ?"), {name}, variableOf);
+}
+
 std::vector<engines::ValueLabel> CodebookCatalog::valueLabels(const QString& study, const QString& variable) const
 {
     return readAll<engines::ValueLabel>(
         *m_db, QStringLiteral("SELECT dt_Value, dt_Label FROM tkey_Value WHERE fi_StudyNo = ? AND fi_VarName = ? ORDER BY dt_Value ASC"),
-        {study, variable}, [](const dao::Recordset& rs) {
-            engines::ValueLabel label;
-            label.code = valueOf(rs.value(0));
-            if (!rs.field(1).isNull())
-                label.label = rs.value(1).toString();
-            return label;
-        });
+        {study, variable}, [](const dao::Recordset& rs) { return labelOf(rs, 0); });
+}
+
+std::vector<std::pair<QString, engines::ValueLabel>> CodebookCatalog::valueLabelsNamed(const QString& variable) const
+{
+    return readAll<std::pair<QString, engines::ValueLabel>>(
+        *m_db, QStringLiteral("SELECT dt_Value, dt_Label, fi_StudyNo FROM tkey_Value WHERE fi_VarName = ? ORDER BY dt_Value ASC"),
+        {variable}, [](const dao::Recordset& rs) { return std::pair(dao::jetCStr(rs.value(2)), labelOf(rs, 0)); });
 }
 
 bool CodebookCatalog::hasTable(const QString& name) const { return m_db->tableDefs().contains(name); }

@@ -74,8 +74,14 @@ public:
     // The study's variables in dt_Position order.
     std::vector<VariableRecord> variables(const QString& study) const;
     std::optional<VariableRecord> variable(const QString& study, const QString& name) const;
+    // The variable of that name in every study that has one (a comparison
+    // looks up the same names in each of its studies).
+    std::vector<VariableRecord> variablesNamed(const QString& name) const;
     // The value labels (dt_Value, dt_Label) in dt_Value order.
     std::vector<engines::ValueLabel> valueLabels(const QString& study, const QString& variable) const;
+    // The value labels of the variable of that name in every study: the
+    // study and the label, each study's labels in dt_Value order.
+    std::vector<std::pair<QString, engines::ValueLabel>> valueLabelsNamed(const QString& variable) const;
     // The study's dataset parts meant for separate analysis, by selection
     // variable and the numeric value of their criteria; none without tkey_Parts.
     std::vector<PartRecord> parts(const QString& study) const;

@@ -290,6 +290,7 @@ AnalysisRunner frmAuswertung::runner()
             m_session = dao::ReadSession::open(codebook);
         return *m_session;
     };
+    c.columns.emplace();
     c.options = services::options();
     c.codebookFolder = QFileInfo(codebook).absolutePath();
     c.exists = [](const QString& file) { return services::FileExists(file); };

@@ -120,6 +120,14 @@ std::variant<PassPlan, PlanError> planPass(const PassPlanInput& in)
             plan.parameters << *in.partCriterion;
         }
         plan.findsMissingWeights = plan.weighted && others.isEmpty() && conditions.isEmpty();
+        if (others.isEmpty() && conditions.isEmpty()) {
+            QStringList fields{in.variable.field};
+            if (plan.weighted)
+                fields << in.weight->field;
+            if (plan.hasSecond)
+                fields << in.second->field;
+            plan.wholeTable = TableColumns{plain->table, fields};
+        }
         if (plan.weighted && !plan.findsMissingWeights)
             conditions.prepend(*weight + QStringLiteral(" Is Not Null"));
         plan.read = select + fromClause(base, caseNumber, others);

@@ -35,6 +35,14 @@ struct PassPlanInput {
     std::optional<QVariant> partCriterion;    // compared with q.SE
 };
 
+// A pass that reads all rows of one table and nothing else: the case query
+// reads that table plainly, value, weight and second value are its fields,
+// and no filter or part condition applies. Its columns are all it needs.
+struct TableColumns {
+    QString table;
+    QStringList fields; // as the statement reads them: value [, weight] [, second value]
+};
+
 struct PassPlan {
     CaseQuery caseQuery;          // "q" as the pass writes it
     bool defineCaseQuery = false; // the statement reads "q" itself
@@ -47,6 +55,7 @@ struct PassPlan {
     // weight by itself, and `probe` is not run.
     bool findsMissingWeights = false;
     QString probe;                // a case without a weight, when there is one
+    std::optional<TableColumns> wholeTable; // the statement reads every row of one table
     QStringList tables;           // data tables of the pass's study to link
     QStringList baseTables;       // tables the case query reads
 };

@@ -114,8 +114,10 @@ void ComparisonTable::reset()
     m_numbers = {};
     m_messages.clear();
     renderGrid();
-    m_percent = m_grid;
-    m_absolute = m_grid;
+    m_variantNumbers = m_numbers;
+    m_variantsPlain = true;
+    m_percent.reset();
+    m_absolute.reset();
 }
 
 void ComparisonTable::clearCounts()
@@ -249,13 +251,38 @@ EngineStatus ComparisonTable::addEntry(const ComparisonEntry& entry, bool keepMa
 
 void ComparisonTable::renderGrid()
 {
-    m_grid = LayoutComparisonTable(m_numbers, m_locale, m_getText);
+    m_gridNumbers = m_numbers;
+    m_grid.reset();
 }
 
 void ComparisonTable::renderVariants()
 {
-    m_percent = LayoutComparisonPercentages(m_numbers, m_locale, m_getText, m_options.commaInPercent);
-    m_absolute = m_grid;
+    m_variantNumbers = m_gridNumbers;
+    m_variantsPlain = false;
+    m_percent.reset();
+    m_absolute.reset();
+}
+
+const ResultGrid& ComparisonTable::grid() const
+{
+    if (!m_grid)
+        m_grid = LayoutComparisonTable(m_gridNumbers, m_locale, m_getText);
+    return *m_grid;
+}
+
+const ResultGrid& ComparisonTable::percentGrid() const
+{
+    if (!m_percent)
+        m_percent = m_variantsPlain ? LayoutComparisonTable(m_variantNumbers, m_locale, m_getText)
+                                    : LayoutComparisonPercentages(m_variantNumbers, m_locale, m_getText, m_options.commaInPercent);
+    return *m_percent;
+}
+
+const ResultGrid& ComparisonTable::absoluteGrid() const
+{
+    if (!m_absolute)
+        m_absolute = LayoutComparisonTable(m_variantNumbers, m_locale, m_getText);
+    return *m_absolute;
 }
 
 } // namespace vty::engines

@@ -94,10 +94,11 @@ public:
 
     // The shown table (mfgGrid), its column percentages (mfgGrid2) and the
     // absolute counts (mfgGrid5). The shown table follows every entry; the
-    // two variants are laid out again after each complete entry only.
-    const ResultGrid& grid() const { return m_grid; }
-    const ResultGrid& percentGrid() const { return m_percent; }
-    const ResultGrid& absoluteGrid() const { return m_absolute; }
+    // two variants are laid out again after each complete entry only. Each
+    // grid is laid out when it is read, from the numbers as they were then.
+    const ResultGrid& grid() const;
+    const ResultGrid& percentGrid() const;
+    const ResultGrid& absoluteGrid() const;
 
 private:
     int addRow(const Value& v, const ComparisonEntry& entry, const LabelMap& labels, const MissingDefinition& userMissing,
@@ -111,9 +112,13 @@ private:
     TextLookup m_getText;
     ComparisonNumbers m_numbers;
     std::vector<EngineMessage> m_messages;
-    ResultGrid m_grid;
-    ResultGrid m_percent;
-    ResultGrid m_absolute;
+    // The numbers the grids show, and the grids once laid out.
+    ComparisonNumbers m_gridNumbers;
+    ComparisonNumbers m_variantNumbers;
+    bool m_variantsPlain = true; // before the first complete entry both variants are the shown table
+    mutable std::optional<ResultGrid> m_grid;
+    mutable std::optional<ResultGrid> m_percent;
+    mutable std::optional<ResultGrid> m_absolute;
 };
 
 } // namespace vty::engines

@@ -16,17 +16,17 @@ std::size_t ValueIndex::indexOf(const Value& value)
         if (isSystemMissingNumber(x))
             return indexOf(Value::null());
         if (isSmall(x)) {
-            if (m_small.empty())
-                m_small.resize(kSmallCount);
-            std::uint32_t& slot = m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)];
+            const auto index = static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest);
+            if (index >= m_small.size())
+                m_small.resize(index + 1);
+            std::uint32_t& slot = m_small[index];
             if (slot != 0)
                 return slot - 1;
             slot = static_cast<std::uint32_t>(next + 1);
             break;
         }
-        const auto [it, inserted] = m_numbers.try_emplace(x, next);
-        if (!inserted)
-            return it->second;
+        if (const std::uint32_t index = m_numbers.findOrAdd(keyOf(x), static_cast<std::uint32_t>(next)); index != next)
+            return index;
         break;
     }
     case Value::Kind::Text: {
@@ -46,16 +46,9 @@ std::size_t ValueIndex::indexOf(const Value& value)
     return next;
 }
 
-std::optional<std::size_t> ValueIndex::findNumber(double x) const
+std::size_t ValueIndex::indexOfNewNumber(double x)
 {
-    if (isSmall(x)) {
-        if (m_small.empty() || m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] == 0)
-            return std::nullopt;
-        return m_small[static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest)] - 1;
-    }
-    if (const auto it = m_numbers.find(x); it != m_numbers.end())
-        return it->second;
-    return std::nullopt;
+    return isSystemMissingNumber(x) ? indexOf(Value::null()) : indexOf(Value::number(x));
 }
 
 bool CaseCounter::usable(std::optional<double> weight)

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "enginetypes.h"
+#include "flatindex.h"
+
+#include <bit>
 
 #include <QHash>
 #include <QLocale>
@@ -11,7 +14,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace vty::engines {
@@ -38,7 +40,27 @@ public:
     // The value's number, adding it when it is new.
     std::size_t indexOf(const Value& value);
     // The number of a number met before (cheap: builds no Value).
-    std::optional<std::size_t> findNumber(double x) const;
+    std::optional<std::size_t> findNumber(double x) const
+    {
+        if (isSmall(x)) {
+            const auto slot = static_cast<std::size_t>(static_cast<int>(x) - kSmallLowest);
+            if (slot >= m_small.size() || m_small[slot] == 0)
+                return std::nullopt;
+            return m_small[slot] - 1;
+        }
+        if (const auto index = m_numbers.find(keyOf(x)))
+            return *index;
+        return std::nullopt;
+    }
+    // indexOf(Value::number(x)) without building a Value (NaN and the
+    // system-missing number: the empty field).
+    std::size_t indexOfNumber(double x)
+    {
+        if (!isSystemMissingNumber(x))
+            if (const auto known = findNumber(x))
+                return *known;
+        return indexOfNewNumber(x);
+    }
     std::size_t size() const { return m_values.size(); }
     const Value& at(std::size_t index) const { return m_values[index]; }
 
@@ -49,7 +71,9 @@ private:
     static bool isSmall(double x) { return x >= kSmallLowest && x < kSmallLowest + kSmallCount && x == static_cast<int>(x); }
     std::vector<Value> m_values;
     std::vector<std::uint32_t> m_small; // index + 1 of each small whole number, 0: not met
-    std::unordered_map<double, std::size_t> m_numbers;
+    static std::uint64_t keyOf(double x) { return std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x); } // -0 and 0 are one number
+    std::size_t indexOfNewNumber(double x);
+    FlatIndex m_numbers;
     QHash<QString, std::size_t> m_texts; // by case-folded text
     std::optional<std::size_t> m_null;
 };

@@ -764,10 +764,7 @@ CrosstabResult BuildCrosstab(const CrosstabInput& input)
     return result;
 }
 
-bool CrosstabCounter::usable(const Value& v)
-{
-    return !v.isNumber() || isSystemMissingNumber(v.numberValue()) || isUsableNumber(v.numberValue());
-}
+bool CrosstabCounter::usable(const Value& v) { return !v.isNumber() || usableNumber(v.numberValue()); }
 
 void CrosstabCounter::add(const Value& row, const Value& column, std::optional<double> weight)
 {
@@ -775,11 +772,8 @@ void CrosstabCounter::add(const Value& row, const Value& column, std::optional<d
         ++m_unusable;
         return;
     }
-    const std::uint64_t key = (static_cast<std::uint64_t>(m_rows.indexOf(row)) << 32) | m_columns.indexOf(column);
-    const auto [it, inserted] = m_pairs.try_emplace(key, m_sums.size());
-    if (inserted)
-        m_sums.push_back({key, {}});
-    m_sums[it->second].second.add(weight);
+    const std::size_t r = m_rows.indexOf(row);
+    addPair(r, m_columns.indexOf(column), weight);
 }
 
 std::vector<CrosstabRecord> CrosstabCounter::records() const

@@ -34,15 +34,35 @@ struct CrosstabRecord {
 class CrosstabCounter {
 public:
     void add(const Value& row, const Value& column, std::optional<double> weight);
+    // add() of two numbers without building Values; NaN stands for an
+    // empty field, as the system-missing number does.
+    void addNumbers(double row, double column, std::optional<double> weight)
+    {
+        if ((weight && !isUsableWeight(*weight)) || !usableNumber(row) || !usableNumber(column)) {
+            ++m_unusable;
+            return;
+        }
+        const std::size_t r = m_rows.indexOfNumber(row);
+        addPair(r, m_columns.indexOfNumber(column), weight);
+    }
     std::size_t unusable() const { return m_unusable; }
     // One record per pair, in the order the pairs first came.
     std::vector<CrosstabRecord> records() const;
 
 private:
     static bool usable(const Value& v);
+    static bool usableNumber(double x) { return isSystemMissingNumber(x) || isUsableNumber(x); }
+    void addPair(std::size_t row, std::size_t column, std::optional<double> weight)
+    {
+        const std::uint64_t key = (static_cast<std::uint64_t>(row) << 32) | column;
+        const std::uint32_t index = m_pairs.findOrAdd(key, static_cast<std::uint32_t>(m_sums.size()));
+        if (index == m_sums.size())
+            m_sums.push_back({key, {}});
+        m_sums[index].second.add(weight);
+    }
     ValueIndex m_rows;
     ValueIndex m_columns;
-    std::unordered_map<std::uint64_t, std::size_t> m_pairs; // row index << 32 | column index -> record
+    FlatIndex m_pairs; // row index << 32 | column index -> record
     std::vector<std::pair<std::uint64_t, CaseCounter::Sum>> m_sums;
     std::size_t m_unusable = 0;
 };

@@ -14,13 +14,21 @@ namespace vty::engines {
 namespace {
 
 const QString kNotNumeric = QStringLiteral("Descriptives nur für numerische Felder");
-constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
 // --- the cases ------------------------------------------------------------------
 
-DescriptivesCases::DescriptivesCases(bool weighted) : m_weighted(weighted), m_groups(1) {}
+DescriptivesCases::DescriptivesCases(bool weighted, const DescriptivesSetup& setup)
+    : m_weighted(weighted), m_missing(MissingDefinition::parse(setup.missingDefinition)), m_flags(setup.selection.flags())
+{
+    m_groups.push_back(newGroup(Value::null()));
+}
+
+DescriptivesCases::Group DescriptivesCases::newGroup(const Value& value) const
+{
+    return {value, 0.0, false, 0, StatisticsAccumulator(m_flags)};
+}
 
 DescriptivesCases::Group& DescriptivesCases::at(std::size_t group)
 {
@@ -51,13 +59,8 @@ std::size_t DescriptivesCases::groupOf(const Value& group)
         m_nullGroup = next;
         break;
     }
-    m_groups.push_back({group, {}, 0});
+    m_groups.push_back(newGroup(group));
     return next;
-}
-
-void DescriptivesCases::reserve(std::size_t cases, std::size_t group)
-{
-    at(group).cases.reserve(cases);
 }
 
 bool DescriptivesCases::usable(double weight)
@@ -71,19 +74,31 @@ bool DescriptivesCases::usable(double weight)
 
 void DescriptivesCases::addNumber(double x, double weight, std::size_t group)
 {
-    if (!isSystemMissingNumber(x) && !isUsableNumber(x)) {
+    if (isSystemMissingNumber(x)) {
+        addNull(weight, group);
+        return;
+    }
+    if (!isUsableNumber(x)) {
         ++m_unusable;
         return;
     }
     if (!usable(weight))
         return;
-    at(group).cases.push_back({isSystemMissingNumber(x) ? kEmpty : x, m_weighted ? weight : 1.0});
+    Group& g = at(group);
+    const double w = m_weighted ? weight : 1.0;
+    g.count += w;
+    g.hasCases = true;
+    if (!m_missing.isUserMissing(x))
+        g.valid.add(x, w);
 }
 
 void DescriptivesCases::addNull(double weight, std::size_t group)
 {
-    if (usable(weight))
-        at(group).cases.push_back({kEmpty, m_weighted ? weight : 1.0});
+    if (!usable(weight))
+        return;
+    Group& g = at(group);
+    g.count += m_weighted ? weight : 1.0;
+    g.hasCases = true;
 }
 
 void DescriptivesCases::addText(const QString& text, double weight, std::size_t group)
@@ -159,39 +174,21 @@ public:
 private:
     using Group = DescriptivesCases::Group;
 
-    bool isValid(double x) const { return !std::isnan(x) && !m_missing.isUserMissing(x); }
-
     // Some case of the group passes the missing-value condition of the case query.
     bool passesCondition(const Group& g) const
     {
         if (m_missing.isEmpty())
-            return !g.cases.empty() || g.texts > 0;
-        return g.texts > 0 || std::any_of(g.cases.begin(), g.cases.end(), [this](const WeightedValue& c) {
-                   return isValid(c.x);
-               });
+            return g.hasCases || g.texts > 0;
+        return g.texts > 0 || g.valid.count() > 0;
     }
 
-    double countOf(const Group& g) const
-    {
-        if (!m_setup.numericVariable)
-            return 0.0;
-        double count = 0.0;
-        for (const WeightedValue& c : g.cases)
-            count += c.w;
-        return count;
-    }
+    double countOf(const Group& g) const { return m_setup.numericVariable ? g.count : 0.0; }
 
-    // Keeps only the valid values and computes their statistics.
-    StatisticsResult statisticsOf(Group& g) const
-    {
-        std::vector<WeightedValue>& v = g.cases;
-        v.erase(std::remove_if(v.begin(), v.end(), [this](const WeightedValue& c) { return !isValid(c.x); }), v.end());
-        return computeStatistics(v, m_setup.selection.flags());
-    }
+    static StatisticsResult statisticsOf(const Group& g) { return g.valid.result(); }
 
     bool describeAllCases()
     {
-        Group& all = m_groups.front();
+        const Group& all = m_groups.front();
         m_out.count = countOf(all);
         m_out.hasCases = passesCondition(all);
         if (m_out.hasCases && m_setup.numericVariable)
@@ -222,7 +219,7 @@ private:
         for (std::size_t index : order) {
             if (aborted(m_setup.abort))
                 return false;
-            Group& g = groups[index];
+            const Group& g = groups[index];
             if (!passesCondition(g))
                 continue;
             DescriptivesGroup result;
@@ -422,14 +419,12 @@ ResultGrid LayoutDescriptives(const DescriptivesNumbers& numbers, const Descript
 
 DescriptivesResult BuildDescriptives(const DescriptivesInput& input)
 {
-    DescriptivesCases cases(input.weighted);
-    if (!input.grouped)
-        cases.reserve(input.cases.size());
+    const DescriptivesSetup setup{input.grouped, input.numericVariable, input.missingDefinition, input.selection,
+                                  input.getText, input.abort};
+    DescriptivesCases cases(input.weighted, setup);
     for (const DescriptiveCase& c : input.cases)
         cases.add(c.value, c.weight, input.grouped ? cases.groupOf(c.group) : 0);
     DescriptivesResult result;
-    const DescriptivesSetup setup{input.grouped, input.numericVariable, input.missingDefinition, input.selection,
-                                  input.getText, input.abort};
     static_cast<DescriptivesNumbers&>(result) = DescribeCases(std::move(cases), setup);
     const DescriptivesDisplay display{input.groupHeader, input.selection, input.uiLanguage, input.commaInPercent,
                                       input.locale,      input.getText};

@@ -9,6 +9,7 @@
 
 #include "descriptivesselection.h"
 #include "enginetypes.h"
+#include "missingvalues.h"
 #include "resultgrid.h"
 #include "statistics.h"
 
@@ -21,22 +22,29 @@
 
 namespace vty::engines {
 
-// The cases of a descriptives run, kept as numbers: per group, each case's
-// value (NaN for an empty field) and weight, 16 bytes a case. Feed it the
-// rows of the case query as they are read. Without a grouping variable
-// every case goes to group 0; with one, groupOf gives each grouping value
-// its group (texts ignore case, as the database's GROUP BY does; the first
-// spelling met is the one shown).
+struct DescriptivesSetup;
+
+// The cases of a descriptives run, taken as they are read: per group the
+// weight total of every case, whether any case passes the missing-value
+// condition, and the statistics of the valid values (not empty, not
+// user-missing) as running sums; values are kept only for the statistics
+// that need them (mode, median, quartiles), so without those the memory
+// stays the same at any number of cases. Feed it the rows of the case
+// query as they are read. Without a grouping variable every case goes to
+// group 0; with one, groupOf gives each grouping value its group (texts
+// ignore case, as the database's GROUP BY does; the first spelling met is
+// the one shown).
 //
 // A case whose weight is NaN or infinite, or whose value is infinite, is
 // left out and counted as unusable. A text value is read as a number when
 // it is one; other texts are only counted (they are no statistic's input).
 class DescriptivesCases {
 public:
-    explicit DescriptivesCases(bool weighted = false); // unweighted: every case weighs 1
+    // The statistics and the user-missing values of `setup` decide what is
+    // kept; DescribeCases is then called with the same setup.
+    DescriptivesCases(bool weighted, const DescriptivesSetup& setup); // unweighted: every case weighs 1
 
     std::size_t groupOf(const Value& group); // 1, 2, ... in the order the groups come
-    void reserve(std::size_t cases, std::size_t group = 0);
 
     void addNumber(double x, double weight, std::size_t group = 0); // NaN, system-missing number: empty
     void addNull(double weight, std::size_t group = 0);
@@ -49,9 +57,11 @@ public:
     std::size_t nonNumbers() const { return m_nonNumbers; }
 
     struct Group {
-        Value value;                       // the grouping value (Null for group 0)
-        std::vector<WeightedValue> cases;  // x NaN: an empty field
-        std::size_t texts = 0;             // cases whose value is a text that is no number
+        Value value;                 // the grouping value (Null for group 0)
+        double count = 0.0;          // weight total of every case, empty fields too
+        bool hasCases = false;       // some case with a number or an empty field
+        std::size_t texts = 0;       // cases whose value is a text that is no number
+        StatisticsAccumulator valid; // the valid values
     };
     const std::vector<Group>& groups() const { return m_groups; } // group 0 first
     std::vector<Group> takeGroups() { return std::move(m_groups); }
@@ -59,8 +69,11 @@ public:
 private:
     bool usable(double weight);
     Group& at(std::size_t group);
+    Group newGroup(const Value& value) const;
 
     bool m_weighted;
+    MissingDefinition m_missing;
+    StatisticFlags m_flags;
     std::vector<Group> m_groups;
     std::unordered_map<double, std::size_t> m_numberGroups;
     QHash<QString, std::size_t> m_textGroups; // by case-folded text

@@ -27,11 +27,6 @@ int TextMetrics::twips(const QString& text, double addend) const
     return static_cast<int>(roundHalfEven(px * twipsPerPixel * 1.2 + addend));
 }
 
-bool isSystemMissingNumber(double x)
-{
-    return std::isnan(x) || x <= -DBL_MAX;
-}
-
 Value Value::number(double x)
 {
     Value v;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
 
 // True for the data's system-missing number (−1.7976931348623157E308 or below)
 // and for NaN.
-bool isSystemMissingNumber(double x);
+inline bool isSystemMissingNumber(double x) { return x != x || x <= -std::numeric_limits<double>::max(); }
 
 // Missing mark of a row or column as the table shows it: "X", a blank left
 // by a hand toggle, or none.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 namespace vty::engines {
 
@@ -104,44 +105,109 @@ std::optional<double> weightedPercentile(const std::vector<WeightedValue>& sorte
     return std::nullopt;
 }
 
-StatisticsResult computeStatistics(std::vector<WeightedValue>& values, const StatisticFlags& f)
+StatisticsAccumulator::StatisticsAccumulator(const StatisticFlags& flags)
+    : m_flags(flags), m_keep(any(flags, {statistic::Mode, statistic::Median, statistic::Quartiles}))
 {
-    StatisticsResult r;
-    if (values.empty())
-        return r;
-    double w = 0.0;
-    double swx = 0.0;
-    double lo = values.front().x;
-    double hi = values.front().x;
-    for (const WeightedValue& v : values) {
-        w += v.w;
-        swx += v.w * v.x;
-        lo = std::min(lo, v.x);
-        hi = std::max(hi, v.x);
+}
+
+void StatisticsAccumulator::add(double x, double w)
+{
+    if (m_count++ == 0) {
+        m_shift = x;
+        m_lo = x;
+        m_hi = x;
     }
+    m_w += w;
+    m_swx += w * x;
+    m_lo = std::min(m_lo, x);
+    m_hi = std::max(m_hi, x);
+    const double d = x - m_shift;
+    const double wd = w * d;
+    const double wd2 = wd * d;
+    m_s1 += wd;
+    m_s2 += wd2;
+    m_s3 += wd2 * d;
+    m_s4 += wd2 * d * d;
+    if (m_keep)
+        keep(x, w);
+}
+
+void StatisticsAccumulator::keep(double x, double w)
+{
+    if (m_listed.empty() && m_distinct.size() >= kMostDistinctValues)
+        listAll();
+    if (!m_listed.empty()) {
+        m_listed.push_back({x, w});
+        return;
+    }
+    const double value = x == 0.0 ? 0.0 : x; // -0 and 0 are one value
+    const std::uint32_t index = m_distinctIndex.findOrAdd(std::bit_cast<std::uint64_t>(value), static_cast<std::uint32_t>(m_distinct.size()));
+    if (index == m_distinct.size())
+        m_distinct.push_back({value});
+    Distinct& d = m_distinct[index];
+    if (w > 0) {
+        d.positive += w;
+        d.hasPositive = true;
+    } else {
+        d.other += w;
+        d.hasOther = true;
+    }
+}
+
+// Too many distinct values to be worth telling apart: from here on every
+// value is kept as it comes.
+void StatisticsAccumulator::listAll()
+{
+    m_listed = keptSorted();
+    m_distinct = {};
+    m_distinctIndex = {};
+}
+
+// The kept values in ascending order; a distinct value with positive and
+// other weights gives one entry of each kind.
+std::vector<WeightedValue> StatisticsAccumulator::keptSorted() const
+{
+    std::vector<WeightedValue> values = m_listed;
+    values.reserve(values.size() + 2 * m_distinct.size());
+    for (const Distinct& d : m_distinct) {
+        if (d.hasPositive)
+            values.push_back({d.x, d.positive});
+        if (d.hasOther)
+            values.push_back({d.x, d.other});
+    }
+    std::sort(values.begin(), values.end(), [](const WeightedValue& a, const WeightedValue& b) { return a.x < b.x; });
+    return values;
+}
+
+StatisticsResult StatisticsAccumulator::result() const
+{
+    const StatisticFlags& f = m_flags;
+    StatisticsResult r;
+    if (m_count == 0)
+        return r;
+    const double w = m_w;
     r.validN = w;
     if (any(f, {statistic::Minimum, statistic::Range}))
-        r.minimum = lo;
+        r.minimum = m_lo;
     if (any(f, {statistic::Maximum, statistic::Range}))
-        r.maximum = hi;
+        r.maximum = m_hi;
     if (f[statistic::Range])
-        r.range = finite(hi - lo);
+        r.range = finite(m_hi - m_lo);
     if (f[statistic::Sum])
-        r.sum = finite(swx);
+        r.sum = finite(m_swx);
     const bool needMean = any(f, {statistic::Mean, statistic::StdDev, statistic::Variance, statistic::Skewness, statistic::Kurtosis});
     if (needMean) {
-        const double mean = w > 0.0 ? swx / w : 0.0;
+        const double mean = w > 0.0 ? m_swx / w : 0.0;
         r.mean = finite(mean);
         const bool needMoments = any(f, {statistic::StdDev, statistic::Variance, statistic::Skewness, statistic::Kurtosis});
         if (needMoments && r.mean) {
-            double s2 = 0.0, s3 = 0.0, s4 = 0.0;
-            for (const WeightedValue& v : values) {
-                const double d = v.x - mean;
-                const double d2 = d * d;
-                s2 += v.w * d2;
-                s3 += v.w * d2 * d;
-                s4 += v.w * d2 * d2;
-            }
+            // Sums around the first value, moved to the mean: a is the
+            // mean's distance from the first value.
+            const double a = w > 0.0 ? m_s1 / w : mean - m_shift;
+            const double a2 = a * a;
+            const double s2 = m_s2 - 2.0 * a * m_s1 + a2 * w;
+            const double s3 = m_s3 - 3.0 * a * m_s2 + 3.0 * a2 * m_s1 - a2 * a * w;
+            const double s4 = m_s4 - 4.0 * a * m_s3 + 6.0 * a2 * m_s2 - 4.0 * a2 * a * m_s1 + a2 * a2 * w;
             if (any(f, {statistic::StdDev, statistic::Variance})) {
                 if (w == 1.0)
                     r.stdDev = 0.0;
@@ -163,9 +229,8 @@ StatisticsResult computeStatistics(std::vector<WeightedValue>& values, const Sta
             }
         }
     }
-    if (any(f, {statistic::Mode, statistic::Median, statistic::Quartiles})) {
-        std::sort(values.begin(), values.end(),
-                  [](const WeightedValue& a, const WeightedValue& b) { return a.x < b.x; });
+    if (m_keep) {
+        const std::vector<WeightedValue> values = keptSorted();
         if (f[statistic::Mode])
             r.mode = modeOfSorted(values);
         r.median = weightedPercentile(values, 0.5);
@@ -175,6 +240,14 @@ StatisticsResult computeStatistics(std::vector<WeightedValue>& values, const Sta
         }
     }
     return r;
+}
+
+StatisticsResult computeStatistics(const std::vector<WeightedValue>& values, const StatisticFlags& flags)
+{
+    StatisticsAccumulator statistics(flags);
+    for (const WeightedValue& v : values)
+        statistics.add(v.x, v.w);
+    return statistics.result();
 }
 
 QString FormatStatistic(std::optional<double> value, int digits, QChar decimalSep)

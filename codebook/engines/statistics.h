@@ -3,10 +3,12 @@
 #pragma once
 
 #include "descriptivesselection.h"
+#include "flatindex.h"
 
 #include <QChar>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -30,9 +32,13 @@ struct StatisticsResult {
     std::optional<double> valueOf(int index, int part = 0) const;
 };
 
-// Computes the statistics chosen by `flags` and their prerequisites over
-// `values` (reordered in place when order statistics or the mode are asked
-// for). Definitions:
+// The statistics of valid values taken one at a time, as the cases are
+// read: the moments as running sums, and the values themselves only when
+// the mode, the median or the quartiles are chosen (each distinct value
+// once, with the weight totals of its cases, while at most
+// kMostDistinctValues are met; every further value as it comes). Without
+// those three the memory stays the same at any number of cases.
+// Definitions:
 //  - minimum, maximum, range: unweighted over all valid values;
 //  - mean Σwx/W; standard deviation √(S2/(W−1)), 0 for W = 1, empty for W < 1;
 //    variance its square; S2, S3, S4 are sums of w(x−mean)^k;
@@ -42,7 +48,45 @@ struct StatisticsResult {
 //  - median and quartiles over the values of positive weight, at the rank
 //    (W+1)p, interpolating only when the rank falls between two values, and
 //    never outside the smallest and largest value.
-StatisticsResult computeStatistics(std::vector<WeightedValue>& values, const StatisticFlags& flags);
+class StatisticsAccumulator {
+public:
+    static constexpr std::size_t kMostDistinctValues = 65536;
+
+    explicit StatisticsAccumulator(const StatisticFlags& flags = {});
+
+    void add(double x, double w);
+    std::size_t count() const { return m_count; } // values added
+    // The values kept for the order statistics (0 when none is chosen).
+    std::size_t keptValues() const { return m_distinct.size() + m_listed.size(); }
+
+    StatisticsResult result() const;
+
+private:
+    struct Distinct {
+        double x = 0.0;
+        double positive = 0.0; // total of the positive weights
+        double other = 0.0;    // total of the others
+        bool hasPositive = false;
+        bool hasOther = false;
+    };
+    void keep(double x, double w);
+    void listAll();
+    std::vector<WeightedValue> keptSorted() const;
+
+    StatisticFlags m_flags;
+    bool m_keep = false;
+    std::size_t m_count = 0;
+    double m_w = 0.0, m_swx = 0.0, m_lo = 0.0, m_hi = 0.0;
+    // Sums of w·d^k with d = x − the first value: the central moments follow
+    // from them once the mean is known.
+    double m_shift = 0.0, m_s1 = 0.0, m_s2 = 0.0, m_s3 = 0.0, m_s4 = 0.0;
+    std::vector<Distinct> m_distinct;
+    FlatIndex m_distinctIndex; // by the bits of the value
+    std::vector<WeightedValue> m_listed; // past kMostDistinctValues: each value as it came
+};
+
+// The statistics chosen by `flags` and their prerequisites over `values`.
+StatisticsResult computeStatistics(const std::vector<WeightedValue>& values, const StatisticFlags& flags);
 
 // One percentile of values sorted ascending (positive weights only).
 std::optional<double> weightedPercentile(const std::vector<WeightedValue>& sorted, double p);

@@ -394,13 +394,14 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly)
+std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, Callers callers)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace);
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
+        | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -889,6 +890,19 @@ void Connection::catalogueChanged()
 {
     m_mainColumnsLoaded = false;
     m_mainColumns.clear();
+    ++m_catalogueGeneration;
+}
+
+const Connection::CatalogueSnapshot& Connection::catalogueSnapshot()
+{
+    const qint64 changes = sqlite3_total_changes64(m_db);
+    if (m_catalogueSnapshot.generation != m_catalogueGeneration || m_catalogueSnapshot.changes != changes) {
+        m_catalogueSnapshot.tables = tableEntries();
+        m_catalogueSnapshot.queries = queryEntries();
+        m_catalogueSnapshot.generation = m_catalogueGeneration;
+        m_catalogueSnapshot.changes = changes;
+    }
+    return m_catalogueSnapshot;
 }
 
 int typeFromDeclaration(const QString& declaredType)
@@ -1312,14 +1326,17 @@ void Connection::dropLink(const QString& name)
 
 void Connection::makeLinksUsable(const QString& sqliteSql)
 {
+    // Called right after refreshIfChangedElsewhere: what another connection
+    // changed in the catalogue is known.
+    const CatalogueSnapshot& catalogue = catalogueSnapshot();
     QHash<QString, TableEntry> links;
-    for (TableEntry& entry : tableEntries())
+    for (const TableEntry& entry : catalogue.tables)
         if (!entry.local)
             links.insert(entry.name.toLower(), entry);
     if (links.isEmpty())
         return;
     QHash<QString, QString> queries;
-    for (const QueryEntry& query : queryEntries())
+    for (const QueryEntry& query : catalogue.queries)
         queries.insert(query.name.toLower(), query.sql);
     // The links the statement reaches, also through stored queries.
     std::vector<QString> pending = identifiersIn(sqliteSql);

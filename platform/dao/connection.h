@@ -78,9 +78,15 @@ struct QueryEntry {
     QString sql;
 };
 
+// Who calls a connection: any thread (SQLite serialises every call with a
+// mutex of the connection), or only the thread that opened it, which then
+// calls SQLite without that mutex.
+enum class Callers { AnyThread, OneThread };
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly);
+    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
+                                            Callers callers = Callers::AnyThread);
     static std::shared_ptr<Connection> create(const QString& path);
     ~Connection();
 
@@ -154,6 +160,16 @@ private:
     void endLevel();
     void doom();
     void loadDatabaseObjects();
+    // The links and stored queries as the catalogue has them, read again
+    // only after it changed (by this connection, a rollback, or another
+    // connection as refreshIfChangedElsewhere found).
+    struct CatalogueSnapshot {
+        quint64 generation = 0;
+        qint64 changes = -1; // this connection's changes when it was read
+        std::vector<TableEntry> tables;
+        std::vector<QueryEntry> queries;
+    };
+    const CatalogueSnapshot& catalogueSnapshot();
     void makeLinksUsable(const QString& sqliteSql);
     void refreshIfChangedElsewhere();
     struct LinkedFile {
@@ -186,6 +202,8 @@ private:
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;
+    quint64 m_catalogueGeneration = 1; // counts catalogueChanged()
+    CatalogueSnapshot m_catalogueSnapshot;
     QHash<QString, QString> m_linkObjects;
     QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (size|mtime, SQLite file) // lower link name -> connect|source of its temp object
 };

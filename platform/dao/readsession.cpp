@@ -137,7 +137,8 @@ ReadSession::~ReadSession()
 
 std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 {
-    return std::unique_ptr<ReadSession>(new ReadSession(detail::Connection::open(databasePath, false, true)));
+    return std::unique_ptr<ReadSession>(
+        new ReadSession(detail::Connection::open(databasePath, false, true, detail::Callers::OneThread)));
 }
 
 QString ReadSession::databasePath() const { return m_connection->path(); }

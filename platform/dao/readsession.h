@@ -55,7 +55,9 @@ private:
 class ReadSession {
 public:
     // Opens the file read-only (a Jet file through the layer's converter).
-    // Raises the open's errors (3024, 3044, 3343, ...).
+    // Raises the open's errors (3024, 3044, 3343, ...). The session belongs
+    // to the thread that opens it: only that thread may use it (its calls
+    // into SQLite take no lock).
     static std::unique_ptr<ReadSession> open(const QString& databasePath);
     ~ReadSession();
     ReadSession(const ReadSession&) = delete;

@@ -15,10 +15,18 @@ namespace {
 constexpr int kTemporaryFlags = SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_TRANSIENT_DB
     | SQLITE_OPEN_SUBJOURNAL;
 
-// Database files opened read-only are read ahead in chunks of this size: a
-// scan of a wide table then costs one system call per chunk instead of one
-// per page.
+// Database files opened read-only are read ahead where they are read in
+// order (a scan of a table): the first piece ahead is small, each following
+// one of the same run twice as large, up to the largest. A read elsewhere
+// (a lookup by key) costs one system call for its own bytes only.
+constexpr int kFirstReadAheadBytes = 32 * 1024;
 constexpr int kReadAheadBytes = 256 * 1024;
+
+// The bytes of a database file's header that change with every committed
+// transaction: the change counter and what follows it (the page count and
+// the free list).
+constexpr sqlite3_int64 kVersionOffset = 24;
+constexpr int kVersionBytes = 16;
 
 // One open file: the layer's part, followed by the base layer's file.
 struct ShimFile {
@@ -29,6 +37,10 @@ struct ShimFile {
     char* chunk;                // the bytes read ahead (allocated on first use)
     sqlite3_int64 chunkStart;
     int chunkLength;            // 0: nothing held
+    int nextAhead;              // how much the next piece of a run reads
+    sqlite3_int64 lastEnd;      // where the last read ended
+    sqlite3_int64 chunkFileSize;                 // the file's size when the chunk was read
+    std::array<char, kVersionBytes> chunkVersion; // the file's version then
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -37,11 +49,65 @@ sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
 const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
 sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
 
-// What is read ahead holds only while the file's lock stays as it is: any
-// change of a lock (the start or end of a transaction, in either journal
-// mode) drops it, so no page read after another connection wrote comes
-// from the chunk.
 void dropChunk(sqlite3_file* f) { shimFile(f)->chunkLength = 0; }
+
+// The file's version and size as they are on disk now.
+bool readVersion(sqlite3_file* inner, std::array<char, kVersionBytes>& version, sqlite3_int64& size)
+{
+    return inner->pMethods->xFileSize(inner, &size) == SQLITE_OK
+        && inner->pMethods->xRead(inner, version.data(), kVersionBytes, kVersionOffset) == SQLITE_OK;
+}
+
+// What is read ahead holds for as long as the file is what it was. A
+// connection that starts reading again (takes its shared lock) may find
+// it changed by another connection's commit: every commit changes the
+// version in the header (rollback journal), so the chunk is kept only when
+// version and size are as they were. A file kept in write-ahead mode is
+// checked by SQLite through its shared memory; there the chunk goes at
+// every lock of that memory.
+void keepChunkIfUnchanged(sqlite3_file* f)
+{
+    ShimFile* file = shimFile(f);
+    if (file->chunkLength == 0)
+        return;
+    std::array<char, kVersionBytes> version{};
+    sqlite3_int64 size = 0;
+    if (!readVersion(real(f), version, size) || size != file->chunkFileSize || version != file->chunkVersion)
+        dropChunk(f);
+}
+
+int readDirectly(ShimFile* file, void* b, int n, sqlite3_int64 o)
+{
+    file->nextAhead = kFirstReadAheadBytes;
+    sqlite3_file* inner = file->real();
+    return inner->pMethods->xRead(inner, b, n, o);
+}
+
+// Reads the next piece of a run from `o` on; false when it cannot be read
+// (past the end of the file, no memory, a failed read).
+bool readPiece(ShimFile* file, int n, sqlite3_int64 o)
+{
+    sqlite3_file* inner = file->real();
+    sqlite3_int64 size = 0;
+    if (inner->pMethods->xFileSize(inner, &size) != SQLITE_OK || o + n > size)
+        return false;
+    if (!file->chunk && !(file->chunk = static_cast<char*>(sqlite3_malloc(kReadAheadBytes))))
+        return false;
+    std::array<char, kVersionBytes> version{};
+    sqlite3_int64 versionSize = 0;
+    if (!readVersion(inner, version, versionSize))
+        return false;
+    const int length = static_cast<int>(std::min<sqlite3_int64>(std::max(file->nextAhead, n), size - o));
+    file->chunkLength = 0;
+    if (inner->pMethods->xRead(inner, file->chunk, length, o) != SQLITE_OK)
+        return false;
+    file->chunkStart = o;
+    file->chunkLength = length;
+    file->chunkFileSize = versionSize;
+    file->chunkVersion = version;
+    file->nextAhead = std::min(file->nextAhead * 2, kReadAheadBytes);
+    return true;
+}
 
 int xClose(sqlite3_file* f)
 {
@@ -52,21 +118,14 @@ int xClose(sqlite3_file* f)
 int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
 {
     ShimFile* file = shimFile(f);
-    sqlite3_file* inner = real(f);
     if (!file->readAhead || n > kReadAheadBytes)
-        return inner->pMethods->xRead(inner, b, n, o);
-    if (o < file->chunkStart || o + n > file->chunkStart + file->chunkLength) {
-        sqlite3_int64 size = 0;
-        if (inner->pMethods->xFileSize(inner, &size) != SQLITE_OK || o + n > size)
-            return inner->pMethods->xRead(inner, b, n, o);
-        if (!file->chunk && !(file->chunk = static_cast<char*>(sqlite3_malloc(kReadAheadBytes))))
-            return inner->pMethods->xRead(inner, b, n, o);
-        const int length = static_cast<int>(std::min<sqlite3_int64>(kReadAheadBytes, size - o));
-        file->chunkLength = 0;
-        if (const int rc = inner->pMethods->xRead(inner, file->chunk, length, o); rc != SQLITE_OK)
-            return inner->pMethods->xRead(inner, b, n, o);
-        file->chunkStart = o;
-        file->chunkLength = length;
+        return real(f)->pMethods->xRead(real(f), b, n, o);
+    const sqlite3_int64 chunkEnd = file->chunkStart + file->chunkLength;
+    const bool inOrder = o == file->lastEnd || (file->chunkLength > 0 && o == chunkEnd);
+    file->lastEnd = o + n;
+    if (o < file->chunkStart || o + n > chunkEnd) {
+        if (!inOrder || !readPiece(file, n, o))
+            return readDirectly(file, b, n, o);
     }
     std::memcpy(b, file->chunk + (o - file->chunkStart), static_cast<size_t>(n));
     return SQLITE_OK;
@@ -93,20 +152,14 @@ int xSync(sqlite3_file* f, int flags)
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int xLock(sqlite3_file* f, int lock)
 {
-    dropChunk(f);
-    return real(f)->pMethods->xLock(real(f), lock);
+    const int rc = real(f)->pMethods->xLock(real(f), lock);
+    if (rc == SQLITE_OK && lock == SQLITE_LOCK_SHARED)
+        keepChunkIfUnchanged(f);
+    return rc;
 }
-int xUnlock(sqlite3_file* f, int lock)
-{
-    dropChunk(f);
-    return real(f)->pMethods->xUnlock(real(f), lock);
-}
+int xUnlock(sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); }
 int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg)
-{
-    dropChunk(f);
-    return real(f)->pMethods->xFileControl(real(f), op, arg);
-}
+int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
 int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmMap(sqlite3_file* f, int p, int s, int e, void volatile** out) { return real(f)->pMethods->xShmMap(real(f), p, s, e, out); }
@@ -145,6 +198,10 @@ int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, i
     file->chunk = nullptr;
     file->chunkStart = 0;
     file->chunkLength = 0;
+    file->nextAhead = kFirstReadAheadBytes;
+    file->lastEnd = -1;
+    file->chunkFileSize = 0;
+    file->chunkVersion = {};
     sqlite3_vfs* base = baseOf(vfs);
     std::memset(file->real(), 0, static_cast<size_t>(base->szOsFile));
     const int rc = base->xOpen(base, name, file->real(), flags, outFlags);

@@ -86,4 +86,16 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+ProcessReads ProcessReads::now()
+{
+    ProcessReads reads;
+    for (const QByteArray& line : readFile(QStringLiteral("/proc/self/io")).split('\n')) {
+        if (line.startsWith("rchar:"))
+            reads.bytes = line.mid(6).trimmed().toLongLong();
+        else if (line.startsWith("syscr:"))
+            reads.calls = line.mid(6).trimmed().toLongLong();
+    }
+    return reads;
+}
+
 } // namespace vty::test

@@ -35,4 +35,13 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // The whole content of a file, or nothing when it cannot be read.
 QByteArray readFile(const QString& path);
 
+// What this process has read so far through system calls (rchar and syscr
+// of /proc/self/io): the bytes (page cache hits included) and the calls.
+struct ProcessReads {
+    qint64 bytes = 0;
+    qint64 calls = 0;
+    static ProcessReads now();
+    ProcessReads operator-(const ProcessReads& before) const { return {bytes - before.bytes, calls - before.calls}; }
+};
+
 } // namespace vty::test

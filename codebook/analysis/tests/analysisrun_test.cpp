@@ -2,12 +2,8 @@
 // what the count queries give; when it computes again and when not; the
 // key of the last calculation; the weight probe; stored case queries with
 // conditions of their own; and messages that end a run.
-#include "analysisrun.h"
 #include "countquery.h"
-#include "dao.h"
-#include "readsession.h"
-#include "samplegenerator.h"
-#include "testenv.h"
+#include "runsample.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,104 +14,10 @@
 #include <sqlite3.h>
 
 using namespace vty::analysis;
+using namespace vty::analysis::runtests;
 using vty::engines::Value;
 
 namespace {
-
-// A copy of a small sample per test, so that tests may change it.
-class Sample {
-public:
-    explicit Sample(const QString& name)
-    {
-        vty::samplegen::SampleOptions options;
-        options.outDir = vty::test::scratchDir(name);
-        options.studies = 2;
-        options.cases = 300;
-        m_files = vty::samplegen::generateSample(options);
-        m_db = vty::dao::DBEngine::instance().openDatabase(m_files.codebook, false, true);
-        m_catalog.emplace(m_db, QStringList{QStringLiteral("Study")});
-    }
-    ~Sample()
-    {
-        m_session.reset();
-        m_db->close();
-    }
-
-    // Changes the codebook directly (before the run opens its session).
-    void sql(const QString& statement) const
-    {
-        sqlite3* raw = nullptr;
-        sqlite3_open(QFile::encodeName(m_files.codebook).constData(), &raw);
-        vty::dao::registerJetSql(raw);
-        char* error = nullptr;
-        if (sqlite3_exec(raw, statement.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-            ADD_FAILURE() << error;
-        sqlite3_free(error);
-        sqlite3_close(raw);
-    }
-
-    AnalysisRunner runner(vty::services::OptionsRecord options = {})
-    {
-        options.DataPath = m_files.dataFolder;
-        options.Descriptives = 126;
-        options.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
-        AnalysisRunner::Context c;
-        c.catalog = &*m_catalog;
-        c.session = [this]() -> vty::dao::ReadSession& { return session(); };
-        c.options = options;
-        c.codebookFolder = QFileInfo(m_files.codebook).absolutePath();
-        c.exists = [](const QString& f) { return QFileInfo(f).isFile(); };
-        c.locale = QLocale::c();
-        c.askMissingValues = [this](QString& missing, AnalysisMemory&) {
-            ++askedForMissing;
-            missing = QStringLiteral("lowest thru 40");
-        };
-        return AnalysisRunner(c);
-    }
-
-    vty::dao::ReadSession& session()
-    {
-        if (!m_session)
-            m_session = vty::dao::ReadSession::open(m_files.codebook);
-        return *m_session;
-    }
-
-    PassSelection pass(const QString& study, const QString& variable, const QString& second = {}) const
-    {
-        PassSelection p;
-        const auto v = m_catalog->variable(study, variable).value();
-        p.study = study;
-        p.variable = v.name;
-        p.column = {v.table, v.field};
-        p.missing = v.missing;
-        if (!second.isEmpty()) {
-            const auto s = m_catalog->variable(study, second).value();
-            p.variable2 = s.name;
-            p.column2 = {s.table, s.field};
-            p.missing2 = s.missing;
-        }
-        return p;
-    }
-
-    const vty::samplegen::SampleFiles& files() const { return m_files; }
-    int askedForMissing = 0;
-
-private:
-    vty::samplegen::SampleFiles m_files;
-    std::shared_ptr<vty::dao::Database> m_db;
-    std::optional<CodebookCatalog> m_catalog;
-    std::unique_ptr<vty::dao::ReadSession> m_session;
-};
-
-RunRequest request(AnalysisKind kind, const PassSelection& pass, int weightCode = 1)
-{
-    RunRequest r;
-    r.kind = kind;
-    r.passes = {pass};
-    r.weightCode = weightCode;
-    r.windowMissing = pass.missing;
-    return r;
-}
 
 // The rows of the part's count query, run with its "q" in the session: value (and second value) -> count.
 std::map<QString, double> countQueryRows(vty::dao::ReadSession& session, const QString& q, const CountQuery& count)

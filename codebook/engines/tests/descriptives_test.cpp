@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace vty::engines;
 
@@ -95,6 +97,35 @@ TEST(Statistics, WeightsCountAsFrequencies)
     EXPECT_FALSE(s.sum.has_value());
     EXPECT_FALSE(s.mean.has_value());
     EXPECT_EQ(*s.maximum, 1.7e308);
+}
+
+// Past the distinct values told apart, the values are kept one by one; the
+// order statistics over both equal those over all values sorted.
+TEST(Statistics, OrderStatisticsPastTheDistinctValuesToldApart)
+{
+    const std::size_t distinct = StatisticsAccumulator::kMostDistinctValues + 5000;
+    std::vector<WeightedValue> values;
+    for (std::size_t i = 0; i < 1000; ++i) // met while values are told apart, and again after
+        values.push_back({static_cast<double>(i % 10) / 4.0, 5.0});
+    for (std::size_t i = 0; i < distinct; ++i) // every value once, out of order
+        values.push_back({static_cast<double>((i * 7919) % distinct) / 4.0, 1.0 + static_cast<double>(i % 3)});
+    for (std::size_t i = 0; i < 1000; ++i)
+        values.push_back({static_cast<double>(i % 10) / 4.0, 5.0});
+    values.push_back({0.25, -2.0});
+    const StatisticsResult s = stats(values);
+
+    std::vector<WeightedValue> sorted = values;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const WeightedValue& a, const WeightedValue& b) { return a.x < b.x; });
+    EXPECT_DOUBLE_EQ(*s.median, *weightedPercentile(sorted, 0.5));
+    EXPECT_DOUBLE_EQ(*s.percentile25, *weightedPercentile(sorted, 0.25));
+    EXPECT_DOUBLE_EQ(*s.percentile75, *weightedPercentile(sorted, 0.75));
+    std::map<double, double> totals;
+    for (const WeightedValue& v : values)
+        totals[v.x] += v.w;
+    const auto mode = std::max_element(totals.begin(), totals.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(*s.mode, mode->first);
+    EXPECT_EQ(*s.minimum, 0);
+    EXPECT_EQ(*s.maximum, static_cast<double>(distinct - 1) / 4.0);
 }
 
 DescriptivesInput sample()

@@ -314,16 +314,16 @@ TEST(DescriptivesNumbers, CasesGatheredAsNumbersGiveTheSameStatistics)
     in.selection = DescriptivesSelection::resolve(32766, kDefaultDescriptivesDigits);
     const DescriptivesResult built = BuildDescriptives(in);
 
-    DescriptivesCases cases(true);
+    DescriptivesSetup setup;
+    setup.missingDefinition = in.missingDefinition;
+    setup.selection = in.selection;
+    DescriptivesCases cases(true, setup);
     cases.addNumber(4, 1.5);
     cases.addNull(2);
     cases.addText(QStringLiteral("2,5"), 1);
     cases.addNumber(9, 1);
     cases.addNumber(-DBL_MAX, 1);
     cases.addNumber(1, 0.5);
-    DescriptivesSetup setup;
-    setup.missingDefinition = in.missingDefinition;
-    setup.selection = in.selection;
     const DescriptivesNumbers numbers = DescribeCases(std::move(cases), setup);
     EXPECT_EQ(numbers.count, 7.0);
     EXPECT_EQ(numbers.statistics.validN, 3.0);
@@ -334,6 +334,40 @@ TEST(DescriptivesNumbers, CasesGatheredAsNumbersGiveTheSameStatistics)
     display.selection = in.selection;
     display.locale = in.locale;
     EXPECT_EQ(gridText(LayoutDescriptives(numbers, display)), gridText(built.grid));
+}
+
+// Descriptives keep values only for the mode, the median and the
+// quartiles, and only as many as those need: without them nothing per case.
+TEST(DescriptivesNumbers, OnlyTheOrderStatisticsKeepValues)
+{
+    constexpr int kOrderStatistics = 4096 + 8192 + 16384; // mode, median, quartiles
+    constexpr std::size_t kCases = 200000;
+    struct Row {
+        const char* what;
+        int mask;
+        std::size_t distinct; // distinct values among the cases
+        std::size_t kept;
+    };
+    const Row rows[] = {
+        {"every other statistic, all values distinct", 32766 - kOrderStatistics, kCases, 0},
+        {"the default choice", kDefaultDescriptivesMask, kCases, 0},
+        {"the median of eleven codes", kDefaultDescriptivesMask + 8192, 11, 11},
+        {"the mode of values all distinct", 4096, kCases, kCases},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DescriptivesSetup setup;
+        setup.missingDefinition = QStringLiteral("-1");
+        setup.selection = DescriptivesSelection::resolve(row.mask, kDefaultDescriptivesDigits);
+        DescriptivesCases cases(true, setup);
+        for (std::size_t i = 0; i < kCases; ++i)
+            cases.addNumber(static_cast<double>(i % row.distinct), 1.0 + static_cast<double>(i % 2));
+        EXPECT_EQ(cases.groups().front().valid.keptValues(), row.kept);
+        EXPECT_EQ(cases.groups().front().valid.count(), kCases);
+        const DescriptivesNumbers numbers = DescribeCases(std::move(cases), setup);
+        EXPECT_EQ(numbers.count, 1.5 * kCases);
+        EXPECT_EQ(numbers.statistics.validN, 1.5 * kCases);
+    }
 }
 
 } // namespace

@@ -206,3 +206,28 @@ TEST(Catalog, MoreLinkedFilesThanSQLiteAttaches)
         EXPECT_EQ(again->openRecordset(QStringLiteral("S%1_1").arg(k))->recordCount(), 3 + k);
     EXPECT_EQ(again->openRecordset(sql)->value(QStringLiteral("n")).toInt(), 4);
 }
+
+TEST(Catalog, EachStatementSeesTheLinksTheCatalogueHasThen)
+{
+    auto main = fixture::codebook(QStringLiteral("catalog_linksnow"));
+    auto reader = DBEngine::instance().openDatabase(main->name());
+    EXPECT_EQ(reader->openRecordset(QStringLiteral("SELECT * FROM QK1919_2"))->recordCount(), 6);
+    EXPECT_EQ(errorOf([&] { reader->openRecordset(QStringLiteral("SELECT * FROM extra")); }), err::InputTableNotFound);
+
+    // Another connection adds a link, then takes it away again.
+    auto extra = main->createTableDef(QStringLiteral("extra"));
+    extra->setConnect(QStringLiteral(";DATABASE=") + QFileInfo(main->name()).absolutePath() + QStringLiteral("/QK1919.mdb"));
+    extra->setSourceTableName(QStringLiteral("QK1919_1"));
+    main->tableDefs().append(extra);
+    EXPECT_EQ(reader->openRecordset(QStringLiteral("SELECT * FROM extra"))->recordCount(), 6);
+    main->tableDefs().remove(QStringLiteral("extra"));
+    EXPECT_EQ(errorOf([&] { reader->openRecordset(QStringLiteral("SELECT * FROM extra")); }), err::InputTableNotFound);
+
+    // A link given up inside a transaction is there again after its rollback.
+    Workspace& ws = DBEngine::instance().workspace();
+    ws.beginTrans();
+    main->tableDefs().remove(QStringLiteral("QK1919_2"));
+    EXPECT_EQ(errorOf([&] { main->openRecordset(QStringLiteral("SELECT * FROM QK1919_2")); }), err::InputTableNotFound);
+    ws.rollback();
+    EXPECT_EQ(main->openRecordset(QStringLiteral("SELECT * FROM QK1919_2"))->recordCount(), 6);
+}

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vty::dao;
 
@@ -181,4 +182,80 @@ TEST(ReadSession, ScansSeeWhatAnotherConnectionWroteBetweenThem)
         EXPECT_EQ(rows.at(0).at(1).value, sum + cases + 2.0);
         EXPECT_EQ(rows.at(0).at(2).value, cases + 1);
     }
+}
+
+namespace {
+
+// A data file whose table is keyed by the case number: a lookup of one
+// case reads the pages on the way to it and nothing else. The table of
+// parts comes first, so that the case table's first page does not follow
+// the file's first page.
+void writeKeyedDataFile(const QString& path, int cases)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = QStringLiteral("CREATE TABLE tkey_Parts(id_Part INTEGER PRIMARY KEY, dt_Name TEXT);"
+                                          "CREATE TABLE QK1919_1(dt_CaseID INTEGER PRIMARY KEY, V5 TEXT, W REAL);"
+                                          "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                                          "INSERT INTO QK1919_1 SELECT i, 'case ' || i, 0.5 * i FROM c;")
+                               .arg(cases)
+                               .toUtf8();
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+double weightOf(ReadSession& session, int caseNumber)
+{
+    return scanAll(session, QStringLiteral("SELECT W FROM QK1919_1 WHERE dt_CaseID = ?"), {caseNumber}).at(0).at(0).value;
+}
+
+} // namespace
+
+TEST(ReadSession, ALookupAfterAnotherConnectionsWriteSeesTheNewValue)
+{
+    const QString data = fixture::folder(QStringLiteral("sessionlookup")) + QStringLiteral("/QK1919.mdb");
+    const int cases = 20000;
+    writeKeyedDataFile(data, cases);
+    auto session = ReadSession::open(data);
+    // A scan reads the table ahead in pieces, the last of them up to the
+    // file's end; the lookups then find the last case's page in that piece.
+    EXPECT_EQ(scanAll(*session, QStringLiteral("SELECT Count(*) FROM QK1919_1")).at(0).at(0).value, cases);
+    EXPECT_EQ(scanAll(*session, QStringLiteral("SELECT Sum(W) FROM QK1919_1")).at(0).at(0).value, 0.5 * cases * (cases + 1) / 2);
+    EXPECT_EQ(weightOf(*session, cases), 0.5 * cases);
+    const qint64 size = QFileInfo(data).size();
+    {
+        // The same size, another value.
+        auto writer = DBEngine::instance().openDatabase(data, false, false);
+        writer->execute(QStringLiteral("UPDATE QK1919_1 SET W = -1 WHERE dt_CaseID = ?"), QVariantList{cases});
+        writer->close();
+    }
+    ASSERT_EQ(QFileInfo(data).size(), size);
+    EXPECT_EQ(weightOf(*session, cases), -1.0);
+    EXPECT_EQ(weightOf(*session, cases - 1), 0.5 * (cases - 1));
+}
+
+TEST(ReadSession, OnlyReadsInOrderAreReadAhead)
+{
+    const QString data = fixture::folder(QStringLiteral("sessionreadahead")) + QStringLiteral("/QK1919.mdb");
+    const int cases = 100000;
+    writeKeyedDataFile(data, cases);
+    const qint64 pages = QFileInfo(data).size() / 4096;
+    ASSERT_GT(pages, 400);
+    auto session = ReadSession::open(data);
+
+    // A scan of the table reads it in pieces: far fewer calls than pages.
+    vty::test::ProcessReads before = vty::test::ProcessReads::now();
+    EXPECT_EQ(scanAll(*session, QStringLiteral("SELECT Count(V5) FROM QK1919_1")).at(0).at(0).value, cases);
+    const vty::test::ProcessReads scan = vty::test::ProcessReads::now() - before;
+    EXPECT_LT(scan.calls, pages / 8);
+
+    // Lookups of single cases, each a statement of its own, read their
+    // pages and no piece ahead of them.
+    before = vty::test::ProcessReads::now();
+    const int lookups = 40;
+    for (int i = 1; i <= lookups; ++i)
+        EXPECT_EQ(weightOf(*session, i * (cases / lookups) - 7), 0.5 * (i * (cases / lookups) - 7));
+    const vty::test::ProcessReads lookup = vty::test::ProcessReads::now() - before;
+    EXPECT_LT(lookup.bytes, lookups * 5 * 4096);
 }

@@ -67,12 +67,36 @@ private:
         return static_cast<AnalysisKind>(kKinds.indexOf(m_c.kind));
     }
 
+    // A comparison looks up the same names in each of its studies: they are
+    // read once for all of them.
+    bool severalStudies() const { return m_c.studies.size() > 1; }
+
     analysis::VariableRecord variable(const QString& study, const QString& name) const
     {
-        const auto v = m_catalog->variable(study, name);
+        std::optional<analysis::VariableRecord> v;
+        if (severalStudies()) {
+            auto named = m_variables.find(name.toCaseFolded());
+            if (named == m_variables.end())
+                named = m_variables.insert(name.toCaseFolded(), m_catalog->variablesNamed(name));
+            for (const analysis::VariableRecord& candidate : *named)
+                if (candidate.study.compare(study, Qt::CaseInsensitive) == 0) {
+                    v = candidate;
+                    break;
+                }
+        } else {
+            v = m_catalog->variable(study, name);
+        }
         if (!v)
             throw Failure{name + QLatin1Char(' ') + text(QStringLiteral("nicht gefunden"))};
         return *v;
+    }
+
+    QString groupName(qint64 group) const
+    {
+        const auto known = m_groupNames.constFind(group);
+        if (known != m_groupNames.constEnd())
+            return *known;
+        return m_groupNames[group] = m_catalog->groupName(group, m_env.options.EnglishLanguage);
     }
 
     analysis::PassSelection pass(const analysis::StudyRecord& study, AnalysisKind k) const
@@ -111,7 +135,7 @@ private:
             header.study = study.number;
             header.variable = v.name;
             header.year = study.year;
-            header.group = v.group ? m_catalog->groupName(*v.group, m_env.options.EnglishLanguage) : QString();
+            header.group = v.group ? groupName(*v.group) : QString();
             header.weight = p.weight;
             header.filterKind = static_cast<int>(p.filter.kind);
             header.partName = p.filter.partName;
@@ -125,7 +149,18 @@ private:
 
     analysis::StudyRecord study(const QString& number) const
     {
-        const auto s = m_catalog->study(number);
+        std::optional<analysis::StudyRecord> s;
+        if (severalStudies()) {
+            if (!m_studies)
+                m_studies = m_catalog->studies();
+            for (const analysis::StudyRecord& candidate : *m_studies)
+                if (candidate.number.compare(number, Qt::CaseInsensitive) == 0) {
+                    s = candidate;
+                    break;
+                }
+        } else {
+            s = m_catalog->study(number);
+        }
         if (!s)
             throw Failure{number + QLatin1Char(' ') + text(QStringLiteral("nicht gefunden"))};
         return *s;
@@ -166,6 +201,8 @@ private:
                 session = dao::ReadSession::open(path);
             return *session;
         };
+        if (m_env.columnCache)
+            context.columns.emplace(m_env.columnCacheFolder);
         context.options = m_env.options;
         context.codebookFolder = QFileInfo(path).absolutePath();
         context.exists = [](const QString& file) { return QFileInfo(file).isFile(); };
@@ -204,6 +241,9 @@ private:
     const AnalyseCommand& m_c;
     const AnalyseEnvironment& m_env;
     std::optional<analysis::CodebookCatalog> m_catalog;
+    mutable std::optional<std::vector<analysis::StudyRecord>> m_studies;
+    mutable QHash<QString, std::vector<analysis::VariableRecord>> m_variables;
+    mutable QHash<qint64, QString> m_groupNames;
 };
 
 } // namespace

@@ -44,6 +44,10 @@ std::variant<AnalyseCommand, QString> parseAnalyseCommand(const QStringList& arg
 // them), the texts of the UI language and the locale.
 struct AnalyseEnvironment {
     services::OptionsRecord options;
+    // The column cache of the survey data: in this folder (empty: the user
+    // folder's), or none, when every pass reads through its queries.
+    bool columnCache = true;
+    QString columnCacheFolder;
     engines::TextLookup getText; // identity for German
     int uiLanguage = 0;
     QLocale locale;

@@ -1,0 +1,191 @@
+#include "columncache.h"
+
+#include "daoerror.h"
+#include "filtertranslator.h"
+#include "folders.h"
+#include "readsession.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace vty::analysis {
+
+namespace {
+
+const QString kSuffix = QStringLiteral(".col");
+
+QString canonicalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Marks a column file as used now: the bound drops the files used longest ago.
+void touch(const QString& path) { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0); }
+
+// The name under which a statement reaches the table's rowid: the first of
+// SQLite's three that no column of the table takes; nullopt when every one
+// is a column's.
+std::optional<QString> rowOrderName(dao::ReadSession& session, const QString& table)
+{
+    QStringList columns;
+    session.scan(QStringLiteral("SELECT * FROM %1").arg(table), {}, [&columns](const dao::ScanRow& row) {
+        for (int c = 0; c < row.columnCount(); ++c)
+            columns << row.columnName(c).toLower();
+        return false;
+    });
+    for (const QString& name : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")})
+        if (!columns.contains(name))
+            return name;
+    return std::nullopt;
+}
+
+// A column being read from the data file into its file.
+struct ColumnWriting {
+    ColumnWriting(const QString& path, const ColumnKey& key, const DataFileIdentity& identity)
+        : file(path, key, identity), builder([this](const ColumnBlock& block) { return file.writeBlock(block); })
+    {
+    }
+    ColumnFileWriter file;
+    ColumnBuilder builder;
+    int fieldType = 0;
+};
+
+} // namespace
+
+ColumnCache::ColumnCache(QString folder, qint64 boundBytes)
+    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes)
+{
+}
+
+QString ColumnCache::defaultFolder() { return folders::userFolder() + QStringLiteral("/cache/columns"); }
+
+QString ColumnCache::fileOf(const ColumnKey& key) const
+{
+    const QByteArray name = (key.dataFile + QLatin1Char('\n') + key.table + QLatin1Char('\n') + key.field).toUtf8();
+    return m_folder + QLatin1Char('/') + QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex()) + kSuffix;
+}
+
+std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& dataFile, const QString& table, const QStringList& fields) const
+{
+    const QString path = canonicalPath(dataFile);
+    const auto identity = DataFileIdentity::of(path);
+    if (!identity || fields.isEmpty())
+        return std::nullopt;
+    std::vector<ColumnFileReader> columns;
+    for (const QString& field : fields) {
+        auto column = open(ColumnKey{path, table.toLower(), field.toLower()}, *identity);
+        if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
+            return std::nullopt;
+        columns.push_back(std::move(*column));
+    }
+    return columns;
+}
+
+void ColumnCache::drop(const ColumnFileReader& column) const { QFile::remove(column.path()); }
+
+std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const DataFileIdentity& identity) const
+{
+    const QString file = fileOf(key);
+    std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, identity);
+    if (column)
+        touch(file);
+    return column;
+}
+
+bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, const QStringList& fields, const RowSink& row) const
+{
+    const QString path = canonicalPath(dataFile);
+    const auto identity = DataFileIdentity::of(path);
+    const auto tableName = sqlName(table);
+    QStringList select;
+    for (const QString& field : fields)
+        if (const auto name = sqlName(field))
+            select << *name;
+    if (!identity || !tableName || fields.isEmpty() || select.size() != fields.size())
+        return false;
+
+    std::unique_ptr<dao::ReadSession> session;
+    std::optional<QString> order;
+    try {
+        session = dao::ReadSession::open(path);
+        order = rowOrderName(*session, *tableName);
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+    if (!order)
+        return false;
+    // One file for each field, the first time it is named.
+    const bool folderReady = QDir().mkpath(m_folder);
+    std::vector<std::unique_ptr<ColumnWriting>> columns(static_cast<std::size_t>(fields.size()));
+    QStringList written;
+    for (qsizetype i = 0; folderReady && i < fields.size(); ++i) {
+        const ColumnKey key{path, table.toLower(), fields.at(i).toLower()};
+        const QString name = QFileInfo(fileOf(key)).fileName();
+        if (!written.contains(name)) {
+            columns[static_cast<std::size_t>(i)] = std::make_unique<ColumnWriting>(fileOf(key), key, *identity);
+            written << name;
+        }
+    }
+    bool keep = folderReady;
+    bool complete = true;
+    qint64 rows = 0;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), *tableName, *order);
+    std::vector<dao::ScanCell> cells(columns.size());
+    try {
+        session->scan(sql, {}, [&](const dao::ScanRow& scanned) {
+            const StatementRow r(scanned, cells);
+            for (int c = 0; keep && c < static_cast<int>(columns.size()); ++c)
+                if (ColumnWriting* column = columns[static_cast<std::size_t>(c)].get()) {
+                    if (rows == 0)
+                        column->fieldType = r.fieldType(c);
+                    keep = column->builder.add(r, c);
+                }
+            ++rows;
+            complete = row(r);
+            return complete;
+        });
+    } catch (const dao::DaoError&) {
+        if (rows == 0)
+            return false; // the queries read it, and name what fails
+        throw;
+    }
+    for (const auto& column : columns)
+        keep = keep && complete
+            && (!column || (column->builder.finish() && column->file.commit(column->builder.entries(), column->builder.rows(), column->fieldType)));
+    // What was read belongs to the state of the file the columns are named
+    // by only when the file did not change meanwhile.
+    const auto after = DataFileIdentity::of(path);
+    if (keep && after && *after == *identity) {
+        keepWithinBound(written);
+    } else {
+        for (const QString& name : written)
+            QFile::remove(m_folder + QLatin1Char('/') + name);
+    }
+    return true;
+}
+
+void ColumnCache::keepWithinBound(const QStringList& keepNames) const
+{
+    // Every file counts, also what a writer left behind.
+    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+    qint64 total = 0;
+    for (const QFileInfo& f : files)
+        total += f.size();
+    // Newest first: the oldest go from the end.
+    for (auto it = files.crbegin(); it != files.crend() && total > m_bound; ++it) {
+        if (keepNames.contains(it->fileName()))
+            continue;
+        if (QFile::remove(it->absoluteFilePath()))
+            total -= it->size();
+    }
+}
+
+} // namespace vty::analysis

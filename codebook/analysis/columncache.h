@@ -1,0 +1,63 @@
+// The column cache of the survey data, in the user folder beside the cache
+// of converted Jet data files (cache/columns). The first analysis of a
+// variable reads its column (and the weight's, and the second variable's)
+// from the data file once, in the table's row order, and writes each into a
+// file of its own (columnfile.h); later analyses read only those files.
+//
+// A column file is used only for the data file as it was read: its
+// identity (device and inode), size, modification time and first bytes are
+// compared on every use, and a column read from another state of the file
+// is read again. A damaged or foreign file is never trusted: it is read
+// again from the data file and written anew. The cache is bounded in size:
+// after a write, the columns used longest ago go first. Nothing is written
+// anywhere else; the data file is only read.
+#pragma once
+
+#include "columnfile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace vty::analysis {
+
+class ColumnCache {
+public:
+    static constexpr qint64 kDefaultBound = qint64(1) << 30; // 1 GiB
+
+    // `folder` empty: the user folder's cache/columns.
+    explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound);
+    static QString defaultFolder();
+    const QString& folder() const { return m_folder; }
+
+    // The cached fields of `table` in `dataFile`, each in the table's row
+    // order, when the cache holds every one of them for the file as it is
+    // now; nullopt otherwise (readAndKeep then reads them).
+    std::optional<std::vector<ColumnFileReader>> open(const QString& dataFile, const QString& table, const QStringList& fields) const;
+
+    // Reads the fields of `table` in `dataFile` in the table's row order
+    // (by rowid), hands each row to `row` (its cells in the order of
+    // `fields`) until it returns false, and keeps the columns when every row
+    // was read and the file did not change meanwhile. False, with no row
+    // handed over, when the table cannot be read this way (the caller reads
+    // through its queries, which name what fails); an error of the database
+    // after the first row is raised. A cache that cannot be written (a full
+    // disk) only leaves the columns out of it.
+    using RowSink = std::function<bool(const StatementRow&)>;
+    bool readAndKeep(const QString& dataFile, const QString& table, const QStringList& fields, const RowSink& row) const;
+
+    // A column whose block turned out damaged: read again next time.
+    void drop(const ColumnFileReader& column) const;
+
+private:
+    QString fileOf(const ColumnKey& key) const;
+    std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity) const;
+    void keepWithinBound(const QStringList& keepNames) const;
+
+    QString m_folder;
+    qint64 m_bound;
+};
+
+} // namespace vty::analysis

@@ -1,0 +1,102 @@
+// The file of one cached column. It starts with its head: which column it
+// holds (the data file's path, the table and the field) and the data file's
+// identity when the column was read. The blocks follow, each with its form,
+// its rows and a checksum, then the tail: the column's rows, field type and
+// entries and where each block starts, with a checksum, and last the place
+// of the tail.
+//
+// Nothing in such a file is trusted before it is checked: the marks of the
+// format and of the byte order, every length against the bytes there are,
+// the checksums, that the file holds the column asked for and was read from
+// the data file as it is now, and in each block read that every code names
+// an entry. A file that fails is no column.
+#pragma once
+
+#include "cachedcolumn.h"
+
+#include <QByteArray>
+#include <QTemporaryFile>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QFile;
+
+namespace vty::analysis {
+
+// A survey data file as the cache knows it: the file itself (device and
+// inode), its size and modification time, and its first bytes (an SQLite
+// file's header changes with every committed transaction).
+struct DataFileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    QByteArray head;
+    bool operator==(const DataFileIdentity&) const = default;
+
+    static constexpr int kHeadBytes = 100;
+    // nullopt when the path names no regular file that can be read.
+    static std::optional<DataFileIdentity> of(const QString& path);
+};
+
+// Which column a file holds.
+struct ColumnKey {
+    QString dataFile; // the data file's path
+    QString table;    // lower case
+    QString field;    // lower case
+    bool operator==(const ColumnKey&) const = default;
+};
+
+// Writes a column file block by block under a temporary name; it takes its
+// own name, whole, only at the commit. The cache holds nothing that needs
+// to survive a crash: nothing is synced to the disk.
+class ColumnFileWriter {
+public:
+    ColumnFileWriter(const QString& path, const ColumnKey& key, const DataFileIdentity& identity);
+    bool writeBlock(const ColumnBlock& block);
+    // Writes the tail and puts the file in place; false when anything failed.
+    bool commit(const std::vector<ColumnEntry>& entries, std::size_t rows, int fieldType);
+
+private:
+    bool write(QByteArrayView bytes);
+    QString m_path;
+    QTemporaryFile m_file;
+    qint64 m_at = 0;
+    std::vector<qint64> m_blockStarts;
+    bool m_ok = true;
+};
+
+// Reads a column file: the head and the tail when opened, a block when it
+// is asked for.
+class ColumnFileReader {
+public:
+    // nullopt: no sound file of `key`, read from the data file as `identity` says it is.
+    static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity);
+    ~ColumnFileReader();
+    ColumnFileReader(ColumnFileReader&&) noexcept;
+    ColumnFileReader& operator=(ColumnFileReader&&) noexcept;
+
+    const QString& path() const { return m_path; }
+    std::size_t rows() const { return m_rows; }
+    int fieldType() const { return m_fieldType; }
+    std::size_t blocks() const { return m_blockStarts.size(); }
+
+    // Block `index`, checked; nullopt when it is damaged. Its rows are
+    // ColumnBlock::kRows but for the last block's.
+    std::optional<ColumnBlock> block(std::size_t index) const;
+
+private:
+    ColumnFileReader();
+    QString m_path;
+    std::unique_ptr<QFile> m_file;
+    qint64 m_tailStart = 0;
+    std::size_t m_rows = 0;
+    int m_fieldType = 0;
+    std::unique_ptr<std::vector<ColumnEntry>> m_entries; // blocks point to them
+    std::vector<qint64> m_blockStarts;
+};
+
+} // namespace vty::analysis

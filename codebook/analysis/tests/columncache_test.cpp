@@ -1,0 +1,442 @@
+// The column cache of the survey data: every analysis gives through it what
+// it gives through the queries, also after the data file changed and when
+// cache files are damaged or foreign (they are read again and written
+// anew); later analyses of a variable read its column and not the data
+// file; the cache keeps within its bound; nothing is written into the
+// codebook or the data. And the columns themselves: every cell as the
+// statement hands it over, in every form a column takes.
+#include "columncache.h"
+#include "runsample.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace vty::analysis;
+using namespace vty::analysis::runtests;
+
+namespace {
+
+// Everything a run shows or keeps, as text: how it ended, its messages, the
+// cases read, every grid and the unrounded numbers behind them.
+QStringList everything(const RunOutcome& out)
+{
+    QStringList lines{QStringLiteral("end %1").arg(static_cast<int>(out.end))};
+    for (const auto& m : out.messages)
+        lines << QStringLiteral("message ") + m.text;
+    if (out.errorNumber)
+        lines << QStringLiteral("error %1 %2").arg(*out.errorNumber).arg(out.errorText);
+    if (!out.result)
+        return lines;
+    const AnalysisResult& r = *out.result;
+    lines << QStringLiteral("cases %1").arg(r.casesRead);
+    const auto grid = [&lines](const char* name, const vty::engines::ResultGrid& g) {
+        for (int row = 0; row < g.rows(); ++row) {
+            QStringList cells;
+            for (int col = 0; col < g.cols(); ++col)
+                cells << g.text(row, col);
+            lines << QString::fromLatin1(name) + QLatin1Char(' ') + cells.join(QLatin1Char('|'));
+        }
+    };
+    grid("grid", r.grid);
+    const auto number = [](std::optional<double> x) { return x ? QString::number(*x, 'g', 17) : QStringLiteral("-"); };
+    if (r.frequency)
+        for (const auto& row : r.frequency->rows)
+            lines << QStringLiteral("count ") + number(row.count);
+    if (r.crosstab) {
+        grid("column%", r.crosstab->columnPercent);
+        grid("row%", r.crosstab->rowPercent);
+        grid("total%", r.crosstab->totalPercent);
+        const auto& w = r.crosstab->weights;
+        for (int row = 0; row <= w.totalRow(); ++row)
+            for (int col = 0; col <= w.totalColumn(); ++col)
+                lines << QStringLiteral("weight ") + number(w.number(row, col));
+    }
+    if (r.descriptives) {
+        const auto& s = r.descriptives->statistics;
+        lines << QStringLiteral("statistics ") + number(s.validN) + number(s.mean) + number(s.stdDev) + number(s.skewness) + number(s.median);
+    }
+    if (r.comparisonPercent)
+        grid("comparison%", *r.comparisonPercent);
+    return lines;
+}
+
+// The analyses each test runs both ways.
+struct Analysis {
+    const char* what;
+    std::function<RunRequest(const Sample&)> request;
+    std::function<void(vty::services::OptionsRecord&)> options = [](vty::services::OptionsRecord&) {};
+};
+
+PassSelection weighted(PassSelection p, const char* weight)
+{
+    p.weight = QString::fromLatin1(weight);
+    return p;
+}
+
+std::vector<Analysis> analyses()
+{
+    const auto s = [](const char* text) { return QString::fromLatin1(text); };
+    return {
+        {"frequency", [s](const Sample& x) { return request(AnalysisKind::Frequency, x.pass(s("S2014"), s("polint"))); }},
+        {"weighted frequency",
+         [s](const Sample& x) { return request(AnalysisKind::Frequency, weighted(x.pass(s("S2016"), s("lz_allg")), "wgt_re"), 2); }},
+        {"frequency of texts", [s](const Sample& x) { return request(AnalysisKind::Frequency, x.pass(s("S2014"), s("bland"))); }},
+        {"frequency of a second table",
+         [s](const Sample& x) { return request(AnalysisKind::Frequency, x.pass(s("S2016"), s("umw_1"))); }},
+        {"filtered frequency",
+         [s](const Sample& x) {
+             PassSelection p = x.pass(s("S2014"), s("polint"));
+             p.filter.kind = FilterChoice::Kind::User;
+             p.filter.text = s("geschl=1");
+             return request(AnalysisKind::Frequency, p);
+         }},
+        {"weighted crosstab",
+         [s](const Sample& x) {
+             return request(AnalysisKind::Crosstab, weighted(x.pass(s("S2014"), s("polint"), s("geschl")), "wgt_hh"), 3);
+         }},
+        {"flipped crosstab with texts",
+         [s](const Sample& x) {
+             RunRequest r = request(AnalysisKind::Crosstab, x.pass(s("S2014"), s("bland"), s("polint")));
+             r.flip = true;
+             return r;
+         }},
+        {"grouped weighted descriptives",
+         [s](const Sample& x) {
+             RunRequest r = request(AnalysisKind::Descriptives, weighted(x.pass(s("S2016"), s("befalter"), s("geschl")), "wgt_re"), 2);
+             r.grouped = true;
+             r.groupHeader = s("geschl");
+             return r;
+         }},
+        {"every statistic",
+         [s](const Sample& x) { return request(AnalysisKind::Descriptives, x.pass(s("S2014"), s("arbstd"))); },
+         [](vty::services::OptionsRecord& o) { o.Descriptives = 32766; }},
+        {"comparison",
+         [s](const Sample& x) {
+             RunRequest r = request(AnalysisKind::Comparison, weighted(x.pass(s("S2014"), s("polint")), "wgt_re"));
+             r.passes.push_back(weighted(x.pass(s("S2016"), s("polint")), "wgt_re"));
+             r.passes[0].header = s("2014");
+             r.passes[1].header = s("2016");
+             return r;
+         }},
+    };
+}
+
+struct Runs {
+    QStringList queries;
+    QStringList cached;
+};
+
+// Each analysis through the queries and through the cache in `folder`.
+std::vector<Runs> runBothWays(Sample& sample, const QString& folder)
+{
+    std::vector<Runs> runs;
+    for (const Analysis& a : analyses()) {
+        vty::services::OptionsRecord options;
+        a.options(options);
+        AnalysisMemory queriesMemory;
+        AnalysisMemory cacheMemory;
+        Runs r;
+        r.queries = everything(sample.runner(options).run(a.request(sample), queriesMemory));
+        r.cached = everything(sample.runner(options, ColumnCache(folder)).run(a.request(sample), cacheMemory));
+        runs.push_back(r);
+    }
+    return runs;
+}
+
+void expectSameBothWays(Sample& sample, const QString& folder)
+{
+    const std::vector<Analysis> list = analyses();
+    const std::vector<Runs> runs = runBothWays(sample, folder);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(list[i].what);
+        EXPECT_EQ(runs[i].cached, runs[i].queries);
+        EXPECT_TRUE(runs[i].queries.front() == QStringLiteral("end 0")) << runs[i].queries.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::System))
+        files[f.fileName()] = vty::test::readFile(f.absoluteFilePath());
+    return files;
+}
+
+QByteArray digestOf(const QString& path) { return QCryptographicHash::hash(vty::test::readFile(path), QCryptographicHash::Sha256); }
+
+} // namespace
+
+TEST(ColumnCache, AnalysesGiveThroughTheCacheWhatTheyGiveThroughTheQueries)
+{
+    Sample sample(QStringLiteral("bothways"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("bothways-cache"));
+    // The first run reads the columns and keeps them, the second reads them from the cache.
+    expectSameBothWays(sample, folder);
+    EXPECT_FALSE(filesIn(folder).isEmpty());
+    expectSameBothWays(sample, folder);
+
+    // The data change between runs, the file keeping its size.
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    const qint64 size = QFileInfo(data).size();
+    const QStringList before = runBothWays(sample, folder).front().cached;
+    Sample::sql(data, QStringLiteral("UPDATE S2014_1 SET polint = 1, bland = 'neu', arbstd = -arbstd WHERE dt_CaseID % 3 = 0"));
+    ASSERT_EQ(QFileInfo(data).size(), size);
+    expectSameBothWays(sample, folder);
+    EXPECT_NE(runBothWays(sample, folder).front().cached, before);
+}
+
+TEST(ColumnCache, DamagedAndForeignFilesAreReadAgainNeverTrusted)
+{
+    Sample sample(QStringLiteral("damaged"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("damaged-cache"));
+    runBothWays(sample, folder);
+    const QMap<QString, QByteArray> sound = filesIn(folder);
+    ASSERT_GE(sound.size(), 8);
+    const QByteArray other = sound.first();
+
+    struct Damage {
+        const char* what;
+        std::function<void(const QString& path, QByteArray bytes)> apply;
+    };
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto flip = [write](qsizetype at) {
+        return [write, at](const QString& path, QByteArray bytes) {
+            const qsizetype i = at < 0 ? bytes.size() + at : std::min(at, bytes.size() - 1);
+            bytes[i] = static_cast<char>(bytes[i] ^ 0x10);
+            write(path, bytes);
+        };
+    };
+    const std::vector<Damage> damages = {
+        {"cut short", [write](const QString& p, QByteArray b) { write(p, b.left(b.size() / 2)); }},
+        {"empty", [write](const QString& p, QByteArray) { write(p, {}); }},
+        {"a byte of the head", flip(20)},
+        {"a byte of a block", [flip](const QString& p, QByteArray b) { flip(b.size() / 2)(p, b); }},
+        {"a byte of the tail", flip(-20)},
+        {"the tail's place", flip(-1)},
+        {"another column's file", [write, other](const QString& p, QByteArray) { write(p, other); }},
+        {"no column file", [write](const QString& p, QByteArray) { write(p, QByteArray("VTYCOLS not really")); }},
+        {"a FIFO", [](const QString& p, QByteArray) {
+             QFile::remove(p);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        for (auto it = sound.begin(); it != sound.end(); ++it)
+            damage.apply(folder + QLatin1Char('/') + it.key(), it.value());
+        expectSameBothWays(sample, folder);
+        // Each column was read again and written anew, as it was.
+        EXPECT_EQ(filesIn(folder), sound);
+    }
+}
+
+TEST(ColumnCache, LaterAnalysesOfAVariableReadItsColumnNotTheDataFile)
+{
+    vty::samplegen::SampleOptions options = Sample::defaults();
+    options.studies = 1;
+    options.cases = 4000;
+    Sample sample(QStringLiteral("onlycolumn"), options);
+    const QString folder = vty::test::scratchDir(QStringLiteral("onlycolumn-cache"));
+    const qint64 dataSize = QFileInfo(sample.files().dataFolder + QStringLiteral("/S2014.mdb")).size();
+    qint64 read[2] = {};
+    for (qint64& bytes : read) {
+        sample.closeSession();
+        AnalysisMemory memory;
+        const qint64 before = vty::test::ProcessReads::now().bytes;
+        const RunOutcome out = sample.runner({}, ColumnCache(folder))
+                                   .run(request(AnalysisKind::Frequency, weighted(sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")), "wgt_re"), 2),
+                                        memory);
+        bytes = vty::test::ProcessReads::now().bytes - before;
+        EXPECT_EQ(out.end, RunOutcome::End::Computed);
+    }
+    EXPECT_GT(read[0] - read[1], dataSize * 8 / 10) << read[0] << " then " << read[1] << " of " << dataSize;
+}
+
+TEST(ColumnCache, KeepsWithinItsBoundTheColumnsUsedLastAndWritesNothingElse)
+{
+    Sample sample(QStringLiteral("bound"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("bound-cache"));
+    const QStringList touched = {sample.files().codebook, sample.files().dataFolder + QStringLiteral("/S2014.mdb"),
+                                 sample.files().dataFolder + QStringLiteral("/S2016.mdb")};
+    QList<QByteArray> digests;
+    for (const QString& file : touched)
+        digests << digestOf(file);
+
+    // Room for two and a half columns of 300 cases.
+    const QString measure = vty::test::scratchDir(QStringLiteral("bound-measure"));
+    AnalysisMemory measured;
+    sample.runner({}, ColumnCache(measure)).run(request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"))), measured);
+    ASSERT_EQ(QDir(measure).entryInfoList(QDir::Files).size(), 1);
+    const qint64 bound = QDir(measure).entryInfoList(QDir::Files).front().size() * 5 / 2;
+    const QStringList variables = {QStringLiteral("polint"), QStringLiteral("poltalk"), QStringLiteral("wahlbet"),
+                                   QStringLiteral("lrskala"), QStringLiteral("demzuf")};
+    QStringList firstFiles;
+    for (const QString& variable : variables) {
+        AnalysisMemory memory;
+        const auto req = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), variable));
+        AnalysisMemory queriesMemory;
+        EXPECT_EQ(everything(sample.runner({}, ColumnCache(folder, bound)).run(req, memory)),
+                  everything(sample.runner().run(req, queriesMemory)));
+        qint64 total = 0;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+            total += f.size();
+        EXPECT_LE(total, bound) << variable.toStdString();
+        if (firstFiles.isEmpty())
+            firstFiles = QDir(folder).entryList(QDir::Files);
+    }
+    ASSERT_EQ(firstFiles.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + firstFiles.front()));
+    EXPECT_GE(QDir(folder).entryList(QDir::Files).size(), 2);
+    for (qsizetype i = 0; i < touched.size(); ++i)
+        EXPECT_EQ(digestOf(touched.at(i)), digests.at(i)) << touched.at(i).toStdString();
+}
+
+namespace {
+
+struct Cell {
+    vty::dao::ScanCell::Kind kind;
+    quint64 bits = 0; // of a number
+    QString text;
+    bool operator==(const Cell&) const = default;
+};
+
+template <class Row>
+Cell cellOf(const Row& row, int column)
+{
+    const vty::dao::ScanCell c = row.cell(column);
+    Cell cell{c.kind};
+    if (c.isNumber())
+        std::memcpy(&cell.bits, &c.number, sizeof c.number);
+    else if (!c.isNull())
+        cell.text = row.text(column);
+    return cell;
+}
+
+// A table of every kind of cell, in more rows than one block holds: small
+// codes with empty fields, numbers all distinct, texts differing in case
+// only, blobs, very large whole numbers and -0, and a column with more
+// distinct numbers than codes reach among its texts. An index on the codes
+// gives SQLite another order to read them in than the rows'.
+QString writeEveryKind(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/kinds.mdb");
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const char* sql =
+        "CREATE TABLE T(id INTEGER PRIMARY KEY, code INTEGER, x REAL, label TEXT, raw BLOB, big, mixed);"
+        "CREATE INDEX codes ON T(code);"
+        "CREATE TABLE R(rowid TEXT, code INTEGER);"
+        "CREATE TABLE W(k INTEGER PRIMARY KEY, code INTEGER) WITHOUT ROWID;"
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 70000) "
+        "INSERT INTO T SELECT 100000 - i, CASE WHEN i % 11 = 0 THEN NULL ELSE i % 7 END, i * 0.37 + 0.001, "
+        "CASE i % 4 WHEN 0 THEN 'Nord' WHEN 1 THEN 'nord' WHEN 2 THEN 'NORD' ELSE NULL END, "
+        "CASE WHEN i % 5 = 0 THEN x'00ff10' ELSE NULL END, "
+        "CASE i % 3 WHEN 0 THEN 9007199254740993 WHEN 1 THEN -0.0 ELSE 0 END, "
+        "CASE WHEN i % 9 = 0 THEN 'text ' || (i % 13) WHEN i % 17 = 0 THEN NULL ELSE i * 1.5 END FROM c;"
+        "INSERT INTO R SELECT 'r' || id, code FROM T LIMIT 5;"
+        "INSERT INTO W SELECT id, code FROM T LIMIT 5;";
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return path;
+}
+
+std::vector<std::vector<Cell>> rowsOf(const QString& file, const QString& sql, int columns)
+{
+    std::vector<std::vector<Cell>> rows;
+    const auto session = vty::dao::ReadSession::open(file);
+    session->scan(sql, {}, [&](const vty::dao::ScanRow& row) {
+        std::vector<Cell> cells;
+        for (int c = 0; c < columns; ++c)
+            cells.push_back(cellOf(row, c));
+        rows.push_back(std::move(cells));
+        return true;
+    });
+    return rows;
+}
+
+} // namespace
+
+TEST(ColumnCache, EveryCellReadsAsTheStatementHandsItOver)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("kinds"));
+    const QString data = writeEveryKind(folder);
+    const ColumnCache cache(folder + QStringLiteral("/cache"));
+    const QStringList fields = {QStringLiteral("code"), QStringLiteral("x"), QStringLiteral("label"), QStringLiteral("raw"),
+                                QStringLiteral("big"), QStringLiteral("mixed"), QStringLiteral("CODE")};
+    const auto expected = rowsOf(data, QStringLiteral("SELECT code, x, label, raw, big, mixed, code FROM T ORDER BY id"), 7);
+    ASSERT_EQ(expected.size(), 70000u);
+
+    // Read from the data file: the rows handed over as they are kept.
+    std::vector<std::vector<Cell>> handed;
+    ASSERT_TRUE(cache.readAndKeep(data, QStringLiteral("T"), fields, [&](const StatementRow& row) {
+        std::vector<Cell> cells;
+        for (int c = 0; c < 7; ++c)
+            cells.push_back(cellOf(row, c));
+        handed.push_back(std::move(cells));
+        return true;
+    }));
+    EXPECT_TRUE(handed == expected);
+
+    // Read from the cache, block by block.
+    const auto columns = cache.open(data, QStringLiteral("t"), fields);
+    ASSERT_TRUE(columns);
+    ASSERT_EQ(columns->size(), 7u);
+    std::vector<std::vector<Cell>> cached(expected.size(), std::vector<Cell>(7, Cell{}));
+    for (std::size_t c = 0; c < columns->size(); ++c) {
+        const ColumnFileReader& column = (*columns)[c];
+        ASSERT_EQ(column.rows(), expected.size());
+        ASSERT_EQ(column.blocks(), 2u);
+        std::size_t row = 0;
+        for (std::size_t b = 0; b < column.blocks(); ++b) {
+            const auto block = column.block(b);
+            ASSERT_TRUE(block);
+            for (std::size_t r = 0; r < block->rows(); ++r, ++row) {
+                struct BlockRow {
+                    const ColumnBlock& block;
+                    std::size_t row;
+                    vty::dao::ScanCell cell(int) const { return block.cell(row); }
+                    QString text(int) const { return block.text(row); }
+                };
+                cached[row][c] = cellOf(BlockRow{*block, r}, 0);
+            }
+        }
+    }
+    EXPECT_TRUE(cached == expected);
+    // The forms the columns took: codes, the numbers themselves, numbers among texts.
+    EXPECT_EQ((*columns)[0].block(0)->form(), ColumnBlock::Form::Codes1);
+    EXPECT_EQ((*columns)[1].block(1)->form(), ColumnBlock::Form::Numbers);
+    EXPECT_EQ((*columns)[5].block(1)->form(), ColumnBlock::Form::Numbers);
+
+    // A table with a column named rowid is read in its row order all the same;
+    // one without rowids is read through the queries.
+    const auto rowidRows = rowsOf(data, QStringLiteral("SELECT code FROM R ORDER BY _rowid_"), 1);
+    std::vector<std::vector<Cell>> rowidHanded;
+    EXPECT_TRUE(cache.readAndKeep(data, QStringLiteral("R"), {QStringLiteral("code")}, [&](const StatementRow& row) {
+        rowidHanded.push_back({cellOf(row, 0)});
+        return true;
+    }));
+    EXPECT_TRUE(rowidHanded == rowidRows);
+    int withoutRowid = 0;
+    EXPECT_FALSE(cache.readAndKeep(data, QStringLiteral("W"), {QStringLiteral("code")}, [&](const StatementRow&) {
+        ++withoutRowid;
+        return true;
+    }));
+    EXPECT_EQ(withoutRowid, 0);
+    EXPECT_FALSE(cache.open(data, QStringLiteral("W"), {QStringLiteral("code")}));
+}
