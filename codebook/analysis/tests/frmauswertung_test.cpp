@@ -46,10 +46,7 @@ class AnalysisWindowTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(analysis::windowtests::openWindowSample(sample()));
-        services::OptionsRecord& o = services::options();
-        o.Descriptives = 126;
-        o.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
         showWindow(kWindowSize);
     }
 
@@ -212,6 +209,7 @@ TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
     window->setCurrentTab(0);
     window->setAnalysisKind(windows::AnalysisWindow::Kind::Descriptives);
     window->setVariable(QStringLiteral("befalter"));
+    confirmMissingValuesWhenAsked();
     window->setCurrentTab(1);
     ASSERT_TRUE(window->lastResult() && window->lastResult()->descriptives);
     EXPECT_TRUE(window->resultTitle().startsWith(QStringLiteral("S2016, befalter: Alter in Jahren (N=")));
@@ -233,7 +231,7 @@ TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
     window->setCurrentTab(1);
     ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
     EXPECT_EQ(window->gridCols(), 5);
-    EXPECT_EQ(cell(0, 3), QStringLiteral("S2014, polint"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("S2014, polint, 2014, Kernfragen"));
     EXPECT_EQ(window->resultTitle(), QStringLiteral("Vergleichsauswertung: Politisches Interesse"));
     save(QStringLiteral("comparison_de.png"));
 }
@@ -289,6 +287,7 @@ TEST_F(AnalysisWindowTest, EveryControlHasItsTextsInBothLanguages)
     window->setCurrentTab(0);
     window->setAnalysisKind(windows::AnalysisWindow::Kind::Descriptives);
     window->setVariable(QStringLiteral("bmi"));
+    confirmMissingValuesWhenAsked();
     window->setCurrentTab(1);
     save(QStringLiteral("descriptives_en.png"));
     window->setCurrentTab(0);

@@ -43,13 +43,7 @@ class ResultPagesTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(analysis::windowtests::openWindowSample(sample()));
-        services::OptionsRecord& o = services::options();
-        o.MaxItems = 20;
-        o.StartItem = 1;
-        o.GraphColor = true;
-        o.FontSize = 10;
-        o.ZoomFactor = 100;
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
         setResultPrintControl(&printControl);
         showWindow(kWindowSize);
         window->setStudy(QStringLiteral("S2016"));
@@ -63,7 +57,6 @@ protected:
                                        " dt_GraphLayout = NULL WHERE id_Varname = 'lz_allg'"));
         AnalysisWindowFixture::TearDown();
         setResultPrintControl(nullptr);
-        services::options() = services::OptionsRecord{};
     }
 
     QTableWidget* grid() const { return window->findChild<QTableWidget*>(QStringLiteral("mfgGrid")); }
@@ -199,8 +192,43 @@ TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
     // Descriptive statistics have no chart.
     window->setCurrentTab(0);
     window->setAnalysisKind(Kind::Descriptives);
+    confirmMissingValuesWhenAsked();
     window->setCurrentTab(2);
     EXPECT_FALSE(chart.chartShown());
+}
+
+TEST_F(ResultPagesTest, ChartsOfSeveralSeriesShowAsANewUserSeesThem)
+{
+    // A crosstab: a series for each area of the second variable, named in
+    // the legend, over every value of the first.
+    window->setAnalysisKind(Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(2);
+    ASSERT_TRUE(window->chartTab().chartShown());
+    const ChartModel& crosstab = window->chartTab().chart()->chartScene().model();
+    ASSERT_EQ(crosstab.columns, 2);
+    EXPECT_EQ(crosstab.legendText(0), QStringLiteral("1 = Westdeutschland"));
+    EXPECT_EQ(crosstab.legendText(1), QStringLiteral("2 = Ostdeutschland"));
+    EXPECT_GE(crosstab.rows, 5);
+    save(QStringLiteral("chart_crosstab_series_de.png"));
+
+    // A comparison over two studies: a category for each entry, labelled
+    // as the comparison's header names it (study, variable, year, group).
+    window->setCurrentTab(0);
+    window->setAnalysisKind(Kind::Comparison);
+    window->cmd_AddTrend_Click();
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->cmd_AddTrend_Click();
+    window->setCurrentTab(2);
+    ASSERT_TRUE(window->chartTab().chartShown());
+    const ChartModel& comparison = window->chartTab().chart()->chartScene().model();
+    ASSERT_EQ(comparison.rows, 2);
+    EXPECT_EQ(comparison.rowLabels[0].level1, cell(0, 3));
+    EXPECT_TRUE(comparison.rowLabels[1].level1.startsWith(QStringLiteral("S2014, lz_allg, 2014, ")))
+        << comparison.rowLabels[1].level1.toStdString();
+    EXPECT_GE(comparison.columns, 5);
+    save(QStringLiteral("chart_comparison_de.png"));
 }
 
 TEST_F(ResultPagesTest, PreviewAndPrintHandTheShownResultOver)

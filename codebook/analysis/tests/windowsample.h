@@ -36,25 +36,28 @@ inline const samplegen::SampleFiles& windowSample(const QString& folder,
     return files;
 }
 
-// German texts, the default options with the sample's data folder, and the
-// sample as the open codebook; true when it opened.
+// The options a new user works with: what the program's options reader
+// makes of a registry that holds none (error trapping comes on with them).
+inline services::OptionsRecord programDefaultOptions()
+{
+    class EmptyRegistry : public services::OptionStore {
+    public:
+        QVariant read(const QString&, const QVariant& defaultValue) override { return defaultValue; }
+    } empty;
+    services::OptionsRecord record;
+    services::ReadOptionsFromRegistry(empty, record);
+    return record;
+}
+
+// German texts, the program's default options with the sample's data
+// folder, and the sample as the open codebook; true when it opened.
 inline bool openSampleCodebook(const samplegen::SampleFiles& sample)
 {
     services::UILanguage = 0;
     services::LoadTextTable();
-    services::options() = services::OptionsRecord{};
+    services::options() = programDefaultOptions();
     services::options().DataPath = sample.dataFolder;
     return services::OpenQKDatabase(sample.codebook) == 1;
-}
-
-// As openSampleCodebook, with the table options the result tests expect.
-inline bool openWindowSample(const samplegen::SampleFiles& sample)
-{
-    const bool opened = openSampleCodebook(sample);
-    services::OptionsRecord& o = services::options();
-    o.CumulatedPercent = o.SeparateValidCases = o.CommaInPercent = o.ShowValidSums = true;
-    o.HeaderStudy = o.HeaderVar = true;
-    return opened;
 }
 
 // The window's control named `name` (with the array index, when given);
