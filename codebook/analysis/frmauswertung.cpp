@@ -162,7 +162,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     // The captions are sized for the interface font, in both languages: the
     // crosstab's flip gets the width of its German caption and the grouping
     // moves right beside it; "Preserve Layout", which belongs to the batch
-    // runs, stands beside the frame under the statistics button.
+    // runs, stands beside the frame (its place is the layout's).
     const int x[] = {120, 1670, 3220, 5470};
     QRadioButton* kinds[] = {m_frequency, m_crosstab, m_descriptives, m_comparison};
     for (int i = 0; i < 4; ++i) {
@@ -174,7 +174,6 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     }
     m_flip->setGeometry(pixels(1670, 560, 2250, 300));
     m_grouping->setGeometry(pixels(3970, 560, 2250, 300));
-    m_preserveLayout->setGeometry(pixels(7300, 1440, 2250, 255));
     m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
     connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
     connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });

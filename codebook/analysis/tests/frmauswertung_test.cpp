@@ -6,10 +6,12 @@
 #include "windowfixture.h"
 
 #include "ctrlprops.h"
+#include "dboptions.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
 #include "qstringprint.h"
+#include "reachability.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
@@ -335,6 +337,58 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 save(picture + QStringLiteral("_creation%1.png").arg(static_cast<int>(kind)));
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
             }
+        }
+    }
+}
+
+TEST_F(AnalysisWindowTest, AClickReachesEveryControlAtTheDesignedSizeAndAtNineHundredPixels)
+{
+    using Kind = windows::AnalysisWindow::Kind;
+    // The designed size: the tab control's 11000 × 8000 twips and its margins.
+    const QSize designed(11020 / 15, 8020 / 15);
+    services::databaseOptions().CodebookCreationMode = true;
+    const auto check = [this](const QString& where) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::unreachableControls(*window), QStringList()) << where.toStdString();
+    };
+    for (const int language : {0, 1}) {
+        for (const QSize size : {designed, kWindowSize}) {
+            showWindowIn(static_cast<qint16>(language), size);
+            window->setStudy(QStringLiteral("S2016"));
+            window->setVariable(QStringLiteral("polint"));
+            const QString at = QStringLiteral("%1 px, %2: ").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en"));
+            check(at + QStringLiteral("frequency"));
+            // Codebook creation mode is switched on with the mouse; its
+            // commands and options are then reached for every kind.
+            auto* creation = control<QCheckBox>(QStringLiteral("chkCodebookCreation"));
+            test::clickAsUser(creation);
+            ASSERT_TRUE(creation->isChecked()) << at.toStdString();
+            EXPECT_TRUE(control<QToolButton>(QStringLiteral("cmdInstructionRunTableForAll"))->isVisible());
+            check(at + QStringLiteral("creation mode, frequency"));
+            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option2")));
+            EXPECT_EQ(window->analysisKind(), Kind::Crosstab);
+            check(at + QStringLiteral("creation mode, crosstab"));
+            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
+            test::clickAsUser(control<QCheckBox>(QStringLiteral("chkDescGroup")));
+            EXPECT_EQ(window->analysisKind(), Kind::Descriptives);
+            check(at + QStringLiteral("creation mode, grouped descriptives"));
+            save(QStringLiteral("reach_%1_%2_creation.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
+            // The result pages with their stores.
+            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option1")));
+            window->setCurrentTab(1);
+            check(at + QStringLiteral("creation mode, table page"));
+            window->setCurrentTab(2);
+            check(at + QStringLiteral("creation mode, chart page"));
+            window->setCurrentTab(0);
+            test::clickAsUser(creation);
+            ASSERT_FALSE(creation->isChecked()) << at.toStdString();
+            // The comparison list with its buttons.
+            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
+            EXPECT_EQ(window->analysisKind(), Kind::Comparison);
+            test::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+            EXPECT_EQ(window->comparisonItems().size(), 1u);
+            check(at + QStringLiteral("comparison"));
+            save(QStringLiteral("reach_%1_%2_comparison.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
         }
     }
 }
