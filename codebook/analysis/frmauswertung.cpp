@@ -125,11 +125,9 @@ void frmAuswertung::build()
     m_tabs->addTab(QStringLiteral("Tabelle"));
     m_tabs->addTab(QStringLiteral("Grafik"));
     m_tabs->raise();
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
-        if (m_switching)
-            return;
-        SSTab_Click(m_shownTab);
-        Q_UNUSED(tab);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] {
+        if (!m_switching)
+            services::runStep([this] { SSTab_Click(m_shownTab); });
     });
     buildSelectionPage(m_pages[0]);
     buildResultPages(m_pages[1], m_pages[2]);
@@ -175,20 +173,17 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_flip->setGeometry(pixels(1670, 560, 2250, 300));
     m_grouping->setGeometry(pixels(3970, 560, 2250, 300));
     m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
-    connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
+    connect(m_grouping, &QCheckBox::clicked, this, [this] { services::runStep([this] { chkDescGroup_Click(); }); });
     connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });
     m_options = named<QPushButton>(page, QStringLiteral("cmd_ShowOptions"));
     m_options->setText(QStringLiteral("Optionen"));
-    connect(m_options, &QPushButton::clicked, this, [this] { cmd_ShowOptions_Click(); });
+    connect(m_options, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_ShowOptions_Click(); }); });
     m_descriptivesButton = named<QPushButton>(page, QStringLiteral("cmdDescriptives"));
     m_descriptivesButton->setText(QStringLiteral("Descriptives"));
-    connect(m_descriptivesButton, &QPushButton::clicked, this, [this] { cmdDescriptives_Click(); });
+    connect(m_descriptivesButton, &QPushButton::clicked, this, [this] { services::runStep([this] { cmdDescriptives_Click(); }); });
     m_creationMode = named<QCheckBox>(page, QStringLiteral("chkCodebookCreation"));
     m_creationMode->setText(QStringLiteral("Codebook Creation Mode"));
-    connect(m_creationMode, &QCheckBox::clicked, this, [this](bool on) {
-        m_codebookCreation = on;
-        ShowCodebookCreationControls();
-    });
+    connect(m_creationMode, &QCheckBox::clicked, this, [this] { services::runStep([this] { chkCodebookCreation_Click(); }); });
 
     // Study and variables.
     auto* studyCaption = named<QLabel>(page, QStringLiteral("Label1"), 0);
@@ -215,7 +210,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
                 return;
             select(m_studyNumber, index);
             select(m_studyTitle, index);
-            StudyClick(m_studies[static_cast<std::size_t>(index)].number);
+            services::runStep([&] { StudyClick(m_studies[static_cast<std::size_t>(index)].number); });
         });
     connect(m_varName, &QComboBox::activated, this, [this](int i) {
         m_trendEntryEdit = false;
@@ -244,10 +239,11 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // The captions run up to the part picker's left edge (1900).
         option->setGeometry(pixels(30, (240 + 360 * i), 1865, 300));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) {
-                optFilter_Click(i);
-                UpdateComparisonEntry();
-            }
+            if (on)
+                services::runStep([&] {
+                    optFilter_Click(i);
+                    UpdateComparisonEntry();
+                });
         });
         m_filterKinds.push_back(option);
     }
@@ -273,10 +269,11 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // fourth, without caption, on the line of the weight pickers.
         option->setGeometry(pixels(120, (i == 3 ? 1140 : 240 + 280 * i), (i == 3 ? 300 : 2280), 270));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) {
-                Option3_Click(i);
-                UpdateComparisonEntry();
-            }
+            if (on)
+                services::runStep([&] {
+                    Option3_Click(i);
+                    UpdateComparisonEntry();
+                });
         });
         m_weights.push_back(option);
     }
@@ -287,14 +284,18 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_weightLabel->setGeometry(pixels(420, 1110, 1300, 315));
     m_weightUni->setGeometry(pixels(1760, 1110, 1650, 315));
     connect(m_weightLabel, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(m_variables.size()))
-            chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);
-        UpdateComparisonEntry();
+        services::runStep([&] {
+            if (i >= 0 && i < static_cast<int>(m_variables.size()))
+                chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);
+            UpdateComparisonEntry();
+        });
     });
     connect(m_weightUni, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(m_variables.size()))
-            chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, true);
-        UpdateComparisonEntry();
+        services::runStep([&] {
+            if (i >= 0 && i < static_cast<int>(m_variables.size()))
+                chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, true);
+            UpdateComparisonEntry();
+        });
     });
     m_weights[0]->setChecked(true);
     for (QComboBox* combo : {m_weightName, m_weightLabel, m_weightUni})
@@ -314,17 +315,18 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_trendList->setRootIsDecorated(false);
     m_trendList->setAllColumnsShowFocus(true);
     connect(m_trendList, &QTreeWidget::itemSelectionChanged, this, [this] { updateTrendButtons(); });
-    connect(m_trendList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lst_TrendVars_ItemClick(item); });
+    connect(m_trendList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { services::runStep([&] { lst_TrendVars_ItemClick(item); }); });
     m_trendTitle = named<QLineEdit>(page, QStringLiteral("txtTitle"));
     m_addTrend = named<QPushButton>(page, QStringLiteral("cmd_AddTrend"));
     m_addTrend->setText(QStringLiteral("zu Trend hinzufügen"));
     connect(m_addTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_AddTrend_Click(); }); });
     m_deleteFromTrend = named<QPushButton>(page, QStringLiteral("cmd_DeleteFromTrend"));
     m_deleteFromTrend->setText(QStringLiteral("aus Trend entfernen"));
-    connect(m_deleteFromTrend, &QPushButton::clicked, this, [this] { cmd_DeleteFromTrend_Click(); });
+    connect(m_deleteFromTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_DeleteFromTrend_Click(); }); });
     m_clearTrend = named<QPushButton>(page, QStringLiteral("cmd_ClearTrend"));
     m_clearTrend->setText(QStringLiteral("Trend löschen"));
-    connect(m_clearTrend, &QPushButton::clicked, this, [this] { cmd_ClearTrend_Click(); });
+    connect(m_clearTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_ClearTrend_Click(); }); });
     m_savedLabel = named<QLabel>(page, QStringLiteral("lblSavedTrends"));
     m_savedLabel->setText(QStringLiteral("Saved Comparisons"));
     m_savedList = named<QTreeWidget>(page, QStringLiteral("lst_SavedTrends"));
@@ -903,6 +905,14 @@ void frmAuswertung::ShowCodebookCreationControls()
     m_descriptivesButton->setVisible(m_codebookCreation && m_descriptives->isChecked());
 }
 
+void frmAuswertung::chkCodebookCreation_Click()
+{
+    m_codebookCreation = m_creationMode->isChecked();
+    ShowCodebookCreationControls();
+    // The load and delete buttons follow what the chosen variable has stored.
+    chooseVariable(m_varName->currentText(), false);
+}
+
 void frmAuswertung::cmdDescriptives_Click()
 {
     const auto chosen = showStatisticsChoice(this, m_fields.dtDesc, m_fields.dtDescDigits, services::options().Descriptives,
@@ -1085,9 +1095,11 @@ bool frmAuswertung::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Delete:
         if (watched == m_parts_) {
             // Delete clears the part and goes back to no filter.
-            select(m_parts_, -1);
-            dbcParts_Change();
-            m_filterKinds[0]->setChecked(true);
+            services::runStep([this] {
+                select(m_parts_, -1);
+                dbcParts_Change();
+                m_filterKinds[0]->setChecked(true);
+            });
         }
         return true;
     default:

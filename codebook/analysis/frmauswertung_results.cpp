@@ -4,6 +4,7 @@
 #include "frmauswertung.h"
 
 #include "charttab.h"
+#include "errhandler.h"
 #include "mddatabase.h"
 #include "resultstore.h"
 #include "tablestring.h"
@@ -50,13 +51,14 @@ void frmAuswertung::connectResultCommands()
 {
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(m_grid, &QTableWidget::cellPressed, this, [this](int row, int column) { resultGridPressed(row, column); });
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { m_results->mfgGrid_DblClick(); });
-    connect(m_variant, &QComboBox::activated, this, [this](int position) { m_results->variantChosen(position); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { services::runStep([this] { m_results->mfgGrid_DblClick(); }); });
+    connect(m_variant, &QComboBox::activated, this,
+            [this](int position) { services::runStep([&] { m_results->variantChosen(position); }); });
     // The chooser of display variants takes no keys: the variant changes by mouse only.
     m_variant->installEventFilter(this);
     m_instructionValues->installEventFilter(this);
     connect(m_chartTab, &ChartTab::chartDoubleClicked, this,
-            [this](ChartPart part) { m_results->chartDoubleClicked(part.code); });
+            [this](ChartPart part) { services::runStep([&] { m_results->chartDoubleClicked(part.code); }); });
 
     const std::pair<const char*, std::function<void(ResultCommands&)>> handlers[] = {
         {"cmdPrint", &ResultCommands::cmdPrint_Click},
@@ -70,9 +72,12 @@ void frmAuswertung::connectResultCommands()
         {"cmdGraphLoad", &ResultCommands::cmdGraphLoad_Click},
         {"cmdGraphDelete", &ResultCommands::cmdGraphDelete_Click},
     };
+    // Every command runs under the standard error box: a store the codebook
+    // refuses (read-only, a full disk, a locked file) is reported, and Abort
+    // leaves nothing of it written.
     for (const auto& [name, handler] : handlers)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
-            connect(button, &QToolButton::clicked, this, [this, handler] { handler(*m_results); });
+            connect(button, &QToolButton::clicked, this, [this, handler] { services::runStep([&] { handler(*m_results); }); });
 }
 
 void frmAuswertung::showComputedResult()

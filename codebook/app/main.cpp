@@ -1,4 +1,6 @@
 // The main program. It reads no command line.
+#include "errhandler.h"
+#include "programapplication.h"
 #include "programservices.h"
 #include "startup.h"
 
@@ -9,7 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Every event runs under the program's last handler.
+    vty::services::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     // Standard buttons of message and input boxes speak the system's
     // language, as the platform's own boxes do.
@@ -17,7 +20,10 @@ int main(int argc, char** argv)
     if (standardTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&standardTexts);
-    if (!vty::services::Main(vty::mainwindow::createMainWindow))
+    const bool started = vty::services::runUnderLastHandler(
+        [] { return vty::services::Main(vty::mainwindow::createMainWindow) != nullptr; },
+        [] { return QStringLiteral("[Main.Main]"); });
+    if (!started)
         return 1;
     return QApplication::exec();
 }
