@@ -632,11 +632,13 @@ void frmAuswertung::chooseVariable(const QString& name, bool fromNamePicker)
         if (study && s.number == *study)
             m_fields.dtYear = s.year;
     m_fields.dtVarGroup = groupName(*v);
+    // In codebook creation mode the load and delete buttons follow what the
+    // variable has stored: its instruction, and its table and chart as the
+    // codebook holds them now.
     if (m_codebookCreation)
         for (const char* action : {"cmdInstructionDelete", "cmdInstructionLoad"})
             if (auto* button = findChild<QToolButton*>(QString::fromLatin1(action)))
                 button->setEnabled(!v->instruction.isEmpty());
-    // The stored table and chart as the codebook holds them now.
     storedResultsChanged();
 }
 

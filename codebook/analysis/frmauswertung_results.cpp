@@ -149,8 +149,14 @@ dao::Database* frmAuswertung::codebook() const
     return services::StudyDatabase().CurrentDatabase().get();
 }
 
+// The load and delete buttons of the stored table and chart follow the
+// chosen variable's row in codebook creation mode only, as its store
+// commands do; outside it they are not touched, and a codebook without the
+// optional fields is never asked for them.
 void frmAuswertung::storedResultsChanged()
 {
+    if (!m_codebookCreation)
+        return;
     bool table = false;
     bool graph = false;
     dao::Database* db = codebook();

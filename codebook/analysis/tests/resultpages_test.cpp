@@ -6,17 +6,20 @@
 #include "windowfixture.h"
 
 #include "charttab.h"
+#include "dboptions.h"
 #include "frmposition.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "printcontrolstandin.h"
 #include "qstringprint.h"
+#include "reachability.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabBar>
@@ -44,6 +47,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
+        // The codebook offers codebook creation mode, whose commands store results.
+        services::databaseOptions().CodebookCreationMode = true;
         setResultPrintControl(&printControl);
         showWindow(kWindowSize);
         window->setStudy(QStringLiteral("S2016"));
@@ -62,6 +67,12 @@ protected:
     QTableWidget* grid() const { return window->findChild<QTableWidget*>(QStringLiteral("mfgGrid")); }
     QComboBox* variants() const { return window->findChild<QComboBox*>(QStringLiteral("cbValues")); }
     QToolButton* button(const char* name) const { return window->findChild<QToolButton*>(QString::fromLatin1(name)); }
+    // The user switches codebook creation mode on, which shows the stores.
+    void switchCreationModeOn()
+    {
+        test::clickAsUser(window->findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation")));
+        ASSERT_TRUE(window->findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation"))->isChecked());
+    }
     QString cell(int row, int col) const { return window->gridText(row, col); }
     // The user picks an entry of the variant chooser.
     void chooseVariant(int position)
@@ -123,6 +134,7 @@ TEST_F(ResultPagesTest, AMarkSetByDoubleClickCountsInTheRecalculation)
 
 TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
 {
+    switchCreationModeOn();
     window->setAnalysisKind(Kind::Crosstab);
     window->setVariable2(QStringLiteral("gebiet"));
     window->setCurrentTab(1);
@@ -134,13 +146,13 @@ TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
     EXPECT_EQ(window->gridRows(), x.rowPercent.rows());
     save(QStringLiteral("result_crosstab_rowpercent_de.png"));
 
-    button("cmdTableSave")->click();
+    test::clickAsUser(button("cmdTableSave"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(button("cmdTableLoad")->isEnabled());
 
     chooseVariant(0);
     EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
-    button("cmdTableLoad")->click();
+    test::clickAsUser(button("cmdTableLoad"));
     EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
     EXPECT_EQ(variants()->currentIndex(), 2);
     EXPECT_FALSE(variants()->isEnabled());
@@ -154,12 +166,13 @@ TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
     EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
 
     boxes.queueAnswer(ui::vbOK);
-    button("cmdTableDelete")->click();
+    test::clickAsUser(button("cmdTableDelete"));
     EXPECT_FALSE(button("cmdTableLoad")->isEnabled());
 }
 
 TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
 {
+    switchCreationModeOn();
     window->setCurrentTab(2);
     ChartTab& chart = window->chartTab();
     ASSERT_TRUE(chart.chartShown());
@@ -168,10 +181,10 @@ TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
     EXPECT_EQ(frequency.title, window->resultTitle());
     save(QStringLiteral("chart_frequency_de.png"));
 
-    button("cmdGraphSave")->click();
+    test::clickAsUser(button("cmdGraphSave"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(button("cmdGraphLoad")->isEnabled());
-    button("cmdGraphLoad")->click();
+    test::clickAsUser(button("cmdGraphLoad"));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"));
     EXPECT_TRUE(chart.chartShown());
