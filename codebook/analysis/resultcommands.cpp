@@ -6,7 +6,6 @@
 #include "helpers.h"
 #include "messagebox.h"
 #include "options.h"
-#include "printcontrolstandin.h"
 #include "programinfo.h"
 #include "storedresultmessages.h"
 #include "texttable.h"
@@ -367,11 +366,19 @@ void ResultCommands::handOver(PrintMode mode)
         }
         job.tableRaw = raw.value;
     }
+    const InstalledPrintControl& printControl = resultPrintControl();
+    if (!printControl.control) {
+        QString message = services::GetText(QStringLiteral("Das Druckmodul ist nicht verfügbar."));
+        if (!printControl.unavailableBecause.isEmpty())
+            message += QLatin1Char('\n') + printControl.unavailableBecause;
+        tell(message);
+        return;
+    }
     vty::dao::Database* db = m_host.codebook();
     job.databaseFile = db ? db->name() : QString();
     job.paperSize = services::CurrentPrinterPaperSize();
     job.uiLanguage = services::UILanguage;
-    handOverResult(resultPrintControl(), printOptionsFromSettings(), job, mode);
+    handOverResult(*printControl.control, printOptionsFromSettings(), job, mode);
 }
 
 // ------------------------------------------------------------ chart

@@ -5,7 +5,7 @@
 #include "windowfixture.h"
 
 #include "dboptions.h"
-#include "printcontrolstandin.h"
+#include "recordingprintcontrol.h"
 #include "reachability.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "frmposition.h"
 #include "mddatabase.h"
 #include "options.h"
-#include "printcontrolstandin.h"
+#include "recordingprintcontrol.h"
 #include "qstringprint.h"
 #include "reachability.h"
 #include "samplegenerator.h"
@@ -247,17 +247,38 @@ TEST_F(ResultPagesTest, ChartsOfSeveralSeriesShowAsANewUserSeesThem)
 TEST_F(ResultPagesTest, PreviewAndPrintHandTheShownResultOver)
 {
     window->setCurrentTab(1);
-    button("cmdPreview")->click();
+    test::clickAsUser(button("cmdPreview"));
     EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("7"));
     EXPECT_EQ(printControl.value("LANGUAGE"), QStringLiteral("2"));
     EXPECT_TRUE(printControl.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle() + QStringLiteral("\";Freq;;;")));
     EXPECT_EQ(printControl.calls.last(), QStringLiteral("Preview"));
 
     window->setCurrentTab(2);
-    button("cmdPrint")->click();
+    test::clickAsUser(button("cmdPrint"));
     EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("8"));
     EXPECT_TRUE(printControl.graphRaw.startsWith("\xFF\xD8"));
     EXPECT_EQ(printControl.calls.last(), QStringLiteral("PrintIt"));
+}
+
+TEST_F(ResultPagesTest, WithoutThePrintControlPrintSaysWhyInBothLanguages)
+{
+    const QString why = QStringLiteral("No component offers the class PrinterVTY.PrinterCTL");
+    setResultPrintUnavailable(why);
+    window->setCurrentTab(1);
+    test::clickAsUser(button("cmdPrint"));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Das Druckmodul ist nicht verfügbar.\n") + why);
+    EXPECT_TRUE(printControl.calls.isEmpty());
+
+    showWindowIn(1, kWindowSize);
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->setCurrentTab(2);
+    boxes.clear();
+    test::clickAsUser(button("cmdPreview"));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("The print module is not available.\n") + why);
+    EXPECT_TRUE(printControl.calls.isEmpty());
 }
 
 TEST_F(ResultPagesTest, RowsTakeANewOrderInEveryVariant)
