@@ -879,8 +879,8 @@ void frmAuswertung::kindChosen()
             w->setEnabled(false);
         updateTrendButtons();
     }
-    if (!m_comparison->isChecked())
-        refreshWeights();
+    // Every kind, the comparison too, offers the study's weights it has.
+    refreshWeights();
 }
 
 void frmAuswertung::chkDescGroup_Click()

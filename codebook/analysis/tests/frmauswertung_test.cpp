@@ -238,6 +238,28 @@ TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
     save(QStringLiteral("comparison_de.png"));
 }
 
+TEST_F(AnalysisWindowTest, TheComparisonOffersTheStudysWeightsInBothLanguages)
+{
+    for (const int language : {0, 1}) {
+        showWindowIn(static_cast<qint16>(language), kWindowSize);
+        window->setStudy(QStringLiteral("S2016"));
+        window->setVariable(QStringLiteral("polint"));
+        test::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
+        ASSERT_EQ(window->analysisKind(), windows::AnalysisWindow::Kind::Comparison);
+        // No weight is chosen; the study's two weights are offered with their names.
+        EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), 0)->isChecked());
+        for (const int weight : {1, 2})
+            EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), weight)->isEnabled()) << weight << " in " << language;
+        EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightRE"))->isVisible());
+        EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightHH"))->isVisible());
+        // The representative weight goes with the entry added.
+        test::clickAsUser(control<QRadioButton>(QStringLiteral("Option3"), 1));
+        test::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+        ASSERT_EQ(window->comparisonItems().size(), 1u);
+        EXPECT_EQ(window->comparisonItems().front().weight, QStringLiteral("wgt_re"));
+    }
+}
+
 TEST_F(AnalysisWindowTest, AMissingDataFileIsNamedAndTheGridCleared)
 {
     services::options().DataPath = QDir(sample().dataFolder).filePath(QStringLiteral("moved"));
