@@ -1,6 +1,7 @@
 #include "frmnewcalculation.h"
 
 #include "ctrlprops.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "programinfo.h"
 #include "texttable.h"
@@ -75,7 +76,13 @@ frmNewCalculation::frmNewCalculation(const QString& definition, QWidget* parent)
     setTabOrder(ok, cancel);
     services::SetCtrlProps(this);
 
-    const MissingValuesForm shown = MissingValuesForm::fromDefinition(definition, QLocale());
+    // A definition that cannot be read is reported in the standard error
+    // box; Retry reads it again, Abort and Ignore open the dialog on what
+    // could be read.
+    MissingValuesForm shown = MissingValuesForm::fromDefinition(definition, QLocale());
+    while (shown.unreadable
+           && services::showStandardErrorBox({shown.unreadable->number, shown.unreadable->description}) == services::ErrorChoice::Retry)
+        shown = MissingValuesForm::fromDefinition(definition, QLocale());
     for (std::size_t i = 0; i < 3; ++i)
         m_boxes[i]->setText(shown.boxes[i]);
     if (shown.treatment == MissingValuesForm::Treatment::With)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vty;
@@ -75,6 +76,43 @@ TEST_P(DialogTest, MissingValuesDialogShowsTheDefinitionAndChecksTheBoxes)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.decision()->userMissing);
     EXPECT_EQ(dialog.decision()->definition, QStringLiteral("4 thru 7"));
+}
+
+TEST_P(DialogTest, MissingValuesDialogSaysWhenItCannotReadTheDefinition)
+{
+    // Retry reads it again; Abort opens the dialog on what could be read.
+    boxes.queueAnswer(ui::vbRetry);
+    boxes.queueAnswer(ui::vbAbort);
+    frmNewCalculation dialog(QStringLiteral("9; x"));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    for (const ui::MessageBoxRequest& box : boxes.boxes()) {
+        EXPECT_EQ(box.text, QStringLiteral("13\nType mismatch: \"x\" in the missing values \"9; x\" is no number."));
+        EXPECT_EQ(box.title, say("Fehler", "Error"));
+        EXPECT_EQ(box.buttons, ui::Buttons::AbortRetryIgnore);
+    }
+    EXPECT_TRUE(dialog.treatment(1)->isChecked());
+    EXPECT_TRUE(dialog.kind(0)->isChecked());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(dialog.box(i)->text().isEmpty()) << i;
+    // The user types the values and goes on.
+    dialog.box(0)->setText(QStringLiteral("9"));
+    clickOk(dialog);
+    ASSERT_TRUE(dialog.decision());
+    EXPECT_EQ(dialog.decision()->definition, QStringLiteral("9"));
+}
+
+TEST_P(DialogTest, StatisticsDigitsTakeDigitsOnly)
+{
+    frmDescriptives dialog(StatisticsChoice::load(126, QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;")));
+    dialog.show();
+    QComboBox* first = dialog.digits(0);
+    first->lineEdit()->selectAll();
+    QTest::keyClicks(first->lineEdit(), QStringLiteral("2;5"));
+    EXPECT_EQ(first->currentText(), QStringLiteral("25"));
+    QTest::keyClicks(dialog.digits(1)->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(dialog.digits(1)->currentText(), QStringLiteral("2"));
+    // Fourteen entries, each statistic's digits in its own place.
+    EXPECT_EQ(dialog.choice().digitsSetting(), QStringLiteral("25;2;2;2;2;2;2;2;2;2;2;2;2;;"));
 }
 
 TEST_P(DialogTest, MissingValuesDialogWantsAChoiceAndWithoutGreysTheBoxes)

@@ -30,6 +30,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -258,6 +259,28 @@ TEST_F(AnalysisWindowTest, TheComparisonOffersTheStudysWeightsInBothLanguages)
         ASSERT_EQ(window->comparisonItems().size(), 1u);
         EXPECT_EQ(window->comparisonItems().front().weight, QStringLiteral("wgt_re"));
     }
+}
+
+TEST_F(AnalysisWindowTest, TheWindowsChoiceOfStatisticsTakesDigitsOnly)
+{
+    services::databaseOptions().CodebookCreationMode = true;
+    showWindow(kWindowSize);
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("befalter"));
+    test::clickAsUser(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
+    test::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
+    // The user types "2;5" into the first statistic's digits and confirms.
+    test::whenShown(QStringLiteral("frmDescriptives"), [](QWidget* dialog) {
+        auto* digits = dialog->findChildren<QComboBox*>(QStringLiteral("cmbDigits")).first();
+        digits->lineEdit()->selectAll();
+        QTest::keyClicks(digits->lineEdit(), QStringLiteral("2;5"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    test::clickAsUser(control<QPushButton>(QStringLiteral("cmdDescriptives")));
+    const QStringList digits = window->fields().dtDescDigits.split(QLatin1Char(';'));
+    ASSERT_EQ(digits.size(), 15) << window->fields().dtDescDigits.toStdString();
+    EXPECT_EQ(digits.first(), QStringLiteral("25"));
+    EXPECT_EQ(digits[1], QStringLiteral("2"));
 }
 
 TEST_F(AnalysisWindowTest, AMissingDataFileIsNamedAndTheGridCleared)
