@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vty::chartoptions;
@@ -98,6 +99,32 @@ TEST_F(ChartOptionsDialog, EveryControlHasItsTextsInBothLanguages)
     EXPECT_EQ(control<QCheckBox>(*english, "chkFromToAuto")->text(), QStringLiteral("automatic"));
     EXPECT_EQ(control<QPushButton>(*english, "cmd_Color")->text(), QStringLiteral("Colour"));
     EXPECT_TRUE(english->grab().save(pictures + QStringLiteral("/frmGraphicOptions-en.png")));
+}
+
+TEST_F(ChartOptionsDialog, ATypedCharacterChangesNeitherTheSeriesNorThePattern)
+{
+    auto options = dialog();
+    options->show();
+    auto* series = control<QComboBox>(*options, "cmbSerie");
+    auto* patterns = control<QComboBox>(*options, "cmbPattern");
+    ASSERT_EQ(series->currentIndex(), 0);
+    control<QCheckBox>(*options, "PatternOrColor")->click();
+    const int pattern = patterns->currentIndex();
+    // The first letter of the other series, of a pattern, a digit and a blank.
+    for (QComboBox* list : {series, patterns}) {
+        list->setFocus();
+        for (const char* typed : {"W", "w", "K", "3", " "})
+            QTest::keyClicks(list, QString::fromLatin1(typed));
+    }
+    EXPECT_EQ(series->currentIndex(), 0);
+    EXPECT_EQ(series->currentText(), QStringLiteral("Wert 1"));
+    EXPECT_EQ(options->form().selectedSeries, 0);
+    EXPECT_EQ(patterns->currentIndex(), pattern);
+    // The arrow keys still choose.
+    series->setFocus();
+    QTest::keyClick(series, Qt::Key_Down);
+    EXPECT_EQ(series->currentIndex(), 1);
+    EXPECT_EQ(options->form().selectedSeries, 1);
 }
 
 TEST_F(ChartOptionsDialog, OkHandsTheChartItsOwnScaleAndNamesWhenNothingWasEdited)
