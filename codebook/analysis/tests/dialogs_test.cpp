@@ -5,10 +5,13 @@
 #include "frmdescriptives.h"
 #include "frmnewcalculation.h"
 
+#include "captioncheck.h"
 #include "ctrlprops.h"
 #include "programinfo.h"
+#include "qstringprint.h"
 #include "scriptedmessageservice.h"
 #include "texttable.h"
+#include "windowsample.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,6 +175,22 @@ TEST_P(DialogTest, StatisticsChoiceShowsEveryCaptionWholeBeforeItsDigits)
     EXPECT_LE(frame->geometry().right(), dialog.width());
     for (const QPushButton* button : dialog.findChildren<QPushButton*>())
         EXPECT_LE(button->geometry().right(), dialog.width()) << qPrintable(button->text());
+}
+
+TEST_P(DialogTest, BothDialogsShowEveryCaptionWhole)
+{
+    // The missing-values dialog with each choice made, the statistics choice.
+    frmNewCalculation missing(QStringLiteral("5 thru 7, 9"));
+    missing.show();
+    EXPECT_EQ(test::cutCaptions(missing), QStringList());
+    const QString language = english() ? QStringLiteral("en") : QStringLiteral("de");
+    windowtests::saveScreenshot(missing, QStringLiteral("missingvalues_%1.png").arg(language));
+    missing.kind(0)->click();
+    EXPECT_EQ(test::cutCaptions(missing), QStringList());
+    frmDescriptives statistics(StatisticsChoice::load(126, QString()));
+    statistics.show();
+    EXPECT_EQ(test::cutCaptions(statistics), QStringList());
+    windowtests::saveScreenshot(statistics, QStringLiteral("statistics_%1.png").arg(language));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogTest, ::testing::Values(0, 1),

@@ -5,6 +5,7 @@
 // a folder for pictures of the window.
 #include "windowfixture.h"
 
+#include "captioncheck.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
 #include "mddatabase.h"
@@ -64,42 +65,6 @@ protected:
 
     static constexpr QSize kWindowSize{900, 620};
 };
-
-// The visible captions of the window that are cut: a caption narrower than
-// its text (with the option's or check box's mark), or one that reaches
-// past its frame or page. Named "control: text".
-QStringList clippedCaptions(const QWidget& window)
-{
-    QStringList clipped;
-    const auto check = [&](const QWidget* w, const QString& text, int needed) {
-        if (!w->isVisibleTo(&window) || text.isEmpty())
-            return;
-        const int shown = std::min(w->width(), w->parentWidget()->width() - w->x());
-        if (needed > shown)
-            clipped << QStringLiteral("%1: %2 (needs %3 px, has %4)").arg(w->objectName(), text).arg(needed).arg(shown);
-    };
-    // A button needs its text beside its mark or inside its margins.
-    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-        if (qobject_cast<const QRadioButton*>(b))
-            contents = QStyle::SE_RadioButtonContents;
-        else if (qobject_cast<const QCheckBox*>(b))
-            contents = QStyle::SE_CheckBoxContents;
-        else if (!qobject_cast<const QPushButton*>(b))
-            continue;
-        QStyleOptionButton option;
-        option.initFrom(b);
-        option.text = b->text();
-        const QRect inside = b->style()->subElementRect(contents, &option, b);
-        check(b, b->text(), b->fontMetrics().horizontalAdvance(b->text()) + inside.left() + (b->width() - inside.right() - 1));
-    }
-    for (const QLabel* l : window.findChildren<QLabel*>())
-        if (!l->wordWrap())
-            check(l, l->text(), l->fontMetrics().horizontalAdvance(l->text()));
-    for (const QGroupBox* g : window.findChildren<QGroupBox*>())
-        check(g, g->title(), g->fontMetrics().horizontalAdvance(g->title()));
-    return clipped;
-}
 
 } // namespace
 
@@ -362,14 +327,14 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
             // The comparison list with its buttons and labels.
             window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
             QCoreApplication::processEvents();
-            EXPECT_EQ(clippedCaptions(*window), QStringList()) << picture.toStdString() << " comparison";
+            EXPECT_EQ(test::cutCaptions(*window), QStringList()) << picture.toStdString() << " comparison";
             save(picture + QStringLiteral("_comparison.png"));
             // Codebook creation mode: the instruction options beside the kinds.
             for (const auto kind : {windows::AnalysisWindow::Kind::Crosstab, windows::AnalysisWindow::Kind::Descriptives}) {
                 window->setAnalysisKind(kind);
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
                 QCoreApplication::processEvents();
-                EXPECT_EQ(clippedCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
+                EXPECT_EQ(test::cutCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
                 // The button row over the tab control leaves the page's buttons free.
                 for (const char* pageButton : {"cmd_ShowOptions", "cmdDescriptives", "chkPreserveLayout"}) {
                     const auto* w = control<QWidget>(QString::fromLatin1(pageButton));
@@ -382,6 +347,19 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 save(picture + QStringLiteral("_creation%1.png").arg(static_cast<int>(kind)));
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
             }
+            // The table and chart pages of a crosstab: the display variant,
+            // the title and the chart's explanation (the result's own texts,
+            // which may run past their end, but are covered by nothing).
+            const QStringList results = {QStringLiteral("lblLabel"), QStringLiteral("UniLabel1"), QStringLiteral("txtExplain")};
+            window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+            window->setVariable2(QStringLiteral("gebiet"));
+            for (const int page : {1, 2}) {
+                window->setCurrentTab(page);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(test::cutCaptions(*window, results), QStringList()) << picture.toStdString() << " page " << page;
+                save(picture + QStringLiteral("_page%1.png").arg(page));
+            }
+            window->setCurrentTab(0);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The chart options dialog offscreen: its texts in both languages, OK
 // handing the edit to the chart, Cancel and a closed chart handing nothing,
 // and a scale that cannot be drawn keeping the dialog open.
+#include "captioncheck.h"
 #include "ctrlprops.h"
 #include "frmgraphicoptions.h"
 #include "programinfo.h"
@@ -125,6 +126,17 @@ TEST_F(ChartOptionsDialog, ATypedCharacterChangesNeitherTheSeriesNorThePattern)
     QTest::keyClick(series, Qt::Key_Down);
     EXPECT_EQ(series->currentIndex(), 1);
     EXPECT_EQ(options->form().selectedSeries, 1);
+}
+
+TEST_F(ChartOptionsDialog, EveryCaptionShowsWholeInBothLanguages)
+{
+    for (const qint16 language : {0, 1}) {
+        UILanguage = language;
+        LoadTextTable();
+        auto options = dialog();
+        options->show();
+        EXPECT_EQ(vty::test::cutCaptions(*options), QStringList()) << language;
+    }
 }
 
 TEST_F(ChartOptionsDialog, OkHandsTheChartItsOwnScaleAndNamesWhenNothingWasEdited)
