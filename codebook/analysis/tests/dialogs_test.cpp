@@ -110,12 +110,13 @@ TEST_P(DialogTest, StatisticsDigitsTakeDigitsOnly)
     dialog.show();
     QComboBox* first = dialog.digits(0);
     first->lineEdit()->selectAll();
-    QTest::keyClicks(first->lineEdit(), QStringLiteral("2;5"));
-    EXPECT_EQ(first->currentText(), QStringLiteral("25"));
-    QTest::keyClicks(dialog.digits(1)->lineEdit(), QStringLiteral("x"));
-    EXPECT_EQ(dialog.digits(1)->currentText(), QStringLiteral("2"));
+    QTest::keyClicks(first->lineEdit(), QStringLiteral(";3;"));
+    EXPECT_EQ(first->currentText(), QStringLiteral("3"));
+    dialog.digits(1)->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.digits(1)->lineEdit(), QStringLiteral("x1,5"));
+    EXPECT_EQ(dialog.digits(1)->currentText(), QStringLiteral("1"));
     // Fourteen entries, each statistic's digits in its own place.
-    EXPECT_EQ(dialog.choice().digitsSetting(), QStringLiteral("25;2;2;2;2;2;2;2;2;2;2;2;2;;"));
+    EXPECT_EQ(dialog.choice().digitsSetting(), QStringLiteral("3;1;2;2;2;2;2;2;2;2;2;2;2;;"));
 }
 
 TEST_P(DialogTest, MissingValuesDialogWantsAChoiceAndWithoutGreysTheBoxes)

@@ -234,17 +234,17 @@ TEST_F(AnalysisWindowTest, TheWindowsChoiceOfStatisticsTakesDigitsOnly)
     window->setVariable(QStringLiteral("befalter"));
     test::clickAsUser(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
     test::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
-    // The user types "2;5" into the first statistic's digits and confirms.
+    // The user types ";3;" into the first statistic's digits and confirms.
     test::whenShown(QStringLiteral("frmDescriptives"), [](QWidget* dialog) {
         auto* digits = dialog->findChildren<QComboBox*>(QStringLiteral("cmbDigits")).first();
         digits->lineEdit()->selectAll();
-        QTest::keyClicks(digits->lineEdit(), QStringLiteral("2;5"));
+        QTest::keyClicks(digits->lineEdit(), QStringLiteral(";3;"));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     test::clickAsUser(control<QPushButton>(QStringLiteral("cmdDescriptives")));
     const QStringList digits = window->fields().dtDescDigits.split(QLatin1Char(';'));
     ASSERT_EQ(digits.size(), 15) << window->fields().dtDescDigits.toStdString();
-    EXPECT_EQ(digits.first(), QStringLiteral("25"));
+    EXPECT_EQ(digits.first(), QStringLiteral("3"));
     EXPECT_EQ(digits[1], QStringLiteral("2"));
 }
 
