@@ -59,20 +59,3 @@ function(vty_tests module)
     endif()
   endforeach()
 endfunction()
-
-# vty_tests_on_large_screen(<module>)
-# The module's tests run on an offscreen screen of 1600 × 1000 pixels (the
-# platform's own is 800 × 600), so that a window of a user's size lies on it
-# whole and a click reaches every control, as QApplication::widgetAt tells.
-function(vty_tests_on_large_screen module)
-  if(NOT VANTRY_BUILD_TESTS)
-    return()
-  endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
-  foreach(test_source ${tests})
-    get_filename_component(stem ${test_source} NAME_WE)
-    string(REGEX REPLACE "_test$" "" stem ${stem})
-    set_property(TEST test_${module}_${stem} APPEND PROPERTY ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/platform/testsupport/largescreen.json")
-  endforeach()
-endfunction()

@@ -4,10 +4,10 @@
 #include "frmauswertung.h"
 
 #include "charttab.h"
-#include "errhandler.h"
 #include "mddatabase.h"
 #include "resultstore.h"
 #include "tablestring.h"
+#include "errhandler.h"
 #include "twips.h"
 
 #include <QComboBox>

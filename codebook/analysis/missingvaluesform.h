@@ -22,7 +22,9 @@ public:
     Form form = Form::Unchosen;
     std::array<QString, 3> boxes; // EinzelWert, Rangevon, Rangebis
 
-    // Why a definition could not be read: the run-time error the dialog shows.
+    // Why a definition could not be read, the run-time error the dialog
+    // shows; the form then chooses "with" and the definition's form and
+    // leaves the boxes empty.
     struct Unreadable {
         int number = 0;
         QString description;
@@ -31,8 +33,6 @@ public:
 
     // FillFromMissingDefinition: the form and the boxes of a definition, its
     // numbers written in the locale's form. An empty definition chooses nothing.
-    // A definition that cannot be read chooses "with" and its form, leaves
-    // the boxes empty and says why.
     static MissingValuesForm fromDefinition(const QString& definition, const QLocale& locale);
 
     // The boxes and the single/range choice are enabled while "with" is chosen (or nothing is).

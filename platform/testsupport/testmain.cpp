@@ -10,6 +10,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     vty::test::prepareEnvironment();
+    vty::test::useDesktopSizedScreen();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -81,44 +81,6 @@ TEST_P(DialogTest, MissingValuesDialogShowsTheDefinitionAndChecksTheBoxes)
     EXPECT_EQ(dialog.decision()->definition, QStringLiteral("4 thru 7"));
 }
 
-TEST_P(DialogTest, MissingValuesDialogSaysWhenItCannotReadTheDefinition)
-{
-    // Retry reads it again; Abort opens the dialog on what could be read.
-    boxes.queueAnswer(ui::vbRetry);
-    boxes.queueAnswer(ui::vbAbort);
-    frmNewCalculation dialog(QStringLiteral("9; x"));
-    ASSERT_EQ(boxes.boxes().size(), 2);
-    for (const ui::MessageBoxRequest& box : boxes.boxes()) {
-        EXPECT_EQ(box.text, QStringLiteral("13\nType mismatch: \"x\" in the missing values \"9; x\" is no number."));
-        EXPECT_EQ(box.title, say("Fehler", "Error"));
-        EXPECT_EQ(box.buttons, ui::Buttons::AbortRetryIgnore);
-    }
-    EXPECT_TRUE(dialog.treatment(1)->isChecked());
-    EXPECT_TRUE(dialog.kind(0)->isChecked());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(dialog.box(i)->text().isEmpty()) << i;
-    // The user types the values and goes on.
-    dialog.box(0)->setText(QStringLiteral("9"));
-    clickOk(dialog);
-    ASSERT_TRUE(dialog.decision());
-    EXPECT_EQ(dialog.decision()->definition, QStringLiteral("9"));
-}
-
-TEST_P(DialogTest, StatisticsDigitsTakeDigitsOnly)
-{
-    frmDescriptives dialog(StatisticsChoice::load(126, QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;")));
-    dialog.show();
-    QComboBox* first = dialog.digits(0);
-    first->lineEdit()->selectAll();
-    QTest::keyClicks(first->lineEdit(), QStringLiteral(";3;"));
-    EXPECT_EQ(first->currentText(), QStringLiteral("3"));
-    dialog.digits(1)->lineEdit()->selectAll();
-    QTest::keyClicks(dialog.digits(1)->lineEdit(), QStringLiteral("x1,5"));
-    EXPECT_EQ(dialog.digits(1)->currentText(), QStringLiteral("1"));
-    // Fourteen entries, each statistic's digits in its own place.
-    EXPECT_EQ(dialog.choice().digitsSetting(), QStringLiteral("3;1;2;2;2;2;2;2;2;2;2;2;2;;"));
-}
-
 TEST_P(DialogTest, MissingValuesDialogWantsAChoiceAndWithoutGreysTheBoxes)
 {
     frmNewCalculation dialog{QString()};
@@ -176,6 +138,44 @@ TEST_P(DialogTest, StatisticsChoiceShowsEveryCaptionWholeBeforeItsDigits)
     EXPECT_LE(frame->geometry().right(), dialog.width());
     for (const QPushButton* button : dialog.findChildren<QPushButton*>())
         EXPECT_LE(button->geometry().right(), dialog.width()) << qPrintable(button->text());
+}
+
+TEST_P(DialogTest, MissingValuesDialogSaysWhenItCannotReadTheDefinition)
+{
+    // Retry reads it again; Abort opens the dialog on what could be read.
+    boxes.queueAnswer(ui::vbRetry);
+    boxes.queueAnswer(ui::vbAbort);
+    frmNewCalculation dialog(QStringLiteral("9; x"));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    for (const ui::MessageBoxRequest& box : boxes.boxes()) {
+        EXPECT_EQ(box.text, QStringLiteral("13\nType mismatch: \"x\" in the missing values \"9; x\" is no number."));
+        EXPECT_EQ(box.title, say("Fehler", "Error"));
+        EXPECT_EQ(box.buttons, ui::Buttons::AbortRetryIgnore);
+    }
+    EXPECT_TRUE(dialog.treatment(1)->isChecked());
+    EXPECT_TRUE(dialog.kind(0)->isChecked());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(dialog.box(i)->text().isEmpty()) << i;
+    // The user types the values and goes on.
+    dialog.box(0)->setText(QStringLiteral("9"));
+    clickOk(dialog);
+    ASSERT_TRUE(dialog.decision());
+    EXPECT_EQ(dialog.decision()->definition, QStringLiteral("9"));
+}
+
+TEST_P(DialogTest, StatisticsDigitsTakeDigitsOnly)
+{
+    frmDescriptives dialog(StatisticsChoice::load(126, QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;")));
+    dialog.show();
+    QComboBox* first = dialog.digits(0);
+    first->lineEdit()->selectAll();
+    QTest::keyClicks(first->lineEdit(), QStringLiteral(";3;"));
+    EXPECT_EQ(first->currentText(), QStringLiteral("3"));
+    dialog.digits(1)->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.digits(1)->lineEdit(), QStringLiteral("x1,5"));
+    EXPECT_EQ(dialog.digits(1)->currentText(), QStringLiteral("1"));
+    // Fourteen entries, each statistic's digits in its own place.
+    EXPECT_EQ(dialog.choice().digitsSetting(), QStringLiteral("3;1;2;2;2;2;2;2;2;2;2;2;2;;"));
 }
 
 TEST_P(DialogTest, BothDialogsShowEveryCaptionWhole)

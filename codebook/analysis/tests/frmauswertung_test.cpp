@@ -12,7 +12,7 @@
 #include "options.h"
 #include "programinfo.h"
 #include "qstringprint.h"
-#include "reachability.h"
+#include "controlreach.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
@@ -210,7 +210,7 @@ TEST_F(AnalysisWindowTest, TheComparisonOffersTheStudysWeightsInBothLanguages)
         showWindowIn(static_cast<qint16>(language), kWindowSize);
         window->setStudy(QStringLiteral("S2016"));
         window->setVariable(QStringLiteral("polint"));
-        test::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
+        windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
         ASSERT_EQ(window->analysisKind(), windows::AnalysisWindow::Kind::Comparison);
         // No weight is chosen; the study's two weights are offered with their names.
         EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), 0)->isChecked());
@@ -219,8 +219,8 @@ TEST_F(AnalysisWindowTest, TheComparisonOffersTheStudysWeightsInBothLanguages)
         EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightRE"))->isVisible());
         EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightHH"))->isVisible());
         // The representative weight goes with the entry added.
-        test::clickAsUser(control<QRadioButton>(QStringLiteral("Option3"), 1));
-        test::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+        windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option3"), 1));
+        windowtests::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
         ASSERT_EQ(window->comparisonItems().size(), 1u);
         EXPECT_EQ(window->comparisonItems().front().weight, QStringLiteral("wgt_re"));
     }
@@ -232,8 +232,8 @@ TEST_F(AnalysisWindowTest, TheWindowsChoiceOfStatisticsTakesDigitsOnly)
     showWindow(kWindowSize);
     window->setStudy(QStringLiteral("S2016"));
     window->setVariable(QStringLiteral("befalter"));
-    test::clickAsUser(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
-    test::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
+    windowtests::clickAsUser(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
+    windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
     // The user types ";3;" into the first statistic's digits and confirms.
     test::whenShown(QStringLiteral("frmDescriptives"), [](QWidget* dialog) {
         auto* digits = dialog->findChildren<QComboBox*>(QStringLiteral("cmbDigits")).first();
@@ -241,7 +241,7 @@ TEST_F(AnalysisWindowTest, TheWindowsChoiceOfStatisticsTakesDigitsOnly)
         QTest::keyClicks(digits->lineEdit(), QStringLiteral(";3;"));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
-    test::clickAsUser(control<QPushButton>(QStringLiteral("cmdDescriptives")));
+    windowtests::clickAsUser(control<QPushButton>(QStringLiteral("cmdDescriptives")));
     const QStringList digits = window->fields().dtDescDigits.split(QLatin1Char(';'));
     ASSERT_EQ(digits.size(), 15) << window->fields().dtDescDigits.toStdString();
     EXPECT_EQ(digits.first(), QStringLiteral("3"));
@@ -384,31 +384,31 @@ TEST_F(AnalysisWindowTest, AClickReachesEveryControlAtTheDesignedSizeAndAtNineHu
             // Codebook creation mode is switched on with the mouse; its
             // commands and options are then reached for every kind.
             auto* creation = control<QCheckBox>(QStringLiteral("chkCodebookCreation"));
-            test::clickAsUser(creation);
+            windowtests::clickAsUser(creation);
             ASSERT_TRUE(creation->isChecked()) << at.toStdString();
             EXPECT_TRUE(control<QToolButton>(QStringLiteral("cmdInstructionRunTableForAll"))->isVisible());
             check(at + QStringLiteral("creation mode, frequency"));
-            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option2")));
+            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option2")));
             EXPECT_EQ(window->analysisKind(), Kind::Crosstab);
             check(at + QStringLiteral("creation mode, crosstab"));
-            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
-            test::clickAsUser(control<QCheckBox>(QStringLiteral("chkDescGroup")));
+            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
+            windowtests::clickAsUser(control<QCheckBox>(QStringLiteral("chkDescGroup")));
             EXPECT_EQ(window->analysisKind(), Kind::Descriptives);
             check(at + QStringLiteral("creation mode, grouped descriptives"));
             save(QStringLiteral("reach_%1_%2_creation.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
             // The result pages with their stores.
-            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option1")));
+            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option1")));
             window->setCurrentTab(1);
             check(at + QStringLiteral("creation mode, table page"));
             window->setCurrentTab(2);
             check(at + QStringLiteral("creation mode, chart page"));
             window->setCurrentTab(0);
-            test::clickAsUser(creation);
+            windowtests::clickAsUser(creation);
             ASSERT_FALSE(creation->isChecked()) << at.toStdString();
             // The comparison list with its buttons.
-            test::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
+            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
             EXPECT_EQ(window->analysisKind(), Kind::Comparison);
-            test::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+            windowtests::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
             EXPECT_EQ(window->comparisonItems().size(), 1u);
             check(at + QStringLiteral("comparison"));
             save(QStringLiteral("reach_%1_%2_comparison.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));

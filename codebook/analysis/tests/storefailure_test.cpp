@@ -9,7 +9,6 @@
 #include "dbengine.h"
 #include "dboptions.h"
 #include "failingdisk.h"
-#include "reachability.h"
 #include "readonlymedium.h"
 #include "testenv.h"
 
@@ -108,7 +107,7 @@ protected:
         ASSERT_TRUE(windowtests::openSampleCodebook(copy));
         services::databaseOptions().CodebookCreationMode = true;
         showWindow({900, 620});
-        test::clickAsUser(control<QCheckBox>(S("chkCodebookCreation")));
+        windowtests::clickAsUser(control<QCheckBox>(S("chkCodebookCreation")));
         window->setStudy(S("S2016"));
         window->setVariable(S("polint"));
     }
@@ -132,17 +131,17 @@ protected:
         QToolButton* command = control<QToolButton>(S(button));
         switch (GetParam()) {
         case Refusal::ReadOnly:
-            test::clickAsUser(command);
+            windowtests::clickAsUser(command);
             break;
         case Refusal::FullDisk: {
             const test::FailingDiskScope full(0);
-            test::clickAsUser(command);
+            windowtests::clickAsUser(command);
             break;
         }
         case Refusal::Locked: {
             OtherProgram other(codebook);
             ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
-            test::clickAsUser(command);
+            windowtests::clickAsUser(command);
             other.run("ROLLBACK");
             break;
         }
@@ -197,7 +196,7 @@ TEST_P(StoreFailureTest, EveryStoreAndDeleteShowsTheStandardErrorBoxAndLeavesThe
     if (GetParam() == Refusal::FullDisk) {
         // With room again, the same click stores the table.
         boxes.queueAnswer(ui::vbOK);
-        test::clickAsUser(control<QToolButton>(S("cmdTableSave")));
+        windowtests::clickAsUser(control<QToolButton>(S("cmdTableSave")));
         EXPECT_NE(stored("dt_Table"), S("Tabelle"));
     }
 }
