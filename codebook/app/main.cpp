@@ -1,5 +1,4 @@
 // The main program. It reads no command line.
-#include "errhandler.h"
 #include "programapplication.h"
 #include "programservices.h"
 #include "startup.h"
@@ -20,10 +19,7 @@ int main(int argc, char** argv)
     if (standardTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&standardTexts);
-    const bool started = vty::services::runUnderLastHandler(
-        [] { return vty::services::Main(vty::mainwindow::createMainWindow) != nullptr; },
-        [] { return QStringLiteral("[Main.Main]"); });
-    if (!started)
+    if (!vty::services::Main(vty::mainwindow::createMainWindow))
         return 1;
     return QApplication::exec();
 }
