@@ -86,6 +86,14 @@ inline bool openSampleCodebook(const samplegen::SampleFiles& sample)
     return services::OpenQKDatabase(sample.codebook) == 1;
 }
 
+// As openSampleCodebook: the table options the result tests expect
+// (cumulated and valid percentages, headers with study and variable) are
+// the program's defaults.
+inline bool openWindowSample(const samplegen::SampleFiles& sample)
+{
+    return openSampleCodebook(sample);
+}
+
 // The window's control named `name` (with the array index, when given);
 // a test failure when there is none.
 template <class T>
