@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace vty::test {
 
@@ -58,6 +59,14 @@ bool userDoubleClick(QWidget* widget, QPoint local)
     QTest::mouseDClick(found, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(found, Qt::LeftButton, Qt::NoModifier, at);
     return true;
+}
+
+void clickWhereShown(QWidget* widget)
+{
+    ASSERT_TRUE(widget);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " is hidden";
+    EXPECT_TRUE(userClick(widget)) << widget->objectName().toStdString() << " is covered where it shows";
+    QCoreApplication::processEvents();
 }
 
 } // namespace vty::test

@@ -23,5 +23,8 @@ bool reachable(const QWidget* widget);
 bool userClick(QWidget* widget, QPoint local, Qt::MouseButton button = Qt::LeftButton);
 bool userClick(QWidget* widget);
 bool userDoubleClick(QWidget* widget, QPoint local);
+// A click at the visible centre of a shown widget; a test failure, and no
+// click, when it is hidden or another widget covers that place.
+void clickWhereShown(QWidget* widget);
 
 } // namespace vty::test

@@ -210,7 +210,7 @@ TEST_F(AnalysisWindowTest, TheComparisonOffersTheStudysWeightsInBothLanguages)
         showWindowIn(static_cast<qint16>(language), kWindowSize);
         window->setStudy(QStringLiteral("S2016"));
         window->setVariable(QStringLiteral("polint"));
-        windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
+        test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option5")));
         ASSERT_EQ(window->analysisKind(), windows::AnalysisWindow::Kind::Comparison);
         // No weight is chosen; the study's two weights are offered with their names.
         EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), 0)->isChecked());
@@ -219,8 +219,8 @@ TEST_F(AnalysisWindowTest, TheComparisonOffersTheStudysWeightsInBothLanguages)
         EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightRE"))->isVisible());
         EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightHH"))->isVisible());
         // The representative weight goes with the entry added.
-        windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option3"), 1));
-        windowtests::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+        test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option3"), 1));
+        test::clickWhereShown(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
         ASSERT_EQ(window->comparisonItems().size(), 1u);
         EXPECT_EQ(window->comparisonItems().front().weight, QStringLiteral("wgt_re"));
     }
@@ -232,8 +232,8 @@ TEST_F(AnalysisWindowTest, TheWindowsChoiceOfStatisticsTakesDigitsOnly)
     showWindow(kWindowSize);
     window->setStudy(QStringLiteral("S2016"));
     window->setVariable(QStringLiteral("befalter"));
-    windowtests::clickAsUser(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
-    windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
+    test::clickWhereShown(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
+    test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option4"), 3));
     // The user types ";3;" into the first statistic's digits and confirms.
     test::whenShown(QStringLiteral("frmDescriptives"), [](QWidget* dialog) {
         auto* digits = dialog->findChildren<QComboBox*>(QStringLiteral("cmbDigits")).first();
@@ -241,7 +241,7 @@ TEST_F(AnalysisWindowTest, TheWindowsChoiceOfStatisticsTakesDigitsOnly)
         QTest::keyClicks(digits->lineEdit(), QStringLiteral(";3;"));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
-    windowtests::clickAsUser(control<QPushButton>(QStringLiteral("cmdDescriptives")));
+    test::clickWhereShown(control<QPushButton>(QStringLiteral("cmdDescriptives")));
     const QStringList digits = window->fields().dtDescDigits.split(QLatin1Char(';'));
     ASSERT_EQ(digits.size(), 15) << window->fields().dtDescDigits.toStdString();
     EXPECT_EQ(digits.first(), QStringLiteral("3"));
@@ -384,31 +384,31 @@ TEST_F(AnalysisWindowTest, AClickReachesEveryControlAtTheDesignedSizeAndAtNineHu
             // Codebook creation mode is switched on with the mouse; its
             // commands and options are then reached for every kind.
             auto* creation = control<QCheckBox>(QStringLiteral("chkCodebookCreation"));
-            windowtests::clickAsUser(creation);
+            test::clickWhereShown(creation);
             ASSERT_TRUE(creation->isChecked()) << at.toStdString();
             EXPECT_TRUE(control<QToolButton>(QStringLiteral("cmdInstructionRunTableForAll"))->isVisible());
             check(at + QStringLiteral("creation mode, frequency"));
-            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option2")));
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option2")));
             EXPECT_EQ(window->analysisKind(), Kind::Crosstab);
             check(at + QStringLiteral("creation mode, crosstab"));
-            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option4"), 3));
-            windowtests::clickAsUser(control<QCheckBox>(QStringLiteral("chkDescGroup")));
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option4"), 3));
+            test::clickWhereShown(control<QCheckBox>(QStringLiteral("chkDescGroup")));
             EXPECT_EQ(window->analysisKind(), Kind::Descriptives);
             check(at + QStringLiteral("creation mode, grouped descriptives"));
             save(QStringLiteral("reach_%1_%2_creation.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
             // The result pages with their stores.
-            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option1")));
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option1")));
             window->setCurrentTab(1);
             check(at + QStringLiteral("creation mode, table page"));
             window->setCurrentTab(2);
             check(at + QStringLiteral("creation mode, chart page"));
             window->setCurrentTab(0);
-            windowtests::clickAsUser(creation);
+            test::clickWhereShown(creation);
             ASSERT_FALSE(creation->isChecked()) << at.toStdString();
             // The comparison list with its buttons.
-            windowtests::clickAsUser(control<QRadioButton>(QStringLiteral("Option5")));
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option5")));
             EXPECT_EQ(window->analysisKind(), Kind::Comparison);
-            windowtests::clickAsUser(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+            test::clickWhereShown(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
             EXPECT_EQ(window->comparisonItems().size(), 1u);
             check(at + QStringLiteral("comparison"));
             save(QStringLiteral("reach_%1_%2_comparison.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));

@@ -62,7 +62,7 @@ TEST_F(OlderCodebookTest, AnalysesAndPrintsWithoutTheOptionalFields)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
     EXPECT_GT(window->gridRows(), 3);
-    windowtests::clickAsUser(control<QToolButton>(S("cmdPrint")));
+    test::clickWhereShown(control<QToolButton>(S("cmdPrint")));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     EXPECT_TRUE(printControl.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle()));
     EXPECT_EQ(printControl.calls.last(), S("PrintIt"));

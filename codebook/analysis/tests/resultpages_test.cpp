@@ -69,7 +69,7 @@ protected:
     // The user switches codebook creation mode on, which shows the stores.
     void switchCreationModeOn()
     {
-        windowtests::clickAsUser(window->findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation")));
+        test::clickWhereShown(window->findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation")));
         ASSERT_TRUE(window->findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation"))->isChecked());
     }
     QString cell(int row, int col) const { return window->gridText(row, col); }
@@ -145,13 +145,13 @@ TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
     EXPECT_EQ(window->gridRows(), x.rowPercent.rows());
     save(QStringLiteral("result_crosstab_rowpercent_de.png"));
 
-    windowtests::clickAsUser(button("cmdTableSave"));
+    test::clickWhereShown(button("cmdTableSave"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(button("cmdTableLoad")->isEnabled());
 
     chooseVariant(0);
     EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
-    windowtests::clickAsUser(button("cmdTableLoad"));
+    test::clickWhereShown(button("cmdTableLoad"));
     EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
     EXPECT_EQ(variants()->currentIndex(), 2);
     EXPECT_FALSE(variants()->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
     EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
 
     boxes.queueAnswer(ui::vbOK);
-    windowtests::clickAsUser(button("cmdTableDelete"));
+    test::clickWhereShown(button("cmdTableDelete"));
     EXPECT_FALSE(button("cmdTableLoad")->isEnabled());
 }
 
@@ -180,10 +180,10 @@ TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
     EXPECT_EQ(frequency.title, window->resultTitle());
     save(QStringLiteral("chart_frequency_de.png"));
 
-    windowtests::clickAsUser(button("cmdGraphSave"));
+    test::clickWhereShown(button("cmdGraphSave"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(button("cmdGraphLoad")->isEnabled());
-    windowtests::clickAsUser(button("cmdGraphLoad"));
+    test::clickWhereShown(button("cmdGraphLoad"));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"));
     EXPECT_TRUE(chart.chartShown());
@@ -246,14 +246,14 @@ TEST_F(ResultPagesTest, ChartsOfSeveralSeriesShowAsANewUserSeesThem)
 TEST_F(ResultPagesTest, PreviewAndPrintHandTheShownResultOver)
 {
     window->setCurrentTab(1);
-    windowtests::clickAsUser(button("cmdPreview"));
+    test::clickWhereShown(button("cmdPreview"));
     EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("7"));
     EXPECT_EQ(printControl.value("LANGUAGE"), QStringLiteral("2"));
     EXPECT_TRUE(printControl.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle() + QStringLiteral("\";Freq;;;")));
     EXPECT_EQ(printControl.calls.last(), QStringLiteral("Preview"));
 
     window->setCurrentTab(2);
-    windowtests::clickAsUser(button("cmdPrint"));
+    test::clickWhereShown(button("cmdPrint"));
     EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("8"));
     EXPECT_TRUE(printControl.graphRaw.startsWith("\xFF\xD8"));
     EXPECT_EQ(printControl.calls.last(), QStringLiteral("PrintIt"));
@@ -264,7 +264,7 @@ TEST_F(ResultPagesTest, WithoutThePrintControlPrintSaysWhyInBothLanguages)
     const QString why = QStringLiteral("No component offers the class PrinterVTY.PrinterCTL");
     setResultPrintUnavailable(why);
     window->setCurrentTab(1);
-    windowtests::clickAsUser(button("cmdPrint"));
+    test::clickWhereShown(button("cmdPrint"));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Das Druckmodul ist nicht verfügbar.\n") + why);
     EXPECT_TRUE(printControl.calls.isEmpty());
@@ -274,7 +274,7 @@ TEST_F(ResultPagesTest, WithoutThePrintControlPrintSaysWhyInBothLanguages)
     window->setVariable(QStringLiteral("LZ_ALLG"));
     window->setCurrentTab(2);
     boxes.clear();
-    windowtests::clickAsUser(button("cmdPreview"));
+    test::clickWhereShown(button("cmdPreview"));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("The print module is not available.\n") + why);
     EXPECT_TRUE(printControl.calls.isEmpty());

@@ -107,7 +107,7 @@ protected:
         ASSERT_TRUE(windowtests::openSampleCodebook(copy));
         services::databaseOptions().CodebookCreationMode = true;
         showWindow({900, 620});
-        windowtests::clickAsUser(control<QCheckBox>(S("chkCodebookCreation")));
+        test::clickWhereShown(control<QCheckBox>(S("chkCodebookCreation")));
         window->setStudy(S("S2016"));
         window->setVariable(S("polint"));
     }
@@ -131,17 +131,17 @@ protected:
         QToolButton* command = control<QToolButton>(S(button));
         switch (GetParam()) {
         case Refusal::ReadOnly:
-            windowtests::clickAsUser(command);
+            test::clickWhereShown(command);
             break;
         case Refusal::FullDisk: {
             const test::FailingDiskScope full(0);
-            windowtests::clickAsUser(command);
+            test::clickWhereShown(command);
             break;
         }
         case Refusal::Locked: {
             OtherProgram other(codebook);
             ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
-            windowtests::clickAsUser(command);
+            test::clickWhereShown(command);
             other.run("ROLLBACK");
             break;
         }
@@ -196,7 +196,7 @@ TEST_P(StoreFailureTest, EveryStoreAndDeleteShowsTheStandardErrorBoxAndLeavesThe
     if (GetParam() == Refusal::FullDisk) {
         // With room again, the same click stores the table.
         boxes.queueAnswer(ui::vbOK);
-        windowtests::clickAsUser(control<QToolButton>(S("cmdTableSave")));
+        test::clickWhereShown(control<QToolButton>(S("cmdTableSave")));
         EXPECT_NE(stored("dt_Table"), S("Tabelle"));
     }
 }

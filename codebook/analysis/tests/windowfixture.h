@@ -17,14 +17,6 @@
 
 namespace vty::analysis::windowtests {
 
-// Clicks a control where it shows, as a user does; a test failure (and no
-// click) when another widget lies over it there.
-inline void clickAsUser(QWidget* control)
-{
-    ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(test::userClick(control)) << control->objectName().toStdString() << " is not reached where it shows";
-}
-
 class AnalysisWindowFixture : public ::testing::Test {
 protected:
     void TearDown() override
