@@ -17,15 +17,10 @@ using namespace vty::analysis;
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const samplegen::SampleFiles& olderCodebook()
 {
     static const samplegen::SampleFiles files =
-        windowtests::withoutResultFields(windowtests::windowSample(S("oldersample")), S("older"));
+        windowtests::withoutResultFields(windowtests::windowSample(QStringLiteral("oldersample")), QStringLiteral("older"));
     return files;
 }
 
@@ -39,8 +34,8 @@ protected:
         setResultPrintControl(&printControl);
         showWindow({900, 620});
         // As the main window's analysis command hands over its selection.
-        window->setStudy(S("S2016"));
-        window->setVariable(S("polint"));
+        window->setStudy(QStringLiteral("S2016"));
+        window->setVariable(QStringLiteral("polint"));
     }
     void TearDown() override
     {
@@ -56,16 +51,16 @@ protected:
 TEST_F(OlderCodebookTest, AnalysesAndPrintsWithoutTheOptionalFields)
 {
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
-    EXPECT_EQ(window->fields().dtField, S("polint"));
-    EXPECT_FALSE(control<QCheckBox>(S("chkCodebookCreation"))->isVisible());
+    EXPECT_EQ(window->fields().dtField, QStringLiteral("polint"));
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->isVisible());
     window->setCurrentTab(1);
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
     EXPECT_GT(window->gridRows(), 3);
-    test::clickWhereShown(control<QToolButton>(S("cmdPrint")));
+    test::clickWhereShown(control<QToolButton>(QStringLiteral("cmdPrint")));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     EXPECT_TRUE(printControl.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle()));
-    EXPECT_EQ(printControl.calls.last(), S("PrintIt"));
+    EXPECT_EQ(printControl.calls.last(), QStringLiteral("PrintIt"));
     // The chart page shows its chart.
     window->setCurrentTab(2);
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
@@ -73,10 +68,10 @@ TEST_F(OlderCodebookTest, AnalysesAndPrintsWithoutTheOptionalFields)
 
 TEST_F(OlderCodebookTest, ItsStoreCommandsSayThatTheCodebookCannotStore)
 {
-    const QString table = S("Dieses Codebuch kann keine Ergebnisse speichern: in der Tabelle tkey_Variable fehlen die Felder "
-                            "dt_Table, dt_TableLayout.");
-    const QString graph = S("Dieses Codebuch kann keine Ergebnisse speichern: in der Tabelle tkey_Variable fehlen die Felder "
-                            "dt_Graph, dt_GraphLayout.");
+    const QString table = QStringLiteral("Dieses Codebuch kann keine Ergebnisse speichern: in der Tabelle tkey_Variable "
+                                         "fehlen die Felder dt_Table, dt_TableLayout.");
+    const QString graph = QStringLiteral("Dieses Codebuch kann keine Ergebnisse speichern: in der Tabelle tkey_Variable "
+                                         "fehlen die Felder dt_Graph, dt_GraphLayout.");
     window->setCurrentTab(2);
     ResultCommands& commands = window->results();
     const std::pair<std::function<void()>, QString> cases[] = {
@@ -98,11 +93,11 @@ TEST_F(OlderCodebookTest, ItsStoreCommandsSayThatTheCodebookCannotStore)
 
     // In English too.
     showWindowIn(1, {900, 620});
-    window->setStudy(S("S2016"));
-    window->setVariable(S("polint"));
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("polint"));
     window->setCurrentTab(1);
     boxes.clear();
     window->results().cmdTableSave_Click();
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.boxes().front().text, S("This codebook cannot store results: the table tkey_Variable lacks the fields dt_Table, dt_TableLayout."));
+    EXPECT_EQ(boxes.boxes().front().text, QStringLiteral("This codebook cannot store results: the table tkey_Variable lacks the fields dt_Table, dt_TableLayout."));
 }

@@ -25,14 +25,9 @@ using namespace vty::analysis;
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const samplegen::SampleFiles& sample()
 {
-    return windowtests::windowSample(S("storefailure"));
+    return windowtests::windowSample(QStringLiteral("storefailure"));
 }
 
 enum class Refusal { ReadOnly, FullDisk, Locked };
@@ -66,7 +61,7 @@ public:
     QString text(const QString& sql)
     {
         sqlite3_stmt* statement = nullptr;
-        QString value = S("<no row>");
+        QString value = QStringLiteral("<no row>");
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW)
             value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_blob(statement, 0)),
@@ -84,8 +79,8 @@ protected:
     void SetUp() override
     {
         // A copy of the sample whose variable holds a stored table and chart.
-        const QString folder = test::scratchDir(S("codebook"));
-        codebook = folder + S("/Sample.trvx");
+        const QString folder = test::scratchDir(QStringLiteral("codebook"));
+        codebook = folder + QStringLiteral("/Sample.trvx");
         ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
         {
             OtherProgram other(codebook);
@@ -107,9 +102,9 @@ protected:
         ASSERT_TRUE(windowtests::openSampleCodebook(copy));
         services::databaseOptions().CodebookCreationMode = true;
         showWindow({900, 620});
-        test::clickWhereShown(control<QCheckBox>(S("chkCodebookCreation")));
-        window->setStudy(S("S2016"));
-        window->setVariable(S("polint"));
+        test::clickWhereShown(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
+        window->setStudy(QStringLiteral("S2016"));
+        window->setVariable(QStringLiteral("polint"));
     }
     void TearDown() override
     {
@@ -122,13 +117,13 @@ protected:
     QString stored(const char* field)
     {
         OtherProgram other(codebook);
-        return other.text(S("SELECT %1 FROM tkey_Variable WHERE fi_StudyNo = 'S2016' AND id_VarName = 'polint'").arg(S(field)));
+        return other.text(QStringLiteral("SELECT %1 FROM tkey_Variable WHERE fi_StudyNo = 'S2016' AND id_VarName = 'polint'").arg(QString::fromLatin1(field)));
     }
 
     // Clicks the command while the codebook refuses writes.
     void clickRefused(const char* button)
     {
-        QToolButton* command = control<QToolButton>(S(button));
+        QToolButton* command = control<QToolButton>(QString::fromLatin1(button));
         switch (GetParam()) {
         case Refusal::ReadOnly:
             test::clickWhereShown(command);
@@ -184,7 +179,7 @@ TEST_P(StoreFailureTest, EveryStoreAndDeleteShowsTheStandardErrorBoxAndLeavesThe
                                         [](const ui::MessageBoxRequest& box) { return box.buttons == ui::Buttons::AbortRetryIgnore; });
         ASSERT_NE(error, boxes.boxes().end()) << "no error box";
         EXPECT_TRUE(error->text.startsWith(QString::number(expectedNumber()) + QLatin1Char('\n'))) << error->text.toStdString();
-        EXPECT_EQ(error->title, S("Fehler"));
+        EXPECT_EQ(error->title, QStringLiteral("Fehler"));
         // Nothing of the pair changed.
         EXPECT_EQ(stored(command.first), QString::fromLatin1(command.first == std::string_view("dt_Table") ? "Tabelle" : "Bild"));
         EXPECT_EQ(stored(command.second), QString::fromLatin1(command.second == std::string_view("dt_TableLayout") ? "Layout" : "Grafik"));
@@ -196,8 +191,8 @@ TEST_P(StoreFailureTest, EveryStoreAndDeleteShowsTheStandardErrorBoxAndLeavesThe
     if (GetParam() == Refusal::FullDisk) {
         // With room again, the same click stores the table.
         boxes.queueAnswer(ui::vbOK);
-        test::clickWhereShown(control<QToolButton>(S("cmdTableSave")));
-        EXPECT_NE(stored("dt_Table"), S("Tabelle"));
+        test::clickWhereShown(control<QToolButton>(QStringLiteral("cmdTableSave")));
+        EXPECT_NE(stored("dt_Table"), QStringLiteral("Tabelle"));
     }
 }
 
