@@ -45,10 +45,15 @@ ControlPlaces designPlaces()
         {QStringLiteral("SSTab"), r(10, 10, 11000, 8000)},
         // The selection page.
         {QStringLiteral("Frame1"), r(240, 420, 7000, 960)},
-        // Below the button row, which reaches over them at the designed width.
+        // Right of the kinds, below the button row, which reaches over this
+        // corner at the designed width: the two dialog buttons side by side,
+        // codebook creation mode under them and "Preserve Layout", which
+        // belongs to that mode, under it; clear of the captions above the
+        // pickers, which would lie over them.
         {QStringLiteral("cmd_ShowOptions"), r(7300, 760, 1800, 315)},
-        {QStringLiteral("cmdDescriptives"), r(7300, 1110, 1800, 315)},
-        {QStringLiteral("chkCodebookCreation"), r(240, 1420, 3000, 255)},
+        {QStringLiteral("cmdDescriptives"), r(9150, 760, 1800, 315)},
+        {QStringLiteral("chkCodebookCreation"), r(7300, 1110, 3600, 255)},
+        {QStringLiteral("chkPreserveLayout"), r(7300, 1400, 3600, 255)},
         {QStringLiteral("Label1_0"), r(240, 1440, 1700, 240)},
         {QStringLiteral("lblStudy"), r(2040, 1440, 4000, 240)},
         {QStringLiteral("dbcStudy_1"), r(240, 1680, 1700, 315)},

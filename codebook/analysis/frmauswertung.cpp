@@ -125,11 +125,9 @@ void frmAuswertung::build()
     m_tabs->addTab(QStringLiteral("Tabelle"));
     m_tabs->addTab(QStringLiteral("Grafik"));
     m_tabs->raise();
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
-        if (m_switching)
-            return;
-        SSTab_Click(m_shownTab);
-        Q_UNUSED(tab);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] {
+        if (!m_switching)
+            services::runStep([this] { SSTab_Click(m_shownTab); });
     });
     buildSelectionPage(m_pages[0]);
     buildResultPages(m_pages[1], m_pages[2]);
@@ -162,7 +160,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     // The captions are sized for the interface font, in both languages: the
     // crosstab's flip gets the width of its German caption and the grouping
     // moves right beside it; "Preserve Layout", which belongs to the batch
-    // runs, stands beside the frame under the statistics button.
+    // runs, stands beside the frame (its place is the layout's).
     const int x[] = {120, 1670, 3220, 5470};
     QRadioButton* kinds[] = {m_frequency, m_crosstab, m_descriptives, m_comparison};
     for (int i = 0; i < 4; ++i) {
@@ -174,22 +172,18 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     }
     m_flip->setGeometry(pixels(1670, 560, 2250, 300));
     m_grouping->setGeometry(pixels(3970, 560, 2250, 300));
-    m_preserveLayout->setGeometry(pixels(7300, 1440, 2250, 255));
     m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
-    connect(m_grouping, &QCheckBox::clicked, this, [this] { chkDescGroup_Click(); });
+    connect(m_grouping, &QCheckBox::clicked, this, [this] { services::runStep([this] { chkDescGroup_Click(); }); });
     connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });
     m_options = named<QPushButton>(page, QStringLiteral("cmd_ShowOptions"));
     m_options->setText(QStringLiteral("Optionen"));
-    connect(m_options, &QPushButton::clicked, this, [this] { cmd_ShowOptions_Click(); });
+    connect(m_options, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_ShowOptions_Click(); }); });
     m_descriptivesButton = named<QPushButton>(page, QStringLiteral("cmdDescriptives"));
     m_descriptivesButton->setText(QStringLiteral("Descriptives"));
-    connect(m_descriptivesButton, &QPushButton::clicked, this, [this] { cmdDescriptives_Click(); });
+    connect(m_descriptivesButton, &QPushButton::clicked, this, [this] { services::runStep([this] { cmdDescriptives_Click(); }); });
     m_creationMode = named<QCheckBox>(page, QStringLiteral("chkCodebookCreation"));
     m_creationMode->setText(QStringLiteral("Codebook Creation Mode"));
-    connect(m_creationMode, &QCheckBox::clicked, this, [this](bool on) {
-        m_codebookCreation = on;
-        ShowCodebookCreationControls();
-    });
+    connect(m_creationMode, &QCheckBox::clicked, this, [this] { services::runStep([this] { chkCodebookCreation_Click(); }); });
 
     // Study and variables.
     auto* studyCaption = named<QLabel>(page, QStringLiteral("Label1"), 0);
@@ -216,7 +210,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
                 return;
             select(m_studyNumber, index);
             select(m_studyTitle, index);
-            StudyClick(m_studies[static_cast<std::size_t>(index)].number);
+            services::runStep([&] { StudyClick(m_studies[static_cast<std::size_t>(index)].number); });
         });
     connect(m_varName, &QComboBox::activated, this, [this](int i) {
         m_trendEntryEdit = false;
@@ -245,10 +239,11 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // The captions run up to the part picker's left edge (1900).
         option->setGeometry(pixels(30, (240 + 360 * i), 1865, 300));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) {
-                optFilter_Click(i);
-                UpdateComparisonEntry();
-            }
+            if (on)
+                services::runStep([&] {
+                    optFilter_Click(i);
+                    UpdateComparisonEntry();
+                });
         });
         m_filterKinds.push_back(option);
     }
@@ -274,10 +269,11 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
         // fourth, without caption, on the line of the weight pickers.
         option->setGeometry(pixels(120, (i == 3 ? 1140 : 240 + 280 * i), (i == 3 ? 300 : 2280), 270));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) {
-                Option3_Click(i);
-                UpdateComparisonEntry();
-            }
+            if (on)
+                services::runStep([&] {
+                    Option3_Click(i);
+                    UpdateComparisonEntry();
+                });
         });
         m_weights.push_back(option);
     }
@@ -288,14 +284,18 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_weightLabel->setGeometry(pixels(420, 1110, 1300, 315));
     m_weightUni->setGeometry(pixels(1760, 1110, 1650, 315));
     connect(m_weightLabel, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(m_variables.size()))
-            chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);
-        UpdateComparisonEntry();
+        services::runStep([&] {
+            if (i >= 0 && i < static_cast<int>(m_variables.size()))
+                chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, false);
+            UpdateComparisonEntry();
+        });
     });
     connect(m_weightUni, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(m_variables.size()))
-            chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, true);
-        UpdateComparisonEntry();
+        services::runStep([&] {
+            if (i >= 0 && i < static_cast<int>(m_variables.size()))
+                chooseUserWeight(m_variables[static_cast<std::size_t>(i)].name, true);
+            UpdateComparisonEntry();
+        });
     });
     m_weights[0]->setChecked(true);
     for (QComboBox* combo : {m_weightName, m_weightLabel, m_weightUni})
@@ -315,17 +315,18 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
     m_trendList->setRootIsDecorated(false);
     m_trendList->setAllColumnsShowFocus(true);
     connect(m_trendList, &QTreeWidget::itemSelectionChanged, this, [this] { updateTrendButtons(); });
-    connect(m_trendList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lst_TrendVars_ItemClick(item); });
+    connect(m_trendList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { services::runStep([&] { lst_TrendVars_ItemClick(item); }); });
     m_trendTitle = named<QLineEdit>(page, QStringLiteral("txtTitle"));
     m_addTrend = named<QPushButton>(page, QStringLiteral("cmd_AddTrend"));
     m_addTrend->setText(QStringLiteral("zu Trend hinzufügen"));
     connect(m_addTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_AddTrend_Click(); }); });
     m_deleteFromTrend = named<QPushButton>(page, QStringLiteral("cmd_DeleteFromTrend"));
     m_deleteFromTrend->setText(QStringLiteral("aus Trend entfernen"));
-    connect(m_deleteFromTrend, &QPushButton::clicked, this, [this] { cmd_DeleteFromTrend_Click(); });
+    connect(m_deleteFromTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_DeleteFromTrend_Click(); }); });
     m_clearTrend = named<QPushButton>(page, QStringLiteral("cmd_ClearTrend"));
     m_clearTrend->setText(QStringLiteral("Trend löschen"));
-    connect(m_clearTrend, &QPushButton::clicked, this, [this] { cmd_ClearTrend_Click(); });
+    connect(m_clearTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_ClearTrend_Click(); }); });
     m_savedLabel = named<QLabel>(page, QStringLiteral("lblSavedTrends"));
     m_savedLabel->setText(QStringLiteral("Saved Comparisons"));
     m_savedList = named<QTreeWidget>(page, QStringLiteral("lst_SavedTrends"));
@@ -635,11 +636,13 @@ void frmAuswertung::chooseVariable(const QString& name, bool fromNamePicker)
         if (study && s.number == *study)
             m_fields.dtYear = s.year;
     m_fields.dtVarGroup = groupName(*v);
+    // In codebook creation mode the load and delete buttons follow what the
+    // variable has stored: its instruction, and its table and chart as the
+    // codebook holds them now.
     if (m_codebookCreation)
         for (const char* action : {"cmdInstructionDelete", "cmdInstructionLoad"})
             if (auto* button = findChild<QToolButton*>(QString::fromLatin1(action)))
                 button->setEnabled(!v->instruction.isEmpty());
-    // The stored table and chart as the codebook holds them now.
     storedResultsChanged();
 }
 
@@ -880,8 +883,8 @@ void frmAuswertung::kindChosen()
             w->setEnabled(false);
         updateTrendButtons();
     }
-    if (!m_comparison->isChecked())
-        refreshWeights();
+    // Every kind, the comparison too, offers the study's weights it has.
+    refreshWeights();
 }
 
 void frmAuswertung::chkDescGroup_Click()
@@ -906,6 +909,14 @@ void frmAuswertung::ShowCodebookCreationControls()
     m_instructionValues->setVisible(m_codebookCreation && m_crosstab->isChecked());
     m_flip->setVisible(m_codebookCreation && m_crosstab->isChecked());
     m_descriptivesButton->setVisible(m_codebookCreation && m_descriptives->isChecked());
+}
+
+void frmAuswertung::chkCodebookCreation_Click()
+{
+    m_codebookCreation = m_creationMode->isChecked();
+    ShowCodebookCreationControls();
+    // The load and delete buttons follow what the chosen variable has stored.
+    chooseVariable(m_varName->currentText(), false);
 }
 
 void frmAuswertung::cmdDescriptives_Click()
@@ -1097,9 +1108,11 @@ bool frmAuswertung::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Delete:
         if (watched == m_parts_) {
             // Delete clears the part and goes back to no filter.
-            select(m_parts_, -1);
-            dbcParts_Change();
-            m_filterKinds[0]->setChecked(true);
+            services::runStep([this] {
+                select(m_parts_, -1);
+                dbcParts_Change();
+                m_filterKinds[0]->setChecked(true);
+            });
         }
         return true;
     default:

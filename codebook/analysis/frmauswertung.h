@@ -148,6 +148,7 @@ private:
     void Update_Filter();
     void kindChosen();
     void chkDescGroup_Click();
+    void chkCodebookCreation_Click();
     void ShowCodebookCreationControls();
     void cmdDescriptives_Click();
     void cmd_ShowOptions_Click();

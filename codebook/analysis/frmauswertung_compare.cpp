@@ -76,9 +76,9 @@ void actOnChosenComparison(const QTreeWidget* list, const QString& question, dao
 
 void frmAuswertung::connectSavedComparisons()
 {
-    connect(m_saveTrend, &QPushButton::clicked, this, [this] { cmd_SaveTrend_Click(); });
-    connect(m_loadTrend, &QPushButton::clicked, this, [this] { cmd_LoadTrend_Click(); });
-    connect(m_deleteSaved, &QPushButton::clicked, this, [this] { cmd_DelSavedTrend_Click(); });
+    connect(m_saveTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_SaveTrend_Click(); }); });
+    connect(m_loadTrend, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_LoadTrend_Click(); }); });
+    connect(m_deleteSaved, &QPushButton::clicked, this, [this] { services::runStep([this] { cmd_DelSavedTrend_Click(); }); });
     connect(m_savedList, &QTreeWidget::itemSelectionChanged, this, [this] { lst_SavedTrends_Click(); });
     const std::pair<const char*, void (frmAuswertung::*)()> instructionCommands[] = {
         {"cmdInstructionSave", &frmAuswertung::cmdInstructionSave_Click},

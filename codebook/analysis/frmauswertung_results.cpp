@@ -9,6 +9,7 @@
 #include "openwindows.h"
 #include "resultstore.h"
 #include "tablestring.h"
+#include "errhandler.h"
 #include "twips.h"
 #include "windowkinds.h"
 
@@ -53,13 +54,14 @@ void frmAuswertung::connectResultCommands()
 {
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(m_grid, &QTableWidget::cellPressed, this, [this](int row, int column) { resultGridPressed(row, column); });
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { m_results->mfgGrid_DblClick(); });
-    connect(m_variant, &QComboBox::activated, this, [this](int position) { m_results->variantChosen(position); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { services::runStep([this] { m_results->mfgGrid_DblClick(); }); });
+    connect(m_variant, &QComboBox::activated, this,
+            [this](int position) { services::runStep([&] { m_results->variantChosen(position); }); });
     // The chooser of display variants takes no keys: the variant changes by mouse only.
     m_variant->installEventFilter(this);
     m_instructionValues->installEventFilter(this);
     connect(m_chartTab, &ChartTab::chartDoubleClicked, this,
-            [this](ChartPart part) { m_results->chartDoubleClicked(part.code); });
+            [this](ChartPart part) { services::runStep([&] { m_results->chartDoubleClicked(part.code); }); });
 
     const std::pair<const char*, std::function<void(ResultCommands&)>> handlers[] = {
         {"cmdPrint", &ResultCommands::cmdPrint_Click},
@@ -73,9 +75,12 @@ void frmAuswertung::connectResultCommands()
         {"cmdGraphLoad", &ResultCommands::cmdGraphLoad_Click},
         {"cmdGraphDelete", &ResultCommands::cmdGraphDelete_Click},
     };
+    // Every command runs under the standard error box: a store the codebook
+    // refuses (read-only, a full disk, a locked file) is reported, and Abort
+    // leaves nothing of it written.
     for (const auto& [name, handler] : handlers)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
-            connect(button, &QToolButton::clicked, this, [this, handler] { handler(*m_results); });
+            connect(button, &QToolButton::clicked, this, [this, handler] { services::runStep([&] { handler(*m_results); }); });
 }
 
 void frmAuswertung::showComputedResult()
@@ -158,8 +163,14 @@ dao::Database* frmAuswertung::codebook() const
     return services::StudyDatabase().CurrentDatabase().get();
 }
 
+// The load and delete buttons of the stored table and chart follow the
+// chosen variable's row in codebook creation mode only, as its store
+// commands do; outside it they are not touched, and a codebook without the
+// optional fields is never asked for them.
 void frmAuswertung::storedResultsChanged()
 {
+    if (!m_codebookCreation)
+        return;
     bool table = false;
     bool graph = false;
     dao::Database* db = codebook();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -37,6 +38,9 @@ frmDescriptives::frmDescriptives(const StatisticsChoice& shown, QWidget* parent)
         digits->setProperty("ctrlIndex", i);
         digits->setProperty("Tag", QStringLiteral("user_defined"));
         digits->setEditable(true); // shows a loaded entry that is no list item
+        // One digit, as the list offers them: a ";" would shift the digits of
+        // every later statistic.
+        digits->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), digits));
         digits->addItems(digitTexts);
         digits->setGeometry(pixels(left ? 2160 : 4800, 360 + 360 * row, 495, 315));
         m_checks[static_cast<std::size_t>(i)] = check;

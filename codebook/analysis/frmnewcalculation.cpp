@@ -1,6 +1,7 @@
 #include "frmnewcalculation.h"
 
 #include "ctrlprops.h"
+#include "errhandler.h"
 #include "messagebox.h"
 #include "programinfo.h"
 #include "texttable.h"
@@ -74,8 +75,15 @@ frmNewCalculation::frmNewCalculation(const QString& definition, QWidget* parent)
     setTabOrder(m_boxes[2], ok);
     setTabOrder(ok, cancel);
     services::SetCtrlProps(this);
+    fitCaptions();
 
-    const MissingValuesForm shown = MissingValuesForm::fromDefinition(definition, QLocale());
+    // A definition that cannot be read is reported in the standard error
+    // box; Retry reads it again, Abort and Ignore open the dialog on what
+    // could be read.
+    MissingValuesForm shown = MissingValuesForm::fromDefinition(definition, QLocale());
+    while (shown.unreadable
+           && services::showStandardErrorBox({shown.unreadable->number, shown.unreadable->description}) == services::ErrorChoice::Retry)
+        shown = MissingValuesForm::fromDefinition(definition, QLocale());
     for (std::size_t i = 0; i < 3; ++i)
         m_boxes[i]->setText(shown.boxes[i]);
     if (shown.treatment != MissingValuesForm::Treatment::Unchosen)
@@ -83,6 +91,28 @@ frmNewCalculation::frmNewCalculation(const QString& definition, QWidget* parent)
     if (shown.form != MissingValuesForm::Form::Unchosen)
         m_kind[shown.form == MissingValuesForm::Form::Single ? 0 : 1]->setChecked(true);
     ok->setFocus();
+}
+
+// An option's caption in the UI language longer than its designed room
+// widens the option, both frames and the dialog by as much; the buttons
+// move with the right edge.
+void frmNewCalculation::fitCaptions()
+{
+    int widened = 0;
+    for (const auto* options : {&m_treatment, &m_kind})
+        for (QRadioButton* option : *options) {
+            const int needed = std::max(option->width(), option->sizeHint().width());
+            option->resize(needed, option->height());
+            widened = std::max(widened, option->x() + needed - option->parentWidget()->width());
+        }
+    if (widened <= 0)
+        return;
+    for (const char* frame : {"Frame1", "Frame2"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(frame)))
+            w->resize(w->width() + widened, w->height());
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->move(button->x() + widened, button->y());
+    setFixedSize(width() + widened, height());
 }
 
 void frmNewCalculation::Option1_Click(int index)

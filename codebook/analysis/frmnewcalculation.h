@@ -31,6 +31,7 @@ public:
     QLineEdit* box(int index) const { return m_boxes[static_cast<std::size_t>(index)]; }
 
 private:
+    void fitCaptions();
     void Option1_Click(int index);
     std::array<QRadioButton*, 2> m_treatment{};
     std::array<QRadioButton*, 2> m_kind{};

@@ -20,6 +20,11 @@ MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, c
     }
     const engines::MissingDefinition parsed = engines::MissingDefinition::parse(definition);
     form.treatment = Treatment::With;
+    if (const auto& error = parsed.error()) {
+        form.unreadable = Unreadable{error->errorNumber(), error->description(definition)};
+        form.form = parsed.hasRange() ? Form::Range : Form::Single;
+        return form;
+    }
     const auto write = [&locale](double x) { return dao::jetNumberText(x, locale); };
     switch (parsed.form()) {
     case engines::MissingDefinition::Form::Range:

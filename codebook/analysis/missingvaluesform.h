@@ -22,6 +22,15 @@ public:
     Form form = Form::Unchosen;
     std::array<QString, 3> boxes; // EinzelWert, Rangevon, Rangebis
 
+    // Why a definition could not be read, the run-time error the dialog
+    // shows; the form then chooses "with" and the definition's form and
+    // leaves the boxes empty.
+    struct Unreadable {
+        int number = 0;
+        QString description;
+    };
+    std::optional<Unreadable> unreadable;
+
     // FillFromMissingDefinition: the form and the boxes of a definition, its
     // numbers written in the locale's form. An empty definition chooses the
     // calculation without missing values.

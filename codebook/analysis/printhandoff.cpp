@@ -10,6 +10,31 @@ namespace vty::analysis {
 
 namespace rs = vty::resultstrings;
 
+namespace {
+
+InstalledPrintControl& installed()
+{
+    static InstalledPrintControl control;
+    return control;
+}
+
+} // namespace
+
+const InstalledPrintControl& resultPrintControl()
+{
+    return installed();
+}
+
+void setResultPrintControl(PrintControl* control)
+{
+    installed() = {control, QString()};
+}
+
+void setResultPrintUnavailable(const QString& reason)
+{
+    installed() = {nullptr, reason};
+}
+
 int positionCode(const QString& text, int fallback)
 {
     static const std::array<std::pair<const char*, int>, 7> codes{{{"topleft", 1},

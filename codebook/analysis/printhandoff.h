@@ -68,6 +68,18 @@ vty::resultstrings::Written<QByteArray> graphRawForPrint(const GraphToStore& gra
 
 enum class PrintMode { Preview, Print };
 
+// The print control the analysis windows hand their results to: the main
+// window's, which keeps every property between hand-overs; the main window
+// sets it at start-up (not owned). Without it printing is unavailable, for
+// the reason given then, and the windows say so.
+struct InstalledPrintControl {
+    PrintControl* control = nullptr;
+    QString unavailableBecause; // why there is none
+};
+const InstalledPrintControl& resultPrintControl();
+void setResultPrintControl(PrintControl* control);
+void setResultPrintUnavailable(const QString& reason);
+
 // Sets the properties in the control's order (the preview also sets the
 // graph zoom; the print leaves it as it was), the raw string of the tab
 // (the other one keeps its value), the language, and calls Preview or PrintIt.

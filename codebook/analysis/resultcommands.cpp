@@ -6,7 +6,6 @@
 #include "helpers.h"
 #include "messagebox.h"
 #include "options.h"
-#include "printcontrolstandin.h"
 #include "programinfo.h"
 #include "storedresultmessages.h"
 #include "texttable.h"
@@ -187,17 +186,31 @@ void ResultCommands::recalculateIfWanted(bool fromCalculateButton)
 
 // ------------------------------------------------------------ stored table
 
-StoreOutcome ResultCommands::onChosenRow(const std::function<StoreOutcome(ResultStore&, const VariableKey&)>& act)
+bool ResultCommands::keepsPair(const ResultStore& store, const QStringList& pair) const
+{
+    const QStringList missing = store.missingFields(pair);
+    if (missing.isEmpty())
+        return true;
+    tell(services::GetText(QStringLiteral("Dieses Codebuch kann keine Ergebnisse speichern: in der Tabelle tkey_Variable fehlen "
+                                          "die Felder %1."))
+             .arg(missing.join(QStringLiteral(", "))));
+    return false;
+}
+
+StoreOutcome ResultCommands::onChosenRow(const QStringList& pair,
+                                         const std::function<StoreOutcome(ResultStore&, const VariableKey&)>& act)
 {
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
-    StoreOutcome outcome = StoreOutcome::Refused;
     if (!db || !key) {
         tell(services::GetText(QStringLiteral("Fehler")));
-    } else {
-        ResultStore store(*db);
-        outcome = act(store, *key);
+        m_host.storedResultsChanged();
+        return StoreOutcome::Refused;
     }
+    ResultStore store(*db);
+    if (!keepsPair(store, pair))
+        return StoreOutcome::Refused;
+    const StoreOutcome outcome = act(store, *key);
     m_host.storedResultsChanged();
     return outcome;
 }
@@ -223,7 +236,7 @@ rs::TableHeader ResultCommands::tableHeader() const
 
 StoreOutcome ResultCommands::cmdTableSave_Click()
 {
-    return onChosenRow([this](ResultStore& store, const VariableKey& key) {
+    return onChosenRow(ResultStore::tableFields(), [this](ResultStore& store, const VariableKey& key) {
         return saveTable(store, key, {tableHeader(), &m_shown.grid()}, m_host.batchRun(), dialogs());
     });
 }
@@ -234,7 +247,10 @@ void ResultCommands::cmdTableLoad_Click()
     const std::optional<VariableKey> key = m_host.chosenVariable();
     std::optional<LoadedTable> loaded;
     if (db && key) {
-        if (const std::optional<StoredTable> stored = ResultStore(*db).table(*key))
+        const ResultStore store(*db);
+        if (!keepsPair(store, ResultStore::tableFields()))
+            return;
+        if (const std::optional<StoredTable> stored = store.table(*key))
             loaded = loadTable(*stored, m_shown.tag());
     }
     if (!loaded) {
@@ -255,7 +271,10 @@ bool ResultCommands::loadStoredLayout()
     const std::optional<VariableKey> key = m_host.chosenVariable();
     if (!db || !key || m_shown.loadedFromDatabase())
         return false;
-    const std::optional<StoredTable> stored = ResultStore(*db).table(*key);
+    const ResultStore store(*db);
+    if (!store.missingFields(ResultStore::tableFields()).isEmpty())
+        return false;
+    const std::optional<StoredTable> stored = store.table(*key);
     if (!stored || stored->content.isEmpty() || !m_shown.applyLayout(stored->layout))
         return false;
     m_host.showResultGrid(m_shown.grid());
@@ -264,14 +283,15 @@ bool ResultCommands::loadStoredLayout()
 
 StoreOutcome ResultCommands::cmdTableDelete_Click()
 {
-    return onChosenRow([this](ResultStore& store, const VariableKey& key) { return deleteTable(store, key, m_host.batchRun(), dialogs()); });
+    return onChosenRow(ResultStore::tableFields(),
+                       [this](ResultStore& store, const VariableKey& key) { return deleteTable(store, key, m_host.batchRun(), dialogs()); });
 }
 
 // ------------------------------------------------------------ stored chart
 
 StoreOutcome ResultCommands::cmdGraphSave_Click()
 {
-    return onChosenRow([this](ResultStore& store, const VariableKey& key) {
+    return onChosenRow(ResultStore::graphFields(), [this](ResultStore& store, const VariableKey& key) {
         return saveGraph(store, key, m_chart.graphToStore(), m_host.batchRun(), dialogs());
     });
 }
@@ -281,8 +301,12 @@ void ResultCommands::cmdGraphLoad_Click()
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
     std::optional<StoredGraph> stored;
-    if (db && key)
-        stored = ResultStore(*db).graph(*key);
+    if (db && key) {
+        const ResultStore store(*db);
+        if (!keepsPair(store, ResultStore::graphFields()))
+            return;
+        stored = store.graph(*key);
+    }
     bool layoutBroken = false;
     const std::optional<LoadedGraph> loaded = stored ? loadGraph(*stored, &layoutBroken) : std::nullopt;
     if (!loaded) {
@@ -299,7 +323,8 @@ void ResultCommands::cmdGraphLoad_Click()
 
 StoreOutcome ResultCommands::cmdGraphDelete_Click()
 {
-    return onChosenRow([this](ResultStore& store, const VariableKey& key) { return deleteGraph(store, key, m_host.batchRun(), dialogs()); });
+    return onChosenRow(ResultStore::graphFields(),
+                       [this](ResultStore& store, const VariableKey& key) { return deleteGraph(store, key, m_host.batchRun(), dialogs()); });
 }
 
 // ------------------------------------------------------------ print
@@ -317,7 +342,7 @@ void ResultCommands::cmdPrint_Click()
 bool ResultCommands::variableHasRow(const VariableKey& key)
 {
     vty::dao::Database* db = m_host.codebook();
-    return db && ResultStore(*db).table(key).has_value();
+    return db && ResultStore(*db).hasRow(key);
 }
 
 void ResultCommands::handOver(PrintMode mode)
@@ -349,11 +374,19 @@ void ResultCommands::handOver(PrintMode mode)
         }
         job.tableRaw = raw.value;
     }
+    const InstalledPrintControl& printControl = resultPrintControl();
+    if (!printControl.control) {
+        QString message = services::GetText(QStringLiteral("Das Druckmodul ist nicht verfügbar."));
+        if (!printControl.unavailableBecause.isEmpty())
+            message += QLatin1Char('\n') + printControl.unavailableBecause;
+        tell(message);
+        return;
+    }
     vty::dao::Database* db = m_host.codebook();
     job.databaseFile = db ? db->name() : QString();
     job.paperSize = services::CurrentPrinterPaperSize();
     job.uiLanguage = services::UILanguage;
-    handOverResult(resultPrintControl(), printOptionsFromSettings(), job, mode);
+    handOverResult(*printControl.control, printOptionsFromSettings(), job, mode);
 }
 
 // ------------------------------------------------------------ chart

@@ -123,8 +123,11 @@ public:
 private:
     StoreDialogs dialogs() const;
     // Runs a store command on the chosen variable's row ("Fehler" without
-    // a variable or codebook), then the stored-result buttons follow the row.
-    StoreOutcome onChosenRow(const std::function<StoreOutcome(ResultStore&, const VariableKey&)>& act);
+    // a variable or codebook; a message naming the fields when the codebook
+    // has not the pair), then the stored-result buttons follow the row.
+    StoreOutcome onChosenRow(const QStringList& pair, const std::function<StoreOutcome(ResultStore&, const VariableKey&)>& act);
+    // Whether the codebook has the pair of fields; when not, says so.
+    bool keepsPair(const ResultStore& store, const QStringList& pair) const;
     void tell(const QString& message) const; // OK only
     // The double-click's rule applied to this selection of the grid.
     void markOrAsk(const GridSelection& selection);

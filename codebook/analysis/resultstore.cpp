@@ -26,6 +26,38 @@ bool StoredGraph::empty() const
 
 ResultStore::ResultStore(vty::dao::Database& db) : m_db(db) {}
 
+const QStringList& ResultStore::tableFields()
+{
+    static const QStringList fields = {QStringLiteral("dt_Table"), QStringLiteral("dt_TableLayout")};
+    return fields;
+}
+
+const QStringList& ResultStore::graphFields()
+{
+    static const QStringList fields = {QStringLiteral("dt_Graph"), QStringLiteral("dt_GraphLayout")};
+    return fields;
+}
+
+QStringList ResultStore::missingFields(const QStringList& fields) const
+{
+    auto rs = m_db.openRecordset(QStringLiteral("SELECT * FROM tkey_Variable WHERE 1 = 0"), vty::dao::dbOpenSnapshot);
+    QStringList present;
+    for (int i = 0; i < rs->fields().count(); ++i)
+        present << rs->field(i).name();
+    QStringList missing;
+    for (const QString& field : fields)
+        if (!present.contains(field, Qt::CaseSensitive))
+            missing << field;
+    return missing;
+}
+
+bool ResultStore::hasRow(const VariableKey& key) const
+{
+    auto rs = m_db.openRecordset(QStringLiteral("SELECT id_Varname FROM tkey_Variable") + kWhere, {key.study, key.variable},
+                                 vty::dao::dbOpenForwardOnly);
+    return !rs->eof();
+}
+
 std::optional<StoredTable> ResultStore::table(const VariableKey& key) const
 {
     auto rs = m_db.openRecordset(QStringLiteral("SELECT dt_Table, dt_TableLayout FROM tkey_Variable") + kWhere,

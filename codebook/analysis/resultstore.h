@@ -5,6 +5,7 @@
 // a failure leaves the earlier result as it was; a delete sets both to Null.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -35,6 +36,16 @@ struct StoredGraph {
 class ResultStore {
 public:
     explicit ResultStore(vty::dao::Database& db);
+
+    // The stored table's pair and the stored chart's pair of tkey_Variable.
+    static const QStringList& tableFields();
+    static const QStringList& graphFields();
+    // Which of `fields` tkey_Variable lacks (compared by exact name, as the
+    // optional fields are tested before use): an older codebook has none.
+    QStringList missingFields(const QStringList& fields) const;
+
+    // Whether the variable has its row; reads none of the optional fields.
+    bool hasRow(const VariableKey& key) const;
 
     // The stored table and chart of the variable; nothing when the variable
     // has no row. Database errors (a codebook without the columns) raise.

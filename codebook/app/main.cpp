@@ -1,4 +1,5 @@
 // The main program. It reads no command line.
+#include "programapplication.h"
 #include "programservices.h"
 #include "startup.h"
 
@@ -6,7 +7,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Every event runs under the program's last handler.
+    vty::services::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     // Qt's own texts follow the interface language: the start-up and the
     // language switch install them (FollowUILanguage).

@@ -205,6 +205,7 @@ void AttachmentArea::resetTab(AttachmentTab tab)
         m_values->hide();
         break;
     }
+    placeTableLabels();
     setPicture({});
     setTag({});
     update();
@@ -229,6 +230,7 @@ void AttachmentArea::showTable(const StoredTableDisplay& display, const QString&
     m_values->setText(valuesCaption);
     if (!display.rejected)
         m_values->setVisible(display.valuesVisible);
+    placeTableLabels();
     if (display.layoutGiven) {
         const auto& l = display.layout;
         for (int c = 0; c < display.content.columns && static_cast<size_t>(c) < l.columnWidths.size(); ++c)
@@ -262,8 +264,9 @@ void AttachmentArea::applyLayout(const PaneLayout& layout)
 {
     m_tabs->setGeometry(toPixels(layout.tab));
     m_slider->setGeometry(toPixels(layout.slider));
-    m_values->setGeometry(toPixels(layout.tableValues));
-    m_title->setGeometry(toPixels(layout.tableTitle));
+    m_valuesPlace = toPixels(layout.tableValues);
+    m_titlePlace = toPixels(layout.tableTitle);
+    placeTableLabels();
     m_grid->setGeometry(toPixels(layout.table));
     {
         QSignalBlocker block(m_slider);
@@ -274,6 +277,19 @@ void AttachmentArea::applyLayout(const PaneLayout& layout)
     m_tabs->raise();
     m_slider->raise();
     update();
+}
+
+// The crosstab's display variant keeps its place, or as much room as its
+// text needs when that is more ("column percentages"); the title begins a
+// little after it, so that the two never run into each other.
+void AttachmentArea::placeTableLabels()
+{
+    constexpr int kGap = 6;
+    int shift = 0;
+    if (!m_values->isHidden() && !m_values->text().isEmpty())
+        shift = std::max(0, m_values->fontMetrics().horizontalAdvance(m_values->text()) + kGap - m_valuesPlace.width());
+    m_values->setGeometry(m_valuesPlace.adjusted(0, 0, shift, 0));
+    m_title->setGeometry(m_titlePlace.adjusted(shift, 0, 0, 0));
 }
 
 QRectF AttachmentArea::pictureRectPixels() const

@@ -91,6 +91,7 @@ private:
     void onTabChanged(int index);
     void onSliderChanged(int value);
     void placeExplanation();
+    void placeTableLabels();
     void showTabAvailability(int index);
 
     QTabBar* m_tabs = nullptr;
@@ -100,6 +101,8 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_values = nullptr;
     QLabel* m_explain = nullptr;
+    QRect m_valuesPlace; // the layout's places of the values caption and the title
+    QRect m_titlePlace;
     std::array<bool, 3> m_available{};
     int m_shownTab = 0;
     AttachmentTab m_chosenTab = AttachmentTab::ShowCard;

@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -119,6 +121,13 @@ void frmGraphicOptions::buildControls()
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // Groups, series and patterns are chosen from their lists: a typed
+    // character would choose the next entry that begins with it.
+    for (QComboBox* list : {m_groups, m_series, m_patterns}) {
+        list->installEventFilter(this);
+        list->view()->installEventFilter(this);
+    }
+
     connect(m_automatic, &QCheckBox::toggled, this, [this] { chkFromToAuto_Click(); });
     connect(m_series, &QComboBox::currentIndexChanged, this, [this] { cmbSerie_Click(); });
     connect(m_patterns, &QComboBox::activated, this, [this] { cmbPattern_Click(); });
@@ -135,6 +144,16 @@ void frmGraphicOptions::buildControls()
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, [this] { cmd_OK_Click(); });
+}
+
+bool frmGraphicOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.front().isPrint())
+            return true; // no character passes: the entry stays as chosen
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmGraphicOptions::fill()

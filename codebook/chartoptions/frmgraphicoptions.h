@@ -42,6 +42,10 @@ public:
     // window has closed, or with a message when the scale cannot be drawn.
     void cmd_OK_Click();
 
+protected:
+    // The key filter of the three lists: no typed character passes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void fill();

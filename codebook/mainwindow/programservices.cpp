@@ -4,7 +4,6 @@
 #include "browserwindows.h"
 #include "optionsdialogs.h"
 #include "frmgraphicoptions.h"
-#include "printcontrolstandin.h"
 #include "resultprintcontrol.h"
 #include "explorertreeedits.h"
 #include "ctrlprops.h"
@@ -207,16 +206,10 @@ QWidget* createMainWindow()
         chartoptions::installGraphicOptionsDialog();
     auto* window = new frmMain(services);
     // The print control sits invisibly on the main window; other windows
-    // find it there as "PrinterCTL1" and drive it by name.
-    QString problem;
-    if (QObject* control = registry::ClassRegistry::instance().create(QStringLiteral("PrinterVTY.PrinterCTL"), window, &problem)) {
-        control->setObjectName(QStringLiteral("PrinterCTL1"));
+    // find it there as "PrinterCTL1" and drive it by name, and the analysis
+    // windows print through it.
+    if (QObject* control = installResultPrintControl(window, registry::ClassRegistry::instance()))
         window->setPrinterControl(qobject_cast<QWidget*>(control));
-        // The analysis windows print through it.
-        static std::unique_ptr<PrinterControlHandOver> handOver;
-        handOver = std::make_unique<PrinterControlHandOver>(control);
-        analysis::setResultPrintControl(handOver.get());
-    }
     return window;
 }
 

@@ -1,11 +1,30 @@
 #include "resultprintcontrol.h"
 
+#include "classregistry.h"
 #include "errhandler.h"
 #include "latebinding.h"
 
 #include <QMetaObject>
 
+#include <memory>
+
 namespace vty::mainwindow {
+
+QObject* installResultPrintControl(QObject* owner, registry::ClassRegistry& registry)
+{
+    static std::unique_ptr<PrinterControlHandOver> handOver;
+    QString problem;
+    QObject* control = registry.create(QStringLiteral("PrinterVTY.PrinterCTL"), owner, &problem);
+    if (!control) {
+        handOver.reset();
+        analysis::setResultPrintUnavailable(problem);
+        return nullptr;
+    }
+    control->setObjectName(QStringLiteral("PrinterCTL1"));
+    handOver = std::make_unique<PrinterControlHandOver>(control);
+    analysis::setResultPrintControl(handOver.get());
+    return control;
+}
 
 PrinterControlHandOver::PrinterControlHandOver(QObject* control) : m_control(control) {}
 

@@ -10,7 +10,17 @@
 
 class QObject;
 
+namespace vty::registry {
+class ClassRegistry;
+}
+
 namespace vty::mainwindow {
+
+// Makes the print control "PrinterCTL1" (a child of `owner`) from the
+// registry and hands the analysis windows' print jobs to it. When it cannot
+// be made, printing is unavailable: the analysis windows say so, with the
+// registry's reason. The control, or null.
+QObject* installResultPrintControl(QObject* owner, registry::ClassRegistry& registry);
 
 class PrinterControlHandOver : public analysis::PrintControl {
 public:

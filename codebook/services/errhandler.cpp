@@ -263,6 +263,36 @@ void HandleFailure(const std::exception& failure)
     ErrHandler().HandleError(info.number, info.description);
 }
 
+void handleUncaughtFailure(std::exception_ptr failure, const QString& tag)
+{
+    abortOpenTransactions();
+    vty::ui::MousePointer::setDefault();
+    ErrTag scope(tag);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& known) {
+        HandleFailure(known);
+    } catch (...) {
+        const CaughtError info = describeFailure(std::current_exception());
+        ErrHandler().HandleError(info.number, info.description);
+    }
+}
+
+bool runUnderLastHandler(const std::function<bool()>& call, const std::function<QString()>& tag)
+{
+    try {
+        return call();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            handleUncaughtFailure(failure, tag());
+        } catch (...) {
+            // the report failed itself: nothing more can be said, the program goes on
+        }
+        return false;
+    }
+}
+
 bool runStep(const std::function<void()>& step)
 {
     for (;;) {

@@ -154,4 +154,13 @@ ErrorChoice chooseAfterFailure(NumberJoin join = NumberJoin::LineBreak);
 // With error trapping off a failure passes to the caller.
 bool runStep(const std::function<void()>& step);
 
+// The program's last handler, for a failure that no command caught: every
+// open transaction is rolled back and the pointer reset, so that nothing
+// stays half written, and the failure is reported as a tagged procedure
+// reports its own (box and log) under `tag`. The program goes on.
+void handleUncaughtFailure(std::exception_ptr failure, const QString& tag);
+
+// Runs `call` under the last handler: its result, or false when it failed.
+bool runUnderLastHandler(const std::function<bool()>& call, const std::function<QString()>& tag);
+
 } // namespace vty::services

@@ -60,7 +60,9 @@ void StartProgram()
     }
 }
 
-QWidget* Main(const MainWindowFactory& createMainWindow)
+namespace {
+
+QWidget* startUp(const MainWindowFactory& createMainWindow)
 {
     vty::ui::MousePointer::setHourglass();
     installJetFileHandler();
@@ -81,6 +83,18 @@ QWidget* Main(const MainWindowFactory& createMainWindow)
         MainForm->show();
     vty::ui::MousePointer::setDefault();
     return MainForm;
+}
+
+} // namespace
+
+QWidget* Main(const MainWindowFactory& createMainWindow)
+{
+    // Start-up runs under the program's last handler, as every event does
+    // later: a failure no step caught is reported, and no main window shows.
+    QWidget* shown = nullptr;
+    runUnderLastHandler([&] { return (shown = startUp(createMainWindow)) != nullptr; },
+                        [] { return QStringLiteral("[Main.Main]"); });
+    return shown;
 }
 
 } // namespace vty::services

@@ -64,6 +64,33 @@ TEST(MissingValuesForm, ReadsADefinitionIntoTheBoxes)
     EXPECT_FALSE(empty.decide(de).message) << "OK answers at once";
 }
 
+TEST(MissingValuesForm, ADefinitionThatCannotBeReadSaysWhy)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    struct Case {
+        const char* definition;
+        int number;
+        MissingValuesForm::Form form;
+    };
+    const Case cases[] = {
+        {"9; x", 13, MissingValuesForm::Form::Single},
+        {"abc", 13, MissingValuesForm::Form::Single},
+        {"5 thru 7, neun", 13, MissingValuesForm::Form::Range},
+        {"1e999", 6, MissingValuesForm::Form::Single},
+        {"1, 2 thru 3", 5, MissingValuesForm::Form::Range},
+    };
+    for (const Case& c : cases) {
+        const MissingValuesForm f = MissingValuesForm::fromDefinition(QString::fromUtf8(c.definition), de);
+        ASSERT_TRUE(f.unreadable.has_value()) << c.definition;
+        EXPECT_EQ(f.unreadable->number, c.number) << c.definition;
+        EXPECT_TRUE(f.unreadable->description.contains(QString::fromUtf8(c.definition))) << f.unreadable->description.toStdString();
+        EXPECT_EQ(f.treatment, MissingValuesForm::Treatment::With) << c.definition;
+        EXPECT_EQ(f.form, c.form) << c.definition;
+        EXPECT_EQ(f.boxes, (std::array<QString, 3>{})) << c.definition;
+    }
+    EXPECT_FALSE(MissingValuesForm::fromDefinition(QStringLiteral("97 thru 99"), de).unreadable.has_value());
+}
+
 TEST(MissingValuesForm, ChecksTheBoxesAndBuildsTheDefinition)
 {
     const QLocale de(QLocale::German, QLocale::Germany);

@@ -5,16 +5,20 @@
 #include "frmdescriptives.h"
 #include "frmnewcalculation.h"
 
+#include "captioncheck.h"
 #include "ctrlprops.h"
 #include "programinfo.h"
+#include "qstringprint.h"
 #include "scriptedmessageservice.h"
 #include "texttable.h"
+#include "windowsample.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vty;
@@ -139,6 +143,60 @@ TEST_P(DialogTest, StatisticsChoiceShowsEveryCaptionWholeBeforeItsDigits)
     EXPECT_LE(frame->geometry().right(), dialog.width());
     for (const QPushButton* button : dialog.findChildren<QPushButton*>())
         EXPECT_LE(button->geometry().right(), dialog.width()) << qPrintable(button->text());
+}
+
+TEST_P(DialogTest, MissingValuesDialogSaysWhenItCannotReadTheDefinition)
+{
+    // Retry reads it again; Abort opens the dialog on what could be read.
+    boxes.queueAnswer(ui::vbRetry);
+    boxes.queueAnswer(ui::vbAbort);
+    frmNewCalculation dialog(QStringLiteral("9; x"));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    for (const ui::MessageBoxRequest& box : boxes.boxes()) {
+        EXPECT_EQ(box.text, QStringLiteral("13\nType mismatch: \"x\" in the missing values \"9; x\" is no number."));
+        EXPECT_EQ(box.title, say("Fehler", "Error"));
+        EXPECT_EQ(box.buttons, ui::Buttons::AbortRetryIgnore);
+    }
+    EXPECT_TRUE(dialog.treatment(1)->isChecked());
+    EXPECT_TRUE(dialog.kind(0)->isChecked());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(dialog.box(i)->text().isEmpty()) << i;
+    // The user types the values and goes on.
+    dialog.box(0)->setText(QStringLiteral("9"));
+    clickOk(dialog);
+    ASSERT_TRUE(dialog.decision());
+    EXPECT_EQ(dialog.decision()->definition, QStringLiteral("9"));
+}
+
+TEST_P(DialogTest, StatisticsDigitsTakeDigitsOnly)
+{
+    frmDescriptives dialog(StatisticsChoice::load(126, QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;")));
+    dialog.show();
+    QComboBox* first = dialog.digits(0);
+    first->lineEdit()->selectAll();
+    QTest::keyClicks(first->lineEdit(), QStringLiteral(";3;"));
+    EXPECT_EQ(first->currentText(), QStringLiteral("3"));
+    dialog.digits(1)->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.digits(1)->lineEdit(), QStringLiteral("x1,5"));
+    EXPECT_EQ(dialog.digits(1)->currentText(), QStringLiteral("1"));
+    // Fourteen entries, each statistic's digits in its own place.
+    EXPECT_EQ(dialog.choice().digitsSetting(), QStringLiteral("3;1;2;2;2;2;2;2;2;2;2;2;2;;"));
+}
+
+TEST_P(DialogTest, BothDialogsShowEveryCaptionWhole)
+{
+    // The missing-values dialog with each choice made, the statistics choice.
+    frmNewCalculation missing(QStringLiteral("5 thru 7, 9"));
+    missing.show();
+    EXPECT_EQ(test::cutCaptions(missing), QStringList());
+    const QString language = english() ? QStringLiteral("en") : QStringLiteral("de");
+    windowtests::saveScreenshot(missing, QStringLiteral("missingvalues_%1.png").arg(language));
+    missing.kind(0)->click();
+    EXPECT_EQ(test::cutCaptions(missing), QStringList());
+    frmDescriptives statistics(StatisticsChoice::load(126, QString()));
+    statistics.show();
+    EXPECT_EQ(test::cutCaptions(statistics), QStringList());
+    windowtests::saveScreenshot(statistics, QStringLiteral("statistics_%1.png").arg(language));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogTest, ::testing::Values(0, 1),

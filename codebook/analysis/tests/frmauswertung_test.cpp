@@ -5,11 +5,14 @@
 // a folder for pictures of the window.
 #include "windowfixture.h"
 
+#include "captioncheck.h"
 #include "ctrlprops.h"
+#include "dboptions.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
 #include "qstringprint.h"
+#include "controlreach.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
@@ -28,6 +31,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -46,10 +50,7 @@ class AnalysisWindowTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(analysis::windowtests::openWindowSample(sample()));
-        services::OptionsRecord& o = services::options();
-        o.Descriptives = 126;
-        o.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
         showWindow(kWindowSize);
     }
 
@@ -64,42 +65,6 @@ protected:
 
     static constexpr QSize kWindowSize{900, 620};
 };
-
-// The visible captions of the window that are cut: a caption narrower than
-// its text (with the option's or check box's mark), or one that reaches
-// past its frame or page. Named "control: text".
-QStringList clippedCaptions(const QWidget& window)
-{
-    QStringList clipped;
-    const auto check = [&](const QWidget* w, const QString& text, int needed) {
-        if (!w->isVisibleTo(&window) || text.isEmpty())
-            return;
-        const int shown = std::min(w->width(), w->parentWidget()->width() - w->x());
-        if (needed > shown)
-            clipped << QStringLiteral("%1: %2 (needs %3 px, has %4)").arg(w->objectName(), text).arg(needed).arg(shown);
-    };
-    // A button needs its text beside its mark or inside its margins.
-    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-        if (qobject_cast<const QRadioButton*>(b))
-            contents = QStyle::SE_RadioButtonContents;
-        else if (qobject_cast<const QCheckBox*>(b))
-            contents = QStyle::SE_CheckBoxContents;
-        else if (!qobject_cast<const QPushButton*>(b))
-            continue;
-        QStyleOptionButton option;
-        option.initFrom(b);
-        option.text = b->text();
-        const QRect inside = b->style()->subElementRect(contents, &option, b);
-        check(b, b->text(), b->fontMetrics().horizontalAdvance(b->text()) + inside.left() + (b->width() - inside.right() - 1));
-    }
-    for (const QLabel* l : window.findChildren<QLabel*>())
-        if (!l->wordWrap())
-            check(l, l->text(), l->fontMetrics().horizontalAdvance(l->text()));
-    for (const QGroupBox* g : window.findChildren<QGroupBox*>())
-        check(g, g->title(), g->fontMetrics().horizontalAdvance(g->title()));
-    return clipped;
-}
 
 } // namespace
 
@@ -212,6 +177,7 @@ TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
     window->setCurrentTab(0);
     window->setAnalysisKind(windows::AnalysisWindow::Kind::Descriptives);
     window->setVariable(QStringLiteral("befalter"));
+    confirmMissingValuesWhenAsked();
     window->setCurrentTab(1);
     ASSERT_TRUE(window->lastResult() && window->lastResult()->descriptives);
     EXPECT_TRUE(window->resultTitle().startsWith(QStringLiteral("S2016, befalter: Alter in Jahren (N=")));
@@ -233,9 +199,53 @@ TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
     window->setCurrentTab(1);
     ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
     EXPECT_EQ(window->gridCols(), 5);
-    EXPECT_EQ(cell(0, 3), QStringLiteral("S2014, polint"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("S2014, polint, 2014, Kernfragen"));
     EXPECT_EQ(window->resultTitle(), QStringLiteral("Vergleichsauswertung: Politisches Interesse"));
     save(QStringLiteral("comparison_de.png"));
+}
+
+TEST_F(AnalysisWindowTest, TheComparisonOffersTheStudysWeightsInBothLanguages)
+{
+    for (const int language : {0, 1}) {
+        showWindowIn(static_cast<qint16>(language), kWindowSize);
+        window->setStudy(QStringLiteral("S2016"));
+        window->setVariable(QStringLiteral("polint"));
+        test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option5")));
+        ASSERT_EQ(window->analysisKind(), windows::AnalysisWindow::Kind::Comparison);
+        // No weight is chosen; the study's two weights are offered with their names.
+        EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), 0)->isChecked());
+        for (const int weight : {1, 2})
+            EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option3"), weight)->isEnabled()) << weight << " in " << language;
+        EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightRE"))->isVisible());
+        EXPECT_TRUE(control<QLineEdit>(QStringLiteral("dt_WeightHH"))->isVisible());
+        // The representative weight goes with the entry added.
+        test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option3"), 1));
+        test::clickWhereShown(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+        ASSERT_EQ(window->comparisonItems().size(), 1u);
+        EXPECT_EQ(window->comparisonItems().front().weight, QStringLiteral("wgt_re"));
+    }
+}
+
+TEST_F(AnalysisWindowTest, TheWindowsChoiceOfStatisticsTakesDigitsOnly)
+{
+    services::databaseOptions().CodebookCreationMode = true;
+    showWindow(kWindowSize);
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("befalter"));
+    test::clickWhereShown(control<QCheckBox>(QStringLiteral("chkCodebookCreation")));
+    test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option4"), 3));
+    // The user types ";3;" into the first statistic's digits and confirms.
+    test::whenShown(QStringLiteral("frmDescriptives"), [](QWidget* dialog) {
+        auto* digits = dialog->findChildren<QComboBox*>(QStringLiteral("cmbDigits")).first();
+        digits->lineEdit()->selectAll();
+        QTest::keyClicks(digits->lineEdit(), QStringLiteral(";3;"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    test::clickWhereShown(control<QPushButton>(QStringLiteral("cmdDescriptives")));
+    const QStringList digits = window->fields().dtDescDigits.split(QLatin1Char(';'));
+    ASSERT_EQ(digits.size(), 15) << window->fields().dtDescDigits.toStdString();
+    EXPECT_EQ(digits.first(), QStringLiteral("3"));
+    EXPECT_EQ(digits[1], QStringLiteral("2"));
 }
 
 TEST_F(AnalysisWindowTest, AMissingDataFileIsNamedAndTheGridCleared)
@@ -289,6 +299,7 @@ TEST_F(AnalysisWindowTest, EveryControlHasItsTextsInBothLanguages)
     window->setCurrentTab(0);
     window->setAnalysisKind(windows::AnalysisWindow::Kind::Descriptives);
     window->setVariable(QStringLiteral("bmi"));
+    confirmMissingValuesWhenAsked();
     window->setCurrentTab(1);
     save(QStringLiteral("descriptives_en.png"));
     window->setCurrentTab(0);
@@ -316,14 +327,14 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
             // The comparison list with its buttons and labels.
             window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
             QCoreApplication::processEvents();
-            EXPECT_EQ(clippedCaptions(*window), QStringList()) << picture.toStdString() << " comparison";
+            EXPECT_EQ(test::cutCaptions(*window), QStringList()) << picture.toStdString() << " comparison";
             save(picture + QStringLiteral("_comparison.png"));
             // Codebook creation mode: the instruction options beside the kinds.
             for (const auto kind : {windows::AnalysisWindow::Kind::Crosstab, windows::AnalysisWindow::Kind::Descriptives}) {
                 window->setAnalysisKind(kind);
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
                 QCoreApplication::processEvents();
-                EXPECT_EQ(clippedCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
+                EXPECT_EQ(test::cutCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
                 // The button row over the tab control leaves the page's buttons free.
                 for (const char* pageButton : {"cmd_ShowOptions", "cmdDescriptives", "chkPreserveLayout"}) {
                     const auto* w = control<QWidget>(QString::fromLatin1(pageButton));
@@ -336,6 +347,71 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 save(picture + QStringLiteral("_creation%1.png").arg(static_cast<int>(kind)));
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
             }
+            // The table and chart pages of a crosstab: the display variant,
+            // the title and the chart's explanation (the result's own texts,
+            // which may run past their end, but are covered by nothing).
+            const QStringList results = {QStringLiteral("lblLabel"), QStringLiteral("UniLabel1"), QStringLiteral("txtExplain")};
+            window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+            window->setVariable2(QStringLiteral("gebiet"));
+            for (const int page : {1, 2}) {
+                window->setCurrentTab(page);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(test::cutCaptions(*window, results), QStringList()) << picture.toStdString() << " page " << page;
+                save(picture + QStringLiteral("_page%1.png").arg(page));
+            }
+            window->setCurrentTab(0);
+        }
+    }
+}
+
+TEST_F(AnalysisWindowTest, AClickReachesEveryControlAtTheDesignedSizeAndAtNineHundredPixels)
+{
+    using Kind = windows::AnalysisWindow::Kind;
+    // The designed size: the tab control's 11000 × 8000 twips and its margins.
+    const QSize designed(11020 / 15, 8020 / 15);
+    services::databaseOptions().CodebookCreationMode = true;
+    const auto check = [this](const QString& where) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::unreachableControls(*window), QStringList()) << where.toStdString();
+    };
+    for (const int language : {0, 1}) {
+        for (const QSize size : {designed, kWindowSize}) {
+            showWindowIn(static_cast<qint16>(language), size);
+            window->setStudy(QStringLiteral("S2016"));
+            window->setVariable(QStringLiteral("polint"));
+            const QString at = QStringLiteral("%1 px, %2: ").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en"));
+            check(at + QStringLiteral("frequency"));
+            // Codebook creation mode is switched on with the mouse; its
+            // commands and options are then reached for every kind.
+            auto* creation = control<QCheckBox>(QStringLiteral("chkCodebookCreation"));
+            test::clickWhereShown(creation);
+            ASSERT_TRUE(creation->isChecked()) << at.toStdString();
+            EXPECT_TRUE(control<QToolButton>(QStringLiteral("cmdInstructionRunTableForAll"))->isVisible());
+            check(at + QStringLiteral("creation mode, frequency"));
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option2")));
+            EXPECT_EQ(window->analysisKind(), Kind::Crosstab);
+            check(at + QStringLiteral("creation mode, crosstab"));
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option4"), 3));
+            test::clickWhereShown(control<QCheckBox>(QStringLiteral("chkDescGroup")));
+            EXPECT_EQ(window->analysisKind(), Kind::Descriptives);
+            check(at + QStringLiteral("creation mode, grouped descriptives"));
+            save(QStringLiteral("reach_%1_%2_creation.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
+            // The result pages with their stores.
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option1")));
+            window->setCurrentTab(1);
+            check(at + QStringLiteral("creation mode, table page"));
+            window->setCurrentTab(2);
+            check(at + QStringLiteral("creation mode, chart page"));
+            window->setCurrentTab(0);
+            test::clickWhereShown(creation);
+            ASSERT_FALSE(creation->isChecked()) << at.toStdString();
+            // The comparison list with its buttons.
+            test::clickWhereShown(control<QRadioButton>(QStringLiteral("Option5")));
+            EXPECT_EQ(window->analysisKind(), Kind::Comparison);
+            test::clickWhereShown(control<QPushButton>(QStringLiteral("cmd_AddTrend")));
+            EXPECT_EQ(window->comparisonItems().size(), 1u);
+            check(at + QStringLiteral("comparison"));
+            save(QStringLiteral("reach_%1_%2_comparison.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
         }
     }
 }

@@ -1,7 +1,7 @@
 // Handing a result to the print control, checked against a control that
 // records what it is told.
 #include "graphstring.h"
-#include "printcontrolstandin.h"
+#include "recordingprintcontrol.h"
 #include "printhandoff.h"
 #include "resultfixtures.h"
 

@@ -4,7 +4,7 @@
 #include "charttab.h"
 #include "dao.h"
 #include "options.h"
-#include "printcontrolstandin.h"
+#include "recordingprintcontrol.h"
 #include "resultcommands.h"
 #include "resultfixtures.h"
 #include "scriptedmessageservice.h"
@@ -294,11 +294,24 @@ TEST_F(ResultCommandsTest, PrintHandsTheShownTableOrChartToTheControl)
     EXPECT_TRUE(control.graphRaw.contains("<GraphEnd>\"Wahlabsicht\";"));
 }
 
-TEST_F(ResultCommandsTest, TheInstalledControlAndTheStandIn)
+TEST_F(ResultCommandsTest, WithoutThePrintControlPrintAndPreviewSayThatPrintingIsUnavailableAndWhy)
 {
-    EXPECT_EQ(&resultPrintControl(), &control);
-    setResultPrintControl(nullptr);
-    EXPECT_EQ(&resultPrintControl(), &printControlStandIn());
+    auto db = codebook(S("commands-noprint"));
+    const auto f = fixtures::frequency();
+    commands.showComputed(ShownResult::frequency(f, f.grid));
+    commands.buildChart();
+    EXPECT_EQ(resultPrintControl().control, &control);
+    const QString why = S("No component offers the class PrinterVTY.PrinterCTL");
+    setResultPrintUnavailable(why);
+    EXPECT_EQ(resultPrintControl().control, nullptr);
+    for (const int page : {1, 2}) {
+        host.page = page;
+        script.clear();
+        commands.cmdPrint_Click();
+        commands.cmdPreview_Click();
+        EXPECT_EQ(boxTexts(), QStringList(2, S("Das Druckmodul ist nicht verfügbar.\n") + why)) << page;
+    }
+    EXPECT_TRUE(control.calls.isEmpty());
 }
 
 TEST_F(ResultCommandsTest, AChartDoubleClickOpensTheOptionsForThisWindowWhenAPartIsSelected)

@@ -6,10 +6,11 @@
 #include "windowfixture.h"
 
 #include "charttab.h"
+#include "dboptions.h"
 #include "frmposition.h"
 #include "mddatabase.h"
 #include "options.h"
-#include "printcontrolstandin.h"
+#include "recordingprintcontrol.h"
 #include "qstringprint.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
@@ -17,6 +18,7 @@
 #include "texttable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabBar>
@@ -43,13 +45,9 @@ class ResultPagesTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(analysis::windowtests::openWindowSample(sample()));
-        services::OptionsRecord& o = services::options();
-        o.MaxItems = 20;
-        o.StartItem = 1;
-        o.GraphColor = true;
-        o.FontSize = 10;
-        o.ZoomFactor = 100;
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
+        // The codebook offers codebook creation mode, whose commands store results.
+        services::databaseOptions().CodebookCreationMode = true;
         setResultPrintControl(&printControl);
         showWindow(kWindowSize);
         window->setStudy(QStringLiteral("S2016"));
@@ -63,12 +61,17 @@ protected:
                                        " dt_GraphLayout = NULL WHERE id_Varname = 'lz_allg'"));
         AnalysisWindowFixture::TearDown();
         setResultPrintControl(nullptr);
-        services::options() = services::OptionsRecord{};
     }
 
     QTableWidget* grid() const { return window->findChild<QTableWidget*>(QStringLiteral("mfgGrid")); }
     QComboBox* variants() const { return window->findChild<QComboBox*>(QStringLiteral("cbValues")); }
     QToolButton* button(const char* name) const { return window->findChild<QToolButton*>(QString::fromLatin1(name)); }
+    // The user switches codebook creation mode on, which shows the stores.
+    void switchCreationModeOn()
+    {
+        test::clickWhereShown(window->findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation")));
+        ASSERT_TRUE(window->findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation"))->isChecked());
+    }
     QString cell(int row, int col) const { return window->gridText(row, col); }
     // The user picks an entry of the variant chooser.
     void chooseVariant(int position)
@@ -130,6 +133,7 @@ TEST_F(ResultPagesTest, AMarkSetByDoubleClickCountsInTheRecalculation)
 
 TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
 {
+    switchCreationModeOn();
     window->setAnalysisKind(Kind::Crosstab);
     window->setVariable2(QStringLiteral("gebiet"));
     window->setCurrentTab(1);
@@ -141,13 +145,13 @@ TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
     EXPECT_EQ(window->gridRows(), x.rowPercent.rows());
     save(QStringLiteral("result_crosstab_rowpercent_de.png"));
 
-    button("cmdTableSave")->click();
+    test::clickWhereShown(button("cmdTableSave"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(button("cmdTableLoad")->isEnabled());
 
     chooseVariant(0);
     EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
-    button("cmdTableLoad")->click();
+    test::clickWhereShown(button("cmdTableLoad"));
     EXPECT_EQ(cell(3, 3), x.rowPercent.text(3, 3));
     EXPECT_EQ(variants()->currentIndex(), 2);
     EXPECT_FALSE(variants()->isEnabled());
@@ -161,12 +165,13 @@ TEST_F(ResultPagesTest, CrosstabVariantsAndAStoredTableThatLocksThem)
     EXPECT_EQ(cell(3, 3), x.absolute.text(3, 3));
 
     boxes.queueAnswer(ui::vbOK);
-    button("cmdTableDelete")->click();
+    test::clickWhereShown(button("cmdTableDelete"));
     EXPECT_FALSE(button("cmdTableLoad")->isEnabled());
 }
 
 TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
 {
+    switchCreationModeOn();
     window->setCurrentTab(2);
     ChartTab& chart = window->chartTab();
     ASSERT_TRUE(chart.chartShown());
@@ -175,10 +180,10 @@ TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
     EXPECT_EQ(frequency.title, window->resultTitle());
     save(QStringLiteral("chart_frequency_de.png"));
 
-    button("cmdGraphSave")->click();
+    test::clickWhereShown(button("cmdGraphSave"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(button("cmdGraphLoad")->isEnabled());
-    button("cmdGraphLoad")->click();
+    test::clickWhereShown(button("cmdGraphLoad"));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"));
     EXPECT_TRUE(chart.chartShown());
@@ -199,24 +204,80 @@ TEST_F(ResultPagesTest, EveryKindHasItsChartAndAStoredChartComesBack)
     // Descriptive statistics have no chart.
     window->setCurrentTab(0);
     window->setAnalysisKind(Kind::Descriptives);
+    confirmMissingValuesWhenAsked();
     window->setCurrentTab(2);
     EXPECT_FALSE(chart.chartShown());
+}
+
+TEST_F(ResultPagesTest, ChartsOfSeveralSeriesShowAsANewUserSeesThem)
+{
+    // A crosstab: a series for each area of the second variable, named in
+    // the legend, over every value of the first.
+    window->setAnalysisKind(Kind::Crosstab);
+    window->setVariable2(QStringLiteral("gebiet"));
+    window->setCurrentTab(2);
+    ASSERT_TRUE(window->chartTab().chartShown());
+    const ChartModel& crosstab = window->chartTab().chart()->chartScene().model();
+    ASSERT_EQ(crosstab.columns, 2);
+    EXPECT_EQ(crosstab.legendText(0), QStringLiteral("1 = Westdeutschland"));
+    EXPECT_EQ(crosstab.legendText(1), QStringLiteral("2 = Ostdeutschland"));
+    EXPECT_GE(crosstab.rows, 5);
+    save(QStringLiteral("chart_crosstab_series_de.png"));
+
+    // A comparison over two studies: a category for each entry, labelled
+    // as the comparison's header names it (study, variable, year, group).
+    window->setCurrentTab(0);
+    window->setAnalysisKind(Kind::Comparison);
+    window->cmd_AddTrend_Click();
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->cmd_AddTrend_Click();
+    window->setCurrentTab(2);
+    ASSERT_TRUE(window->chartTab().chartShown());
+    const ChartModel& comparison = window->chartTab().chart()->chartScene().model();
+    ASSERT_EQ(comparison.rows, 2);
+    EXPECT_EQ(comparison.rowLabels[0].level1, cell(0, 3));
+    EXPECT_TRUE(comparison.rowLabels[1].level1.startsWith(QStringLiteral("S2014, lz_allg, 2014, ")))
+        << comparison.rowLabels[1].level1.toStdString();
+    EXPECT_GE(comparison.columns, 5);
+    save(QStringLiteral("chart_comparison_de.png"));
 }
 
 TEST_F(ResultPagesTest, PreviewAndPrintHandTheShownResultOver)
 {
     window->setCurrentTab(1);
-    button("cmdPreview")->click();
+    test::clickWhereShown(button("cmdPreview"));
     EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("7"));
     EXPECT_EQ(printControl.value("LANGUAGE"), QStringLiteral("2"));
     EXPECT_TRUE(printControl.tableRaw.startsWith(QLatin1Char('"') + window->resultTitle() + QStringLiteral("\";Freq;;;")));
     EXPECT_EQ(printControl.calls.last(), QStringLiteral("Preview"));
 
     window->setCurrentTab(2);
-    button("cmdPrint")->click();
+    test::clickWhereShown(button("cmdPrint"));
     EXPECT_EQ(printControl.value("ReportType"), QStringLiteral("8"));
     EXPECT_TRUE(printControl.graphRaw.startsWith("\xFF\xD8"));
     EXPECT_EQ(printControl.calls.last(), QStringLiteral("PrintIt"));
+}
+
+TEST_F(ResultPagesTest, WithoutThePrintControlPrintSaysWhyInBothLanguages)
+{
+    const QString why = QStringLiteral("No component offers the class PrinterVTY.PrinterCTL");
+    setResultPrintUnavailable(why);
+    window->setCurrentTab(1);
+    test::clickWhereShown(button("cmdPrint"));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("Das Druckmodul ist nicht verfügbar.\n") + why);
+    EXPECT_TRUE(printControl.calls.isEmpty());
+
+    showWindowIn(1, kWindowSize);
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("LZ_ALLG"));
+    window->setCurrentTab(2);
+    boxes.clear();
+    test::clickWhereShown(button("cmdPreview"));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, QStringLiteral("The print module is not available.\n") + why);
+    EXPECT_TRUE(printControl.calls.isEmpty());
 }
 
 TEST_F(ResultPagesTest, RowsTakeANewOrderInEveryVariant)

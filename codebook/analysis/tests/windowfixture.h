@@ -3,9 +3,15 @@
 // given size, opened again in the other interface language where a test
 // wants, with scripted message boxes, and the codebook closed afterwards.
 #include "frmauswertung.h"
+#include "frmnewcalculation.h"
 #include "windowsample.h"
 
 #include "scriptedmessageservice.h"
+#include "userclick.h"
+#include "whenshown.h"
+
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QSize>
 
@@ -45,6 +51,20 @@ protected:
         return controlOf<T>(*window, name, index);
     }
     void save(const QString& name) { saveScreenshot(*window, name); }
+
+    // Before descriptive statistics a new user is asked about the missing
+    // values: OK on what the dialog opens with, or on "without missing
+    // values" when it opens on none.
+    static void confirmMissingValuesWhenAsked()
+    {
+        test::whenShown(QStringLiteral("frmNewCalculation"), [](QWidget* shown) {
+            auto* dialog = qobject_cast<frmNewCalculation*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            if (!dialog->treatment(1)->isChecked())
+                dialog->treatment(0)->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+    }
 
     ui::ScriptedMessageService boxes;
     ui::ScopedMessageService scopedBoxes{boxes};

@@ -9,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -36,25 +39,59 @@ inline const samplegen::SampleFiles& windowSample(const QString& folder,
     return files;
 }
 
-// German texts, the default options with the sample's data folder, and the
-// sample as the open codebook; true when it opened.
+// A copy of the sample's codebook in `folder` as an older codebook is: its
+// tkey_Variable without the optional fields of the stored results and
+// instructions (dt_Table, dt_TableLayout, dt_Graph, dt_GraphLayout,
+// dt_Instruction). The variable queries of the trees go with them; opening
+// the codebook makes them again from the fields it has.
+inline samplegen::SampleFiles withoutResultFields(const samplegen::SampleFiles& sample, const QString& folder)
+{
+    samplegen::SampleFiles copy = sample;
+    copy.codebook = vty::test::scratchDir(folder) + QStringLiteral("/Older.trvx");
+    EXPECT_TRUE(QFile::copy(sample.codebook, copy.codebook));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(copy.codebook.toUtf8().constData(), &db), SQLITE_OK);
+    for (const char* sql : {"ALTER TABLE tkey_Variable DROP COLUMN dt_Table", "ALTER TABLE tkey_Variable DROP COLUMN dt_TableLayout",
+                            "ALTER TABLE tkey_Variable DROP COLUMN dt_Graph", "ALTER TABLE tkey_Variable DROP COLUMN dt_GraphLayout",
+                            "ALTER TABLE tkey_Variable DROP COLUMN dt_Instruction",
+                            "DELETE FROM MSysVtyFields WHERE TableName = 'tkey_Variable' AND Name IN "
+                            "('dt_Table', 'dt_TableLayout', 'dt_Graph', 'dt_GraphLayout', 'dt_Instruction')",
+                            "DELETE FROM MSysVtyQueries WHERE SQL LIKE '%dt_Table%'"})
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return copy;
+}
+
+// The options a new user works with: what the program's options reader
+// makes of a registry that holds none (error trapping comes on with them).
+inline services::OptionsRecord programDefaultOptions()
+{
+    class EmptyRegistry : public services::OptionStore {
+    public:
+        QVariant read(const QString&, const QVariant& defaultValue) override { return defaultValue; }
+    } empty;
+    services::OptionsRecord record;
+    services::ReadOptionsFromRegistry(empty, record);
+    return record;
+}
+
+// German texts, the program's default options with the sample's data
+// folder, and the sample as the open codebook; true when it opened.
 inline bool openSampleCodebook(const samplegen::SampleFiles& sample)
 {
     services::UILanguage = 0;
     services::LoadTextTable();
-    services::options() = services::OptionsRecord{};
+    services::options() = programDefaultOptions();
     services::options().DataPath = sample.dataFolder;
     return services::OpenQKDatabase(sample.codebook) == 1;
 }
 
-// As openSampleCodebook, with the table options the result tests expect.
+// As openSampleCodebook: the table options the result tests expect
+// (cumulated and valid percentages, headers with study and variable) are
+// the program's defaults.
 inline bool openWindowSample(const samplegen::SampleFiles& sample)
 {
-    const bool opened = openSampleCodebook(sample);
-    services::OptionsRecord& o = services::options();
-    o.CumulatedPercent = o.SeparateValidCases = o.CommaInPercent = o.ShowValidSums = true;
-    o.HeaderStudy = o.HeaderVar = true;
-    return opened;
+    return openSampleCodebook(sample);
 }
 
 // The window's control named `name` (with the array index, when given);

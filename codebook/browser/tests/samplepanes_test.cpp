@@ -6,6 +6,7 @@
 #include "attachmentarea.h"
 #include "browserenvironment.h"
 #include "browserwindows.h"
+#include "captioncheck.h"
 #include "explorercontrols.h"
 #include "frmexplorer.h"
 #include "paneicons.h"
@@ -124,12 +125,19 @@ TEST_P(SamplePanes, ShowEveryAttachment)
     two->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Table));
     EXPECT_GE(two->grid()->model()->columnCount(), 4); // value, label and one column per sex
     EXPECT_EQ(two->valuesLabel()->text(), services::GetText(QStringLiteral("Spaltenprozente")));
+    // The crosstab's display variant and its title stand side by side, both whole.
+    const QStringList tableCaptions = test::cutCaptions(*two, {QStringLiteral("lblTableTitle2")});
+    EXPECT_TRUE(tableCaptions.isEmpty()) << tableCaptions.join(u'\n').toStdString();
+    EXPECT_LT(two->valuesLabel()->geometry().left() + two->valuesLabel()->fontMetrics().horizontalAdvance(two->valuesLabel()->text()),
+              two->titleLabel()->geometry().left());
     const QString code = language == 0 ? QStringLiteral("de") : QStringLiteral("en");
     save(w, QStringLiteral("panes-%1-1.png").arg(code));
 
     one->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Graph));
     EXPECT_EQ(one->tag(), QStringLiteral("Graph"));
     EXPECT_FALSE(one->explanationLabel()->isHidden());
+    const QStringList graphCaptions = test::cutCaptions(*one, {QStringLiteral("lblTableTitle")});
+    EXPECT_TRUE(graphCaptions.isEmpty()) << graphCaptions.join(u'\n').toStdString();
     one->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Table));
     EXPECT_EQ(one->grid()->model()->index(0, 2).data().toString(), QStringLiteral("Anzahl"));
     one->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Graph));

@@ -1,6 +1,7 @@
 // The chart options dialog offscreen: its texts in both languages, OK
 // handing the edit to the chart, Cancel and a closed chart handing nothing,
 // and a scale that cannot be drawn keeping the dialog open.
+#include "captioncheck.h"
 #include "ctrlprops.h"
 #include "frmgraphicoptions.h"
 #include "programinfo.h"
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vty::chartoptions;
@@ -98,6 +100,43 @@ TEST_F(ChartOptionsDialog, EveryControlHasItsTextsInBothLanguages)
     EXPECT_EQ(control<QCheckBox>(*english, "chkFromToAuto")->text(), QStringLiteral("automatic"));
     EXPECT_EQ(control<QPushButton>(*english, "cmd_Color")->text(), QStringLiteral("Colour"));
     EXPECT_TRUE(english->grab().save(pictures + QStringLiteral("/frmGraphicOptions-en.png")));
+}
+
+TEST_F(ChartOptionsDialog, ATypedCharacterChangesNeitherTheSeriesNorThePattern)
+{
+    auto options = dialog();
+    options->show();
+    auto* series = control<QComboBox>(*options, "cmbSerie");
+    auto* patterns = control<QComboBox>(*options, "cmbPattern");
+    ASSERT_EQ(series->currentIndex(), 0);
+    control<QCheckBox>(*options, "PatternOrColor")->click();
+    const int pattern = patterns->currentIndex();
+    // The first letter of the other series, of a pattern, a digit and a blank.
+    for (QComboBox* list : {series, patterns}) {
+        list->setFocus();
+        for (const char* typed : {"W", "w", "K", "3", " "})
+            QTest::keyClicks(list, QString::fromLatin1(typed));
+    }
+    EXPECT_EQ(series->currentIndex(), 0);
+    EXPECT_EQ(series->currentText(), QStringLiteral("Wert 1"));
+    EXPECT_EQ(options->form().selectedSeries, 0);
+    EXPECT_EQ(patterns->currentIndex(), pattern);
+    // The arrow keys still choose.
+    series->setFocus();
+    QTest::keyClick(series, Qt::Key_Down);
+    EXPECT_EQ(series->currentIndex(), 1);
+    EXPECT_EQ(options->form().selectedSeries, 1);
+}
+
+TEST_F(ChartOptionsDialog, EveryCaptionShowsWholeInBothLanguages)
+{
+    for (const qint16 language : {0, 1}) {
+        UILanguage = language;
+        LoadTextTable();
+        auto options = dialog();
+        options->show();
+        EXPECT_EQ(vty::test::cutCaptions(*options), QStringList()) << language;
+    }
 }
 
 TEST_F(ChartOptionsDialog, OkHandsTheChartItsOwnScaleAndNamesWhenNothingWasEdited)

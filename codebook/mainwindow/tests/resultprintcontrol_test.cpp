@@ -4,6 +4,7 @@
 #include "printerctl.h"
 #include "resultprintcontrol.h"
 
+#include "classregistry.h"
 #include "latebinding.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,28 @@ TEST(ResultPrintHandOver, AControlThatIsGoneIsLeftAlone)
     handOver.Preview();
     handOver.PrintIt();
     SUCCEED();
+}
+
+TEST(ResultPrintHandOver, WithoutTheControlPrintingIsUnavailableForTheRegistrysReason)
+{
+    QObject owner;
+    vty::registry::ClassRegistry failing;
+    failing.registerClass(QStringLiteral("PrinterVTY.PrinterCTL"), [](QObject*) -> QObject* { return nullptr; });
+    EXPECT_EQ(vty::mainwindow::installResultPrintControl(&owner, failing), nullptr);
+    EXPECT_EQ(vty::analysis::resultPrintControl().control, nullptr);
+    EXPECT_EQ(vty::analysis::resultPrintControl().unavailableBecause,
+              QStringLiteral("The class PrinterVTY.PrinterCTL could not create an object"));
+
+    vty::registry::ClassRegistry withControl;
+    withControl.registerClass(QStringLiteral("PrinterVTY.PrinterCTL"),
+                              [](QObject* parent) -> QObject* { return new vty::printctl::PrinterCTL(qobject_cast<QWidget*>(parent)); });
+    QWidget window;
+    QObject* control = vty::mainwindow::installResultPrintControl(&window, withControl);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->objectName(), QStringLiteral("PrinterCTL1"));
+    EXPECT_EQ(control->parent(), &window);
+    EXPECT_NE(vty::analysis::resultPrintControl().control, nullptr);
+    vty::analysis::resultPrintControl().control->setReportType(7);
+    EXPECT_EQ(propertyByName(*control, QStringLiteral("ReportType")), QVariant::fromValue<qint16>(7));
+    vty::analysis::setResultPrintControl(nullptr);
 }

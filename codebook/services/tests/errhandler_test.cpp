@@ -2,6 +2,7 @@
 // environment fixed), the message texts and the notifications.
 #include "daoerror.h"
 #include "errhandler.h"
+#include "programapplication.h"
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
@@ -9,6 +10,8 @@
 #include "texttable.h"
 
 #include <QFile>
+#include <QMouseEvent>
+#include <QWidget>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -230,4 +233,16 @@ TEST(StandardErrorBox, TheBrowserWindowsOwnHandlersJoinWithABlank)
     showStandardErrorBox({3167, u"Datensatz ist gelöscht."_s}, NumberJoin::Blank);
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.boxes()[0].text, u"3167 Datensatz ist gelöscht."_s);
+}
+
+TEST(LastHandler, NamesTheWindowAndTheEventAFailureCameWith)
+{
+    QWidget window;
+    window.setObjectName(u"frmAuswertung"_s);
+    QWidget button(&window);
+    const QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(eventTag(&button, &release), u"[frmAuswertung.MouseButtonRelease]"_s);
+    QObject timer;
+    const QEvent tick(QEvent::Timer);
+    EXPECT_EQ(eventTag(&timer, &tick), u"[QObject.Timer]"_s);
 }

@@ -1,6 +1,7 @@
 // Opening and closing codebook databases: database options and view table
 // for the kinds of options table a database can have, the recordset opener
 // and its log, link removal at close.
+#include "daoerror.h"
 #include "dboptions.h"
 #include "errhandler.h"
 #include "jetfiles.h"
@@ -309,6 +310,41 @@ TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
     EXPECT_EQ(viewTable().count(), 1); // the one study view of a codebook without options
     StudyDatabase().CloseDatabase();
     vty::dao::DBEngine::instance().setForeignFileHandler({});
+}
+
+TEST_F(Fixture, TheLastHandlerReportsWhatNoCommandCaughtAndLeavesNothingHalfWritten)
+{
+    ASSERT_EQ(OpenQKDatabase(codebook(u"last.trvx"_s, kThreeViews)), 1);
+    vty::dao::Workspace* workspace = StudyDatabase().CurrentWorkspace();
+    const QString tag = u"[frmAuswertung.MouseButtonRelease]"_s;
+    // A failure of the database layer, one of the program, and a throw of
+    // no exception class: each is reported in a box and the log, the open
+    // transaction is rolled back, and the program goes on.
+    const std::function<void()> failures[] = {
+        [] { throw vty::dao::DaoError({3027, u"Cannot update. Database or object is read-only."_s, u"DAO.Database"_s}); },
+        [] { throw vty::ui::RuntimeError(91); },
+        [] { throw 42; },
+    };
+    for (const auto& fail : failures) {
+        boxes.clear();
+        QFile::remove(ErrHandler().Destination());
+        const bool delivered = runUnderLastHandler(
+            [&] {
+                workspace->beginTrans();
+                StudyDatabase().CurrentDatabase()->execute(u"DELETE FROM tsys_Options"_s);
+                fail();
+                return true;
+            },
+            [&] { return tag; });
+        EXPECT_FALSE(delivered);
+        EXPECT_EQ(workspace->transactionDepth(), 0);
+        EXPECT_EQ(StudyDatabase().CurrentDatabase()->openRecordset(u"tsys_Options"_s)->recordCount(), 12);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(tag)) << boxes.boxes()[0].text.toStdString();
+        EXPECT_EQ(ErrHandler().depth(), 0);
+    }
+    EXPECT_TRUE(vty::test::readFile(ErrHandler().Destination()).contains("Error Procedure: [frmAuswertung.MouseButtonRelease]"));
+    EXPECT_TRUE(runUnderLastHandler([] { return true; }, [] { return QString(); }));
 }
 
 TEST_F(Fixture, AbortOfAStepRollsBackTheOpenTransaction)

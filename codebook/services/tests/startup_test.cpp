@@ -183,3 +183,14 @@ TEST_F(StartUp, DefaultDatabaseOfTheOptionsIsOpened)
     EXPECT_EQ(StudyDatabase().State(), 0);
     deleteValue(RootKey::CurrentUser, kProgramKey, u"DatabasePath"_s);
 }
+
+TEST_F(StartUp, AFailureNoStepCaughtIsReportedAndNoMainWindowShows)
+{
+    storeStart(0, 0);
+    // A main window that throws what is no exception class.
+    QWidget* window = Main([]() -> QWidget* { throw 42; });
+    EXPECT_EQ(window, nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"[Main.Main]"_s)) << boxes.boxes()[0].text.toStdString();
+    EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
+}

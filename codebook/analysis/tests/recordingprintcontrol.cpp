@@ -1,14 +1,8 @@
-#include "printcontrolstandin.h"
+#include "recordingprintcontrol.h"
 
 namespace vty::analysis {
 
 namespace {
-
-PrintControl*& installedControl()
-{
-    static PrintControl* control = nullptr;
-    return control;
-}
 
 QString number(double value)
 {
@@ -67,24 +61,6 @@ void RecordingPrintControl::clear()
     calls.clear();
     tableRaw.clear();
     graphRaw.clear();
-}
-
-PrintControl& resultPrintControl()
-{
-    if (PrintControl* control = installedControl())
-        return *control;
-    return printControlStandIn();
-}
-
-void setResultPrintControl(PrintControl* control)
-{
-    installedControl() = control;
-}
-
-RecordingPrintControl& printControlStandIn()
-{
-    static RecordingPrintControl standIn;
-    return standIn;
 }
 
 } // namespace vty::analysis

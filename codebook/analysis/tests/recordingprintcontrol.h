@@ -1,9 +1,5 @@
 #pragma once
-// The print control the analysis windows hand their results to. The
-// program has one control (the main window's), which keeps every property
-// between hand-overs; the main window sets it with setResultPrintControl at
-// start-up. Without it (in tests) a stand-in takes its place and records
-// what it is told.
+// A print control for tests: it records what the analysis window hands it.
 #include "printhandoff.h"
 
 #include <QStringList>
@@ -38,12 +34,5 @@ public:
     QString value(const char* property) const;
     void clear();
 };
-
-// The control in force: the one set, else the program's stand-in.
-PrintControl& resultPrintControl();
-// Sets the control in force (not owned); null brings the stand-in back.
-void setResultPrintControl(PrintControl* control);
-// The program's stand-in, for whoever wants to see what it was told.
-RecordingPrintControl& printControlStandIn();
 
 } // namespace vty::analysis
