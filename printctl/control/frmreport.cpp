@@ -11,6 +11,7 @@
 #include "dao.h"
 #include "drawtarget.h"
 #include "messagebox.h"
+#include "previewwindow.h"
 #include "printdocument.h"
 #include "printjobs.h"
 #include "progresswindows.h"
