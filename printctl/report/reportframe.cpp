@@ -142,8 +142,6 @@ QString ReportHeadingText(const ReportParameters& p, const QString& treeTypeName
     case ReportKind::StudyStructure:
         text = (l == 1 ? treeTypeNameEnglish : treeTypeName) + QLatin1Char(' ');
         break;
-    default:
-        break;
     }
     switch (p.contentLanguage) {
     case contentlanguage::Original:
