@@ -58,6 +58,7 @@ constexpr qint16 reportKindCode(ReportKind kind) { return static_cast<qint16>(ki
 
 // ---- questions ---------------------------------------------------------------
 
+// Whether ‹kind› is one of ‹kinds›.
 constexpr bool isOneOf(ReportKind kind, std::initializer_list<ReportKind> kinds)
 {
     for (const ReportKind k : kinds) {
@@ -70,14 +71,14 @@ constexpr bool isOneOf(ReportKind kind, std::initializer_list<ReportKind> kinds)
 // The variables of one or several studies.
 constexpr bool printsStudyVariables(ReportKind kind)
 {
-    return isOneOf(kind, {ReportKind::SingleStudy, ReportKind::SeveralStudies});
+    return kind == ReportKind::SingleStudy || kind == ReportKind::SeveralStudies;
 }
 
 // The variables of category nodes: one pass per collected node (a chosen
 // node and each of its children), read from a category table.
 constexpr bool isNodeReport(ReportKind kind)
 {
-    return isOneOf(kind, {ReportKind::SingleNode, ReportKind::SeveralNodes});
+    return kind == ReportKind::SingleNode || kind == ReportKind::SeveralNodes;
 }
 
 // A record per variable, with its question texts, show cards and stored
@@ -107,8 +108,9 @@ constexpr bool isStructure(ReportKind kind)
 // descriptions); the raw strings and the structures are built without.
 constexpr bool readsRecords(ReportKind kind) { return printsVariables(kind) || isDescription(kind); }
 
-// The report is made from a study view (and its items are studies); every
-// other kind is made from a category table (its items are nodes).
+// The report is made from a study view: the table list holds the study
+// views and the items are studies. For every other kind the list holds the
+// category tables and the items are nodes.
 constexpr bool usesStudyViews(ReportKind kind)
 {
     return printsStudyVariables(kind) || isOneOf(kind, {ReportKind::StudyDescription, ReportKind::StudyStructure});
