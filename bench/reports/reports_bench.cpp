@@ -108,7 +108,7 @@ ReportParameters allVariables()
 {
     ReportParameters p;
     p.databaseFile = codebook().file;
-    p.reportType = reporttype::SingleStudy;
+    p.kind = ReportKind::SingleStudy;
     p.studies = QLatin1Char('@') + codebook().study + QLatin1Char('@');
     p.table = QStringLiteral("Study");
     return p;

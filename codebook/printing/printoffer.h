@@ -12,7 +12,8 @@
 namespace vty::printing {
 
 // The report kinds of the print dialog: the index of its option button.
-enum ReportKind : int {
+// The print control's report types are another list (printctl::ReportKind).
+enum PrintDialogKind : int {
     kEntryNames = 0,       // the names of the entries of the view
     kSingleVariable = 3,   // the selected variable
     kEntryVariables = 4,   // the variables of the selected entry

@@ -1,6 +1,7 @@
 #include "reportrequest.h"
 
 #include "printoffer.h"
+#include "reportkind.h"
 
 #include <array>
 
@@ -8,16 +9,7 @@ namespace vty::printing {
 
 namespace {
 
-// Report types of the print control.
-enum ReportType : qint16 {
-    kSingleStudy = 0,
-    kSingleNode = 2,
-    kDatabaseDescription = 4,
-    kStudyDescription = 5,
-    kCategoryDescription = 6,
-    kCategoryStructure = 9,
-    kStudyStructure = 10,
-};
+using printctl::ReportKind;
 
 // A node's entry of the item list. An "@" in the text would end the entry
 // early, so it becomes a blank.
@@ -37,7 +29,7 @@ bool isStudyTree(const services::CViewTable& views, int treeType)
 }
 
 struct KindProperties {
-    qint16 reportType = kDatabaseDescription;
+    ReportKind reportType = ReportKind::DatabaseDescription;
     QString studies;
     QString variable;
     QString maxLevels;
@@ -49,30 +41,30 @@ KindProperties kindProperties(const PrintChoice& choice, const RequestSource& so
     const bool studyTree = isStudyTree(context.views, source.ltreetype);
     switch (choice.kind) {
     case kSingleVariable:
-        result = {kSingleStudy, studyItem(choice.stno), choice.varno, {}};
+        result = {ReportKind::SingleStudy, studyItem(choice.stno), choice.varno, {}};
         break;
     case kEntryVariables:
         if (source.isStudy)
-            result = {kSingleStudy, studyItem(choice.stno), {}, {}};
+            result = {ReportKind::SingleStudy, studyItem(choice.stno), {}, {}};
         else
-            result = {kSingleNode, nodeItem(choice.catId, choice.kategorie), {}, {}};
+            result = {ReportKind::SingleNode, nodeItem(choice.catId, choice.kategorie), {}, {}};
         break;
     case kDescription:
         if (source.ltreetype == 0)
-            result = {kDatabaseDescription, {}, {}, {}};
+            result = {ReportKind::DatabaseDescription, {}, {}, {}};
         else if (studyTree)
-            result = {kStudyDescription, studyItem(choice.stno), {}, {}};
+            result = {ReportKind::StudyDescription, studyItem(choice.stno), {}, {}};
         else
-            result = {kCategoryDescription, nodeItem(choice.catId, choice.kategorie), {}, {}};
+            result = {ReportKind::CategoryDescription, nodeItem(choice.catId, choice.kategorie), {}, {}};
         break;
     case kEntryNames: {
         const qint32 levels = context.options.PrintMaxLevels;
         const QString maxLevels = levels > 0 ? QString::number(levels) : QString();
         if (studyTree)
-            result = {kStudyStructure, choice.stno.isEmpty() ? QString() : QLatin1Char('@') + choice.stno + QStringLiteral(" @"),
+            result = {ReportKind::StudyStructure, choice.stno.isEmpty() ? QString() : QLatin1Char('@') + choice.stno + QStringLiteral(" @"),
                       {}, maxLevels};
         else
-            result = {kCategoryStructure, choice.catId.isEmpty() ? QString() : nodeItem(choice.catId, choice.kategorie),
+            result = {ReportKind::CategoryStructure, choice.catId.isEmpty() ? QString() : nodeItem(choice.catId, choice.kategorie),
                       {}, maxLevels};
         break;
     }
@@ -85,13 +77,13 @@ KindProperties kindProperties(const PrintChoice& choice, const RequestSource& so
 // The table the report reads: the source's own tree. A variable's study from
 // a category browser is read from the first study tree; the database
 // description, which has no tree, names that one too.
-QString tableFor(qint16 reportType, const RequestSource& source, const services::CViewTable& views)
+QString tableFor(ReportKind reportType, const RequestSource& source, const services::CViewTable& views)
 {
     const services::ViewRow* own = views.find(source.ltreetype);
     switch (reportType) {
-    case kDatabaseDescription:
+    case ReportKind::DatabaseDescription:
         return views.studyTable();
-    case kSingleStudy:
+    case ReportKind::SingleStudy:
         return own && own->isStudyTree() ? own->table : views.studyTable();
     default:
         return own ? own->table : QString();
@@ -135,7 +127,7 @@ ReportRequest buildReportRequest(const PrintChoice& choice, const RequestSource&
         {QStringLiteral("DatabaseFile"), context.databaseFile},
     };
     if (knownKind) {
-        request.append({QStringLiteral("ReportType"), kind.reportType});
+        request.append({QStringLiteral("ReportType"), printctl::reportKindCode(kind.reportType)});
         request.append({QStringLiteral("Studies"), kind.studies});
         request.append({QStringLiteral("Variable"), kind.variable});
         request.append({QStringLiteral("MaxLevels"), kind.maxLevels});

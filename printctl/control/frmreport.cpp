@@ -11,6 +11,7 @@
 #include "dao.h"
 #include "drawtarget.h"
 #include "messagebox.h"
+#include "previewwindow.h"
 #include "printdocument.h"
 #include "printjobs.h"
 #include "progresswindows.h"
@@ -198,8 +199,8 @@ void frmReport::connectHandlers()
 
     for (int i = 1; i <= 2; ++i)
         onSelected(m_c.optGUILang[static_cast<std::size_t>(i)], [this, i] { optGUILang_Click(i); });
-    for (int i = 0; i < kReportTypeCount; ++i)
-        onSelected(m_c.optContent[static_cast<std::size_t>(i)], [this, i] { optContent_Click(i); });
+    for (const ReportKind kind : kReportKinds)
+        onSelected(m_c.option(kind), [this, kind] { optContent_Click(kind); });
 
     for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{m_c.chkLanguage[0], m_c.chkLanguage[1],
                                                                          m_c.chkNoEmpty, m_c.chkNoEmptyEn,
@@ -300,13 +301,13 @@ void frmReport::optGUILang_Click(int index) { SetCaptions(index); }
 
 // ---------------------------------------------------------------- report types and rules
 
-int frmReport::selectedType() const
+std::optional<ReportKind> frmReport::selectedKind() const
 {
-    for (int i = 0; i < kReportTypeCount; ++i) {
-        if (m_c.optContent[static_cast<std::size_t>(i)]->isChecked())
-            return i;
+    for (const ReportKind kind : kReportKinds) {
+        if (m_c.option(kind)->isChecked())
+            return kind;
     }
-    return -1;
+    return std::nullopt;
 }
 
 void frmReport::setEnabled(const QString& control, bool enabled)
@@ -315,10 +316,10 @@ void frmReport::setEnabled(const QString& control, bool enabled)
         widget->setEnabled(enabled);
 }
 
-void frmReport::optContent_Click(int index)
+void frmReport::optContent_Click(ReportKind kind)
 {
     const bool database = !m_c.txtSelectedDatabase->toPlainText().isEmpty();
-    const ReportTypeStates states = reportTypeStates(index, database);
+    const ReportTypeStates states = reportTypeStates(kind, database);
     for (int g = 0; g < kTypeGroupCount; ++g) {
         for (const QString& control : typeGroupMembers(static_cast<TypeGroup>(g)))
             setEnabled(control, states.enabled[static_cast<std::size_t>(g)]);
@@ -330,7 +331,7 @@ void frmReport::optContent_Click(int index)
 void frmReport::chkLanguage_Click()
 {
     const bool enabled = actionButtonsEnabled(m_c.chkLanguage[0]->isChecked(), m_c.chkLanguage[1]->isChecked(),
-                                              m_c.txtStudies->text(), selectedType(), m_c.cmbTable->currentText());
+                                              m_c.txtStudies->text(), selectedKind(), m_c.cmbTable->currentText());
     m_c.cmdCreate->setEnabled(enabled);
     m_c.cmdPreview->setEnabled(enabled);
     m_c.cmdPrint->setEnabled(enabled);
@@ -402,13 +403,13 @@ void frmReport::txtSelectedDatabase_Change()
 {
     const QString remembered = m_c.cmbTable->currentText();
     const bool chosen = !m_c.txtSelectedDatabase->toPlainText().isEmpty();
-    const int type = selectedType();
+    const std::optional<ReportKind> kind = selectedKind();
     if (chosen) {
-        refillTables(tableListOf(type));
+        refillTables(tableListOf(kind));
         if (!remembered.isEmpty())
             writeCombo(*m_c.cmbTable, remembered);
     }
-    const std::array<bool, kDatabaseGroupCount> states = databaseStates(chosen, type);
+    const std::array<bool, kDatabaseGroupCount> states = databaseStates(chosen, kind);
     for (int g = 0; g < kDatabaseGroupCount; ++g) {
         for (const QString& control : databaseGroupMembers(static_cast<DatabaseGroup>(g)))
             setEnabled(control, states[static_cast<std::size_t>(g)]);
@@ -505,7 +506,9 @@ void frmReport::receiveProperties(const PrinterProperties& p, const QString& ver
     case 3: tick(m_c.chkLanguage[0], false), tick(m_c.chkLanguage[1], true); break;
     default: break;
     }
-    option(m_c.optContent[static_cast<std::size_t>(p.ReportType)]);
+    // The hand-over has checked every code (checkHandOver).
+    const ReportKind kind = *reportKindOfCode(p.ReportType);
+    option(m_c.option(kind));
     m_c.txtVariable->setText(p.Variable);
     option(m_c.optOrientation[static_cast<std::size_t>(p.Orientation)]);
     option(m_c.optPicHandling[static_cast<std::size_t>(p.PicHandling)]);
@@ -532,9 +535,9 @@ void frmReport::receiveProperties(const PrinterProperties& p, const QString& ver
     tick(m_c.chkKeepGraphWithTitle, p.AnalysisGraphKeepTitleOnSamePage);
     writeCombo(*m_c.cmbMinRows, QString::number(p.AnalysisTableMinRows));
     option(m_c.optGUILang[static_cast<std::size_t>(p.Language)]);
-    if (p.ReportType == 7)
+    if (kind == ReportKind::TableRawString)
         m_c.txtRawString->setText(p.TableRawString);
-    else if (p.ReportType == 8)
+    else if (kind == ReportKind::GraphRawString)
         m_tag = p.GraphRawString;
     const std::array<qint32, 4> margins = {p.MarginTop, p.MarginLeft, p.MarginRight, p.MarginBottom};
     for (std::size_t i = 0; i < margins.size(); ++i)
@@ -561,8 +564,7 @@ void frmReport::cmdSelectItem_Click()
         warn(QStringLiteral("Please select a database!"), QStringLiteral("Bitte eine Datenbank auswählen"));
         return;
     }
-    const int type = selectedType();
-    const bool studies = tableListOf(type) == TableList::StudyViews;
+    const bool studies = tableListOf(selectedKind()) == TableList::StudyViews;
     CVTYDBase reader;
     if (reader.OpenDataBase(path) != readresult::Ok)
         return;
@@ -607,7 +609,7 @@ void frmReport::cmdOpen_Click()
     if (!path)
         return; // Cancel keeps the database chosen before, and its list
     setSelectedDatabase(*path);
-    refillTables(tableListOf(selectedType()));
+    refillTables(tableListOf(selectedKind()));
     chkLanguage_Click();
 }
 
@@ -647,7 +649,7 @@ ReportDialogValues frmReport::dialogValues() const
 {
     ReportDialogValues v;
     v.selectedDatabase = m_c.txtSelectedDatabase->toPlainText();
-    v.contentOption = selectedType();
+    v.kind = selectedKind();
     v.originalLanguage = m_c.chkLanguage[0]->isChecked();
     v.englishLanguage = m_c.chkLanguage[1]->isChecked();
     v.variable = m_c.txtVariable->text();

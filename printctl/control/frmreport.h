@@ -70,8 +70,8 @@ private:
     void optGUILang_Click(int index);
 
     // report types and rules
-    int selectedType() const;
-    void optContent_Click(int index);
+    std::optional<ReportKind> selectedKind() const;
+    void optContent_Click(ReportKind kind);
     void chkLanguage_Click();
     void applyGoverned(GoverningBox box, bool ticked);
     void setEnabled(const QString& control, bool enabled);

@@ -1,5 +1,6 @@
 #include "printerproperties.h"
 
+#include "reportkind.h"
 #include "runtimeerror.h"
 
 #ifndef VTY_CONTROL_FILE_VERSION
@@ -25,7 +26,7 @@ void requireOption(const char* property, int value, int low, int high)
 
 void checkHandOver(const PrinterProperties& p)
 {
-    requireOption("ReportType", p.ReportType, 0, 10);
+    requireOption("ReportType", p.ReportType, 0, kReportKindCount - 1);
     requireOption("Orientation", p.Orientation, 0, 1);
     requireOption("PicHandling", p.PicHandling, 0, 2);
     requireOption("Language", p.Language, 1, 2);

@@ -26,7 +26,7 @@ struct PrinterProperties {
     qint32 PaperSize = 9;              // printer paper code 1..41 (9 A4)
     QString DatabaseFile;              // the codebook
     qint16 ReportLanguage = 0;         // 1 both, 2 original only, 3 English only, other: leave the boxes
-    qint16 ReportType = 0;             // 0..10
+    qint16 ReportType = 0;             // 0..10, the code of a ReportKind
     qint16 Orientation = 0;            // 0 portrait, 1 landscape
     qint16 PicHandling = 0;            // oversize pictures: 0 leave, 1 shrink, 2 cut
     bool NoEmpty = false;
@@ -51,8 +51,8 @@ struct PrinterProperties {
     bool AnalysisGraph = true;
     bool AnalysisGraphKeepTitleOnSamePage = true;
     qint16 Language = 1;               // dialog language: 1 English, 2 German
-    QByteArray GraphRawString;         // picture bytes, "<GraphEnd>", layout (report type 8)
-    QString TableRawString;            // table, "<TableEnd>", layout (report type 7)
+    QByteArray GraphRawString;         // picture bytes, "<GraphEnd>", layout (a graph raw string report)
+    QString TableRawString;            // table, "<TableEnd>", layout (a table raw string report)
     qint32 MarginTop = 30;             // mm
     qint32 MarginBottom = 15;
     qint32 MarginLeft = 10;

@@ -4,7 +4,8 @@ namespace vty::printctl {
 
 namespace {
 
-const Caption kReportTypes[] = {
+// By the kind's code.
+const Caption kReportTypes[kReportKindCount] = {
     {"optContent(0)", "Single Study", "Einzelne Studie"},
     {"optContent(1)", "Several Studies", "Mehrere Studien"},
     {"optContent(2)", "Single Node from...", "Einzelner Knoten aus..."},
@@ -152,11 +153,10 @@ int pageOfTabKey(const QString& key)
     return -1;
 }
 
-QString reportTypeCaption(int type, qint32 language)
+QString reportTypeCaption(ReportKind kind, qint32 language)
 {
-    if (type < 0 || type > 10)
-        return {};
-    return inLanguage(kReportTypes[type].english, kReportTypes[type].german, language);
+    const Caption& caption = kReportTypes[reportKindCode(kind)];
+    return inLanguage(caption.english, caption.german, language);
 }
 
 } // namespace vty::printctl

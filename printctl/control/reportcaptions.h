@@ -4,6 +4,8 @@
 // array as "name(index)"). Controls not listed keep their caption in both
 // languages ("Table of Contents complete", "Missing Symbol").
 
+#include "reportkind.h"
+
 #include <QString>
 #include <vector>
 
@@ -36,7 +38,7 @@ const std::vector<ReportTab>& reportTabs();
 // The page of a tab key ("C" 0 ... "CU" 5), -1 for any other key.
 int pageOfTabKey(const QString& key);
 
-// The captions of the report type options 0..10.
-QString reportTypeCaption(int type, qint32 language);
+// The caption of a report type's option.
+QString reportTypeCaption(ReportKind kind, qint32 language);
 
 } // namespace vty::printctl

@@ -84,12 +84,12 @@ int positionCodeOf(const QString& text)
 
 // ---- report types ----------------------------------------------------------
 
-TableList tableListOf(int type)
+TableList tableListOf(std::optional<ReportKind> kind)
 {
-    return type == 0 || type == 1 || type == 5 || type == 10 ? TableList::StudyViews : TableList::CategoryTables;
+    return kind && usesStudyViews(*kind) ? TableList::StudyViews : TableList::CategoryTables;
 }
 
-ReportTypeStates reportTypeStates(int type, bool databaseChosen)
+ReportTypeStates reportTypeStates(ReportKind kind, bool databaseChosen)
 {
     ReportTypeStates s;
     const auto set = [&s](TypeGroup group, bool on) { s.enabled[static_cast<int>(group)] = on; };
@@ -107,42 +107,28 @@ ReportTypeStates reportTypeStates(int type, bool databaseChosen)
     set(TypeGroup::WidthDefault, true);
     set(TypeGroup::WidthEntry, false);
     set(TypeGroup::AlwaysOn, true);
-    set(TypeGroup::PartialReport, type == 0 && d);
-    set(TypeGroup::ColumnLayout, d && type >= 0 && type <= 3);
+    set(TypeGroup::PartialReport, kind == ReportKind::SingleStudy && d);
+    set(TypeGroup::ColumnLayout, d && printsVariables(kind));
     set(TypeGroup::CustomFrames, d);
 
-    switch (type) {
-    case 2:
-    case 3:
-    case 6:
-        set(TypeGroup::NodeSorting, d && type == 3);
-        set(TypeGroup::Selection, d);
-        s.refill = TableList::CategoryTables;
-        break;
-    case 7:
-    case 8:
+    if (isRawString(kind)) {
         set(TypeGroup::RawString, true);
         set(TypeGroup::Language, false);
         setOptions(false);
-        break;
-    case 9:
-    case 10:
-        set(TypeGroup::CountDisplay, type == 9);
+    } else if (isStructure(kind)) {
+        set(TypeGroup::CountDisplay, kind == ReportKind::CategoryStructure);
         set(TypeGroup::Selection, true);
         setOptions(false);
         set(TypeGroup::LevelLimit, true);
-        s.refill = tableListOf(type);
-        break;
-    case 0:
-    case 1:
-    case 5:
+        s.refill = tableListOf(kind);
+    } else if (kind != ReportKind::DatabaseDescription) {
+        // Studies, nodes and their descriptions: items of the listed table.
+        // The database description has no selection and keeps the list.
+        set(TypeGroup::NodeSorting, d && kind == ReportKind::SeveralNodes);
         set(TypeGroup::Selection, d);
-        s.refill = TableList::StudyViews;
-        break;
-    default: // 4, "Database Descr.": no selection, the list stays
-        break;
+        s.refill = tableListOf(kind);
     }
-    set(TypeGroup::VariableFilter, type == 0 && d);
+    set(TypeGroup::VariableFilter, kind == ReportKind::SingleStudy && d);
     return s;
 }
 
@@ -175,7 +161,7 @@ const QStringList& typeGroupMembers(TypeGroup group)
 
 // ---- database chosen or not -------------------------------------------------
 
-std::array<bool, kDatabaseGroupCount> databaseStates(bool databaseChosen, int type)
+std::array<bool, kDatabaseGroupCount> databaseStates(bool databaseChosen, std::optional<ReportKind> kind)
 {
     std::array<bool, kDatabaseGroupCount> s{};
     const auto set = [&s](DatabaseGroup g, bool on) { s[static_cast<int>(g)] = on; };
@@ -183,9 +169,9 @@ std::array<bool, kDatabaseGroupCount> databaseStates(bool databaseChosen, int ty
     set(DatabaseGroup::Core, d);
     set(DatabaseGroup::Layout, d);
     set(DatabaseGroup::Extras, d);
-    set(DatabaseGroup::Options, d && type != 9 && type != 10);
-    set(DatabaseGroup::Columns, d && type >= 0 && type <= 3);
-    set(DatabaseGroup::Partial, d && type == 0);
+    set(DatabaseGroup::Options, d && !(kind && isStructure(*kind)));
+    set(DatabaseGroup::Columns, d && kind && printsVariables(*kind));
+    set(DatabaseGroup::Partial, d && kind == ReportKind::SingleStudy);
     set(DatabaseGroup::WidthEntry, false);
     set(DatabaseGroup::Language, true);
     return s;
@@ -196,7 +182,8 @@ const QStringList& databaseGroupMembers(DatabaseGroup group)
     static const std::array<QStringList, kDatabaseGroupCount> members = [] {
         std::array<QStringList, kDatabaseGroupCount> m;
         const auto at = [&m](DatabaseGroup g) -> QStringList& { return m[static_cast<int>(g)]; };
-        at(DatabaseGroup::Core) = names({"txtSelectedDatabase", "fraContent"}) + arrayElements("optContent", 0, 10)
+        at(DatabaseGroup::Core) = names({"txtSelectedDatabase", "fraContent"})
+                                  + arrayElements("optContent", 0, kReportKindCount - 1)
                                   + names({"fraLanguage"}) + arrayElements("chkLanguage", 0, 1)
                                   + names({"chkNoEmpty", "chkNoEmptyEn", "chkCompleteQuestionText", "cmbTable",
                                            "cmdSelectItem", "lblVariable", "txtVariable"});
@@ -225,15 +212,15 @@ const QStringList& databaseGroupMembers(DatabaseGroup group)
 
 // ---- the action buttons -----------------------------------------------------
 
-bool actionButtonsEnabled(bool originalLanguage, bool englishLanguage, const QString& itemList, int type,
-                          const QString& tableText)
+bool actionButtonsEnabled(bool originalLanguage, bool englishLanguage, const QString& itemList,
+                          std::optional<ReportKind> kind, const QString& tableText)
 {
     if (!originalLanguage && !englishLanguage)
         return false;
     const bool selection = !itemList.isEmpty() && itemList != QLatin1String("@");
-    if (selection || type == 9 || type == 10)
-        return type == 2 || type == 3 ? !tableText.isEmpty() : true;
-    return type == 4 || type == 7 || type == 8;
+    if (selection || (kind && isStructure(*kind)))
+        return kind && isNodeReport(*kind) ? !tableText.isEmpty() : true;
+    return kind && !needsSelection(*kind);
 }
 
 // ---- check boxes that govern other fields --------------------------------------

@@ -7,17 +7,18 @@
 // dialog, an element of a control array as "name(index)" and a whole array
 // by its bare name.
 
+#include "reportkind.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace vty::printctl {
 
-// ---- report types ----------------------------------------------------------
-
-inline constexpr int kReportTypeCount = 11; // options 0 "Single Study" .. 10 "Study Structure"
+// ---- report types (optContent: an option per ReportKind) ---------------------
 
 // The groups of controls a report type switches.
 enum class TypeGroup {
@@ -51,9 +52,9 @@ struct ReportTypeStates {
     bool on(TypeGroup group) const { return enabled[static_cast<int>(group)]; }
 };
 
-// What choosing report type ‹type› (0..10) enables, with or without a
-// database chosen.
-ReportTypeStates reportTypeStates(int type, bool databaseChosen);
+// What choosing report type ‹kind› enables, with or without a database
+// chosen.
+ReportTypeStates reportTypeStates(ReportKind kind, bool databaseChosen);
 const QStringList& typeGroupMembers(TypeGroup group);
 
 // ---- database chosen or not -------------------------------------------------
@@ -63,26 +64,27 @@ enum class DatabaseGroup {
     Layout,     // the layout page, orientation, fonts, line-break factor
     Extras,     // further table options, the custom page
     Options,    // show-card, graph and table options and lblTable (not for structures)
-    Columns,    // column layout (types 0 to 3)
-    Partial,    // the partial report (type 0)
+    Columns,    // column layout (the reports of variables)
+    Partial,    // the partial report (a single study)
     WidthEntry, // txtFirstColumnWidth and its label: disabled in both states
     Language,   // the dialog language: enabled in both states
 };
 inline constexpr int kDatabaseGroupCount = 8;
 
 // The enabled state of each group after a change of the database box;
-// ‹type› is the selected report type, -1 for none.
-std::array<bool, kDatabaseGroupCount> databaseStates(bool databaseChosen, int type);
+// ‹kind› is the selected report type, nothing for none.
+std::array<bool, kDatabaseGroupCount> databaseStates(bool databaseChosen, std::optional<ReportKind> kind);
 const QStringList& databaseGroupMembers(DatabaseGroup group);
 
 // ---- the action buttons -----------------------------------------------------
 
 // Whether cmdCreate, cmdPreview and cmdPrint work: a content language is
 // ticked, and there is a selection (an item list other than "" and "@") or
-// the type is a structure; types 2 and 3 also need a table; without a
-// selection only types 4, 7 and 8 work. ‹type› -1 is none selected.
-bool actionButtonsEnabled(bool originalLanguage, bool englishLanguage, const QString& itemList, int type,
-                          const QString& tableText);
+// the type is a structure; node reports also need a table; without a
+// selection only the types that need none work (needsSelection). ‹kind›
+// is nothing when no type is selected.
+bool actionButtonsEnabled(bool originalLanguage, bool englishLanguage, const QString& itemList,
+                          std::optional<ReportKind> kind, const QString& tableText);
 
 // ---- check boxes that govern other fields --------------------------------------
 
@@ -124,8 +126,8 @@ int completedFontIndex(const QString& text, const QStringList& fonts);
 // the range stays as typed.
 QString committedFirstColumnWidth(const QString& text);
 
-// The studies (report types 0, 1, 5 and 10) or the category tables (all
+// The studies (the types that use study views) or the category tables (all
 // other types, and none selected) are the list of the table box.
-TableList tableListOf(int type);
+TableList tableListOf(std::optional<ReportKind> kind);
 
 } // namespace vty::printctl

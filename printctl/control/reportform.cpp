@@ -150,12 +150,16 @@ QWidget* contentPage(FormBuilder& b, ReportFormControls& c, QDialog& dialog)
     auto* content = new QHBoxLayout(fraContent);
     auto* types = new QVBoxLayout;
     auto* optContent = new QButtonGroup(&dialog);
-    for (int type = 0; type < kReportTypeCount; ++type) {
-        if (type == 4 || type == 7 || type == 9)
-            types->addSpacing(8); // the groups of types stand a little apart
-        c.optContent[static_cast<std::size_t>(type)] =
-            b.option(*optContent, "optContent", type, type >= 4 && type <= 6);
-        types->addWidget(c.optContent[static_cast<std::size_t>(type)]);
+    for (const ReportKind kind : kReportKinds) {
+        // The groups of types stand a little apart: variables, descriptions,
+        // raw strings, structures.
+        if (kind == ReportKind::DatabaseDescription || kind == ReportKind::TableRawString
+            || kind == ReportKind::CategoryStructure)
+            types->addSpacing(8);
+        // The form definition starts the descriptions enabled, the rest off.
+        QRadioButton* button = b.option(*optContent, "optContent", reportKindCode(kind), isDescription(kind));
+        c.optContent[static_cast<std::size_t>(reportKindCode(kind))] = button;
+        types->addWidget(button);
     }
     types->addStretch();
     content->addLayout(types);

@@ -5,6 +5,8 @@
 // element of a control array its array's name and the property "ctrlIndex")
 // and can be found by "name" or "name(index)". Only frmReport uses this.
 
+#include "reportkind.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -48,7 +50,7 @@ struct ReportFormControls {
     QLineEdit* txtEndVar = nullptr;
     QLineEdit* txtStartPage = nullptr;
     QCheckBox* chkTOCcomplete = nullptr;
-    std::array<QRadioButton*, 11> optContent{};
+    std::array<QRadioButton*, kReportKindCount> optContent{}; // by the kind's code
     QComboBox* cmbTable = nullptr;
     QPushButton* cmdSelectItem = nullptr;
     QLineEdit* txtStudies = nullptr;
@@ -114,6 +116,8 @@ struct ReportFormControls {
     QHash<QString, QList<QWidget*>> byName;
 
     QList<QWidget*> named(const QString& name) const { return byName.value(name); }
+    // The option of a report type.
+    QRadioButton* option(ReportKind kind) const { return optContent[static_cast<std::size_t>(reportKindCode(kind))]; }
 };
 
 // Builds the controls into ‹dialog› (its layout, pages and status bar) with

@@ -2,11 +2,16 @@
 // The running state of one pagination run, shared by the walk over the queue
 // and the table layout (internal to pagination).
 
-#include "paginator.h"
+#include "pagearray.h"
+#include "textmeasurer.h"
 
 #include <QHash>
 
 namespace vty::printctl {
+
+class clsPrint;
+class clsTableAttributes;
+struct PaginationContext;
 
 struct PaginationState {
     PaginationState(const clsPrint& document, const PaginationContext& context, PageArray& out);

@@ -2,11 +2,14 @@
 
 #include "animatedlogo.h"
 
+#include "messagebox.h"
 #include "msgboxex.h"
+#include "paginator.h"
 #include "paintertarget.h"
 #include "previewgeometry.h"
 #include "printdocument.h"
 #include "printjobs.h"
+#include "progresswindows.h"
 #include "renderer.h"
 #include "runtimeerror.h"
 #include "waitcursor.h"
@@ -34,6 +37,12 @@
 namespace vty::printctl {
 
 namespace {
+
+PreviewShow& previewShow()
+{
+    static PreviewShow show;
+    return show;
+}
 
 // The preview's own logo, 165 x 33 pixels: dark lettering on white, which
 // the animated logo lays over the screen.
@@ -605,5 +614,45 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     return QDialog::eventFilter(watched, event);
 }
+
+// ----------------------------------------------------------------- PreviewDoc
+
+bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus)
+{
+    document.setOwnerWindow(owner);
+    document.setViewPaginateStatus(viewPaginateStatus);
+    document.setPageArray({});
+    document.ApplyPageSetup(document.PageSize(), document.Orientation());
+    const qint32 language = DialogLanguage();
+    PreviewWindow preview(document);
+    if (viewPaginateStatus)
+        ShowPaginateStatus(QStringLiteral("Line Width"));
+    const DeviceMetrics metrics = preview.pageMetrics();
+    if (viewPaginateStatus)
+        UnloadPaginateStatus();
+    {
+        WindowPaginationEvents events(viewPaginateStatus, language);
+        PaginationContext context;
+        context.metrics = metrics;
+        context.events = &events;
+        context.dialogLanguage = language;
+        PaginateDocument(document, context);
+    }
+    const bool shown = document.paginationSucceeded();
+    if (shown) {
+        preview.setPageNumber(document.PageNumber());
+        if (previewShow())
+            previewShow()(preview);
+        else
+            preview.exec();
+        BringToForeground(owner);
+    } else {
+        ui::msgBox(CancelNoticeText(), ui::vbOKOnly);
+    }
+    ClearReportStatusText();
+    return shown;
+}
+
+void setPreviewShow(PreviewShow show) { previewShow() = std::move(show); }
 
 } // namespace vty::printctl

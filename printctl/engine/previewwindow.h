@@ -6,10 +6,16 @@
 // closes the preview) and an information box about the page format. Only
 // its own Close button and Escape close it. The arithmetic lives in
 // previewgeometry.h.
+//
+// PreviewDoc is the way a filled document reaches the preview: it
+// paginates for the screen and shows the window modally. The window's
+// Print command prints through PrintDoc (printjobs.h); the print jobs know
+// nothing of the window.
 
 #include "printerbackend.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 namespace vty::printctl {
@@ -39,5 +45,18 @@ private:
     class Parts;
     std::unique_ptr<Parts> m_parts;
 };
+
+// Paginates ‹document› for the screen (with the status line when
+// ‹viewPaginateStatus›) and shows the modal preview; afterwards the owner is
+// brought to the front and the report dialog's status text is cleared. A
+// pagination stopped with Escape shows "Cancel" and no preview. True when
+// the preview was shown (pagination succeeded).
+bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus = false);
+
+// How PreviewDoc shows its paginated preview window: by default modal, until
+// the user closes it. Tests put another way in force to look at the window
+// with no user to close it; an empty function restores the default.
+using PreviewShow = std::function<void(QDialog& preview)>;
+void setPreviewShow(PreviewShow show);
 
 } // namespace vty::printctl

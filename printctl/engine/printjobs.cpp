@@ -4,7 +4,6 @@
 #include "msgboxex.h"
 #include "printdialog.h"
 #include "printdocument.h"
-#include "previewwindow.h"
 #include "progresswindows.h"
 #include "windowguards.h"
 
@@ -14,12 +13,6 @@
 namespace vty::printctl {
 
 namespace {
-
-PreviewShow& previewShow()
-{
-    static PreviewShow show;
-    return show;
-}
 
 // A print run's windows: the printing window, the engine's boxes and the
 // platform's plain ones.
@@ -75,44 +68,6 @@ PrintOutcome printOn(clsPrint& document, const PrintDestination& destination)
 }
 
 } // namespace
-
-bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus)
-{
-    document.setOwnerWindow(owner);
-    document.setViewPaginateStatus(viewPaginateStatus);
-    document.setPageArray({});
-    document.ApplyPageSetup(document.PageSize(), document.Orientation());
-    const qint32 language = DialogLanguage();
-    PreviewWindow preview(document);
-    if (viewPaginateStatus)
-        ShowPaginateStatus(QStringLiteral("Line Width"));
-    const DeviceMetrics metrics = preview.pageMetrics();
-    if (viewPaginateStatus)
-        UnloadPaginateStatus();
-    {
-        WindowPaginationEvents events(viewPaginateStatus, language);
-        PaginationContext context;
-        context.metrics = metrics;
-        context.events = &events;
-        context.dialogLanguage = language;
-        PaginateDocument(document, context);
-    }
-    const bool shown = document.paginationSucceeded();
-    if (shown) {
-        preview.setPageNumber(document.PageNumber());
-        if (previewShow())
-            previewShow()(preview);
-        else
-            preview.exec();
-        BringToForeground(owner);
-    } else {
-        ui::msgBox(CancelNoticeText(), ui::vbOKOnly);
-    }
-    ClearReportStatusText();
-    return shown;
-}
-
-void setPreviewShow(PreviewShow show) { previewShow() = std::move(show); }
 
 PrintOutcome PrintDoc(clsPrint& document, QWidget* owner, bool showPrinterWindow)
 {

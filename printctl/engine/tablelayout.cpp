@@ -14,6 +14,7 @@
 // table ends whatever its sizes.
 
 #include "paginationstate.h"
+#include "paginator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -133,7 +133,7 @@ bool ReportBuilder::prepare()
     m_open.database = dao::DBEngine::instance().openDatabase(m_p.databaseFile, false, true);
     readDatabaseOptions(m_state, *m_open.database);
     completeQueries(m_state, *m_open.database);
-    if (m_p.reportType == reporttype::SeveralStudies)
+    if (m_p.kind == ReportKind::SeveralStudies)
         fillSortTable(m_state, *m_open.database);
     return true;
 }
@@ -141,13 +141,12 @@ bool ReportBuilder::prepare()
 bool ReportBuilder::openPassRecords()
 {
     m_open.records.reset();
-    const bool nodeReport = m_p.reportType == reporttype::SingleNode || m_p.reportType == reporttype::SeveralNodes;
-    if (nodeReport) {
+    if (isNodeReport(m_p.kind)) {
         const BoundQuery& query = m_state.nodes.at(static_cast<std::size_t>(m_state.queryIndex - 1)).query;
         m_open.records = m_open.database->openRecordset(query.sql, query.parameters, dao::dbOpenSnapshot);
         return true;
     }
-    if (m_p.reportType >= reporttype::TableRawString)
+    if (!readsRecords(m_p.kind))
         return true;
     m_open.records = m_open.database->openRecordset(m_state.variableQuery.sql, m_state.variableQuery.parameters,
                                                     dao::dbOpenSnapshot);
@@ -162,14 +161,15 @@ bool ReportBuilder::openPassRecords()
 
 void ReportBuilder::rawOrStructurePass()
 {
-    if (m_p.reportType == reporttype::Structure) {
+    if (isStructure(m_p.kind)) {
+        const bool studyTree = m_p.kind == ReportKind::StudyStructure;
         poll(byLanguage(m_p.dialogLanguage, QStringLiteral(" Structure"), QStringLiteral(" Struktur")),
              byLanguage(m_p.dialogLanguage, QStringLiteral("Making Structure"), QStringLiteral("Erstelle Struktur")));
         StructureRequest request;
-        request.studyTree = m_p.studyStructure;
+        request.studyTree = studyTree;
         request.table = m_p.table;
         // A category's id is a number; anything else is the type-mismatch error.
-        if (m_p.studyStructure) {
+        if (studyTree) {
             request.startId = m_state.itemId;
         } else {
             bool ok = false;
@@ -184,7 +184,7 @@ void ReportBuilder::rawOrStructurePass()
         request.lineStep = static_cast<float>(m_p.reportFontSize) / 2;
         request.lineColor = 0;
         request.languageCode = m_p.contentLanguage;
-        request.showVarCounts = !m_p.studyStructure && m_p.varCount;
+        request.showVarCounts = !studyTree && m_p.varCount;
         request.databaseFile = m_p.databaseFile;
         request.dialogLanguage = m_p.dialogLanguage;
         AddStructure(request);
@@ -192,7 +192,7 @@ void ReportBuilder::rawOrStructurePass()
     }
     const QString count = counter(m_state.queryIndex) + QStringLiteral(" / 1");
     poll(count, byLanguage(m_p.dialogLanguage, QStringLiteral("Making "), QStringLiteral("Erstelle ")) + count);
-    if (m_p.reportType == reporttype::GraphRawString) {
+    if (m_p.kind == ReportKind::GraphRawString) {
         AddGraph(m_p.graphRawString, analysisGraphOptions(m_p, 0));
     } else {
         // The table raw string gets the show-card zoom as its zoom.
@@ -205,7 +205,7 @@ void ReportBuilder::recordLoop()
     dao::Recordset& records = *m_open.records;
     const qint32 count = records.recordCount();
     // Only a single-study report has a variable range.
-    bool outsideRange = m_p.reportType == reporttype::SingleStudy && !m_p.startVar.isEmpty();
+    bool outsideRange = m_p.kind == ReportKind::SingleStudy && !m_p.startVar.isEmpty();
     RecordBlock block;
     const QString making = byLanguage(m_p.dialogLanguage, QStringLiteral("Making "), QStringLiteral("Erstelle "));
     for (qint32 index = 1; index <= count; ++index) {
@@ -222,7 +222,7 @@ void ReportBuilder::recordLoop()
 
 void ReportBuilder::queryLoop()
 {
-    const bool nodeReport = m_p.reportType == reporttype::SingleNode || m_p.reportType == reporttype::SeveralNodes;
+    const bool nodeReport = isNodeReport(m_p.kind);
     m_state.queryCount = nodeReport ? static_cast<qint32>(m_state.nodes.size()) : 1;
     m_state.contentsTable = CellArray(10, m_state.queryCount + 1);
     for (m_state.queryIndex = 1; m_state.queryIndex <= m_state.queryCount; ++m_state.queryIndex) {
@@ -233,13 +233,13 @@ void ReportBuilder::queryLoop()
         if (!openPassRecords())
             throw StoppedAfterMessage{};
         fillHeaderRow(m_state, m_open.records.get());
-        if (m_p.reportType >= reporttype::TableRawString) {
+        if (!readsRecords(m_p.kind)) {
             rawOrStructurePass();
             continue;
         }
         if (nodeReport)
             addNodeHeading(m_state, *m_document);
-        if (m_p.tableOfContents && m_p.reportType != reporttype::SeveralNodes)
+        if (m_p.tableOfContents && m_p.kind != ReportKind::SeveralNodes)
             m_state.contentsTable = CellArray(10, m_open.records->recordCount() + 1);
         recordLoop();
         m_open.records->close();
@@ -260,9 +260,7 @@ bool ReportBuilder::run()
     m_document->setPageNumber(startPage);
     m_document->setLinebreakFactor(m_p.linebreakFactor);
 
-    const bool needsSelection = m_p.reportType != reporttype::DatabaseDescription && m_p.reportType != reporttype::TableRawString
-                                && m_p.reportType != reporttype::GraphRawString && m_p.reportType != reporttype::Structure;
-    if (m_p.studies.isEmpty() && needsSelection) {
+    if (m_p.studies.isEmpty() && needsSelection(m_p.kind)) {
         ui::msgBox(byLanguage(m_p.dialogLanguage, QStringLiteral("Please Select an Item!"),
                               QStringLiteral("Bitte einen Eintrag auswählen!")));
         return false;

@@ -176,8 +176,6 @@ ReportCommand readReportCommand(const ReportDialogValues& values)
     }
     p.picHandling = picHandlingOf(values.picHandlingOption);
     p.orientation = values.landscape ? 1 : 0;
-    if (!applyDialogReportType(p, values.contentOption))
-        p.reportType = 0;
     p.contentLanguage = contentLanguageOf(values);
     p.pageNumberLocation = positionCode(values.pageNumberLocation, 6);
     p.dateLocation = positionCode(values.dateLocation, 4);
@@ -214,9 +212,10 @@ ReportCommand readReportCommand(const ReportDialogValues& values)
     } else {
         p.linebreakFactor = 0.0f;
     }
-    if (p.reportType == 0)
+    if (!values.kind)
         return command; // nothing further is read
 
+    p.kind = *values.kind;
     p.databaseFile = values.selectedDatabase;
     p.variable = values.variable;
     p.noEmpty = values.noEmpty;

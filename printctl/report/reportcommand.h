@@ -18,10 +18,10 @@ class ReportProgress;
 
 // The controls of the report dialog as the command reads them: texts as they
 // stand, check boxes as ticked (a greyed box counts as ticked), option
-// arrays as the index of the selected option.
+// arrays as the index of the selected option (optContent as its kind).
 struct ReportDialogValues {
     QString selectedDatabase;          // txtSelectedDatabase
-    int contentOption = -1;            // optContent: 0..10, -1 none selected
+    std::optional<ReportKind> kind;    // optContent: nothing when no option is selected
     bool originalLanguage = false;     // chkLanguage(0)
     bool englishLanguage = false;      // chkLanguage(1)
     QString variable;                  // txtVariable

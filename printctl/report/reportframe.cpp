@@ -114,34 +114,33 @@ QString ReportHeadingText(const ReportParameters& p, const QString& treeTypeName
         return p.reportLabelUser;
     const qint32 l = p.dialogLanguage;
     QString text;
-    switch (p.reportType) {
-    case reporttype::SingleStudy:
-    case reporttype::SeveralStudies:
+    switch (p.kind) {
+    case ReportKind::SingleStudy:
+    case ReportKind::SeveralStudies:
         text = byLanguage(l, QStringLiteral("Variables in Study "), QStringLiteral("Variablen in Studie "));
         break;
-    case reporttype::SingleNode:
-    case reporttype::SeveralNodes:
+    case ReportKind::SingleNode:
+    case ReportKind::SeveralNodes:
         text = byLanguage(l, QStringLiteral("Variables in "), QStringLiteral("Variablen in ")) + treeTypeNameEnglish
                + QLatin1Char(' ');
         break;
-    case reporttype::DatabaseDescription:
+    case ReportKind::DatabaseDescription:
         text = byLanguage(l, QStringLiteral("Database Description "), QStringLiteral("Datenbank Beschreibung "));
         break;
-    case reporttype::StudyDescription:
+    case ReportKind::StudyDescription:
         text = byLanguage(l, QStringLiteral("Study Description "), QStringLiteral("Studienbeschreibung "));
         break;
-    case reporttype::CategoryDescription:
+    case ReportKind::CategoryDescription:
         text = byLanguage(l, QStringLiteral("Description of "), QStringLiteral("Beschreibung von ")) + treeTypeNameEnglish
                + QLatin1Char(' ');
         break;
-    case reporttype::TableRawString:
+    case ReportKind::TableRawString:
         return byLanguage(l, QStringLiteral("Analysis Table "), QStringLiteral("Analyse-Tabelle"));
-    case reporttype::GraphRawString:
+    case ReportKind::GraphRawString:
         return byLanguage(l, QStringLiteral("Analysis Graph "), QStringLiteral("Analyse-Grafik"));
-    case reporttype::Structure:
+    case ReportKind::CategoryStructure:
+    case ReportKind::StudyStructure:
         text = (l == 1 ? treeTypeNameEnglish : treeTypeName) + QLatin1Char(' ');
-        break;
-    default:
         break;
     }
     switch (p.contentLanguage) {
@@ -176,7 +175,7 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
 
     const QString databaseHeading = p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser;
     const QString studyHeading = p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser;
-    if (p.reportType == reporttype::DatabaseDescription || p.reportType == reporttype::StudyDescription) {
+    if (p.kind == ReportKind::DatabaseDescription || p.kind == ReportKind::StudyDescription) {
         addHeadingLabel(document, databaseHeading, w, tm - 13.5f, tm - 9);
     } else {
         addHeadingLabel(document, databaseHeading, w, tm - 18, tm - 13.5f);

@@ -62,7 +62,7 @@ void addContentsEntry(ReportState& state, clsPrint& document, const dao::Records
     CellArray& contents = state.contentsTable;
     const qint32 row = state.recordIndex + 1;
     contents(1, row) = Tcf(record, QStringLiteral("id_VarName"));
-    if (p.reportType == reporttype::SingleStudy) {
+    if (p.kind == ReportKind::SingleStudy) {
         contents(2, row) = label;
     } else {
         contents(2, row) = Tcf(record, QStringLiteral("fi_StudyNo"));
@@ -108,13 +108,13 @@ float firstColumnWidthFor(const ReportState& state)
         return 0;
     if (!p.firstColumnWidthDefault)
         return static_cast<float>(p.firstColumnWidth);
-    switch (p.reportType) {
-    case reporttype::SingleNode:
-    case reporttype::SeveralNodes:
+    switch (p.kind) {
+    case ReportKind::SingleNode:
+    case ReportKind::SeveralNodes:
         return 35;
-    case reporttype::DatabaseDescription:
-    case reporttype::StudyDescription:
-    case reporttype::CategoryDescription:
+    case ReportKind::DatabaseDescription:
+    case ReportKind::StudyDescription:
+    case ReportKind::CategoryDescription:
         return 0;
     default:
         return 25;
@@ -181,7 +181,7 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         label.FontSize = h + 1;
         label.PositionIsAbsolute = false;
     }
-    if (p.reportType != reporttype::SeveralNodes)
+    if (p.kind != ReportKind::SeveralNodes)
         return;
     const QString mark = QStringLiteral("PM") + QString::number(state.queryIndex);
     document.PageMarks.Add(mark).Tag = QStringLiteral("PageMark");
@@ -200,11 +200,11 @@ void addNodeHeading(ReportState& state, clsPrint& document)
 void addRecordSeparation(ReportState& state, clsPrint& document)
 {
     const ReportParameters& p = state.parameters;
-    const bool nodeReport = p.reportType == reporttype::SingleNode || p.reportType == reporttype::SeveralNodes;
+    const bool nodeReport = isNodeReport(p.kind);
     if (p.pageBreaksForVars && (!nodeReport || state.recordIndex > 1))
         document.PageBreaks.Add();
-    const bool titleTable = (state.queryIndex == 1 && p.reportType == reporttype::SeveralNodes) || p.repeatHeader
-                            || (p.reportType != reporttype::SeveralNodes && state.recordIndex == 1);
+    const bool titleTable = (state.queryIndex == 1 && p.kind == ReportKind::SeveralNodes) || p.repeatHeader
+                            || (p.kind != ReportKind::SeveralNodes && state.recordIndex == 1);
     const float width = state.textWidth(document);
     if (!titleTable) {
         document.LabelsEx.Add(QString(), 0, 0, width, 1.0f, false);
@@ -236,11 +236,11 @@ void addRecordSeparation(ReportState& state, clsPrint& document)
 void addRecordItems(ReportState& state, clsPrint& document, const dao::Recordset& record, RecordBlock& block)
 {
     const ReportParameters& p = state.parameters;
-    if (p.tableOfContents && (p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies))
+    if (p.tableOfContents && printsStudyVariables(p.kind))
         addContentsEntry(state, document, record);
 
     addReportTable(document, block.rows, state, ReportTable::Record);
-    if (p.reportType > reporttype::SeveralNodes)
+    if (!printsVariables(p.kind))
         return; // descriptions print their record table only
     if (p.completeQuestionText)
         addReportTable(document, block.questionRows, state, ReportTable::QuestionText);

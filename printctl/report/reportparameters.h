@@ -6,25 +6,12 @@
 // benchmark and vty-report fill it directly; the report dialog fills it from
 // its controls (reportcommand.h).
 
+#include "reportkind.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace vty::printctl {
-
-// Report types as CreateReport knows them (the dialog's option index + 1;
-// both structure reports share type 10).
-namespace reporttype {
-inline constexpr qint16 SingleStudy = 1;
-inline constexpr qint16 SeveralStudies = 2;
-inline constexpr qint16 SingleNode = 3;
-inline constexpr qint16 SeveralNodes = 4;
-inline constexpr qint16 DatabaseDescription = 5;
-inline constexpr qint16 StudyDescription = 6;
-inline constexpr qint16 CategoryDescription = 7;
-inline constexpr qint16 TableRawString = 8;
-inline constexpr qint16 GraphRawString = 9;
-inline constexpr qint16 Structure = 10;
-} // namespace reporttype
 
 // Content languages: which texts of the codebook a report prints.
 namespace contentlanguage {
@@ -38,7 +25,7 @@ struct ReportParameters {
     // ---- the values of CreateReport, in its order --------------------------
     QString databaseFile;                        //  1 path of the codebook
     qint16 contentLanguage = contentlanguage::Original; //  2 1 original, 2 English, 3 both, 0 none
-    qint16 reportType = 0;                       //  3 1..10 (reporttype)
+    ReportKind kind = ReportKind::SingleStudy;   //  3 the report type
     QString variable;                            //  4 filter of a single-study report: names joined by "@"
     qint16 orientation = 0;                      //  5 0 portrait, otherwise landscape
     qint16 picHandling = 1;                      //  6 1 leave, 2 shrink, 3 cut
@@ -96,7 +83,6 @@ struct ReportParameters {
     bool showCardsAppendix = false;              // 58
 
     // ---- read from the dialog by report generation itself ------------------
-    bool studyStructure = false;      // option "Study Structure" (type 10 on a study tree)
     bool pageBreaksForVars = true;    // "Page Break before Variables"
     bool noLogo = false;              // leave out the built-in logo
     bool varCount = false;            // "Show Var Count" in a category structure
@@ -110,11 +96,6 @@ struct ReportParameters {
     bool sideBySide() const { return contentLanguage == contentlanguage::Both && landscape(); }
     bool english() const { return dialogLanguage == 1; }
 };
-
-// The type of the report dialog's option index (0 "Single Study" ...
-// 10 "Study Structure") as CreateReport takes it; false for an index out of
-// range.
-bool applyDialogReportType(ReportParameters& parameters, int dialogIndex);
 
 // The text of the dialog's language: English when the code is 1, else German.
 inline QString byLanguage(qint32 dialogLanguage, const QString& english, const QString& german)

@@ -136,8 +136,8 @@ void descriptionHeading(const ReportState& state, const dao::Recordset& record, 
 {
     const ReportParameters& p = state.parameters;
     const qint16 language = p.contentLanguage;
-    switch (p.reportType) {
-    case reporttype::DatabaseDescription:
+    switch (p.kind) {
+    case ReportKind::DatabaseDescription:
         if (language == contentlanguage::Original)
             row(2, 1) = state.databaseTitle;
         else if (language == contentlanguage::English || (language == contentlanguage::Both && !p.landscape()))
@@ -147,12 +147,12 @@ void descriptionHeading(const ReportState& state, const dao::Recordset& record, 
             row(3, 1) = state.databaseTitle;
         }
         break;
-    case reporttype::StudyDescription:
+    case ReportKind::StudyDescription:
         row(2, 1) = Tcf(record, QStringLiteral("dt_EnStudyTitle"));
         if (p.sideBySide())
             row(3, 1) = Tcf(record, QStringLiteral("dt_StudyTitle"));
         break;
-    case reporttype::CategoryDescription: {
+    case ReportKind::CategoryDescription: {
         const QString name = Tcf(record, QStringLiteral("dt_IndicatorName"));
         const QString nameEn = Tcf(record, QStringLiteral("dt_EnIndicatorName"));
         if (language == contentlanguage::English)
@@ -177,19 +177,19 @@ void descriptionHeading(const ReportState& state, const dao::Recordset& record, 
 QString nameCell(const ReportState& state, const dao::Recordset& record, const QString& suffix)
 {
     const ReportParameters& p = state.parameters;
-    switch (p.reportType) {
-    case reporttype::SingleNode:
-    case reporttype::SeveralNodes:
+    switch (p.kind) {
+    case ReportKind::SingleNode:
+    case ReportKind::SeveralNodes:
         return Tcf(record, QStringLiteral("fi_VariableNo")) + QStringLiteral(" - ") + Tcf(record, QStringLiteral("fi_StudyNo"))
                + suffix;
-    case reporttype::SingleStudy:
+    case ReportKind::SingleStudy:
         return Tcf(record, QStringLiteral("id_VarName")) + suffix;
-    case reporttype::SeveralStudies:
+    case ReportKind::SeveralStudies:
         return Tcf(record, QStringLiteral("id_VarName")) + (p.nameAndLabelInOneColumn ? QStringLiteral(" - ") : kCrLf)
                + Tcf(record, QStringLiteral("fi_StudyNo")) + suffix;
-    case reporttype::StudyDescription:
+    case ReportKind::StudyDescription:
         return Tcf(record, QStringLiteral("id_StudyNo")) + suffix;
-    case reporttype::CategoryDescription:
+    case ReportKind::CategoryDescription:
         return Tcf(record, p.contentLanguage == contentlanguage::English ? QStringLiteral("dt_EnIndicatorName")
                                                                            : QStringLiteral("dt_IndicatorName"))
                + suffix;
@@ -212,7 +212,7 @@ QString yearLine(const ReportState& state, const dao::Recordset& record, bool en
 void labelsAndQuestions(const ReportState& state, const dao::Recordset& record, CellArray& rows)
 {
     const ReportParameters& p = state.parameters;
-    const bool withYear = p.reportType != reporttype::SingleStudy && p.completeQuestionText;
+    const bool withYear = p.kind != ReportKind::SingleStudy && p.completeQuestionText;
     const auto texts = [&](qint32 column, bool english) {
         if (withYear)
             rows(column, 2) += yearLine(state, record, english);
@@ -300,18 +300,18 @@ void storedData(const ReportState& state, const dao::Recordset& record, RecordBl
     }
 }
 
-// Types 5 to 7: the description, replacing what the cell held.
+// The descriptions: the description replaces what the cell held.
 void descriptionCells(const ReportState& state, const dao::Recordset& record, CellArray& rows)
 {
     const ReportParameters& p = state.parameters;
     QString english, original, subHeading;
-    switch (p.reportType) {
-    case reporttype::DatabaseDescription:
+    switch (p.kind) {
+    case ReportKind::DatabaseDescription:
         english = Tcf(record, QStringLiteral("dt_EnDatabaseDescription"));
         original = Tcf(record, QStringLiteral("dt_DatabaseDescription"));
         subHeading = state.databaseTitle;
         break;
-    case reporttype::StudyDescription:
+    case ReportKind::StudyDescription:
         english = Tcf(record, QStringLiteral("dt_EnStudyDescription"));
         original = Tcf(record, QStringLiteral("dt_StudyDescription"));
         subHeading = Tcf(record, QStringLiteral("dt_StudyTitle"));
@@ -326,7 +326,7 @@ void descriptionCells(const ReportState& state, const dao::Recordset& record, Ce
         rows(2, 2) = english;
         rows(3, 2) = original;
     } else if (p.contentLanguage == contentlanguage::Both) {
-        if (p.reportType == reporttype::CategoryDescription) {
+        if (p.kind == ReportKind::CategoryDescription) {
             rows(2, 2) = english + kCrLf + original;
         } else {
             // The original-language title as a coloured sub-heading between
@@ -382,15 +382,15 @@ void fillHeaderRow(ReportState& state, const dao::Recordset* records)
     state.headerRow = CellArray(state.layout.fields, 1);
     CellArray& row = state.headerRow;
     if (records && records->recordCount() >= 1) {
-        switch (state.parameters.reportType) {
-        case reporttype::SingleStudy:
+        switch (state.parameters.kind) {
+        case ReportKind::SingleStudy:
             singleStudyHeading(state, row);
             break;
-        case reporttype::SeveralStudies:
+        case ReportKind::SeveralStudies:
             severalStudiesHeading(state, row);
             break;
-        case reporttype::SingleNode:
-        case reporttype::SeveralNodes:
+        case ReportKind::SingleNode:
+        case ReportKind::SeveralNodes:
             nodeHeading(state, row);
             break;
         default:
@@ -409,14 +409,14 @@ bool fillRecordBlock(ReportState& state, clsPrint& document, const dao::Recordse
     block.rows = CellArray(state.layout.fields, 4);
     CellArray& rows = block.rows;
 
-    if (p.reportType == reporttype::SingleStudy) {
+    if (p.kind == ReportKind::SingleStudy) {
         const QVariant name = record.value(QStringLiteral("id_VarName"));
         if (!name.isNull() && name.toString() == p.startVar)
             outsideRange = false;
         if (!name.isNull() && name.toString() == p.endVar)
             outsideRange = true;
     }
-    if ((p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies) && p.tableOfContents
+    if (printsStudyVariables(p.kind) && p.tableOfContents
         && state.recordIndex == 1)
         contentsHeading(state);
     if (outsideRange && !p.tocComplete)
@@ -431,7 +431,7 @@ bool fillRecordBlock(ReportState& state, clsPrint& document, const dao::Recordse
         rows(state.layout.formatColumn, 2) = rowFormat(p.tableHeaderColor);
     rows(1, 3) = QString();
 
-    if (p.reportType >= reporttype::DatabaseDescription) {
+    if (!printsVariables(p.kind)) {
         descriptionCells(state, record, rows);
         return true;
     }

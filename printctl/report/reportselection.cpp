@@ -176,7 +176,7 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
         return false;
     }
     QString selection = p.studies;
-    if (p.reportType == reporttype::SeveralNodes && p.sortNodes)
+    if (p.kind == ReportKind::SeveralNodes && p.sortNodes)
         selection = sortedByName(selection);
 
     for (const QString& item : selectionItems(selection)) {
@@ -257,28 +257,29 @@ bool selectReportData(ReportState& state, CVTYDBase& reader)
 {
     const ReportParameters& p = state.parameters;
     const QStringList items = selectionItems(p.studies);
-    switch (p.reportType) {
-    case reporttype::SingleStudy:
+    switch (p.kind) {
+    case ReportKind::SingleStudy:
         return selectSingleStudy(state, reader);
-    case reporttype::SeveralStudies:
+    case ReportKind::SeveralStudies:
         return selectSeveralStudies(state, reader);
-    case reporttype::SingleNode:
-    case reporttype::SeveralNodes:
+    case ReportKind::SingleNode:
+    case ReportKind::SeveralNodes:
         return selectNodes(state, reader);
-    case reporttype::DatabaseDescription:
+    case ReportKind::DatabaseDescription:
         state.variableQuery.sql = QStringLiteral("SELECT * FROM tkey_Database");
         return true;
-    case reporttype::StudyDescription:
+    case ReportKind::StudyDescription:
         state.firstStudy = items.value(0);
         state.variableQuery.parameters << state.firstStudy;
         return true; // the query needs the open codebook (completeQueries)
-    case reporttype::CategoryDescription: {
+    case ReportKind::CategoryDescription: {
         const auto [id, name] = splitSelectionItem(items.value(0));
         state.itemId = id;
         state.itemName = name;
         return true;
     }
-    case reporttype::Structure:
+    case ReportKind::CategoryStructure:
+    case ReportKind::StudyStructure:
         if (items.isEmpty()) {
             state.itemId = QStringLiteral("0");
         } else {
@@ -287,15 +288,17 @@ bool selectReportData(ReportState& state, CVTYDBase& reader)
             state.itemName = name;
         }
         return true;
-    default:
+    case ReportKind::TableRawString:
+    case ReportKind::GraphRawString:
         return true;
     }
+    return true;
 }
 
 void completeQueries(ReportState& state, dao::Database& database)
 {
     const ReportParameters& p = state.parameters;
-    if (p.reportType == reporttype::SingleNode || p.reportType == reporttype::SeveralNodes) {
+    if (isNodeReport(p.kind)) {
         // The tree's stored query, or the same rows from its SQL when the
         // codebook lacks it: the report opens the file read-only and never
         // stores one.
@@ -304,16 +307,16 @@ void completeQueries(ReportState& state, dao::Database& database)
         const QString view = codebookdb::variableQuerySource(database, p.table, studyTable);
         for (NodePass& node : state.nodes)
             node.query = nodeQuery(state, view, node);
-    } else if (p.reportType == reporttype::SeveralStudies) {
+    } else if (p.kind == ReportKind::SeveralStudies) {
         const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
         state.variableQuery.sql = severalStudiesQuery(database, t, state.variableQuery.parameters.size());
-    } else if (p.reportType == reporttype::StudyDescription) {
+    } else if (p.kind == ReportKind::StudyDescription) {
         const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
         state.variableQuery.sql = QStringLiteral("SELECT %1.id_StudyNo, %1.dt_Year, %1.dt_StudyTitle, %1.dt_EnStudyTitle, "
                                                  "%1.dt_StudyDescription, %1.dt_EnStudyDescription FROM %1 "
                                                  "WHERE id_StudyNo = ?")
                                       .arg(t);
-    } else if (p.reportType == reporttype::CategoryDescription) {
+    } else if (p.kind == ReportKind::CategoryDescription) {
         const QString t = existingTable(database, QStringLiteral("tkey_") + p.table);
         state.variableQuery.sql = QStringLiteral("SELECT %1.id, %1.dt_IndicatorName, %1.dt_EnIndicatorName, "
                                                  "%1.dt_IndicatorDescription, %1.dt_EnIndicatorDescription FROM %1 "
@@ -328,8 +331,7 @@ void readDatabaseOptions(ReportState& state, dao::Database& database)
     const ReportParameters& p = state.parameters;
     const codebookdb::ViewReading reading = codebookdb::ViewReading::ReportDialog;
     if (!codebookdb::hasOptionsTable(database, reading)) {
-        const bool studyReport = p.reportType == reporttype::SingleStudy || p.reportType == reporttype::SeveralStudies
-                                 || p.reportType == reporttype::StudyDescription;
+        const bool studyReport = printsStudyVariables(p.kind) || p.kind == ReportKind::StudyDescription;
         state.databaseHeading = studyReport ? state.firstStudy : QString();
         return;
     }
@@ -351,8 +353,8 @@ void readDatabaseOptions(ReportState& state, dao::Database& database)
         state.varGroupInfoNameEnglish = *name;
     if (const auto name = options.text(QStringLiteral("VarGroupInfoName")))
         state.varGroupInfoName = *name;
-    if (p.reportType != reporttype::SingleNode && p.reportType != reporttype::SeveralNodes
-        && p.reportType != reporttype::CategoryDescription && p.reportType != reporttype::Structure)
+    const bool namesTreeType = isNodeReport(p.kind) || p.kind == ReportKind::CategoryDescription || isStructure(p.kind);
+    if (!namesTreeType)
         return;
     // The names of the tree type whose table is the report's.
     const codebookdb::ViewTableRead read = codebookdb::readViewTable(rows, reading);

@@ -63,8 +63,8 @@ struct ShowCardEntry {
 // A variable's record, split into the tables it prints as and the data it
 // carries besides.
 struct RecordBlock {
-    CellArray rows;          // name and label (row 2); description rows of types 5 to 7
-    CellArray questionRows;  // question text (row 1), types 1 to 4
+    CellArray rows;          // name and label (row 2); the description rows of a description
+    CellArray questionRows;  // question text (row 1) of a variable
     QString tableText;       // stored analysis table: content "<TableEnd>" layout
     QByteArray graphText;    // stored analysis graph: picture "<GraphEnd>" layout
     QString mainCard;        // show-card files found for the record

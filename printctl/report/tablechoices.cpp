@@ -28,9 +28,4 @@ QStringList categoryTables(dao::Database& database)
     return tables;
 }
 
-bool usesStudyViews(int dialogIndex)
-{
-    return dialogIndex == 0 || dialogIndex == 1 || dialogIndex == 5 || dialogIndex == 10;
-}
-
 } // namespace vty::printctl

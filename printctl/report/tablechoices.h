@@ -3,7 +3,8 @@
 // the study views of a codebook (the study trees of its view table, read as
 // the report dialog reads it, or the one view "Study" of a codebook without
 // options) and its category tables (the suffixes of its trel_Variable
-// tables).
+// tables). Which list a report kind chooses from: usesStudyViews
+// (reportkind.h).
 
 #include <QStringList>
 
@@ -15,10 +16,5 @@ namespace vty::printctl {
 
 QStringList studyViews(dao::Database& database);
 QStringList categoryTables(dao::Database& database);
-
-// The list a report type of the dialog (option index 0..10) chooses from:
-// the study views for single and several studies, study descriptions and
-// the study structure, the category tables for every other type.
-bool usesStudyViews(int dialogIndex);
 
 } // namespace vty::printctl

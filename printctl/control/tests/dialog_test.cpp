@@ -10,8 +10,8 @@
 
 #include "dao.h"
 #include "graphstring.h"
+#include "previewwindow.h"
 #include "printdocument.h"
-#include "printjobs.h"
 #include "reportdatabase.h"
 #include "runtimeerror.h"
 #include "whenshown.h"

@@ -15,7 +15,7 @@ namespace {
 // One row per report type: the groups enabled with a database chosen, and
 // the list the table box is refilled with.
 struct TypeRow {
-    int type;
+    ReportKind kind;
     std::vector<TypeGroup> on; // every other group is off
     TableList refill;
 };
@@ -23,6 +23,7 @@ struct TypeRow {
 TEST(ReportTypeRules, EachTypeEnablesItsGroupsWithADatabase)
 {
     using G = TypeGroup;
+    using K = ReportKind;
     const std::vector<G> common = {G::Language, G::ContentOptions, G::TableOptions, G::GraphOptions,
                                    G::ShowCardOptions, G::WidthDefault, G::AlwaysOn, G::CustomFrames};
     const auto with = [&common](std::initializer_list<G> extra) {
@@ -31,42 +32,48 @@ TEST(ReportTypeRules, EachTypeEnablesItsGroupsWithADatabase)
         return all;
     };
     const std::vector<TypeRow> rows = {
-        {0, with({G::PartialReport, G::ColumnLayout, G::Selection, G::VariableFilter}), TableList::StudyViews},
-        {1, with({G::ColumnLayout, G::Selection}), TableList::StudyViews},
-        {2, with({G::ColumnLayout, G::Selection}), TableList::CategoryTables},
-        {3, with({G::ColumnLayout, G::Selection, G::NodeSorting}), TableList::CategoryTables},
-        {4, with({}), TableList::Unchanged},
-        {5, with({G::Selection}), TableList::StudyViews},
-        {6, with({G::Selection}), TableList::CategoryTables},
-        {7, {G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::RawString}, TableList::Unchanged},
-        {8, {G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::RawString}, TableList::Unchanged},
-        {9, {G::Language, G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::Selection, G::LevelLimit, G::CountDisplay},
+        {K::SingleStudy, with({G::PartialReport, G::ColumnLayout, G::Selection, G::VariableFilter}),
+         TableList::StudyViews},
+        {K::SeveralStudies, with({G::ColumnLayout, G::Selection}), TableList::StudyViews},
+        {K::SingleNode, with({G::ColumnLayout, G::Selection}), TableList::CategoryTables},
+        {K::SeveralNodes, with({G::ColumnLayout, G::Selection, G::NodeSorting}), TableList::CategoryTables},
+        {K::DatabaseDescription, with({}), TableList::Unchanged},
+        {K::StudyDescription, with({G::Selection}), TableList::StudyViews},
+        {K::CategoryDescription, with({G::Selection}), TableList::CategoryTables},
+        {K::TableRawString, {G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::RawString}, TableList::Unchanged},
+        {K::GraphRawString, {G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::RawString}, TableList::Unchanged},
+        {K::CategoryStructure,
+         {G::Language, G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::Selection, G::LevelLimit, G::CountDisplay},
          TableList::CategoryTables},
-        {10, {G::Language, G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::Selection, G::LevelLimit},
+        {K::StudyStructure, {G::Language, G::WidthDefault, G::AlwaysOn, G::CustomFrames, G::Selection, G::LevelLimit},
          TableList::StudyViews},
     };
+    ASSERT_EQ(rows.size(), kReportKinds.size());
     for (const TypeRow& row : rows) {
-        const ReportTypeStates states = reportTypeStates(row.type, true);
+        const ReportTypeStates states = reportTypeStates(row.kind, true);
         for (int g = 0; g < kTypeGroupCount; ++g) {
             const bool expected = std::find(row.on.begin(), row.on.end(), static_cast<G>(g)) != row.on.end();
-            EXPECT_EQ(states.on(static_cast<G>(g)), expected) << "type " << row.type << " group " << g;
+            EXPECT_EQ(states.on(static_cast<G>(g)), expected) << "type " << reportKindCode(row.kind) << " group " << g;
         }
-        EXPECT_EQ(states.refill, row.refill) << "type " << row.type;
+        EXPECT_EQ(states.refill, row.refill) << "type " << reportKindCode(row.kind);
     }
 }
 
 TEST(ReportTypeRules, WithoutADatabaseOnlyTheStructuresOfferASelection)
 {
-    for (int type = 0; type < kReportTypeCount; ++type) {
-        const ReportTypeStates states = reportTypeStates(type, false);
-        EXPECT_EQ(states.on(TypeGroup::Selection), type == 9 || type == 10) << type;
+    for (const ReportKind kind : kReportKinds) {
+        const int type = reportKindCode(kind);
+        const ReportTypeStates states = reportTypeStates(kind, false);
+        EXPECT_EQ(states.on(TypeGroup::Selection),
+                  kind == ReportKind::CategoryStructure || kind == ReportKind::StudyStructure)
+            << type;
         EXPECT_FALSE(states.on(TypeGroup::PartialReport)) << type;
         EXPECT_FALSE(states.on(TypeGroup::ColumnLayout)) << type;
         EXPECT_FALSE(states.on(TypeGroup::CustomFrames)) << type;
         EXPECT_FALSE(states.on(TypeGroup::VariableFilter)) << type;
         EXPECT_FALSE(states.on(TypeGroup::NodeSorting)) << type;
         // The table list follows the type whether or not a database is chosen.
-        EXPECT_EQ(states.refill, reportTypeStates(type, true).refill) << type;
+        EXPECT_EQ(states.refill, reportTypeStates(kind, true).refill) << type;
     }
 }
 
@@ -74,17 +81,23 @@ TEST(DatabaseRules, TheStatesFollowTheDatabaseAndTheType)
 {
     using D = DatabaseGroup;
     const auto at = [](const std::array<bool, kDatabaseGroupCount>& s, D g) { return s[static_cast<int>(g)]; };
-    for (int type = -1; type < kReportTypeCount; ++type) {
-        const auto none = databaseStates(false, type);
+    std::vector<std::optional<ReportKind>> kinds{std::nullopt}; // none selected, then every type
+    kinds.insert(kinds.end(), kReportKinds.begin(), kReportKinds.end());
+    for (const std::optional<ReportKind> kind : kinds) {
+        const int type = kind ? reportKindCode(*kind) : -1;
+        const auto none = databaseStates(false, kind);
         for (int g = 0; g < kDatabaseGroupCount; ++g)
             EXPECT_EQ(none[static_cast<std::size_t>(g)], static_cast<D>(g) == D::Language) << type << " " << g;
-        const auto chosen = databaseStates(true, type);
+        const auto chosen = databaseStates(true, kind);
         EXPECT_TRUE(at(chosen, D::Core));
         EXPECT_TRUE(at(chosen, D::Layout));
         EXPECT_TRUE(at(chosen, D::Extras));
-        EXPECT_EQ(at(chosen, D::Options), type != 9 && type != 10) << type;
-        EXPECT_EQ(at(chosen, D::Columns), type >= 0 && type <= 3) << type;
-        EXPECT_EQ(at(chosen, D::Partial), type == 0) << type;
+        EXPECT_EQ(at(chosen, D::Options), kind != ReportKind::CategoryStructure && kind != ReportKind::StudyStructure)
+            << type;
+        EXPECT_EQ(at(chosen, D::Columns), kind == ReportKind::SingleStudy || kind == ReportKind::SeveralStudies
+                                              || kind == ReportKind::SingleNode || kind == ReportKind::SeveralNodes)
+            << type;
+        EXPECT_EQ(at(chosen, D::Partial), kind == ReportKind::SingleStudy) << type;
         EXPECT_FALSE(at(chosen, D::WidthEntry));
         EXPECT_TRUE(at(chosen, D::Language));
     }
@@ -93,28 +106,36 @@ TEST(DatabaseRules, TheStatesFollowTheDatabaseAndTheType)
 struct ButtonCase {
     bool original, english;
     const char* items;
-    int type;
+    std::optional<ReportKind> kind; // nothing: no type selected
     const char* table;
     bool enabled;
 };
 
 TEST(ActionButtonRule, NeedsALanguageAndASelectionOrATypeWithoutOne)
 {
+    using K = ReportKind;
     const std::vector<ButtonCase> cases = {
-        {false, false, "@S1@", 0, "Study", false}, {true, false, "@S1@", 0, "Study", true},
-        {false, true, "@S1@", 1, "", true},        {true, true, "", 0, "Study", false},
-        {true, true, "@", 1, "Study", false},      {true, true, "@2 Elections@", 2, "", false},
-        {true, true, "@2 Elections@", 3, "Topic", true}, {true, true, "", 9, "", true},
-        {true, true, "@", 10, "", true},           {true, true, "", 4, "", true},
-        {true, true, "", 7, "", true},             {true, true, "@", 8, "", true},
-        {true, true, "", 5, "Study", false},       {true, true, "", -1, "", false},
-        {true, true, "@x@", -1, "", true},
+        {false, false, "@S1@", K::SingleStudy, "Study", false},
+        {true, false, "@S1@", K::SingleStudy, "Study", true},
+        {false, true, "@S1@", K::SeveralStudies, "", true},
+        {true, true, "", K::SingleStudy, "Study", false},
+        {true, true, "@", K::SeveralStudies, "Study", false},
+        {true, true, "@2 Elections@", K::SingleNode, "", false},
+        {true, true, "@2 Elections@", K::SeveralNodes, "Topic", true},
+        {true, true, "", K::CategoryStructure, "", true},
+        {true, true, "@", K::StudyStructure, "", true},
+        {true, true, "", K::DatabaseDescription, "", true},
+        {true, true, "", K::TableRawString, "", true},
+        {true, true, "@", K::GraphRawString, "", true},
+        {true, true, "", K::StudyDescription, "Study", false},
+        {true, true, "", std::nullopt, "", false},
+        {true, true, "@x@", std::nullopt, "", true},
     };
     for (const ButtonCase& c : cases)
-        EXPECT_EQ(actionButtonsEnabled(c.original, c.english, QString::fromUtf8(c.items), c.type,
+        EXPECT_EQ(actionButtonsEnabled(c.original, c.english, QString::fromUtf8(c.items), c.kind,
                                        QString::fromUtf8(c.table)),
                   c.enabled)
-            << c.items << " type " << c.type;
+            << c.items << " type " << (c.kind ? reportKindCode(*c.kind) : -1);
 }
 
 TEST(GovernedFields, TablesGovernTheAlternateColourOnlyWithItsOwnBox)
@@ -239,8 +260,8 @@ TEST(ReportCaptions, TabsAndTypesInBothLanguages)
     EXPECT_EQ(pageOfTabKey(QStringLiteral("C")), 0);
     EXPECT_EQ(pageOfTabKey(QStringLiteral("CU")), 5);
     EXPECT_EQ(pageOfTabKey(QStringLiteral("X")), -1);
-    EXPECT_EQ(reportTypeCaption(3, 1), QStringLiteral("Several Nodes from ..."));
-    EXPECT_EQ(reportTypeCaption(10, 2), QStringLiteral("Studien Struktur"));
+    EXPECT_EQ(reportTypeCaption(ReportKind::SeveralNodes, 1), QStringLiteral("Several Nodes from ..."));
+    EXPECT_EQ(reportTypeCaption(ReportKind::StudyStructure, 2), QStringLiteral("Studien Struktur"));
     EXPECT_EQ(reportCaption(QStringLiteral("cmdExit"), 2), QStringLiteral("Schließen"));
     EXPECT_EQ(reportCaption(QStringLiteral("chkTOCcomplete"), 2), QString());
     EXPECT_EQ(reportWindowTitle(2), QStringLiteral("Druckvorschau"));

@@ -6,9 +6,9 @@
 // chosen in the print dialog.
 
 #include "animatedlogo.h"
+#include "previewwindow.h"
 #include "printdocument.h"
 #include "printfakes.h"
-#include "printjobs.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 

@@ -63,17 +63,18 @@ class CreateReportTest : public ReportTest {};
 
 TEST_F(CreateReportTest, SelectionIsNeededForStudyNodeAndDescriptionTypes)
 {
-    for (qint16 type : {1, 2, 3, 4, 6, 7}) {
+    for (ReportKind kind : {ReportKind::SingleStudy, ReportKind::SeveralStudies, ReportKind::SingleNode,
+                            ReportKind::SeveralNodes, ReportKind::StudyDescription, ReportKind::CategoryDescription}) {
         m_boxes.clear();
-        ReportParameters p = parameters(type);
+        ReportParameters p = parameters(kind);
         p.databaseFile = QStringLiteral("/no/such/codebook.trvx"); // never opened
-        EXPECT_FALSE(CreateReport(p)) << type;
-        ASSERT_EQ(m_boxes.boxes().size(), 1) << type;
+        EXPECT_FALSE(CreateReport(p)) << reportKindCode(kind);
+        ASSERT_EQ(m_boxes.boxes().size(), 1) << reportKindCode(kind);
         EXPECT_EQ(m_boxes.boxes().front().text, QStringLiteral("Please Select an Item!"));
     }
     setDialogLanguage(2);
     m_boxes.clear();
-    ReportParameters german = parameters(reporttype::SingleStudy);
+    ReportParameters german = parameters(ReportKind::SingleStudy);
     german.dialogLanguage = 2;
     EXPECT_FALSE(CreateReport(german));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Bitte einen Eintrag auswählen!")});
@@ -81,12 +82,11 @@ TEST_F(CreateReportTest, SelectionIsNeededForStudyNodeAndDescriptionTypes)
 
 TEST_F(CreateReportTest, DescriptionRawStringAndStructureTypesRunWithoutSelection)
 {
-    ReportParameters database = parameters(reporttype::DatabaseDescription);
+    ReportParameters database = parameters(ReportKind::DatabaseDescription);
     EXPECT_TRUE(CreateReport(database));
-    ReportParameters structure = parameters(reporttype::Structure, {}, QStringLiteral("Topic"));
+    ReportParameters structure = parameters(ReportKind::CategoryStructure, {}, QStringLiteral("Topic"));
     EXPECT_TRUE(CreateReport(structure));
-    ReportParameters studies = parameters(reporttype::Structure, QStringLiteral("@"));
-    studies.studyStructure = true;
+    ReportParameters studies = parameters(ReportKind::StudyStructure, QStringLiteral("@"));
     EXPECT_TRUE(CreateReport(studies));
     // The whole study tree from "0": the group and its three studies.
     EXPECT_EQ(PrintDocument().LabelsEx.count(), 4 + 1); // four nodes and the contents' "2222"
@@ -96,24 +96,24 @@ TEST_F(CreateReportTest, DescriptionRawStringAndStructureTypesRunWithoutSelectio
 TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
 {
     struct Case {
-        qint16 type;
+        ReportKind kind;
         QString studies;
         QString table;
         QString database;
         QString message;
     };
     const Case cases[] = {
-        {reporttype::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QStringLiteral("/no/such/file.trvx"),
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QStringLiteral("/no/such/file.trvx"),
          QStringLiteral("Could not open database")},
-        {reporttype::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Nothing"), {}, QStringLiteral("No studies in database")},
-        {reporttype::SeveralNodes, QStringLiteral("@1@"), QStringLiteral("Study"), {},
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Nothing"), {}, QStringLiteral("No studies in database")},
+        {ReportKind::SeveralNodes, QStringLiteral("@1@"), QStringLiteral("Study"), {},
          QStringLiteral("No nodes in database or incorrect table name")},
         // The group "1" has no variables of its own.
-        {reporttype::SingleStudy, QStringLiteral("@1@"), QStringLiteral("Study"), {}, QStringLiteral("No records found")},
+        {ReportKind::SingleStudy, QStringLiteral("@1@"), QStringLiteral("Study"), {}, QStringLiteral("No records found")},
     };
     for (const Case& c : cases) {
         m_boxes.clear();
-        ReportParameters p = parameters(c.type, c.studies, c.table);
+        ReportParameters p = parameters(c.kind, c.studies, c.table);
         if (!c.database.isEmpty())
             p.databaseFile = c.database;
         EXPECT_FALSE(CreateReport(p)) << c.message.toStdString();
@@ -126,12 +126,12 @@ TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
 TEST_F(CreateReportTest, EscapeStopsTheReportWithoutAMessageAndLeavesTheCodebookAsItWas)
 {
     const QByteArray before = fileBytes(fixture().codebook);
-    for (qint16 type : {reporttype::SingleStudy, reporttype::SeveralStudies, reporttype::SeveralNodes}) {
-        const QString selection = type == reporttype::SeveralNodes ? QStringLiteral("@1@2@") : QStringLiteral("@S1@S2@S3@");
-        ReportParameters p = parameters(type, selection, type == reporttype::SeveralNodes ? QStringLiteral("Topic")
+    for (ReportKind kind : {ReportKind::SingleStudy, ReportKind::SeveralStudies, ReportKind::SeveralNodes}) {
+        const QString selection = kind == ReportKind::SeveralNodes ? QStringLiteral("@1@2@") : QStringLiteral("@S1@S2@S3@");
+        ReportParameters p = parameters(kind, selection, kind == ReportKind::SeveralNodes ? QStringLiteral("Topic")
                                                                                          : QStringLiteral("Study"));
         EscapeAfter escape(2);
-        EXPECT_FALSE(CreateReport(p, escape)) << type;
+        EXPECT_FALSE(CreateReport(p, escape)) << reportKindCode(kind);
         EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
         // The first record is in, the second never started.
         EXPECT_GT(PrintDocument().Tables.count(), 0);
@@ -146,7 +146,7 @@ TEST_F(CreateReportTest, AnErrorShowsTheErrorBoxOfCreateReportAndLeavesTheCodebo
     const ReportFixture broken = changedFixture(QStringLiteral("brokencard"), [](dao::Database&) {});
     vty::test::writeFile(broken.folder + QStringLiteral("/S1/card.png"), QByteArray("no picture"));
     const QByteArray before = fileBytes(broken.codebook);
-    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@S2@"));
+    ReportParameters p = parameters(ReportKind::SeveralStudies, QStringLiteral("@S1@S2@"));
     p.databaseFile = broken.codebook;
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
@@ -167,7 +167,7 @@ TEST_F(CreateReportTest, AUserTableNamedTmpIsNeverTouched)
         db.execute(QStringLiteral("INSERT INTO tmp VALUES ('mine')"));
     });
     const QByteArray before = fileBytes(withTmp.codebook);
-    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
+    ReportParameters p = parameters(ReportKind::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
     p.databaseFile = withTmp.codebook;
     EXPECT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fileBytes(withTmp.codebook), before);
@@ -179,7 +179,7 @@ TEST_F(CreateReportTest, AUserTableNamedTmpIsNeverTouched)
 
 TEST_F(CreateReportTest, SeveralStudiesPrintEachVariableOnceInTheFirstStudysOrder)
 {
-    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
+    ReportParameters p = parameters(ReportKind::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
     p.repeatHeader = false;
     ASSERT_TRUE(CreateReport(p));
     // Name cells in print order: S1's order (a, b, c) with the same names of
@@ -212,7 +212,7 @@ TEST_F(CreateReportTest, TheVariableRangeOfASingleStudy)
         {QStringLiteral("b"), QStringLiteral("c"), true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
     };
     for (const Case& c : cases) {
-        ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+        ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
         p.startVar = c.start;
         p.endVar = c.end;
         p.tocComplete = c.complete;
@@ -229,7 +229,7 @@ TEST_F(CreateReportTest, TheVariableRangeOfASingleStudy)
 
 TEST_F(CreateReportTest, AStartVariableLeftInTheDialogDoesNotEmptyOtherReportTypes)
 {
-    ReportParameters p = parameters(reporttype::SeveralStudies, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SeveralStudies, QStringLiteral("@S1@"));
     p.startVar = QStringLiteral("b");
     p.endVar = QStringLiteral("c");
     ASSERT_TRUE(CreateReport(p));
@@ -241,7 +241,7 @@ TEST_F(CreateReportTest, ShowCardsSideBySideAreShrunkIntoHalfTheTextColumn)
 {
     // Landscape A4 with margins that leave a text width of 190 mm: each
     // card may be (190 - 25) / 2 = 82.5 mm wide.
-    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
     p.contentLanguage = contentlanguage::Both;
     p.orientation = 1;
     p.marginLeft = 53;
@@ -267,7 +267,7 @@ TEST_F(CreateReportTest, ShowCardsSideBySideAreShrunkIntoHalfTheTextColumn)
 
 TEST_F(CreateReportTest, ShowCardsInTheAppendixOncePerPairWithContentsLines)
 {
-    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
     p.showCardsAppendix = true;
     ASSERT_TRUE(CreateReport(p));
     const clsPrint& d = PrintDocument();
@@ -290,7 +290,7 @@ TEST_F(CreateReportTest, ShowCardNamesCannotLeaveTheCodebooksFolder)
     });
     vty::test::writeFile(QFileInfo(outside.folder).absolutePath() + QStringLiteral("/secret.png"),
                          fileBytes(outside.folder + QStringLiteral("/S1/card.png")));
-    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
     p.databaseFile = outside.codebook;
     p.variable = QStringLiteral("a");
     ASSERT_TRUE(CreateReport(p));
@@ -299,7 +299,7 @@ TEST_F(CreateReportTest, ShowCardNamesCannotLeaveTheCodebooksFolder)
 
 TEST_F(CreateReportTest, TheContentsShowThePagesTheirEntriesFallOn)
 {
-    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
     ASSERT_TRUE(CreateReport(p));
     PaginationContext context;
     const PageArray pages = Paginate(PrintDocument(), context);
@@ -321,7 +321,7 @@ TEST_F(CreateReportTest, TheContentsShowThePagesTheirEntriesFallOn)
 TEST_F(CreateReportTest, ProgressTextsAndTheirLanguage)
 {
     EscapeAfter never(1000);
-    ReportParameters p = parameters(reporttype::SeveralNodes, QStringLiteral("@2@3@"), QStringLiteral("Topic"));
+    ReportParameters p = parameters(ReportKind::SeveralNodes, QStringLiteral("@2@3@"), QStringLiteral("Topic"));
     ASSERT_TRUE(CreateReport(p, never));
     EXPECT_TRUE(never.labels.contains(QStringLiteral("2 of 2")));
     EXPECT_TRUE(never.bar.contains(QStringLiteral("Making 1 of 2")));
@@ -330,7 +330,7 @@ TEST_F(CreateReportTest, ProgressTextsAndTheirLanguage)
     EXPECT_EQ(never.bar.last(), QString());
 
     EscapeAfter german(1000);
-    ReportParameters structure = parameters(reporttype::Structure, {}, QStringLiteral("Topic"));
+    ReportParameters structure = parameters(ReportKind::CategoryStructure, {}, QStringLiteral("Topic"));
     structure.dialogLanguage = 2;
     ASSERT_TRUE(CreateReport(structure, german));
     EXPECT_TRUE(german.labels.contains(QStringLiteral(" Struktur")));
@@ -339,7 +339,7 @@ TEST_F(CreateReportTest, ProgressTextsAndTheirLanguage)
 
 TEST_F(CreateReportTest, ACategoryIdThatIsNoNumberIsATypeMismatch)
 {
-    ReportParameters p = parameters(reporttype::Structure, QStringLiteral("@x1 Politik@"), QStringLiteral("Topic"));
+    ReportParameters p = parameters(ReportKind::CategoryStructure, QStringLiteral("@x1 Politik@"), QStringLiteral("Topic"));
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 13")));
@@ -348,12 +348,12 @@ TEST_F(CreateReportTest, ACategoryIdThatIsNoNumberIsATypeMismatch)
 TEST_F(CreateReportTest, TableNamesFromTheDialogMustExistInTheCodebook)
 {
     const QByteArray before = fileBytes(fixture().codebook);
-    ReportParameters p = parameters(reporttype::StudyDescription, QStringLiteral("@S1@"),
+    ReportParameters p = parameters(ReportKind::StudyDescription, QStringLiteral("@S1@"),
                                     QStringLiteral("Study WHERE 1=1; DROP TABLE tkey_Variable"));
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("CreateReport.frmReport")));
-    ReportParameters quoted = parameters(reporttype::SingleStudy, QStringLiteral("@S1' OR '1'='1@"));
+    ReportParameters quoted = parameters(ReportKind::SingleStudy, QStringLiteral("@S1' OR '1'='1@"));
     m_boxes.clear();
     EXPECT_FALSE(CreateReport(quoted));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("No records found")});

@@ -15,7 +15,7 @@ namespace {
 ReportDialogValues dialog()
 {
     ReportDialogValues v;
-    v.contentOption = 0;
+    v.kind = ReportKind::SingleStudy;
     v.originalLanguage = true;
     v.picZoom = QStringLiteral("0.6");
     v.fontSize = QStringLiteral("10");
@@ -119,12 +119,11 @@ TEST_F(ReportCommandTest, PositionsPapersLanguagesAndTypes)
         v.englishLanguage = l.english;
         EXPECT_EQ(readReportCommand(v).parameters->contentLanguage, l.code);
     }
-    for (int option = 0; option <= 10; ++option) {
+    for (const ReportKind kind : kReportKinds) {
         ReportDialogValues v = dialog();
-        v.contentOption = option;
+        v.kind = kind;
         const ReportParameters p = *readReportCommand(v).parameters;
-        EXPECT_EQ(p.reportType, option == 10 ? 10 : option + 1);
-        EXPECT_EQ(p.studyStructure, option == 10);
+        EXPECT_EQ(p.kind, kind) << reportKindCode(kind);
     }
     ReportDialogValues positions = dialog();
     positions.pageNumberLocation = QStringLiteral("none");
@@ -168,10 +167,10 @@ class ReportCommandRun : public ReportTest {};
 
 TEST_F(ReportCommandRun, WithoutAReportTypeTheDocumentIsOnlyEmptied)
 {
-    ASSERT_TRUE(CreateReport(parameters(reporttype::DatabaseDescription)));
+    ASSERT_TRUE(CreateReport(parameters(ReportKind::DatabaseDescription)));
     ASSERT_GT(PrintDocument().PrintQueue().count(), 0);
     ReportDialogValues v = dialog();
-    v.contentOption = -1;
+    v.kind = std::nullopt;
     ReportProgress quiet;
     EXPECT_FALSE(runReportCommand(readReportCommand(v), quiet).has_value());
     EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
@@ -181,11 +180,11 @@ TEST_F(ReportCommandRun, WithoutAReportTypeTheDocumentIsOnlyEmptied)
 TEST_F(ReportCommandRun, WithAReportTypeItReturnsWhetherTheReportWasBuilt)
 {
     ReportDialogValues v = dialog();
-    v.contentOption = 4; // database description
+    v.kind = ReportKind::DatabaseDescription;
     v.selectedDatabase = fixture().codebook;
     ReportProgress quiet;
     EXPECT_EQ(runReportCommand(readReportCommand(v), quiet), std::optional<bool>(true));
-    v.contentOption = 0; // single study without a selection
+    v.kind = ReportKind::SingleStudy; // without a selection
     EXPECT_EQ(runReportCommand(readReportCommand(v), quiet), std::optional<bool>(false));
 }
 

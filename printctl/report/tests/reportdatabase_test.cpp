@@ -201,8 +201,10 @@ TEST_F(ReaderTest, TheTablesTheDialogOffers)
     writable->execute(QStringLiteral("DROP TABLE tsys_Options"));
     EXPECT_EQ(studyViews(*writable), QStringList{QStringLiteral("Study")});
     writable->close();
-    EXPECT_TRUE(usesStudyViews(0) && usesStudyViews(1) && usesStudyViews(5) && usesStudyViews(10));
-    EXPECT_FALSE(usesStudyViews(2) || usesStudyViews(4) || usesStudyViews(9));
+    EXPECT_TRUE(usesStudyViews(ReportKind::SingleStudy) && usesStudyViews(ReportKind::SeveralStudies)
+                && usesStudyViews(ReportKind::StudyDescription) && usesStudyViews(ReportKind::StudyStructure));
+    EXPECT_FALSE(usesStudyViews(ReportKind::SingleNode) || usesStudyViews(ReportKind::DatabaseDescription)
+                 || usesStudyViews(ReportKind::CategoryStructure));
 }
 
 } // namespace

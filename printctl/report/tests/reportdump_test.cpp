@@ -30,12 +30,12 @@ TEST_P(ReportDump, MatchesTheGolden)
 const DumpCase kCases[] = {
     // Dialog defaults: page break and column titles before every variable,
     // one stored table and graph (c), show cards inline (a, b), contents.
-    {"type01_single_study.txt", [] { return ReportTest::parameters(reporttype::SingleStudy, QStringLiteral("@S1@")); }},
+    {"type01_single_study.txt", [] { return ReportTest::parameters(ReportKind::SingleStudy, QStringLiteral("@S1@")); }},
     // English, no page breaks, column titles only before the first record;
     // x (missing in S1) sorts after all names of S1, once per study.
     {"type02_several_studies.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
+         ReportParameters p = ReportTest::parameters(ReportKind::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
          p.contentLanguage = contentlanguage::English;
          p.repeatHeader = false;
          p.pageBreaksForVars = false;
@@ -44,7 +44,7 @@ const DumpCase kCases[] = {
     // A node with its two children of equal order, both languages in portrait.
     {"type03_single_node.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::SingleNode, QStringLiteral("@1@"), QStringLiteral("Topic"));
+         ReportParameters p = ReportTest::parameters(ReportKind::SingleNode, QStringLiteral("@1@"), QStringLiteral("Topic"));
          p.contentLanguage = contentlanguage::Both;
          return p;
      }},
@@ -52,7 +52,7 @@ const DumpCase kCases[] = {
     // the appendix with contents lines.
     {"type04_several_nodes.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::SeveralNodes, QStringLiteral("@2 Wahlen@3 Interesse@"),
+         ReportParameters p = ReportTest::parameters(ReportKind::SeveralNodes, QStringLiteral("@2 Wahlen@3 Interesse@"),
                                                      QStringLiteral("Topic"));
          p.contentLanguage = contentlanguage::Both;
          p.orientation = 1;
@@ -64,14 +64,14 @@ const DumpCase kCases[] = {
     // Both languages in portrait: the original title as a sub-heading.
     {"type05_database_description.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::DatabaseDescription);
+         ReportParameters p = ReportTest::parameters(ReportKind::DatabaseDescription);
          p.contentLanguage = contentlanguage::Both;
          return p;
      }},
     // A study without English title, side by side, German headings.
     {"type06_study_description.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::StudyDescription, QStringLiteral("@S2@"));
+         ReportParameters p = ReportTest::parameters(ReportKind::StudyDescription, QStringLiteral("@S2@"));
          p.contentLanguage = contentlanguage::Both;
          p.orientation = 1;
          p.dialogLanguage = 2;
@@ -79,7 +79,7 @@ const DumpCase kCases[] = {
      }},
     {"type07_category_description.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::CategoryDescription, QStringLiteral("@1 Politik@"),
+         ReportParameters p = ReportTest::parameters(ReportKind::CategoryDescription, QStringLiteral("@1 Politik@"),
                                                      QStringLiteral("Topic"));
          p.contentLanguage = contentlanguage::Both;
          return p;
@@ -87,7 +87,7 @@ const DumpCase kCases[] = {
     // German headings; the missing mark X of column 3 becomes "M".
     {"type08_table_raw_string.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::TableRawString);
+         ReportParameters p = ReportTest::parameters(ReportKind::TableRawString);
          p.tableRawString = fixtureStoredTable();
          p.dialogLanguage = 2;
          p.missingSymbol = QStringLiteral("M");
@@ -95,20 +95,19 @@ const DumpCase kCases[] = {
      }},
     {"type09_graph_raw_string.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::GraphRawString);
+         ReportParameters p = ReportTest::parameters(ReportKind::GraphRawString);
          p.graphRawString = fixtureStoredGraph(ReportTest::fixture().codebook);
          return p;
      }},
     {"type10_category_structure.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::Structure, {}, QStringLiteral("Topic"));
+         ReportParameters p = ReportTest::parameters(ReportKind::CategoryStructure, {}, QStringLiteral("Topic"));
          p.varCount = true;
          return p;
      }},
     {"type10_study_structure.txt",
      [] {
-         ReportParameters p = ReportTest::parameters(reporttype::Structure, QStringLiteral("@1@"));
-         p.studyStructure = true;
+         ReportParameters p = ReportTest::parameters(ReportKind::StudyStructure, QStringLiteral("@1@"));
          p.contentLanguage = contentlanguage::Both;
          p.maxLevels = 1;
          return p;

@@ -15,10 +15,10 @@ using namespace vty::printctl::test;
 
 namespace {
 
-QString headingOf(qint16 type, qint32 dialogLanguage, qint16 contentLanguage)
+QString headingOf(ReportKind kind, qint32 dialogLanguage, qint16 contentLanguage)
 {
     ReportParameters p;
-    p.reportType = type;
+    p.kind = kind;
     p.dialogLanguage = dialogLanguage;
     p.contentLanguage = contentLanguage;
     return ReportHeadingText(p, QStringLiteral("Themen"), QStringLiteral("Topics"));
@@ -27,41 +27,45 @@ QString headingOf(qint16 type, qint32 dialogLanguage, qint16 contentLanguage)
 TEST(ReportHeading, EveryTypeInBothDialogLanguages)
 {
     struct Case {
-        qint16 type;
+        ReportKind kind;
         const char* english;
         const char* german;
     };
     // Content language 1 (original): the note "(Original Language)".
     const Case cases[] = {
-        {1, "Variables in Study (Original Language)", "Variablen in Studie (Originalsprache)"},
-        {2, "Variables in Study (Original Language)", "Variablen in Studie (Originalsprache)"},
+        {ReportKind::SingleStudy, "Variables in Study (Original Language)", "Variablen in Studie (Originalsprache)"},
+        {ReportKind::SeveralStudies, "Variables in Study (Original Language)", "Variablen in Studie (Originalsprache)"},
         // The node and category titles name the tree in English in both.
-        {3, "Variables in Topics (Original Language)", "Variablen in Topics (Originalsprache)"},
-        {4, "Variables in Topics (Original Language)", "Variablen in Topics (Originalsprache)"},
-        {5, "Database Description (Original Language)", "Datenbank Beschreibung (Originalsprache)"},
-        {6, "Study Description (Original Language)", "Studienbeschreibung (Originalsprache)"},
-        {7, "Description of Topics (Original Language)", "Beschreibung von Topics (Originalsprache)"},
-        {8, "Analysis Table ", "Analyse-Tabelle"},
-        {9, "Analysis Graph ", "Analyse-Grafik"},
+        {ReportKind::SingleNode, "Variables in Topics (Original Language)", "Variablen in Topics (Originalsprache)"},
+        {ReportKind::SeveralNodes, "Variables in Topics (Original Language)", "Variablen in Topics (Originalsprache)"},
+        {ReportKind::DatabaseDescription, "Database Description (Original Language)",
+         "Datenbank Beschreibung (Originalsprache)"},
+        {ReportKind::StudyDescription, "Study Description (Original Language)", "Studienbeschreibung (Originalsprache)"},
+        {ReportKind::CategoryDescription, "Description of Topics (Original Language)",
+         "Beschreibung von Topics (Originalsprache)"},
+        {ReportKind::TableRawString, "Analysis Table ", "Analyse-Tabelle"},
+        {ReportKind::GraphRawString, "Analysis Graph ", "Analyse-Grafik"},
         // The structure names the tree in the dialog's language.
-        {10, "Topics (Original Language)", "Themen (Originalsprache)"},
+        {ReportKind::CategoryStructure, "Topics (Original Language)", "Themen (Originalsprache)"},
+        {ReportKind::StudyStructure, "Topics (Original Language)", "Themen (Originalsprache)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(headingOf(c.type, 1, 1), QString::fromUtf8(c.english)) << c.type;
-        EXPECT_EQ(headingOf(c.type, 2, 1), QString::fromUtf8(c.german)) << c.type;
+        EXPECT_EQ(headingOf(c.kind, 1, 1), QString::fromUtf8(c.english)) << reportKindCode(c.kind);
+        EXPECT_EQ(headingOf(c.kind, 2, 1), QString::fromUtf8(c.german)) << reportKindCode(c.kind);
     }
 }
 
 TEST(ReportHeading, TheLanguageNoteAndTheUsersOwnTitle)
 {
-    EXPECT_EQ(headingOf(1, 1, 2), QStringLiteral("Variables in Study (English Language)"));
-    EXPECT_EQ(headingOf(1, 1, 3), QStringLiteral("Variables in Study (English and Original Language)"));
-    EXPECT_EQ(headingOf(1, 1, 0), QStringLiteral("Variables in Study "));
-    EXPECT_EQ(headingOf(5, 2, 2), QStringLiteral("Datenbank Beschreibung (Englische Sprache)"));
-    EXPECT_EQ(headingOf(6, 2, 3), QStringLiteral("Studienbeschreibung (Englische und Originalsprache)"));
-    EXPECT_EQ(headingOf(8, 1, 3), QStringLiteral("Analysis Table "));
+    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, 2), QStringLiteral("Variables in Study (English Language)"));
+    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, 3), QStringLiteral("Variables in Study (English and Original Language)"));
+    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, 0), QStringLiteral("Variables in Study "));
+    EXPECT_EQ(headingOf(ReportKind::DatabaseDescription, 2, 2), QStringLiteral("Datenbank Beschreibung (Englische Sprache)"));
+    EXPECT_EQ(headingOf(ReportKind::StudyDescription, 2, 3),
+              QStringLiteral("Studienbeschreibung (Englische und Originalsprache)"));
+    EXPECT_EQ(headingOf(ReportKind::TableRawString, 1, 3), QStringLiteral("Analysis Table "));
     ReportParameters p;
-    p.reportType = 1;
+    p.kind = ReportKind::SingleStudy;
     p.reportLabelUser = QStringLiteral("My report");
     EXPECT_EQ(ReportHeadingText(p, {}, {}), QStringLiteral("My report"));
 }
@@ -84,13 +88,13 @@ protected:
 
 TEST_F(ReportFrameTest, DescriptionsOfTheDatabaseAndOfStudiesHaveTwoHeadingLines)
 {
-    ASSERT_TRUE(CreateReport(parameters(reporttype::DatabaseDescription)));
+    ASSERT_TRUE(CreateReport(parameters(ReportKind::DatabaseDescription)));
     const QStringList description = repeatedTexts();
     EXPECT_EQ(description.mid(0, 4),
               (QStringList{QStringLiteral("16.5-21 Test codebook"), QStringLiteral("21-21 "),
                            QStringLiteral("21.5-26 Database Description (Original Language)"), QStringLiteral("26-26 ")}));
 
-    ASSERT_TRUE(CreateReport(parameters(reporttype::SingleStudy, QStringLiteral("@S1@"))));
+    ASSERT_TRUE(CreateReport(parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"))));
     EXPECT_EQ(repeatedTexts().mid(0, 3), (QStringList{QStringLiteral("12-16.5 Test codebook"),
                                                       QStringLiteral("16.5-21 Studie Eins"), QStringLiteral("21-21 ")}));
 }
@@ -110,7 +114,7 @@ TEST_F(ReportFrameTest, DateAndPageNumberStandWhereTheirPositionSays)
     };
     const QString today = PrintDateText(QDate::currentDate(), 1);
     for (const Case& c : cases) {
-        ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+        ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
         p.dateLocation = c.date;
         p.pageNumberLocation = c.page;
         ASSERT_TRUE(CreateReport(p));
@@ -122,7 +126,7 @@ TEST_F(ReportFrameTest, DateAndPageNumberStandWhereTheirPositionSays)
         EXPECT_EQ(texts, expected) << c.date << " " << c.page;
     }
     // The alignment follows the position: left, middle, right.
-    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
     p.dateLocation = 2;
     p.pageNumberLocation = 2; // both in the middle, drawn over each other
     ASSERT_TRUE(CreateReport(p));
@@ -135,7 +139,7 @@ TEST_F(ReportFrameTest, DateAndPageNumberStandWhereTheirPositionSays)
 
 TEST_F(ReportFrameTest, GermanFrameTexts)
 {
-    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
     p.dialogLanguage = 2;
     ASSERT_TRUE(CreateReport(p));
     const QStringList texts = repeatedTexts();
@@ -161,7 +165,7 @@ TEST_F(ReportFrameTest, ThePrintDateFollowsTheReportsLanguage)
 
 TEST_F(ReportFrameTest, LogosAndTheUsersOwnTitles)
 {
-    ReportParameters p = parameters(reporttype::SingleStudy, QStringLiteral("@S1@"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
     p.databaseUser = QStringLiteral("Mine");
     p.studyTitleUser = QStringLiteral("My study");
     p.reportLabelUser = QStringLiteral("My report");
@@ -203,7 +207,7 @@ TEST_F(ReportFrameTest, LogosAndTheUsersOwnTitles)
 
 TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
 {
-    ReportParameters p = parameters(reporttype::DatabaseDescription);
+    ReportParameters p = parameters(ReportKind::DatabaseDescription);
     p.marginTop = 200; // more than the largest margin of A4 (84 mm)
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);

@@ -18,38 +18,36 @@ using namespace vty::printctl::test;
 namespace {
 
 struct PagedReport {
-    qint16 type;
+    ReportKind kind;
     const char* studies;
     const char* table;
-    bool studyStructure = false;
 };
 
 void PrintTo(const PagedReport& c, std::ostream* os)
 {
-    *os << "type " << c.type << " " << c.studies << " " << c.table << (c.studyStructure ? " study structure" : "");
+    *os << "type " << reportKindCode(c.kind) << " " << c.studies << " " << c.table;
 }
 
 const PagedReport kReports[] = {
-    {reporttype::SingleStudy, "@S1@", "Study"},
-    {reporttype::SeveralStudies, "@S1@S2@S3@", "Study"},
-    {reporttype::SingleNode, "@1 Politik@", "Topic"},
-    {reporttype::SeveralNodes, "@2 Wahlen@3 Interesse@", "Topic"},
-    {reporttype::DatabaseDescription, "", "Study"},
-    {reporttype::StudyDescription, "@S1@S2@", "Study"},
-    {reporttype::CategoryDescription, "@1 Politik@", "Topic"},
-    {reporttype::TableRawString, "", "Study"},
-    {reporttype::GraphRawString, "", "Study"},
-    {reporttype::Structure, "", "Topic"},
-    {reporttype::Structure, "@1@", "Study", true},
+    {ReportKind::SingleStudy, "@S1@", "Study"},
+    {ReportKind::SeveralStudies, "@S1@S2@S3@", "Study"},
+    {ReportKind::SingleNode, "@1 Politik@", "Topic"},
+    {ReportKind::SeveralNodes, "@2 Wahlen@3 Interesse@", "Topic"},
+    {ReportKind::DatabaseDescription, "", "Study"},
+    {ReportKind::StudyDescription, "@S1@S2@", "Study"},
+    {ReportKind::CategoryDescription, "@1 Politik@", "Topic"},
+    {ReportKind::TableRawString, "", "Study"},
+    {ReportKind::GraphRawString, "", "Study"},
+    {ReportKind::CategoryStructure, "", "Topic"},
+    {ReportKind::StudyStructure, "@1@", "Study"},
 };
 
 ReportParameters reportParameters(const PagedReport& c)
 {
-    ReportParameters p = ReportTest::parameters(c.type, QString::fromLatin1(c.studies), QString::fromLatin1(c.table));
-    p.studyStructure = c.studyStructure;
-    if (c.type == reporttype::TableRawString)
+    ReportParameters p = ReportTest::parameters(c.kind, QString::fromLatin1(c.studies), QString::fromLatin1(c.table));
+    if (c.kind == ReportKind::TableRawString)
         p.tableRawString = fixtureStoredTable();
-    if (c.type == reporttype::GraphRawString)
+    if (c.kind == ReportKind::GraphRawString)
         p.graphRawString = fixtureStoredGraph(ReportTest::fixture().codebook);
     return p;
 }
@@ -107,9 +105,9 @@ using StoredResultPages = ReportTest;
 
 TEST_F(StoredResultPages, AStoredTableOrGraphAloneIsOnePage)
 {
-    ReportParameters table = parameters(reporttype::TableRawString);
+    ReportParameters table = parameters(ReportKind::TableRawString);
     table.tableRawString = fixtureStoredTable();
-    ReportParameters graph = parameters(reporttype::GraphRawString);
+    ReportParameters graph = parameters(ReportKind::GraphRawString);
     graph.graphRawString = fixtureStoredGraph(fixture().codebook);
     for (const ReportParameters& p : {table, graph}) {
         ASSERT_TRUE(CreateReport(p));

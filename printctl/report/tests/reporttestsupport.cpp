@@ -26,11 +26,11 @@ const ReportFixture& ReportTest::fixture()
     return written;
 }
 
-ReportParameters ReportTest::parameters(qint16 reportType, const QString& studies, const QString& table)
+ReportParameters ReportTest::parameters(ReportKind kind, const QString& studies, const QString& table)
 {
     ReportParameters p;
     p.databaseFile = fixture().codebook;
-    p.reportType = reportType;
+    p.kind = kind;
     p.studies = studies;
     p.table = table;
     return p;

@@ -25,7 +25,7 @@ public:
     // The fixture codebook, written once for the test program and only read.
     static const ReportFixture& fixture();
     // Parameters of the dialog's defaults on the fixture codebook.
-    static ReportParameters parameters(qint16 reportType, const QString& studies = {},
+    static ReportParameters parameters(ReportKind kind, const QString& studies = {},
                                        const QString& table = QStringLiteral("Study"));
 
 protected:

@@ -67,8 +67,6 @@ bool applyLanguage(ReportParameters& p, const QString& language)
     return true;
 }
 
-bool isRawStringType(int dialogType) { return dialogType == 7 || dialogType == 8; }
-
 // The stored table or graph of one variable, as the program hands it over.
 // The fields are optional: a codebook without them has nothing stored.
 std::optional<QString> readRawString(dao::Database& database, ReportRun& run)
@@ -86,7 +84,7 @@ std::optional<QString> readRawString(dao::Database& database, ReportRun& run)
     if (record->eof())
         return QStringLiteral("no variable %1 in study %2").arg(run.items[1], run.items[0]);
     ReportParameters& p = run.parameters;
-    if (run.dialogType == 7) {
+    if (p.kind == printctl::ReportKind::TableRawString) {
         const QString table = printctl::Tcf(*record, QStringLiteral("dt_Table"));
         if (table.isEmpty())
             return QStringLiteral("variable %1 of study %2 has no stored table").arg(run.items[1], run.items[0]);
@@ -146,32 +144,35 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
     if (codebook.isEmpty() || type.isEmpty() || run.output.isEmpty())
         return QStringLiteral("CODEBOOK, --type and --out are required");
     bool numeric = false;
-    run.dialogType = type.toInt(&numeric);
-    ReportParameters& p = run.parameters;
-    if (!numeric || !printctl::applyDialogReportType(p, run.dialogType))
+    const int code = type.toInt(&numeric);
+    const std::optional<printctl::ReportKind> kind = printctl::reportKindOfCode(code);
+    if (!numeric || !kind)
         return QStringLiteral("--type must be a report type code from 0 to 10");
+    ReportParameters& p = run.parameters;
+    p.kind = *kind;
     if (!language.isEmpty() && !applyLanguage(p, language))
         return QStringLiteral("--lang must be de, en or both");
     p.databaseFile = QFileInfo(codebook).absoluteFilePath();
-    if (itemsGiven && !isRawStringType(run.dialogType))
+    if (itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
     return run;
 }
 
 std::optional<QString> completeFromCodebook(ReportRun& run)
 {
-    if (run.tableGiven && !isRawStringType(run.dialogType))
+    const printctl::ReportKind kind = run.parameters.kind;
+    if (run.tableGiven && !printctl::isRawString(kind))
         return std::nullopt;
     try {
         const std::shared_ptr<dao::Database> database =
             dao::DBEngine::instance().openDatabase(run.parameters.databaseFile, false, true);
         std::optional<QString> problem;
         if (!run.tableGiven) {
-            const QStringList tables = printctl::usesStudyViews(run.dialogType) ? printctl::studyViews(*database)
-                                                                                  : printctl::categoryTables(*database);
+            const QStringList tables = printctl::usesStudyViews(kind) ? printctl::studyViews(*database)
+                                                                      : printctl::categoryTables(*database);
             run.parameters.table = tables.value(0);
         }
-        if (isRawStringType(run.dialogType))
+        if (printctl::isRawString(kind))
             problem = readRawString(*database, run);
         database->close();
         return problem;

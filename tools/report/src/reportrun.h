@@ -23,8 +23,7 @@
 namespace vty::reporttool {
 
 struct ReportRun {
-    printctl::ReportParameters parameters;
-    int dialogType = 0;
+    printctl::ReportParameters parameters; // the report type: parameters.kind
     QStringList items;
     bool tableGiven = false;
     QString output;

@@ -32,7 +32,7 @@ TEST(ReportArguments, TypesItemsTablesAndLanguages)
     const ReportRun single = parsed({QStringLiteral("book.trvx"), QStringLiteral("--type"), QStringLiteral("0"),
                                      QStringLiteral("--items"), QStringLiteral("S2014"), QStringLiteral("--out"),
                                      QStringLiteral("r.pdf")});
-    EXPECT_EQ(single.parameters.reportType, printctl::reporttype::SingleStudy);
+    EXPECT_EQ(single.parameters.kind, printctl::ReportKind::SingleStudy);
     EXPECT_EQ(single.parameters.studies, QStringLiteral("@S2014@"));
     EXPECT_TRUE(single.parameters.databaseFile.endsWith(QStringLiteral("/book.trvx")));
     EXPECT_FALSE(single.tableGiven);
@@ -46,7 +46,7 @@ TEST(ReportArguments, TypesItemsTablesAndLanguages)
                                     QStringLiteral("--items"), QStringLiteral("1,7"), QStringLiteral("--table"),
                                     QStringLiteral("Topic"), QStringLiteral("--lang"), QStringLiteral("de"),
                                     QStringLiteral("--out"), QStringLiteral("r.pdf")});
-    EXPECT_EQ(nodes.parameters.reportType, printctl::reporttype::SeveralNodes);
+    EXPECT_EQ(nodes.parameters.kind, printctl::ReportKind::SeveralNodes);
     EXPECT_EQ(nodes.parameters.studies, QStringLiteral("@1@7@"));
     EXPECT_EQ(nodes.parameters.table, QStringLiteral("Topic"));
     EXPECT_TRUE(nodes.tableGiven);
@@ -56,22 +56,21 @@ TEST(ReportArguments, TypesItemsTablesAndLanguages)
     const ReportRun studyStructure = parsed({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("10"),
                                              QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--out"),
                                              QStringLiteral("o.pdf")});
-    EXPECT_EQ(studyStructure.parameters.reportType, printctl::reporttype::Structure);
-    EXPECT_TRUE(studyStructure.parameters.studyStructure);
+    EXPECT_EQ(studyStructure.parameters.kind, printctl::ReportKind::StudyStructure);
     EXPECT_EQ(studyStructure.parameters.contentLanguage, 3);
     EXPECT_EQ(studyStructure.parameters.studies, QString());
 
     const ReportRun english = parsed({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("9"),
                                       QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--out"),
                                       QStringLiteral("o.pdf")});
-    EXPECT_FALSE(english.parameters.studyStructure);
+    EXPECT_EQ(english.parameters.kind, printctl::ReportKind::CategoryStructure);
     EXPECT_EQ(english.parameters.contentLanguage, 2);
 
     // The raw-string types take the variable whose stored result they print.
     const ReportRun raw = parsed({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("7"),
                                   QStringLiteral("--items"), QStringLiteral("S2014,fam_1"), QStringLiteral("--out"),
                                   QStringLiteral("o.pdf")});
-    EXPECT_EQ(raw.parameters.reportType, printctl::reporttype::TableRawString);
+    EXPECT_EQ(raw.parameters.kind, printctl::ReportKind::TableRawString);
     EXPECT_EQ(raw.items, (QStringList{QStringLiteral("S2014"), QStringLiteral("fam_1")}));
     EXPECT_EQ(raw.parameters.studies, QString());
 }
