@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "cataloguewriter.h"
 #include "daoerror.h"
 #include "dbengine.h"
 #include "jetdialect.h"
@@ -780,11 +781,6 @@ void Connection::ensureCatalogue()
     catalogueChanged();
 }
 
-int Connection::nextSeq(const QString& catalogueTable)
-{
-    return scalar(QStringLiteral("SELECT coalesce(max(Seq), 0) + 1 FROM ") + catalogueTable).toInt();
-}
-
 namespace {
 bool isSystemTableName(const QString& name)
 {
@@ -877,13 +873,9 @@ void Connection::registerNewTables()
     catalogueChanged();
     if (readOnly() || !hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables")))
         return;
-    exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes) "
-                        "SELECT name, (SELECT coalesce(max(Seq), 0) FROM MSysVtyTables) + row_number() OVER (ORDER BY rowid), 0 "
-                        "FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite^_%' ESCAPE '^' "
-                        "AND name NOT LIKE 'MSysVty*' AND name NOT IN (SELECT Name FROM MSysVtyTables)"));
-    exec(QStringLiteral("DELETE FROM MSysVtyTables WHERE (Attributes & 1073741824) = 0 "
-                        "AND Name NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
-    exec(QStringLiteral("DELETE FROM MSysVtyFields WHERE TableName NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
+    requireOpen(source::Database);
+    settleTransaction();
+    CatalogueWriter(m_db, source::Database).recordTablesMadeBySql();
 }
 
 void Connection::catalogueChanged()

@@ -122,7 +122,6 @@ public:
     std::optional<TableEntry> findTable(const QString& name);
     std::optional<QueryEntry> findQuery(const QString& name);
     QString existingObject(const QString& name); // any table, link, query or view; stored name or empty
-    int nextSeq(const QString& catalogueTable);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
     void catalogueChanged();
     // After DDL run as SQL: new tables join the catalogue in creation order,

@@ -1,6 +1,7 @@
 #include "sqlitetarget.h"
 
 #include "jeterror.h"
+#include "cataloguewriter.h"
 #include "jetsql.h"
 
 #include <QFile>

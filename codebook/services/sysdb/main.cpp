@@ -5,6 +5,7 @@
 // texts.tsv holds German/English pairs for the text lookup, controls.tsv the
 // control texts of the windows; in both, "\n" stands for a line break. The file is written beside the target and
 // renamed over it only when complete.
+#include "cataloguewriter.h"
 #include "jetsql.h"
 #include "lookupkey.h"
 

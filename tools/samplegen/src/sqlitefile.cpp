@@ -3,6 +3,7 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include "cataloguewriter.h"
 #include "jetsql.h"
 
 namespace vty::samplegen {
