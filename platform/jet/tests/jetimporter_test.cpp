@@ -1,4 +1,5 @@
 #include "codebookconversion.h"
+#include "dao.h"
 #include "jetheader.h"
 #include "jetimporter.h"
 #include "jetqueries.h"
@@ -151,7 +152,7 @@ TEST(JetImporter, KeepsJetFieldTypesAndValues)
                         "WHERE TableName = 'Employees' AND Name IN ('LastName', 'Photo', 'Notes', "
                         "'BirthDate', 'EmployeeID') ORDER BY Ordinal")
                   .join(QLatin1Char(',')),
-              QStringLiteral("EmployeeID:4:0,LastName:10:-1,BirthDate:8:0,Photo:11:0,Notes:12:0"));
+              QStringLiteral("EmployeeID:4:0,LastName:10:1,BirthDate:8:0,Photo:11:0,Notes:12:0"));
     EXPECT_EQ(db.value("SELECT Type FROM MSysVtyFields WHERE TableName = 'Products' AND Name = 'Discontinued'"),
               QStringLiteral("1"));
     EXPECT_TRUE(db.value("SELECT sql FROM sqlite_master WHERE name = 'Employees'")
@@ -186,6 +187,47 @@ TEST(JetImporter, KeepsJetFieldTypesAndValues)
                   .join(QLatin1Char(',')),
               QStringLiteral("Customers.City:0,Customers.CompanyName:0,Customers.PostalCode:0,"
                              "Customers.PrimaryKey:1,Customers.Region:0"));
+}
+
+TEST(JetImporter, AnImportedTableRecordsItsFieldsAsTheLayerRecordsTheSameFields)
+{
+    // The fields of an imported table, read back through the layer and made
+    // again through it, are recorded alike: type, size, attributes, rules.
+    auto db = vty::dao::DBEngine::instance().openDatabase(convertFixture("nwind.mdb"));
+    auto employees = db->tableDefs().item(QStringLiteral("Employees"));
+    const auto lastName = employees->fields().item(QStringLiteral("LastName"));
+    EXPECT_TRUE(lastName->required());
+    EXPECT_EQ(lastName->attributes(), vty::dao::dbVariableField | vty::dao::dbUpdatableField);
+    const auto id = employees->fields().item(QStringLiteral("EmployeeID"));
+    EXPECT_FALSE(id->required());
+    EXPECT_EQ(id->attributes(), vty::dao::dbFixedField | vty::dao::dbAutoIncrField);
+
+    auto copy = db->createTableDef(QStringLiteral("EmployeesCopy"));
+    for (int i = 0; i < employees->fields().count(); ++i) {
+        const auto imported = employees->fields().item(i);
+        auto field = copy->createField(imported->name(), imported->type(), imported->size());
+        field->setAttributes(imported->attributes());
+        field->setRequired(imported->required());
+        field->setAllowZeroLength(imported->allowZeroLength());
+        copy->fields().append(field);
+    }
+    db->tableDefs().append(copy);
+    auto recorded = [&](const QString& table) {
+        auto rs = db->openRecordset(QStringLiteral("SELECT Name, Type, Size, Attributes, Required, AllowZeroLength "
+                                                   "FROM MSysVtyFields WHERE TableName = '%1' ORDER BY Ordinal").arg(table),
+                                    vty::dao::dbOpenSnapshot);
+        QStringList rows;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < 6; ++i)
+                cells << rs->value(i).toString();
+            rows << cells.join(QLatin1Char(':'));
+        }
+        return rows;
+    };
+    EXPECT_EQ(recorded(QStringLiteral("Employees")).size(), 17);
+    EXPECT_EQ(recorded(QStringLiteral("Employees")), recorded(QStringLiteral("EmployeesCopy")));
+    db->close();
 }
 
 TEST(JetImporter, ReadsJet4DatesAcrossTheRange)
