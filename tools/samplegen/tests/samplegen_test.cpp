@@ -20,6 +20,7 @@
 #include <map>
 #include <sqlite3.h>
 
+#include "dao.h"
 #include "jetsql.h"
 #include "registrydefaults.h"
 #include "samplegenerator.h"
@@ -207,6 +208,47 @@ TEST_F(SampleTest, CatalogueDescribesEveryTableAndColumn)
     EXPECT_EQ(db.count("SELECT Type FROM MSysVtyFields WHERE TableName = 'tkey_Variable' AND Name = 'dt_QuestionText'"), 12);
     EXPECT_EQ(db.count("SELECT Size FROM MSysVtyFields WHERE TableName = 'tsys_VariableComparison' AND Name = 'fi_VariableNo'"), 8);
     EXPECT_EQ(db.count("SELECT count(*) FROM MSysVtyFields WHERE TableName = 'tsys_Comparison' AND Type = 10 AND AllowZeroLength <> 0"), 0);
+}
+
+TEST_F(SampleTest, EveryTableRecordsItsFieldsAsTheLayerRecordsTheSameFields)
+{
+    // Each table's fields, read back through the layer and made again
+    // through it, are recorded alike: type, size, attributes, rules.
+    const QString copy = vty::test::scratchDir(QStringLiteral("catalogue-copy")) + QStringLiteral("/Sample.trvx");
+    ASSERT_TRUE(QFile::copy(files->codebook, copy));
+    QStringList tables;
+    {
+        auto db = vty::dao::DBEngine::instance().openDatabase(copy);
+        for (int i = 0; i < db->tableDefs().count(); ++i)
+            if (!db->tableDefs().item(i)->name().startsWith(QLatin1String("MSys")))
+                tables << db->tableDefs().item(i)->name();
+        for (const QString& table : tables) {
+            auto made = db->tableDefs().item(table);
+            auto again = db->createTableDef(table + QStringLiteral("_again"));
+            for (int i = 0; i < made->fields().count(); ++i) {
+                const auto field = made->fields().item(i);
+                auto same = again->createField(field->name(), field->type(), field->size());
+                same->setAttributes(field->attributes());
+                same->setRequired(field->required());
+                same->setAllowZeroLength(field->allowZeroLength());
+                again->fields().append(same);
+            }
+            db->tableDefs().append(again);
+        }
+        // AutoNumber keys are not Required, as Jet has them.
+        const auto id = db->tableDefs().item(QStringLiteral("tkey_Topic"))->fields().item(QStringLiteral("id"));
+        EXPECT_EQ(id->attributes(), vty::dao::dbFixedField | vty::dao::dbAutoIncrField);
+        EXPECT_FALSE(id->required());
+        db->close();
+    }
+    ASSERT_GE(tables.size(), 12);
+    const Db db(copy);
+    const QString recorded = QStringLiteral("SELECT Name || ':' || Type || ':' || Size || ':' || Attributes || ':' || Required || ':' || "
+                                            "AllowZeroLength FROM MSysVtyFields WHERE TableName = '%1' ORDER BY Ordinal");
+    for (const QString& table : tables)
+        EXPECT_EQ(db.texts(recorded.arg(table)).join(QLatin1Char(',')).toStdString(),
+                  db.texts(recorded.arg(table + QStringLiteral("_again"))).join(QLatin1Char(',')).toStdString())
+            << qPrintable(table);
 }
 
 TEST_F(SampleTest, KeysAreUniqueWithoutRegardToCase)
