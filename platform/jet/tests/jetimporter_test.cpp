@@ -5,6 +5,7 @@
 #include "jetqueries.h"
 #include "surveycache.h"
 
+#include "cataloguerecord.h"
 #include "qstringprint.h"
 #include "testenv.h"
 
@@ -202,31 +203,9 @@ TEST(JetImporter, AnImportedTableRecordsItsFieldsAsTheLayerRecordsTheSameFields)
     EXPECT_FALSE(id->required());
     EXPECT_EQ(id->attributes(), vty::dao::dbFixedField | vty::dao::dbAutoIncrField);
 
-    auto copy = db->createTableDef(QStringLiteral("EmployeesCopy"));
-    for (int i = 0; i < employees->fields().count(); ++i) {
-        const auto imported = employees->fields().item(i);
-        auto field = copy->createField(imported->name(), imported->type(), imported->size());
-        field->setAttributes(imported->attributes());
-        field->setRequired(imported->required());
-        field->setAllowZeroLength(imported->allowZeroLength());
-        copy->fields().append(field);
-    }
-    db->tableDefs().append(copy);
-    auto recorded = [&](const QString& table) {
-        auto rs = db->openRecordset(QStringLiteral("SELECT Name, Type, Size, Attributes, Required, AllowZeroLength "
-                                                   "FROM MSysVtyFields WHERE TableName = '%1' ORDER BY Ordinal").arg(table),
-                                    vty::dao::dbOpenSnapshot);
-        QStringList rows;
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < 6; ++i)
-                cells << rs->value(i).toString();
-            rows << cells.join(QLatin1Char(':'));
-        }
-        return rows;
-    };
-    EXPECT_EQ(recorded(QStringLiteral("Employees")).size(), 17);
-    EXPECT_EQ(recorded(QStringLiteral("Employees")), recorded(QStringLiteral("EmployeesCopy")));
+    vty::test::remakeThroughLayer(*db, QStringLiteral("Employees"), QStringLiteral("EmployeesCopy"));
+    EXPECT_EQ(vty::test::recordedFields(*db, QStringLiteral("Employees")).size(), 17);
+    EXPECT_EQ(vty::test::recordedFields(*db, QStringLiteral("Employees")), vty::test::recordedFields(*db, QStringLiteral("EmployeesCopy")));
     db->close();
 }
 

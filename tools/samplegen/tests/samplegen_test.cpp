@@ -20,6 +20,7 @@
 #include <map>
 #include <sqlite3.h>
 
+#include "cataloguerecord.h"
 #include "dao.h"
 #include "jetsql.h"
 #include "registrydefaults.h"
@@ -222,33 +223,19 @@ TEST_F(SampleTest, EveryTableRecordsItsFieldsAsTheLayerRecordsTheSameFields)
         for (int i = 0; i < db->tableDefs().count(); ++i)
             if (!db->tableDefs().item(i)->name().startsWith(QLatin1String("MSys")))
                 tables << db->tableDefs().item(i)->name();
-        for (const QString& table : tables) {
-            auto made = db->tableDefs().item(table);
-            auto again = db->createTableDef(table + QStringLiteral("_again"));
-            for (int i = 0; i < made->fields().count(); ++i) {
-                const auto field = made->fields().item(i);
-                auto same = again->createField(field->name(), field->type(), field->size());
-                same->setAttributes(field->attributes());
-                same->setRequired(field->required());
-                same->setAllowZeroLength(field->allowZeroLength());
-                again->fields().append(same);
-            }
-            db->tableDefs().append(again);
-        }
+        for (const QString& table : tables)
+            vty::test::remakeThroughLayer(*db, table, table + QStringLiteral("_again"));
+        for (const QString& table : tables)
+            EXPECT_EQ(vty::test::recordedFields(*db, table).join(QLatin1Char(',')).toStdString(),
+                      vty::test::recordedFields(*db, table + QStringLiteral("_again")).join(QLatin1Char(',')).toStdString())
+                << qPrintable(table);
         // AutoNumber keys are not Required, as Jet has them.
         const auto id = db->tableDefs().item(QStringLiteral("tkey_Topic"))->fields().item(QStringLiteral("id"));
         EXPECT_EQ(id->attributes(), vty::dao::dbFixedField | vty::dao::dbAutoIncrField);
         EXPECT_FALSE(id->required());
         db->close();
     }
-    ASSERT_GE(tables.size(), 12);
-    const Db db(copy);
-    const QString recorded = QStringLiteral("SELECT Name || ':' || Type || ':' || Size || ':' || Attributes || ':' || Required || ':' || "
-                                            "AllowZeroLength FROM MSysVtyFields WHERE TableName = '%1' ORDER BY Ordinal");
-    for (const QString& table : tables)
-        EXPECT_EQ(db.texts(recorded.arg(table)).join(QLatin1Char(',')).toStdString(),
-                  db.texts(recorded.arg(table + QStringLiteral("_again"))).join(QLatin1Char(',')).toStdString())
-            << qPrintable(table);
+    EXPECT_GE(tables.size(), 12);
 }
 
 TEST_F(SampleTest, KeysAreUniqueWithoutRegardToCase)
