@@ -40,6 +40,12 @@ public:
     explicit operator bool() const { return m_stmt != nullptr; }
     void bind(const QVariantList& values);
     void bindValue(int index, const QVariant& value); // 1-based
+    // Typed binds, for rows written in bulk without a QVariant a value.
+    void bindNull(int index);
+    void bindInteger(int index, qint64 value);
+    void bindReal(int index, double value);
+    void bindText(int index, const QString& text);
+    void bindBlob(int index, const QByteArray& bytes);
     bool step();  // true: a row; false: done. Throws.
     void reset();
     int columnCount() const;

@@ -37,17 +37,18 @@ vty::dao::FieldDef fieldDef(const JetColumn& column)
     return field;
 }
 
-QVariant cell(const JetValue& value)
+void bindCell(vty::dao::detail::Statement& statement, int index, const JetValue& value)
 {
     if (const auto* integer = std::get_if<std::int64_t>(&value))
-        return QVariant(static_cast<qlonglong>(*integer));
-    if (const auto* real = std::get_if<double>(&value))
-        return QVariant(*real);
-    if (const auto* text = std::get_if<QString>(&value))
-        return QVariant(*text);
-    if (const auto* bytes = std::get_if<QByteArray>(&value))
-        return QVariant(*bytes);
-    return QVariant();
+        statement.bindInteger(index, *integer);
+    else if (const auto* real = std::get_if<double>(&value))
+        statement.bindReal(index, *real);
+    else if (const auto* text = std::get_if<QString>(&value))
+        statement.bindText(index, *text);
+    else if (const auto* bytes = std::get_if<QByteArray>(&value))
+        statement.bindBlob(index, *bytes);
+    else
+        statement.bindNull(index);
 }
 
 // Key and reference fields of codebook tables, and the case number every
@@ -156,7 +157,7 @@ void SqliteTarget::insertRow(const JetRow& row)
 {
     writing(QStringLiteral("cannot write a row"), [&] {
         for (std::size_t i = 0; i < row.size(); ++i)
-            m_insert.bindValue(static_cast<int>(i) + 1, cell(row[i]));
+            bindCell(m_insert, static_cast<int>(i) + 1, row[i]);
         m_insert.step();
         m_insert.reset();
     });

@@ -36,13 +36,13 @@ struct TableWriter {
 void bindCell(Statement& statement, int index, const Cell& cell, vty::dao::DataType type)
 {
     switch (cell.kind) {
-    case Cell::Kind::Null: statement.bindValue(index, QVariant()); break;
-    case Cell::Kind::Text: statement.bindValue(index, QString::fromLatin1(cell.text)); break;
+    case Cell::Kind::Null: statement.bindNull(index); break;
+    case Cell::Kind::Text: statement.bindText(index, QString::fromLatin1(cell.text)); break;
     case Cell::Kind::Number:
         if (type == vty::dao::dbDouble)
-            statement.bindValue(index, cell.number);
+            statement.bindReal(index, cell.number);
         else
-            statement.bindValue(index, qint64(cell.number));
+            statement.bindInteger(index, qint64(cell.number));
         break;
     }
 }
@@ -89,7 +89,7 @@ QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout
             observe(values);
         for (TableWriter& writer : writers) {
             Statement& insert = *writer.insert;
-            insert.bindValue(1, qint64(caseId));
+            insert.bindInteger(1, caseId);
             for (std::size_t column = 0; column < writer.valueIndex.size(); ++column)
                 bindCell(insert, int(column) + 2, values[writer.valueIndex[column]], writer.table->variables[column]->columnType);
             runRow(insert);
