@@ -4,7 +4,9 @@
 //
 // texts.tsv holds German/English pairs for the text lookup, controls.tsv the
 // control texts of the windows; in both, "\n" stands for a line break. The file is written beside the target and
-// renamed over it only when complete.
+// renamed over it only when complete. Its tables and stored queries go in
+// through the database layer's catalogue writer, its rows through the
+// layer's statements.
 #include "cataloguewriter.h"
 #include "connection.h"
 #include "daoerror.h"
