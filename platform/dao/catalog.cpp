@@ -1,5 +1,6 @@
 #include "catalog.h"
 
+#include "cataloguewriter.h"
 #include "connection.h"
 #include "daoerror.h"
 #include "jetdialect.h"
@@ -37,45 +38,8 @@ void atomically(Connection& connection, F&& f)
     connection.catalogueChanged();
 }
 
-QString columnDeclaration(const FieldDef& field)
-{
-    const QString name = quoteSqlIdentifier(field.name());
-    if (field.type() == dbLong && (field.attributes() & dbAutoIncrField))
-        return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-    QString type;
-    switch (field.type()) {
-    case dbBoolean:
-    case dbByte:
-    case dbInteger:
-    case dbLong:
-        type = QStringLiteral("INTEGER");
-        break;
-    case dbCurrency:
-    case dbSingle:
-    case dbDouble:
-        type = QStringLiteral("REAL");
-        break;
-    case dbDate:
-        type = QStringLiteral("TEXT");
-        break;
-    case dbBinary:
-    case dbLongBinary:
-        type = QStringLiteral("BLOB");
-        break;
-    case dbText:
-    case dbMemo:
-        type = QStringLiteral("TEXT COLLATE NOCASE");
-        break;
-    default:
-        raiseStandard(err::InvalidArgument, source::TableDef);
-    }
-    QString declaration = name + QLatin1Char(' ') + type;
-    if (field.required())
-        declaration += QStringLiteral(" NOT NULL");
-    if (!field.defaultValue().isEmpty())
-        declaration += QStringLiteral(" DEFAULT (") + translateJetSql(field.defaultValue()) + QLatin1Char(')');
-    return declaration;
-}
+// The types CreateField makes a table of.
+bool isCreatableType(int type) { return type >= dbBoolean && type <= dbMemo; }
 
 std::shared_ptr<FieldDef> existingField(const QString& name, const detail::ColumnInfo& info)
 {
@@ -193,8 +157,7 @@ void TableDef::refreshLink()
     atomically(*connection, [&] {
         connection->dropLink(m_name);
         if (m_appended)
-            connection->exec(QStringLiteral("UPDATE MSysVtyTables SET Connect = ?1, SourceTableName = ?2 WHERE Name = ?3"),
-                             {m_connect, m_sourceTableName, m_name}, source::TableDef);
+            CatalogueWriter(connection->handle(), source::TableDef).setLinkSource(m_name, m_connect, m_sourceTableName);
         connection->installLink(entry, true);
     });
 }
@@ -253,9 +216,7 @@ void TableDefs::append(const std::shared_ptr<TableDef>& table)
         const int attributes = table->m_attributes | dbAttachedTable;
         detail::TableEntry entry{table->name(), attributes, table->connect(), table->sourceTableName(), false};
         atomically(*connection, [&] {
-            connection->exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES(?1, ?2, ?3, ?4, ?5)"),
-                             {entry.name, connection->nextSeq(QStringLiteral("MSysVtyTables")), attributes, entry.connect, entry.sourceTableName},
-                             source::TableDefs);
+            CatalogueWriter(connection->handle(), source::TableDefs).addLink(entry.name, attributes, entry.connect, entry.sourceTableName);
             connection->installLink(entry, true);
         });
         table->m_attributes = attributes;
@@ -263,23 +224,13 @@ void TableDefs::append(const std::shared_ptr<TableDef>& table)
         const auto& fields = table->m_fields.m_items;
         if (fields.empty())
             raiseStandard(3264, source::TableDefs);
-        QStringList declarations;
-        for (const auto& field : fields)
-            declarations << columnDeclaration(*field);
-        atomically(*connection, [&] {
-            connection->exec(QStringLiteral("CREATE TABLE %1(%2)").arg(quoteSqlIdentifier(table->name()), declarations.join(QStringLiteral(", "))),
-                             {}, source::TableDefs);
-            connection->exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes) VALUES(?1, ?2, 0)"),
-                             {table->name(), connection->nextSeq(QStringLiteral("MSysVtyTables"))}, source::TableDefs);
-            int ordinal = 0;
-            for (const auto& field : fields)
-                connection->exec(QStringLiteral("INSERT INTO MSysVtyFields(TableName, Name, Ordinal, Type, Size, Attributes, Required, AllowZeroLength) "
-                                                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-                                 {table->name(), field->name(), ordinal++, field->type(), field->type() == dbText ? field->size() : 0,
-                                  field->attributes() | ((field->type() == dbText) ? dbVariableField : 0), field->required() ? 1 : 0,
-                                  field->allowZeroLength() ? 1 : 0},
-                                 source::TableDefs);
-        });
+        std::vector<FieldDef> definitions;
+        for (const auto& field : fields) {
+            if (!isCreatableType(field->type()))
+                raiseStandard(err::InvalidArgument, source::TableDef);
+            definitions.push_back(*field);
+        }
+        atomically(*connection, [&] { CatalogueWriter(connection->handle(), source::TableDefs).createTable(table->name(), definitions); });
         table->m_attributes = 0;
     }
     table->m_appended = true;
@@ -301,10 +252,8 @@ void TableDefs::remove(const QString& name)
             connection->exec(QStringLiteral("DROP TABLE main.%1").arg(quoteSqlIdentifier(entry->name)), {}, source::TableDefs);
         else
             connection->dropLink(entry->name);
-        if (connection->hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables"))) {
-            connection->exec(QStringLiteral("DELETE FROM MSysVtyTables WHERE Name = ?1"), {entry->name}, source::TableDefs);
-            connection->exec(QStringLiteral("DELETE FROM MSysVtyFields WHERE TableName = ?1"), {entry->name}, source::TableDefs);
-        }
+        if (connection->hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables")))
+            CatalogueWriter(connection->handle(), source::TableDefs).removeTable(entry->name);
     });
 }
 
@@ -329,8 +278,7 @@ void QueryDef::setSql(const QString& jetSql)
     if (connection->readOnly())
         raiseStandard(err::ReadOnly, source::QueryDef);
     atomically(*connection, [&] {
-        connection->exec(QStringLiteral("UPDATE MSysVtyQueries SET SQL = ?1 WHERE Name = ?2"), {jetSql, m_name}, source::QueryDef);
-        if (connection->changes() == 0)
+        if (!CatalogueWriter(connection->handle(), source::QueryDef).setQuerySql(m_name, jetSql))
             raiseStandard(err::ObjectInvalid, source::QueryDef);
         connection->installQuery(m_name, jetSql);
     });
@@ -373,7 +321,7 @@ void QueryDefs::remove(const QString& name)
     if (connection->readOnly())
         raiseStandard(err::ReadOnly, source::QueryDefs);
     atomically(*connection, [&] {
-        connection->exec(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name = ?1"), {entry->name}, source::QueryDefs);
+        CatalogueWriter(connection->handle(), source::QueryDefs).removeQuery(entry->name);
         connection->dropQueryObject(entry->name);
     });
 }

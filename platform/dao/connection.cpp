@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "cataloguewriter.h"
 #include "daoerror.h"
 #include "dbengine.h"
 #include "jetdialect.h"
@@ -239,52 +240,66 @@ void Statement::fail(int)
 
 void Statement::bindValue(int index, const QVariant& value)
 {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime:
-        case QMetaType::QDate: {
-            const QByteArray text = utf8(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        default: {
-            const QByteArray text = utf8(value.toString());
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
+    if (!value.isValid() || value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return bindInteger(index, value.toBool() ? -1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+        return bindInteger(index, value.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return bindReal(index, value.toDouble());
+    case QMetaType::QByteArray:
+        return bindBlob(index, value.toByteArray());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return bindText(index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    default:
+        return bindText(index, value.toString());
     }
-    if (rc != SQLITE_OK)
+}
+
+void Statement::bindNull(int index)
+{
+    if (const int rc = sqlite3_bind_null(m_stmt, index); rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Statement::bindInteger(int index, qint64 value)
+{
+    if (const int rc = sqlite3_bind_int64(m_stmt, index, value); rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Statement::bindReal(int index, double value)
+{
+    if (const int rc = sqlite3_bind_double(m_stmt, index, value); rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Statement::bindText(int index, const QString& text)
+{
+    const QByteArray bytes = utf8(text);
+    if (const int rc = sqlite3_bind_text64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Statement::bindBlob(int index, const QByteArray& bytes)
+{
+    if (const int rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+        rc != SQLITE_OK)
         fail(rc);
 }
 
@@ -780,11 +795,6 @@ void Connection::ensureCatalogue()
     catalogueChanged();
 }
 
-int Connection::nextSeq(const QString& catalogueTable)
-{
-    return scalar(QStringLiteral("SELECT coalesce(max(Seq), 0) + 1 FROM ") + catalogueTable).toInt();
-}
-
 namespace {
 bool isSystemTableName(const QString& name)
 {
@@ -877,13 +887,9 @@ void Connection::registerNewTables()
     catalogueChanged();
     if (readOnly() || !hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyTables")))
         return;
-    exec(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes) "
-                        "SELECT name, (SELECT coalesce(max(Seq), 0) FROM MSysVtyTables) + row_number() OVER (ORDER BY rowid), 0 "
-                        "FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite^_%' ESCAPE '^' "
-                        "AND name NOT LIKE 'MSysVty*' AND name NOT IN (SELECT Name FROM MSysVtyTables)"));
-    exec(QStringLiteral("DELETE FROM MSysVtyTables WHERE (Attributes & 1073741824) = 0 "
-                        "AND Name NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
-    exec(QStringLiteral("DELETE FROM MSysVtyFields WHERE TableName NOT IN (SELECT name FROM main.sqlite_master WHERE type = 'table')"));
+    requireOpen(source::Database);
+    settleTransaction();
+    CatalogueWriter(m_db, source::Database).recordTablesMadeBySql();
 }
 
 void Connection::catalogueChanged()

@@ -40,6 +40,12 @@ public:
     explicit operator bool() const { return m_stmt != nullptr; }
     void bind(const QVariantList& values);
     void bindValue(int index, const QVariant& value); // 1-based
+    // Typed binds, for rows written in bulk without a QVariant a value.
+    void bindNull(int index);
+    void bindInteger(int index, qint64 value);
+    void bindReal(int index, double value);
+    void bindText(int index, const QString& text);
+    void bindBlob(int index, const QByteArray& bytes);
     bool step();  // true: a row; false: done. Throws.
     void reset();
     int columnCount() const;
@@ -122,7 +128,6 @@ public:
     std::optional<TableEntry> findTable(const QString& name);
     std::optional<QueryEntry> findQuery(const QString& name);
     QString existingObject(const QString& name); // any table, link, query or view; stored name or empty
-    int nextSeq(const QString& catalogueTable);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
     void catalogueChanged();
     // After DDL run as SQL: new tables join the catalogue in creation order,

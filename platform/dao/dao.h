@@ -1,6 +1,7 @@
 #pragma once
 // The database layer in one include.
 #include "catalog.h"
+#include "cataloguewriter.h"
 #include "daoerror.h"
 #include "daotypes.h"
 #include "datacontrol.h"

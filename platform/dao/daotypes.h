@@ -30,6 +30,8 @@ enum DataType : int {
     dbText = 10,
     dbLongBinary = 11,
     dbMemo = 12,
+    dbGUID = 15,    // only read from Jet files: replication ids
+    dbDecimal = 20, // only read from Jet files: Jet's Numeric
 };
 
 // Field attributes.

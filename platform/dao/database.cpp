@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "cataloguewriter.h"
 #include "connection.h"
 #include "daoerror.h"
 #include "jetdialect.h"
@@ -99,9 +100,7 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
     detail::Connection& connection = *m_connection;
     connection.exec(QStringLiteral("SAVEPOINT vty_catalogue"));
     try {
-        connection.exec(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES(?1, ?2, ?3)"),
-                        {name, connection.nextSeq(QStringLiteral("MSysVtyQueries")), jetSql.isEmpty() ? QVariant() : QVariant(jetSql)},
-                        source::Database);
+        CatalogueWriter(connection.handle(), source::Database).addQuery(name, jetSql);
         connection.installQuery(name, jetSql);
     } catch (...) {
         sqlite3_exec(connection.handle(), "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);

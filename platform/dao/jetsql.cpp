@@ -225,19 +225,4 @@ int registerJetSql(sqlite3* db)
     return rc;
 }
 
-int createCatalogueTables(sqlite3* db)
-{
-    static const char* const schema =
-        "CREATE TABLE IF NOT EXISTS MSysVtyTables("
-        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, "
-        "Attributes INTEGER NOT NULL DEFAULT 0, Connect TEXT, SourceTableName TEXT);"
-        "CREATE TABLE IF NOT EXISTS MSysVtyFields("
-        "TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
-        "Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, "
-        "PRIMARY KEY(TableName, Name));"
-        "CREATE TABLE IF NOT EXISTS MSysVtyQueries("
-        "Name TEXT PRIMARY KEY COLLATE NOCASE, Seq INTEGER NOT NULL, SQL TEXT);";
-    return sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
-}
-
 } // namespace vty::dao

@@ -19,12 +19,6 @@ namespace vty::dao {
 // result code.
 int registerJetSql(sqlite3* db);
 
-// Creates the catalogue tables (MSysVtyTables, MSysVtyFields,
-// MSysVtyQueries; platform/dao/README.md) where they are missing: the one
-// definition of their layout, used by the layer and by every direct writer.
-// Returns an SQLite result code.
-int createCatalogueTables(sqlite3* db);
-
 // The collation itself, usable for tests and in-memory sorting:
 // < 0, 0, > 0 as a compares to b, without regard to case.
 int compareJetText(const char* a, int lengthA, const char* b, int lengthB);

@@ -1,5 +1,8 @@
 #include "sqlitetarget.h"
 
+#include "cataloguewriter.h"
+#include "daoerror.h"
+#include "jetdialect.h"
 #include "jeterror.h"
 #include "jetsql.h"
 
@@ -13,70 +16,39 @@ namespace vty::jet {
 namespace {
 
 constexpr int kRowsPerTransaction = 5000;
-constexpr int kFixedField = 1;
-constexpr int kVariableField = 2;
-constexpr int kAutoIncrementField = 16;
-constexpr int kUpdatableField = 32;
-constexpr std::int64_t kLinkAttribute = 0x40000000;
-constexpr int kDecimalType = 20;
-
-
-bool isFixedType(int type)
-{
-    switch (type) {
-    case JetText: case JetMemo: case JetBinary: case JetLongBinary:
-        return false;
-    default:
-        return true;
-    }
-}
-
-QString declaration(const JetColumn& column)
-{
-    switch (column.type) {
-    case JetBoolean: case JetByte: case JetInteger: case JetComplex:
-        return QStringLiteral("INTEGER");
-    case JetLong:
-        return column.autoNumber ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
-                                 : QStringLiteral("INTEGER");
-    case JetCurrency: case JetSingle: case JetDouble: case JetNumeric:
-        return QStringLiteral("REAL");
-    case JetBinary: case JetLongBinary:
-        return QStringLiteral("BLOB");
-    case JetDate: case JetGuid:
-        return QStringLiteral("TEXT");
-    default:
-        return QStringLiteral("TEXT COLLATE NOCASE");
-    }
-}
 
 int daoType(int jetType)
 {
     switch (jetType) {
-    case JetNumeric: return kDecimalType;
-    case JetComplex: return JetLong;
+    case JetNumeric: return vty::dao::dbDecimal;
+    case JetComplex: return vty::dao::dbLong;
     default: return jetType;
     }
 }
 
-int daoSize(const JetColumn& column)
+vty::dao::FieldDef fieldDef(const JetColumn& column)
 {
-    switch (column.type) {
-    case JetBoolean: case JetByte: return 1;
-    case JetInteger: return 2;
-    case JetLong: case JetSingle: case JetComplex: return 4;
-    case JetCurrency: case JetDouble: case JetDate: return 8;
-    case JetGuid: return 16;
-    case JetText: case JetBinary: return column.size;
-    default: return 0;
-    }
+    const int type = daoType(column.type);
+    const bool ownSize = column.type == JetText || column.type == JetBinary;
+    vty::dao::FieldDef field(column.name, type, ownSize ? column.size : vty::dao::fixedFieldSize(type));
+    field.setAttributes(column.autoNumber ? vty::dao::dbAutoIncrField : 0);
+    field.setRequired(column.required);
+    field.setAllowZeroLength(column.allowZeroLength);
+    return field;
 }
 
-int daoAttributes(const JetColumn& column)
+void bindCell(vty::dao::detail::Statement& statement, int index, const JetValue& value)
 {
-    int attributes = isFixedType(column.type) ? kFixedField : kVariableField;
-    attributes |= column.autoNumber ? kAutoIncrementField : kUpdatableField;
-    return attributes;
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        statement.bindInteger(index, *integer);
+    else if (const auto* real = std::get_if<double>(&value))
+        statement.bindReal(index, *real);
+    else if (const auto* text = std::get_if<QString>(&value))
+        statement.bindText(index, *text);
+    else if (const auto* bytes = std::get_if<QByteArray>(&value))
+        statement.bindBlob(index, *bytes);
+    else
+        statement.bindNull(index);
 }
 
 // Key and reference fields of codebook tables, and the case number every
@@ -87,11 +59,6 @@ bool isKeyFieldName(const QString& name)
         || name.startsWith(QLatin1String("fi_"), Qt::CaseInsensitive)
         || name.compare(QLatin1String("dt_CaseID"), Qt::CaseInsensitive) == 0;
 }
-
-struct Statement {
-    sqlite3_stmt* handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
-};
 
 } // namespace
 
@@ -115,22 +82,29 @@ SqliteTarget::SqliteTarget(const QString& path) : m_path(path)
 
 SqliteTarget::~SqliteTarget()
 {
-    sqlite3_finalize(m_insert);
+    m_insert = {};
     sqlite3_close(m_db);
-}
-
-QString SqliteTarget::quoted(const QString& identifier)
-{
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 void SqliteTarget::fail(const QString& what) const
 {
-    const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    fail(what, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString());
+}
+
+void SqliteTarget::fail(const QString& what, const QString& detail) const
+{
     throw JetError(JetErrorKind::WriteFailed, m_path,
                    detail.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, detail));
+}
+
+template <typename Write>
+void SqliteTarget::writing(const QString& what, Write&& write)
+{
+    try {
+        write();
+    } catch (const vty::dao::DaoError& error) {
+        fail(what, error.description());
+    }
 }
 
 void SqliteTarget::execute(const char* sql)
@@ -144,80 +118,26 @@ void SqliteTarget::execute(const QString& sql)
     execute(sql.toUtf8().constData());
 }
 
-sqlite3_stmt* SqliteTarget::prepare(const QString& sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &statement,
-                           nullptr)
-        != SQLITE_OK)
-        fail(QStringLiteral("cannot prepare a statement"));
-    return statement;
-}
-
 void SqliteTarget::createTable(const QString& name, const std::vector<JetColumn>& columns)
 {
-    QStringList parts;
+    std::vector<vty::dao::FieldDef> fields;
     for (const JetColumn& column : columns)
-        parts << quoted(column.name) + QLatin1Char(' ') + declaration(column);
-    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(name), parts.join(QLatin1String(", "))));
-
-    Statement table{prepare(QStringLiteral(
-        "INSERT INTO MSysVtyTables(Name, Seq, Attributes) VALUES (?1, ?2, 0)"))};
-    const QByteArray tableName = name.toUtf8();
-    sqlite3_bind_text(table.handle, 1, tableName.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(table.handle, 2, ++m_tableSeq);
-    if (sqlite3_step(table.handle) != SQLITE_DONE)
-        fail(QStringLiteral("cannot record table \"%1\"").arg(name));
-
-    Statement field{prepare(QStringLiteral(
-        "INSERT INTO MSysVtyFields(TableName, Name, Ordinal, Type, Size, Attributes, Required, "
-        "AllowZeroLength) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"))};
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const JetColumn& column = columns[i];
-        const QByteArray fieldName = column.name.toUtf8();
-        sqlite3_reset(field.handle);
-        sqlite3_bind_text(field.handle, 1, tableName.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(field.handle, 2, fieldName.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(field.handle, 3, static_cast<int>(i));
-        sqlite3_bind_int(field.handle, 4, daoType(column.type));
-        sqlite3_bind_int(field.handle, 5, daoSize(column));
-        sqlite3_bind_int(field.handle, 6, daoAttributes(column));
-        sqlite3_bind_int(field.handle, 7, column.required ? -1 : 0);
-        sqlite3_bind_int(field.handle, 8, column.allowZeroLength ? -1 : 0);
-        if (sqlite3_step(field.handle) != SQLITE_DONE)
-            fail(QStringLiteral("cannot record field \"%1\" of table \"%2\"").arg(column.name, name));
-    }
+        fields.push_back(fieldDef(column));
+    // Jet keeps rows that were there before a field was made required.
+    writing(QStringLiteral("cannot create table \"%1\"").arg(name), [&] {
+        vty::dao::CatalogueWriter(m_db).createTable(name, fields, {{}, vty::dao::RequiredFields::RecordedOnly});
+    });
 }
 
 void SqliteTarget::addLink(const QString& name, const QString& connect, const QString& sourceTable)
 {
-    Statement link{prepare(QStringLiteral(
-        "INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) "
-        "VALUES (?1, ?2, ?3, ?4, ?5)"))};
-    const QByteArray utf8Name = name.toUtf8();
-    const QByteArray utf8Connect = connect.toUtf8();
-    const QByteArray utf8Source = sourceTable.toUtf8();
-    sqlite3_bind_text(link.handle, 1, utf8Name.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(link.handle, 2, ++m_tableSeq);
-    sqlite3_bind_int64(link.handle, 3, kLinkAttribute);
-    sqlite3_bind_text(link.handle, 4, utf8Connect.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(link.handle, 5, utf8Source.constData(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(link.handle) != SQLITE_DONE)
-        fail(QStringLiteral("cannot record link \"%1\"").arg(name));
+    writing(QStringLiteral("cannot record link \"%1\"").arg(name),
+            [&] { vty::dao::CatalogueWriter(m_db).addLink(name, vty::dao::dbAttachedTable, connect, sourceTable); });
 }
 
 void SqliteTarget::addQuery(const QString& name, const QString& sql)
 {
-    Statement query{prepare(QStringLiteral(
-        "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES (?1, ?2, ?3)"))};
-    const QByteArray utf8Name = name.toUtf8();
-    const QByteArray utf8Sql = sql.toUtf8();
-    sqlite3_bind_text(query.handle, 1, utf8Name.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(query.handle, 2, ++m_querySeq);
-    sqlite3_bind_text(query.handle, 3, utf8Sql.constData(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(query.handle) != SQLITE_DONE)
-        fail(QStringLiteral("cannot record query \"%1\"").arg(name));
+    writing(QStringLiteral("cannot record query \"%1\"").arg(name), [&] { vty::dao::CatalogueWriter(m_db).addQuery(name, sql); });
 }
 
 void SqliteTarget::beginRows(const QString& table, std::size_t columnCount)
@@ -225,35 +145,22 @@ void SqliteTarget::beginRows(const QString& table, std::size_t columnCount)
     QStringList marks;
     for (std::size_t i = 1; i <= columnCount; ++i)
         marks << QStringLiteral("?%1").arg(i);
-    sqlite3_finalize(m_insert);
-    m_insert = nullptr;
-    m_insert = prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                           .arg(quoted(table), marks.join(QLatin1Char(','))));
+    m_insert = {};
+    writing(QStringLiteral("cannot prepare a statement"), [&] {
+        m_insert = vty::dao::detail::Statement(
+            m_db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(vty::dao::quoteSqlIdentifier(table), marks.join(QLatin1Char(','))),
+            vty::dao::source::TableDefs);
+    });
 }
 
 void SqliteTarget::insertRow(const JetRow& row)
 {
-    sqlite3_reset(m_insert);
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const int slot = static_cast<int>(i) + 1;
-        const JetValue& value = row[i];
-        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-            sqlite3_bind_int64(m_insert, slot, *integer);
-        } else if (const auto* real = std::get_if<double>(&value)) {
-            sqlite3_bind_double(m_insert, slot, *real);
-        } else if (const auto* text = std::get_if<QString>(&value)) {
-            const QByteArray utf8 = text->toUtf8();
-            sqlite3_bind_text64(m_insert, slot, utf8.constData(), utf8.size(), SQLITE_TRANSIENT,
-                                SQLITE_UTF8);
-        } else if (const auto* bytes = std::get_if<QByteArray>(&value)) {
-            sqlite3_bind_blob64(m_insert, slot, bytes->constData(),
-                                static_cast<sqlite3_uint64>(bytes->size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_null(m_insert, slot);
-        }
-    }
-    if (sqlite3_step(m_insert) != SQLITE_DONE)
-        fail(QStringLiteral("cannot write a row"));
+    writing(QStringLiteral("cannot write a row"), [&] {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            bindCell(m_insert, static_cast<int>(i) + 1, row[i]);
+        m_insert.step();
+        m_insert.reset();
+    });
     if (++m_pendingRows >= kRowsPerTransaction) {
         execute("COMMIT; BEGIN");
         m_pendingRows = 0;
@@ -262,8 +169,7 @@ void SqliteTarget::insertRow(const JetRow& row)
 
 void SqliteTarget::endRows()
 {
-    sqlite3_finalize(m_insert);
-    m_insert = nullptr;
+    m_insert = {};
 }
 
 void SqliteTarget::createIndexes(const QString& table, const std::vector<JetColumn>& columns,
@@ -271,10 +177,11 @@ void SqliteTarget::createIndexes(const QString& table, const std::vector<JetColu
 {
     // Jet names hold no ".", so "<table>.<index>" cannot clash between
     // tables, nor with "<table>.<field>.key" for the key fields.
+    const auto quote = vty::dao::quoteSqlIdentifier;
     QSet<int> leading;
     auto create = [&](const QString& indexName, const QStringList& keys, bool unique) {
         const QString on = QStringLiteral("INDEX %1 ON %2 (%3)")
-                               .arg(quoted(table + QLatin1Char('.') + indexName), quoted(table),
+                               .arg(quote(table + QLatin1Char('.') + indexName), quote(table),
                                     keys.join(QLatin1String(", ")));
         if (unique) {
             // Jet enforced the key; keep it when the rows still agree with it.
@@ -287,7 +194,7 @@ void SqliteTarget::createIndexes(const QString& table, const std::vector<JetColu
     for (const JetIndex& index : indexes) {
         QStringList keys;
         for (int position : index.columns)
-            keys << quoted(columns[static_cast<std::size_t>(position)].name);
+            keys << quote(columns[static_cast<std::size_t>(position)].name);
         const JetColumn& first = columns[static_cast<std::size_t>(index.columns.front())];
         if (index.columns.size() == 1 && first.autoNumber)
             continue;  // already the rowid
@@ -297,15 +204,14 @@ void SqliteTarget::createIndexes(const QString& table, const std::vector<JetColu
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int position = static_cast<int>(i);
         if (isKeyFieldName(columns[i].name) && !leading.contains(position) && !columns[i].autoNumber)
-            create(columns[i].name + QStringLiteral(".key"), {quoted(columns[i].name)}, false);
+            create(columns[i].name + QStringLiteral(".key"), {quote(columns[i].name)}, false);
     }
 }
 
 void SqliteTarget::finish()
 {
     execute("COMMIT");
-    sqlite3_finalize(m_insert);
-    m_insert = nullptr;
+    m_insert = {};
     if (sqlite3_close(m_db) != SQLITE_OK)
         fail(QStringLiteral("cannot close the database"));
     m_db = nullptr;

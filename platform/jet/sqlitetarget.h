@@ -1,4 +1,5 @@
 #pragma once
+#include "connection.h"
 #include "mdbreader.h"
 
 #include <QString>
@@ -7,13 +8,14 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace vty::jet {
 
-// A new SQLite file laid out as the database layer expects: tables with the
-// declared types of their Jet fields, and the catalogue tables that keep what
-// SQLite does not know (field types, links, stored queries, table order).
+// A new SQLite file laid out as the database layer expects: tables, links and
+// stored queries go in through the layer's catalogue writer (which declares
+// the columns and records what SQLite does not know: Jet types, sizes,
+// attributes and rules, links, stored queries, table order), rows through
+// the layer's statements.
 class SqliteTarget {
 public:
     explicit SqliteTarget(const QString& path);
@@ -34,20 +36,19 @@ public:
                        const std::vector<JetIndex>& indexes);
     void finish();
 
-    static QString quoted(const QString& identifier);
-
 private:
     void execute(const char* sql);
     void execute(const QString& sql);
     [[noreturn]] void fail(const QString& what) const;
-    sqlite3_stmt* prepare(const QString& sql);
+    [[noreturn]] void fail(const QString& what, const QString& detail) const;
+    // Runs a write of the layer; its failure becomes the conversion's.
+    template <typename Write>
+    void writing(const QString& what, Write&& write);
 
     QString m_path;
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_insert = nullptr;
+    vty::dao::detail::Statement m_insert;
     int m_pendingRows = 0;
-    int m_tableSeq = 0;
-    int m_querySeq = 0;
 };
 
 } // namespace vty::jet

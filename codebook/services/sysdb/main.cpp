@@ -4,7 +4,12 @@
 //
 // texts.tsv holds German/English pairs for the text lookup, controls.tsv the
 // control texts of the windows; in both, "\n" stands for a line break. The file is written beside the target and
-// renamed over it only when complete.
+// renamed over it only when complete. Its tables and stored queries go in
+// through the database layer's catalogue writer, its rows through the
+// layer's statements.
+#include "cataloguewriter.h"
+#include "connection.h"
+#include "daoerror.h"
 #include "jetsql.h"
 #include "lookupkey.h"
 
@@ -75,6 +80,8 @@ public:
     }
     ~Writer() { sqlite3_close(m_db); }
 
+    sqlite3* handle() const { return m_db; }
+
     void createCatalogue()
     {
         if (vty::dao::createCatalogueTables(m_db) != SQLITE_OK)
@@ -91,60 +98,68 @@ public:
         }
     }
 
-    // Inserts one row; an empty QString binds Null when nullable is set.
-    void insert(const char* sql, const QStringList& values, const std::vector<bool>& nullWhenEmpty = {})
+    // Inserts the rows; an empty value is Null in the columns marked.
+    void insert(const QString& sql, const std::vector<QStringList>& rows, const std::vector<bool>& nullWhenEmpty = {})
     {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw Failure{QString::fromUtf8(sqlite3_errmsg(m_db))};
-        for (int i = 0; i < values.size(); ++i) {
-            const bool null = i < static_cast<int>(nullWhenEmpty.size()) && nullWhenEmpty[static_cast<size_t>(i)]
-                && values[i].isEmpty();
-            if (null) {
-                sqlite3_bind_null(stmt, i + 1);
-            } else {
-                const QByteArray text = values[i].toUtf8();
-                sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        vty::dao::detail::Statement statement(m_db, sql, vty::dao::source::Database);
+        for (const QStringList& values : rows) {
+            for (int i = 0; i < values.size(); ++i) {
+                const bool null = i < static_cast<int>(nullWhenEmpty.size()) && nullWhenEmpty[static_cast<size_t>(i)]
+                    && values[i].isEmpty();
+                statement.bindValue(i + 1, null ? QVariant() : QVariant(values[i]));
             }
+            statement.step();
+            statement.reset();
         }
-        const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            throw Failure{QString::fromUtf8(sqlite3_errmsg(m_db))};
     }
 
 private:
     sqlite3* m_db = nullptr;
 };
 
-const char* const kSchema = R"SQL(
-CREATE TABLE tblStat(ID INTEGER PRIMARY KEY AUTOINCREMENT, FormName TEXT COLLATE NOCASE,
-  CtrlTyp TEXT COLLATE NOCASE, CtrlName TEXT COLLATE NOCASE, "Index" INTEGER, Property TEXT COLLATE NOCASE,
-  Deutsch TEXT COLLATE NOCASE, Englisch TEXT COLLATE NOCASE);
+using vty::dao::FieldDef;
+
+FieldDef key() // the tables' AutoNumber ID
+{
+    FieldDef field(QStringLiteral("ID"), vty::dao::dbLong, vty::dao::fixedFieldSize(vty::dao::dbLong));
+    field.setAttributes(vty::dao::dbAutoIncrField);
+    return field;
+}
+
+FieldDef number(const char* name)
+{
+    return FieldDef(QString::fromLatin1(name), vty::dao::dbLong, vty::dao::fixedFieldSize(vty::dao::dbLong));
+}
+
+FieldDef text(const char* name, int type = vty::dao::dbText)
+{
+    FieldDef field(QString::fromLatin1(name), type);
+    field.setAllowZeroLength(true);
+    return field;
+}
+
+FieldDef memo(const char* name) { return text(name, vty::dao::dbMemo); }
+
+void createTables(sqlite3* db)
+{
+    vty::dao::CatalogueWriter catalogue(db);
+    catalogue.createTable(QStringLiteral("tblStat"), {key(), text("FormName"), text("CtrlTyp"), text("CtrlName"), number("Index"),
+                                                      text("Property"), memo("Deutsch"), memo("Englisch")});
+    catalogue.createTable(QStringLiteral("tblstatneu"), {key(), text("formname"), text("ctrltyp"), text("ctrlname"), number("index"),
+                                                         text("property"), memo("englisch")});
+    catalogue.createTable(QStringLiteral("tblText"), {key(), memo("Deutsch"), memo("Englisch")});
+    FieldDef setting(QStringLiteral("key"), vty::dao::dbText, 50);
+    setting.setRequired(true);
+    catalogue.createTable(QStringLiteral("sys"), {setting, number("wert")}, {QStringLiteral("PRIMARY KEY(\"key\")"), vty::dao::RequiredFields::NotNull});
+    catalogue.addQuery(QStringLiteral("qdfTblText"), QStringLiteral("SELECT Deutsch, Englisch FROM tblText ORDER BY ID;"));
+    catalogue.addQuery(QStringLiteral("qdfSysLanguage"), QStringLiteral("SELECT wert FROM sys WHERE [key] = 'Language';"));
+    catalogue.addQuery(QStringLiteral("qdfSysForm"), QStringLiteral("SELECT wert FROM sys WHERE [key] = 'ShowForm';"));
+}
+
+const char* const kContents = R"SQL(
 CREATE INDEX tblStat_Form ON tblStat(FormName);
-CREATE TABLE tblstatneu(ID INTEGER PRIMARY KEY AUTOINCREMENT, formname TEXT COLLATE NOCASE,
-  ctrltyp TEXT COLLATE NOCASE, ctrlname TEXT COLLATE NOCASE, "index" INTEGER, property TEXT COLLATE NOCASE,
-  englisch TEXT COLLATE NOCASE);
-CREATE TABLE tblText(ID INTEGER PRIMARY KEY AUTOINCREMENT, Deutsch TEXT COLLATE NOCASE,
-  Englisch TEXT COLLATE NOCASE);
-CREATE TABLE sys("key" TEXT COLLATE NOCASE PRIMARY KEY, wert INTEGER);
 INSERT INTO sys VALUES('Language', 0);
 INSERT INTO sys VALUES('ShowForm', 1);
-INSERT INTO MSysVtyTables(Name, Seq) VALUES('tblStat', 1), ('tblstatneu', 2), ('tblText', 3), ('sys', 4);
-INSERT INTO MSysVtyFields VALUES
-  ('tblStat','ID',0,4,4,17,0,0), ('tblStat','FormName',1,10,255,2,0,1), ('tblStat','CtrlTyp',2,10,255,2,0,1),
-  ('tblStat','CtrlName',3,10,255,2,0,1), ('tblStat','Index',4,4,4,1,0,0), ('tblStat','Property',5,10,255,2,0,1),
-  ('tblStat','Deutsch',6,12,0,2,0,1), ('tblStat','Englisch',7,12,0,2,0,1),
-  ('tblstatneu','ID',0,4,4,17,0,0), ('tblstatneu','formname',1,10,255,2,0,1),
-  ('tblstatneu','ctrltyp',2,10,255,2,0,1), ('tblstatneu','ctrlname',3,10,255,2,0,1),
-  ('tblstatneu','index',4,4,4,1,0,0), ('tblstatneu','property',5,10,255,2,0,1),
-  ('tblstatneu','englisch',6,12,0,2,0,1),
-  ('tblText','ID',0,4,4,17,0,0), ('tblText','Deutsch',1,12,0,2,0,1), ('tblText','Englisch',2,12,0,2,0,1),
-  ('sys','key',0,10,50,2,1,0), ('sys','wert',1,4,4,1,0,0);
-INSERT INTO MSysVtyQueries VALUES
-  ('qdfTblText', 1, 'SELECT Deutsch, Englisch FROM tblText ORDER BY ID;'),
-  ('qdfSysLanguage', 2, 'SELECT wert FROM sys WHERE [key] = ''Language'';'),
-  ('qdfSysForm', 3, 'SELECT wert FROM sys WHERE [key] = ''ShowForm'';');
 )SQL";
 
 void build(const QString& textsPath, const QString& controlsPath, const QString& outPath)
@@ -163,13 +178,12 @@ void build(const QString& textsPath, const QString& controlsPath, const QString&
         Writer db(partial);
         db.exec("BEGIN");
         db.createCatalogue();
-        db.exec(kSchema);
-        for (const QStringList& row : texts)
-            db.insert("INSERT INTO tblText(Deutsch, Englisch) VALUES(?, ?)", row);
-        for (const QStringList& row : controls)
-            db.insert("INSERT INTO tblStat(FormName, CtrlTyp, CtrlName, \"Index\", Property, Deutsch, Englisch) "
-                      "VALUES(?, ?, ?, ?, ?, ?, ?)",
-                      row, {false, false, false, true, false, true, true});
+        createTables(db.handle());
+        db.exec(kContents);
+        db.insert(QStringLiteral("INSERT INTO tblText(Deutsch, Englisch) VALUES(?, ?)"), texts);
+        db.insert(QStringLiteral("INSERT INTO tblStat(FormName, CtrlTyp, CtrlName, \"Index\", Property, Deutsch, Englisch) "
+                                 "VALUES(?, ?, ?, ?, ?, ?, ?)"),
+                  controls, {false, false, false, true, false, true, true});
         db.exec("COMMIT");
     }
     QFile::remove(outPath);
@@ -202,6 +216,9 @@ int main(int argc, char** argv)
         build(texts, controls, out);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "vty-sysdb: %s\n", qPrintable(failure.message));
+        return 1;
+    } catch (const vty::dao::DaoError& error) {
+        std::fprintf(stderr, "vty-sysdb: %s\n", qPrintable(error.description()));
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 // The system database as built from its sources: the user's copy, the text
 // table, the stored settings, and rows for every text in both languages.
+#include "cataloguerecord.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
 #include "dao.h"
@@ -178,5 +179,27 @@ TEST(SystemDatabase, DatabaseLayerReadsItsTablesAndStoredQueries)
     for (int i = 0; i < db->tableDefs().count(); ++i)
         found = found || db->tableDefs().item(i)->name() == u"tblstatneu"_s;
     EXPECT_TRUE(found);
+    db->close();
+}
+
+TEST(SystemDatabase, ItsTablesRecordTheirFieldsAsTheLayerRecordsTheSameFields)
+{
+    auto db = vty::dao::DBEngine::instance().openDatabase(freshCopy(u"catalogue"_s));
+    for (const QString& table : {u"tblStat"_s, u"tblstatneu"_s, u"tblText"_s, u"sys"_s}) {
+        vty::test::remakeThroughLayer(*db, table, table + u"_again"_s);
+        EXPECT_EQ(vty::test::recordedFields(*db, table).join(u","_s).toStdString(),
+                  vty::test::recordedFields(*db, table + u"_again"_s).join(u","_s).toStdString());
+    }
+    // A setting without a name is refused, as its Required rule says.
+    auto settings = db->openRecordset(u"sys"_s);
+    settings->addNew();
+    settings->setValue(u"wert"_s, 5);
+    int refused = 0;
+    try {
+        settings->update();
+    } catch (const vty::dao::DaoError& error) {
+        refused = error.number();
+    }
+    EXPECT_EQ(refused, vty::dao::err::FieldRequired);
     db->close();
 }

@@ -1,9 +1,11 @@
 #include "codebookconversion.h"
+#include "dao.h"
 #include "jetheader.h"
 #include "jetimporter.h"
 #include "jetqueries.h"
 #include "surveycache.h"
 
+#include "cataloguerecord.h"
 #include "qstringprint.h"
 #include "testenv.h"
 
@@ -151,7 +153,7 @@ TEST(JetImporter, KeepsJetFieldTypesAndValues)
                         "WHERE TableName = 'Employees' AND Name IN ('LastName', 'Photo', 'Notes', "
                         "'BirthDate', 'EmployeeID') ORDER BY Ordinal")
                   .join(QLatin1Char(',')),
-              QStringLiteral("EmployeeID:4:0,LastName:10:-1,BirthDate:8:0,Photo:11:0,Notes:12:0"));
+              QStringLiteral("EmployeeID:4:0,LastName:10:1,BirthDate:8:0,Photo:11:0,Notes:12:0"));
     EXPECT_EQ(db.value("SELECT Type FROM MSysVtyFields WHERE TableName = 'Products' AND Name = 'Discontinued'"),
               QStringLiteral("1"));
     EXPECT_TRUE(db.value("SELECT sql FROM sqlite_master WHERE name = 'Employees'")
@@ -186,6 +188,25 @@ TEST(JetImporter, KeepsJetFieldTypesAndValues)
                   .join(QLatin1Char(',')),
               QStringLiteral("Customers.City:0,Customers.CompanyName:0,Customers.PostalCode:0,"
                              "Customers.PrimaryKey:1,Customers.Region:0"));
+}
+
+TEST(JetImporter, AnImportedTableRecordsItsFieldsAsTheLayerRecordsTheSameFields)
+{
+    // The fields of an imported table, read back through the layer and made
+    // again through it, are recorded alike: type, size, attributes, rules.
+    auto db = vty::dao::DBEngine::instance().openDatabase(convertFixture("nwind.mdb"));
+    auto employees = db->tableDefs().item(QStringLiteral("Employees"));
+    const auto lastName = employees->fields().item(QStringLiteral("LastName"));
+    EXPECT_TRUE(lastName->required());
+    EXPECT_EQ(lastName->attributes(), vty::dao::dbVariableField | vty::dao::dbUpdatableField);
+    const auto id = employees->fields().item(QStringLiteral("EmployeeID"));
+    EXPECT_FALSE(id->required());
+    EXPECT_EQ(id->attributes(), vty::dao::dbFixedField | vty::dao::dbAutoIncrField);
+
+    vty::test::remakeThroughLayer(*db, QStringLiteral("Employees"), QStringLiteral("EmployeesCopy"));
+    EXPECT_EQ(vty::test::recordedFields(*db, QStringLiteral("Employees")).size(), 17);
+    EXPECT_EQ(vty::test::recordedFields(*db, QStringLiteral("Employees")), vty::test::recordedFields(*db, QStringLiteral("EmployeesCopy")));
+    db->close();
 }
 
 TEST(JetImporter, ReadsJet4DatesAcrossTheRange)

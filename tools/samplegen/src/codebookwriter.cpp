@@ -1,5 +1,6 @@
 #include "codebookwriter.h"
 
+#include "jetdialect.h"
 #include "variablequery.h"
 
 #include <algorithm>
@@ -10,32 +11,62 @@ namespace vty::samplegen {
 
 namespace {
 
-FieldDefinition text(const char* name, int size = 255, bool required = false)
+using vty::dao::FieldDef;
+
+// Text and memo fields of the sample take the zero-length string.
+FieldDef text(const char* name, int size = 255, bool required = false)
 {
-    return {QString::fromLatin1(name), DaoType::Text, size, required, true, false, {}};
+    FieldDef f = field(QString::fromLatin1(name), vty::dao::dbText, size);
+    f.setRequired(required);
+    f.setAllowZeroLength(true);
+    return f;
 }
-FieldDefinition memo(const char* name) { return {QString::fromLatin1(name), DaoType::Memo, 0, false, true, false, {}}; }
-FieldDefinition longField(const char* name, bool required = false, const char* defaultValue = "")
+FieldDef memo(const char* name)
 {
-    return {QString::fromLatin1(name), DaoType::Long, 0, required, true, false, QString::fromLatin1(defaultValue)};
+    FieldDef f = field(QString::fromLatin1(name), vty::dao::dbMemo);
+    f.setAllowZeroLength(true);
+    return f;
 }
-FieldDefinition doubleField(const char* name) { return {QString::fromLatin1(name), DaoType::Double, 0, false, true, false, {}}; }
-FieldDefinition yesNo(const char* name) { return {QString::fromLatin1(name), DaoType::Boolean, 0, false, true, false, QStringLiteral("0")}; }
-FieldDefinition blob(const char* name) { return {QString::fromLatin1(name), DaoType::LongBinary, 0, false, true, false, {}}; }
-FieldDefinition autoNumber(const char* name) { return {QString::fromLatin1(name), DaoType::Long, 0, true, true, true, {}}; }
+FieldDef longField(const char* name, bool required = false, const char* defaultValue = "")
+{
+    FieldDef f = field(QString::fromLatin1(name), vty::dao::dbLong);
+    f.setRequired(required);
+    f.setDefaultValue(QString::fromLatin1(defaultValue));
+    return f;
+}
+FieldDef doubleField(const char* name) { return field(QString::fromLatin1(name), vty::dao::dbDouble); }
+FieldDef yesNo(const char* name)
+{
+    FieldDef f = field(QString::fromLatin1(name), vty::dao::dbBoolean);
+    f.setDefaultValue(QStringLiteral("0"));
+    return f;
+}
+FieldDef blob(const char* name) { return field(QString::fromLatin1(name), vty::dao::dbLongBinary); }
+// The table's AutoNumber key; like Jet's, it is not Required.
+FieldDef autoNumber(const char* name)
+{
+    FieldDef f = field(QString::fromLatin1(name), vty::dao::dbLong);
+    f.setAttributes(vty::dao::dbAutoIncrField);
+    return f;
+}
+FieldDef withDefault(FieldDef f, const char* defaultValue)
+{
+    f.setDefaultValue(QString::fromLatin1(defaultValue));
+    return f;
+}
 
 // Fields made through CreateField refuse the zero-length string.
-FieldDefinition strictText(const char* name, int size)
+FieldDef strictText(const char* name, int size)
 {
-    FieldDefinition field = text(name, size);
-    field.allowZeroLength = false;
-    return field;
+    FieldDef f = text(name, size);
+    f.setAllowZeroLength(false);
+    return f;
 }
-FieldDefinition strictMemo(const char* name)
+FieldDef strictMemo(const char* name)
 {
-    FieldDefinition field = memo(name);
-    field.allowZeroLength = false;
-    return field;
+    FieldDef f = memo(name);
+    f.setAllowZeroLength(false);
+    return f;
 }
 
 constexpr qint64 kTrue = -1;
@@ -77,21 +108,21 @@ void CodebookWriter::write(const QString& path)
 
 void CodebookWriter::writeDatabaseDescription(SqliteFile& file)
 {
-    file.createTable({QStringLiteral("tkey_Database"),
+    file.createTable(QStringLiteral("tkey_Database"),
                       {text("dt_DatabaseTitle"), text("dt_EnDatabaseTitle"), memo("dt_DatabaseDescription"),
                        memo("dt_EnDatabaseDescription")},
-                      {}});
-    Statement insert(file.handle(), QStringLiteral("INSERT INTO tkey_Database VALUES(?1, ?2, ?3, ?4)"));
-    insert.bind(1, m_model.titleDe);
-    insert.bind(2, m_model.titleEn);
-    insert.bind(3, m_model.descriptionDe);
-    insert.bind(4, m_model.descriptionEn);
-    insert.execute();
+                      {});
+    Statement insert = file.prepare(QStringLiteral("INSERT INTO tkey_Database VALUES(?1, ?2, ?3, ?4)"));
+    insert.bindValue(1, m_model.titleDe);
+    insert.bindValue(2, m_model.titleEn);
+    insert.bindValue(3, m_model.descriptionDe);
+    insert.bindValue(4, m_model.descriptionEn);
+    runRow(insert);
 }
 
 void CodebookWriter::writeOptions(SqliteFile& file)
 {
-    file.createTable({QStringLiteral("tsys_Options"), {text("dt_OptionName", 64, true), text("dt_OptionValue")}, {}});
+    file.createTable(QStringLiteral("tsys_Options"), {text("dt_OptionName", 64, true), text("dt_OptionValue")}, {});
     std::vector<std::pair<QString, QString>> options = {
         {QStringLiteral("NumberOfFrmExplorers"), QString::number(1 + m_model.categoryTrees.size())},
         {QStringLiteral("OpenFrmExplorerAtStart"), QStringLiteral("1")},
@@ -123,50 +154,50 @@ void CodebookWriter::writeOptions(SqliteFile& file)
         addView(row++, tree.nameDe, tree.table, QStringLiteral("2"), tree.nameEn, tree.descNameDe, tree.descNameEn,
                 tree.comparisonAnalysis ? QStringLiteral("1") : QStringLiteral("0"));
 
-    Statement insert(file.handle(), QStringLiteral("INSERT INTO tsys_Options(dt_OptionName, dt_OptionValue) VALUES(?1, ?2)"));
+    Statement insert = file.prepare(QStringLiteral("INSERT INTO tsys_Options(dt_OptionName, dt_OptionValue) VALUES(?1, ?2)"));
     for (const auto& [name, value] : options) {
-        insert.bind(1, name);
-        insert.bindOptional(2, nonEmpty(value)); // an option without a value is Null
-        insert.execute();
+        insert.bindValue(1, name);
+        insert.bindValue(2, orNull(nonEmpty(value))); // an option without a value is Null
+        runRow(insert);
     }
 }
 
 void CodebookWriter::writeStudyTree(SqliteFile& file)
 {
-    file.createTable({QStringLiteral("tkey_Study"),
-                      {text("id_StudyNo", 50, true), {QStringLiteral("fid"), DaoType::Text, 50, false, true, false, QStringLiteral("'0'")},
+    file.createTable(QStringLiteral("tkey_Study"),
+                      {text("id_StudyNo", 50, true), withDefault(text("fid", 50), "'0'"),
                        longField("order"), text("dt_StudyTitle"), text("dt_EnStudyTitle"), memo("dt_StudyDescription"),
                        memo("dt_EnStudyDescription"), longField("dt_Year"), text("dt_WeightHH", 64), text("dt_WeightRE", 64),
                        text("dt_query"), yesNo("dt_IsGroup")},
-                      QStringLiteral("PRIMARY KEY(id_StudyNo)")});
+                      QStringLiteral("PRIMARY KEY(id_StudyNo)"));
     file.exec(QStringLiteral("CREATE INDEX idx_tkey_Study_fid ON tkey_Study(fid, \"order\")"));
-    Statement insert(file.handle(), QStringLiteral("INSERT INTO tkey_Study VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+    Statement insert = file.prepare(QStringLiteral("INSERT INTO tkey_Study VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
     for (const StudyNode& node : m_model.studyTree) {
-        insert.bind(1, node.number);
-        insert.bind(2, node.parent);
-        insert.bind(3, qint64(node.order));
-        insert.bind(4, node.titleDe);
-        insert.bind(5, node.titleEn);
-        insert.bindOptional(6, node.descriptionDe);
-        insert.bindOptional(7, node.descriptionEn);
-        insert.bindOptional(8, node.year ? std::optional<qint64>(*node.year) : std::nullopt);
+        insert.bindValue(1, node.number);
+        insert.bindValue(2, node.parent);
+        insert.bindValue(3, qint64(node.order));
+        insert.bindValue(4, node.titleDe);
+        insert.bindValue(5, node.titleEn);
+        insert.bindValue(6, orNull(node.descriptionDe));
+        insert.bindValue(7, orNull(node.descriptionEn));
+        insert.bindValue(8, orNull(node.year ? std::optional<qint64>(*node.year) : std::nullopt));
         if (node.isGroup) {
             for (int column = 9; column <= 11; ++column)
-                insert.bindNull(column);
+                insert.bindValue(column, QVariant());
         } else {
-            insert.bind(9, QStringLiteral("wgt_hh"));
-            insert.bind(10, QStringLiteral("wgt_re"));
+            insert.bindValue(9, QStringLiteral("wgt_hh"));
+            insert.bindValue(10, QStringLiteral("wgt_re"));
             const bool hasParts = std::any_of(m_model.parts.begin(), m_model.parts.end(),
                                               [&node](const DatasetPartDef& part) { return part.study == node.number; });
             // A study with dataset parts needs a case query that delivers SE;
             // the others use the default case query.
             if (hasParts)
-                insert.bind(11, QStringLiteral("SELECT %1_1.dt_CaseID AS ID, %1_1.gebiet AS SE FROM %1_1;").arg(node.number));
+                insert.bindValue(11, QStringLiteral("SELECT %1_1.dt_CaseID AS ID, %1_1.gebiet AS SE FROM %1_1;").arg(node.number));
             else
-                insert.bindNull(11);
+                insert.bindValue(11, QVariant());
         }
-        insert.bind(12, node.isGroup ? kTrue : kFalse);
-        insert.execute();
+        insert.bindValue(12, node.isGroup ? kTrue : kFalse);
+        runRow(insert);
     }
 }
 
@@ -175,27 +206,27 @@ void CodebookWriter::writeCategoryTrees(SqliteFile& file)
     m_categoryIds.clear();
     for (const CategoryTreeDef& tree : m_model.categoryTrees) {
         const QString table = QStringLiteral("tkey_") + tree.table;
-        file.createTable({table,
+        file.createTable(table,
                           {autoNumber("id"), longField("fid", false, "0"), longField("order"), text("dt_IndicatorName"),
                            text("dt_EnIndicatorName"), memo("dt_IndicatorDescription"), memo("dt_EnIndicatorDescription"),
                            yesNo("dt_IsGroup")},
-                          {}});
+                          {});
         file.exec(QStringLiteral("CREATE INDEX %1 ON %2(fid, \"order\")")
-                      .arg(SqliteFile::quoted(QStringLiteral("idx_") + table + QStringLiteral("_fid")), SqliteFile::quoted(table)));
-        Statement insert(file.handle(), QStringLiteral(
+                      .arg(vty::dao::quoteSqlIdentifier(QStringLiteral("idx_") + table + QStringLiteral("_fid")), vty::dao::quoteSqlIdentifier(table)));
+        Statement insert = file.prepare(QStringLiteral(
             "INSERT INTO %1(fid, \"order\", dt_IndicatorName, dt_EnIndicatorName, dt_IndicatorDescription, "
-            "dt_EnIndicatorDescription) VALUES(?1, ?2, ?3, ?4, ?5, ?6)").arg(SqliteFile::quoted(table)));
+            "dt_EnIndicatorDescription) VALUES(?1, ?2, ?3, ?4, ?5, ?6)").arg(vty::dao::quoteSqlIdentifier(table)));
         std::map<QString, qint64> ids;
         std::map<QString, int> childCount;
         for (const CategoryDef& category : tree.categories) {
             const qint64 parentId = category.parentKey.isEmpty() ? 0 : ids.at(category.parentKey);
-            insert.bind(1, parentId);
-            insert.bind(2, qint64(++childCount[category.parentKey]));
-            insert.bind(3, category.nameDe);
-            insert.bind(4, category.nameEn);
-            insert.bindOptional(5, category.descriptionDe);
-            insert.bindOptional(6, category.descriptionEn);
-            insert.execute();
+            insert.bindValue(1, parentId);
+            insert.bindValue(2, qint64(++childCount[category.parentKey]));
+            insert.bindValue(3, category.nameDe);
+            insert.bindValue(4, category.nameEn);
+            insert.bindValue(5, orNull(category.descriptionDe));
+            insert.bindValue(6, orNull(category.descriptionEn));
+            runRow(insert);
             ids[category.key] = file.lastInsertId();
         }
         m_categoryIds.push_back(std::move(ids));
@@ -204,29 +235,29 @@ void CodebookWriter::writeCategoryTrees(SqliteFile& file)
 
 void CodebookWriter::writeVarGroups(SqliteFile& file)
 {
-    file.createTable({QStringLiteral("tkey_VarGroups"),
+    file.createTable(QStringLiteral("tkey_VarGroups"),
                       {longField("id_VarGroup", true), text("dt_VarGroupName"), text("dt_VarGroupNameEn")},
-                      QStringLiteral("PRIMARY KEY(id_VarGroup)")});
-    Statement insert(file.handle(), QStringLiteral("INSERT INTO tkey_VarGroups VALUES(?1, ?2, ?3)"));
+                      QStringLiteral("PRIMARY KEY(id_VarGroup)"));
+    Statement insert = file.prepare(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(?1, ?2, ?3)"));
     for (const VarGroupDef& group : m_model.varGroups) {
-        insert.bind(1, qint64(group.id));
-        insert.bind(2, group.nameDe);
-        insert.bind(3, group.nameEn);
-        insert.execute();
+        insert.bindValue(1, qint64(group.id));
+        insert.bindValue(2, group.nameDe);
+        insert.bindValue(3, group.nameEn);
+        runRow(insert);
     }
 }
 
 void CodebookWriter::writeVariables(SqliteFile& file)
 {
-    file.createTable({QStringLiteral("tkey_Variable"),
+    file.createTable(QStringLiteral("tkey_Variable"),
                       {text("fi_StudyNo", 50, true), text("id_VarName", 64, true), text("dt_VarLabel"), text("dt_EnVarLabel"),
                        memo("dt_QuestionText"), memo("dt_EnQuestionText"), longField("dt_Position"), longField("dt_VarGroup"),
                        text("dt_TableName", 64), text("dt_FieldName", 64), text("dt_Format", 20), text("dt_Missing", 100),
                        text("dt_FileNameShowCard"), text("dt_FileNameEnShowCard"), memo("dt_Table"), memo("dt_TableLayout"),
                        blob("dt_Graph"), memo("dt_GraphLayout"), text("dt_Instruction")},
-                      QStringLiteral("PRIMARY KEY(fi_StudyNo, id_VarName)")});
+                      QStringLiteral("PRIMARY KEY(fi_StudyNo, id_VarName)"));
     file.exec(QStringLiteral("CREATE INDEX idx_tkey_Variable_position ON tkey_Variable(fi_StudyNo, dt_Position)"));
-    Statement insert(file.handle(), QStringLiteral(
+    Statement insert = file.prepare(QStringLiteral(
         "INSERT INTO tkey_Variable(fi_StudyNo, id_VarName, dt_VarLabel, dt_EnVarLabel, dt_QuestionText, dt_EnQuestionText, "
         "dt_Position, dt_VarGroup, dt_TableName, dt_FieldName, dt_Format, dt_Missing, dt_FileNameShowCard, "
         "dt_FileNameEnShowCard) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"));
@@ -234,40 +265,40 @@ void CodebookWriter::writeVariables(SqliteFile& file)
         qint64 position = 0;
         for (const VariableDef* variable : layout.variables) {
             const ShowCardDef* card = m_model.showCard(variable->showCard);
-            insert.bind(1, layout.study->number);
-            insert.bind(2, variable->name);
-            insert.bind(3, variable->labelDe);
-            insert.bind(4, variable->labelEn);
-            insert.bind(5, variable->questionDe);
-            insert.bind(6, variable->questionEn);
-            insert.bind(7, ++position);
-            insert.bindOptional(8, variable->varGroup ? std::optional<qint64>(*variable->varGroup) : std::nullopt);
-            insert.bind(9, layout.tableOf(variable->name).name);
-            insert.bind(10, variable->name);
-            insert.bind(11, variable->format);
-            insert.bindOptional(12, variable->missing);
-            insert.bindOptional(13, card ? std::optional<QString>(card->fileDe) : std::nullopt);
-            insert.bindOptional(14, card && variable->englishShowCard ? nonEmpty(card->fileEn) : std::nullopt);
-            insert.execute();
+            insert.bindValue(1, layout.study->number);
+            insert.bindValue(2, variable->name);
+            insert.bindValue(3, variable->labelDe);
+            insert.bindValue(4, variable->labelEn);
+            insert.bindValue(5, variable->questionDe);
+            insert.bindValue(6, variable->questionEn);
+            insert.bindValue(7, ++position);
+            insert.bindValue(8, orNull(variable->varGroup ? std::optional<qint64>(*variable->varGroup) : std::nullopt));
+            insert.bindValue(9, layout.tableOf(variable->name).name);
+            insert.bindValue(10, variable->name);
+            insert.bindValue(11, variable->format);
+            insert.bindValue(12, orNull(variable->missing));
+            insert.bindValue(13, orNull(card ? std::optional<QString>(card->fileDe) : std::nullopt));
+            insert.bindValue(14, orNull(card && variable->englishShowCard ? nonEmpty(card->fileEn) : std::nullopt));
+            runRow(insert);
         }
     }
 }
 
 void CodebookWriter::writeStoredResults(SqliteFile& file)
 {
-    Statement update(file.handle(), QStringLiteral("UPDATE tkey_Variable SET dt_Table = ?1, dt_TableLayout = ?2, "
+    Statement update = file.prepare(QStringLiteral("UPDATE tkey_Variable SET dt_Table = ?1, dt_TableLayout = ?2, "
                                                    "dt_Graph = ?3, dt_GraphLayout = ?4 WHERE fi_StudyNo = ?5 AND id_VarName = ?6"));
     for (const auto& [name, result] : m_results.second) {
-        update.bindOptional(1, result.table);
-        update.bindOptional(2, result.tableLayout);
+        update.bindValue(1, orNull(result.table));
+        update.bindValue(2, orNull(result.tableLayout));
         if (result.graph)
-            update.bind(3, *result.graph);
+            update.bindValue(3, *result.graph);
         else
-            update.bindNull(3);
-        update.bindOptional(4, result.graphLayout);
-        update.bind(5, m_results.first);
-        update.bind(6, name);
-        update.execute();
+            update.bindValue(3, QVariant());
+        update.bindValue(4, orNull(result.graphLayout));
+        update.bindValue(5, m_results.first);
+        update.bindValue(6, name);
+        runRow(update);
     }
 }
 
@@ -275,23 +306,23 @@ void CodebookWriter::writeValueLabels(SqliteFile& file)
 {
     // No English twin of dt_Label is read anywhere; dt_EnLabel carries the
     // English label for readers that want one.
-    file.createTable({QStringLiteral("tkey_Value"),
+    file.createTable(QStringLiteral("tkey_Value"),
                       {text("fi_StudyNo", 50), text("fi_VarName", 64), doubleField("dt_Value"), text("dt_Label"),
                        text("dt_EnLabel")},
-                      QStringLiteral("UNIQUE(fi_StudyNo, fi_VarName, dt_Value)")});
-    Statement insert(file.handle(), QStringLiteral("INSERT INTO tkey_Value VALUES(?1, ?2, ?3, ?4, ?5)"));
+                      QStringLiteral("UNIQUE(fi_StudyNo, fi_VarName, dt_Value)"));
+    Statement insert = file.prepare(QStringLiteral("INSERT INTO tkey_Value VALUES(?1, ?2, ?3, ?4, ?5)"));
     for (const StudyLayout& layout : m_layouts) {
         for (const VariableDef* variable : layout.variables) {
             for (const ValueLabel& label : variable->labels) {
-                insert.bind(1, layout.study->number);
-                insert.bind(2, variable->name);
+                insert.bindValue(1, layout.study->number);
+                insert.bindValue(2, variable->name);
                 if (label.code)
-                    insert.bind(3, *label.code);
+                    insert.bindValue(3, *label.code);
                 else
-                    insert.bindNull(3); // the empty code: the label of system-missing
-                insert.bind(4, label.de);
-                insert.bind(5, label.en);
-                insert.execute();
+                    insert.bindValue(3, QVariant()); // the empty code: the label of system-missing
+                insert.bindValue(4, label.de);
+                insert.bindValue(5, label.en);
+                runRow(insert);
             }
         }
     }
@@ -303,15 +334,15 @@ void CodebookWriter::writeAssignments(SqliteFile& file)
         const CategoryTreeDef& tree = m_model.categoryTrees[treeIndex];
         const std::map<QString, qint64>& ids = m_categoryIds.at(treeIndex);
         const QString table = QStringLiteral("trel_Variable") + tree.table;
-        file.createTable({table,
+        file.createTable(table,
                           {longField("fid", true), text("fi_StudyNo", 50, true), text("fi_VariableNo", 64, true),
                            text("dt_QuestionNo", 50), yesNo("dt_PrintSelect")},
-                          QStringLiteral("PRIMARY KEY(fid, fi_StudyNo, fi_VariableNo)")});
+                          QStringLiteral("PRIMARY KEY(fid, fi_StudyNo, fi_VariableNo)"));
         file.exec(QStringLiteral("CREATE INDEX %1 ON %2(fi_VariableNo, fi_StudyNo)")
-                      .arg(SqliteFile::quoted(QStringLiteral("idx_") + table + QStringLiteral("_variable")), SqliteFile::quoted(table)));
-        Statement insert(file.handle(), QStringLiteral(
+                      .arg(vty::dao::quoteSqlIdentifier(QStringLiteral("idx_") + table + QStringLiteral("_variable")), vty::dao::quoteSqlIdentifier(table)));
+        Statement insert = file.prepare(QStringLiteral(
             "INSERT INTO %1(fid, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect) VALUES(?1, ?2, ?3, ?4, ?5)")
-            .arg(SqliteFile::quoted(table)));
+            .arg(vty::dao::quoteSqlIdentifier(table)));
         const bool byTopic = treeIndex == 0;
         for (const StudyLayout& layout : m_layouts) {
             for (const VariableDef* variable : layout.variables) {
@@ -327,12 +358,12 @@ void CodebookWriter::writeAssignments(SqliteFile& file)
                     const auto id = ids.find(key);
                     if (id == ids.end())
                         continue;
-                    insert.bind(1, id->second);
-                    insert.bind(2, layout.study->number);
-                    insert.bind(3, variable->name);
-                    insert.bindOptional(4, nonEmpty(variable->questionNo));
-                    insert.bind(5, kTrue);
-                    insert.execute();
+                    insert.bindValue(1, id->second);
+                    insert.bindValue(2, layout.study->number);
+                    insert.bindValue(3, variable->name);
+                    insert.bindValue(4, orNull(nonEmpty(variable->questionNo)));
+                    insert.bindValue(5, kTrue);
+                    runRow(insert);
                 }
             }
         }
@@ -341,38 +372,38 @@ void CodebookWriter::writeAssignments(SqliteFile& file)
 
 void CodebookWriter::writeParts(SqliteFile& file)
 {
-    file.createTable({QStringLiteral("tkey_Parts"),
+    file.createTable(QStringLiteral("tkey_Parts"),
                       {longField("id_Part", true), text("fi_StudyNo", 50), text("dt_PartNo", 50), text("dt_PartName"),
                        text("dt_EnPartName"), yesNo("dt_SeparateAnalysisOnly"), text("dt_SelectionVariable", 64),
                        text("dt_SelectionCriteria", 50)},
-                      QStringLiteral("PRIMARY KEY(id_Part)")});
-    Statement insert(file.handle(), QStringLiteral("INSERT INTO tkey_Parts VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+                      QStringLiteral("PRIMARY KEY(id_Part)"));
+    Statement insert = file.prepare(QStringLiteral("INSERT INTO tkey_Parts VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
     for (const DatasetPartDef& part : m_model.parts) {
-        insert.bind(1, qint64(part.id));
-        insert.bind(2, part.study);
-        insert.bind(3, part.partNo);
-        insert.bind(4, part.nameDe);
-        insert.bind(5, part.nameEn);
-        insert.bind(6, kTrue);
-        insert.bind(7, part.selectionVariable);
-        insert.bind(8, part.criterion);
-        insert.execute();
+        insert.bindValue(1, qint64(part.id));
+        insert.bindValue(2, part.study);
+        insert.bindValue(3, part.partNo);
+        insert.bindValue(4, part.nameDe);
+        insert.bindValue(5, part.nameEn);
+        insert.bindValue(6, kTrue);
+        insert.bindValue(7, part.selectionVariable);
+        insert.bindValue(8, part.criterion);
+        runRow(insert);
     }
 }
 
 void CodebookWriter::writeComparisons(SqliteFile& file)
 {
-    file.createTable({QStringLiteral("tsys_Comparison"),
+    file.createTable(QStringLiteral("tsys_Comparison"),
                       {autoNumber("ID"), strictText("dt_CompName", 255), strictText("dt_CompNameEn", 255),
                        strictMemo("dt_CompDesc"), strictMemo("dt_CompDescEn"), longField("dt_order")},
-                      {}});
-    file.createTable({QStringLiteral("tsys_VariableComparison"),
+                      {});
+    file.createTable(QStringLiteral("tsys_VariableComparison"),
                       {autoNumber("ID"), strictText("fi_StudyNo", 50), strictText("fi_VariableNo", 8), longField("fid"),
                        strictText("dt_Table", 50), strictText("dt_Field", 50), strictText("dt_Missing", 50),
                        strictText("dt_Year", 50), strictText("dt_VarGroup", 50), strictText("dt_Weight", 255),
                        strictText("dt_Filter", 255), longField("dt_order"), strictText("dt_WeightInfo", 255),
                        strictText("dt_FilterInfo", 255), strictText("dt_VarLabel", 255)},
-                      {}});
+                      {});
 
     // One saved comparison over all waves: general life satisfaction when
     // every wave holds it, else the first variable that every wave holds.
@@ -391,11 +422,11 @@ void CodebookWriter::writeComparisons(SqliteFile& file)
     }
     if (!common)
         return;
-    Statement comparison(file.handle(), QStringLiteral(
+    Statement comparison = file.prepare(QStringLiteral(
         "INSERT INTO tsys_Comparison(dt_CompName, dt_CompDesc, dt_order) VALUES(?1, ?2, 0)"));
-    comparison.bind(1, QStringLiteral("%1 im Zeitverlauf").arg(common->labelDe));
-    comparison.bind(2, QStringLiteral("\r\n"));
-    comparison.execute();
+    comparison.bindValue(1, QStringLiteral("%1 im Zeitverlauf").arg(common->labelDe));
+    comparison.bindValue(2, QStringLiteral("\r\n"));
+    runRow(comparison);
     const qint64 comparisonId = file.lastInsertId();
 
     const QString groupName = [this, common]() {
@@ -404,25 +435,25 @@ void CodebookWriter::writeComparisons(SqliteFile& file)
                 return group.nameDe.left(50);
         return QString();
     }();
-    Statement entry(file.handle(), QStringLiteral(
+    Statement entry = file.prepare(QStringLiteral(
         "INSERT INTO tsys_VariableComparison(fi_StudyNo, fi_VariableNo, fid, dt_Table, dt_Field, dt_Missing, dt_Year, "
         "dt_VarGroup, dt_Weight, dt_Filter, dt_order, dt_WeightInfo, dt_FilterInfo, dt_VarLabel) "
         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, NULL, ?10, ?11, NULL, ?12)"));
     qint64 order = 0;
     for (const StudyLayout& layout : m_layouts) {
-        entry.bind(1, layout.study->number);
-        entry.bind(2, common->name);
-        entry.bind(3, comparisonId);
-        entry.bind(4, layout.tableOf(common->name).name);
-        entry.bind(5, common->name);
-        entry.bindOptional(6, common->missing ? nonEmpty(*common->missing) : std::nullopt);
-        entry.bind(7, QString::number(layout.study->year.value_or(0)));
-        entry.bindOptional(8, nonEmpty(groupName));
-        entry.bind(9, QStringLiteral("wgt_re"));
-        entry.bind(10, order++);
-        entry.bind(11, QStringLiteral("RE"));
-        entry.bind(12, common->name + QStringLiteral(": ") + common->labelDe);
-        entry.execute();
+        entry.bindValue(1, layout.study->number);
+        entry.bindValue(2, common->name);
+        entry.bindValue(3, comparisonId);
+        entry.bindValue(4, layout.tableOf(common->name).name);
+        entry.bindValue(5, common->name);
+        entry.bindValue(6, orNull(common->missing ? nonEmpty(*common->missing) : std::nullopt));
+        entry.bindValue(7, QString::number(layout.study->year.value_or(0)));
+        entry.bindValue(8, orNull(nonEmpty(groupName)));
+        entry.bindValue(9, QStringLiteral("wgt_re"));
+        entry.bindValue(10, order++);
+        entry.bindValue(11, QStringLiteral("RE"));
+        entry.bindValue(12, common->name + QStringLiteral(": ") + common->labelDe);
+        runRow(entry);
     }
 }
 

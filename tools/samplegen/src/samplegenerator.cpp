@@ -129,16 +129,20 @@ SampleFiles generateSample(const SampleOptions& options)
 
     // The data comes first: the first study's stored results are counted
     // from its cases and then written with the codebook.
-    StoredResultCounter counter(layouts.front());
-    for (const StudyLayout& layout : layouts) {
-        removeOldDataFiles(files.dataFolder, layout.study->number);
-        CaseObserver observe;
-        if (&layout == &layouts.front())
-            observe = [&counter](const std::vector<Cell>& values) { counter.count(values); };
-        files.dataFiles << writeSurveyData(files.dataFolder, layout, options.cases, options.seed, options.studies, observe);
-        files.showCards << writeShowCards(outDir, model, layout);
+    try {
+        StoredResultCounter counter(layouts.front());
+        for (const StudyLayout& layout : layouts) {
+            removeOldDataFiles(files.dataFolder, layout.study->number);
+            CaseObserver observe;
+            if (&layout == &layouts.front())
+                observe = [&counter](const std::vector<Cell>& values) { counter.count(values); };
+            files.dataFiles << writeSurveyData(files.dataFolder, layout, options.cases, options.seed, options.studies, observe);
+            files.showCards << writeShowCards(outDir, model, layout);
+        }
+        CodebookWriter(model, layouts, {counter.studyNumber(), counter.results()}).write(files.codebook);
+    } catch (const vty::dao::DaoError& error) {
+        throw SampleError(QStringLiteral("cannot write the sample into %1: %2").arg(outDir, error.description()));
     }
-    CodebookWriter(model, layouts, {counter.studyNumber(), counter.results()}).write(files.codebook);
     return files;
 }
 

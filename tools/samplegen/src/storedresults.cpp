@@ -82,7 +82,7 @@ QString labelOf(const VariableDef& variable, double code)
 bool isCandidate(const VariableDef& v)
 {
     const auto coded = std::count_if(v.labels.begin(), v.labels.end(), [](const ValueLabel& l) { return l.code.has_value(); });
-    return coded >= 2 && v.columnType != DaoType::Text
+    return coded >= 2 && v.columnType != vty::dao::dbText
         && (v.source == ValueSource::Scale || v.source == ValueSource::Choice);
 }
 

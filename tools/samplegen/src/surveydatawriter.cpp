@@ -6,24 +6,25 @@
 #include <memory>
 
 #include "casegenerator.h"
+#include "jetdialect.h"
 #include "sqlitefile.h"
 
 namespace vty::samplegen {
 
 namespace {
 
-TableDefinition dataTableDefinition(const DataTable& table)
+std::vector<vty::dao::FieldDef> dataTableFields(const DataTable& table)
 {
-    TableDefinition definition{table.name, {}, QStringLiteral("PRIMARY KEY(dt_CaseID)")};
-    FieldDefinition caseId{QStringLiteral("dt_CaseID"), DaoType::Long, 0, true, true, false, {}};
-    definition.fields.push_back(caseId);
+    std::vector<vty::dao::FieldDef> fields;
+    vty::dao::FieldDef caseId = field(QStringLiteral("dt_CaseID"), vty::dao::dbLong);
+    caseId.setRequired(true);
+    fields.push_back(caseId);
     for (const VariableDef* variable : table.variables) {
-        FieldDefinition field{variable->name, variable->columnType, 0, false, true, false, {}};
-        if (variable->columnType == DaoType::Text)
-            field.size = 50;
-        definition.fields.push_back(field);
+        vty::dao::FieldDef column = field(variable->name, variable->columnType, 50);
+        column.setAllowZeroLength(true);
+        fields.push_back(column);
     }
-    return definition;
+    return fields;
 }
 
 struct TableWriter {
@@ -32,16 +33,16 @@ struct TableWriter {
     std::vector<std::size_t> valueIndex; // per column: index into the case's values
 };
 
-void bindCell(Statement& statement, int index, const Cell& cell, DaoType type)
+void bindCell(Statement& statement, int index, const Cell& cell, vty::dao::DataType type)
 {
     switch (cell.kind) {
     case Cell::Kind::Null: statement.bindNull(index); break;
-    case Cell::Kind::Text: statement.bind(index, QString::fromLatin1(cell.text)); break;
+    case Cell::Kind::Text: statement.bindText(index, QString::fromLatin1(cell.text)); break;
     case Cell::Kind::Number:
-        if (type == DaoType::Double)
-            statement.bind(index, cell.number);
+        if (type == vty::dao::dbDouble)
+            statement.bindReal(index, cell.number);
         else
-            statement.bind(index, qint64(cell.number));
+            statement.bindInteger(index, qint64(cell.number));
         break;
     }
 }
@@ -63,12 +64,12 @@ QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout
     std::vector<TableWriter> writers;
     for (const DataTable& table : layout.tables) {
         SqliteFile* file = files.at(table.fileName).get();
-        file->createTable(dataTableDefinition(table));
+        file->createTable(table.name, dataTableFields(table), QStringLiteral("PRIMARY KEY(dt_CaseID)"));
         QStringList placeholders;
         for (std::size_t column = 0; column <= table.variables.size(); ++column)
             placeholders << QStringLiteral("?%1").arg(column + 1);
-        auto insert = std::make_unique<Statement>(file->handle(), QStringLiteral("INSERT INTO %1 VALUES(%2)")
-                                                      .arg(SqliteFile::quoted(table.name), placeholders.join(QLatin1Char(','))));
+        auto insert = std::make_unique<Statement>(file->prepare(QStringLiteral("INSERT INTO %1 VALUES(%2)")
+                                                                    .arg(vty::dao::quoteSqlIdentifier(table.name), placeholders.join(QLatin1Char(',')))));
         std::vector<std::size_t> valueIndex;
         for (const VariableDef* variable : table.variables)
             valueIndex.push_back(std::size_t(std::find(layout.variables.begin(), layout.variables.end(), variable)
@@ -88,10 +89,10 @@ QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout
             observe(values);
         for (TableWriter& writer : writers) {
             Statement& insert = *writer.insert;
-            insert.bind(1, qint64(caseId));
+            insert.bindInteger(1, caseId);
             for (std::size_t column = 0; column < writer.valueIndex.size(); ++column)
                 bindCell(insert, int(column) + 2, values[writer.valueIndex[column]], writer.table->variables[column]->columnType);
-            insert.execute();
+            runRow(insert);
         }
     }
     writers.clear(); // statements end before their files close

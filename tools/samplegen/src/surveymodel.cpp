@@ -198,7 +198,7 @@ std::vector<VariableDef> fixedVariables()
     representative.questionEn = u("Weight adjusting to the marginal distributions of official statistics "
                                   "(area, age, sex, education).");
     representative.format = u("F8.6");
-    representative.columnType = DaoType::Double;
+    representative.columnType = vty::dao::dbDouble;
     representative.decimals = 6;
     representative.source = ValueSource::RepresentativeWeight;
     representative.userMissingRate = 0;
@@ -226,7 +226,7 @@ struct ItemFamily {
     std::vector<ValueLabel> labels;
     std::vector<double> missingCodes;
     double minimum, maximum, mean, spread;
-    DaoType type;
+    vty::dao::DataType type;
 };
 
 std::vector<ItemFamily> itemFamilies()
@@ -239,39 +239,39 @@ std::vector<ItemFamily> itemFamilies()
           l(3, "Teils/teils", "Neither nor"), l(4, "Stimme eher nicht zu", "Somewhat disagree"),
           l(5, "Stimme überhaupt nicht zu", "Strongly disagree"), l(8, "Weiß nicht", "Don't know"),
           l(9, "Keine Angabe", "No answer")},
-         {8, 9}, 1, 5, 2.8, 1.1, DaoType::Long},
+         {8, 9}, 1, 5, 2.8, 1.1, vty::dao::dbLong},
         {"Wie zufrieden sind Sie damit (0 bis 10)?", "How satisfied are you with it (0 to 10)?", "97 thru 99",
          {l(0, "Ganz und gar unzufrieden", "Completely dissatisfied"), l(10, "Ganz und gar zufrieden", "Completely satisfied"),
           l(97, "Trifft nicht zu", "Not applicable"), l(98, "Weiß nicht", "Don't know"), l(99, "Keine Angabe", "No answer")},
-         {98, 99}, 0, 10, 6.5, 2.0, DaoType::Long},
+         {98, 99}, 0, 10, 6.5, 2.0, vty::dao::dbLong},
         {"Trifft das auf Sie zu?", "Does this apply to you?", "8;9",
          {l(1, "Ja", "Yes"), l(2, "Nein", "No"), l(8, "Weiß nicht", "Don't know"), l(9, "Keine Angabe", "No answer")},
-         {8, 9}, 1, 2, 1.5, 0.5, DaoType::Long},
+         {8, 9}, 1, 2, 1.5, 0.5, vty::dao::dbLong},
         {"Wie oft kommt das bei Ihnen vor?", "How often does this happen to you?", "7, 8, 9",
          {l(1, "Täglich", "Daily"), l(2, "Mehrmals pro Woche", "Several times a week"),
           l(3, "Mehrmals pro Monat", "Several times a month"), l(4, "Seltener", "Less often"), l(5, "Nie", "Never"),
           l(7, "Verweigert", "Refused"), l(8, "Weiß nicht", "Don't know"), l(9, "Keine Angabe", "No answer")},
-         {7, 8, 9}, 1, 5, 3.4, 1.2, DaoType::Long},
+         {7, 8, 9}, 1, 5, 3.4, 1.2, vty::dao::dbLong},
         {"Wie viele Stunden pro Woche verwenden Sie darauf?", "How many hours a week do you spend on it?",
          "lowest thru -1", {l(-2, "Weiß nicht", "Don't know"), l(-1, "Keine Angabe", "No answer")},
-         {-2, -1}, 0, 40, 6, 5, DaoType::Double},
+         {-2, -1}, 0, 40, 6, 5, vty::dao::dbDouble},
         {"Wie viel Vertrauen haben Sie darin (1 bis 7)?", "How much do you trust it (1 to 7)?", "97;98;99",
          {l(1, "Überhaupt kein Vertrauen", "No trust at all"), l(7, "Sehr großes Vertrauen", "Complete trust"),
           l(97, "Kenne ich nicht", "Unknown to me"), l(98, "Weiß nicht", "Don't know"), l(99, "Keine Angabe", "No answer")},
-         {97, 98, 99}, 1, 7, 4.3, 1.4, DaoType::Long},
+         {97, 98, 99}, 1, 7, 4.3, 1.4, vty::dao::dbLong},
         {"Wie wichtig ist Ihnen das?", "How important is this to you?", "-9 thru -8, 99",
          {l(-9, "Keine Angabe", "No answer"), l(-8, "Weiß nicht", "Don't know"), l(1, "Sehr wichtig", "Very important"),
           l(2, "Wichtig", "Important"), l(3, "Weniger wichtig", "Less important"), l(4, "Ganz unwichtig", "Not important at all"),
           l(99, "Nicht gefragt (Filter)", "Not asked (filter)")},
-         {-9, -8, 99}, 1, 4, 2.1, 0.9, DaoType::Long},
+         {-9, -8, 99}, 1, 4, 2.1, 0.9, vty::dao::dbLong},
         {"Wie viel Euro geben Sie dafür im Monat aus?", "How many euros a month do you spend on it?",
          "9997 thru highest", {l(9997, "Verweigert", "Refused"), l(9998, "Weiß nicht", "Don't know"),
                                l(9999, "Keine Angabe", "No answer")},
-         {9997, 9998, 9999}, 0, 2000, 120, 110, DaoType::Long},
+         {9997, 9998, 9999}, 0, 2000, 120, 110, vty::dao::dbLong},
         {"Wie stark interessieren Sie sich dafür?", "How interested are you in it?", "9",
          {l(1, "Sehr stark", "Very strongly"), l(2, "Stark", "Strongly"), l(3, "Mittel", "Moderately"),
           l(4, "Wenig", "A little"), l(5, "Überhaupt nicht", "Not at all"), l(9, "Keine Angabe", "No answer")},
-         {9}, 1, 5, 3.1, 1.0, DaoType::Long},
+         {9}, 1, 5, 3.1, 1.0, vty::dao::dbLong},
     };
 }
 
@@ -378,9 +378,9 @@ VariableDef generatedItem(int number)
     v.labelEn = QStringLiteral("%1: additional item %2").arg(u(theme.en)).arg(number);
     v.questionDe = QStringLiteral("Fragen zum Thema %1, Item %2. %3").arg(u(theme.de)).arg(number).arg(u(family.stemDe));
     v.questionEn = QStringLiteral("Questions on %1, item %2. %3").arg(u(theme.en).toLower()).arg(number).arg(u(family.stemEn));
-    v.format = family.type == DaoType::Double ? u("F5.1") : u("F4.0");
+    v.format = family.type == vty::dao::dbDouble ? u("F5.1") : u("F4.0");
     v.columnType = family.type;
-    v.decimals = family.type == DaoType::Double ? 1 : 0;
+    v.decimals = family.type == vty::dao::dbDouble ? 1 : 0;
     v.labels = family.labels;
     v.missing = u(family.missing);
     v.missingCodes = family.missingCodes;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "sqlitefile.h"
+#include "daotypes.h"
 
 namespace vty::samplegen {
 
@@ -34,7 +34,7 @@ struct VariableDef {
     QString labelDe, labelEn;
     QString questionDe, questionEn;
     QString format;     // SPSS-style print format, kept as documentation
-    DaoType columnType = DaoType::Long;
+    vty::dao::DataType columnType = vty::dao::dbLong;
     std::vector<ValueLabel> labels;
     std::optional<QString> missing;   // the missing-value definition
     std::vector<double> missingCodes; // user-missing codes that occur in the data

@@ -379,7 +379,7 @@ std::vector<VariableDef> workAndIncome()
          vl(-7, "Weiß nicht", "Don't know"), vl(999, "Stark wechselnde Arbeitszeit", "Hours vary greatly")},
         "-9 thru -7, 999");
     hours.source = ValueSource::Hours;
-    hours.columnType = DaoType::Double;
+    hours.columnType = vty::dao::dbDouble;
     hours.decimals = 1;
     hours.format = QStringLiteral("F4.1");
     hours.missingCodes = {-9, -7}; // 999 comes from respondents with varying hours
@@ -501,7 +501,7 @@ std::vector<VariableDef> health()
                     QStringLiteral("Cannot be computed (information missing)")}},
         nullptr);
     bmi.source = ValueSource::BodyMassIndex;
-    bmi.columnType = DaoType::Double;
+    bmi.columnType = vty::dao::dbDouble;
     bmi.decimals = 1;
     bmi.format = QStringLiteral("F4.1");
     bmi.systemMissingAsLowestDouble = true;
@@ -656,7 +656,7 @@ std::vector<VariableDef> demographics()
         {}, nullptr);
     state.missing = QString();
     state.source = ValueSource::State;
-    state.columnType = DaoType::Text;
+    state.columnType = vty::dao::dbText;
     state.format = QStringLiteral("A2");
     state.varGroup = 2;
     state.userMissingRate = 0;

@@ -20,6 +20,8 @@
 #include <map>
 #include <sqlite3.h>
 
+#include "cataloguerecord.h"
+#include "dao.h"
 #include "jetsql.h"
 #include "registrydefaults.h"
 #include "samplegenerator.h"
@@ -207,6 +209,33 @@ TEST_F(SampleTest, CatalogueDescribesEveryTableAndColumn)
     EXPECT_EQ(db.count("SELECT Type FROM MSysVtyFields WHERE TableName = 'tkey_Variable' AND Name = 'dt_QuestionText'"), 12);
     EXPECT_EQ(db.count("SELECT Size FROM MSysVtyFields WHERE TableName = 'tsys_VariableComparison' AND Name = 'fi_VariableNo'"), 8);
     EXPECT_EQ(db.count("SELECT count(*) FROM MSysVtyFields WHERE TableName = 'tsys_Comparison' AND Type = 10 AND AllowZeroLength <> 0"), 0);
+}
+
+TEST_F(SampleTest, EveryTableRecordsItsFieldsAsTheLayerRecordsTheSameFields)
+{
+    // Each table's fields, read back through the layer and made again
+    // through it, are recorded alike: type, size, attributes, rules.
+    const QString copy = vty::test::scratchDir(QStringLiteral("catalogue-copy")) + QStringLiteral("/Sample.trvx");
+    ASSERT_TRUE(QFile::copy(files->codebook, copy));
+    QStringList tables;
+    {
+        auto db = vty::dao::DBEngine::instance().openDatabase(copy);
+        for (int i = 0; i < db->tableDefs().count(); ++i)
+            if (!db->tableDefs().item(i)->name().startsWith(QLatin1String("MSys")))
+                tables << db->tableDefs().item(i)->name();
+        for (const QString& table : tables)
+            vty::test::remakeThroughLayer(*db, table, table + QStringLiteral("_again"));
+        for (const QString& table : tables)
+            EXPECT_EQ(vty::test::recordedFields(*db, table).join(QLatin1Char(',')).toStdString(),
+                      vty::test::recordedFields(*db, table + QStringLiteral("_again")).join(QLatin1Char(',')).toStdString())
+                << qPrintable(table);
+        // AutoNumber keys are not Required, as Jet has them.
+        const auto id = db->tableDefs().item(QStringLiteral("tkey_Topic"))->fields().item(QStringLiteral("id"));
+        EXPECT_EQ(id->attributes(), vty::dao::dbFixedField | vty::dao::dbAutoIncrField);
+        EXPECT_FALSE(id->required());
+        db->close();
+    }
+    EXPECT_GE(tables.size(), 12);
 }
 
 TEST_F(SampleTest, KeysAreUniqueWithoutRegardToCase)
