@@ -73,7 +73,11 @@ private:
             return;
         }
         m_shown = false;
-        unloadProcessWindow();
+        // Hidden, not unloaded: the window is shared, and whatever stands on
+        // it while the statement's error is reported (an open box) stays whole.
+        frmProcess& window = processWindow();
+        window.hide();
+        window.setCancellable(false);
     }
 
     bool m_shown = false;

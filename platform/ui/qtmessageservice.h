@@ -1,6 +1,7 @@
 #pragma once
 // Message and input boxes shown with QMessageBox and QInputDialog, modal to
-// the active window.
+// the active window, or to the window that outlives it when the active one
+// is a progress window (boxowner.h).
 #include "messagebox.h"
 
 namespace vty::ui {
