@@ -1,9 +1,9 @@
 #include "inifile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "regularfile.h"
+#include "wholefile.h"
 #include "textdecoding.h"
 
 namespace vty::profile {
@@ -153,11 +153,7 @@ QString IniFile::toText() const
 
 bool IniFile::save(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toText().toUtf8());
-    return file.commit();
+    return vty::folders::writeWholeFile(path, toText().toUtf8());
 }
 
 } // namespace vty::profile
