@@ -70,9 +70,10 @@ void frmAuswertung::connectResultCommands()
         {"cmdGraphLoad", &ResultCommands::cmdGraphLoad_Click},
         {"cmdGraphDelete", &ResultCommands::cmdGraphDelete_Click},
     };
+    // The lambda takes a copy: clang before 16 cannot capture a structured binding.
     for (const auto& [name, handler] : handlers)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
-            connect(button, &QToolButton::clicked, this, [this, handler] { handler(*m_results); });
+            connect(button, &QToolButton::clicked, this, [this, run = handler] { run(*m_results); });
 }
 
 void frmAuswertung::showComputedResult()
