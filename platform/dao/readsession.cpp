@@ -193,6 +193,9 @@ qint64 ReadSession::scan(const QString& jetSql, const QVariantList& parameters, 
     }
     const ScanRow current(statement.get());
     qint64 count = 0;
+    // The whole scan is one statement to the long-statement handler, however
+    // its time divides between its steps and the caller's work on each row.
+    const detail::StatementWatch watch;
     while (statement.step()) {
         ++count;
         if (!row(current))
