@@ -74,8 +74,8 @@ public:
     const LongStatementHandler& longStatementHandler() const { return m_longStatementHandler; }
 
     // The most a statement may write into one temporary file (sorting,
-    // grouping, recursive queries); past it the statement fails with 3183.
-    // Default 2 GiB.
+    // grouping, recursive queries), and the most a recordset may hold of its
+    // rows in memory; past it the statement fails with 3183. Default 2 GiB.
     void setTemporaryStorageLimit(qint64 bytes);
     qint64 temporaryStorageLimit() const;
 

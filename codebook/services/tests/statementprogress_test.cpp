@@ -51,6 +51,22 @@ private:
 
 } // namespace
 
+TEST(LongStatements, ARecordsetOfEndlessRowsInShortStepsShowsTheWindowAndStopsAtCancel)
+{
+    OpenCodebook codebook(u"endlessrows"_s);
+    ASSERT_TRUE(codebook.opened());
+    CancelPresser presser(50);
+    CDaoPersistance persistance;
+    // Every row comes at once; the rows never end.
+    auto recordset = persistance.GetRecordset(
+        u"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)"_s,
+        StudyDatabase().CurrentDatabase(), vty::dao::dbOpenSnapshot);
+    EXPECT_EQ(recordset, nullptr);
+    EXPECT_TRUE(presser.sawCancel());
+    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunden..."_s);
+    EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
+}
+
 TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
 {
     OpenCodebook codebook(u"longstatement"_s);

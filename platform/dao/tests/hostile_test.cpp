@@ -253,7 +253,7 @@ TEST(HostileViews, ALongStatementCanBeCancelled)
     db->close();
 }
 
-TEST(HostileViews, AScanOfALongViewReachesCancel)
+TEST(HostileViews, EveryWayOfReadingALongViewReachesCancel)
 {
     const QString path = codebookFile(QStringLiteral("hostile_reach"));
     // Each runs for seconds: one step that counts, or rows in many short steps.
@@ -277,6 +277,8 @@ TEST(HostileViews, AScanOfALongViewReachesCancel)
         std::function<void()> read;
     };
     const Case cases[] = {
+        {"snapshot in short steps", [&] { db->openRecordset(QStringLiteral("vRows"), dbOpenSnapshot); }},
+        {"dynaset in short steps", [&] { db->openRecordset(QStringLiteral("SELECT x FROM vRows"), dbOpenDynaset); }},
         {"scan in one long step", [&] { scan("SELECT n FROM vCount"); }},
         {"scan in short steps", [&] { scan("SELECT x FROM vRows"); }},
     };
@@ -288,5 +290,30 @@ TEST(HostileViews, AScanOfALongViewReachesCancel)
     // Both go on reading.
     EXPECT_EQ(session->scan(QStringLiteral("SELECT id_StudyNo FROM tkey_Study"), {}, [](const ScanRow&) { return true; }), 3);
     EXPECT_EQ(count(*db, QStringLiteral("tkey_Study")), 3);
+    db->close();
+}
+
+TEST(HostileViews, ARecordsetHoldsNoMoreRowsThanTemporaryStorage)
+{
+    const QString path = codebookFile(QStringLiteral("hostile_rows"));
+    // Millions of rows that a copy would keep in memory (an endless view
+    // keeps adding them).
+    craft(path, "CREATE VIEW vWide AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000000) "
+                "SELECT x, 'a text that fills memory row after row' AS t FROM c");
+    const EngineSettings restore;
+    DBEngine::instance().setTemporaryStorageLimit(8 * 1024 * 1024);
+    auto db = DBEngine::instance().openDatabase(path);
+    for (const RecordsetType type : {dbOpenSnapshot, dbOpenDynaset}) {
+        EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("vWide"), type); }), err::QueryTooLarge) << type;
+        EXPECT_TRUE(DBEngine::instance().errors().item(0).description.contains(QStringLiteral("temporary storage")));
+    }
+    // Within the bound the rows are read whole; a forward-only recordset keeps none.
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT x FROM vWide WHERE x <= 1000"), dbOpenSnapshot)->recordCount(), 1000);
+    auto forward = db->openRecordset(QStringLiteral("vWide"), dbOpenForwardOnly);
+    int rows = 0;
+    for (; !forward->eof() && rows < 200000; forward->moveNext())
+        ++rows;
+    EXPECT_EQ(rows, 200000);
+    forward->close();
     db->close();
 }
