@@ -41,12 +41,12 @@ QString unquoted(const QString& value)
 
 } // namespace
 
-std::optional<IniFile> IniFile::load(const QString& path)
+std::optional<IniFile> IniFile::load(const QString& path, qint64 maxBytes)
 {
-    const std::optional<QByteArray> content = vty::folders::readRegularFile(path);
+    const std::optional<QByteArray> content = vty::folders::readRegularFile(path, maxBytes);
     if (!content)
         return std::nullopt;
-    return fromText(decodeUtf8OrWindows1252(*content));
+    return fromText(decodeTextFile(*content));
 }
 
 IniFile IniFile::fromText(const QString& text)
