@@ -5,17 +5,12 @@
 // and the next analysis runs.
 #include "windowfixture.h"
 
-#include "craftedsample.h"
 #include "dao.h"
-#include "mddatabase.h"
-#include "options.h"
 #include "smalldialogs.h"
 #include "statementprogress.h"
-#include "texttable.h"
 #include "userclick.h"
 #include "whenshown.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -34,12 +29,7 @@ class LongRead : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
-        const QString codebook = test::craftedSample(u"longread"_s, kEndlessCaseQuery);
-        services::UILanguage = 0;
-        services::LoadTextTable();
-        services::options() = services::OptionsRecord{};
-        services::options().DataPath = QFileInfo(codebook).absolutePath() + u"/data"_s;
-        ASSERT_EQ(services::OpenQKDatabase(codebook), 1);
+        ASSERT_TRUE(analysis::windowtests::openCraftedSample(u"longread"_s, kEndlessCaseQuery));
         services::installLongStatementHandler();
         showWindow({900, 620});
     }
