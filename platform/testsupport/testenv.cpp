@@ -77,4 +77,21 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+int openHandlesTo(const QString& path)
+{
+    // The descriptors name the file by its real path, "(deleted)" after it
+    // when it was removed while open.
+    const QFileInfo file(path);
+    const QString target = QFileInfo(file.absolutePath()).canonicalFilePath() + QLatin1Char('/') + file.fileName();
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        QString named = fd.symLinkTarget();
+        named.remove(QStringLiteral(" (deleted)"));
+        if (named == target)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace vty::test

@@ -29,4 +29,7 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // The whole content of a file, or nothing when it cannot be read.
 QByteArray readFile(const QString& path);
 
+// How many file descriptors of this process are open on the file.
+int openHandlesTo(const QString& path);
+
 } // namespace vty::test
