@@ -23,13 +23,13 @@ QString fixture(const QString& relativePath);
 // The source folder of the running test (for golden files).
 QString testSourceDir();
 
+// How many file descriptors of this process are open on the file.
+int openHandlesTo(const QString& path);
+
 // Writes bytes to a file, creating its folder; a failure fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
 
 // The whole content of a file, or nothing when it cannot be read.
 QByteArray readFile(const QString& path);
-
-// How many file descriptors of this process are open on the file.
-int openHandlesTo(const QString& path);
 
 } // namespace vty::test

@@ -7,22 +7,66 @@
 
 namespace vty::test {
 
-bool clickWhereShown(QWidget* widget, std::optional<QPoint> at)
+QPoint visibleCentre(const QWidget* widget)
 {
-    if (!widget || !widget->isVisible()) {
-        ADD_FAILURE() << "the control to click does not show";
+    QCoreApplication::processEvents();
+    const QRect shown = widget->visibleRegion().boundingRect();
+    return shown.isEmpty() ? widget->rect().center() : shown.center();
+}
+
+QWidget* widgetUnder(const QWidget* widget, QPoint local)
+{
+    return QApplication::widgetAt(widget->mapToGlobal(local));
+}
+
+bool reachable(const QWidget* widget, QPoint local)
+{
+    // What the user sees: the windows as the pending events leave them.
+    QCoreApplication::processEvents();
+    if (!widget->isVisible() || widget->visibleRegion().isEmpty())
         return false;
-    }
-    const QPoint local = at.value_or(widget->rect().center());
-    const QWidget* hit = QApplication::widgetAt(widget->mapToGlobal(local));
-    if (!hit || (hit != widget && !widget->isAncestorOf(hit))) {
-        ADD_FAILURE() << "a click at the control's place reaches "
-                      << (hit ? hit->metaObject()->className() : "nothing") << " instead of "
-                      << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    const QWidget* found = widgetUnder(widget, local);
+    return found && (found == widget || widget->isAncestorOf(found));
+}
+
+bool reachable(const QWidget* widget)
+{
+    return reachable(widget, visibleCentre(widget));
+}
+
+bool userClick(QWidget* widget, QPoint local, Qt::MouseButton button)
+{
+    if (!reachable(widget, local))
         return false;
-    }
-    QTest::mouseClick(widget, Qt::LeftButton, {}, local);
+    QWidget* found = widgetUnder(widget, local);
+    QTest::mouseClick(found, button, Qt::NoModifier, found->mapFromGlobal(widget->mapToGlobal(local)));
     return true;
+}
+
+bool userClick(QWidget* widget)
+{
+    return userClick(widget, visibleCentre(widget));
+}
+
+bool userDoubleClick(QWidget* widget, QPoint local)
+{
+    if (!reachable(widget, local))
+        return false;
+    QWidget* found = widgetUnder(widget, local);
+    const QPoint at = found->mapFromGlobal(widget->mapToGlobal(local));
+    // As the system delivers it: press, release, double click, release.
+    QTest::mouseClick(found, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(found, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(found, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+void clickWhereShown(QWidget* widget)
+{
+    ASSERT_TRUE(widget);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " is hidden";
+    EXPECT_TRUE(userClick(widget)) << widget->objectName().toStdString() << " is covered where it shows";
+    QCoreApplication::processEvents();
 }
 
 } // namespace vty::test

@@ -1,16 +1,30 @@
 #pragma once
-// Clicking as a user does: where the control shows on the screen, and only
-// when a click there reaches it (no other window or control lies on top).
+// Clicking as a user does: at the place where a control shows on the screen,
+// on whatever widget really lies there. A control that another widget covers,
+// or that lies outside its window, cannot be clicked this way.
 #include <QPoint>
-#include <optional>
+#include <Qt>
 
 class QWidget;
 
 namespace vty::test {
 
-// Clicks `widget` with the left button at `at` (its own coordinates; its
-// centre when not given) when the widget under that point on the screen is
-// `widget` or one of its children; otherwise a test failure and no click.
-bool clickWhereShown(QWidget* widget, std::optional<QPoint> at = std::nullopt);
+// The centre of the part of the widget that shows (its visible region).
+QPoint visibleCentre(const QWidget* widget);
+// The widget a user reaches at the point (in the widget's coordinates):
+// QApplication::widgetAt at its place on the screen.
+QWidget* widgetUnder(const QWidget* widget, QPoint local);
+// True when the point of the widget reaches the widget itself (or a child of it).
+bool reachable(const QWidget* widget, QPoint local);
+bool reachable(const QWidget* widget);
+// Clicks (or double-clicks) the widget at the point, at its visible centre
+// by default, through the widget really found there; false, and no click,
+// when the point does not reach the widget.
+bool userClick(QWidget* widget, QPoint local, Qt::MouseButton button = Qt::LeftButton);
+bool userClick(QWidget* widget);
+bool userDoubleClick(QWidget* widget, QPoint local);
+// A click at the visible centre of a shown widget; a test failure, and no
+// click, when it is hidden or another widget covers that place.
+void clickWhereShown(QWidget* widget);
 
 } // namespace vty::test

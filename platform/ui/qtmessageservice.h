@@ -1,7 +1,6 @@
 #pragma once
 // Message and input boxes shown with QMessageBox and QInputDialog, modal to
-// the active window, or to the window that outlives it when the active one
-// is a progress window (boxowner.h).
+// the active window.
 #include "messagebox.h"
 
 namespace vty::ui {

@@ -5,6 +5,7 @@
 // and the next analysis runs.
 #include "windowfixture.h"
 
+#include "craftedwindowsample.h"
 #include "dao.h"
 #include "smalldialogs.h"
 #include "statementprogress.h"

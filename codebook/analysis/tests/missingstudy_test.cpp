@@ -3,6 +3,7 @@
 // comparison stops with a message that names the study, and shows no result.
 #include "windowfixture.h"
 
+#include "craftedwindowsample.h"
 #include "scriptedmessageservice.h"
 
 #include <QPushButton>

@@ -1,7 +1,6 @@
 #pragma once
 // The generated sample the analysis window tests open as the program's
 // codebook, with the options they analyse with.
-#include "craftedsample.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "samplegenerator.h"
@@ -10,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,19 +45,6 @@ inline bool openSampleCodebook(const samplegen::SampleFiles& sample)
     services::options() = services::OptionsRecord{};
     services::options().DataPath = sample.dataFolder;
     return services::OpenQKDatabase(sample.codebook) == 1;
-}
-
-// A copy of the resource folder's sample, crafted by `sql` (craftedsample.h),
-// opened as the program's codebook with German texts, the default options
-// and its survey data folder; true when it opened.
-inline bool openCraftedSample(const QString& folder, const QString& sql)
-{
-    const QString codebook = vty::test::craftedSample(folder, sql);
-    services::UILanguage = 0;
-    services::LoadTextTable();
-    services::options() = services::OptionsRecord{};
-    services::options().DataPath = QFileInfo(codebook).absolutePath() + QStringLiteral("/data");
-    return services::OpenQKDatabase(codebook) == 1;
 }
 
 // As openSampleCodebook, with the table options the result tests expect.

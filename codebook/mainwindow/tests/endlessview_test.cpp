@@ -110,7 +110,7 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
         }
     });
     boxWatch.start(20);
-    ASSERT_TRUE(test::clickWhereShown(tree->viewport(), tree->visualItemRect(study).center()));
+    ASSERT_TRUE(test::userClick(tree->viewport(), tree->visualItemRect(study).center()));
 
     EXPECT_TRUE(progressText.startsWith(u"The query has been running for "_s)) << progressText.toStdString();
     EXPECT_TRUE(boxText.contains(u"Operation canceled by user."_s)) << boxText.toStdString();

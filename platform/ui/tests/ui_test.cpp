@@ -1,17 +1,11 @@
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QInputDialog>
-#include <QMainWindow>
-#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "boxowner.h"
 #include "messagebox.h"
 #include "qtmessageservice.h"
 #include "runtimeerror.h"
@@ -182,77 +176,4 @@ TEST(QtMessages, InputBoxGivesTheEnteredTextOrNothing)
             dialog->reject();
     });
     EXPECT_EQ(service.askText({QStringLiteral("Start?"), QStringLiteral("Achtung"), QStringLiteral("1")}), std::nullopt);
-}
-
-namespace {
-
-// A box shown while `active` is the active window: `whileOpen` runs once it
-// is up, with the box; the answer is what the service returns.
-MsgBoxResult boxOver(QWidget* active, const std::function<void(QMessageBox*)>& whileOpen)
-{
-    QApplication::setActiveWindow(active);
-    QTimer::singleShot(0, [whileOpen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        whileOpen(box);
-    });
-    QtMessageService service;
-    return service.showMessage(MessageBoxRequest::fromStyle(QStringLiteral("3059\r\nOperation canceled by user."),
-                                                            vbAbortRetryIgnore, QStringLiteral("Fehler")));
-}
-
-} // namespace
-
-TEST(QtMessages, ABoxOutlivesTheProgressWindowThatWasActive)
-{
-    QMainWindow main;
-    main.show();
-    // A progress window that its work deletes while the error box is open.
-    QPointer<QDialog> progress = new QDialog;
-    markTransientWindow(*progress);
-    progress->show();
-    const MsgBoxResult answer = boxOver(progress, [&](QMessageBox* box) {
-        EXPECT_EQ(box->parentWidget(), &main);
-        delete progress.data();
-        ASSERT_TRUE(box->isVisible());
-        box->button(QMessageBox::Ignore)->click();
-    });
-    EXPECT_EQ(answer, vbIgnore);
-    EXPECT_TRUE(progress.isNull());
-}
-
-TEST(QtMessages, ABoxWhoseOwnerGoesWhileItIsOpenGivesItsUnansweredResult)
-{
-    // An ordinary window deleted under an open box takes the box along; the
-    // caller gets the answer of a box closed without a choice.
-    QPointer<QWidget> window = new QWidget;
-    window->show();
-    const MsgBoxResult answer = boxOver(window, [&](QMessageBox* box) {
-        EXPECT_EQ(box->parentWidget(), window.data());
-        delete window.data();
-    });
-    EXPECT_EQ(answer, vbAbort);
-    EXPECT_EQ(boxOwner(), nullptr);
-}
-
-TEST(QtMessages, TheOwnerOfABoxIsNeverATransientWindow)
-{
-    EXPECT_EQ(boxOwner(), nullptr); // nothing shown
-    QMainWindow main;
-    QWidget other;
-    QDialog progress(&other);
-    markTransientWindow(progress);
-    EXPECT_TRUE(isTransientWindow(&progress));
-    EXPECT_FALSE(isTransientWindow(&other));
-    main.show();
-    other.show();
-    progress.show();
-    QApplication::setActiveWindow(&other);
-    EXPECT_EQ(boxOwner(), &other);
-    QApplication::setActiveWindow(&progress);
-    EXPECT_EQ(boxOwner(), &other); // the window the progress window belongs to
-    progress.setParent(nullptr, progress.windowFlags());
-    progress.show();
-    QApplication::setActiveWindow(&progress);
-    EXPECT_EQ(boxOwner(), &main); // none: the main window
 }
