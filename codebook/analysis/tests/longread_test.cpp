@@ -6,14 +6,10 @@
 #include "windowfixture.h"
 
 #include "craftedwindowsample.h"
+#include "../../services/tests/cancelwhenshown.h"
 #include "dao.h"
-#include "smalldialogs.h"
 #include "statementprogress.h"
-#include "userclick.h"
-#include "whenshown.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vty;
@@ -47,16 +43,11 @@ TEST_F(LongRead, CancelStopsAnAnalysisWhoseCaseQueryNeverYieldsARow)
 {
     window->setStudy(u"S2016"_s);
     window->setVariable(u"polint"_s);
-    QString progressText;
-    test::whenShown(u"frmProcess"_s, [&](QWidget* shown) {
-        auto* progress = qobject_cast<services::frmProcess*>(shown);
-        ASSERT_TRUE(progress);
-        progressText = progress->lblStatus()->text();
-        EXPECT_TRUE(progress->isModal());
-        test::clickWhereShown(progress->cmdCancel());
-    });
+    services::test::SeenProgress progress;
+    services::test::pressCancelWhenShown(progress);
     window->setCurrentTab(1);
-    EXPECT_TRUE(progressText.startsWith(u"Die Abfrage läuft seit "_s)) << progressText.toStdString();
+    EXPECT_TRUE(progress.text.startsWith(u"Die Abfrage läuft seit "_s)) << progress.text.toStdString();
+    EXPECT_TRUE(progress.modal);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Operation canceled by user."_s)) << boxes.boxes()[0].text.toStdString();
     EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);

@@ -5,6 +5,7 @@
 // window goes. Nothing crashes, and the list stays empty.
 #include "browserwindows.h"
 #include "../../browser/tests/explorercontrols.h"
+#include "../../services/tests/cancelwhenshown.h"
 #include "craftedsample.h"
 #include "defaultdatabase.h"
 #include "frmexplorer.h"
@@ -17,12 +18,10 @@
 #include "studydatabase.h"
 #include "texttable.h"
 #include "userclick.h"
-#include "whenshown.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -83,14 +82,8 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
 
     // The user presses Cancel where it shows, then reads the error box and
     // answers it only after the progress window has gone.
-    QString progressText;
-    test::whenShown(u"frmProcess"_s, [&](QWidget* window) {
-        auto* progress = qobject_cast<services::frmProcess*>(window);
-        ASSERT_TRUE(progress);
-        progressText = progress->lblStatus()->text();
-        EXPECT_TRUE(progress->isModal());
-        test::clickWhereShown(progress->cmdCancel());
-    });
+    services::test::SeenProgress progress;
+    services::test::pressCancelWhenShown(progress);
     QString boxText;
     bool progressGone = false;
     const auto answerBox = [&] {
@@ -112,7 +105,8 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
     boxWatch.start(20);
     ASSERT_TRUE(test::userClick(tree->viewport(), tree->visualItemRect(study).center()));
 
-    EXPECT_TRUE(progressText.startsWith(u"The query has been running for "_s)) << progressText.toStdString();
+    EXPECT_TRUE(progress.text.startsWith(u"The query has been running for "_s)) << progress.text.toStdString();
+    EXPECT_TRUE(progress.modal);
     EXPECT_TRUE(boxText.contains(u"Operation canceled by user."_s)) << boxText.toStdString();
     EXPECT_TRUE(progressGone);
     EXPECT_TRUE(browserWindow->listItems().empty());
