@@ -300,6 +300,8 @@ private:
     {
         const auto study = m_lookups.study(p.study);
         if (!study) {
+            // A comparison entry may name a study the codebook no longer holds.
+            message(p.study + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
             stop(true, true);
             return std::nullopt;
         }

@@ -88,11 +88,12 @@ void frmAuswertung::connectSavedComparisons()
         {"cmdInstructionDeleteForAll", &frmAuswertung::cmdInstructionDeleteForAll_Click},
         {"cmdInstructionRunTableForAll", &frmAuswertung::cmdInstructionRunTableForAll_Click},
         {"cmdInstructionRunGraphForAll", &frmAuswertung::cmdInstructionRunGraphForAll_Click}};
+    // The lambda takes a copy: clang before 16 cannot capture a structured binding.
     for (const auto& [name, command] : instructionCommands)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name))) {
             button->setEnabled(name != std::string_view("cmdInstructionLoad")
                                && name != std::string_view("cmdInstructionDelete"));
-            connect(button, &QToolButton::clicked, this, [this, command] { services::runStep([&] { (this->*command)(); }); });
+            connect(button, &QToolButton::clicked, this, [this, run = command] { services::runStep([&] { (this->*run)(); }); });
         }
 }
 

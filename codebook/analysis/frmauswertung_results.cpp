@@ -77,10 +77,11 @@ void frmAuswertung::connectResultCommands()
     };
     // Every command runs under the standard error box: a store the codebook
     // refuses (read-only, a full disk, a locked file) is reported, and Abort
-    // leaves nothing of it written.
+    // leaves nothing of it written. The lambda takes a copy: clang before 16
+    // cannot capture a structured binding.
     for (const auto& [name, handler] : handlers)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
-            connect(button, &QToolButton::clicked, this, [this, handler] { services::runStep([&] { handler(*m_results); }); });
+            connect(button, &QToolButton::clicked, this, [this, run = handler] { services::runStep([&] { run(*m_results); }); });
 }
 
 void frmAuswertung::showComputedResult()

@@ -7,6 +7,7 @@
 #include "formcontrols.h"
 #include "messagebox.h"
 #include "programinfo.h"
+#include "runtimeerror.h"
 #include "systemdb.h"
 #include "texttable.h"
 #include "waitcursor.h"
@@ -177,6 +178,12 @@ void CCtrl::WriteCtrlProps()
         }
     }
     vty::ui::MousePointer::setDefault();
+    // The lines are buffered: a full disk shows only when they are flushed.
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.flush()) {
+        fail(runtimeErrorText(vty::ui::err::DiskFull, QStringLiteral("WriteCtrlProps")));
+        return;
+    }
     vty::ui::msgBox(QStringLiteral("Es wurden: ") + lineNumber(m_lineCounter) + QStringLiteral(" Controls in die ") + kCrLf
                     + QStringLiteral("Datei: ") + path + QStringLiteral(" exportiert!"),
                     vty::ui::vbInformation, QStringLiteral("Form ") + form);

@@ -8,12 +8,12 @@
 #include "runtimeerror.h"
 #include "waitcursor.h"
 #include "texttable.h"
+#include "wholefile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace vty::services {
 
@@ -35,11 +35,7 @@ void replaceFile(const QString& path, const QString& text)
     if (path.isEmpty())
         return;
     QFile::remove(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(text.toUtf8());
-    file.commit();
+    (void)vty::folders::writeWholeFile(path, text.toUtf8()); // a log that cannot be written is passed over
 }
 } // namespace
 

@@ -104,6 +104,15 @@ std::optional<QVariant> importedValue(const OptionDescriptor& option, const QStr
     return QVariant(text);
 }
 
+// True (and the user told) when the file is too large to be an option file.
+bool refusedAsOversized(const QString& path, const QString& location)
+{
+    if (QFileInfo(path).size() <= vty::profile::kMaxOptionFileBytes)
+        return false;
+    showProfileError(vty::profile::kOversizedFile, location, vty::profile::oversizedFileText(UILanguage == 0, path));
+    return true;
+}
+
 void applyFallback(QString& value, const QString& fallback)
 {
     if (value.isEmpty())
@@ -121,7 +130,9 @@ std::span<const IniOption> iniOptions()
 bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
 {
     ErrTag tag(QStringLiteral("[Module1.OptionsFromIniFile]"));
-    const auto loaded = QFileInfo(path).isFile() ? IniFile::load(path) : std::nullopt;
+    if (refusedAsOversized(path, QStringLiteral("GetPrivateProfileString")))
+        return false;
+    const auto loaded = QFileInfo(path).isFile() ? IniFile::load(path, vty::profile::kMaxOptionFileBytes) : std::nullopt;
     if (!loaded) {
         const QString description = UILanguage == 0
             ? QStringLiteral("Die Konfigurationsdatei: ") + path + QStringLiteral(" existiert nicht!")
@@ -155,7 +166,10 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
 bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
 {
     ErrTag tag(QStringLiteral("[Module1.OptionsToIniFile]"));
-    IniFile file = QFileInfo::exists(path) ? IniFile::load(path).value_or(IniFile()) : IniFile();
+    if (refusedAsOversized(path, QStringLiteral("WriteProfileEntry")))
+        return false;
+    IniFile file = QFileInfo::exists(path) ? IniFile::load(path, vty::profile::kMaxOptionFileBytes).value_or(IniFile())
+                                           : IniFile();
     const QString section = programExeName();
     for (const IniOption& entry : iniOptions()) {
         const QString name = QLatin1String(entry.option->name);

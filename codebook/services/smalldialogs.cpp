@@ -1,5 +1,6 @@
 #include "smalldialogs.h"
 
+#include "boxowner.h"
 #include "ctrlprops.h"
 #include "messagebox.h"
 #include "pictures.h"
@@ -260,6 +261,8 @@ frmProcess::frmProcess(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frmProcess"));
+    // The work that shows it unloads it, whatever boxes are open.
+    vty::ui::markTransientWindow(*this);
     setFixedSize(7455 / kTwipsPerPixel, 1260 / kTwipsPerPixel);
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("fraMainFrame"));

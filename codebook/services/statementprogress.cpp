@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 namespace vty::services {
@@ -73,7 +74,11 @@ private:
             return;
         }
         m_shown = false;
-        unloadProcessWindow();
+        // Hidden, not unloaded: the window is shared, and whatever stands on
+        // it while the statement's error is reported (an open box) stays whole.
+        frmProcess& window = processWindow();
+        window.hide();
+        window.setCancellable(false);
     }
 
     bool m_shown = false;
@@ -92,7 +97,9 @@ void installLongStatementHandler()
 {
     static LongStatementWindow window;
     vty::dao::DBEngine::instance().setLongStatementHandler([](qint64 elapsed) {
-        if (!QApplication::instance())
+        // Only a statement of the user interface's thread can show a window.
+        const QCoreApplication* application = QApplication::instance();
+        if (!application || QThread::currentThread() != application->thread())
             return true;
         return window.stillWanted(elapsed);
     });

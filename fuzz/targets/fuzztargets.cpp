@@ -60,7 +60,7 @@ int jetSql(const std::uint8_t* data, std::size_t size)
 int iniFile(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = bytesOf(data, size);
-    const profile::IniFile ini = profile::IniFile::fromText(profile::decodeUtf8OrWindows1252(bytes));
+    const profile::IniFile ini = profile::IniFile::fromText(profile::decodeTextFile(bytes));
     // The first line names a section, key and value to write; whatever is
     // written must read back as written and leave the other entry alone.
     const QStringList parts = QString::fromUtf8(bytes.left(bytes.indexOf('\n'))).split(QLatin1Char('|'));

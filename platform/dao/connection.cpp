@@ -29,11 +29,12 @@ constexpr qint64 kLongStatementMilliseconds = 1000;
 constexpr qint64 kHandlerIntervalMilliseconds = 100;
 constexpr int kProgressInstructions = 20000;
 
-// When the step that runs now began (statements run on the thread that
-// steps them).
+// When the statement that runs now began (statements run on the thread that
+// steps them), and whether a watch is open.
 thread_local QElapsedTimer t_stepClock;
 thread_local qint64 t_lastHandlerCall = 0;
 thread_local bool t_inHandler = false;
+thread_local bool t_watchOpen = false;
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
@@ -309,17 +310,31 @@ void Statement::bind(const QVariantList& values)
         bindValue(i + 1, values.at(i));
 }
 
-bool Statement::step()
+StatementWatch::StatementWatch() : m_outerClock(t_stepClock), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
 {
-    // Only a step of a statement is watched (never the layer's own rollbacks);
-    // a statement stepped while the handler runs leaves the outer one's clock.
-    const QElapsedTimer outerClock = t_stepClock;
-    const qint64 outerLastCall = t_lastHandlerCall;
     t_stepClock.start();
     t_lastHandlerCall = 0;
+    t_watchOpen = true;
+}
+
+StatementWatch::~StatementWatch()
+{
+    t_stepClock = m_outerClock;
+    t_lastHandlerCall = m_outerLastCall;
+    t_watchOpen = m_outerOpen;
+}
+
+bool StatementWatch::isOpen() { return t_watchOpen; }
+
+bool Statement::step()
+{
+    // Only the steps of statements are watched (never the layer's own
+    // rollbacks); inside an open watch they run on its clock.
+    std::optional<StatementWatch> watch;
+    if (!StatementWatch::isOpen())
+        watch.emplace();
     const int rc = sqlite3_step(m_stmt);
-    t_stepClock = outerClock;
-    t_lastHandlerCall = outerLastCall;
+    watch.reset();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

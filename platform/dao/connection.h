@@ -4,6 +4,7 @@
 
 #include "daotypes.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,29 @@ struct MappedError {
     QString description;
 };
 MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path);
+
+// What the long-statement handler watches: how long the statement that runs
+// now has run, from its first step to its end. A statement that hands its
+// rows over in many short steps (a recordset that copies an endless view, a
+// scan) counts as one: the steps of statements inside an open watch run on
+// its clock. A statement stepped outside any watch is watched for that step.
+// A watch opened while the handler runs (its event processing) puts the
+// outer clock back when it ends.
+class StatementWatch {
+public:
+    StatementWatch();
+    ~StatementWatch();
+    StatementWatch(const StatementWatch&) = delete;
+    StatementWatch& operator=(const StatementWatch&) = delete;
+
+    // True while a watch is open on this thread.
+    static bool isOpen();
+
+private:
+    QElapsedTimer m_outerClock;
+    qint64 m_outerLastCall;
+    bool m_outerOpen;
+};
 
 class Statement {
 public:

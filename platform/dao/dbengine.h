@@ -66,13 +66,16 @@ public:
 
     // Called about every 100 ms while one statement runs longer than a
     // second, with the time it has run; returning false stops it (3059).
-    // The user interface shows its progress window with Cancel here.
+    // A statement's time runs from its first step to its end: a recordset's
+    // reading of its rows and a read session's scan count as one. It is
+    // called on the thread that steps the statement. The user interface
+    // shows its progress window with Cancel here.
     void setLongStatementHandler(LongStatementHandler handler) { m_longStatementHandler = std::move(handler); }
     const LongStatementHandler& longStatementHandler() const { return m_longStatementHandler; }
 
     // The most a statement may write into one temporary file (sorting,
-    // grouping, recursive queries); past it the statement fails with 3183.
-    // Default 2 GiB.
+    // grouping, recursive queries), and the most a recordset may hold of its
+    // rows in memory; past it the statement fails with 3183. Default 2 GiB.
     void setTemporaryStorageLimit(qint64 bytes);
     qint64 temporaryStorageLimit() const;
 

@@ -44,9 +44,9 @@ public:
             raiseStandard(err::SyntaxErrorInExpression, source::Database, jetSql);
         for (; tail && *tail; ++tail)
             if (*tail != ';' && !QChar::isSpace(static_cast<uchar>(*tail)))
-                raiseStandard(3142, source::Database);
+                refuse(3142);
         if (!sqlite3_stmt_readonly(m_statement))
-            raiseStandard(err::InvalidOperation, source::Database);
+            refuse(err::InvalidOperation);
     }
     ~PreparedScan() { sqlite3_finalize(m_statement); }
     PreparedScan(const PreparedScan&) = delete;
@@ -72,6 +72,16 @@ public:
     }
 
 private:
+    // A refused statement is finalized here: the destructor of an object
+    // whose constructor throws does not run, and an unfinalized statement
+    // would keep the session's connection and its file open for good.
+    [[noreturn]] void refuse(int number)
+    {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        raiseStandard(number, source::Database);
+    }
+
     sqlite3* m_db;
     sqlite3_stmt* m_statement = nullptr;
     QString m_jetSql;
@@ -194,6 +204,9 @@ qint64 ReadSession::scan(const QString& jetSql, const QVariantList& parameters, 
     }
     const ScanRow current(statement.get());
     qint64 count = 0;
+    // The whole scan is one statement to the long-statement handler, however
+    // its time divides between its steps and the caller's work on each row.
+    const detail::StatementWatch watch;
     while (statement.step()) {
         ++count;
         if (!row(current))

@@ -5,6 +5,7 @@
 #include "jetsql.h"
 #include "recordsetimpl.h"
 #include "sqltokens.h"
+#include "tempstorage.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -109,6 +110,9 @@ void RecordsetImpl::resolveSource()
 void RecordsetImpl::open()
 {
     m_connection->requireOpen(source::Database);
+    // Reading the rows is one statement to the long-statement handler, so a
+    // copy made in many short steps still shows the progress window.
+    const StatementWatch watch;
     resolveSource();
     m_keyset = false;
     m_forwardOnly = m_type == dbOpenForwardOnly;
@@ -208,8 +212,16 @@ void RecordsetImpl::openCopy()
     m_columns.resize(m_columns.size() - static_cast<size_t>(hidden));
     const int columns = columnCount();
     m_store.reset(columns + hidden);
-    while (statement.step())
+    // The copy is bounded like a statement's temporary storage: an endless
+    // view fails with 3183 instead of taking all memory.
+    const qint64 bound = temporaryStorageLimit();
+    while (statement.step()) {
         m_store.appendRow(statement.get());
+        if (m_store.bytesHeld() > bound) {
+            m_store.clear();
+            raiseStandard(err::QueryTooLarge, source::Database);
+        }
+    }
     // Expression columns take the type of their values.
     for (int c = 0; c < columns; ++c) {
         ColumnMeta& meta = m_columns[static_cast<size_t>(c)];
@@ -795,6 +807,7 @@ bool RecordsetImpl::find(const Criteria& criteria, int start, int step)
                        source::Recordset);
         std::unordered_set<qint64> hits;
         std::vector<QVariant> row(m_columns.size());
+        const StatementWatch watch;
         while (scan.step()) {
             for (size_t i = 0; i < columns.size(); ++i)
                 row[static_cast<size_t>(columns[i])] = scan.column(static_cast<int>(i) + 1);

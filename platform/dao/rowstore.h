@@ -23,6 +23,11 @@ public:
 
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_columns; }
+    // What the copy holds in memory: its cells, and its texts and bytes.
+    qint64 bytesHeld() const
+    {
+        return static_cast<qint64>(m_rows) * m_columns * static_cast<qint64>(sizeof(Cell)) + static_cast<qint64>(m_bytes.size());
+    }
 
     Kind kind(int row, int column) const { return cell(row, column).kind; }
     double real(int row, int column) const { return cell(row, column).real; }

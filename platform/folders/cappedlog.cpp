@@ -22,7 +22,8 @@ bool appendToCappedLog(const QString& path, const QByteArray& bytes, qint64 capB
     QFile log(path);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    return log.write(bytes) == bytes.size();
+    // The bytes are buffered: only the flush tells whether they reached the disk.
+    return log.write(bytes) == bytes.size() && log.flush();
 }
 
 } // namespace vty::folders

@@ -64,20 +64,28 @@ bool isKeyFieldName(const QString& name)
 
 SqliteTarget::SqliteTarget(const QString& path) : m_path(path)
 {
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK)
-        fail(QStringLiteral("cannot create the database"));
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    if (vty::dao::registerJetSql(m_db) != SQLITE_OK)
-        fail(QStringLiteral("cannot prepare the connection"));
-    // The file is new and removed again on any failure: no journal needed.
-    execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-    execute("BEGIN");
-    if (vty::dao::createCatalogueTables(m_db) != SQLITE_OK)
-        fail(QStringLiteral("cannot write the database"));
+    try {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK)
+            fail(QStringLiteral("cannot create the database"));
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        if (vty::dao::registerJetSql(m_db) != SQLITE_OK)
+            fail(QStringLiteral("cannot prepare the connection"));
+        // The file is new and removed again on any failure: no journal needed.
+        execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+        execute("BEGIN");
+        if (vty::dao::createCatalogueTables(m_db) != SQLITE_OK)
+            fail(QStringLiteral("cannot write the database"));
+    } catch (...) {
+        // No destructor runs for a constructor that throws: the connection
+        // (and the file it holds open) is closed here.
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
 }
 
 SqliteTarget::~SqliteTarget()

@@ -1,6 +1,7 @@
 #include "hivefile.h"
 
 #include "regularfile.h"
+#include "wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -187,11 +187,8 @@ Result HiveFile::save() const
         hive.insert(key.path, values);
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return rc::AccessDenied;
-    file.write(QJsonDocument(hive).toJson(QJsonDocument::Indented));
-    return file.commit() ? rc::Success : rc::AccessDenied;
+    return vty::folders::writeWholeFile(m_path, QJsonDocument(hive).toJson(QJsonDocument::Indented)) ? rc::Success
+                                                                                                     : rc::AccessDenied;
 }
 
 HiveFile::Key* HiveFile::findKey(const QString& path)

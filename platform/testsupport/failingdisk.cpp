@@ -3,7 +3,10 @@
 #include "vfsshim.h"
 
 #include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace vty::test {
 
@@ -45,5 +48,24 @@ void FailingDisk::arm(int callsBeforeFailure, int errorCode)
 void FailingDisk::disarm() { g_armed = false; }
 bool FailingDisk::armed() const { return g_armed.load(); }
 bool FailingDisk::failed() const { return g_failed.load(); }
+
+FullDiskForFiles::FullDiskForFiles(long long bytesLeft)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_softLimit = limit.rlim_cur;
+    m_hardLimit = limit.rlim_max;
+    // A write past the limit fails with EFBIG instead of ending the process.
+    m_signalHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(bytesLeft);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FullDiskForFiles::~FullDiskForFiles()
+{
+    const rlimit limit{static_cast<rlim_t>(m_softLimit), static_cast<rlim_t>(m_hardLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_signalHandler);
+}
 
 } // namespace vty::test

@@ -30,4 +30,22 @@ public:
     FailingDiskScope& operator=(const FailingDiskScope&) = delete;
 };
 
+// The same for files the program writes itself (through Qt or the C
+// library): while it lasts, no file of the process grows past `bytesLeft`
+// bytes. A write beyond fails at once, as on a full disk (with EFBIG where
+// the disk gives ENOSPC); what a file held before stays. It restores the
+// limit it found.
+class FullDiskForFiles {
+public:
+    explicit FullDiskForFiles(long long bytesLeft = 0);
+    ~FullDiskForFiles();
+    FullDiskForFiles(const FullDiskForFiles&) = delete;
+    FullDiskForFiles& operator=(const FullDiskForFiles&) = delete;
+
+private:
+    unsigned long long m_softLimit;
+    unsigned long long m_hardLimit;
+    void (*m_signalHandler)(int);
+};
+
 } // namespace vty::test

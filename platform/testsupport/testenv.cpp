@@ -72,6 +72,23 @@ QString testSourceDir()
     return QString::fromLocal8Bit(qgetenv("VANTRY_TEST_SOURCE"));
 }
 
+int openHandlesTo(const QString& path)
+{
+    // The descriptors name the file by its real path, "(deleted)" after it
+    // when it was removed while open.
+    const QFileInfo file(path);
+    const QString target = QFileInfo(file.absolutePath()).canonicalFilePath() + QLatin1Char('/') + file.fileName();
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        QString named = fd.symLinkTarget();
+        named.remove(QStringLiteral(" (deleted)"));
+        if (named == target)
+            ++count;
+    }
+    return count;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -29,6 +29,9 @@ QString fixture(const QString& relativePath);
 // The source folder of the running test (for golden files).
 QString testSourceDir();
 
+// How many file descriptors of this process are open on the file.
+int openHandlesTo(const QString& path);
+
 // Writes bytes to a file, creating its folder; a failure fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
 

@@ -1,7 +1,6 @@
 #include "messagebox.h"
 
 #include <QCoreApplication>
-#include <QVariant>
 
 #include "qtmessageservice.h"
 
@@ -9,24 +8,13 @@ namespace vty::ui {
 
 namespace {
 
-// Component libraries carry their own copy of this module, so the service in
-// force is kept on the application object, which all copies share.
-const char kServiceProperty[] = "_vty_message_service";
+// This module is a shared library, linked once into every process: the
+// programs and the component libraries see one service in force.
 MessageService* g_service = nullptr;
 
-MessageService* serviceInForce()
-{
-    if (const QCoreApplication* app = QCoreApplication::instance())
-        return reinterpret_cast<MessageService*>(app->property(kServiceProperty).value<quintptr>());
-    return g_service;
-}
+MessageService* serviceInForce() { return g_service; }
 
-void putInForce(MessageService* service)
-{
-    g_service = service;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->setProperty(kServiceProperty, QVariant::fromValue(reinterpret_cast<quintptr>(service)));
-}
+void putInForce(MessageService* service) { g_service = service; }
 
 QString titleOrApplicationName(const QString& title)
 {

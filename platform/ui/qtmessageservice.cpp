@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "boxowner.h"
+
 namespace vty::ui {
 
 namespace {
@@ -60,7 +62,7 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 {
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    boxOwner()); // never a progress window, which its work may delete meanwhile
     // Texts such as "at Line  <unknown>" are never taken for markup.
     box.setTextFormat(Qt::PlainText);
     const QList<MsgBoxResult> answers = request.answers();
@@ -82,7 +84,7 @@ MsgBoxResult QtMessageService::showMessage(const MessageBoxRequest& request)
 std::optional<QString> QtMessageService::askText(const InputBoxRequest& request)
 {
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(boxOwner());
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.prompt);
     dialog.setTextValue(request.defaultText);

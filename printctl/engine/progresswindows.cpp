@@ -2,6 +2,8 @@
 
 #include "printdocument.h"
 
+#include "boxowner.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -18,6 +20,8 @@ PrinterStatusWindow::PrinterStatusWindow(clsPrint& document, QWidget* parent)
     : QDialog(parent), m_document(document)
 {
     setObjectName(QStringLiteral("frmPrinterStatus"));
+    // The print run deletes it at its end, whatever boxes are open.
+    ui::markTransientWindow(*this);
     const qint32 language = DialogLanguage();
     setWindowTitle(language == 2 ? QStringLiteral("Druckvorgang") : QStringLiteral("Printing"));
     m_printer = new QLabel(this);

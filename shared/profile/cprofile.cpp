@@ -86,6 +86,12 @@ QString unstorableEntryText(bool german, const QString& keyName)
                                 "written.");
 }
 
+QString oversizedFileText(bool german, const QString& file)
+{
+    return german ? QStringLiteral("Die Datei ") + file + QStringLiteral(" ist größer als 1 MB und damit keine Optionsdatei.")
+                  : QStringLiteral("The file ") + file + QStringLiteral(" is larger than 1 MB and so no option file.");
+}
+
 namespace {
 
 QString germanDescription(long code, const QString& iniFile, const QString& keyName)

@@ -21,6 +21,14 @@ using registry::RootKey;
 inline constexpr long kUnstorableEntry = 13;
 QString unstorableEntryText(bool german, const QString& keyName);
 
+// The profile error of a file too large to be an option file (damaged or
+// crafted: millions of lines would hold the program for minutes): it is
+// neither read nor rewritten. Room is left for every option's text at its
+// longest and for the sections of other programs.
+inline constexpr long kOversizedFile = 223; // the system's "file too large"
+inline constexpr qint64 kMaxOptionFileBytes = 1024 * 1024;
+QString oversizedFileText(bool german, const QString& file);
+
 class CProfile {
 public:
     CProfile();

@@ -1,9 +1,9 @@
 #include "inifile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "regularfile.h"
+#include "wholefile.h"
 #include "textdecoding.h"
 
 namespace vty::profile {
@@ -41,12 +41,12 @@ QString unquoted(const QString& value)
 
 } // namespace
 
-std::optional<IniFile> IniFile::load(const QString& path)
+std::optional<IniFile> IniFile::load(const QString& path, qint64 maxBytes)
 {
-    const std::optional<QByteArray> content = vty::folders::readRegularFile(path);
+    const std::optional<QByteArray> content = vty::folders::readRegularFile(path, maxBytes);
     if (!content)
         return std::nullopt;
-    return fromText(decodeUtf8OrWindows1252(*content));
+    return fromText(decodeTextFile(*content));
 }
 
 IniFile IniFile::fromText(const QString& text)
@@ -153,11 +153,7 @@ QString IniFile::toText() const
 
 bool IniFile::save(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toText().toUtf8());
-    return file.commit();
+    return vty::folders::writeWholeFile(path, toText().toUtf8());
 }
 
 } // namespace vty::profile

@@ -14,9 +14,10 @@ public:
     // An empty file.
     IniFile() = default;
 
-    // Reads a file (UTF-8, else Windows-1252); nothing when it cannot be read
-    // or is no regular file.
-    static std::optional<IniFile> load(const QString& path);
+    // Reads a file (see textdecoding.h for its encoding); nothing when it
+    // cannot be read or is no regular file. With `maxBytes`, no more than
+    // that many of its first bytes are read.
+    static std::optional<IniFile> load(const QString& path, qint64 maxBytes = -1);
     static IniFile fromText(const QString& text);
 
     std::optional<QString> value(const QString& section, const QString& key) const;

@@ -36,11 +36,13 @@ QString decodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
-QString decodeUtf8OrWindows1252(const QByteArray& bytes)
+QString decodeTextFile(const QByteArray& bytes)
 {
-    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
-    if (bytes.startsWith(kByteOrderMark))
-        return QString::fromUtf8(bytes.mid(kByteOrderMark.size()));
+    // Only a byte-order mark names the encoding here; the decoder drops it.
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(bytes);
+    }
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
     return decodeWindows1252(bytes);

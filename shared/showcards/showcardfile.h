@@ -32,7 +32,10 @@ struct ShowCardPicture {
     QImage image;
 };
 // Reads a picture file of the four formats; Missing when the file is not
-// there (any more), NotAPicture when it is no readable picture of them.
+// there (any more), NotAPicture when it is no readable picture of them. A
+// picture too large to decode whole (past half of Qt's decoding limit: 4096
+// x 4096 pixels) is decoded scaled down to that size, with its natural size
+// (pixels over resolution) kept.
 ShowCardPicture loadShowCard(const QString& file);
 
 } // namespace vty::showcards

@@ -229,7 +229,7 @@ TEST(AnalysisRun, MessagesThatEndARun)
         bool clearGrid;
     } cases[] = {
         {"unknown weight", [](PassSelection& p) { p.weight = QStringLiteral("gewicht2"); }, "gewicht2 nicht gefunden", false, false},
-        {"unknown study", [](PassSelection& p) { p.study = QStringLiteral("S1999"); }, "", true, true},
+        {"unknown study", [](PassSelection& p) { p.study = QStringLiteral("S1999"); }, "S1999 nicht gefunden", true, true},
         {"forbidden character", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("geschl=1 ; x"), {}, {}, {}}; },
          "Unerlaubtes Zeichen: ;", true, false},
         {"filter variable unknown", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("nix=1"), {}, {}, {}}; },

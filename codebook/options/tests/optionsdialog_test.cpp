@@ -3,6 +3,7 @@
 // range, a Windows-1252 file); the pickers; the edits that wait for Apply.
 #include "ctrlprops.h"
 #include "errhandler.h"
+#include "failingdisk.h"
 #include "frmoptions.h"
 #include "optionscommit.h"
 #include "optionsdialogs.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vty::options;
@@ -204,6 +206,49 @@ TEST_F(OptionsDialog, ApplyThatCannotWriteTheRegistryChangesNothing)
     dialog.cmdOK_Click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(control<QLineEdit>(dialog, u"txtMaxItems"_s)->text(), u"33"_s);
+}
+
+TEST_F(OptionsDialog, AFullDiskLeavesTheSettingsAndTheOptionFileWholeAndSaysSo)
+{
+    // The settings and an option file as a first save left them.
+    frmOptions dialog;
+    const QString hive = reg::hiveFilePath(reg::RootKey::CurrentUser);
+    const QString file = dir + u"/full.ini"_s;
+    dialog.setChooser(answering(file));
+    ASSERT_TRUE(dialog.cmdApply_Click());
+    dialog.cmdSave_Click();
+    const OptionsRecord before = options();
+    OptionsFormState edited = dialog.formState();
+    edited.txtMaxItems = u"33"_s;
+    dialog.showFormState(edited);
+
+    struct Case {
+        const char* command;
+        std::function<void()> click;
+        QString path;
+        QString told;
+    };
+    const Case cases[] = {
+        {"Apply", [&] { EXPECT_FALSE(dialog.cmdApply_Click()); }, hive, u"Die Optionen konnten nicht gespeichert werden."_s},
+        {"Save", [&] { dialog.cmdSave_Click(); }, file, u"Es fehlt der Schlüssel in der *.ini-Datei"_s},
+    };
+    for (const Case& c : cases) {
+        const QByteArray old = vty::test::readFile(c.path);
+        ASSERT_GT(old.size(), 1000) << c.command;
+        boxes.clear();
+        {
+            vty::test::FullDiskForFiles full;
+            c.click();
+        }
+        EXPECT_EQ(vty::test::readFile(c.path), old) << c.command;
+        ASSERT_EQ(boxes.boxes().size(), 1) << c.command;
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(c.told)) << c.command << ": " << boxes.boxes()[0].text.toStdString();
+        EXPECT_EQ(options().MaxItems, before.MaxItems) << c.command;
+    }
+    // With room again, Apply stores.
+    EXPECT_EQ(registryText(u"MaxItems"_s), u" 20"_s);
+    ASSERT_TRUE(dialog.cmdApply_Click());
+    EXPECT_EQ(registryText(u"MaxItems"_s), u" 33"_s);
 }
 
 TEST_F(OptionsDialog, ImportedFileWaitsForApplyAndCancelDropsIt)

@@ -3,6 +3,7 @@
 #include "errhandler.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
+#include "cprofile.h"
 #include "options.h"
 #include "optionsini.h"
 #include "programinfo.h"
@@ -12,6 +13,7 @@
 #include "texttable.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -364,6 +366,63 @@ TEST_F(IniFixture, ValueWithALineBreakIsRefusedAndNothingIsWritten)
     OptionsRecord loaded;
     ASSERT_TRUE(OptionsFromIniFile(dir + u"/export.ini"_s, loaded));
     EXPECT_EQ(loaded.DataPath, QStringLiteral("/data"));
+}
+
+TEST_F(IniFixture, AnOptionFileWithAUnicodeByteOrderMarkIsRead)
+{
+    // An exported file saved again by an editor as "Unicode".
+    OptionsRecord exported;
+    exported.MaxItems = 7;
+    exported.EnglishLanguage = false; // its import default is True
+    exported.DataPath = u"/daten/Umfrage \u03a9/\u00e4"_s;
+    ASSERT_TRUE(OptionsToIniFile(dir + u"/utf8.ini"_s, exported));
+    OptionsRecord asExported;
+    ASSERT_TRUE(OptionsFromIniFile(dir + u"/utf8.ini"_s, asExported));
+    const QString text = QString::fromUtf8(vty::test::readFile(dir + u"/utf8.ini"_s));
+    for (const QStringConverter::Encoding encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE,
+                                                      QStringConverter::Utf32LE, QStringConverter::Utf8}) {
+        QStringEncoder encode(encoding, QStringEncoder::Flag::WriteBom);
+        write(u"unicode.ini"_s, encode.encode(text));
+        OptionsRecord read;
+        ASSERT_TRUE(OptionsFromIniFile(dir + u"/unicode.ini"_s, read)) << encoding;
+        EXPECT_EQ(read.MaxItems, 7) << encoding;
+        EXPECT_FALSE(read.EnglishLanguage) << encoding;
+        EXPECT_EQ(read.DataPath, exported.DataPath) << encoding;
+        for (const IniOption& entry : iniOptions())
+            EXPECT_EQ(optionValue(read, *entry.option), optionValue(asExported, *entry.option)) << entry.option->name << " " << encoding;
+    }
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+TEST_F(IniFixture, AFileLargerThanAnOptionFileIsRefusedWithAMessage)
+{
+    // The options of the program and a flood of lines after them, just past
+    // the largest option file.
+    OptionsRecord exported;
+    exported.MaxItems = 7;
+    ASSERT_TRUE(OptionsToIniFile(dir + u"/large.ini"_s, exported));
+    QByteArray flood = vty::test::readFile(dir + u"/large.ini"_s);
+    for (int line = 0; flood.size() <= vty::profile::kMaxOptionFileBytes; ++line)
+        flood += "Key" + QByteArray::number(line) + "=1\r\n";
+    write(u"large.ini"_s, flood);
+    OptionsRecord record;
+    record.MaxItems = 42;
+    EXPECT_FALSE(OptionsFromIniFile(dir + u"/large.ini"_s, record));
+    EXPECT_EQ(record.MaxItems, 42);
+    EXPECT_FALSE(OptionsToIniFile(dir + u"/large.ini"_s, record));
+    EXPECT_EQ(vty::test::readFile(dir + u"/large.ini"_s), flood);
+    ASSERT_EQ(presenter.boxes().size(), 2);
+    for (const auto& box : presenter.boxes())
+        EXPECT_TRUE(box.text.contains(u"Die Datei "_s + dir + u"/large.ini ist größer als 1 MB und damit keine Optionsdatei."_s))
+            << box.text.toStdString();
+
+    // A file at the bound is read.
+    flood.truncate(vty::profile::kMaxOptionFileBytes);
+    write(u"large.ini"_s, flood);
+    presenter.clear();
+    EXPECT_TRUE(OptionsFromIniFile(dir + u"/large.ini"_s, record));
+    EXPECT_EQ(record.MaxItems, 7);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
 TEST_F(IniFixture, UnwritableFileIsReportedOnce)

@@ -19,18 +19,58 @@ using namespace vty::services;
 using namespace Qt::Literals::StringLiterals;
 using vty::dao::DBEngine;
 
+namespace {
+
+// A codebook open as the program's, with scripted boxes and the handler.
+class OpenCodebook {
+public:
+    explicit OpenCodebook(const QString& folder)
+    {
+        const QString path = vty::test::scratchDir(folder) + u"/Studien.trvx"_s;
+        {
+            auto db = DBEngine::instance().createDatabase(path);
+            db->execute(u"CREATE TABLE tkey_Study(id_StudyNo TEXT, dt_StudyTitle TEXT)"_s);
+            db->close();
+        }
+        installLongStatementHandler();
+        m_opened = OpenQKDatabase(path) == 1;
+    }
+    ~OpenCodebook()
+    {
+        StudyDatabase().CloseDatabase();
+        DBEngine::instance().setLongStatementHandler({});
+    }
+    bool opened() const { return m_opened; }
+
+    vty::ui::ScriptedMessageService boxes;
+
+private:
+    vty::ui::ScopedMessageService m_scoped{boxes};
+    bool m_opened = false;
+};
+
+} // namespace
+
+TEST(LongStatements, ARecordsetOfEndlessRowsInShortStepsShowsTheWindowAndStopsAtCancel)
+{
+    OpenCodebook codebook(u"endlessrows"_s);
+    ASSERT_TRUE(codebook.opened());
+    CancelPresser presser(50);
+    CDaoPersistance persistance;
+    // Every row comes at once; the rows never end.
+    auto recordset = persistance.GetRecordset(
+        u"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)"_s,
+        StudyDatabase().CurrentDatabase(), vty::dao::dbOpenSnapshot);
+    EXPECT_EQ(recordset, nullptr);
+    EXPECT_TRUE(presser.sawCancel());
+    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunden..."_s);
+    EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
+}
+
 TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
 {
-    const QString path = vty::test::scratchDir(u"longstatement"_s) + u"/Studien.trvx"_s;
-    {
-        auto db = DBEngine::instance().createDatabase(path);
-        db->execute(u"CREATE TABLE tkey_Study(id_StudyNo TEXT, dt_StudyTitle TEXT)"_s);
-        db->close();
-    }
-    vty::ui::ScriptedMessageService boxes;
-    vty::ui::ScopedMessageService scoped{boxes};
-    installLongStatementHandler();
-    ASSERT_EQ(OpenQKDatabase(path), 1);
+    OpenCodebook codebook(u"longstatement"_s);
+    ASSERT_TRUE(codebook.opened());
     auto db = StudyDatabase().CurrentDatabase();
 
     CancelPresser presser(50);
@@ -45,7 +85,7 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunden..."_s);
     EXPECT_TRUE(presser.sawCancel());
-    EXPECT_TRUE(boxes.boxes().isEmpty()); // stopped by the user: no error box
+    EXPECT_TRUE(codebook.boxes.boxes().isEmpty()); // stopped by the user: no error box
     EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
 
     // Once the statement has ended, the window goes.
@@ -57,6 +97,4 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
     // Short statements never show it.
     EXPECT_NE(persistance.GetRecordset(u"SELECT * FROM tkey_Study"_s, db), nullptr);
     EXPECT_FALSE(processWindow().isVisible());
-    StudyDatabase().CloseDatabase();
-    DBEngine::instance().setLongStatementHandler({});
 }

@@ -100,7 +100,7 @@ TEST(ListFill, QueriesJoinGroupsOnlyWhenAsked)
     EXPECT_TRUE(with.query->sql.contains("tkey_VarGroups"));
     EXPECT_FALSE(without.query->sql.contains("tkey_VarGroups"));
     EXPECT_TRUE(without.query->sql.contains("'' AS dt_VarGroupName"));
-    EXPECT_EQ(with.query->parameters, QVariantList({2LL}));
+    EXPECT_EQ(with.query->parameters, QVariantList{QVariant(2LL)}); // not QVariantList({2}): clang takes that for a size
 }
 
 TEST(ListFill, BadInputGivesAnErrorAndNoRows)

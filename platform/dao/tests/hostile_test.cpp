@@ -3,6 +3,7 @@
 // links and paths that name no regular file or climb above the root.
 #include "connection.h"
 #include "fixture.h"
+#include "readsession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -249,5 +250,70 @@ TEST(HostileViews, ALongStatementCanBeCancelled)
     asked = 0;
     EXPECT_EQ(count(*db, QStringLiteral("tkey_Topic")), 3);
     EXPECT_EQ(asked, 0);
+    db->close();
+}
+
+TEST(HostileViews, EveryWayOfReadingALongViewReachesCancel)
+{
+    const QString path = codebookFile(QStringLiteral("hostile_reach"));
+    // Each runs for seconds: one step that counts, or rows in many short steps.
+    craft(path, "CREATE VIEW vCount AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000000) "
+                "SELECT count(*) AS n FROM c;"
+                "CREATE VIEW vRows AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000000) "
+                "SELECT x FROM c WHERE x % 1000 = 0");
+    const EngineSettings restore;
+    qint64 firstAsked = -1;
+    DBEngine::instance().setLongStatementHandler([&](qint64 elapsed) {
+        firstAsked = elapsed;
+        return false; // the user presses Cancel as soon as it shows
+    });
+    auto db = DBEngine::instance().openDatabase(path);
+    auto session = ReadSession::open(path);
+    const auto scan = [&](const char* sql) {
+        session->scan(QString::fromLatin1(sql), {}, [](const ScanRow&) { return true; });
+    };
+    struct Case {
+        const char* reading;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"snapshot in short steps", [&] { db->openRecordset(QStringLiteral("vRows"), dbOpenSnapshot); }},
+        {"dynaset in short steps", [&] { db->openRecordset(QStringLiteral("SELECT x FROM vRows"), dbOpenDynaset); }},
+        {"scan in one long step", [&] { scan("SELECT n FROM vCount"); }},
+        {"scan in short steps", [&] { scan("SELECT x FROM vRows"); }},
+    };
+    for (const Case& c : cases) {
+        firstAsked = -1;
+        EXPECT_EQ(errorOf(c.read), err::Cancelled) << c.reading;
+        EXPECT_GE(firstAsked, 1000) << c.reading; // offered once it has run a second
+    }
+    // Both go on reading.
+    EXPECT_EQ(session->scan(QStringLiteral("SELECT id_StudyNo FROM tkey_Study"), {}, [](const ScanRow&) { return true; }), 3);
+    EXPECT_EQ(count(*db, QStringLiteral("tkey_Study")), 3);
+    db->close();
+}
+
+TEST(HostileViews, ARecordsetHoldsNoMoreRowsThanTemporaryStorage)
+{
+    const QString path = codebookFile(QStringLiteral("hostile_rows"));
+    // Millions of rows that a copy would keep in memory (an endless view
+    // keeps adding them).
+    craft(path, "CREATE VIEW vWide AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000000) "
+                "SELECT x, 'a text that fills memory row after row' AS t FROM c");
+    const EngineSettings restore;
+    DBEngine::instance().setTemporaryStorageLimit(8 * 1024 * 1024);
+    auto db = DBEngine::instance().openDatabase(path);
+    for (const RecordsetType type : {dbOpenSnapshot, dbOpenDynaset}) {
+        EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("vWide"), type); }), err::QueryTooLarge) << type;
+        EXPECT_TRUE(DBEngine::instance().errors().item(0).description.contains(QStringLiteral("temporary storage")));
+    }
+    // Within the bound the rows are read whole; a forward-only recordset keeps none.
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT x FROM vWide WHERE x <= 1000"), dbOpenSnapshot)->recordCount(), 1000);
+    auto forward = db->openRecordset(QStringLiteral("vWide"), dbOpenForwardOnly);
+    int rows = 0;
+    for (; !forward->eof() && rows < 200000; forward->moveNext())
+        ++rows;
+    EXPECT_EQ(rows, 200000);
+    forward->close();
     db->close();
 }

@@ -137,6 +137,8 @@ TEST(ReadSession, OnlyOneReadingStatementRuns)
               err::SyntaxErrorInExpression);
     session.reset();
     EXPECT_EQ(digestOf(path), before);
+    // Refused statements leave nothing behind: the session's file is closed.
+    EXPECT_EQ(vty::test::openHandlesTo(path), 0);
 }
 
 TEST(ReadSession, MissingFilesAndTablesAreNamed)

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "cappedlog.h"
+#include "failingdisk.h"
 #include "folders.h"
 #include "testenv.h"
+#include "wholefile.h"
 
 using namespace vty::folders;
 
@@ -102,4 +104,31 @@ TEST(CappedLog, AppendsUntilTheCapThenRotatesOnce)
 TEST(CappedLog, UnwritableFolderFails)
 {
     EXPECT_FALSE(appendToCappedLog(QStringLiteral("/nonexistent-folder/Sql.log"), "x"));
+}
+
+TEST(WholeFiles, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("wholefile"));
+    const QString path = dir + QStringLiteral("/hkcu.reg");
+    const QByteArray old(6 * 1024, 'a');
+    ASSERT_TRUE(writeWholeFile(path, old));
+    // Room for a part of the new bytes, or for none at all.
+    for (const long long bytesLeft : {0LL, 100LL, 6 * 1024LL - 1}) {
+        {
+            vty::test::FullDiskForFiles full(bytesLeft);
+            EXPECT_FALSE(writeWholeFile(path, QByteArray(7 * 1024, 'b'))) << bytesLeft;
+        }
+        EXPECT_EQ(vty::test::readFile(path), old) << bytesLeft;
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("hkcu.reg")}) << bytesLeft;
+    }
+    // With room again, the next write succeeds.
+    EXPECT_TRUE(writeWholeFile(path, "new"));
+    EXPECT_EQ(vty::test::readFile(path), QByteArray("new"));
+}
+
+TEST(CappedLog, AFullDiskIsAFailure)
+{
+    const QString path = vty::test::scratchDir(QStringLiteral("fulllog")) + QStringLiteral("/Sql.log");
+    vty::test::FullDiskForFiles full;
+    EXPECT_FALSE(appendToCappedLog(path, "SELECT 1", 1024));
 }

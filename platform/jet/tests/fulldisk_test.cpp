@@ -69,6 +69,8 @@ TEST(FullDisk, TheReaderReportsAWriteFailureAtEveryWrite)
             ++failures;
             EXPECT_EQ(error.kind(), JetErrorKind::WriteFailed) << calls << ": " << error.what();
         }
+        // A failed conversion keeps no handle on its output.
+        EXPECT_EQ(vty::test::openHandlesTo(target), 0) << calls;
     }
     EXPECT_GT(failures, 20);
 }

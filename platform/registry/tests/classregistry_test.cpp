@@ -1,6 +1,8 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "classregistry.h"
 
 using vty::registry::ClassRegistry;
@@ -20,7 +22,8 @@ TEST(ClassRegistry, CreatesRegisteredClassesByProgIdWithoutRegardToCase)
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->parent(), &owner);
     EXPECT_EQ(thing->objectName(), QStringLiteral("thing"));
-    EXPECT_NE(registry.create(QStringLiteral("Test.Thing")), thing);
+    const std::unique_ptr<QObject> second(registry.create(QStringLiteral("Test.Thing"))); // without a parent: ours
+    EXPECT_NE(second.get(), thing);
     EXPECT_EQ(made, 2);
 }
 

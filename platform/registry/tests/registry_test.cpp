@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "failingdisk.h"
 #include "hivefile.h"
 #include "registry.h"
 #include "testenv.h"
@@ -307,4 +308,27 @@ TEST_F(RegistryStore, SetValuesCreatesTheKeyAndStoresAllOrNothing)
     writeFile(userHive(), "{ not json");
     EXPECT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, values), rc::BadDatabase);
     EXPECT_EQ(readFile(userHive()), QByteArray("{ not json"));
+}
+
+TEST_F(RegistryStore, AFullDiskRefusesTheWriteAndKeepsEveryValue)
+{
+    // A hive of about 6 KB, as the program's settings make it.
+    QList<QPair<QString, Value>> values;
+    for (int i = 0; i < 64; ++i)
+        values.append({QStringLiteral("Option%1").arg(i), Value::string(QStringLiteral("/a/path/of/some/length/%1").arg(i))});
+    ASSERT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, values), rc::Success);
+    const QByteArray saved = readFile(userHive());
+    ASSERT_GT(saved.size(), 4000);
+    values[0].second = Value::string(QStringLiteral("changed"));
+    {
+        vty::test::FullDiskForFiles full;
+        EXPECT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, values), rc::AccessDenied);
+        EXPECT_EQ(setValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("Option1"), Value::dword(1)), rc::AccessDenied);
+    }
+    EXPECT_EQ(readFile(userHive()), saved);
+    Value read;
+    ASSERT_EQ(queryValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("Option63"), &read), rc::Success);
+    EXPECT_EQ(read, Value::string(QStringLiteral("/a/path/of/some/length/63")));
+    // With room again, the next write succeeds.
+    EXPECT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, values), rc::Success);
 }

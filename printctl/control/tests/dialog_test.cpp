@@ -301,8 +301,9 @@ TEST_F(ReportDialogTest, CancelKeepsTheDatabaseAndTheLogoChosenBefore)
 
     auto* logo = control<QLineEdit>("txtCustomLogo");
     choices.files.push_back(QStringLiteral("/pictures/logo.bmp"));
-    QApplication::sendEvent(logo, new QMouseEvent(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2),
-                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(logo, &doubleClick);
     EXPECT_EQ(logo->text(), QStringLiteral("/pictures/logo.bmp"));
     EXPECT_EQ(choices.asked.last().selectedFilter, QStringLiteral("BMP-Files (*.bmp)"));
     QMouseEvent again(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,

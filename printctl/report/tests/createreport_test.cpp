@@ -9,11 +9,13 @@
 #include "paginator.h"
 
 #include "dao.h"
+#include "decodinglimit.h"
 #include "testenv.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 using namespace vty;
@@ -263,6 +265,28 @@ TEST_F(CreateReportTest, ShowCardsSideBySideAreShrunkIntoHalfTheTextColumn)
     EXPECT_NEAR(*main.Width, 80.85, 1e-3);
     EXPECT_NEAR(*main.Height, 53.9, 1e-3);
     EXPECT_TRUE(main.Line);
+}
+
+TEST_F(CreateReportTest, AShowCardTooLargeToDecodeWholeIsPrintedNotRefused)
+{
+    // With Qt's decoding limit at 2 MB, the fixture's card made 1,800 x 1,200
+    // pixels stands for a photograph of 7,000 x 7,000 at the default limit.
+    const ReportFixture large = changedFixture(QStringLiteral("largecard"), [](dao::Database&) {});
+    const QString card = large.folder + QStringLiteral("/S1/card.png");
+    ASSERT_TRUE(QImage(card).scaled(1800, 1200).save(card, "PNG"));
+    const vty::test::DecodingLimit limit(2);
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
+    p.databaseFile = large.codebook;
+    p.variable = QStringLiteral("a");
+    ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    const clsPrint& d = PrintDocument();
+    ASSERT_EQ(d.Images.count(), 1);
+    const clsImageAttributes& shown = d.Images.Item(1);
+    ASSERT_TRUE(shown.Image && shown.Width && shown.Height);
+    EXPECT_LE(qint64(shown.Image->width()) * shown.Image->height(), 2 * 1024 * 1024 / 4 / 2);
+    // Laid out by the file's pixels, shrunk into the text column as any card.
+    EXPECT_NEAR(*shown.Height / *shown.Width, 1200.0 / 1800.0, 1e-3);
 }
 
 TEST_F(CreateReportTest, ShowCardsInTheAppendixOncePerPairWithContentsLines)

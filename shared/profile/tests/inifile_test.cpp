@@ -47,11 +47,13 @@ TEST(IniFile, NewKeyGoesBeforeTrailingBlankLines)
     EXPECT_EQ(ini.toText(), QStringLiteral("[a]\nx=1\ny=2\n\n[b]\n"));
 }
 
-TEST(TextDecoding, Utf8ElseWindows1252)
+TEST(TextDecoding, ByTheByteOrderMarkElseUtf8ElseWindows1252)
 {
-    EXPECT_EQ(vty::profile::decodeUtf8OrWindows1252("Gr\xC3\xBC\xC3\x9F" "e"), QStringLiteral("Grüße"));
-    EXPECT_EQ(vty::profile::decodeUtf8OrWindows1252("\xEF\xBB\xBFok"), QStringLiteral("ok"));
-    EXPECT_EQ(vty::profile::decodeUtf8OrWindows1252("Gr\xFC\xDF" "e \x80 \x93x\x94 \x81"),
+    EXPECT_EQ(vty::profile::decodeTextFile("Gr\xC3\xBC\xC3\x9F" "e"), QStringLiteral("Grüße"));
+    EXPECT_EQ(vty::profile::decodeTextFile("\xEF\xBB\xBFok"), QStringLiteral("ok"));
+    EXPECT_EQ(vty::profile::decodeTextFile(QByteArray("\xFF\xFE" "\xE4\0k\0", 6)), QStringLiteral("äk"));
+    EXPECT_EQ(vty::profile::decodeTextFile(QByteArray("\xFE\xFF" "\0\xE4\0k", 6)), QStringLiteral("äk"));
+    EXPECT_EQ(vty::profile::decodeTextFile("Gr\xFC\xDF" "e \x80 \x93x\x94 \x81"),
               QStringLiteral("Grüße € “x” ") + QChar(0x81));
 }
 

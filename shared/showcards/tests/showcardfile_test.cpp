@@ -2,6 +2,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 #include <gtest/gtest.h>
 
+#include "decodinglimit.h"
 #include "showcardfile.h"
 #include "testenv.h"
 
@@ -18,10 +19,12 @@ namespace {
 // A 1 × 1 GIF (Qt reads GIF but does not write it).
 const QByteArray kGif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
-QByteArray pictureBytes(const char* format)
+QByteArray pictureBytes(const char* format, QSize size = QSize(30, 20))
 {
-    QImage image(30, 20, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(10, 120, 200));
+    image.setDotsPerMeterX(5906); // 150 dpi
+    image.setDotsPerMeterY(5906);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -123,4 +126,24 @@ TEST_F(ShowCardFileTest, MissingAndBrokenPictures)
         EXPECT_EQ(picture.status, Status::NotAPicture) << name;
         EXPECT_TRUE(picture.image.isNull()) << name;
     }
+}
+
+TEST_F(ShowCardFileTest, APictureTooLargeToDecodeWholeIsDecodedSmallerWithItsNaturalSize)
+{
+    // With a limit of 2 MB, 1,600 x 1,200 pixels stand for 7,000 x 7,000 at
+    // the default limit: decoded whole they would pass it.
+    const vty::test::DecodingLimit limit(2);
+    for (const char* format : {"JPEG", "PNG"}) {
+        const QString path = root + QStringLiteral("/large.") + QString::fromLatin1(format).toLower();
+        vty::test::writeFile(path, pictureBytes(format, QSize(1600, 1200)));
+        const ShowCardPicture picture = loadShowCard(path);
+        ASSERT_EQ(picture.status, Status::Loaded) << format;
+        EXPECT_LE(qint64(picture.image.width()) * picture.image.height(), 2 * 1024 * 1024 / 4 / 2) << format;
+        EXPECT_NEAR(double(picture.image.width()) / picture.image.height(), 4.0 / 3.0, 0.01) << format;
+        // 1,600 pixels at 150 dpi: 270.9 mm wide, 203.2 mm high, as the file says.
+        EXPECT_NEAR(1000.0 * picture.image.width() / picture.image.dotsPerMeterX(), 270.9, 0.5) << format;
+        EXPECT_NEAR(1000.0 * picture.image.height() / picture.image.dotsPerMeterY(), 203.2, 0.5) << format;
+    }
+    // A picture within the limit is decoded whole.
+    EXPECT_EQ(loadShowCard(root + QStringLiteral("/books/S100/card1.png")).image.size(), QSize(30, 20));
 }

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 
 #include "sqlitefile.h"
+#include "wholefile.h"
 
 namespace vty::samplegen {
 
@@ -64,12 +64,8 @@ void writeHive(const QString& hiveFile, const QJsonObject& hive)
     const QString folder = QFileInfo(hiveFile).absolutePath();
     if (!QDir().mkpath(folder))
         throw SampleError(QStringLiteral("cannot create the folder %1").arg(folder));
-    QSaveFile file(hiveFile);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SampleError(QStringLiteral("cannot write %1: %2").arg(hiveFile, file.errorString()));
-    file.write(QJsonDocument(hive).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        throw SampleError(QStringLiteral("cannot write %1: %2").arg(hiveFile, file.errorString()));
+    if (!vty::folders::writeWholeFile(hiveFile, QJsonDocument(hive).toJson(QJsonDocument::Indented)))
+        throw SampleError(QStringLiteral("cannot write %1").arg(hiveFile));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "codebookwriter.h"
 #include "registrydefaults.h"
@@ -14,6 +13,7 @@
 #include "casegenerator.h"
 #include "surveydatawriter.h"
 #include "surveymodel.h"
+#include "wholefile.h"
 
 namespace vty::samplegen {
 
@@ -25,9 +25,8 @@ constexpr int kMaxCases = 10000000;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw SampleError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (!vty::folders::writeWholeFile(path, bytes))
+        throw SampleError(QStringLiteral("cannot write %1").arg(path));
 }
 
 void makeFolder(const QString& path)

@@ -1,0 +1,33 @@
+#pragma once
+// Cancel pressed in the progress window as a user presses it: once the
+// window shows, where its Cancel button shows. Notes what the window said
+// and whether it kept the other windows from input. Other modules' tests
+// include it by its path.
+#include "smalldialogs.h"
+#include "userclick.h"
+#include "whenshown.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace vty::services::test {
+
+struct SeenProgress {
+    QString text;
+    bool modal = false;
+};
+
+// Arms the press for the next progress window; `seen` must outlive it.
+inline void pressCancelWhenShown(SeenProgress& seen)
+{
+    vty::test::whenShown(QStringLiteral("frmProcess"), [&seen](QWidget* shown) {
+        auto* progress = qobject_cast<frmProcess*>(shown);
+        ASSERT_TRUE(progress);
+        seen.text = progress->lblStatus()->text();
+        seen.modal = progress->isModal();
+        vty::test::clickWhereShown(progress->cmdCancel());
+    });
+}
+
+} // namespace vty::services::test

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The AddressSanitizer build: configures build-asan/ with clang and
+# VANTRY_ASAN=ON, builds every program, component and test, and runs every
+# test under the sanitizer (leaks included). Arguments go to ctest (e.g.
+# -R dao). Installs what is missing first, as test.sh does.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTRY_ASAN=ON -DVANTRY_BUILD_TESTS=ON
+cmake --build "$root/build-asan" --parallel "$(nproc)"
+cd "$root/build-asan"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=2:abort_on_error=1:strict_string_checks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0}"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"
