@@ -8,13 +8,13 @@
 #include "tempstorage.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 
 namespace vty::dao::detail {
@@ -28,9 +28,9 @@ constexpr qint64 kLongStatementMilliseconds = 1000;
 constexpr qint64 kHandlerIntervalMilliseconds = 100;
 constexpr int kProgressInstructions = 20000;
 
-// When the step that runs now began (statements run on the thread that
-// steps them).
-thread_local QElapsedTimer t_stepClock;
+// When the step that runs now began, on the engine's statement clock
+// (statements run on the thread that steps them).
+thread_local std::optional<qint64> t_stepStart;
 thread_local qint64 t_lastHandlerCall = 0;
 thread_local bool t_inHandler = false;
 
@@ -298,12 +298,12 @@ bool Statement::step()
 {
     // Only a step of a statement is watched (never the layer's own rollbacks);
     // a statement stepped while the handler runs leaves the outer one's clock.
-    const QElapsedTimer outerClock = t_stepClock;
+    const std::optional<qint64> outerStart = t_stepStart;
     const qint64 outerLastCall = t_lastHandlerCall;
-    t_stepClock.start();
+    t_stepStart = DBEngine::instance().statementClockMilliseconds();
     t_lastHandlerCall = 0;
     const int rc = sqlite3_step(m_stmt);
-    t_stepClock = outerClock;
+    t_stepStart = outerStart;
     t_lastHandlerCall = outerLastCall;
     if (rc == SQLITE_ROW)
         return true;
@@ -476,9 +476,9 @@ void Connection::onRollback(void* context)
 int Connection::onProgress(void*)
 {
     const LongStatementHandler& handler = DBEngine::instance().longStatementHandler();
-    if (!handler || !t_stepClock.isValid() || t_inHandler)
+    if (!handler || !t_stepStart || t_inHandler)
         return 0;
-    const qint64 elapsed = t_stepClock.elapsed();
+    const qint64 elapsed = DBEngine::instance().statementClockMilliseconds() - *t_stepStart;
     if (elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
         return 0;
     t_lastHandlerCall = elapsed;
