@@ -23,7 +23,6 @@ namespace vty::reportapp {
 
 namespace {
 
-using ui::kTwipsPerPixel;
 using ui::twipsRect;
 
 QLabel* label(const char* name, QWidget* parent, QRect geometry, const char* text, double points, bool bold,
@@ -62,7 +61,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent)
 
 void frmSplash::buildControls()
 {
-    setFixedSize(7545 / kTwipsPerPixel, 5370 / kTwipsPerPixel);
+    setFixedSize(ui::twipsToPixels(7545), ui::twipsToPixels(5370));
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("fraMainFrame"));
     frame->setGeometry(twipsRect(120, 0, 7380, 5295));

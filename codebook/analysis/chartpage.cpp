@@ -1,18 +1,11 @@
 #include "chartpage.h"
-#include "twips.h"
-
-#include <cmath>
+#include "twipunits.h"
 
 namespace vty::analysis {
 
 QSize pixelsOf(const TwipsRect& rect)
 {
-    return {static_cast<int>(std::lround(rect.width / double(kTwipsPerPixel))), static_cast<int>(std::lround(rect.height / double(kTwipsPerPixel)))};
-}
-
-int twipsOf(int pixels)
-{
-    return pixels * kTwipsPerPixel;
+    return {ui::twipsToPixels(rect.width), ui::twipsToPixels(rect.height)};
 }
 
 ChartPageLayout showChartOnPage(ChartScene& scene, ChartModel model, ChartPageMetrics metrics,

@@ -26,8 +26,7 @@ struct ChartPageLayout {
 ChartPageLayout showChartOnPage(ChartScene& scene, ChartModel model, ChartPageMetrics metrics,
                                 const ExplanationMeasure& measure, const QLocale& locale = QLocale());
 
-// A size in twips as whole pixels (rounded) and back.
+// The size of a rectangle in twips, in whole pixels.
 QSize pixelsOf(const TwipsRect& rect);
-int twipsOf(int pixels);
 
 } // namespace vty::analysis

@@ -4,8 +4,6 @@
 // and the sixteen marker shapes of lines.
 #include <QImage>
 
-#include "twipunits.h"
-
 namespace vty::analysis {
 
 // How many patterns there are; pattern n and n + kPatternCount look alike.
@@ -28,11 +26,5 @@ QImage listPatternTile(int code, const QColor& colour);
 // 15 none. The marker of a style, black, `size` pixels square, drawn with
 // lines `lineWidth` pixels wide on a transparent ground; a null image for none.
 QImage markerImage(int style, int size, double lineWidth);
-
-// Twips to pixels, in fractions of a pixel.
-inline constexpr double pixelsFromTwips(int twips)
-{
-    return twips / double(ui::kTwipsPerPixel);
-}
 
 } // namespace vty::analysis

@@ -1,6 +1,7 @@
 #include "chartscene.h"
 
 #include "chartpainting.h"
+#include "twipunits.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -249,10 +250,10 @@ void ChartScene::styleLines()
             auto* line = static_cast<QLineSeries*>(segment);
             const bool single = line->count() == 1;
             if (style.blackLine) {
-                line->setPen(QPen(Qt::black, pixelsFromTwips(SeriesStyle::kLineWidth)));
-                const int size = static_cast<int>(std::lround(pixelsFromTwips(SeriesStyle::kMarkerSize)));
+                line->setPen(QPen(Qt::black, ui::fractionalPixels(SeriesStyle::kLineWidth)));
+                const int size = ui::twipsToPixels(SeriesStyle::kMarkerSize);
                 const QImage marker = style.markerVisible
-                                        ? markerImage(style.markerStyle, size, pixelsFromTwips(SeriesStyle::kMarkerOutline))
+                                        ? markerImage(style.markerStyle, size, ui::fractionalPixels(SeriesStyle::kMarkerOutline))
                                         : QImage();
                 line->setLightMarker(marker);
                 line->setMarkerSize(size);

@@ -12,11 +12,7 @@ namespace vty::analysis {
 namespace {
 
 using ui::kTwipsPerPixel;
-
-int px(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
+using ui::twipsToPixels;
 
 } // namespace
 
@@ -110,13 +106,13 @@ void ChartTab::place(const ChartPlacement& placement)
     // Positions are measured over the tab control, strip of tabs included;
     // this page begins below the strip.
     const int strip = m_metrics.tabStripHeight;
-    m_title->setGeometry(px(50), 0, std::max(px(m_metrics.formWidth - 100), 1), px(m_metrics.titleHeight));
+    m_title->setGeometry(twipsToPixels(50), 0, std::max(twipsToPixels(m_metrics.formWidth - 100), 1), twipsToPixels(m_metrics.titleHeight));
     const QSize size = pixelsOf(placement.picture);
-    m_area->setGeometry(px(placement.picture.left), px(placement.picture.top - strip), size.width(), size.height());
+    m_area->setGeometry(twipsToPixels(placement.picture.left), twipsToPixels(placement.picture.top - strip), size.width(), size.height());
     m_chart->setGeometry(0, 0, size.width(), size.height());
     if (placement.explanation) {
         const TwipsRect& e = *placement.explanation;
-        m_explanationArea->setGeometry(px(e.left), px(e.top - strip), std::max(px(e.width), 1), std::max(px(e.height), 1));
+        m_explanationArea->setGeometry(twipsToPixels(e.left), twipsToPixels(e.top - strip), std::max(twipsToPixels(e.width), 1), std::max(twipsToPixels(e.height), 1));
         m_explanationArea->setHorizontalScrollBarPolicy(placement.explanationScrolls ? Qt::ScrollBarAsNeeded
                                                                                     : Qt::ScrollBarAlwaysOff);
         m_explanationArea->setVerticalScrollBarPolicy(placement.explanationScrolls ? Qt::ScrollBarAsNeeded
@@ -164,15 +160,15 @@ void ChartTab::showStoredGraph(const LoadedGraph& stored, const std::function<vo
     const bool areaShown = !m_area->isHidden();
 
     m_stored->setPixmap(QPixmap::fromImage(stored.picture));
-    QRect place(0, m_area->y(), px(stored.widthTwips), px(stored.heightTwips));
+    QRect place(0, m_area->y(), twipsToPixels(stored.widthTwips), twipsToPixels(stored.heightTwips));
     if (!stored.explanation.isEmpty()) {
         m_explanation->setText(stored.explanation);
         m_explanation->adjustSize();
         const QSize size = m_explanation->size();
-        m_explanationArea->setGeometry(px(200), std::max((px(m_metrics.tabHeight) - size.height()) / 2 - px(m_metrics.tabStripHeight), 0),
+        m_explanationArea->setGeometry(twipsToPixels(200), std::max((twipsToPixels(m_metrics.tabHeight) - size.height()) / 2 - twipsToPixels(m_metrics.tabStripHeight), 0),
                                        size.width(), size.height());
         m_explanationArea->show();
-        place.translate(size.width() + px(300), 0);
+        place.translate(size.width() + twipsToPixels(300), 0);
     }
     m_stored->setGeometry(place);
     m_title->setText(stored.title);

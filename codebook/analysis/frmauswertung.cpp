@@ -1145,7 +1145,7 @@ void frmAuswertung::placeControls()
     frame.normalState = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
     const LayoutResult result = layOutAnalysisWindow(frame, places);
     if (result.outerWidth && parentWidget())
-        parentWidget()->resize(result.outerWidth.value() / kTwipsPerPixel + (parentWidget()->width() - width()), parentWidget()->height());
+        parentWidget()->resize(twipsToPixels(result.outerWidth.value()) + (parentWidget()->width() - width()), parentWidget()->height());
     m_tabArea->setGeometry(pixels(places[QStringLiteral("SSTab")]));
     const QRect area = m_tabArea->rect();
     m_tabs->setGeometry(0, 0, area.width(), m_tabs->sizeHint().height());
@@ -1168,7 +1168,7 @@ void frmAuswertung::placeControls()
         const int index = caption->property("ctrlIndex").toInt();
         caption->setGeometry(pixels(places[QStringLiteral("Label1_%1").arg(index)]));
     }
-    m_trendList->setColumnWidth(0, result.trendColumnWidth / kTwipsPerPixel);
+    m_trendList->setColumnWidth(0, twipsToPixels(result.trendColumnWidth));
     const int strip = m_tabs->sizeHint().height();
     m_chartTab->setGeometry(0, strip, area.width(), std::max(area.height() - strip, 1));
     m_chartTab->layOut(chartMetrics());

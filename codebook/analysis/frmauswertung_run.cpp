@@ -433,9 +433,9 @@ void frmAuswertung::showGrid(const engines::ResultGrid& grid)
     // The cells' margins come on top of the widths the engines measured.
     const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 6;
     for (int c = 0; c < grid.cols(); ++c)
-        m_grid->setColumnWidth(c, grid.colWidth(c) / kTwipsPerPixel + margin);
+        m_grid->setColumnWidth(c, twipsToPixels(grid.colWidth(c)) + margin);
     for (int r = 0; r < grid.rows(); ++r) {
-        m_grid->setRowHeight(r, std::max(grid.rowHeight(r) / kTwipsPerPixel, minimumHeight));
+        m_grid->setRowHeight(r, std::max(twipsToPixels(grid.rowHeight(r)), minimumHeight));
         for (int c = 0; c < grid.cols(); ++c) {
             const engines::GridCell& cell = grid.cell(r, c);
             auto* item = new QTableWidgetItem(cell.text);

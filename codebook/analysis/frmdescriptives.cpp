@@ -17,7 +17,7 @@ frmDescriptives::frmDescriptives(const StatisticsChoice& shown, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmDescriptives"));
     setWindowTitle(QStringLiteral("Select Descriptives"));
-    setFixedSize(5910 / kTwipsPerPixel, 4455 / kTwipsPerPixel);
+    setFixedSize(ui::twipsToPixels(5910), ui::twipsToPixels(4455));
     auto* frame = new QGroupBox(QStringLiteral("Select"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(pixels(120, 240, 5655, 3495));

@@ -19,7 +19,7 @@ frmNewCalculation::frmNewCalculation(const QString& definition, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmNewCalculation"));
     setWindowTitle(QStringLiteral("Missing Values"));
-    setFixedSize(5910 / kTwipsPerPixel, 3195 / kTwipsPerPixel);
+    setFixedSize(ui::twipsToPixels(5910), ui::twipsToPixels(3195));
     auto* frame = new QGroupBox(QStringLiteral("Möchten Sie ..."), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(pixels(120, 240, 5655, 2415));

@@ -8,6 +8,7 @@
 namespace vty::analysis {
 
 using ui::kTwipsPerPixel;
+using ui::twipsToPixels;
 
 inline QRect pixels(int left, int top, int width, int height)
 {

@@ -305,7 +305,7 @@ QRectF AttachmentArea::pictureRectPixels() const
     frame.roomWidth = std::max(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()) - left, 0.0);
     frame.roomHeight = std::max(pixelsToTwips(height()) - top, 0.0);
     const PictureRect r = m_viewer.pictureRect(m_picture, frame);
-    return {r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel, r.height / kTwipsPerPixel};
+    return {ui::fractionalPixels(r.left), ui::fractionalPixels(r.top), ui::fractionalPixels(r.width), ui::fractionalPixels(r.height)};
 }
 
 void AttachmentArea::paintEvent(QPaintEvent* event)

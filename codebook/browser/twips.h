@@ -1,20 +1,17 @@
 #pragma once
-// Twips and pixels of the browser layout, in fractions of a twip.
+// Twips and pixels of the browser layout: the layout's rectangles (in
+// fractions of a twip) in whole pixels, by the one conversion of the twip
+// unit.
 #include "browserlayout.h"
 #include "twipunits.h"
 
 #include <QRect>
-#include <cmath>
 
 namespace vty::browser {
 
-inline constexpr double kTwipsPerPixel = ui::kTwipsPerPixel;
+using ui::pixelsToTwips;
+using ui::twipsToPixels;
 
-inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
-inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-inline QRect toPixels(const Rect& r)
-{
-    return QRect(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
-}
+inline QRect toPixels(const Rect& r) { return ui::twipsRect(r.left, r.top, r.width, r.height); }
 
 } // namespace vty::browser

@@ -25,7 +25,6 @@ namespace vty::chartoptions {
 
 namespace {
 
-using ui::kTwipsPerPixel;
 using ui::twipsRect;
 
 template <class W>
@@ -68,7 +67,7 @@ void frmGraphicOptions::buildControls()
     setObjectName(windows::kFrmGraphicOptions);
     setWindowTitle(QStringLiteral("Diagramm-Optionen"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(6270 / kTwipsPerPixel, 5040 / kTwipsPerPixel);
+    setFixedSize(ui::twipsToPixels(6270), ui::twipsToPixels(5040));
 
     caption(this, "Label6", QStringLiteral("Titel"), twipsRect(120, 120, 1455, 255));
     m_title = place(new QLineEdit(this), "Titel", twipsRect(1680, 120, 4452, 288));
@@ -327,9 +326,9 @@ void frmGraphicOptions::paintSample(const SeriesSetting& s)
     QPainter painter(&picture);
     if (markers) {
         if (selected()) {
-            const int size = static_cast<int>(std::lround(vty::analysis::pixelsFromTwips(175)));
+            const int size = ui::twipsToPixels(175);
             const QImage marker =
-                vty::analysis::markerImage(s.patternCode, size, vty::analysis::pixelsFromTwips(40));
+                vty::analysis::markerImage(s.patternCode, size, ui::fractionalPixels(40));
             if (!marker.isNull())
                 painter.drawImage(QPoint((where.width() - size) / 2, (where.height() - size) / 2), marker);
         }

@@ -759,7 +759,7 @@ CrosstabResult BuildCrosstab(const CrosstabInput& input)
     CrosstabResult result;
     static_cast<CrosstabNumbers&>(result) = CountCrosstab(input);
     const CrosstabDisplay display{input.rowVariable, input.columnVariable, input.options, input.locale,
-                                  input.getText,     {input.measure, input.twipsPerPixel}};
+                                  input.getText,     {input.measure}};
     static_cast<CrosstabGrids&>(result) = LayoutCrosstab(result, display);
     return result;
 }

@@ -195,7 +195,6 @@ struct CrosstabInput : CrosstabData {
     QString rowVariable;
     QString columnVariable;
     TextMeasure measure;
-    double twipsPerPixel = 15.0;
 };
 
 struct CrosstabResult : CrosstabNumbers, CrosstabGrids {

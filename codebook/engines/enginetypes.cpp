@@ -1,6 +1,7 @@
 #include "enginetypes.h"
 
 #include "numbertext.h"
+#include "twipunits.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -24,7 +25,7 @@ const QString kUnusableCasesMessage =
 int TextMetrics::twips(const QString& text, double addend) const
 {
     const double px = measure ? measure(text) : 7.0 * static_cast<double>(text.size());
-    return static_cast<int>(roundHalfEven(px * twipsPerPixel * 1.2 + addend));
+    return static_cast<int>(roundHalfEven(px * ui::kTwipsPerPixel * 1.2 + addend));
 }
 
 Value Value::number(double x)

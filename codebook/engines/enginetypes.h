@@ -26,10 +26,9 @@ bool aborted(const AbortCheck& abort);
 
 // How the layout steps turn a text into a column width: the text's width in
 // pixels in the analysis window's font (a rough 7 px per character when no
-// measure is given) and the screen's twips per pixel.
+// measure is given) in twips of the screen.
 struct TextMetrics {
     TextMeasure measure;
-    double twipsPerPixel = 15.0;
 
     // px × twips per pixel × 1.2 + addend, rounded to whole twips (halves to even).
     int twips(const QString& text, double addend) const;

@@ -310,7 +310,7 @@ FrequencyTable BuildFrequencyTable(const FrequencyInput& input)
 {
     FrequencyTable table;
     static_cast<FrequencyNumbers&>(table) = CountFrequencies(input);
-    const FrequencyDisplay display{input.options, input.locale, input.getText, {input.measure, input.twipsPerPixel}};
+    const FrequencyDisplay display{input.options, input.locale, input.getText, {input.measure}};
     static_cast<FrequencyGrid&>(table) = LayoutFrequencyTable(table, display);
     return table;
 }

@@ -92,7 +92,6 @@ struct FrequencyInput : FrequencyData {
     FrequencyOptions options;
     QLocale locale;
     TextMeasure measure;
-    double twipsPerPixel = 15.0;
 };
 
 struct FrequencyTable : FrequencyNumbers, FrequencyGrid {

@@ -6,8 +6,8 @@ namespace vty::mainwindow {
 
 QRect Placement::pixels() const
 {
-    return QRect(static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel),
-                 static_cast<int>(width / kTwipsPerPixel), static_cast<int>(height / kTwipsPerPixel));
+    return ui::twipsRect(static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
+                         static_cast<double>(height));
 }
 
 Placement Placement::fromPixels(const QRect& bounds)

@@ -32,7 +32,6 @@ namespace vty::printing {
 
 namespace {
 
-using ui::kTwipsPerPixel;
 using ui::twipsRect;
 
 template <typename T>
@@ -85,7 +84,7 @@ frmPrint::frmPrint(QWidget* owner) : QDialog(owner)
 
 void frmPrint::buildControls()
 {
-    setFixedSize(7965 / kTwipsPerPixel, 7365 / kTwipsPerPixel);
+    setFixedSize(ui::twipsToPixels(7965), ui::twipsToPixels(7365));
     auto* frame = placed<QGroupBox>("Frame1", this, twipsRect(120, 0, 7695, 6615), QStringLiteral("Drucken"));
     // As wide as the room left of the printer box: the interface font runs wider than the original one.
     placed<QLabel>("Label7", frame, twipsRect(240, 360, 1185, 255), QStringLiteral("Ausdruck auf"));

@@ -26,7 +26,8 @@ namespace vty::services {
 
 namespace {
 
-using ui::kTwipsPerPixel;
+using ui::twipsRect;
+using ui::twipsToPixels;
 
 QLabel* codeLabel(const char* name, QWidget* parent)
 {
@@ -140,7 +141,7 @@ frmStatus::frmStatus(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmStatus"));
-    setFixedSize(4680 / kTwipsPerPixel, 615 / kTwipsPerPixel);
+    setFixedSize(twipsToPixels(4680), twipsToPixels(615));
     m_lblInfo = new QLabel(this);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setAlignment(Qt::AlignCenter);
@@ -263,22 +264,22 @@ frmProcess::frmProcess(QWidget* parent)
     setObjectName(QStringLiteral("frmProcess"));
     // The work that shows it unloads it, whatever boxes are open.
     vty::ui::markTransientWindow(*this);
-    setFixedSize(7455 / kTwipsPerPixel, 1260 / kTwipsPerPixel);
+    setFixedSize(twipsToPixels(7455), twipsToPixels(1260));
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("fraMainFrame"));
-    frame->setGeometry(45 / kTwipsPerPixel, 0, 7380 / kTwipsPerPixel, 1230 / kTwipsPerPixel);
+    frame->setGeometry(twipsRect(45, 0, 7380, 1230));
     m_lblStatus = new QLabel(frame);
     m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
     m_lblStatus->setFont(QFont(QStringLiteral("Arial"), 8));
-    m_lblStatus->setGeometry(240 / kTwipsPerPixel, 240 / kTwipsPerPixel, 6855 / kTwipsPerPixel, 195 / kTwipsPerPixel + 4);
+    m_lblStatus->setGeometry(twipsRect(240, 240, 6855, 195).adjusted(0, 0, 0, 4));
     m_pgbProgress = new QProgressBar(frame);
     m_pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
     m_pgbProgress->setTextVisible(false);
-    m_pgbProgress->setGeometry(240 / kTwipsPerPixel, 720 / kTwipsPerPixel, 6855 / kTwipsPerPixel, 195 / kTwipsPerPixel);
+    m_pgbProgress->setGeometry(twipsRect(240, 720, 6855, 195));
     m_cmdCancel = new QPushButton(GetText(QStringLiteral("Abbrechen")), frame);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdCancel->setProperty("vtyNoLocalise", true); // its text is set here
-    m_cmdCancel->setGeometry(5700 / kTwipsPerPixel, 600 / kTwipsPerPixel, 1395 / kTwipsPerPixel, 375 / kTwipsPerPixel);
+    m_cmdCancel->setGeometry(twipsRect(5700, 600, 1395, 375));
     m_cmdCancel->hide();
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
         m_cancelPressed = true;
@@ -293,7 +294,7 @@ void frmProcess::setCancellable(bool cancellable)
     m_cmdCancel->setEnabled(true);
     m_cmdCancel->setVisible(cancellable);
     const int barWidth = cancellable ? 5340 : 6855; // the bar makes room for the button
-    m_pgbProgress->setGeometry(240 / kTwipsPerPixel, 720 / kTwipsPerPixel, barWidth / kTwipsPerPixel, 195 / kTwipsPerPixel);
+    m_pgbProgress->setGeometry(twipsRect(240, 720, barWidth, 195));
     if (!isVisible())
         setWindowModality(cancellable ? Qt::ApplicationModal : Qt::NonModal);
 }

@@ -12,7 +12,8 @@ namespace vty::tree {
 
 namespace {
 using ui::kTwipsPerPixel;
-int px(int twips) { return twips / kTwipsPerPixel; }
+using ui::twipsRect;
+using ui::twipsToPixels;
 } // namespace
 
 frmEdit::frmEdit(QWidget* parent)
@@ -37,7 +38,7 @@ frmEdit::frmEdit(QWidget* parent)
         m_result.reset();
         reject();
     });
-    resize(px(9675), px(5970));
+    resize(twipsToPixels(9675), twipsToPixels(5970));
     services::SetCtrlProps(this);
 }
 
@@ -51,9 +52,9 @@ void frmEdit::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     const Layout l = layoutFor(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
     if (l.placeText)
-        m_text->setGeometry(px(l.textLeft), px(l.textTop), px(l.textWidth), px(l.textHeight));
-    m_cancel->setGeometry(px(l.cancelLeft), px(l.buttonTop), px(l.buttonWidth), px(l.buttonHeight));
-    m_ok->setGeometry(px(l.okLeft), px(l.buttonTop), px(l.buttonWidth), px(l.buttonHeight));
+        m_text->setGeometry(twipsRect(l.textLeft, l.textTop, l.textWidth, l.textHeight));
+    m_cancel->setGeometry(twipsRect(l.cancelLeft, l.buttonTop, l.buttonWidth, l.buttonHeight));
+    m_ok->setGeometry(twipsRect(l.okLeft, l.buttonTop, l.buttonWidth, l.buttonHeight));
 }
 
 void frmEdit::keyPressEvent(QKeyEvent* event)

@@ -14,7 +14,8 @@ namespace vty::tree {
 
 namespace {
 using ui::kTwipsPerPixel;
-int px(double twips) { return int(twips / kTwipsPerPixel); }
+using ui::twipsRect;
+using ui::twipsToPixels;
 } // namespace
 
 frmPosition::frmPosition(QWidget* parent)
@@ -46,7 +47,7 @@ frmPosition::frmPosition(QWidget* parent)
         accept();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(px(5655), px(6210));
+    resize(twipsToPixels(5655), twipsToPixels(6210));
     services::SetCtrlProps(this);
 }
 
@@ -77,11 +78,11 @@ void frmPosition::resizeEvent(QResizeEvent* event)
     const double w = width() * kTwipsPerPixel;
     const double h = height() * kTwipsPerPixel;
     if (w > 700 && h > 700)
-        m_listWidget->setGeometry(px(100), px(100), px(w - 700), px(h - 700));
-    m_up->setGeometry(px(w - 550), px(h / 2 - 500), px(500), px(500));
-    m_down->setGeometry(px(w - 550), px(h / 2), px(500), px(500));
-    m_cancel->setGeometry(px(w - 3350), px(h - 550), px(1350), px(375));
-    m_ok->setGeometry(px(w - 1950), px(h - 550), px(1350), px(375));
+        m_listWidget->setGeometry(twipsRect(100, 100, w - 700, h - 700));
+    m_up->setGeometry(twipsRect(w - 550, h / 2 - 500, 500, 500));
+    m_down->setGeometry(twipsRect(w - 550, h / 2, 500, 500));
+    m_cancel->setGeometry(twipsRect(w - 3350, h - 550, 1350, 375));
+    m_ok->setGeometry(twipsRect(w - 1950, h - 550, 1350, 375));
 }
 
 void frmPosition::keyPressEvent(QKeyEvent* event)

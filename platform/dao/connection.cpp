@@ -9,13 +9,13 @@
 #include "tempstorage.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 
 namespace vty::dao::detail {
@@ -29,9 +29,9 @@ constexpr qint64 kLongStatementMilliseconds = 1000;
 constexpr qint64 kHandlerIntervalMilliseconds = 100;
 constexpr int kProgressInstructions = 20000;
 
-// When the statement that runs now began (statements run on the thread that
-// steps them), and whether a watch is open.
-thread_local QElapsedTimer t_stepClock;
+// When the statement that runs now began, on the engine's statement clock
+// (statements run on the thread that steps them), and whether a watch is open.
+thread_local std::optional<qint64> t_stepStart;
 thread_local qint64 t_lastHandlerCall = 0;
 thread_local bool t_inHandler = false;
 thread_local bool t_watchOpen = false;
@@ -310,16 +310,16 @@ void Statement::bind(const QVariantList& values)
         bindValue(i + 1, values.at(i));
 }
 
-StatementWatch::StatementWatch() : m_outerClock(t_stepClock), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
+StatementWatch::StatementWatch() : m_outerStart(t_stepStart), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
 {
-    t_stepClock.start();
+    t_stepStart = DBEngine::instance().statementClockMilliseconds();
     t_lastHandlerCall = 0;
     t_watchOpen = true;
 }
 
 StatementWatch::~StatementWatch()
 {
-    t_stepClock = m_outerClock;
+    t_stepStart = m_outerStart;
     t_lastHandlerCall = m_outerLastCall;
     t_watchOpen = m_outerOpen;
 }
@@ -506,9 +506,9 @@ void Connection::onRollback(void* context)
 int Connection::onProgress(void*)
 {
     const LongStatementHandler& handler = DBEngine::instance().longStatementHandler();
-    if (!handler || !t_stepClock.isValid() || t_inHandler)
+    if (!handler || !t_stepStart || t_inHandler)
         return 0;
-    const qint64 elapsed = t_stepClock.elapsed();
+    const qint64 elapsed = DBEngine::instance().statementClockMilliseconds() - *t_stepStart;
     if (elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
         return 0;
     t_lastHandlerCall = elapsed;

@@ -4,7 +4,6 @@
 
 #include "daotypes.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -45,7 +44,7 @@ public:
     static bool isOpen();
 
 private:
-    QElapsedTimer m_outerClock;
+    std::optional<qint64> m_outerStart;
     qint64 m_outerLastCall;
     bool m_outerOpen;
 };

@@ -64,4 +64,7 @@ using ForeignFileHandler = std::function<QString(const QString& path, FileFormat
 // Asked while a statement runs long (milliseconds so far): false stops it.
 using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
 
+// A steady clock in milliseconds, by which the engine times statements.
+using MillisecondClock = std::function<qint64()>;
+
 } // namespace vty::dao

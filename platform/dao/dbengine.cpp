@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace vty::dao {
@@ -135,6 +136,13 @@ void Workspace::rollback()
     for (const auto& connection : readersFirst(liveConnections()))
         while (connection->depth() > m_depth)
             connection->rollbackSavepoint();
+}
+
+qint64 DBEngine::statementClockMilliseconds() const
+{
+    if (m_statementClock)
+        return m_statementClock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void DBEngine::setTemporaryStorageLimit(qint64 bytes) { detail::setTemporaryStorageLimit(bytes); }

@@ -72,6 +72,10 @@ public:
     // shows its progress window with Cancel here.
     void setLongStatementHandler(LongStatementHandler handler) { m_longStatementHandler = std::move(handler); }
     const LongStatementHandler& longStatementHandler() const { return m_longStatementHandler; }
+    // The clock statements are timed by; an empty one: the system's steady
+    // clock (the default).
+    void setStatementClock(MillisecondClock clock) { m_statementClock = std::move(clock); }
+    qint64 statementClockMilliseconds() const;
 
     // The most a statement may write into one temporary file (sorting,
     // grouping, recursive queries), and the most a recordset may hold of its
@@ -85,6 +89,7 @@ private:
     Errors m_errors;
     ForeignFileHandler m_foreignHandler;
     LongStatementHandler m_longStatementHandler;
+    MillisecondClock m_statementClock;
     int m_lockWait = 5000;
 };
 

@@ -111,13 +111,26 @@ LogoVisibility::Step LogoVisibility::tick(const LogoScene& scene, const QRect& w
 
 namespace {
 
+class TimerClock final : public LogoClock {
+public:
+    void start(std::function<void()> tick) override
+    {
+        m_timer.setInterval(kTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(tick));
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
 // The logo window: shows the frame composed last.
 class LogoWindow final : public QWidget {
 public:
-    LogoWindow(qint16 angleX, qint16 angleY, qint16 speed, const QImage& logo)
+    LogoWindow(qint16 angleX, qint16 angleY, qint16 speed, const QImage& logo, std::unique_ptr<LogoClock> clock)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                                | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
-          m_logo(logo.convertToFormat(QImage::Format_RGB32)), m_motion(angleX, angleY, speed)
+          m_logo(logo.convertToFormat(QImage::Format_RGB32)), m_motion(angleX, angleY, speed), m_clock(std::move(clock))
     {
         setObjectName(QStringLiteral("frmAnimatedLogo"));
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -127,9 +140,7 @@ public:
         setGeometry(QRect(logoWindowPosition(screenWidth, m_logo.width()), m_logo.size()));
         m_background = grabBackground();
         m_frame = m_background;
-        m_timer.setInterval(kTickMs);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        m_timer.start();
+        m_clock->start([this] { tick(); });
     }
 
 protected:
@@ -193,7 +204,7 @@ private:
     LogoScene m_foreground;
     QImage m_background;
     QImage m_frame;
-    QTimer m_timer;
+    std::unique_ptr<LogoClock> m_clock; // last: it stops before the rest goes
 };
 
 QPointer<LogoWindow>& logoWindow()
@@ -204,10 +215,12 @@ QPointer<LogoWindow>& logoWindow()
 
 } // namespace
 
-void LoadLogo(qint16 angleX, qint16 angleY, qint16 speed, const QImage& logo)
+std::unique_ptr<LogoClock> logoTimer() { return std::make_unique<TimerClock>(); }
+
+void LoadLogo(qint16 angleX, qint16 angleY, qint16 speed, const QImage& logo, std::unique_ptr<LogoClock> clock)
 {
     UnloadLogo();
-    logoWindow() = new LogoWindow(angleX, angleY, speed, logo);
+    logoWindow() = new LogoWindow(angleX, angleY, speed, logo, std::move(clock));
 }
 
 void UnloadLogo() { delete logoWindow().data(); }

@@ -8,13 +8,16 @@
 // while its information box is open at 40% zoom.
 //
 // LogoMotion and LogoVisibility hold the arithmetic and the show/hide rule
-// and need no window; LoadLogo and UnloadLogo drive the one logo window.
+// and need no window; LoadLogo and UnloadLogo drive the one logo window, on
+// the ticks of a LogoClock.
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -84,9 +87,22 @@ private:
     bool m_shown = false;
 };
 
+// What makes the logo tick: a timer of 100 ms while the program runs; a
+// test ticks it by hand.
+class LogoClock {
+public:
+    virtual ~LogoClock() = default;
+    // From now on, calls ‹tick› at every tick.
+    virtual void start(std::function<void()> tick) = 0;
+};
+
+// The clock of the program's logo: a tick every 100 ms.
+std::unique_ptr<LogoClock> logoTimer();
+
 // Starts the logo (a running one is stopped first and its window discarded);
-// the window shows from a later tick.
-void LoadLogo(qint16 angleX, qint16 angleY, qint16 speed, const QImage& logo);
+// the window shows from a later tick of ‹clock›, which the window keeps.
+void LoadLogo(qint16 angleX, qint16 angleY, qint16 speed, const QImage& logo,
+              std::unique_ptr<LogoClock> clock = logoTimer());
 // Stops the logo and discards its window; nothing happens when none runs.
 void UnloadLogo();
 // The logo window while a logo runs, else null.

@@ -2,6 +2,7 @@
 
 #include "printdocument.h"
 #include "runtimeerror.h"
+#include "twipunits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -77,14 +78,8 @@ void CheckButtonIndex(qint32 index, qint32 buttons, qint32 language)
 
 namespace {
 
-constexpr int kTwips = static_cast<int>(kTwipsPerPixel);
-
-int pixels(int twips) { return (twips + kTwips / 2) / kTwips; }
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {pixels(left), pixels(top), pixels(width), pixels(height)};
-}
+using ui::twipsRect;
+using ui::twipsToPixels;
 
 // The small picture at the right end of the title bar: three pages.
 QPixmap decoration()
@@ -146,22 +141,22 @@ public:
 protected:
     void sizeBox(int widthTwips, int heightTwips, int leftTwips, int topTwips)
     {
-        setFixedSize(pixels(widthTwips), pixels(heightTwips));
+        setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
         m_frame->setGeometry(rect());
         m_title = new TitleBarLabel(this);
         m_title->setGeometry(twipsRect(25, 5, widthTwips - 55, 240));
         m_decoration = new QLabel(this);
         m_decoration->setObjectName(QStringLiteral("Image4"));
         m_decoration->setPixmap(decoration());
-        m_decoration->setGeometry(pixels(widthTwips - 350), pixels(5) + 1, 17, 15);
+        m_decoration->setGeometry(twipsToPixels(widthTwips - 350), twipsToPixels(5) + 1, 17, 15);
         if (leftTwips == 0 && topTwips == 0) {
             const QRect desktop = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-            const int desktopWidth = desktop.width() * kTwips;
-            const int desktopHeight = desktop.height() * kTwips;
-            move(desktop.left() + pixels((desktopWidth - widthTwips) / 2),
-                 desktop.top() + pixels((desktopHeight - heightTwips) / 2));
+            const int desktopWidth = desktop.width() * ui::kTwipsPerPixel;
+            const int desktopHeight = desktop.height() * ui::kTwipsPerPixel;
+            move(desktop.left() + twipsToPixels((desktopWidth - widthTwips) / 2),
+                 desktop.top() + twipsToPixels((desktopHeight - heightTwips) / 2));
         } else {
-            move(pixels(leftTwips), pixels(topTwips));
+            move(twipsToPixels(leftTwips), twipsToPixels(topTwips));
         }
     }
 
@@ -207,7 +202,7 @@ public:
         text->setFont(small);
         text->setGeometry(twipsRect(105, 360, kMsgLabelWidth, kMsgLabelHeight));
         // The text starts right of the icon.
-        text->setContentsMargins(picture.isNull() ? 0 : pixels(150 + 615 + 120 - 105), 0, 0, 0);
+        text->setContentsMargins(picture.isNull() ? 0 : twipsToPixels(150 + 615 + 120 - 105), 0, 0, 0);
 
         for (int i = 0; i < 4; ++i) {
             QPushButton* button = makeButton(this, i + 1, box.Captions[static_cast<std::size_t>(i)]);

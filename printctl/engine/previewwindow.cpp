@@ -12,6 +12,7 @@
 #include "progresswindows.h"
 #include "renderer.h"
 #include "runtimeerror.h"
+#include "twipunits.h"
 #include "waitcursor.h"
 #include "windowguards.h"
 
@@ -577,8 +578,7 @@ PreviewWindow::PreviewWindow(clsPrint& document, QWidget* parent)
     p.offsetX = static_cast<qint32>(std::nearbyint((document.Width() - document.PrintableWidth()) / 2.0f));
     p.offsetY = static_cast<qint32>(std::nearbyint((document.Height() - document.PrintableHeight()) / 2.0f));
     p.build();
-    setMinimumSize(static_cast<int>(std::ceil(kPreviewMinWidthTwips / kTwipsPerPixel)),
-                   static_cast<int>(std::ceil(kPreviewMinHeightTwips / kTwipsPerPixel)));
+    setMinimumSize(ui::twipsToPixels(kPreviewMinWidthTwips), ui::twipsToPixels(kPreviewMinHeightTwips));
     QSize start(900, 720);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         start = start.boundedTo(screen->availableGeometry().size() * 9 / 10);

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <stdexcept>
+
 namespace vty::analysis::windowtests {
 
 // Two studies of 400 cases: the sample most window tests analyse.
@@ -27,16 +30,27 @@ inline samplegen::SampleOptions twoStudySample()
     return options;
 }
 
-// The sample `options` describe (their folder is ignored), generated once
-// per test program into `folder`.
+// The sample `options` describe (their folder is ignored), generated into
+// `folder` the first time the test program asks for it and kept for the
+// rest of its run. A folder holds one sample: asking for it again with
+// other options throws, and the test fails.
 inline const samplegen::SampleFiles& windowSample(const QString& folder,
                                                   samplegen::SampleOptions options = twoStudySample())
 {
-    static const samplegen::SampleFiles files = [&] {
-        options.outDir = vty::test::scratchDir(folder);
-        return samplegen::generateSample(options);
-    }();
-    return files;
+    struct Generated {
+        samplegen::SampleOptions options;
+        samplegen::SampleFiles files;
+    };
+    static std::map<QString, Generated> samples;
+    options.outDir.clear();
+    if (const auto found = samples.find(folder); found != samples.end()) {
+        if (found->second.options != options)
+            throw std::invalid_argument("the sample folder " + folder.toStdString() + " holds a sample of other options");
+        return found->second.files;
+    }
+    samplegen::SampleOptions where = options;
+    where.outDir = vty::test::scratchDir(folder);
+    return samples.emplace(folder, Generated{options, samplegen::generateSample(where)}).first->second.files;
 }
 
 // A copy of the sample's codebook in `folder` as an older codebook is: its

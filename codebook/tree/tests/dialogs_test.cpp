@@ -123,6 +123,55 @@ TEST(TextEditDialog, LayoutInTwips)
     EXPECT_FALSE(frmEdit::layoutFor(9675, 400).placeText);
 }
 
+namespace {
+
+// Where a control ends on the screen: its first pixel column or row past it.
+int rightOf(const QWidget* w) { return w->x() + w->width(); }
+int bottomOf(const QWidget* w) { return w->y() + w->height(); }
+
+// Shows the dialog at ‹size›; the size in words, for the failure messages.
+std::string shownAt(QDialog& dialog, const QSize& size)
+{
+    dialog.resize(size);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.size(), size);
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
+} // namespace
+
+TEST(PositionDialog, ControlsThatMeetInTwipsMeetOnTheScreen)
+{
+    // The designed size (5655 × 6210 twips) and sizes whose half height is a
+    // fractional twip (an odd number of pixels high).
+    for (const QSize size : {QSize(377, 414), QSize(377, 415), QSize(600, 501), QSize(451, 600)}) {
+        frmPosition dialog;
+        const std::string at = shownAt(dialog, size);
+        // OK's right edge is flush with the list's right edge; Cancel stands
+        // beside OK in the same row.
+        EXPECT_EQ(rightOf(dialog.cmdOK()), rightOf(dialog.lstList())) << at;
+        EXPECT_EQ(dialog.cmdCancel()->y(), dialog.cmdOK()->y()) << at;
+        // The arrow buttons meet at half the height, one above the other.
+        EXPECT_EQ(bottomOf(dialog.cmdUp()), dialog.cmdDown()->y()) << at;
+        EXPECT_EQ(dialog.cmdUp()->x(), dialog.cmdDown()->x()) << at;
+        // 50 twips (3 pixels) from the list to the arrows and to the buttons.
+        EXPECT_EQ(dialog.cmdUp()->x() - rightOf(dialog.lstList()), 3) << at;
+        EXPECT_EQ(dialog.cmdOK()->y() - bottomOf(dialog.lstList()), 3) << at;
+    }
+}
+
+TEST(TextEditDialog, ButtonsStandFlushRightAndFiftyTwipsBelowTheText)
+{
+    for (const QSize size : {QSize(645, 398), QSize(500, 301)}) {
+        frmEdit dialog;
+        const std::string at = shownAt(dialog, size);
+        EXPECT_EQ(rightOf(dialog.cmdOK()), size.width()) << at;
+        EXPECT_EQ(dialog.cmdOK()->y() - bottomOf(dialog.txtText()), 3) << at;
+        EXPECT_EQ(dialog.cmdCancel()->y(), dialog.cmdOK()->y()) << at;
+    }
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -202,6 +202,7 @@ struct EngineSettings {
     ~EngineSettings()
     {
         DBEngine::instance().setLongStatementHandler({});
+        DBEngine::instance().setStatementClock({});
         DBEngine::instance().setTemporaryStorageLimit(0);
     }
 };
@@ -239,12 +240,15 @@ TEST(HostileViews, ALongStatementCanBeCancelled)
             firstAsked = elapsed;
         return ++asked < 3; // the user presses Cancel at the third look
     });
+    // A clock that moves on 300 ms at every look: the statement runs long
+    // without the test waiting for it.
+    DBEngine::instance().setStatementClock([now = qint64(0)]() mutable { return now += 300; });
     auto db = DBEngine::instance().openDatabase(path);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("vForever"), dbOpenSnapshot); }), err::Cancelled);
     EXPECT_EQ(asked, 3);
-    EXPECT_GE(firstAsked, 1000); // short statements are never offered
+    EXPECT_EQ(firstAsked, 1200); // short statements are never offered: the first look past a second
     EXPECT_LT(clock.elapsed(), 10000);
     // Statements that end quickly do not ask at all.
     asked = 0;

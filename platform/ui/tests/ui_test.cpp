@@ -17,9 +17,30 @@
 #include "qtmessageservice.h"
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
+#include "twipunits.h"
 #include "waitcursor.h"
 
 using namespace vty::ui;
+
+TEST(Twips, ShowAtTheNearestPixelAndAHalfAtTheLowerOne)
+{
+    struct Case {
+        double twips;
+        int pixels;
+    };
+    const Case cases[] = {
+        {0, 0},           {15, 1},     {7, 0},       {8, 1},         // nearest: 7/15 down, 8/15 up
+        {100, 7},         {50, 3},     {1000, 67},   {500, 33},      // 6.67, 3.33, 66.67, 33.33
+        {5655, 377},      {6210, 414}, {11745, 783}, {4000, 267},    // designed window sizes
+        {7.5, 0},         {22.5, 1},   {3112.5, 207},                // halfway: the lower pixel
+        {-100, -7},       {-7.5, -1},  {-20000, -1333},              // left of the origin alike
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips << " twips";
+    EXPECT_EQ(twipsRect(100, 50, 1000, 3112.5), QRect(7, 3, 67, 207));
+    EXPECT_DOUBLE_EQ(fractionalPixels(40), 40.0 / 15);
+    EXPECT_DOUBLE_EQ(pixelsToTwips(7), 105);
+}
 
 TEST(MessageBoxStyle, FlagsGiveButtonsIconAndDefault)
 {

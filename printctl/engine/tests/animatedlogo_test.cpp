@@ -1,14 +1,13 @@
 // The animated logo: where each column lands in a frame, how the angles move
 // on, the AND of logo and background, when the window hides and shows, and
 // the window itself offscreen (started, shown by a tick without taking the
-// focus, restarted and stopped).
+// focus, restarted and stopped), ticked by hand.
 
 #include "animatedlogo.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -159,15 +158,21 @@ TEST(LogoVisibility, HidesForThePointerAndTheActiveWindow)
 
 // ---- the window ---------------------------------------------------------------
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    for (int waited = 0; waited < 3000; waited += 20) {
-        if (condition())
-            return true;
-        QTest::qWait(20);
+// A clock the test moves on by hand; each tick also delivers what the
+// window system made of the last one.
+class HandClock final : public LogoClock {
+public:
+    void start(std::function<void()> tick) override { m_tick = std::move(tick); }
+    void tick()
+    {
+        ASSERT_TRUE(m_tick) << "the logo never started its clock";
+        m_tick();
+        QCoreApplication::processEvents();
     }
-    return condition();
-}
+
+private:
+    std::function<void()> m_tick;
+};
 
 TEST(AnimatedLogo, StartsShowsWithoutFocusRestartsAndStops)
 {
@@ -179,21 +184,29 @@ TEST(AnimatedLogo, StartsShowsWithoutFocusRestartsAndStops)
     QWidget host;
     host.show();
     host.activateWindow();
-    LoadLogo(0, 0, -10, logo);
+    auto clock = std::make_unique<HandClock>();
+    HandClock& hand = *clock;
+    LoadLogo(0, 0, -10, logo, std::move(clock));
     QWidget* window = AnimatedLogoWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible()); // a tick shows it
     EXPECT_EQ(window->objectName(), QStringLiteral("frmAnimatedLogo"));
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
     EXPECT_EQ(window->geometry(), QRect(logoWindowPosition(screenWidth, 165), QSize(165, 33)));
-    EXPECT_TRUE(waitFor([window] { return window->isVisible(); }));
+    // A tick notes the active window; once it has stayed still for a tick,
+    // the logo shows.
+    for (int tick = 0; tick < 3 && !window->isVisible(); ++tick)
+        hand.tick();
+    EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // It stays shown while nothing moves (the offscreen platform activates
     // it all the same, which must not count as a change of the active window).
-    QTest::qWait(350);
-    EXPECT_TRUE(window->isVisible());
+    for (int tick = 0; tick < 3; ++tick) {
+        hand.tick();
+        EXPECT_TRUE(window->isVisible()) << "tick " << tick;
+    }
 
     LoadLogo(90, 0, 10, logo); // a new window for the new run
     QWidget* second = AnimatedLogoWindow();

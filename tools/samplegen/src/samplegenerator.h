@@ -21,6 +21,8 @@ struct SampleOptions {
     // The survey data folder below outDir; empty: the data lie beside the
     // codebook, where the analysis finds them without the data folder option.
     QString dataFolderName = QStringLiteral("data");
+
+    bool operator==(const SampleOptions&) const = default;
 };
 
 struct SampleFiles {
