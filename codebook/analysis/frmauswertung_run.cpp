@@ -430,10 +430,11 @@ void frmAuswertung::showGrid(const engines::ResultGrid& grid)
     m_grid->setColumnCount(grid.cols());
     const QColor fixed = palette().color(QPalette::Button);
     const int minimumHeight = fontMetrics().height() + 4;
-    // The cells' margins come on top of the widths the engines measured.
+    // The cells' margins come on top of the widths the engines measured; a
+    // column they gave no width stays hidden.
     const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 6;
     for (int c = 0; c < grid.cols(); ++c)
-        m_grid->setColumnWidth(c, grid.colWidth(c) / kTwipsPerPixel + margin);
+        m_grid->setColumnWidth(c, grid.colWidth(c) > 0 ? grid.colWidth(c) / kTwipsPerPixel + margin : 0);
     for (int r = 0; r < grid.rows(); ++r) {
         m_grid->setRowHeight(r, std::max(grid.rowHeight(r) / kTwipsPerPixel, minimumHeight));
         for (int c = 0; c < grid.cols(); ++c) {
