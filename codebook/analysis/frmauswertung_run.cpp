@@ -464,6 +464,9 @@ void frmAuswertung::refreshTexts()
 {
     if (!m_tag.isEmpty())
         setWindowTitle(text(QStringLiteral("Auswertung ")) + QLatin1Char(' ') + m_tag);
+    // The choice lists' entries changed their language, and their widths with them.
+    placeInstructionOptions();
+    placeControls();
     forceRecalculation();
     // A result on show is computed again, after the language switch has
     // reached every window, so that its grid and title read in the new language.

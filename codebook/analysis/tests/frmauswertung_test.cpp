@@ -335,6 +335,9 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
                 QCoreApplication::processEvents();
                 EXPECT_EQ(test::cutCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
+                if (const auto* values = control<QComboBox>(QStringLiteral("cbValuesInstruct")); values->isVisibleTo(window)) {
+                    EXPECT_EQ(test::cutEntries(*values), QStringList()) << picture.toStdString() << " creation mode";
+                }
                 // The button row over the tab control leaves the page's buttons free.
                 for (const char* pageButton : {"cmd_ShowOptions", "cmdDescriptives", "chkPreserveLayout"}) {
                     const auto* w = control<QWidget>(QString::fromLatin1(pageButton));
@@ -357,6 +360,9 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 window->setCurrentTab(page);
                 QCoreApplication::processEvents();
                 EXPECT_EQ(test::cutCaptions(*window, results), QStringList()) << picture.toStdString() << " page " << page;
+                if (page == 1) {
+                    EXPECT_EQ(test::cutEntries(*control<QComboBox>(QStringLiteral("cbValues"))), QStringList()) << picture.toStdString();
+                }
                 save(picture + QStringLiteral("_page%1.png").arg(page));
             }
             window->setCurrentTab(0);
