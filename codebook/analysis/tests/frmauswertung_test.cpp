@@ -348,6 +348,23 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                         }
                 }
                 save(picture + QStringLiteral("_creation%1.png").arg(static_cast<int>(kind)));
+                // The table page's store buttons leave the title's lines free.
+                if (kind == windows::AnalysisWindow::Kind::Crosstab) {
+                    window->setVariable2(QStringLiteral("gebiet"));
+                    window->setCurrentTab(1);
+                    QCoreApplication::processEvents();
+                    const auto* title = control<QLabel>(QStringLiteral("lblLabel"));
+                    const QRect onWindow(title->mapTo(window, QPoint(0, 0)), title->size());
+                    int shown = 0;
+                    for (const QToolButton* b : window->findChildren<QToolButton*>())
+                        if (b->isVisibleTo(window)) {
+                            ++shown;
+                            EXPECT_FALSE(QRect(b->mapTo(window, QPoint(0, 0)), b->size()).intersects(onWindow))
+                                << picture.toStdString() << " title under " << b->objectName().toStdString();
+                        }
+                    EXPECT_GE(shown, 7) << "the store buttons show";
+                    window->setCurrentTab(0);
+                }
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
             }
             // The table and chart pages of a crosstab: the display variant,
