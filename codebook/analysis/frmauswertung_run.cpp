@@ -430,11 +430,10 @@ void frmAuswertung::showGrid(const engines::ResultGrid& grid)
     m_grid->setColumnCount(grid.cols());
     const QColor fixed = palette().color(QPalette::Button);
     const int minimumHeight = fontMetrics().height() + 4;
-    // The cells' margins come on top of the widths the engines measured; a
-    // column they gave no width stays hidden.
+    // The cells' margins come on top of the widths the engines measured.
     const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 6;
     for (int c = 0; c < grid.cols(); ++c)
-        m_grid->setColumnWidth(c, grid.colWidth(c) > 0 ? grid.colWidth(c) / kTwipsPerPixel + margin : 0);
+        m_grid->setColumnWidth(c, grid.colWidth(c) / kTwipsPerPixel + margin);
     for (int r = 0; r < grid.rows(); ++r) {
         m_grid->setRowHeight(r, std::max(grid.rowHeight(r) / kTwipsPerPixel, minimumHeight));
         for (int c = 0; c < grid.cols(); ++c) {
@@ -447,6 +446,11 @@ void frmAuswertung::showGrid(const engines::ResultGrid& grid)
             m_grid->setItem(r, c, item);
         }
     }
+    // A column the engines gave no width stays hidden, not a sliver with a
+    // cut label.
+    for (int c = 0; c < grid.cols(); ++c)
+        if (grid.colWidth(c) == 0)
+            m_grid->setColumnWidth(c, 0);
 }
 
 void frmAuswertung::forceRecalculation()
