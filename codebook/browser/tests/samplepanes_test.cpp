@@ -99,6 +99,27 @@ protected:
         services::UILanguage = 0;
     }
 
+    // The studies' browser window at `size` with `panes` panes, their top at
+    // 1 / `topShare` of its height, showing the first study's variables.
+    browser::frmExplorer* studiesWindow(QSize size, int panes, double topShare)
+    {
+        browser::frmExplorer* w = browser::OpenBrowserWindow(1);
+        if (!w)
+            return nullptr;
+        w->resize(size);
+        w->show();
+        w->setLVarWindow(panes);
+        w->setPaneLeft(panes, 0);
+        double x = (w->scaleWidth() - 40) / 2;
+        w->SizeControls(x, 2);
+        double y = w->scaleHeight() / topShare;
+        w->SizeControls(y, 3);
+        if (!w->selectNode(QStringLiteral("AS2014")))
+            return nullptr;
+        w->Update_Listview(QStringLiteral("AS2014"), false);
+        return w;
+    }
+
     int language = 0;
     ui::ScriptedMessageService boxes;
     ui::ScopedMessageService scopedBoxes{boxes};
@@ -107,18 +128,8 @@ protected:
 
 TEST_P(SamplePanes, ShowEveryAttachment)
 {
-    browser::frmExplorer* w = browser::OpenBrowserWindow(1);
+    browser::frmExplorer* w = studiesWindow({1280, 820}, 2, 2.4);
     ASSERT_TRUE(w);
-    w->resize(1280, 820);
-    w->show();
-    w->setLVarWindow(2);
-    w->setPaneLeft(2, 0);
-    double x = (w->scaleWidth() - 40) / 2;
-    w->SizeControls(x, 2);
-    double y = w->scaleHeight() / 2.4;
-    w->SizeControls(y, 3);
-    ASSERT_TRUE(w->selectNode(QStringLiteral("AS2014")));
-    w->Update_Listview(QStringLiteral("AS2014"), false);
 
     browser::VariablePanes& panes = w->variablePanes();
     browser::AttachmentArea* one = panes.area(1);
@@ -169,21 +180,11 @@ TEST_P(SamplePanes, ShowEveryAttachment)
 // slider, and takes a second line when it needs one, the picture below it.
 TEST_P(SamplePanes, AChartsTitleReadsWholeBesideTheZoomSlider)
 {
-    browser::frmExplorer* w = browser::OpenBrowserWindow(1);
+    browser::frmExplorer* w = studiesWindow({790, 600}, 1, 2);
     ASSERT_TRUE(w);
-    w->resize(790, 600);
-    w->show();
-    w->setLVarWindow(1);
-    w->setPaneLeft(1, 0);
-    double x = (w->scaleWidth() - 40) / 2;
-    w->SizeControls(x, 2);
-    double y = w->scaleHeight() / 2;
-    w->SizeControls(y, 3);
     // The show-card area dragged narrow, as a user may leave it.
     double card = w->scaleWidth() - 250 * 15;
     w->SizeControls(card, 4);
-    ASSERT_TRUE(w->selectNode(QStringLiteral("AS2014")));
-    w->Update_Listview(QStringLiteral("AS2014"), false);
     browser::AttachmentArea* area = w->variablePanes().area(1);
     choose(w, QStringLiteral("fam_1"), false);
     area->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Graph));
