@@ -145,6 +145,10 @@ LayoutResult layOutAnalysisWindow(const LayoutFrame& f, ControlPlaces& places)
     };
     for (const auto& [name, offset] : row)
         p.move(name, P - offset, p["cmdPreview"].top, 320, 320);
+    // The title ends before the row's leftmost button, the store button of
+    // codebook creation mode, which would otherwise cover the end of its line.
+    if (const int room = p["cmdTableSave"].left - 60 - p["lblLabel"].left; room < p["lblLabel"].width)
+        p.setWidth("lblLabel", room);
     // 7. Chart page.
     const TwipRect title = p["lblLabel"];
     p.move("UniLabel1", 120 + values.width, title.top, title.width, title.height);

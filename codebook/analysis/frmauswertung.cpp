@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -85,6 +86,19 @@ void select(QComboBox* combo, int index)
 {
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(index);
+}
+
+// The width (twips) in which a choice list shows the longest of its entries
+// whole, its button included.
+int twipsForEntries(const QComboBox& combo)
+{
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const QSize needed = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest + 2, combo.fontMetrics().height()), &combo);
+    return needed.width() * kTwipsPerPixel;
 }
 
 } // namespace
@@ -170,9 +184,7 @@ void frmAuswertung::buildSelectionPage(QWidget* page)
                 services::runStep([this] { kindChosen(); });
         });
     }
-    m_flip->setGeometry(pixels(1670, 560, 2250, 300));
-    m_grouping->setGeometry(pixels(3970, 560, 2250, 300));
-    m_instructionValues->setGeometry(pixels(120, 540, 1500, 315));
+    placeInstructionOptions();
     connect(m_grouping, &QCheckBox::clicked, this, [this] { services::runStep([this] { chkDescGroup_Click(); }); });
     connect(m_comparison, &QRadioButton::clicked, this, [this] { m_trendEntryEdit = false; });
     m_options = named<QPushButton>(page, QStringLiteral("cmd_ShowOptions"));
@@ -909,6 +921,21 @@ void frmAuswertung::ShowCodebookCreationControls()
     m_instructionValues->setVisible(m_codebookCreation && m_crosstab->isChecked());
     m_flip->setVisible(m_codebookCreation && m_crosstab->isChecked());
     m_descriptivesButton->setVisible(m_codebookCreation && m_descriptives->isChecked());
+    placeInstructionOptions();
+}
+
+// While the instruction's display variant shows, it is wide enough for its
+// longest entry in the interface language, and the crosstab's flip and the
+// grouping stand right of it; else they keep their designed places.
+void frmAuswertung::placeInstructionOptions()
+{
+    constexpr int kDesigned = 1500;
+    constexpr int kGap = 50;
+    const int width = m_instructionValues->isHidden() ? kDesigned : std::max(kDesigned, twipsForEntries(*m_instructionValues));
+    m_instructionValues->setGeometry(pixels(120, 540, width, 315));
+    const int flip = std::max(1670, 120 + width + kGap);
+    m_flip->setGeometry(pixels(flip, 560, 2250, 300));
+    m_grouping->setGeometry(pixels(std::max(3970, flip + 2250 + kGap), 560, 2250, 300));
 }
 
 void frmAuswertung::chkCodebookCreation_Click()
@@ -1134,6 +1161,9 @@ void frmAuswertung::placeControls()
     if (m_places.empty())
         m_places = designPlaces();
     ControlPlaces& places = m_places;
+    // The display variant shows its longest entry whole in the interface
+    // language; the title begins after it.
+    places[QStringLiteral("cbValues")].width = std::max(designPlaces().at(QStringLiteral("cbValues")).width, twipsForEntries(*m_variant));
     if (m_explain->isVisibleTo(this))
         places[QStringLiteral("txtExplain")] = twips(QRect(m_explain->pos(), m_explain->sizeHint()));
     LayoutFrame frame;

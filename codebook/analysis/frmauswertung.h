@@ -150,6 +150,7 @@ private:
     void chkDescGroup_Click();
     void chkCodebookCreation_Click();
     void ShowCodebookCreationControls();
+    void placeInstructionOptions();
     void cmdDescriptives_Click();
     void cmd_ShowOptions_Click();
     void cmd_DeleteFromTrend_Click();

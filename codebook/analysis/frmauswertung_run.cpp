@@ -446,6 +446,11 @@ void frmAuswertung::showGrid(const engines::ResultGrid& grid)
             m_grid->setItem(r, c, item);
         }
     }
+    // A column the engines gave no width stays hidden, not a sliver with a
+    // cut label.
+    for (int c = 0; c < grid.cols(); ++c)
+        if (grid.colWidth(c) == 0)
+            m_grid->setColumnWidth(c, 0);
 }
 
 void frmAuswertung::forceRecalculation()
@@ -463,6 +468,9 @@ void frmAuswertung::refreshTexts()
 {
     if (!m_tag.isEmpty())
         setWindowTitle(text(QStringLiteral("Auswertung ")) + QLatin1Char(' ') + m_tag);
+    // The choice lists' entries changed their language, and their widths with them.
+    placeInstructionOptions();
+    placeControls();
     forceRecalculation();
     // A result on show is computed again, after the language switch has
     // reached every window, so that its grid and title read in the new language.

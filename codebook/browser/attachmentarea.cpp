@@ -185,6 +185,7 @@ void AttachmentArea::onTabChanged(int index)
 
 void AttachmentArea::resetTab(AttachmentTab tab)
 {
+    m_labelsTab = tab;
     m_grid->hide();
     m_explain->hide();
     switch (tab) {
@@ -243,6 +244,7 @@ void AttachmentArea::showTable(const StoredTableDisplay& display, const QString&
 void AttachmentArea::showGraphTexts(const QString& title, const QString& explanation)
 {
     m_title->setText(title);
+    placeTableLabels();
     if (explanation.isEmpty()) {
         m_explain->hide();
         return;
@@ -281,10 +283,20 @@ void AttachmentArea::applyLayout(const PaneLayout& layout)
 
 // The crosstab's display variant keeps its place, or as much room as its
 // text needs when that is more ("column percentages"); the title begins a
-// little after it, so that the two never run into each other.
+// little after it, so that the two never run into each other. A chart has
+// no display variant: its title takes that room too, ends before the zoom
+// slider and wraps to as many lines as it needs (the picture begins below).
 void AttachmentArea::placeTableLabels()
 {
     constexpr int kGap = 6;
+    const bool chart = m_labelsTab == AttachmentTab::Graph;
+    m_title->setWordWrap(chart);
+    if (chart) {
+        const int left = m_valuesPlace.left();
+        const int width = std::max(m_slider->geometry().left() - kGap - left, 1);
+        m_title->setGeometry(left, m_titlePlace.top(), width, std::max(m_titlePlace.height(), m_title->heightForWidth(width)));
+        return;
+    }
     int shift = 0;
     if (!m_values->isHidden() && !m_values->text().isEmpty())
         shift = std::max(0, m_values->fontMetrics().horizontalAdvance(m_values->text()) + kGap - m_valuesPlace.width());

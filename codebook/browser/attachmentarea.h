@@ -106,6 +106,7 @@ private:
     std::array<bool, 3> m_available{};
     int m_shownTab = 0;
     AttachmentTab m_chosenTab = AttachmentTab::ShowCard;
+    AttachmentTab m_labelsTab = AttachmentTab::ShowCard; // the tab the title serves
     QString m_tag;
     QImage m_picture;
     ShowCardViewer m_viewer;

@@ -184,6 +184,16 @@ void firstColumn(PaneLayout& p)
         p.assignFirstColumn = p.pane.width - 800;
 }
 
+void sizeShowCards(BrowserLayout& l, const LayoutOptions& o)
+{
+    for (PaneLayout& p : l.panes) {
+        if (o.showCards)
+            setWidth(p.card, std::min(std::max(p.rememberedCardWidth, 600.0), p.cardLimit.value_or(HUGE_VAL)));
+        else
+            setWidth(p.card, 0);
+    }
+}
+
 void commonLayout(BrowserLayout& l, const LayoutOptions& o)
 {
     PaneLayout& p1 = l.panes[0];
@@ -204,12 +214,7 @@ void commonLayout(BrowserLayout& l, const LayoutOptions& o)
     setWidth(p1.assignList, p1.pane.width);
     // 6-8: the show-card areas (narrower while a resize limits them; the
     // remembered width stays for later).
-    for (PaneLayout* p : {&p1, &p2}) {
-        if (o.showCards)
-            setWidth(p->card, std::min(std::max(p->rememberedCardWidth, 600.0), p->cardLimit.value_or(HUGE_VAL)));
-        else
-            setWidth(p->card, 0);
-    }
+    sizeShowCards(l, o);
     l.cardSplittersEnabled = o.showCards;
     for (PaneLayout* p : {&p1, &p2}) {
         setHeight(p->card, p->pane.height);
@@ -271,6 +276,7 @@ void markLaidOut(BrowserLayout& layout)
 {
     layout.laidOutWidth = layout.innerWidth;
     layout.laidOutHeight = layout.innerHeight;
+    layout.laidOutPanes = layout.varWindows;
 }
 
 // Each show-card area gives way, down to its smallest width, where its
@@ -333,6 +339,12 @@ void sizeControls(BrowserLayout& layout, double& x, int index, const LayoutOptio
     // A show-card splitter sets its area's width itself.
     if (index == 4 || index == 5)
         layout.panes[static_cast<size_t>(index - 4)].cardLimit.reset();
+    // Panes just shown or taken away: the areas make room for their panes, or
+    // take their remembered widths back.
+    if (index == 2 && layout.varWindows != layout.laidOutPanes) {
+        limitShowCards(layout, x);
+        sizeShowCards(layout, options); // before the panes take what the areas leave
+    }
     layoutAround(layout, x, index, options);
     HeldPosition* held = index == 1 ? &layout.held.tree
                          : index == 2 ? &layout.held.groups

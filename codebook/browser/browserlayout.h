@@ -91,6 +91,7 @@ struct BrowserLayout {
     HeldSplitters held;
     double laidOutWidth = 0;  // the inner size of the last layout (0: none yet)
     double laidOutHeight = 0;
+    int laidOutPanes = 0;     // the panes the last layout showed
 
     // The starting positions of a new window.
     static BrowserLayout designed();
@@ -100,7 +101,9 @@ struct BrowserLayout {
 
 // Lays the window out around splitter `index` (1..5) at x, which it may clamp;
 // any other index runs only the pane placement and the common layout. The
-// position of splitters 1 to 3 is held for later resizes.
+// position of splitters 1 to 3 is held for later resizes. When the panes
+// shown changed since the last layout (a pane command), the show-card areas
+// give way as after a resize, so that each pane keeps kReadablePaneWidth.
 void sizeControls(BrowserLayout& layout, double& x, int index, const LayoutOptions& options);
 // Re-applies splitters 1, 2 and 3; nothing while minimised; widens the
 // window to the smallest outer width first. After a change of the window's

@@ -324,7 +324,7 @@ void frmMain::InitializeForm()
     LoadToolbarImages();
     BuildToolbar();
     InitFileMenu();
-    m_panels[0]->setText(QStringLiteral("Version: ") + m_services.programVersion());
+    showVersion();
     m_toolBar->setVisible(true);
     applyPlacement();
     // The top menus follow the state from the first state change on.
@@ -437,6 +437,11 @@ void frmMain::InitFormState(int state)
         m_panels[1]->setText((german ? QStringLiteral("Aktuelle Datenbank: ") : QStringLiteral("Current Database: ")) +
                              m_services.databaseText());
     ui::MousePointer::setDefault();
+}
+
+void frmMain::showVersion()
+{
+    m_panels[0]->setText(QStringLiteral("Version: ") + m_services.programVersion());
 }
 
 QString frmMain::statusPanel1() const

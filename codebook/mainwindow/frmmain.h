@@ -125,6 +125,8 @@ private:
     void createMenus();
     void createStatusBar();
     void showDateAndTime();
+    // The first panel's standing text, the program's version.
+    void showVersion();
     void InitializeForm();
     void applyPlacement();
     void LoadToolbarImages();

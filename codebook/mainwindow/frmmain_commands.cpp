@@ -172,6 +172,9 @@ void frmMain::CloseForms()
 {
     tagged(QStringLiteral("[frmMain.CloseForms]"), [&] {
         OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
+        // The survey data a closed analysis window read belong to its
+        // codebook: another codebook's results must not seem to come from them.
+        showVersion();
     });
 }
 

@@ -1,12 +1,14 @@
 #include "captioncheck.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 
 namespace vty::test {
@@ -136,6 +138,26 @@ QStringList cutCaptions(const QWidget& window, const QStringList& contents)
         const QRect onWindow(w->mapTo(&window, text->topLeft()), text->size());
         if (const QWidget* other = coveringWidget(window, *w, onWindow))
             cut << label + QStringLiteral(" (under %1)").arg(nameOf(other));
+    }
+    return cut;
+}
+
+QStringList cutEntries(const QComboBox& choices)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&choices);
+    option.editable = choices.isEditable();
+    option.subControls = QStyle::SC_All;
+    // The style draws the chosen entry in the edit field, a pixel in from
+    // either side.
+    const QRect field = choices.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &choices);
+    const int room = field.width() - 2;
+    QStringList cut;
+    for (int i = 0; i < choices.count(); ++i) {
+        const int needed = choices.fontMetrics().horizontalAdvance(choices.itemText(i));
+        if (needed > room)
+            cut << nameOf(&choices) + QStringLiteral(": ") + choices.itemText(i)
+                       + QStringLiteral(" (needs %1 px, has %2)").arg(needed).arg(room);
     }
     return cut;
 }

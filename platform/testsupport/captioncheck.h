@@ -5,6 +5,7 @@
 // widget of the window may lie over it.
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 namespace vty::test {
@@ -14,5 +15,9 @@ namespace vty::test {
 // The labels named in `contents` show what the window holds (a result's
 // title): they may run past their end, but nothing may lie over them.
 QStringList cutCaptions(const QWidget& window, const QStringList& contents = {});
+
+// The entries of a choice list of the program's own texts that would not
+// show whole in the box once chosen, each named "control: text (why)".
+QStringList cutEntries(const QComboBox& choices);
 
 } // namespace vty::test

@@ -28,8 +28,12 @@ TEST(AnalysisLayout, TheTabControlGridsAndButtonRow)
         EXPECT_EQ(p.at(QString::fromLatin1(grid)), (TwipRect{50, T + 600, W - 100, H - 650 - T})) << grid;
     // The grid's bottom edge lies at H - 50 whatever the strip's height.
     EXPECT_EQ(p.at(QStringLiteral("mfgGrid")).top + p.at(QStringLiteral("mfgGrid")).height, H - 50);
-    EXPECT_EQ(p.at(QStringLiteral("lblLabel")), (TwipRect{120 + 2055, 360, W - 2 * 2055 - 200, 500}));
     const TwipRect preview = p.at(QStringLiteral("cmdPreview"));
+    // The title as wide as the design's rule gives it, but ending 60 twips
+    // before the store buttons of codebook creation mode, which lie over it.
+    const TwipRect title = p.at(QStringLiteral("lblLabel"));
+    EXPECT_EQ(title, (TwipRect{120 + 2055, 360, preview.left - 1700 - 60 - (120 + 2055), 500}));
+    EXPECT_LT(title.width, W - 2 * 2055 - 200);
     const TwipRect print = p.at(QStringLiteral("cmdPrint"));
     EXPECT_EQ(print.right(), p.at(QStringLiteral("SSTab")).right());
     EXPECT_EQ(print.left - preview.right(), 20);

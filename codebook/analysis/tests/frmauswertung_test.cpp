@@ -335,6 +335,9 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
                 QCoreApplication::processEvents();
                 EXPECT_EQ(test::cutCaptions(*window), QStringList()) << picture.toStdString() << " creation mode";
+                if (const auto* values = control<QComboBox>(QStringLiteral("cbValuesInstruct")); values->isVisibleTo(window)) {
+                    EXPECT_EQ(test::cutEntries(*values), QStringList()) << picture.toStdString() << " creation mode";
+                }
                 // The button row over the tab control leaves the page's buttons free.
                 for (const char* pageButton : {"cmd_ShowOptions", "cmdDescriptives", "chkPreserveLayout"}) {
                     const auto* w = control<QWidget>(QString::fromLatin1(pageButton));
@@ -345,6 +348,23 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                         }
                 }
                 save(picture + QStringLiteral("_creation%1.png").arg(static_cast<int>(kind)));
+                // The table page's store buttons leave the title's lines free.
+                if (kind == windows::AnalysisWindow::Kind::Crosstab) {
+                    window->setVariable2(QStringLiteral("gebiet"));
+                    window->setCurrentTab(1);
+                    QCoreApplication::processEvents();
+                    const auto* title = control<QLabel>(QStringLiteral("lblLabel"));
+                    const QRect onWindow(title->mapTo(window, QPoint(0, 0)), title->size());
+                    int shown = 0;
+                    for (const QToolButton* b : window->findChildren<QToolButton*>())
+                        if (b->isVisibleTo(window)) {
+                            ++shown;
+                            EXPECT_FALSE(QRect(b->mapTo(window, QPoint(0, 0)), b->size()).intersects(onWindow))
+                                << picture.toStdString() << " title under " << b->objectName().toStdString();
+                        }
+                    EXPECT_GE(shown, 7) << "the store buttons show";
+                    window->setCurrentTab(0);
+                }
                 control<QCheckBox>(QStringLiteral("chkCodebookCreation"))->click();
             }
             // The table and chart pages of a crosstab: the display variant,
@@ -357,6 +377,9 @@ TEST_F(AnalysisWindowTest, NoCaptionIsCutAtTheDesignedSizeOrAtNineHundredPixels)
                 window->setCurrentTab(page);
                 QCoreApplication::processEvents();
                 EXPECT_EQ(test::cutCaptions(*window, results), QStringList()) << picture.toStdString() << " page " << page;
+                if (page == 1) {
+                    EXPECT_EQ(test::cutEntries(*control<QComboBox>(QStringLiteral("cbValues"))), QStringList()) << picture.toStdString();
+                }
                 save(picture + QStringLiteral("_page%1.png").arg(page));
             }
             window->setCurrentTab(0);

@@ -1,7 +1,8 @@
 // The analysis window as a user works in it, by mouse and keys: choices
 // that cannot apply are not offered, a message leaves the keys with the
 // control it was about, the set-missing button marks the row of the current
-// cell, the comparison's headers read whole.
+// cell, the comparison's headers read whole, a crosstab's hidden columns stay
+// hidden.
 #include "windowfixture.h"
 
 #include "dao.h"
@@ -269,6 +270,52 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
         test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
     EXPECT_EQ(window->comparisonItems().size(), 1u);
     EXPECT_EQ(boxTexts(), QStringList{S("This entry is already in the comparison.")});
+}
+
+// A crosstab hides the columns the engine gives no width (the mark column
+// without marks, a total column that holds only its label): none of them
+// shows as a sliver with a cut label ("…", "S…"), and every column shown
+// holds its texts whole, in each display variant chosen by mouse.
+TEST_F(WindowUseTest, ACrosstabShowsNoColumnAsACutSliver)
+{
+    openTwoStudies();
+    ASSERT_TRUE(services::options().AutoColWidth);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+    window->setStudy(S("S2016"));
+    window->setVariable(S("polint"));
+    window->setVariable2(S("poltalk"));
+    clickTab(tabs(), 1);
+    ASSERT_TRUE(window->lastResult());
+    auto* grid = control<QTableWidget>(S("mfgGrid"));
+    auto* variants = control<QComboBox>(S("cbValues"));
+    ASSERT_TRUE(grid && variants);
+    for (int variant = 0; variant < variants->count(); ++variant) {
+        SCOPED_TRACE(variants->itemText(variant).toStdString());
+        // The list opens where the user clicks; the entry is taken as a
+        // click in it takes it (the offscreen popup drops a click that
+        // follows its opening at once).
+        test::clickWhereShown(variants);
+        ASSERT_TRUE(variants->view()->isVisible()) << "the list opens";
+        variants->hidePopup();
+        variants->setCurrentIndex(variant);
+        emit variants->activated(variant);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(variants->currentIndex(), variant);
+        int hidden = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->columnWidth(c) == 0) {
+                ++hidden;
+                continue;
+            }
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (const QTableWidgetItem* item = grid->item(r, c); item && !item->text().isEmpty()) {
+                    EXPECT_GE(grid->columnWidth(c), QFontMetrics(item->font()).horizontalAdvance(item->text()))
+                        << "cell " << r << "," << c << " \"" << qPrintable(item->text()) << "\" is cut";
+                }
+        }
+        EXPECT_GT(hidden, 0) << "the engine hides at least the mark column";
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // The value labels of a comparison table read whole, the column's header

@@ -122,6 +122,39 @@ TEST(BrowserLayout, TwoPanesKeepTheirMinimumWidths)
     }
 }
 
+// The pane commands put the divider in the middle; in a window of the
+// designed size the show-card areas then give way, so that neither pane is
+// squeezed to its 200 twips, and take their widths back when there is room.
+TEST(BrowserLayout, PanesShownByTheCommandsStayReadable)
+{
+    struct Step { int panes; double innerW; };
+    // Designed size: two panes, one, two again; then maximised and restored.
+    const Step steps[] = {{2, 11745}, {1, 11745}, {2, 11745}, {0, 11745}, {2, 21000}, {1, 21000}};
+    BrowserLayout l = window(11745, 8580, 0);
+    for (const Step& step : steps) {
+        l.resize(step.innerW, 8580, kBorderW, kBorderH);
+        formResize(l, {});
+        l.varWindows = step.panes;
+        double divider = (step.innerW - 40) / 2;
+        sizeControls(l, divider, 2, {});
+        const std::string at = std::to_string(step.panes) + " panes at " + std::to_string(step.innerW);
+        for (int i = 0; i < step.panes; ++i) {
+            const PaneLayout& p = l.panes[static_cast<size_t>(i)];
+            EXPECT_GE(p.pane.width, kReadablePaneWidth) << at << " pane " << i + 1;
+            EXPECT_LE(p.card.left + p.card.width, step.innerW + 40) << at << " pane " << i + 1;
+        }
+        // Where the window has the room, the areas keep their remembered widths.
+        if (step.innerW == 21000 || step.panes == 1) {
+            EXPECT_EQ(l.panes[0].card.width, 6075) << at;
+        }
+        if (step.innerW == 21000 && step.panes == 2) {
+            EXPECT_EQ(l.panes[1].card.width, 4635) << at;
+        }
+    }
+    EXPECT_EQ(l.panes[0].rememberedCardWidth, 6075);
+    EXPECT_EQ(l.panes[1].rememberedCardWidth, 4635);
+}
+
 TEST(BrowserLayout, ShowCardAreasFollowTheOptionAndTheirRememberedWidths)
 {
     LayoutOptions off;

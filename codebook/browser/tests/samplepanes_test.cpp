@@ -2,7 +2,7 @@
 // interface languages: a variable of the first study with a show card, a
 // stored table and a stored chart shows all three; another shows its crosstab.
 // With VTY_PANES_SCREENSHOT naming a folder, the windows are saved there as
-// pictures (panes-de-1.png, ...).
+// pictures (panes-de-1.png, ...). A chart's title reads whole in a narrow area.
 #include "attachmentarea.h"
 #include "browserenvironment.h"
 #include "browserwindows.h"
@@ -75,38 +75,61 @@ void save(QWidget* window, const QString& name)
 
 } // namespace
 
-class SamplePanes : public testing::TestWithParam<int> {};
+// The sample codebook open in the interface language of the parameter.
+class SamplePanes : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        language = GetParam();
+        const QString path = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
+        ASSERT_TRUE(QFile::exists(path)) << "no sample codebook at " << path.toStdString();
+        services::UILanguage = static_cast<qint16>(language);
+        services::LoadTextTable();
+        env.language = language;
+        env.db = dao::DBEngine::instance().openDatabase(path, false, true);
+        env.views = tree::readViewTable(*env.db, &env.opts);
+        env.opts.fixedFont = QStringLiteral("Courier New");
+        env.opts.propFont = QStringLiteral("Arial");
+        env.opts.englishLanguage = language == 1;
+        tree::setBrowserEnvironment(&env);
+    }
+    void TearDown() override
+    {
+        tree::setBrowserEnvironment(nullptr);
+        services::UILanguage = 0;
+    }
+
+    // The studies' browser window at `size` with `panes` panes, their top at
+    // 1 / `topShare` of its height, showing the first study's variables.
+    browser::frmExplorer* studiesWindow(QSize size, int panes, double topShare)
+    {
+        browser::frmExplorer* w = browser::OpenBrowserWindow(1);
+        if (!w)
+            return nullptr;
+        w->resize(size);
+        w->show();
+        w->setLVarWindow(panes);
+        w->setPaneLeft(panes, 0);
+        double x = (w->scaleWidth() - 40) / 2;
+        w->SizeControls(x, 2);
+        double y = w->scaleHeight() / topShare;
+        w->SizeControls(y, 3);
+        if (!w->selectNode(QStringLiteral("AS2014")))
+            return nullptr;
+        w->Update_Listview(QStringLiteral("AS2014"), false);
+        return w;
+    }
+
+    int language = 0;
+    ui::ScriptedMessageService boxes;
+    ui::ScopedMessageService scopedBoxes{boxes};
+    SampleEnvironment env;
+};
 
 TEST_P(SamplePanes, ShowEveryAttachment)
 {
-    const int language = GetParam();
-    const QString path = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
-    ASSERT_TRUE(QFile::exists(path)) << "no sample codebook at " << path.toStdString();
-    services::UILanguage = static_cast<qint16>(language);
-    services::LoadTextTable();
-    ui::ScriptedMessageService boxes;
-    ui::ScopedMessageService scopedBoxes(boxes);
-    SampleEnvironment env;
-    env.language = language;
-    env.db = dao::DBEngine::instance().openDatabase(path, false, true);
-    env.views = tree::readViewTable(*env.db, &env.opts);
-    env.opts.fixedFont = QStringLiteral("Courier New");
-    env.opts.propFont = QStringLiteral("Arial");
-    env.opts.englishLanguage = language == 1;
-    tree::setBrowserEnvironment(&env);
-
-    browser::frmExplorer* w = browser::OpenBrowserWindow(1);
+    browser::frmExplorer* w = studiesWindow({1280, 820}, 2, 2.4);
     ASSERT_TRUE(w);
-    w->resize(1280, 820);
-    w->show();
-    w->setLVarWindow(2);
-    w->setPaneLeft(2, 0);
-    double x = (w->scaleWidth() - 40) / 2;
-    w->SizeControls(x, 2);
-    double y = w->scaleHeight() / 2.4;
-    w->SizeControls(y, 3);
-    ASSERT_TRUE(w->selectNode(QStringLiteral("AS2014")));
-    w->Update_Listview(QStringLiteral("AS2014"), false);
 
     browser::VariablePanes& panes = w->variablePanes();
     browser::AttachmentArea* one = panes.area(1);
@@ -150,8 +173,41 @@ TEST_P(SamplePanes, ShowEveryAttachment)
     EXPECT_TRUE(env.reports.empty()) << env.reports.front().description.toStdString();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     delete w;
-    tree::setBrowserEnvironment(nullptr);
-    services::UILanguage = 0;
+}
+
+// In a narrow show-card area, a stored chart's title reads whole: it takes
+// the room the display variant of a table leaves, ends before the zoom
+// slider, and takes a second line when it needs one, the picture below it.
+TEST_P(SamplePanes, AChartsTitleReadsWholeBesideTheZoomSlider)
+{
+    browser::frmExplorer* w = studiesWindow({790, 600}, 1, 2);
+    ASSERT_TRUE(w);
+    // The show-card area dragged narrow, as a user may leave it.
+    double card = w->scaleWidth() - 250 * 15;
+    w->SizeControls(card, 4);
+    browser::AttachmentArea* area = w->variablePanes().area(1);
+    choose(w, QStringLiteral("fam_1"), false);
+    area->tabBar()->setCurrentIndex(static_cast<int>(AttachmentTab::Graph));
+    ASSERT_EQ(area->tag(), QStringLiteral("Graph"));
+    QCoreApplication::processEvents();
+    save(w, QStringLiteral("chart-title-%1.png").arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
+
+    const QLabel* title = area->titleLabel();
+    ASSERT_FALSE(title->text().isEmpty());
+    const QRect slider = area->findChild<QWidget*>(QStringLiteral("sldShowCard"))->geometry();
+    // A title that the place of a table's title (1800 twips in) could not hold.
+    ASSERT_GT(1800 / 15 + title->fontMetrics().horizontalAdvance(title->text()), slider.left());
+    EXPECT_FALSE(title->geometry().intersects(slider)) << "the zoom slider lies over the title";
+    EXPECT_GE(title->geometry().left(), 0);
+    const int lines = title->wordWrap() ? title->heightForWidth(title->width()) : title->fontMetrics().height();
+    EXPECT_GE(title->height(), lines) << "a line of the title is cut off";
+    if (!title->wordWrap()) {
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << "the title is cut";
+    }
+    // The picture begins below the title.
+    EXPECT_GE(area->pictureRectPixels().top(), title->geometry().bottom());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    delete w;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SamplePanes, testing::Values(0, 1));

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTabBar>
@@ -223,6 +225,32 @@ TEST_F(DataBesideTheCodebook, TheDataFileReadIsNamedInTheStatusBarAndTheLog)
     EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
     EXPECT_EQ(fields[2], window->resultTitle());
     EXPECT_EQ(fields[3], file);
+}
+
+// Once the codebook is closed, the status bar no longer names the survey
+// data its analysis read: the next codebook's results would seem to come
+// from them. Closed as a user closes it, through the Database menu.
+TEST_F(DataBesideTheCodebook, ClosingTheCodebookTakesTheNameOfItsDataFromTheStatusBar)
+{
+    const QString standing = main->statusPanel1(); // the version, as the window loaded
+    ASSERT_TRUE(standing.startsWith(QStringLiteral("Version: ")));
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    window->setCurrentTab(1);
+    ASSERT_TRUE(main->statusPanel1().startsWith(QStringLiteral("Daten gelesen aus: ")));
+
+    QMenuBar* bar = main->menuBar();
+    QMenu* database = main->topMenu(QStringLiteral("mnFile"));
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(test::userClick(bar, bar->actionGeometry(database->menuAction()).center()));
+    ASSERT_EQ(QApplication::activePopupWidget(), database);
+    boxes.queueAnswer(ui::vbYes); // "Wollen Sie die aktuelle Datenbank schließen ?"
+    ASSERT_TRUE(test::userClick(database, database->actionGeometry(main->item(QStringLiteral("mnFileClose"))).center()));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(boxes.pendingAnswers(), 0) << "the close question was asked";
+    EXPECT_EQ(main->statusPanel2(), QStringLiteral("Keine Datenbankdateiauswahl"));
+    EXPECT_EQ(main->statusPanel1(), standing) << main->statusPanel1().toStdString();
 }
 
 // The chart options command edits the active analysis window's chart, also

@@ -276,6 +276,43 @@ TEST_P(SearchCommandsTest, AHitAmongMaximisedWindowsMinimisesTheOthersAndTilesTw
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
 }
 
+// Two panes from the toolbar in a browser window of the size it opens at:
+// the show-card areas make room, so that both question texts can be read;
+// back to one pane, its area has its width again.
+TEST_P(SearchCommandsTest, TwoPanesFromTheToolbarCanBeReadInAWindowOfItsOpeningSize)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    browser::frmExplorer* studies = browser::browserWindowsOfType(1).front();
+    auto* frame = qobject_cast<QMdiSubWindow*>(studies->parentWidget());
+    ASSERT_FALSE(frame->isMaximized());
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    const auto press = [&](const QString& key) {
+        QAction* button = main->button(key);
+        ASSERT_TRUE(button) << key.toStdString();
+        ASSERT_TRUE(test::userClick(main->toolBar()->widgetForAction(button))) << key.toStdString();
+        QCoreApplication::processEvents();
+    };
+    const int readable = static_cast<int>(browser::kReadablePaneWidth / 15);
+    ASSERT_NO_FATAL_FAILURE(press(u"V"_s));
+    ASSERT_EQ(studies->lVarWindow(), 1);
+    const int oneCard = studies->variablePanes().area(1)->width();
+
+    ASSERT_NO_FATAL_FAILURE(press(u"VV"_s));
+    ASSERT_EQ(studies->lVarWindow(), 2);
+    save(main, u"two-panes-opening-size"_s + suffix());
+    for (int pane : {1, 2}) {
+        const QWidget* box = studies->variablePanes().box(pane);
+        const QWidget* area = studies->variablePanes().area(pane);
+        EXPECT_GE(box->width(), readable) << "pane " << pane << " of a window " << studies->width() << " px wide";
+        EXPECT_TRUE(test::reachable(box)) << pane;
+        EXPECT_LE(area->mapTo(studies, QPoint(area->width(), 0)).x(), studies->width()) << pane;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(press(u"V"_s));
+    ASSERT_EQ(studies->lVarWindow(), 1);
+    EXPECT_EQ(studies->variablePanes().area(1)->width(), oneCard);
+}
+
 TEST_P(SearchCommandsTest, TwoPanesKeepTheirProportionsThroughTilingMaximisingAndRestoring)
 {
     ASSERT_NO_FATAL_FAILURE(activate(main));
