@@ -34,13 +34,13 @@ void prepareEnvironment()
     }
 }
 
-void useDesktopSizedScreen()
+QByteArray desktopSizedScreenPlatform()
 {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
-        return;
+        return {};
     const QString config = envOrDie("VANTRY_DATA") + QStringLiteral("/../offscreen-screen.json");
     writeFile(config, R"({"screens": [{"name": "", "x": 0, "y": 0, "width": 1600, "height": 1000}]})");
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(QFileInfo(config).absoluteFilePath()));
+    return "offscreen:configfile=" + QFile::encodeName(QFileInfo(config).absoluteFilePath());
 }
 
 QString scratchDir(const QString& name)

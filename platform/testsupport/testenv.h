@@ -9,11 +9,14 @@ namespace vty::test {
 // they are not set (a test must never touch a real user folder or hive).
 void prepareEnvironment();
 
-// On Qt's offscreen platform: one screen of 1600 × 1000 pixels, as large as
-// a desktop the program is used on (the platform's own is 800 × 600), so
-// that a window laid out at a desktop size lies on the screen where a
-// user can click it.
-void useDesktopSizedScreen();
+// On Qt's offscreen platform: the platform argument for this process's
+// application object that gives it one screen of 1600 × 1000 pixels, as
+// large as a desktop the program is used on (the platform's own is
+// 800 × 600), so that a window laid out at a desktop size lies on the
+// screen where a user can click it. Empty on other platforms. It is an
+// argument, not the environment, so that programs a test starts keep the
+// plain platform.
+QByteArray desktopSizedScreenPlatform();
 
 // A fresh empty folder below the test's user folder.
 QString scratchDir(const QString& name);

@@ -4,13 +4,23 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "testenv.h"
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     vty::test::prepareEnvironment();
-    vty::test::useDesktopSizedScreen();
-    QApplication app(argc, argv);
+    QByteArray platform = vty::test::desktopSizedScreenPlatform();
+    std::vector<char*> arguments(argv, argv + argc);
+    QByteArray platformOption("-platform");
+    if (!platform.isEmpty()) {
+        arguments.push_back(platformOption.data());
+        arguments.push_back(platform.data());
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication app(count, arguments.data());
     return RUN_ALL_TESTS();
 }
