@@ -298,6 +298,42 @@ TEST(JetFunctions, IdentifierHelpers)
     EXPECT_EQ(jetStringLiteral(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
 }
 
+// Every name in each of the three forms: SQLite's double quotes, Jet's
+// brackets, and Jet SQL as plain as it can be ("-" where a form refuses it).
+TEST(JetFunctions, NamesInEachQuotedForm)
+{
+    const struct {
+        const char* name;
+        const char* sqlite;
+        const char* bracketed;
+        const char* jet;
+    } cases[] = {
+        {"QK1919_1", "\"QK1919_1\"", "[QK1919_1]", "QK1919_1"},
+        {"V 5", "\"V 5\"", "[V 5]", "[V 5]"},
+        {"1abc", "\"1abc\"", "[1abc]", "[1abc]"},
+        {"Da\"ta", "\"Da\"\"ta\"", "[Da\"ta]", "[Da\"ta]"},
+        {"x; DROP", "\"x; DROP\"", "[x; DROP]", "[x; DROP]"},
+        {"Größe", "\"Größe\"", "[Größe]", "Größe"},
+        {"V]5", "\"V]5\"", "-", "-"},
+        {"V[5", "\"V[5\"", "-", "-"},
+        {"a\nb", "\"a\nb\"", "-", "-"},
+        {"", "\"\"", "-", "-"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString refused = QStringLiteral("-");
+        EXPECT_EQ(quoteSqlIdentifier(name), QString::fromUtf8(c.sqlite)) << c.name;
+        QString bracketed = refused;
+        try {
+            bracketed = bracketIdentifier(name);
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::InvalidArgument) << c.name;
+        }
+        EXPECT_EQ(bracketed, QString::fromUtf8(c.bracketed)) << c.name;
+        EXPECT_EQ(jetName(name).value_or(refused), QString::fromUtf8(c.jet)) << c.name;
+    }
+}
+
 TEST(JetFunctions, TextCollationFoldsCaseUnicodeAware)
 {
     const auto compare = [](const char* a, const char* b) {
