@@ -279,6 +279,8 @@ TEST(JetFunctions, NumberTextAsVisualBasic)
     EXPECT_EQ(jetNumberTextInvariant(0.00001), QStringLiteral("1E-05"));
     EXPECT_EQ(jetNumberTextInvariant(123456789012345.0), QStringLiteral("123456789012345"));
     EXPECT_EQ(jetNumberTextInvariant(1e15), QStringLiteral("1E+15"));
+    EXPECT_EQ(jetNumberTextInvariant(-0.0), QStringLiteral("0")); // zero has no sign in Visual Basic's text
+    EXPECT_EQ(jetCStr(QVariant(-0.0), de), QStringLiteral("0"));
     EXPECT_EQ(jetCStr(QVariant(5.0), de), QStringLiteral("5"));
     EXPECT_EQ(jetCStr(QVariant(1.5), de), QStringLiteral("1,5"));
     EXPECT_EQ(jetCStr(QVariant(0.1f), de), QStringLiteral("0,1"));
