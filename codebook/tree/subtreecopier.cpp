@@ -173,7 +173,7 @@ QString SubtreeCopier::askNewStudyNumber(int treeType, const QString& sourceNumb
             continue;
         suggestion = *answer;
         m_lastAnswer = *answer;
-        const QString number = cleanStudyNumber(*answer);
+        const QString number = codebookdb::cleanStudyNumber(*answer);
         if (number.isEmpty()) {
             ui::msgBox(studyNumberRuleMessage(m_context));
             continue;
