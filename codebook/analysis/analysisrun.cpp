@@ -305,7 +305,8 @@ private:
             stop(true, true);
             return std::nullopt;
         }
-        const std::optional<QString> base = study->caseQuery ? study->caseQuery : defaultCaseQuery(study->number);
+        const std::optional<QString> stored = study->caseQuery();
+        const std::optional<QString> base = stored ? stored : defaultCaseQuery(study->number);
         if (!base) {
             message(p.study + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
             stop(true, true);

@@ -1,5 +1,6 @@
 #include "casequery.h"
 
+#include "jetdialect.h"
 #include "sqltokens.h"
 
 namespace vty::analysis {
@@ -39,7 +40,7 @@ QString withoutSemicolon(const QString& sql)
 
 std::optional<QString> defaultCaseQuery(const QString& study)
 {
-    const auto table = sqlName(study + QStringLiteral("_1"));
+    const auto table = dao::jetName(study + QStringLiteral("_1"));
     if (!table)
         return std::nullopt;
     return QStringLiteral("SELECT %1.dt_CaseID AS ID FROM %1;").arg(*table);
@@ -101,7 +102,7 @@ std::optional<CaseQuery> buildCaseQuery(const QString& base, const std::optional
     if (!weight)
         return CaseQuery{base, {}};
     const auto weightColumn = sqlColumn(weight->table, weight->field);
-    const auto weightTable = sqlName(weight->table);
+    const auto weightTable = dao::jetName(weight->table);
     if (!weightColumn || !weightTable)
         return std::nullopt;
     QString text;

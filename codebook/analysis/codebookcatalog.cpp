@@ -6,20 +6,11 @@ namespace vty::analysis {
 
 namespace {
 
+using codebookdb::fieldText;
+
 QString textOf(const dao::Recordset& rs, const char* field)
 {
-    const QString name = QString::fromLatin1(field);
-    if (!rs.fields().contains(name))
-        return {};
-    return dao::jetCStr(rs.value(name));
-}
-
-std::optional<QString> optionalText(const dao::Recordset& rs, const char* field)
-{
-    const QString name = QString::fromLatin1(field);
-    if (!rs.fields().contains(name) || rs.field(name).isNull())
-        return std::nullopt;
-    return dao::jetCStr(rs.value(name));
+    return codebookdb::textOf(fieldText(rs, field));
 }
 
 engines::Value valueOf(const QVariant& v)
@@ -46,21 +37,6 @@ engines::ValueLabel labelOf(const dao::Recordset& rs, int first)
     return label;
 }
 
-StudyRecord studyOf(const dao::Recordset& rs)
-{
-    StudyRecord s;
-    s.number = textOf(rs, "id_StudyNo");
-    s.title = textOf(rs, "dt_StudyTitle");
-    s.titleEnglish = textOf(rs, "dt_EnStudyTitle");
-    s.year = textOf(rs, "dt_Year");
-    s.weightHH = textOf(rs, "dt_WeightHH");
-    s.weightRE = textOf(rs, "dt_WeightRE");
-    s.caseQuery = optionalText(rs, "dt_query");
-    if (s.caseQuery && s.caseQuery->trimmed().isEmpty())
-        s.caseQuery.reset();
-    return s;
-}
-
 VariableRecord variableOf(const dao::Recordset& rs)
 {
     VariableRecord v;
@@ -71,7 +47,7 @@ VariableRecord variableOf(const dao::Recordset& rs)
     v.table = textOf(rs, "dt_TableName");
     v.field = textOf(rs, "dt_FieldName");
     v.missing = textOf(rs, "dt_Missing");
-    if (const auto group = optionalText(rs, "dt_VarGroup")) {
+    if (const auto group = fieldText(rs, "dt_VarGroup")) {
         bool ok = false;
         const qint64 id = group->toLongLong(&ok);
         if (ok)
@@ -102,40 +78,14 @@ CodebookCatalog::CodebookCatalog(std::shared_ptr<dao::Database> codebook, QStrin
 {
 }
 
-QString CodebookCatalog::studyListSql(const QStringList& studyTables)
-{
-    QStringList parts;
-    for (const QString& table : studyTables)
-        if (dao::isPlainIdentifier(table))
-            parts << QStringLiteral("Select * from tkey_") + table + QStringLiteral(" Where dt_IsGroup = 0");
-    return parts.isEmpty() ? QString() : parts.join(QStringLiteral(" UNION ")) + QLatin1Char(';');
-}
-
 std::vector<StudyRecord> CodebookCatalog::studies() const
 {
-    const QString sql = studyListSql(m_studyTables);
-    if (sql.isEmpty())
-        return {};
-    return readAll<StudyRecord>(*m_db, sql, {}, studyOf);
+    return codebookdb::readStudies(*m_db, m_studyTables);
 }
 
 std::optional<StudyRecord> CodebookCatalog::study(const QString& number) const
 {
-    // The study list narrowed to the number in each of its parts (the
-    // column compares without regard to case, as the comparison below does).
-    QStringList parts;
-    QVariantList numbers;
-    for (const QString& table : m_studyTables)
-        if (dao::isPlainIdentifier(table)) {
-            parts << QStringLiteral("Select * from tkey_") + table + QStringLiteral(" Where dt_IsGroup = 0 AND id_StudyNo = ?");
-            numbers << number;
-        }
-    if (parts.isEmpty())
-        return std::nullopt;
-    for (StudyRecord& s : readAll<StudyRecord>(*m_db, parts.join(QStringLiteral(" UNION ")), numbers, studyOf))
-        if (s.number.compare(number, Qt::CaseInsensitive) == 0)
-            return s;
-    return std::nullopt;
+    return codebookdb::readStudy(*m_db, m_studyTables, number);
 }
 
 std::vector<VariableRecord> CodebookCatalog::variables(const QString& study) const
@@ -146,11 +96,10 @@ std::vector<VariableRecord> CodebookCatalog::variables(const QString& study) con
 
 std::optional<VariableRecord> CodebookCatalog::variable(const QString& study, const QString& name) const
 {
-    auto found = readAll<VariableRecord>(*m_db, QStringLiteral("SELECT * FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?"),
-                                         {study, name}, variableOf);
-    if (found.empty())
+    const auto rs = codebookdb::openVariableRow(*m_db, study, name, QStringLiteral("*"), dao::dbOpenSnapshot);
+    if (rs->eof())
         return std::nullopt;
-    return found.front();
+    return variableOf(*rs);
 }
 
 std::vector<VariableRecord> CodebookCatalog::variablesNamed(const QString& name) const
@@ -174,24 +123,11 @@ std::vector<std::pair<QString, engines::ValueLabel>> CodebookCatalog::valueLabel
 
 bool CodebookCatalog::hasTable(const QString& name) const { return m_db->tableDefs().contains(name); }
 
-bool CodebookCatalog::hasParts() const { return hasTable(QStringLiteral("tkey_Parts")); }
+bool CodebookCatalog::hasParts() const { return codebookdb::hasParts(*m_db); }
 
 std::vector<PartRecord> CodebookCatalog::parts(const QString& study) const
 {
-    if (!hasParts())
-        return {};
-    return readAll<PartRecord>(*m_db,
-                               QStringLiteral("SELECT * FROM [tkey_Parts] WHERE [fi_StudyNo] = ? AND [dt_SeparateAnalysisOnly] = -1 "
-                                              "ORDER BY dt_SelectionVariable, Val([dt_SelectionCriteria])"),
-                               {study}, [](const dao::Recordset& rs) {
-                                   PartRecord p;
-                                   p.id = rs.value(QStringLiteral("id_Part")).toLongLong();
-                                   p.name = textOf(rs, "dt_PartName");
-                                   p.nameEnglish = textOf(rs, "dt_EnPartName");
-                                   p.selectionVariable = optionalText(rs, "dt_SelectionVariable");
-                                   p.criterion = optionalText(rs, "dt_SelectionCriteria");
-                                   return p;
-                               });
+    return codebookdb::readSeparateAnalysisParts(*m_db, study);
 }
 
 QString CodebookCatalog::groupName(qint64 group, bool english) const

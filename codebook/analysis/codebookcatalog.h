@@ -1,9 +1,11 @@
 // What the analysis reads of the codebook: the studies of the study trees,
 // the variables of a study, their value labels and groups, and the dataset
 // parts. Every value reaches the SQL as a bound parameter; names compare
-// without regard to case, as the codebook's lookups do.
+// without regard to case, as the codebook's lookups do. The studies and the
+// parts are the codebook's own records, read as every module reads them.
 #pragma once
 
+#include "codebookrecords.h"
 #include "enginetypes.h"
 
 #include <QString>
@@ -21,15 +23,8 @@ class Recordset;
 
 namespace vty::analysis {
 
-struct StudyRecord {
-    QString number;               // id_StudyNo
-    QString title;                // dt_StudyTitle
-    QString titleEnglish;         // dt_EnStudyTitle
-    QString year;                 // dt_Year as text ("" when Null)
-    QString weightHH;             // dt_WeightHH ("" when Null)
-    QString weightRE;             // dt_WeightRE
-    std::optional<QString> caseQuery; // dt_query (nullopt when Null or empty)
-};
+using codebookdb::PartRecord;
+using codebookdb::StudyRecord;
 
 struct VariableRecord {
     QString study;        // fi_StudyNo
@@ -50,23 +45,10 @@ struct VariableRecord {
     QString pickerText(bool english) const { return name + QStringLiteral(": ") + labelIn(english); }
 };
 
-struct PartRecord {
-    qint64 id = 0;                            // id_Part
-    QString name;                             // dt_PartName
-    QString nameEnglish;                      // dt_EnPartName
-    std::optional<QString> selectionVariable; // dt_SelectionVariable
-    std::optional<QString> criterion;         // dt_SelectionCriteria
-    QString nameIn(bool english) const { return english ? nameEnglish : name; }
-};
-
 class CodebookCatalog {
 public:
     // studyTables: the table suffixes T of the study trees (tkey_<T>).
     CodebookCatalog(std::shared_ptr<dao::Database> codebook, QStringList studyTables);
-
-    // The study list of the window: the union of the study trees' rows that
-    // are not groups ("" when no tree is a study tree).
-    static QString studyListSql(const QStringList& studyTables);
 
     const std::shared_ptr<dao::Database>& database() const { return m_db; }
     std::vector<StudyRecord> studies() const;

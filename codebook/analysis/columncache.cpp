@@ -1,8 +1,8 @@
 #include "columncache.h"
 
 #include "daoerror.h"
-#include "filtertranslator.h"
 #include "folders.h"
+#include "jetdialect.h"
 #include "readsession.h"
 
 #include <QCryptographicHash>
@@ -104,10 +104,10 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
 {
     const QString path = canonicalPath(dataFile);
     const auto identity = DataFileIdentity::of(path);
-    const auto tableName = sqlName(table);
+    const auto tableName = dao::jetName(table);
     QStringList select;
     for (const QString& field : fields)
-        if (const auto name = sqlName(field))
+        if (const auto name = dao::jetName(field))
             select << *name;
     if (!identity || !tableName || fields.isEmpty() || select.size() != fields.size())
         return false;

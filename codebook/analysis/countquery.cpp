@@ -1,5 +1,6 @@
 #include "countquery.h"
 
+#include "jetdialect.h"
 #include "missingvalues.h"
 
 namespace vty::analysis {
@@ -15,7 +16,7 @@ QVariant criterionValue(const QString& criterion)
 
 std::optional<CountQuery> buildCountQuery(const CountQueryInput& in)
 {
-    const auto t = sqlName(in.variable.table);
+    const auto t = dao::jetName(in.variable.table);
     const auto tf = sqlColumn(in.variable.table, in.variable.field);
     if (!t || !tf)
         return std::nullopt;
@@ -24,7 +25,7 @@ std::optional<CountQuery> buildCountQuery(const CountQueryInput& in)
     std::optional<QString> t2;
     std::optional<QString> t2f2;
     if (secondNeeded && !in.second.field.isEmpty()) {
-        t2 = sqlName(in.second.table);
+        t2 = dao::jetName(in.second.table);
         t2f2 = sqlColumn(in.second.table, in.second.field);
         if (!t2 || !t2f2)
             return std::nullopt;
@@ -45,12 +46,10 @@ std::optional<CountQuery> buildCountQuery(const CountQueryInput& in)
             q += QStringLiteral(", %1 AS VAR2 ").arg(*t2f2);
         break;
     case AnalysisKind::Crosstab: {
-        const auto v = sqlName(in.variableName);
-        const auto v2 = sqlName(in.secondName);
-        if (!v || !v2 || !t2f2)
+        if (!dao::jetName(in.variableName) || !dao::jetName(in.secondName) || !t2f2)
             return std::nullopt;
-        const QString first = QStringLiteral("%1 AS [%2]").arg(*tf, in.variableName);
-        const QString second = QStringLiteral("%1 AS [%2]").arg(*t2f2, in.secondName);
+        const QString first = QStringLiteral("%1 AS %2").arg(*tf, dao::bracketIdentifier(in.variableName));
+        const QString second = QStringLiteral("%1 AS %2").arg(*t2f2, dao::bracketIdentifier(in.secondName));
         q = QStringLiteral("SELECT ") + (in.flipped ? second + QStringLiteral(", ") + first : first + QStringLiteral(", ") + second)
             + QLatin1Char(',') + aggregate;
         break;
@@ -79,7 +78,7 @@ std::optional<CountQuery> buildCountQuery(const CountQueryInput& in)
     }
     // 5. The crosstab's missing values, with a condition only.
     if (crosstab && !in.missingDefinition.isEmpty() && !in.includeNinXTabPercent && q.contains(QLatin1String("WHERE"))) {
-        const engines::SqlCondition condition = engines::MissingDefinitionToSql(in.variable.table, in.variable.field, in.missingDefinition);
+        const engines::SqlCondition condition = engines::MissingDefinitionToSql(*tf, in.missingDefinition);
         if (!condition.sql.isEmpty())
             q += QStringLiteral(" AND (") + condition.sql + QStringLiteral(") ");
     }

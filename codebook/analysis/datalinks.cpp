@@ -1,5 +1,7 @@
 #include "datalinks.h"
 
+#include "studynumberrule.h"
+
 #include <QDir>
 
 namespace vty::analysis {
@@ -29,20 +31,11 @@ QString logField(QString text)
 
 } // namespace
 
-bool isSafeFileNamePart(const QString& part)
-{
-    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1String("..")))
-        return false;
-    return std::none_of(part.begin(), part.end(), [](QChar c) {
-        return c.unicode() < 32 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':');
-    });
-}
-
 DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebookFolder, const QString& study,
                                   const FileExists& exists)
 {
     DataFolderChoice choice;
-    if (!isSafeFileNamePart(study)) {
+    if (!codebookdb::isPlainStudyNumber(study)) {
         choice.searched.append(study + QStringLiteral(".mdb"));
         return choice;
     }
@@ -104,7 +97,7 @@ QString studyOfTable(const QString& table)
 std::optional<QString> dataFileFor(const QString& table, const QString& study, const QString& folder, const FileExists& exists)
 {
     const QString part = partOfTable(table);
-    if (!isSafeFileNamePart(study) || !isSafeFileNamePart(part))
+    if (!codebookdb::isPlainStudyNumber(study) || !codebookdb::isPlainStudyNumber(part))
         return std::nullopt;
     const QString partFile = QDir(folder).filePath(study + QLatin1Char('-') + part + QStringLiteral(".mdb"));
     if (exists(partFile))

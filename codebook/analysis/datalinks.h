@@ -41,12 +41,9 @@ QString partOfTable(const QString& table);
 QString studyOfTable(const QString& table);
 
 // The data file of a table of a study in a folder: the part file when it
-// exists, else the whole-study file. nullopt when the study or the part
-// could leave the folder (a path separator, "..", a control character).
+// exists, else the whole-study file. nullopt when the study or the part may
+// not name a file (codebookdb::isPlainStudyNumber): it could leave the folder.
 std::optional<QString> dataFileFor(const QString& table, const QString& study, const QString& folder, const FileExists& exists);
-
-// A study number or part that may become part of a file name.
-bool isSafeFileNamePart(const QString& part);
 
 // What tells the user which survey data a result was computed from, for the
 // status bar and standard error: "Daten gelesen aus: <file>, <file>" (the

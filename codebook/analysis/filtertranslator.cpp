@@ -190,7 +190,7 @@ QString FilterTranslation::joinChain() const
 {
     QString chain;
     for (const QString& table : joins) {
-        const QString name = sqlName(table).value_or(table);
+        const QString name = dao::jetName(table).value_or(table);
         chain += QStringLiteral(" INNER JOIN %1 ON q.ID = %1.dt_CaseID) ").arg(name);
     }
     return chain;
@@ -202,20 +202,10 @@ FilterResult translateFilter(const QString& text, const QString& table, const QS
     return Translator(table, secondTable, lookup, getText).run(text);
 }
 
-std::optional<QString> sqlName(const QString& name)
-{
-    if (dao::isPlainIdentifier(name))
-        return name;
-    if (name.isEmpty() || name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('['))
-        || std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; }))
-        return std::nullopt;
-    return QLatin1Char('[') + name + QLatin1Char(']');
-}
-
 std::optional<QString> sqlColumn(const QString& table, const QString& field)
 {
-    const auto t = sqlName(table);
-    const auto f = sqlName(field);
+    const auto t = dao::jetName(table);
+    const auto f = dao::jetName(field);
     if (!t || !f)
         return std::nullopt;
     return *t + QLatin1Char('.') + *f;

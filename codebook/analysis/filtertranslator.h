@@ -61,11 +61,8 @@ struct FilterResult {
 FilterResult translateFilter(const QString& text, const QString& table, const QString& secondTable,
                              const VariableLookup& lookup, const engines::TextLookup& getText = {});
 
-// A name for the Jet SQL the analysis builds: plain names (letters, digits,
-// underscore) as they are, others in brackets; "]" and control characters
-// cannot be named and give nullopt.
-std::optional<QString> sqlName(const QString& name);
-// "table.field" of two names; nullopt when either cannot be named.
+// "table.field" of two names for the Jet SQL the analysis builds, each as
+// dao::jetName writes it; nullopt when either cannot be named.
 std::optional<QString> sqlColumn(const QString& table, const QString& field);
 
 } // namespace vty::analysis

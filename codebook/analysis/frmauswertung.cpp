@@ -446,7 +446,7 @@ void frmAuswertung::startUp()
             QStringList titles;
             QStringList numbers;
             for (const StudyRecord& s : m_studies) {
-                titles << (m_englishContents ? s.titleEnglish : s.title);
+                titles << s.titleIn(m_englishContents);
                 numbers << s.number;
             }
             fill(m_studyTitle, titles);
@@ -646,7 +646,7 @@ void frmAuswertung::chooseVariable(const QString& name, bool fromNamePicker)
     const auto study = findStudy(v->study);
     for (const StudyRecord& s : m_studies)
         if (study && s.number == *study)
-            m_fields.dtYear = s.year;
+            m_fields.dtYear = s.yearText();
     m_fields.dtVarGroup = groupName(*v);
     // In codebook creation mode the load and delete buttons follow what the
     // variable has stored: its instruction, and its table and chart as the
@@ -673,7 +673,7 @@ void frmAuswertung::chooseVariable2(const QString& name)
     m_fields.dtMissing2 = v->missing;
     for (const StudyRecord& s : m_studies)
         if (s.number.compare(v->study, Qt::CaseInsensitive) == 0)
-            m_fields.dtYear = s.year;
+            m_fields.dtYear = s.yearText();
     m_fields.dtVarGroup = groupName(*v);
 }
 

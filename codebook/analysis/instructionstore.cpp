@@ -1,5 +1,6 @@
 #include "instructionstore.h"
 
+#include "codebookrecords.h"
 #include "dao.h"
 
 namespace vty::analysis {
@@ -8,9 +9,7 @@ InstructionStore::InstructionStore(vty::dao::Database& db) : m_db(db) {}
 
 std::optional<QString> InstructionStore::instruction(const QString& study, const QString& variable) const
 {
-    auto rs = m_db.openRecordset(
-        QStringLiteral("SELECT dt_Instruction FROM tkey_Variable WHERE fi_StudyNo = ? AND id_Varname = ?"),
-        QVariantList{study, variable}, vty::dao::dbOpenForwardOnly);
+    auto rs = vty::codebookdb::openVariableRow(m_db, study, variable, QStringLiteral("dt_Instruction"));
     if (rs->eof())
         return std::nullopt;
     const QVariant value = rs->value(0);

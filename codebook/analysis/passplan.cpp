@@ -1,5 +1,6 @@
 #include "passplan.h"
 
+#include "jetdialect.h"
 #include "sqltokens.h"
 
 namespace vty::analysis {
@@ -33,7 +34,7 @@ QString fromClause(const QString& base, const QString& caseNumber, const QString
 {
     QString from = QStringLiteral(" FROM ") + base;
     for (const QString& table : others) {
-        const QString name = *sqlName(table);
+        const QString name = *dao::jetName(table);
         from += QStringLiteral(" INNER JOIN %1 ON %1.dt_CaseID = %2").arg(name, caseNumber);
     }
     return from;
@@ -99,9 +100,9 @@ std::variant<PassPlan, PlanError> planPass(const PassPlanInput& in)
         conditions << QLatin1Char('(') + in.filter->condition + QLatin1Char(')');
     QString select = QStringLiteral("SELECT ") + *variable;
     const auto plain = plainCaseQuery(in.baseQuery);
-    if (plain && sqlName(plain->table)) {
+    if (plain && dao::jetName(plain->table)) {
         // The case query's table is read directly; the others are joined to it.
-        const QString base = *sqlName(plain->table);
+        const QString base = *dao::jetName(plain->table);
         const QString caseNumber = base + QStringLiteral(".dt_CaseID");
         QStringList others;
         for (const QString& table : plan.tables)

@@ -1,12 +1,14 @@
 #include "resultstore.h"
 
+#include "codebookrecords.h"
 #include "dao.h"
 
 namespace vty::analysis {
 
 namespace {
 
-const QString kWhere = QStringLiteral(" WHERE fi_StudyNo = ? AND id_Varname = ?");
+// The row a stored result is written to (read through codebookdb::openVariableRow).
+const QString kWhere = QStringLiteral(" WHERE fi_StudyNo = ? AND id_VarName = ?");
 
 QString text(const QVariant& v)
 {
@@ -53,15 +55,13 @@ QStringList ResultStore::missingFields(const QStringList& fields) const
 
 bool ResultStore::hasRow(const VariableKey& key) const
 {
-    auto rs = m_db.openRecordset(QStringLiteral("SELECT id_Varname FROM tkey_Variable") + kWhere, {key.study, key.variable},
-                                 vty::dao::dbOpenForwardOnly);
+    auto rs = vty::codebookdb::openVariableRow(m_db, key.study, key.variable, QStringLiteral("id_VarName"));
     return !rs->eof();
 }
 
 std::optional<StoredTable> ResultStore::table(const VariableKey& key) const
 {
-    auto rs = m_db.openRecordset(QStringLiteral("SELECT dt_Table, dt_TableLayout FROM tkey_Variable") + kWhere,
-                                 {key.study, key.variable}, vty::dao::dbOpenForwardOnly);
+    auto rs = vty::codebookdb::openVariableRow(m_db, key.study, key.variable, QStringLiteral("dt_Table, dt_TableLayout"));
     if (rs->eof())
         return std::nullopt;
     return StoredTable{text(rs->value(0)), text(rs->value(1))};
@@ -69,8 +69,7 @@ std::optional<StoredTable> ResultStore::table(const VariableKey& key) const
 
 std::optional<StoredGraph> ResultStore::graph(const VariableKey& key) const
 {
-    auto rs = m_db.openRecordset(QStringLiteral("SELECT dt_Graph, dt_GraphLayout FROM tkey_Variable") + kWhere,
-                                 {key.study, key.variable}, vty::dao::dbOpenForwardOnly);
+    auto rs = vty::codebookdb::openVariableRow(m_db, key.study, key.variable, QStringLiteral("dt_Graph, dt_GraphLayout"));
     if (rs->eof())
         return std::nullopt;
     return StoredGraph{rs->value(0), text(rs->value(1))};

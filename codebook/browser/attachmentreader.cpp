@@ -1,5 +1,6 @@
 #include "attachmentreader.h"
 
+#include "codebookrecords.h"
 #include "dao.h"
 #include "nodekey.h"
 
@@ -81,9 +82,7 @@ void readVariableRow(vty::dao::Database& db, const AttachmentRequest& request, A
         select << kTable << (has(kTableLayout) ? kTableLayout : QStringLiteral("NULL"));
     if (wantGraph)
         select << kGraph << (has(kGraphLayout) ? kGraphLayout : QStringLiteral("NULL"));
-    const QString sql = QStringLiteral("SELECT %1 FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?")
-                            .arg(select.join(QStringLiteral(", ")));
-    auto rs = db.openRecordset(sql, {request.studyNo, request.variable}, vty::dao::dbOpenForwardOnly);
+    auto rs = vty::codebookdb::openVariableRow(db, request.studyNo, request.variable, select.join(QStringLiteral(", ")));
     if (rs->eof())
         return;
     const QVariant card = rs->value(0);

@@ -185,15 +185,7 @@ bool IsUserMissing(const Value& value, const QString& userMissing)
     return MissingDefinition::parse(userMissing).isUserMissing(value);
 }
 
-QString quoteIdentifier(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QLatin1String("\"\""));
-    return u'"' + q + u'"';
-}
-
-SqlCondition MissingDefinitionToSql(const QString& table, const QString& field, const QString& definitionText,
-                              const TextLookup& getText)
+SqlCondition MissingDefinitionToSql(const QString& column, const QString& definitionText, const TextLookup& getText)
 {
     SqlCondition out;
     const MissingDefinition userMissing = MissingDefinition::parse(definitionText);
@@ -203,11 +195,10 @@ SqlCondition MissingDefinitionToSql(const QString& table, const QString& field, 
     }
     if (userMissing.isEmpty())
         return out;
-    const QString f = table.isEmpty() ? quoteIdentifier(field) : quoteIdentifier(table) + u'.' + quoteIdentifier(field);
-    auto notEqual = [&f](double x) { return f + QStringLiteral(" <> ") + sqlNumber(x); };
+    auto notEqual = [&column](double x) { return column + QStringLiteral(" <> ") + sqlNumber(x); };
     QString range;
     if (userMissing.hasRange())
-        range = f + QStringLiteral(" < ") + sqlNumber(userMissing.lower()) + QStringLiteral(" OR ") + f +
+        range = column + QStringLiteral(" < ") + sqlNumber(userMissing.lower()) + QStringLiteral(" OR ") + column +
                 QStringLiteral(" > ") + sqlNumber(userMissing.upper());
     switch (userMissing.form()) {
     case MissingDefinition::Form::OneValue:

@@ -70,19 +70,15 @@ private:
 // An unreadable text gives false (the engines report it beforehand).
 bool IsUserMissing(const Value& value, const QString& userMissing);
 
-// An SQL identifier in double quotes (inner quotes doubled).
-QString quoteIdentifier(const QString& name);
-
 struct SqlCondition {
     QString sql;                           // empty for an empty definition
     std::optional<EngineMessage> error;    // set when the text cannot be read
 };
 
-// The WHERE condition that keeps the rows whose field is not user-missing
-// (Null rows fail every comparison and are dropped as well). Table and field
-// become quoted identifiers; numbers are written with "." whatever the locale.
-// An empty table name leaves the field unqualified.
-SqlCondition MissingDefinitionToSql(const QString& table, const QString& field, const QString& userMissing,
-                              const TextLookup& getText = {});
+// The WHERE condition, in Jet SQL, that keeps the rows whose field is not
+// user-missing (Null rows fail every comparison and are dropped as well).
+// `column` is the field as the query names it ("table.field", quoted by the
+// caller); numbers are written with "." whatever the locale.
+SqlCondition MissingDefinitionToSql(const QString& column, const QString& userMissing, const TextLookup& getText = {});
 
 } // namespace vty::engines

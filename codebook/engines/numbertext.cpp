@@ -1,5 +1,7 @@
 #include "numbertext.h"
 
+#include "jetdialect.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -195,16 +197,7 @@ QString formatCount(double x)
 
 QString codeText(double x, const QLocale& locale)
 {
-    if (!std::isfinite(x))
-        return {};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    QString s = QString::fromLatin1(buf);
-    s.replace(u'e', u'E');
-    const QChar sep = decimalSeparator(locale, true);
-    if (sep != u'.')
-        s.replace(u'.', sep);
-    return s;
+    return std::isfinite(x) ? dao::jetNumberText(x, locale) : QString();
 }
 
 QString sqlNumber(double x)

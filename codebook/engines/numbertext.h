@@ -38,8 +38,10 @@ QChar decimalSeparator(const QLocale& locale, bool commaInPercent = true);
 QString formatFixed(double x, int decimals, QChar decimalSep);
 // A whole-number count text ("0" format).
 QString formatCount(double x);
-// The value as the tables show it (up to 15 significant digits, exponent
-// form for very large and small numbers, the locale's decimal separator).
+// The value as the tables show it: the database layer's 15-digit number text
+// (dao::jetNumberText: exponent form for very large and small numbers, zero
+// as "0", the locale's decimal separator); empty for infinite or undefined
+// values.
 QString codeText(double x, const QLocale& locale);
 // Shortest text that reads back as the same double, with "." (for SQL).
 QString sqlNumber(double x);

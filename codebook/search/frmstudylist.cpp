@@ -102,7 +102,7 @@ void frmStudyList::Form_Load()
         vty::ui::WaitCursor wait;
         std::vector<PartRecord> parts;
         if (m_kind == StudyDocument::Questionnaire)
-            step([&] { parts = readParts(*db); });
+            step([&] { parts = vty::codebookdb::readParts(*db); });
         for (int t = 1; t <= 9 && !ended; ++t) {
             const auto row = env.treeType(t);
             if (!row)
@@ -111,7 +111,7 @@ void frmStudyList::Form_Load()
                 continue;
             step([&] {
                 for (const StudyDocumentRow& document :
-                     studyDocumentRows(m_kind, readStudies(*db, row->table), parts, englishTitles)) {
+                     studyDocumentRows(m_kind, vty::codebookdb::readStudies(*db, {row->table}), parts, englishTitles)) {
                     auto* item = new QListWidgetItem(document.text, m_list);
                     item->setData(kFileRole, document.fileName);
                 }

@@ -1,8 +1,6 @@
 #include "studydocuments.h"
 
-#include "dao.h"
 #include "folderfile.h"
-#include "runtimeerror.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,20 +9,7 @@ namespace vty::search {
 
 namespace {
 
-std::optional<QString> optionalText(const vty::dao::Recordset& rs, const QString& field)
-{
-    if (!rs.fields().contains(field))
-        return std::nullopt;
-    const QVariant value = rs.value(field);
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return vty::dao::jetCStr(value);
-}
-
-QString text(const std::optional<QString>& value)
-{
-    return value.value_or(QString());
-}
+using codebookdb::textOf;
 
 QString extensionOf(StudyDocument kind)
 {
@@ -39,16 +24,16 @@ std::vector<StudyDocumentRow> studyDocumentRows(StudyDocument kind, const std::v
     std::vector<StudyDocumentRow> rows;
     const QString extension = extensionOf(kind);
     for (const StudyRecord& study : studies) {
-        const QString number = text(study.studyNo);
+        const QString& number = study.number;
         if (kind == StudyDocument::DataSet) {
-            const auto& title = englishTitles ? study.englishTitle : study.title;
+            const auto& title = englishTitles ? study.titleEnglish : study.title;
             if (title)
                 rows.push_back({number + QStringLiteral(": ") + *title, number + extension});
             continue;
         }
         std::vector<const PartRecord*> own;
         for (const PartRecord& part : parts)
-            if (text(part.studyNo).compare(number, Qt::CaseInsensitive) == 0)
+            if (part.studyNo.compare(number, Qt::CaseInsensitive) == 0)
                 own.push_back(&part);
         if (own.empty() || !own.front()->partNo) {
             if (study.title)
@@ -56,37 +41,10 @@ std::vector<StudyDocumentRow> studyDocumentRows(StudyDocument kind, const std::v
             continue;
         }
         for (const PartRecord* part : own)
-            rows.push_back({number + QStringLiteral(": ") + text(study.title) + QStringLiteral(" - ") + text(part->partName),
-                            text(part->partNo) + extension});
+            rows.push_back({number + QStringLiteral(": ") + textOf(study.title) + QStringLiteral(" - ") + part->name,
+                            textOf(part->partNo) + extension});
     }
     return rows;
-}
-
-std::vector<StudyRecord> readStudies(vty::dao::Database& database, const QString& tableSuffix)
-{
-    const QString table = QStringLiteral("tkey_") + tableSuffix;
-    if (!vty::dao::isPlainIdentifier(table))
-        throw vty::ui::RuntimeError(vty::dao::err::InputTableNotFound,
-                                    vty::dao::errorText(vty::dao::err::InputTableNotFound, table));
-    auto rs = database.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE dt_IsGroup = 0;").arg(table),
-                                     vty::dao::dbOpenForwardOnly);
-    std::vector<StudyRecord> studies;
-    for (; !rs->eof(); rs->moveNext())
-        studies.push_back({optionalText(*rs, QStringLiteral("id_StudyNo")), optionalText(*rs, QStringLiteral("dt_StudyTitle")),
-                           optionalText(*rs, QStringLiteral("dt_EnStudyTitle"))});
-    return studies;
-}
-
-std::vector<PartRecord> readParts(vty::dao::Database& database)
-{
-    std::vector<PartRecord> parts;
-    if (!database.tableDefs().contains(QStringLiteral("tkey_Parts")))
-        return parts;
-    auto rs = database.openRecordset(QStringLiteral("tkey_Parts"), vty::dao::dbOpenForwardOnly);
-    for (; !rs->eof(); rs->moveNext())
-        parts.push_back({optionalText(*rs, QStringLiteral("fi_StudyNo")), optionalText(*rs, QStringLiteral("dt_PartNo")),
-                         optionalText(*rs, QStringLiteral("dt_PartName"))});
-    return parts;
 }
 
 DocumentLocation locateDocument(const QString& folderOption, const QString& fileName)

@@ -3,6 +3,7 @@
 // (a study's questionnaire or one per dataset part; a study's data set),
 // each row's text beginning with the study number and ": ". And where such
 // a file is: only inside the folder the options name.
+#include "codebookrecords.h"
 #include "viewrows.h"
 
 #include <QString>
@@ -17,17 +18,9 @@ namespace vty::search {
 
 enum class StudyDocument { Questionnaire, DataSet };
 
-struct StudyRecord {
-    std::optional<QString> studyNo;
-    std::optional<QString> title;        // dt_StudyTitle
-    std::optional<QString> englishTitle; // dt_EnStudyTitle
-};
-
-struct PartRecord {
-    std::optional<QString> studyNo; // fi_StudyNo
-    std::optional<QString> partNo;  // dt_PartNo, also the questionnaire's base name
-    std::optional<QString> partName;
-};
+// The studies and parts are the codebook's own records (codebookdb).
+using codebookdb::PartRecord;
+using codebookdb::StudyRecord;
 
 struct StudyDocumentRow {
     QString text;
@@ -42,11 +35,6 @@ struct StudyDocumentRow {
 // row when the title shown (English with englishTitles) is not Null.
 std::vector<StudyDocumentRow> studyDocumentRows(StudyDocument kind, const std::vector<StudyRecord>& studies,
                                                 const std::vector<PartRecord>& parts, bool englishTitles);
-
-// The studies (not the groups) of a study tree, in the table's order.
-std::vector<StudyRecord> readStudies(vty::dao::Database& database, const QString& tableSuffix);
-// The dataset parts; none when the codebook has no parts table.
-std::vector<PartRecord> readParts(vty::dao::Database& database);
 
 // Where a document file is, by the folder option.
 struct DocumentLocation {

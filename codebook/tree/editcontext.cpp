@@ -9,23 +9,29 @@
 namespace vty::tree {
 
 namespace {
-QString checkedName(const QString& prefix, const QString& suffix)
+// The suffix; 3001 naming the table ‹prefix› + suffix when it cannot be part of one.
+QString checkedSuffix(const QString& prefix, const QString& suffix)
 {
-    const QString name = prefix + suffix;
     if (!services::isPlainTableSuffix(suffix))
-        dao::raise(dao::err::InvalidArgument, QStringLiteral("Invalid table name: %1").arg(name), dao::source::Database);
-    return dao::bracketIdentifier(name);
+        dao::raise(dao::err::InvalidArgument, QStringLiteral("Invalid table name: %1").arg(prefix + suffix), dao::source::Database);
+    return suffix;
 }
 } // namespace
 
+QString EditContext::tableSuffix(int treeType) const
+{
+    return checkedSuffix(QStringLiteral("tkey_"), types().at(treeType).table);
+}
+
 QString EditContext::entryTable(int treeType) const
 {
-    return checkedName(QStringLiteral("tkey_"), types().at(treeType).table);
+    return dao::bracketIdentifier(QStringLiteral("tkey_") + tableSuffix(treeType));
 }
 
 QString EditContext::assignmentTable(int treeType) const
 {
-    return checkedName(QStringLiteral("trel_Variable"), types().at(treeType).table);
+    const QString prefix = QStringLiteral("trel_Variable");
+    return dao::bracketIdentifier(prefix + checkedSuffix(prefix, types().at(treeType).table));
 }
 
 dao::Database& EditContext::db() const

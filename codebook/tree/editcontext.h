@@ -34,8 +34,11 @@ struct EditContext {
     dao::Workspace& ws() const;
     // The tree types; a tree type without a row is run-time error 9.
     const services::CViewTable& types() const;
+    // The table suffix of a tree type; it must be letters, digits and
+    // underscores (else 3001).
+    QString tableSuffix(int treeType) const;
     // The entry table and the assignment table of a tree type as Jet SQL
-    // names; the suffix must be letters, digits and underscores (else 3001).
+    // names, of the checked suffix.
     QString entryTable(int treeType) const;
     QString assignmentTable(int treeType) const;
     void step(const QString& key) const

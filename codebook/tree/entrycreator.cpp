@@ -20,7 +20,7 @@ QString EntryCreator::insert(const NewEntry& entry)
     const QString table = m_context.entryTable(entry.treeType);
     const EntryKey parent = parseKeyOrThrow(entry.parentKey);
     if (info.isStudyTree()) {
-        const QString number = cleanStudyNumber(entry.studyNumber);
+        const QString number = codebookdb::cleanStudyNumber(entry.studyNumber);
         if (number.isEmpty())
             throw dao::DaoError({dao::err::InvalidArgument, studyNumberRuleMessage(m_context), QString::fromLatin1(dao::source::Database)});
         if (store.studyExists(entry.treeType, number))
@@ -118,7 +118,7 @@ QString runNewEntryCommand(const EditContext& context, const BrowserWindowState&
             progress.hide();
             return {};
         }
-        entry.studyNumber = cleanStudyNumber(typed);
+        entry.studyNumber = codebookdb::cleanStudyNumber(typed);
         if (entry.studyNumber.isEmpty()) {
             ui::msgBox(studyNumberRuleMessage(context));
             continue;

@@ -7,11 +7,6 @@
 namespace vty::tree {
 
 namespace {
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 QVariant textOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -65,29 +60,9 @@ std::optional<CategoryRow> EntryStore::category(int treeType, qint64 id) const
     return CategoryRow{r[0].toLongLong(), r[1].toLongLong(), r[2], r[3], r[4], r[5]};
 }
 
-std::optional<StudyRow> EntryStore::study(int treeType, const QString& number) const
+std::optional<codebookdb::StudyRecord> EntryStore::study(int treeType, const QString& number) const
 {
-    const auto found = rows(QStringLiteral("SELECT id_StudyNo, fid, dt_StudyTitle, dt_EnStudyTitle, dt_StudyDescription, "
-                                           "dt_EnStudyDescription, dt_Year, dt_WeightHH, dt_WeightRE, dt_query, dt_IsGroup "
-                                           "FROM %1 WHERE id_StudyNo = ?")
-                                .arg(m_context.entryTable(treeType)),
-                            {number});
-    if (found.empty())
-        return std::nullopt;
-    const QVariantList& r = found.front();
-    StudyRow row;
-    row.number = textOf(r[0]);
-    row.fid = textOf(r[1]);
-    row.title = textOf(r[2]);
-    row.titleEnglish = textOf(r[3]);
-    row.description = textOf(r[4]);
-    row.descriptionEnglish = textOf(r[5]);
-    row.year = r[6].isNull() ? 0 : r[6].toLongLong();
-    row.weightHH = textOf(r[7]);
-    row.weightRE = textOf(r[8]);
-    row.query = textOf(r[9]);
-    row.isGroup = !r[10].isNull() && r[10].toLongLong() != 0;
-    return row;
+    return codebookdb::readStudyRow(m_context.db(), m_context.tableSuffix(treeType), number);
 }
 
 bool EntryStore::studyExists(int treeType, const QString& number) const
@@ -122,23 +97,23 @@ qint64 EntryStore::insertCategory(int treeType, qint64 parent, qint64 order, con
     return scalar(QStringLiteral("SELECT Max(id) FROM %1").arg(table), {}).toLongLong();
 }
 
-void EntryStore::insertStudy(int treeType, const StudyRow& row, qint64 order) const
+void EntryStore::insertStudy(int treeType, const codebookdb::StudyRecord& row, qint64 order) const
 {
     QStringList columns{QStringLiteral("id_StudyNo"), QStringLiteral("fid"), QStringLiteral("[order]")};
-    QVariantList values{row.number, row.fid, order};
+    QVariantList values{row.number, row.parent, order};
     const auto addText = [&](const char* column, const QString& value) {
         if (!value.isEmpty()) {
             columns << QString::fromLatin1(column);
             values << value;
         }
     };
-    addText("dt_StudyTitle", row.title);
-    addText("dt_EnStudyTitle", row.titleEnglish);
+    addText("dt_StudyTitle", codebookdb::textOf(row.title));
+    addText("dt_EnStudyTitle", codebookdb::textOf(row.titleEnglish));
     addText("dt_StudyDescription", row.description);
     addText("dt_EnStudyDescription", row.descriptionEnglish);
-    if (row.year != 0) {
+    if (const qint64 year = row.year.isNull() ? 0 : row.year.toLongLong(); year != 0) {
         columns << QStringLiteral("dt_Year");
-        values << row.year;
+        values << year;
     }
     addText("dt_WeightHH", row.weightHH);
     addText("dt_WeightRE", row.weightRE);

@@ -2,7 +2,10 @@
 // The rows of the tree tables that the tree edits read and write: entries in
 // tkey_<T>, assignments in trel_Variable<T>, a study's variables in
 // tkey_Variable. Every value is a bound parameter; table names come checked
-// from the tree-type definition table.
+// from the tree-type definition table. A study row is the codebook's own
+// record (codebookdb::StudyRecord), read as every module reads it.
+
+#include "codebookrecords.h"
 
 #include <QString>
 #include <QVariant>
@@ -23,21 +26,12 @@ struct CategoryRow {
     QVariant descriptionEnglish; // dt_EnIndicatorDescription
 };
 
-struct StudyRow {
-    QString number; // id_StudyNo
-    QString fid;
-    QString title, titleEnglish, description, descriptionEnglish; // "" for Null
-    qint64 year = 0;                                                // 0 for Null
-    QString weightHH, weightRE, query;
-    bool isGroup = false;
-};
-
 class EntryStore {
 public:
     explicit EntryStore(const EditContext& context);
 
     std::optional<CategoryRow> category(int treeType, qint64 id) const;
-    std::optional<StudyRow> study(int treeType, const QString& number) const;
+    std::optional<codebookdb::StudyRecord> study(int treeType, const QString& number) const;
     bool studyExists(int treeType, const QString& number) const;
 
     // One more than the highest [order] among the children of ‹parent›, or 1.
@@ -46,8 +40,8 @@ public:
 
     // Adds a row with the four texts as they are; returns its new id.
     qint64 insertCategory(int treeType, qint64 parent, qint64 order, const CategoryRow& texts) const;
-    // Writes the study columns that are not empty (year: not 0).
-    void insertStudy(int treeType, const StudyRow& row, qint64 order) const;
+    // Writes the study columns that are not empty (year: not Null or 0).
+    void insertStudy(int treeType, const codebookdb::StudyRecord& row, qint64 order) const;
     void moveStudy(int treeType, const QString& number, const QString& parent, qint64 order) const;
     void deleteCategory(int treeType, qint64 id) const;
     void deleteStudy(int treeType, const QString& number) const;

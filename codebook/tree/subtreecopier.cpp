@@ -147,9 +147,9 @@ QString SubtreeCopier::copyStudy(const SubtreeNode& node, int treeType, const QS
         progress.value(1);
         return {}; // the entries below follow through their unchanged parent number
     }
-    StudyRow copy = *row;
-    copy.number = askNewStudyNumber(treeType, number, row->title);
-    copy.fid = target.id;
+    codebookdb::StudyRecord copy = *row;
+    copy.number = askNewStudyNumber(treeType, number, codebookdb::textOf(row->title));
+    copy.parent = target.id;
     store.insertStudy(treeType, copy, order);
     progress.value(1);
     store.copyStudyVariables(number, copy.number);
@@ -173,7 +173,7 @@ QString SubtreeCopier::askNewStudyNumber(int treeType, const QString& sourceNumb
             continue;
         suggestion = *answer;
         m_lastAnswer = *answer;
-        const QString number = cleanStudyNumber(*answer);
+        const QString number = codebookdb::cleanStudyNumber(*answer);
         if (number.isEmpty()) {
             ui::msgBox(studyNumberRuleMessage(m_context));
             continue;

@@ -1,5 +1,7 @@
 #include "variableassigner.h"
 
+#include "codebookrecords.h"
+#include "dao.h"
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
@@ -26,6 +28,14 @@ QString duplicateMessage(int uiLanguage, const QString& name, const QString& stu
 } // namespace
 
 AssignmentDrop::AssignmentDrop(const EditContext& context) : m_context(context) {}
+
+std::optional<VariableItem> AssignmentDrop::storedVariable(const QString& study, const QString& name) const
+{
+    const auto row = codebookdb::openVariableRow(m_context.db(), study, name, QStringLiteral("fi_StudyNo, id_VarName"));
+    if (row->eof())
+        return std::nullopt;
+    return VariableItem{row->value(1).toString(), row->value(0).toString(), true};
+}
 
 bool AssignmentDrop::targetHolds(int targetType, qint64 targetId, const VariableItem& item) const
 {
@@ -94,14 +104,12 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
     services::runStep([&] {
         const EntryStore store(m_context);
         const qint64 targetId = categoryId(target.id);
-        const auto found = store.rows(QStringLiteral("SELECT fi_StudyNo, id_VarName FROM tkey_Variable WHERE fi_StudyNo = ? AND "
-                                                     "id_VarName = ?"),
-                                      {study.id, item.variable});
-        if (found.empty()) {
+        const std::optional<VariableItem> found = storedVariable(study.id, item.variable);
+        if (!found) {
             ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!")));
             return;
         }
-        const VariableItem variable{found.front()[1].toString(), found.front()[0].toString(), true};
+        const VariableItem& variable = *found;
         if (targetHolds(target.treeType, targetId, variable)) {
             reportDuplicate(duplicateMessage(m_context.uiLanguage, variable.variable, variable.study));
             return;

@@ -10,6 +10,7 @@
 #include "treewindows.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace vty::tree {
@@ -32,6 +33,8 @@ public:
     int added() const { return m_added; }
 
 private:
+    // The variable of that study and name as the codebook spells them.
+    std::optional<VariableItem> storedVariable(const QString& study, const QString& name) const;
     bool targetHolds(int targetType, qint64 targetId, const VariableItem& item) const;
     void reportDuplicate(const QString& message);
 

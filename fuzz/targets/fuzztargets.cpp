@@ -108,7 +108,7 @@ int missingValues(const std::uint8_t* data, std::size_t size)
         if (parsed.hasRange() && ordinary(parsed.lower()) && ordinary(parsed.upper()))
             require(parsed.isUserMissing(parsed.lower()) && parsed.isUserMissing(parsed.upper()), "range bounds are missing");
     }
-    const engines::SqlCondition condition = engines::MissingDefinitionToSql(QStringLiteral("t"), QStringLiteral("v"), text);
+    const engines::SqlCondition condition = engines::MissingDefinitionToSql(QStringLiteral("t.v"), text);
     require(parsed.ok() == !condition.error.has_value(), "the condition fails exactly when the text cannot be read");
     return 0;
 }

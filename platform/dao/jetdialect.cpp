@@ -644,11 +644,27 @@ QString quoteSqlIdentifier(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+namespace {
+bool bracketsHold(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char(']')) && !name.contains(QLatin1Char('['))
+        && std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; });
+}
+} // namespace
+
 QString bracketIdentifier(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('['))
-        || std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; }))
+    if (!bracketsHold(name))
         raiseStandard(err::InvalidArgument, source::Database);
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+std::optional<QString> jetName(const QString& name)
+{
+    if (isPlainIdentifier(name))
+        return name;
+    if (!bracketsHold(name))
+        return std::nullopt;
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 

@@ -43,10 +43,16 @@ QString jetNumberTextInvariant(double value, bool single = false);
 // locale's short form; Null gives an empty text (callers test Null first).
 QString jetCStr(const QVariant& value, const QLocale& locale = QLocale());
 
-// Identifiers (names that become SQL are checked and quoted).
+// Identifiers: the one place where a name that becomes SQL is checked and
+// quoted. SQL that goes to SQLite as it is quotes in double quotes; the Jet
+// SQL the programs build puts a name in brackets, which hold any name but
+// an empty one, one with "[" or "]" and one with a control character.
 bool isPlainIdentifier(const QString& name);   // letters, digits, underscore; not starting with a digit
 QString quoteSqlIdentifier(const QString& name); // "name" for SQLite, quotes doubled
-QString bracketIdentifier(const QString& name);  // [name] for Jet SQL; throws 3001 for "]" or control characters
+QString bracketIdentifier(const QString& name);  // [name] for Jet SQL; 3001 when brackets cannot hold it
+// A name in Jet SQL as plainly as it can be written: a plain name as it is,
+// any other in brackets; nullopt when brackets cannot hold it.
+std::optional<QString> jetName(const QString& name);
 QString jetStringLiteral(const QString& text);   // 'text' with quotes doubled
 
 } // namespace vty::dao

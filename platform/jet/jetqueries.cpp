@@ -1,5 +1,8 @@
 #include "jetqueries.h"
 
+#include "daoerror.h"
+#include "jetdialect.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -24,11 +27,6 @@ enum JoinKind { InnerJoin = 1, LeftJoin = 2, RightJoin = 3 };
 constexpr int UnionDistinct = 0x02;  // in the flags of a union query: UNION, else UNION ALL
 // Column rows of a crosstab query: the value, the column heading, the row headings.
 enum CrosstabRole { CrosstabValue = 0, CrosstabPivot = 1, CrosstabRowHeading = 2 };
-
-QString bracketed(const QString& name)
-{
-    return QLatin1Char('[') + name + QLatin1Char(']');
-}
 
 QString kindName(int type)
 {
@@ -82,11 +80,11 @@ std::optional<QString> buildFrom(const std::vector<QueryPart>& parts, QString* r
             return std::nullopt;
         }
         Source source;
-        source.text = bracketed(part.name1);
+        source.text = dao::bracketIdentifier(part.name1);
         if (!part.expression.isEmpty())
             source.text += QStringLiteral(" IN '%1'").arg(part.expression);
         if (!part.name2.isEmpty())
-            source.text += QStringLiteral(" AS ") + bracketed(part.name2);
+            source.text += QStringLiteral(" AS ") + dao::bracketIdentifier(part.name2);
         source.names << (part.name2.isEmpty() ? part.name1 : part.name2);
         sources.push_back(source);
     }
@@ -145,7 +143,7 @@ struct QueryPieces {
             case TypeRowAttribute: typeRow = &part; break;
             case FlagAttribute: flags = part.flag; topCount = part.name1; break;
             case ParameterAttribute:
-                parameters << bracketed(part.name1) + QLatin1Char(' ') + parameterType(part.flag);
+                parameters << dao::bracketIdentifier(part.name1) + QLatin1Char(' ') + parameterType(part.flag);
                 break;
             case ColumnAttribute: columns.push_back(&part); break;
             case GroupByAttribute: groupBy.push_back(&part); break;
@@ -190,7 +188,7 @@ struct QueryPieces {
                 continue;
             list << ((part->name1.isEmpty() || !withAliases)
                          ? part->expression
-                         : part->expression + QStringLiteral(" AS ") + bracketed(part->name1));
+                         : part->expression + QStringLiteral(" AS ") + dao::bracketIdentifier(part->name1));
         }
         return list.join(QStringLiteral(", "));
     }
@@ -250,10 +248,7 @@ std::optional<QString> unionSql(const std::vector<QueryPart>& parts, const Query
     return sql + QLatin1Char(';');
 }
 
-} // namespace
-
-std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int64_t objectFlags,
-                                   QString* reason)
+std::optional<QString> rebuild(const std::vector<QueryPart>& parts, std::int64_t objectFlags, QString* reason)
 {
     const int type = static_cast<int>(objectFlags & kQueryTypeMask);
     const QueryPieces pieces(parts);
@@ -300,7 +295,7 @@ std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int
     case UpdateQuery: {
         QStringList assignments;
         for (const QueryPart* part : pieces.columns)
-            assignments << bracketed(part->name2) + QStringLiteral(" = ") + part->expression;
+            assignments << dao::bracketIdentifier(part->name2) + QStringLiteral(" = ") + part->expression;
         if (assignments.isEmpty()) {
             *reason = QStringLiteral("the update query sets no fields");
             return std::nullopt;
@@ -316,12 +311,12 @@ std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int
             + pieces.tail(*from, kAll);
         break;
     case AppendQuery:
-        sql += QStringLiteral("INSERT INTO ") + bracketed(target) + QStringLiteral("\nSELECT ")
+        sql += QStringLiteral("INSERT INTO ") + dao::bracketIdentifier(target) + QStringLiteral("\nSELECT ")
             + pieces.predicate() + pieces.columnList(kAll) + pieces.tail(*from, kAll);
         break;
     case MakeTableQuery:
         sql += QStringLiteral("SELECT ") + pieces.predicate() + pieces.columnList(kAll)
-            + QStringLiteral(" INTO ") + bracketed(target) + pieces.tail(*from, kAll);
+            + QStringLiteral(" INTO ") + dao::bracketIdentifier(target) + pieces.tail(*from, kAll);
         break;
     default:
         sql += QStringLiteral("SELECT ") + pieces.predicate() + pieces.columnList(kAll)
@@ -329,6 +324,19 @@ std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int
         break;
     }
     return sql + pieces.ownerAccess() + QLatin1Char(';');
+}
+
+} // namespace
+
+std::optional<QString> buildJetSql(const std::vector<QueryPart>& parts, std::int64_t objectFlags,
+                                   QString* reason)
+{
+    try {
+        return rebuild(parts, objectFlags, reason);
+    } catch (const dao::DaoError&) {
+        *reason = QStringLiteral("a name in it cannot be written in brackets");
+        return std::nullopt;
+    }
 }
 
 bool isRecreatedQuery(const QString& name)

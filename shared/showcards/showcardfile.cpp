@@ -1,6 +1,7 @@
 #include "showcardfile.h"
 
 #include "folderfile.h"
+#include "studynumberrule.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,7 +23,7 @@ bool isAbsoluteName(const QString& name)
 // name's parts; nothing when a step may not be taken.
 std::optional<QStringList> stepsOf(const QString& studyNo, const QString& storedName)
 {
-    if (!isPlainStep(studyNo))
+    if (!codebookdb::isPlainStudyNumber(studyNo))
         return std::nullopt;
     QString name = storedName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -6,7 +6,8 @@
 //
 // A show card is only ever taken from inside the codebook's folder: a stored
 // name that is absolute, climbs out with "..", or reaches a file through a
-// link that points outside is not found. Where the exact name is missing, a
+// link that points outside is not found, nor is one of a study number that
+// may not name a folder (codebookdb::isPlainStudyNumber). Where the exact name is missing, a
 // name that differs only in letter case is taken (at each step of the path).
 // Pictures are PNG, JPEG, GIF or BMP files.
 #include <QImage>

@@ -73,6 +73,38 @@ TEST(DataLinks, NamesThatWouldLeaveTheFolder)
     EXPECT_EQ(partOfTable(QStringLiteral("Customers")), QStringLiteral("Customers"));
 }
 
+// A study's data files are named after its number as the codebook holds
+// it: a number that may name a file finds them, whatever dots it holds inside;
+// one that could leave the folder finds none.
+TEST(DataLinks, TheStudyNumberNamesTheDataFiles)
+{
+    const FileExists any = [](const QString&) { return true; };
+    const struct {
+        const char* study;
+        const char* wholeStudyFile; // "" when none is looked for
+        const char* partFile;
+    } cases[] = {
+        {"S2014", "/data/S2014.mdb", "/data/S2014-2.mdb"},
+        {"S1..2", "/data/S1..2.mdb", "/data/S1..2-2.mdb"},
+        {"ZA 1234", "/data/ZA 1234.mdb", "/data/ZA 1234-2.mdb"},
+        {"..x", "/data/..x.mdb", "/data/..x-2.mdb"},
+        {"..", "", ""},
+        {"...", "", ""},
+        {"S1/..", "", ""},
+        {"C:S1", "", ""},
+        {"S\1", "", ""},
+    };
+    for (const auto& c : cases) {
+        const QString study = QString::fromUtf8(c.study);
+        const DataFolderChoice choice = chooseDataFolder(QStringLiteral("/data"), QStringLiteral("/cb"), study, any);
+        EXPECT_EQ(choice.folder.has_value(), *c.wholeStudyFile != 0) << c.study;
+        EXPECT_EQ(dataFileFor(study + QStringLiteral("_1"), study, QStringLiteral("/data"), filesAre({c.wholeStudyFile})).value_or(QString()),
+                  QString::fromUtf8(c.wholeStudyFile)) << c.study;
+        EXPECT_EQ(dataFileFor(study + QStringLiteral("_2"), study, QStringLiteral("/data"), filesAre({c.partFile})).value_or(QString()),
+                  QString::fromUtf8(c.partFile)) << c.study;
+    }
+}
+
 TEST(DataLinks, TheFilesReadAreNamedForTheUserAndTheLog)
 {
     const struct {

@@ -2,6 +2,7 @@
 // what it refuses. V1 lies in the analysed table QK1919_1, V2 in QK1919_2,
 // V3 in QK1919_10.
 #include "filtertranslator.h"
+#include "jetdialect.h"
 #include "qstringprint.h"
 
 #include <gtest/gtest.h>
@@ -135,9 +136,9 @@ TEST(FilterTranslator, MessagesThroughTheTextLookup)
 
 TEST(FilterTranslator, NamesForSql)
 {
-    EXPECT_EQ(sqlName(QStringLiteral("QK1919_1")), QStringLiteral("QK1919_1"));
-    EXPECT_EQ(sqlName(QStringLiteral("V 4")), QStringLiteral("[V 4]"));
-    EXPECT_EQ(sqlName(QStringLiteral("V]4")), std::nullopt);
-    EXPECT_EQ(sqlName(QString()), std::nullopt);
+    EXPECT_EQ(vty::dao::jetName(QStringLiteral("QK1919_1")), QStringLiteral("QK1919_1"));
+    EXPECT_EQ(vty::dao::jetName(QStringLiteral("V 4")), QStringLiteral("[V 4]"));
+    EXPECT_EQ(vty::dao::jetName(QStringLiteral("V]4")), std::nullopt);
+    EXPECT_EQ(vty::dao::jetName(QString()), std::nullopt);
     EXPECT_EQ(sqlColumn(QStringLiteral("T"), QStringLiteral("a\nb")), std::nullopt);
 }

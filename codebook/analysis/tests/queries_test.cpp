@@ -5,7 +5,9 @@
 #include "countquery.h"
 #include "passplan.h"
 
+#include "dao.h"
 #include "qstringprint.h"
+#include "testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +138,7 @@ TEST(CountQuery, FiltersPartsAndKinds)
     crosstab.filter = filterOnV7InPart2();
     crosstab.missingDefinition = QStringLiteral("9");
     EXPECT_EQ(textOf(crosstab).count(QStringLiteral("INNER JOIN QK1919_2")), 1);
-    EXPECT_TRUE(textOf(crosstab).contains(QStringLiteral(" WHERE QK1919_2.V7=1 AND (\"QK1919_1\".\"V5\" <> 9) ")));
+    EXPECT_TRUE(textOf(crosstab).contains(QStringLiteral(" WHERE QK1919_2.V7=1 AND (QK1919_1.V5 <> 9) ")));
     crosstab.includeNinXTabPercent = true;
     EXPECT_FALSE(textOf(crosstab).contains(QStringLiteral(" AND (")));
     // Without a condition the missing values stay in.
@@ -164,6 +166,50 @@ TEST(CountQuery, FiltersPartsAndKinds)
     CountQueryInput bad = frequencyOfV5();
     bad.variable.field = QStringLiteral("V]5");
     EXPECT_FALSE(buildCountQuery(bad));
+}
+
+// The crosstab's missing-value condition is Jet SQL, as the rest of the count
+// query: run through the layer, the query keeps exactly the filtered rows whose
+// value is not missing, whether the names need brackets or not.
+TEST(CountQuery, TheMissingValueConditionRunsThroughTheLayer)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("countquery-missing"));
+    auto db = vty::dao::DBEngine::instance().createDatabase(dir + QStringLiteral("/data.mdb"));
+    const struct {
+        const char* table;
+        const char* field;
+    } cases[] = {{"QK1919_1", "V5"}, {"QK 1919_1", "V 5"}, {"QK\"1919_1", "V'5"}};
+    for (const auto& c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        const QString field = QString::fromUtf8(c.field);
+        const QString t = *vty::dao::jetName(table);
+        const QString f = *vty::dao::jetName(field);
+        db->execute(QStringLiteral("CREATE TABLE %1 (dt_CaseID INTEGER, %2 DOUBLE, V7 DOUBLE)").arg(t, f));
+        int id = 0;
+        for (const char* row : {"1, 1", "2, 1", "9, 1", "9, 1", "Null, 1", "3, 2", "9, 2"})
+            db->execute(QStringLiteral("INSERT INTO %1 VALUES (%2, %3)").arg(t).arg(++id).arg(QString::fromLatin1(row)));
+        if (db->queryDefs().contains(QStringLiteral("q")))
+            db->queryDefs().remove(QStringLiteral("q"));
+        db->createQueryDef(QStringLiteral("q"), QStringLiteral("SELECT %1.dt_CaseID AS ID FROM %1;").arg(t));
+
+        CountQueryInput in;
+        in.kind = AnalysisKind::Crosstab;
+        in.variable = {table, field};
+        in.variableName = QStringLiteral("V5");
+        in.second = {table, QStringLiteral("V7")};
+        in.secondName = QStringLiteral("V7");
+        FilterTranslation filter;
+        filter.condition = t + QStringLiteral(".V7=1");
+        in.filter = filter;
+        in.missingDefinition = QStringLiteral("9");
+        const CountQuery query = buildCountQuery(in).value();
+        ASSERT_TRUE(query.text.contains(QStringLiteral(" AND ("))) << query.text.toStdString();
+        QStringList kept;
+        auto rs = db->openRecordset(query.text, query.parameters, vty::dao::dbOpenSnapshot);
+        for (; !rs->eof(); rs->moveNext())
+            kept << rs->value(0).toString() + QLatin1Char(':') + rs->value(2).toString();
+        EXPECT_EQ(kept, (QStringList{QStringLiteral("1:1"), QStringLiteral("2:1")})) << c.table;
+    }
 }
 
 TEST(PassPlan, APlainCaseQueryIsReadFromItsTable)

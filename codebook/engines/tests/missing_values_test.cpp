@@ -89,7 +89,7 @@ TEST_P(UnreadableDefinitionTable, GivesAnErrorMessageAndMarksNothing)
     const EngineMessage m = userMissing.errorMessage([](const QString& s) { return s == QLatin1String("Fehler") ? QStringLiteral("Error") : s; });
     EXPECT_EQ(m.title, QStringLiteral("Error"));
     EXPECT_TRUE(m.text.contains(QStringLiteral("\r\n")));
-    const SqlCondition sql = MissingDefinitionToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(c.userMissing));
+    const SqlCondition sql = MissingDefinitionToSql(QStringLiteral("T.F"), QString::fromUtf8(c.userMissing));
     EXPECT_TRUE(sql.sql.isEmpty());
     EXPECT_TRUE(sql.error.has_value());
 }
@@ -130,7 +130,7 @@ class MissingSqlTable : public testing::TestWithParam<SqlCase> {};
 TEST_P(MissingSqlTable, WritesLocaleIndependentConditions)
 {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    const SqlCondition c = MissingDefinitionToSql(QStringLiteral("T"), QStringLiteral("F"), QString::fromUtf8(GetParam().userMissing));
+    const SqlCondition c = MissingDefinitionToSql(QStringLiteral("T.F"), QString::fromUtf8(GetParam().userMissing));
     QLocale::setDefault(QLocale::c());
     ASSERT_FALSE(c.error.has_value());
     EXPECT_EQ(c.sql, QString::fromUtf8(GetParam().sql));
@@ -138,21 +138,21 @@ TEST_P(MissingSqlTable, WritesLocaleIndependentConditions)
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, MissingSqlTable,
-    testing::Values(SqlCase{"", ""}, SqlCase{"9", R"("T"."F" <> 9)"},
-                    SqlCase{"8, 9", R"("T"."F" <> 8 AND "T"."F" <> 9)"},
-                    SqlCase{"7;8;9", R"("T"."F" <> 7 AND "T"."F" <> 8 AND "T"."F" <> 9)"},
-                    SqlCase{"7 thru 5", R"("T"."F" < 5 OR "T"."F" > 7)"},
-                    SqlCase{"5 thru 5", R"("T"."F" < 5 OR "T"."F" > 5)"},
-                    SqlCase{"5 thru 7; 9", R"(("T"."F" < 5 OR "T"."F" > 7) AND "T"."F" <> 9)"},
-                    SqlCase{"2,5", R"("T"."F" <> 2.5)"},
-                    SqlCase{"lowest thru 0", R"("T"."F" < -1.79769313486231e+308 OR "T"."F" > 0)"},
-                    SqlCase{"97 thru highest", R"("T"."F" < 97 OR "T"."F" > 1.79769313486231e+308)"}));
+    testing::Values(SqlCase{"", ""}, SqlCase{"9", R"(T.F <> 9)"},
+                    SqlCase{"8, 9", R"(T.F <> 8 AND T.F <> 9)"},
+                    SqlCase{"7;8;9", R"(T.F <> 7 AND T.F <> 8 AND T.F <> 9)"},
+                    SqlCase{"7 thru 5", R"(T.F < 5 OR T.F > 7)"},
+                    SqlCase{"5 thru 5", R"(T.F < 5 OR T.F > 5)"},
+                    SqlCase{"5 thru 7; 9", R"((T.F < 5 OR T.F > 7) AND T.F <> 9)"},
+                    SqlCase{"2,5", R"(T.F <> 2.5)"},
+                    SqlCase{"lowest thru 0", R"(T.F < -1.79769313486231e+308 OR T.F > 0)"},
+                    SqlCase{"97 thru highest", R"(T.F < 97 OR T.F > 1.79769313486231e+308)"}));
 
-TEST(MissingSql, QuotesNamesSafely)
+TEST(MissingSql, NamesTheColumnAsTheCallerQuotedIt)
 {
-    const SqlCondition c = MissingDefinitionToSql(QStringLiteral("Da\"ta"), QStringLiteral("x; DROP"), QStringLiteral("1"));
-    EXPECT_EQ(c.sql, QStringLiteral(R"("Da""ta"."x; DROP" <> 1)"));
-    EXPECT_EQ(MissingDefinitionToSql({}, QStringLiteral("v"), QStringLiteral("1")).sql, QStringLiteral(R"("v" <> 1)"));
+    const SqlCondition c = MissingDefinitionToSql(QStringLiteral(R"([Da"ta].[x; DROP])"), QStringLiteral("1"));
+    EXPECT_EQ(c.sql, QStringLiteral(R"([Da"ta].[x; DROP] <> 1)"));
+    EXPECT_EQ(MissingDefinitionToSql(QStringLiteral("v"), QStringLiteral("1")).sql, QStringLiteral("v <> 1"));
 }
 
 // Runs each condition on an in-memory table and compares the kept rows
@@ -171,7 +171,7 @@ TEST(MissingSql, KeepsExactlyTheValidRowsInSqlite)
     for (const char* text : {"9", "8, 9", "7;8;9", "7 thru 5", "5 thru 7; 9", "2,5", "lowest thru 0",
                              "97 thru highest", "5 thru 5"}) {
         const MissingDefinition userMissing = MissingDefinition::parse(QString::fromUtf8(text));
-        const SqlCondition cond = MissingDefinitionToSql(QStringLiteral("T"), QStringLiteral("F"), userMissing.text());
+        const SqlCondition cond = MissingDefinitionToSql(QStringLiteral("T.F"), userMissing.text());
         const QByteArray query = (QStringLiteral("SELECT F FROM T WHERE ") + cond.sql + QStringLiteral(" ORDER BY F")).toUtf8();
         sqlite3_stmt* stmt = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, query.constData(), -1, &stmt, nullptr), SQLITE_OK) << query.constData();

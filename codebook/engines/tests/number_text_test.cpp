@@ -44,6 +44,35 @@ TEST(NumberText, SeparatorsFollowTheLocaleOrTheSwap)
     EXPECT_EQ(codeText(1234567, de), QStringLiteral("1234567"));
 }
 
+// A value code shows in the 15-digit text of the database layer, negative
+// zero as "0" (a code's text is what its value label is looked up by).
+TEST(NumberText, CodesShowInTheFifteenDigitText)
+{
+    const QLocale de(QStringLiteral("de_DE"));
+    const QLocale en(QStringLiteral("en_US"));
+    const struct {
+        double value;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {0.0, "0", "0"},
+        {-0.0, "0", "0"},
+        {-1.5, "-1,5", "-1.5"},
+        {0.1 + 0.2, "0,3", "0.3"},
+        {1.0 / 3.0, "0,333333333333333", "0.333333333333333"},
+        {123456789012345.0, "123456789012345", "123456789012345"},
+        {1e15, "1E+15", "1E+15"},
+        {0.00001, "1E-05", "1E-05"},
+        {-1.7976931348623157e308, "-1,79769313486232E+308", "-1.79769313486232E+308"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codeText(c.value, de), QString::fromLatin1(c.german)) << c.value;
+        EXPECT_EQ(codeText(c.value, en), QString::fromLatin1(c.english)) << c.value;
+    }
+    EXPECT_EQ(codeText(INFINITY, en), QString());
+    EXPECT_EQ(codeText(NAN, de), QString());
+}
+
 TEST(NumberText, RoundingHelpers)
 {
     EXPECT_EQ(roundHalfUp(-0.5), 0);

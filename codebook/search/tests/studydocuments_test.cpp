@@ -29,9 +29,9 @@ TEST(StudyDocumentRows, QuestionnairesPerPartDataSetsPerStudy)
     const std::vector<StudyRecord> studies = {
         {"S1", "Titel", "Title"}, {"S2", "Zwei", n()}, {"S3", n(), "Three"}, {"S4", "Vier", "Four"}};
     const std::vector<PartRecord> parts = {
-        {"S1", "S1-1", "West"}, {"s1", "S1-2", n()}, {"S3", "S3-1", "Teil"}, {"S4", n(), "Alles"}, {"S4", "S4-2", "Rest"}};
+        {"S1", "S1-1", "West"}, {"s1", "S1-2", ""}, {"S3", "S3-1", "Teil"}, {"S4", n(), "Alles"}, {"S4", "S4-2", "Rest"}};
     EXPECT_EQ(texts(studyDocumentRows(StudyDocument::Questionnaire, studies, parts, true)),
-              QStringList({"S1: Titel - West | S1-1.pdf", "S1: Titel -  | S1-2.pdf", // a Null part name ends in " - "
+              QStringList({"S1: Titel - West | S1-1.pdf", "S1: Titel -  | S1-2.pdf", // an empty part name ends in " - "
                            "S2: Zwei | S2.pdf",                                     // no parts: the study
                            "S3:  - Teil | S3-1.pdf",                                // parts even without a title
                            "S4: Vier | S4.pdf"}));                                  // first part without a number
@@ -45,21 +45,21 @@ TEST(StudyDocumentRows, QuestionnairesPerPartDataSetsPerStudy)
 TEST(StudyDocumentRows, ReadFromTheStudyTreesOfACodebook)
 {
     auto db = fixture::makeCodebook(fixture::testName());
-    const auto parts = readParts(*db);
+    const auto parts = vty::codebookdb::readParts(*db);
     ASSERT_EQ(parts.size(), 5u);
     // Group rows (dt_IsGroup not 0, or Null) never appear.
-    const auto studies = readStudies(*db, "Study");
+    const auto studies = vty::codebookdb::readStudies(*db, {"Study"});
     ASSERT_EQ(studies.size(), 3u);
     EXPECT_EQ(texts(studyDocumentRows(StudyDocument::Questionnaire, studies, parts, false)),
               QStringList({"S1: Welle Eins | S1.pdf", "S2: Welle Zwei - West | S2-1.pdf", "S2: Welle Zwei - Ost | S2-2.pdf",
                            "S2: Welle Zwei -  | S2-3.pdf", "S4: Welle Vier | S4.pdf"}));
-    EXPECT_EQ(texts(studyDocumentRows(StudyDocument::DataSet, readStudies(*db, "Archive"), parts, false)),
+    EXPECT_EQ(texts(studyDocumentRows(StudyDocument::DataSet, vty::codebookdb::readStudies(*db, {"Archive"}), parts, false)),
               QStringList({"S3: Archivwelle | S3.sav", "s1: Welle Eins im Archiv | s1.sav"}));
 
     // A codebook without a parts table has no parts (no error).
     auto plain = fixture::makeCodebook(fixture::testName() + "-plain", false);
-    EXPECT_TRUE(readParts(*plain).empty());
-    EXPECT_THROW(readStudies(*db, "x; DROP TABLE tkey_Study"), std::exception);
+    EXPECT_TRUE(vty::codebookdb::readParts(*plain).empty());
+    EXPECT_THROW(vty::codebookdb::readStudies(*db, {"x; DROP TABLE tkey_Study"}), std::exception);
 }
 
 class DocumentLocationTest : public ::testing::Test {

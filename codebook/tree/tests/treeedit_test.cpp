@@ -575,8 +575,8 @@ TEST(StudyNumber, IsTrimmedAndLimitedToLettersDigitsDashUnderscoreAndDot)
         {"x'y", ""},          {"S*", ""},               {"S%", ""},   {"../x", ""},
         {"..", ""},           {".", ""},                {" ... ", ""}, {"1.0", "1.0"}};
     for (const auto& [typed, expected] : cases)
-        EXPECT_EQ(cleanStudyNumber(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
-    EXPECT_EQ(cleanStudyNumber(QString(51, QLatin1Char('a'))), QString());
+        EXPECT_EQ(codebookdb::cleanStudyNumber(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;
+    EXPECT_EQ(codebookdb::cleanStudyNumber(QString(51, QLatin1Char('a'))), QString());
 }
 
 TEST(EntryKeys, IdsAreParsedBeforeTheyAreBound)

@@ -279,6 +279,8 @@ TEST(JetFunctions, NumberTextAsVisualBasic)
     EXPECT_EQ(jetNumberTextInvariant(0.00001), QStringLiteral("1E-05"));
     EXPECT_EQ(jetNumberTextInvariant(123456789012345.0), QStringLiteral("123456789012345"));
     EXPECT_EQ(jetNumberTextInvariant(1e15), QStringLiteral("1E+15"));
+    EXPECT_EQ(jetNumberTextInvariant(-0.0), QStringLiteral("0")); // zero has no sign in Visual Basic's text
+    EXPECT_EQ(jetCStr(QVariant(-0.0), de), QStringLiteral("0"));
     EXPECT_EQ(jetCStr(QVariant(5.0), de), QStringLiteral("5"));
     EXPECT_EQ(jetCStr(QVariant(1.5), de), QStringLiteral("1,5"));
     EXPECT_EQ(jetCStr(QVariant(0.1f), de), QStringLiteral("0,1"));
@@ -296,6 +298,42 @@ TEST(JetFunctions, IdentifierHelpers)
     EXPECT_EQ(bracketIdentifier(QStringLiteral("V 5")), QStringLiteral("[V 5]"));
     EXPECT_THROW(bracketIdentifier(QStringLiteral("V]5")), DaoError);
     EXPECT_EQ(jetStringLiteral(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+}
+
+// Every name in each of the three forms: SQLite's double quotes, Jet's
+// brackets, and Jet SQL as plain as it can be ("-" where a form refuses it).
+TEST(JetFunctions, NamesInEachQuotedForm)
+{
+    const struct {
+        const char* name;
+        const char* sqlite;
+        const char* bracketed;
+        const char* jet;
+    } cases[] = {
+        {"QK1919_1", "\"QK1919_1\"", "[QK1919_1]", "QK1919_1"},
+        {"V 5", "\"V 5\"", "[V 5]", "[V 5]"},
+        {"1abc", "\"1abc\"", "[1abc]", "[1abc]"},
+        {"Da\"ta", "\"Da\"\"ta\"", "[Da\"ta]", "[Da\"ta]"},
+        {"x; DROP", "\"x; DROP\"", "[x; DROP]", "[x; DROP]"},
+        {"Größe", "\"Größe\"", "[Größe]", "Größe"},
+        {"V]5", "\"V]5\"", "-", "-"},
+        {"V[5", "\"V[5\"", "-", "-"},
+        {"a\nb", "\"a\nb\"", "-", "-"},
+        {"", "\"\"", "-", "-"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString refused = QStringLiteral("-");
+        EXPECT_EQ(quoteSqlIdentifier(name), QString::fromUtf8(c.sqlite)) << c.name;
+        QString bracketed = refused;
+        try {
+            bracketed = bracketIdentifier(name);
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::InvalidArgument) << c.name;
+        }
+        EXPECT_EQ(bracketed, QString::fromUtf8(c.bracketed)) << c.name;
+        EXPECT_EQ(jetName(name).value_or(refused), QString::fromUtf8(c.jet)) << c.name;
+    }
 }
 
 TEST(JetFunctions, TextCollationFoldsCaseUnicodeAware)

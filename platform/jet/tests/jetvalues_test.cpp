@@ -149,6 +149,10 @@ TEST(BuildJetSql, RefusesWhatItCannotRebuild)
         {0, {{5, {}, 0, QStringLiteral("A"), {}}}, "it selects no fields"},
         {0x40, {{5, {}, 0, QStringLiteral("A"), {}}, {3, {}, 1, {}, {}}},
          "the target table of the append query is missing"},
+        {0, {{5, {}, 0, QStringLiteral("Or]ders"), {}}, {6, QStringLiteral("x"), 0, {}, {}}},
+         "a name in it cannot be written in brackets"},
+        {0, {{5, {}, 0, QStringLiteral("Orders"), {}}, {6, QStringLiteral("x"), 0, QStringLiteral("a[b"), {}}},
+         "a name in it cannot be written in brackets"},
     };
     for (const auto& c : cases) {
         QString reason;

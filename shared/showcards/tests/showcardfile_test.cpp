@@ -85,6 +85,24 @@ TEST_F(ShowCardFileTest, NeverLeavesTheCodebooksFolder)
     }
 }
 
+// The study's folder is named after its number as the codebook holds it:
+// found whatever dots it holds inside, never for a number that may not name a
+// folder.
+TEST_F(ShowCardFileTest, TheStudyNumberNamesTheShowCardFolder)
+{
+    struct Case {
+        const char* study;
+        bool found;
+    };
+    for (const Case& c : {Case{"S1..2", true}, Case{"ZA 1234", true}, Case{"..x", true}, Case{"...", false},
+                          Case{"C:x", false}, Case{"a\tb", false}}) {
+        const QString study = QString::fromUtf8(c.study);
+        QDir(root + QStringLiteral("/books")).mkdir(study);
+        vty::test::writeFile(root + QStringLiteral("/books/") + study + QStringLiteral("/card.png"), pictureBytes("PNG"));
+        EXPECT_EQ(findShowCard(codebook, study, QStringLiteral("card.png")).found.has_value(), c.found) << c.study;
+    }
+}
+
 TEST_F(ShowCardFileTest, FollowsLinksOnlyInsideTheFolder)
 {
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/secret.png"), root + QStringLiteral("/books/S100/away.png")));

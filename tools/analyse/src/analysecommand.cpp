@@ -134,7 +134,7 @@ private:
             analysis::HeaderInput header;
             header.study = study.number;
             header.variable = v.name;
-            header.year = study.year;
+            header.year = study.yearText();
             header.group = v.group ? groupName(*v.group) : QString();
             header.weight = p.weight;
             header.filterKind = static_cast<int>(p.filter.kind);

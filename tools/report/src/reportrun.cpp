@@ -8,6 +8,7 @@
 
 #include "messagebox.h"
 
+#include "codebookrecords.h"
 #include "graphstring.h"
 #include "tablestring.h"
 #include "variablequery.h"
@@ -78,9 +79,8 @@ std::optional<QString> readRawString(dao::Database& database, ReportRun& run)
     QStringList columns;
     for (const char* field : {"dt_Table", "dt_TableLayout", "dt_Graph", "dt_GraphLayout"})
         columns << codebookdb::columnOrNull(has, variables, QString::fromLatin1(field));
-    printctl::RecordsetPtr record = database.openRecordset(
-        QStringLiteral("SELECT %1 FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?").arg(columns.join(QStringLiteral(", "))),
-        {run.items[0], run.items[1]}, dao::dbOpenSnapshot);
+    printctl::RecordsetPtr record =
+        codebookdb::openVariableRow(database, run.items[0], run.items[1], columns.join(QStringLiteral(", ")), dao::dbOpenSnapshot);
     if (record->eof())
         return QStringLiteral("no variable %1 in study %2").arg(run.items[1], run.items[0]);
     ReportParameters& p = run.parameters;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "graphstring.h"
+#include "numbertext.h"
 #include "resultgrid.h"
 #include "resulttitle.h"
 #include "tablestring.h"
@@ -66,9 +67,10 @@ QString percent(double part, double whole)
     return whole > 0 ? QString::number(100.0 * part / whole, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
 }
 
+// A value code as the analysis window's tables show it, in German.
 QString codeText(double code)
 {
-    return QString::number(code, 'g', 10);
+    return engines::codeText(code, QLocale(QLocale::German, QLocale::Germany));
 }
 
 QString labelOf(const VariableDef& variable, double code)
