@@ -115,9 +115,12 @@ enum class Callers { AnyThread, OneThread };
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
+    // The settings are those of whoever makes the connection (the engine):
+    // the connection keeps them and reads them, never the engine itself.
     static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
+                                            std::shared_ptr<const ConnectionSettings> settings,
                                             Callers callers = Callers::AnyThread);
-    static std::shared_ptr<Connection> create(const QString& path);
+    static std::shared_ptr<Connection> create(const QString& path, std::shared_ptr<const ConnectionSettings> settings);
     ~Connection();
 
     sqlite3* handle() const { return m_db; }
@@ -179,7 +182,7 @@ public:
     bool transactionDoomed() const { return m_doomed; }
 
 private:
-    Connection(sqlite3* db, QString path);
+    Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings);
     void configure();
     static void onRollback(void* context);
     static int onProgress(void* context);
@@ -217,6 +220,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::shared_ptr<const ConnectionSettings> m_settings;
     int m_depth = 0;
     bool m_transactionLost = false; // SQLite rolled back all open levels
     bool m_rollingBackAll = false;  // our own rollback of the whole transaction

@@ -15,6 +15,11 @@ DBEngine& DBEngine::instance()
     return engine;
 }
 
+DBEngine::DBEngine()
+    : m_settings(std::make_shared<ConnectionSettings>()), m_workspace(m_settings)
+{
+}
+
 Workspace& DBEngine::workspace(int index)
 {
     if (index != 0)
@@ -24,7 +29,7 @@ Workspace& DBEngine::workspace(int index)
 
 void DBEngine::setForeignFileHandler(ForeignFileHandler handler)
 {
-    m_foreignHandler = std::move(handler);
+    m_settings->foreignFileHandler = std::move(handler);
 }
 
 std::vector<std::weak_ptr<detail::Connection>> Workspace::liveConnections()
@@ -59,13 +64,13 @@ std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
 {
-    auto connection = detail::Connection::open(path, exclusive, readOnly);
+    auto connection = detail::Connection::open(path, exclusive, readOnly, m_settings);
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
 }
 
 std::shared_ptr<Database> Workspace::createDatabase(const QString& path)
 {
-    auto connection = detail::Connection::create(path);
+    auto connection = detail::Connection::create(path, m_settings);
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
 }
 
