@@ -2,8 +2,6 @@
 
 #include "dao.h"
 
-#include <functional>
-
 namespace vty::analysis {
 
 namespace {
@@ -26,23 +24,6 @@ void createTable(Database& db, const QString& name, std::initializer_list<FieldD
         def->fields().append(def->createField(QString::fromLatin1(f.name), f.type, f.size));
     def->fields().item(QStringLiteral("ID"))->setAttributes(dbAutoIncrField);
     db.tableDefs().append(def);
-}
-
-// Runs the writes in one transaction of the workspace: all of them stay, or
-// none does.
-void inTransaction(const std::function<void()>& writes)
-{
-    Workspace& workspace = DBEngine::instance().workspace();
-    workspace.beginTrans();
-    const int level = workspace.transactionDepth();
-    try {
-        writes();
-        workspace.commitTrans();
-    } catch (...) {
-        while (workspace.transactionDepth() >= level)
-            workspace.rollback();
-        throw;
-    }
 }
 
 QVariant nullWhenEmpty(const QString& text)
@@ -110,24 +91,23 @@ qint64 SavedComparisons::nextOrder() const
 
 qint64 SavedComparisons::save(const QString& name, const std::vector<ComparisonItem>& entries)
 {
-    qint64 id = 0;
-    inTransaction([&] {
-        m_db.execute(QStringLiteral("INSERT INTO tsys_Comparison(dt_CompName, dt_CompDesc, dt_order) VALUES(?, ?, ?)"),
-                     {name, QStringLiteral("\r\n"), nextOrder()});
-        auto added = m_db.openRecordset(QStringLiteral("SELECT Max(ID) FROM tsys_Comparison"), dbOpenForwardOnly);
-        id = added->value(0).toLongLong();
-        qint64 order = 0;
-        for (const ComparisonItem& e : entries) {
-            m_db.execute(QStringLiteral("INSERT INTO tsys_VariableComparison(fi_StudyNo, fi_VariableNo, fid, dt_Table, "
-                                        "dt_Field, dt_Missing, dt_Year, dt_VarGroup, dt_Weight, dt_Filter, dt_order, "
-                                        "dt_WeightInfo, dt_FilterInfo, dt_VarLabel) "
-                                        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {e.study, e.variable, id, e.table, e.field, nullWhenEmpty(e.missing), nullWhenEmpty(e.year),
-                          nullWhenEmpty(e.group), nullWhenEmpty(e.weight), nullWhenEmpty(e.filterText),
-                          order++, nullWhenEmpty(e.weightKind), nullWhenEmpty(e.filterKind),
-                          nullWhenEmpty(e.pickerText)});
-        }
-    });
+    // The comparison and all its entries, or nothing of them.
+    Transaction transaction(DBEngine::instance().workspace());
+    m_db.execute(QStringLiteral("INSERT INTO tsys_Comparison(dt_CompName, dt_CompDesc, dt_order) VALUES(?, ?, ?)"),
+                 {name, QStringLiteral("\r\n"), nextOrder()});
+    const qint64 id =
+        m_db.openRecordset(QStringLiteral("SELECT Max(ID) FROM tsys_Comparison"), dbOpenForwardOnly)->value(0).toLongLong();
+    qint64 order = 0;
+    for (const ComparisonItem& e : entries) {
+        m_db.execute(QStringLiteral("INSERT INTO tsys_VariableComparison(fi_StudyNo, fi_VariableNo, fid, dt_Table, "
+                                    "dt_Field, dt_Missing, dt_Year, dt_VarGroup, dt_Weight, dt_Filter, dt_order, "
+                                    "dt_WeightInfo, dt_FilterInfo, dt_VarLabel) "
+                                    "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {e.study, e.variable, id, e.table, e.field, nullWhenEmpty(e.missing), nullWhenEmpty(e.year),
+                      nullWhenEmpty(e.group), nullWhenEmpty(e.weight), nullWhenEmpty(e.filterText), order++,
+                      nullWhenEmpty(e.weightKind), nullWhenEmpty(e.filterKind), nullWhenEmpty(e.pickerText)});
+    }
+    transaction.commit();
     return id;
 }
 
@@ -158,13 +138,13 @@ bool SavedComparisons::remove(qint64 id)
 {
     if (!tablesExist())
         return false;
-    bool found = false;
-    inTransaction([&] {
-        m_db.execute(QStringLiteral("DELETE FROM tsys_Comparison WHERE ID = ?"), QVariantList{id});
-        found = m_db.recordsAffected() > 0;
-        if (found)
-            m_db.execute(QStringLiteral("DELETE FROM tsys_VariableComparison WHERE fid = ?"), QVariantList{id});
-    });
+    // The comparison with its entries, or nothing of them.
+    Transaction transaction(DBEngine::instance().workspace());
+    m_db.execute(QStringLiteral("DELETE FROM tsys_Comparison WHERE ID = ?"), QVariantList{id});
+    const bool found = m_db.recordsAffected() > 0;
+    if (found)
+        m_db.execute(QStringLiteral("DELETE FROM tsys_VariableComparison WHERE fid = ?"), QVariantList{id});
+    transaction.commit();
     return found;
 }
 

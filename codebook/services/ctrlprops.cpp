@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -309,16 +308,15 @@ void CCtrl::fail(const QString& message)
 
 void CCtrl::SetControlProps()
 {
-    if (m_databaseName.isEmpty() || !QFileInfo(m_databaseName).isFile()) {
-        fail(UILanguage == 1 ? QStringLiteral("The Database-File ") + m_databaseName + kCrLf
-                                   + QStringLiteral("could not be found!")
-                             : QStringLiteral("Die Datenbankdatei ") + m_databaseName + kCrLf
-                                   + QStringLiteral("konnte nicht gefunden werden!"));
-        return;
-    }
     SystemDatabase db;
-    if (!db.open(m_databaseName, false)) {
-        fail(QStringLiteral("The Database ") + m_databaseName + kCrLf + QStringLiteral("could not be opened!"));
+    switch (db.open(m_databaseName, false)) {
+    case SystemDatabaseOpening::Opened:
+        break;
+    case SystemDatabaseOpening::NotFound:
+        fail(systemDatabaseNotFoundText(m_databaseName));
+        return;
+    case SystemDatabaseOpening::CannotOpen:
+        fail(systemDatabaseCannotOpenText(m_databaseName));
         return;
     }
     if (!m_form) {
@@ -350,7 +348,7 @@ void SetCtrlProps(QWidget* form)
 QStringList missingControlTexts(QWidget* form, const QString& systemDatabase)
 {
     SystemDatabase db;
-    if (!db.open(systemDatabase, false))
+    if (db.open(systemDatabase, false) != SystemDatabaseOpening::Opened)
         return {QStringLiteral("<no system database>")};
     FormTexts german;
     FormTexts english;

@@ -40,8 +40,8 @@ int CCtrl::UpdateTblStat()
 {
     ErrTag tag(QStringLiteral("[CCtrl.UpdateTblStat]"));
     SystemDatabase db;
-    if (!db.open(m_databaseName, true)) {
-        fail(QStringLiteral("The Database ") + m_databaseName + kCrLf + QStringLiteral("could not be opened!"));
+    if (db.open(m_databaseName, true) != SystemDatabaseOpening::Opened) {
+        fail(systemDatabaseCannotOpenText(m_databaseName));
         return 0;
     }
     int updated = 0;

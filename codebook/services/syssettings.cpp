@@ -7,25 +7,27 @@
 #include "systemdb.h"
 #include "texttable.h"
 
-#include <QFileInfo>
 
 namespace vty::services {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("SysObject");
-constexpr int kCannotOpen = 3049;
 constexpr int kNoQuery = 3078;
 } // namespace
 
-bool CSys::checkFile()
+bool CSys::open(SystemDatabase& db, bool writable, const QString& procedure)
 {
-    if (!m_databaseName.isEmpty() && QFileInfo(m_databaseName).isFile())
+    switch (db.open(m_databaseName, writable)) {
+    case SystemDatabaseOpening::Opened:
         return true;
-    m_errorMessage = UILanguage == 1
-        ? QStringLiteral("The Database-File ") + m_databaseName + kCrLf + QStringLiteral("could not be found!")
-        : QStringLiteral("Die Datenbankdatei ") + m_databaseName + kCrLf + QStringLiteral("konnte nicht gefunden werden!");
-    m_status = -1;
+    case SystemDatabaseOpening::NotFound:
+        m_errorMessage = systemDatabaseNotFoundText(m_databaseName);
+        m_status = -1;
+        return false;
+    case SystemDatabaseOpening::CannotOpen:
+        fail(kSystemDatabaseCannotOpen, procedure);
+        return false;
+    }
     return false;
 }
 
@@ -39,13 +41,9 @@ qint16 CSys::read(const QString& query, qint16 defaultValue, const QString& proc
 {
     m_status = 0;
     m_errorMessage.clear();
-    if (!checkFile())
-        return defaultValue;
     SystemDatabase db;
-    if (!db.open(m_databaseName, false)) {
-        fail(kCannotOpen, procedure);
+    if (!open(db, false, procedure))
         return defaultValue;
-    }
     const auto rows = db.storedQuery(query);
     if (!rows) {
         fail(kNoQuery, procedure);
@@ -62,13 +60,9 @@ void CSys::write(const QString& key, qint16 value, const QString& procedure)
 {
     m_status = 0;
     m_errorMessage.clear();
-    if (!checkFile())
-        return;
     SystemDatabase db;
-    if (!db.open(m_databaseName, true)) {
-        fail(kCannotOpen, procedure);
+    if (!open(db, true, procedure))
         return;
-    }
     int changed = db.execute(QStringLiteral("UPDATE sys SET wert = ? WHERE [key] = ?"), {int(value), key});
     if (changed == 0) // a missing row is added, so the setting can always be stored
         changed = db.execute(QStringLiteral("INSERT INTO sys([key], wert) VALUES(?, ?)"), {key, int(value)});
@@ -116,7 +110,7 @@ void SaveSysSettings(qint16 language, qint16 showForm)
     if (sys.Status() != 0)
         showSysFailure(sys);
     // A file that is missing is reported once, not for each setting.
-    if (sys.Status() == 0 || QFileInfo(sys.DatabaseName()).isFile()) {
+    if (sys.Status() == 0 || SystemDatabase::exists(sys.DatabaseName())) {
         sys.SetLanguage(language);
         if (sys.Status() != 0)
             showSysFailure(sys);

@@ -6,6 +6,8 @@
 
 namespace vty::services {
 
+class SystemDatabase;
+
 class CSys {
 public:
     QString Message() const { return {}; }
@@ -24,7 +26,9 @@ public:
 private:
     qint16 read(const QString& query, qint16 defaultValue, const QString& procedure);
     void write(const QString& key, qint16 value, const QString& procedure);
-    bool checkFile();
+    // Opens the system database for one read or write; false with the
+    // failure recorded when it is missing or cannot be opened.
+    bool open(SystemDatabase& db, bool writable, const QString& procedure);
     void fail(int number, const QString& procedure);
 
     QString m_databaseName;

@@ -1,20 +1,39 @@
 #include "systemdb.h"
 
 #include "dao.h"
+#include "texttable.h"
 
 #include <QFileInfo>
 
 namespace vty::services {
 
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+QString systemDatabaseNotFoundText(const QString& path)
+{
+    if (UILanguage == 1)
+        return QStringLiteral("The Database-File ") + path + kCrLf + QStringLiteral("could not be found!");
+    return QStringLiteral("Die Datenbankdatei ") + path + kCrLf + QStringLiteral("konnte nicht gefunden werden!");
+}
+
+QString systemDatabaseCannotOpenText(const QString& path)
+{
+    return QStringLiteral("The Database ") + path + kCrLf + QStringLiteral("could not be opened!");
+}
+
 SystemDatabase::~SystemDatabase() { close(); }
 
-bool SystemDatabase::open(const QString& path, bool writable)
+bool SystemDatabase::exists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+SystemDatabaseOpening SystemDatabase::open(const QString& path, bool writable)
 {
     close();
     m_lastError.clear();
-    if (!QFileInfo(path).isFile()) {
+    if (!exists(path)) {
         m_lastError = QStringLiteral("file not found");
-        return false;
+        return SystemDatabaseOpening::NotFound;
     }
     try {
         m_db = vty::dao::DBEngine::instance().openDatabase(path, false, !writable);
@@ -23,9 +42,9 @@ bool SystemDatabase::open(const QString& path, bool writable)
     } catch (const vty::dao::DaoError& failure) {
         m_lastError = failure.description();
         close();
-        return false;
+        return SystemDatabaseOpening::CannotOpen;
     }
-    return true;
+    return SystemDatabaseOpening::Opened;
 }
 
 void SystemDatabase::close()

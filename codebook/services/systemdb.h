@@ -1,9 +1,11 @@
 #pragma once
 // The system database "Vy.mdb" (UI texts, control texts, the stored
-// settings) through the database layer: queries and stored queries give
-// their rows as plain values, action statements the rows they changed;
-// values always travel as bound parameters. A failure is a result with its
-// text, never an exception.
+// settings) through the database layer: the one way its users (the text
+// table, the settings, the control texts) open it and tell a missing file
+// from one that cannot be opened; queries and stored queries give their rows
+// as plain values, action statements the rows they changed; values always
+// travel as bound parameters. A failure is a result with its text, never an
+// exception.
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -18,6 +20,19 @@ namespace vty::services {
 
 using SqlRow = std::vector<QVariant>; // a Null value is an invalid QVariant
 
+// How opening the system database ended.
+enum class SystemDatabaseOpening { Opened, NotFound, CannotOpen };
+
+// Jet's "cannot open database": the number a refused open is reported with.
+inline constexpr int kSystemDatabaseCannotOpen = 3049;
+
+// What its users say when the file is missing: German, or English when the
+// UI language is exactly 1.
+QString systemDatabaseNotFoundText(const QString& path);
+// What the text table and the control texts say when the file cannot be
+// opened (the settings report it as a run-time error of their procedure).
+QString systemDatabaseCannotOpenText(const QString& path);
+
 class SystemDatabase {
 public:
     SystemDatabase() = default;
@@ -25,8 +40,12 @@ public:
     SystemDatabase(const SystemDatabase&) = delete;
     SystemDatabase& operator=(const SystemDatabase&) = delete;
 
-    // Opens the file (it must exist); false with lastError() set otherwise.
-    bool open(const QString& path, bool writable);
+    // The name is not empty and names a file.
+    static bool exists(const QString& path);
+    // Opens the file: NotFound when it does not exist (nothing is opened),
+    // CannotOpen when the layer refuses it (no database, damaged, locked),
+    // with lastError() saying why.
+    SystemDatabaseOpening open(const QString& path, bool writable);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

@@ -8,8 +8,6 @@
 #include "runtimeerror.h"
 #include "systemdb.h"
 
-#include <QFileInfo>
-
 namespace vty::services {
 
 qint16 UILanguage = 0;
@@ -21,18 +19,25 @@ const QString kCrLf = QStringLiteral("\r\n");
 class SystemDatabaseTextSource : public TextTableSource {
 public:
     explicit SystemDatabaseTextSource(QString path) : m_path(std::move(path)) {}
-    bool fileExists() const override { return !m_path.isEmpty() && QFileInfo(m_path).isFile(); }
-    bool read(std::vector<TextRow>& rows, QString& error) override
+    TextTableReading read(std::vector<TextRow>& rows, QString& error) override
     {
         SystemDatabase db;
-        if (!db.open(m_path, false)) {
-            error = QStringLiteral("The Database ") + m_path + kCrLf + QStringLiteral("could not be opened!");
-            return false;
+        switch (db.open(m_path, false)) {
+        case SystemDatabaseOpening::Opened:
+            break;
+        case SystemDatabaseOpening::NotFound:
+            return TextTableReading::NoDatabaseFile;
+        case SystemDatabaseOpening::CannotOpen:
+            // A plain box with the error's standard description and its
+            // number comes first; the load's own text then replaces it.
+            vty::ui::msgBox(standardErrorDescription(kSystemDatabaseCannotOpen) + QString::number(kSystemDatabaseCannotOpen));
+            error = systemDatabaseCannotOpenText(m_path);
+            return TextTableReading::Failed;
         }
         const auto result = db.storedQuery(QStringLiteral("qdfTblText"));
         if (!result || result->empty()) {
             error = QStringLiteral("The TextTable") + kCrLf + QStringLiteral("could not be opened!");
-            return false;
+            return TextTableReading::Failed;
         }
         for (const SqlRow& row : *result) {
             TextRow text;
@@ -42,7 +47,7 @@ public:
                 text.english = row[1].toString();
             rows.push_back(std::move(text));
         }
-        return true;
+        return TextTableReading::Read;
     }
 
 private:
@@ -106,16 +111,14 @@ void CText::LoadTextTable(TextTableSource& source)
     m_failureReported = false;
     m_rows.clear();
     m_byNormalisedKey.clear();
-    if (!source.fileExists()) {
-        if (UILanguage == 1)
-            setFailure(QStringLiteral("The Database-File ") + m_databaseName + kCrLf + QStringLiteral("could not be found!"));
-        else
-            setFailure(QStringLiteral("Die Datenbankdatei ") + m_databaseName + kCrLf
-                       + QStringLiteral("konnte nicht gefunden werden!"));
-        return;
-    }
     QString error;
-    if (!source.read(m_rows, error)) {
+    switch (source.read(m_rows, error)) {
+    case TextTableReading::Read:
+        break;
+    case TextTableReading::NoDatabaseFile:
+        setFailure(systemDatabaseNotFoundText(m_databaseName));
+        return;
+    case TextTableReading::Failed:
         setFailure(error);
         return;
     }

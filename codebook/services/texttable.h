@@ -27,13 +27,15 @@ struct TextRow {
     QString english;
 };
 
+// How reading the rows ended.
+enum class TextTableReading { Read, NoDatabaseFile, Failed };
+
 // Where the rows come from: the stored query of the system database, or a
-// list in tests. Returns false and sets an error text when it cannot read.
+// list in tests. A failure other than a missing file sets its error text.
 class TextTableSource {
 public:
     virtual ~TextTableSource() = default;
-    virtual bool fileExists() const = 0;
-    virtual bool read(std::vector<TextRow>& rows, QString& error) = 0;
+    virtual TextTableReading read(std::vector<TextRow>& rows, QString& error) = 0;
 };
 
 class CText {

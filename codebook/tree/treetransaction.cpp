@@ -1,6 +1,5 @@
 #include "treetransaction.h"
 
-#include "dbengine.h"
 #include "errhandler.h"
 
 namespace vty::tree {
@@ -14,42 +13,30 @@ int transactionDepth()
     return g_transactionDepth;
 }
 
-TreeTransaction::TreeTransaction(dao::Workspace& workspace) : m_workspace(workspace)
+TreeTransaction::TreeTransaction(dao::Workspace& workspace) : m_transaction(workspace)
 {
-    m_workspace.beginTrans();
-    m_level = m_workspace.transactionDepth();
-    m_open = true;
     ++g_transactionDepth;
 }
 
-TreeTransaction::~TreeTransaction()
+// The layer's transaction rolls back as it goes, when still open.
+TreeTransaction::~TreeTransaction() { ending(); }
+
+void TreeTransaction::ending()
 {
-    if (m_open) {
-        try {
-            rollback();
-        } catch (...) {
-            // a rollback that fails while unwinding has nothing left to undo
-        }
-    }
+    if (m_transaction.open())
+        --g_transactionDepth;
 }
 
 void TreeTransaction::commit()
 {
-    if (!m_open)
-        return;
-    m_open = false;
-    --g_transactionDepth;
-    m_workspace.commitTrans();
+    ending();
+    m_transaction.commit();
 }
 
 void TreeTransaction::rollback()
 {
-    if (!m_open)
-        return;
-    m_open = false;
-    --g_transactionDepth;
-    while (m_workspace.transactionDepth() >= m_level)
-        m_workspace.rollback();
+    ending();
+    m_transaction.rollback();
 }
 
 bool commitEdit(TreeTransaction& transaction)

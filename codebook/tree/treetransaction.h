@@ -1,8 +1,8 @@
 #pragma once
-// A tree-edit transaction on the workspace of the codebook database, counted
-// in TransactionDepth. Left without commit, it rolls back. When the standard
-// error box's Abort has rolled back every open transaction already, a later
-// rollback finds nothing left to undo and does nothing.
+// A tree-edit transaction on the workspace of the codebook database: the
+// layer's scoped transaction, counted in TransactionDepth while it is open.
+
+#include "transaction.h"
 
 namespace vty::dao {
 class Workspace;
@@ -24,12 +24,12 @@ public:
     // level back (and raises); a rollback after it does nothing.
     void commit();
     void rollback();
-    bool open() const { return m_open; }
+    bool open() const { return m_transaction.open(); }
 
 private:
-    dao::Workspace& m_workspace;
-    int m_level = 0; // the workspace's transaction depth this one opened
-    bool m_open = false;
+    // Takes an open transaction off TransactionDepth as it ends.
+    void ending();
+    dao::Transaction m_transaction;
 };
 
 // Commits the outermost transaction of an edit. When the commit fails (a

@@ -2,7 +2,6 @@
 
 #include "cataloguewriter.h"
 #include "daoerror.h"
-#include "dbengine.h"
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "sqltokens.h"
@@ -36,6 +35,18 @@ thread_local qint64 t_lastHandlerCall = 0;
 thread_local bool t_inHandler = false;
 thread_local bool t_watchOpen = false;
 
+// The error of the last statement that failed on this thread: the one that
+// cost a transaction SQLite gave up after it.
+thread_local int t_lastStatementError = 0;
+
+// The clock statements are timed by: empty, the system's steady clock. Tests
+// set their own, so a long statement takes no real seconds.
+MillisecondClock& statementClock()
+{
+    static MillisecondClock clock;
+    return clock;
+}
+
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
 QString stripSchema(QString name)
@@ -58,7 +69,7 @@ QString roUri(const QString& path)
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
 }
 
-void hardenConnection(sqlite3* db)
+void hardenConnection(sqlite3* db, int lockWaitMilliseconds)
 {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -67,7 +78,7 @@ void hardenConnection(sqlite3* db)
     // run with the program's own writes.
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, DBEngine::instance().lockWaitMilliseconds());
+    sqlite3_busy_timeout(db, lockWaitMilliseconds);
     registerJetSql(db);
 }
 
@@ -100,7 +111,7 @@ int guardCallerStatement(void* context, int action, const char*, const char*, co
 // A read-only side connection to a linked file (catalogue reads, copies).
 struct SideConnection {
     sqlite3* db = nullptr;
-    explicit SideConnection(const QString& path)
+    SideConnection(const QString& path, int lockWaitMilliseconds)
     {
         installTemporaryStorageBound();
         if (sqlite3_open_v2(utf8(roUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
@@ -108,7 +119,7 @@ struct SideConnection {
             db = nullptr;
             return;
         }
-        hardenConnection(db);
+        hardenConnection(db, lockWaitMilliseconds);
     }
     ~SideConnection() { sqlite3_close(db); }
     SideConnection(const SideConnection&) = delete;
@@ -236,6 +247,7 @@ void Statement::fail(int)
     const MappedError mapped = mapSqliteError(ext, message, m_sql, QString::fromUtf8(file ? file : ""));
     if (m_stmt)
         sqlite3_reset(m_stmt);
+    t_lastStatementError = mapped.number;
     raise(mapped.number, mapped.description, m_source);
 }
 
@@ -312,7 +324,7 @@ void Statement::bind(const QVariantList& values)
 
 StatementWatch::StatementWatch() : m_outerStart(t_stepStart), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
 {
-    t_stepStart = DBEngine::instance().statementClockMilliseconds();
+    t_stepStart = statementClockMilliseconds();
     t_lastHandlerCall = 0;
     t_watchOpen = true;
 }
@@ -325,6 +337,15 @@ StatementWatch::~StatementWatch()
 }
 
 bool StatementWatch::isOpen() { return t_watchOpen; }
+
+void setStatementClock(MillisecondClock clock) { statementClock() = std::move(clock); }
+
+qint64 statementClockMilliseconds()
+{
+    if (const MillisecondClock& clock = statementClock())
+        return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool Statement::step()
 {
@@ -383,14 +404,17 @@ QString databasePathFromConnect(const QString& connect)
     return {};
 }
 
-Connection::Connection(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+Connection::Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings)
+    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings))
+{
+}
 
 Connection::~Connection() { close(); }
 
 namespace {
 
 // Checks the folder and the file, and hands foreign files to the handler.
-QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName)
+QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
     const QFileInfo info(absolutePath);
     if (!QFileInfo(info.absolutePath()).isDir())
@@ -404,7 +428,6 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     case FileFormat::Jet3:
     case FileFormat::Jet4:
     case FileFormat::Ace: {
-        const ForeignFileHandler& handler = DBEngine::instance().foreignFileHandler();
         if (!handler)
             raise(err::UnrecognizedFormat,
                   errorText(err::UnrecognizedFormat, absolutePath) + QStringLiteral(" (a %1 file; no converter is installed)").arg(fileFormatName(format)),
@@ -424,10 +447,11 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, Callers callers)
+std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
+                                             std::shared_ptr<const ConnectionSettings> settings, Callers callers)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace);
+    const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace, settings->foreignFileHandler);
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
@@ -441,7 +465,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         const MappedError mapped = mapSqliteError(ext, QString(), QString(), file);
         raise(mapped.number, mapped.description, source::Workspace);
     }
-    std::shared_ptr<Connection> connection(new Connection(db, file));
+    std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->configure();
     try {
         connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, source::Workspace);
@@ -464,7 +488,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     return connection;
 }
 
-std::shared_ptr<Connection> Connection::create(const QString& path)
+std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_ptr<const ConnectionSettings> settings)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QFileInfo info(absolute);
@@ -480,7 +504,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path)
         sqlite3_close(db);
         raiseStandard(err::DiskError, source::Workspace);
     }
-    std::shared_ptr<Connection> connection(new Connection(db, absolute));
+    std::shared_ptr<Connection> connection(new Connection(db, absolute, std::move(settings)));
     connection->configure();
     connection->ensureCatalogue();
     connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
@@ -489,7 +513,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path)
 
 void Connection::configure()
 {
-    hardenConnection(m_db);
+    hardenConnection(m_db, m_settings->lockWaitMilliseconds);
     sqlite3_rollback_hook(m_db, &Connection::onRollback, this);
     sqlite3_progress_handler(m_db, kProgressInstructions, &Connection::onProgress, this);
 }
@@ -503,12 +527,12 @@ void Connection::onRollback(void* context)
         self->m_transactionLost = true;
 }
 
-int Connection::onProgress(void*)
+int Connection::onProgress(void* context)
 {
-    const LongStatementHandler& handler = DBEngine::instance().longStatementHandler();
+    const LongStatementHandler& handler = static_cast<const Connection*>(context)->m_settings->longStatementHandler;
     if (!handler || !t_stepStart || t_inHandler)
         return 0;
-    const qint64 elapsed = DBEngine::instance().statementClockMilliseconds() - *t_stepStart;
+    const qint64 elapsed = statementClockMilliseconds() - *t_stepStart;
     if (elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
         return 0;
     t_lastHandlerCall = elapsed;
@@ -555,8 +579,7 @@ void Connection::doom()
     if (m_doomed)
         return;
     m_doomed = true;
-    const Errors& errors = DBEngine::instance().errors();
-    m_doomError = errors.count() > 0 ? errors.item(0).number : err::DiskError;
+    m_doomError = t_lastStatementError != 0 ? t_lastStatementError : err::DiskError;
 }
 
 void Connection::forgetRolledBackObjects()
@@ -1050,7 +1073,7 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
     const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
     if (const auto it = m_fileColumnCache.constFind(cacheKey); it != m_fileColumnCache.constEnd())
         return *it;
-    SideConnection side(filePath);
+    SideConnection side(filePath, m_settings->lockWaitMilliseconds);
     QHash<QString, ColumnInfo> columns;
     if (side.db)
         columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
@@ -1210,7 +1233,7 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     const QString stamp = QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
     if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
         return it->second;
-    const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef);
+    const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
     m_resolvedFiles.insert(path, {stamp, resolved});
     return resolved;
 }
@@ -1258,7 +1281,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
 
 void Connection::copyLinkIntoTemp(const TableEntry& link, const QString& filePath)
 {
-    SideConnection side(filePath);
+    SideConnection side(filePath, m_settings->lockWaitMilliseconds);
     if (!side.db)
         raiseStandard(err::DiskError, source::Database);
     Statement info(side.db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), source::Database);
@@ -1319,7 +1342,7 @@ void Connection::installLink(const TableEntry& link, bool checkSource)
 {
     const QString path = resolveLinkFile(link.connect, err::FileNotFound);
     if (checkSource) {
-        SideConnection side(path);
+        SideConnection side(path, m_settings->lockWaitMilliseconds);
         bool found = false;
         if (side.db) {
             Statement probe(side.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),

@@ -33,6 +33,11 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
 // its clock. A statement stepped outside any watch is watched for that step.
 // A watch opened while the handler runs (its event processing) puts the
 // outer clock back when it ends.
+// The clock statements are timed by, for every connection of the process
+// (an empty one: the system's steady clock), and its time now.
+void setStatementClock(MillisecondClock clock);
+qint64 statementClockMilliseconds();
+
 class StatementWatch {
 public:
     StatementWatch();
@@ -114,9 +119,12 @@ enum class Callers { AnyThread, OneThread };
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
+    // The settings are those of whoever makes the connection (the engine):
+    // the connection keeps them and reads them, never the engine itself.
     static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
+                                            std::shared_ptr<const ConnectionSettings> settings,
                                             Callers callers = Callers::AnyThread);
-    static std::shared_ptr<Connection> create(const QString& path);
+    static std::shared_ptr<Connection> create(const QString& path, std::shared_ptr<const ConnectionSettings> settings);
     ~Connection();
 
     sqlite3* handle() const { return m_db; }
@@ -178,7 +186,7 @@ public:
     bool transactionDoomed() const { return m_doomed; }
 
 private:
-    Connection(sqlite3* db, QString path);
+    Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings);
     void configure();
     static void onRollback(void* context);
     static int onProgress(void* context);
@@ -216,6 +224,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::shared_ptr<const ConnectionSettings> m_settings;
     int m_depth = 0;
     bool m_transactionLost = false; // SQLite rolled back all open levels
     bool m_rollingBackAll = false;  // our own rollback of the whole transaction

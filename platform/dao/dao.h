@@ -10,3 +10,4 @@
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "recordset.h"
+#include "transaction.h"

@@ -64,7 +64,17 @@ using ForeignFileHandler = std::function<QString(const QString& path, FileFormat
 // Asked while a statement runs long (milliseconds so far): false stops it.
 using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
 
-// A steady clock in milliseconds, by which the engine times statements.
+// A steady clock in milliseconds, by which statements are timed.
 using MillisecondClock = std::function<qint64()>;
+
+// What a connection is given when it is made, by the engine that keeps them:
+// how long it waits for another connection's lock (taken when it opens), who
+// converts a foreign file it opens or links, and who is asked while one of
+// its statements runs long (both as they are when they are needed).
+struct ConnectionSettings {
+    int lockWaitMilliseconds = 5000;
+    ForeignFileHandler foreignFileHandler;
+    LongStatementHandler longStatementHandler;
+};
 
 } // namespace vty::dao

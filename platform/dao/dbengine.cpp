@@ -16,6 +16,11 @@ DBEngine& DBEngine::instance()
     return engine;
 }
 
+DBEngine::DBEngine()
+    : m_settings(std::make_shared<ConnectionSettings>()), m_workspace(m_settings)
+{
+}
+
 Workspace& DBEngine::workspace(int index)
 {
     if (index != 0)
@@ -25,7 +30,7 @@ Workspace& DBEngine::workspace(int index)
 
 void DBEngine::setForeignFileHandler(ForeignFileHandler handler)
 {
-    m_foreignHandler = std::move(handler);
+    m_settings->foreignFileHandler = std::move(handler);
 }
 
 std::vector<std::weak_ptr<detail::Connection>> Workspace::liveConnections()
@@ -60,13 +65,13 @@ std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
 {
-    auto connection = detail::Connection::open(path, exclusive, readOnly);
+    auto connection = detail::Connection::open(path, exclusive, readOnly, m_settings);
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
 }
 
 std::shared_ptr<Database> Workspace::createDatabase(const QString& path)
 {
-    auto connection = detail::Connection::create(path);
+    auto connection = detail::Connection::create(path, m_settings);
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
 }
 
@@ -138,12 +143,8 @@ void Workspace::rollback()
             connection->rollbackSavepoint();
 }
 
-qint64 DBEngine::statementClockMilliseconds() const
-{
-    if (m_statementClock)
-        return m_statementClock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+void DBEngine::setStatementClock(MillisecondClock clock) { detail::setStatementClock(std::move(clock)); }
+qint64 DBEngine::statementClockMilliseconds() const { return detail::statementClockMilliseconds(); }
 
 void DBEngine::setTemporaryStorageLimit(qint64 bytes) { detail::setTemporaryStorageLimit(bytes); }
 qint64 DBEngine::temporaryStorageLimit() const { return detail::temporaryStorageLimit(); }

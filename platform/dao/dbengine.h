@@ -37,9 +37,10 @@ public:
 
 private:
     friend class DBEngine;
-    Workspace() = default;
+    explicit Workspace(std::shared_ptr<const ConnectionSettings> settings) : m_settings(std::move(settings)) {}
     std::shared_ptr<Database> registerDatabase(std::shared_ptr<Database> db);
     std::vector<std::weak_ptr<detail::Connection>> liveConnections();
+    std::shared_ptr<const ConnectionSettings> m_settings; // given to every connection it opens
     std::vector<std::weak_ptr<detail::Connection>> m_connections;
     std::vector<std::weak_ptr<Database>> m_databases;
     int m_depth = 0;
@@ -56,13 +57,19 @@ public:
     std::shared_ptr<Database> createDatabase(const QString& path) { return workspace().createDatabase(path); }
     Errors& errors() { return m_errors; }
 
+    // The settings every connection of the engine is given when it is made
+    // (the workspace's databases and every ReadSession); the setters below
+    // change them.
+    std::shared_ptr<const ConnectionSettings> connectionSettings() const { return m_settings; }
+
     // How long a statement waits for another connection's lock before it
-    // fails with 3260 (an open: 3045). Default 5000 ms.
-    void setLockWaitMilliseconds(int milliseconds) { m_lockWait = milliseconds; }
-    int lockWaitMilliseconds() const { return m_lockWait; }
+    // fails with 3260 (an open: 3045); connections opened afterwards wait so
+    // long. Default 5000 ms.
+    void setLockWaitMilliseconds(int milliseconds) { m_settings->lockWaitMilliseconds = milliseconds; }
+    int lockWaitMilliseconds() const { return m_settings->lockWaitMilliseconds; }
 
     void setForeignFileHandler(ForeignFileHandler handler);
-    const ForeignFileHandler& foreignFileHandler() const { return m_foreignHandler; }
+    const ForeignFileHandler& foreignFileHandler() const { return m_settings->foreignFileHandler; }
 
     // Called about every 100 ms while one statement runs longer than a
     // second, with the time it has run; returning false stops it (3059).
@@ -70,11 +77,11 @@ public:
     // reading of its rows and a read session's scan count as one. It is
     // called on the thread that steps the statement. The user interface
     // shows its progress window with Cancel here.
-    void setLongStatementHandler(LongStatementHandler handler) { m_longStatementHandler = std::move(handler); }
-    const LongStatementHandler& longStatementHandler() const { return m_longStatementHandler; }
+    void setLongStatementHandler(LongStatementHandler handler) { m_settings->longStatementHandler = std::move(handler); }
+    const LongStatementHandler& longStatementHandler() const { return m_settings->longStatementHandler; }
     // The clock statements are timed by; an empty one: the system's steady
     // clock (the default).
-    void setStatementClock(MillisecondClock clock) { m_statementClock = std::move(clock); }
+    void setStatementClock(MillisecondClock clock);
     qint64 statementClockMilliseconds() const;
 
     // The most a statement may write into one temporary file (sorting,
@@ -84,13 +91,10 @@ public:
     qint64 temporaryStorageLimit() const;
 
 private:
-    DBEngine() = default;
+    DBEngine();
+    std::shared_ptr<ConnectionSettings> m_settings;
     Workspace m_workspace;
     Errors m_errors;
-    ForeignFileHandler m_foreignHandler;
-    LongStatementHandler m_longStatementHandler;
-    MillisecondClock m_statementClock;
-    int m_lockWait = 5000;
 };
 
 } // namespace vty::dao

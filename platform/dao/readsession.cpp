@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "daoerror.h"
+#include "dbengine.h"
 #include "jetdialect.h"
 #include "sqltokens.h"
 
@@ -148,7 +149,8 @@ ReadSession::~ReadSession()
 std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 {
     return std::unique_ptr<ReadSession>(
-        new ReadSession(detail::Connection::open(databasePath, false, true, detail::Callers::OneThread)));
+        new ReadSession(detail::Connection::open(databasePath, false, true, DBEngine::instance().connectionSettings(),
+                                                 detail::Callers::OneThread)));
 }
 
 QString ReadSession::databasePath() const { return m_connection->path(); }

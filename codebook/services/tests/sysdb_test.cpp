@@ -1,6 +1,8 @@
 // The system database as built from its sources: the user's copy, the text
-// table, the stored settings, and rows for every text in both languages.
+// table, the stored settings, rows for every text in both languages, and
+// what each of its users reports when the file is missing or damaged.
 #include "cataloguerecord.h"
+#include "ctrlprops.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
 #include "dao.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -57,7 +60,7 @@ TEST(SystemDatabase, TextTableTranslatesFromTheShippedFile)
 TEST(SystemDatabase, EveryRowHasBothLanguages)
 {
     SystemDatabase db;
-    ASSERT_TRUE(db.open(resourceFolder() + u"/Vy.mdb"_s, false));
+    ASSERT_EQ(db.open(resourceFolder() + u"/Vy.mdb"_s, false), SystemDatabaseOpening::Opened);
     const auto texts = db.storedQuery(u"qdfTblText"_s);
     ASSERT_TRUE(texts);
     for (const SqlRow& row : *texts)
@@ -88,7 +91,7 @@ TEST(SysSettings, MissingRowIsAddedWhenStored)
     const QString path = freshCopy(u"sys2"_s);
     {
         SystemDatabase db;
-        ASSERT_TRUE(db.open(path, true));
+        ASSERT_EQ(db.open(path, true), SystemDatabaseOpening::Opened);
         ASSERT_EQ(db.execute(u"DELETE FROM sys"_s), 2);
     }
     CSys sys;
@@ -126,6 +129,107 @@ TEST(SysSettings, DamagedFileIsAFailureWithTheDefault)
     EXPECT_EQ(sys.Status(), -1);
 }
 
+namespace {
+
+// What one user of the system database reports after trying to open it.
+struct Report {
+    qint16 status = 0;
+    QString message;
+};
+
+using SystemDatabaseUser = std::function<Report(const QString& path)>;
+
+Report textTable(const QString& path)
+{
+    CText table;
+    table.setDatabaseName(path);
+    table.LoadTextTable();
+    return {table.Status(), table.ErrorMessage()};
+}
+
+Report settingRead(const QString& path)
+{
+    CSys sys;
+    sys.setDatabaseName(path);
+    sys.GetLanguage();
+    return {sys.Status(), sys.ErrorMessage()};
+}
+
+Report settingWrite(const QString& path)
+{
+    CSys sys;
+    sys.setDatabaseName(path);
+    sys.SetFormStatus(0);
+    return {sys.Status(), sys.ErrorMessage()};
+}
+
+Report controlTexts(const QString& path)
+{
+    QWidget form;
+    form.setObjectName(u"frmTest"_s);
+    CCtrl ctrl;
+    ctrl.setDatabaseName(path);
+    ctrl.setCurrentForm(&form);
+    ctrl.SetControlProps();
+    return {ctrl.Status(), ctrl.ErrorMessage()};
+}
+
+QString damagedFile()
+{
+    QFile file(vty::test::scratchDir(u"sysdamaged"_s) + u"/Vy.mdb"_s);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    return file.fileName();
+}
+
+} // namespace
+
+TEST(SystemDatabase, EveryUserReportsAMissingOrDamagedFileAsItsPartSays)
+{
+    const QString missing = u"/nowhere/Vy.mdb"_s;
+    const QString damaged = damagedFile();
+    const QString cannotOpenBox = standardErrorDescription(3049) + u"3049|"_s
+        + QString::number(int(vty::ui::Buttons::OK)) + u"|"_s + QString::number(int(vty::ui::Icon::None));
+    struct Case {
+        const char* user;
+        SystemDatabaseUser use;
+        qint16 language;
+        QString path;
+        QString message;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"text table", textTable, 0, missing, u"Die Datenbankdatei /nowhere/Vy.mdb\r\nkonnte nicht gefunden werden!"_s, {}},
+        {"text table", textTable, 1, missing, u"The Database-File /nowhere/Vy.mdb\r\ncould not be found!"_s, {}},
+        // The text table alone first shows the error's standard description
+        // and number in a plain box.
+        {"text table", textTable, 0, damaged, u"The Database "_s + damaged + u"\r\ncould not be opened!"_s, {cannotOpenBox}},
+        {"setting read", settingRead, 0, missing, u"Die Datenbankdatei /nowhere/Vy.mdb\r\nkonnte nicht gefunden werden!"_s, {}},
+        {"setting read", settingRead, 1, missing, u"The Database-File /nowhere/Vy.mdb\r\ncould not be found!"_s, {}},
+        {"setting read", settingRead, 0, damaged,
+         u"Fehler bei: m_GetLanguage\r\nFehlernummer: 3049\r\nFehlerbezeichnung:\r\n"_s + standardErrorDescription(3049), {}},
+        {"setting write", settingWrite, 1, damaged,
+         u"Error at: m_SetFormStatus\r\nErrorNumber: 3049\r\nErrorDescription:\r\n"_s + standardErrorDescription(3049), {}},
+        {"control texts", controlTexts, 0, missing, u"Die Datenbankdatei /nowhere/Vy.mdb\r\nkonnte nicht gefunden werden!"_s, {}},
+        {"control texts", controlTexts, 1, missing, u"The Database-File /nowhere/Vy.mdb\r\ncould not be found!"_s, {}},
+        {"control texts", controlTexts, 1, damaged, u"The Database "_s + damaged + u"\r\ncould not be opened!"_s, {}},
+    };
+    for (const Case& c : cases) {
+        vty::ui::ScriptedMessageService presenter;
+        vty::ui::ScopedMessageService scopedPresenter{presenter};
+        UILanguage = c.language;
+        const Report report = c.use(c.path);
+        UILanguage = 0;
+        QStringList boxes;
+        for (const auto& box : presenter.boxes())
+            boxes << box.text + u"|"_s + QString::number(int(box.buttons)) + u"|"_s + QString::number(int(box.icon));
+        const std::string where = std::string(c.user) + " " + c.path.toStdString() + " UI " + std::to_string(c.language);
+        EXPECT_EQ(report.status, -1) << where;
+        EXPECT_EQ(report.message.toStdString(), c.message.toStdString()) << where;
+        EXPECT_EQ(boxes.join(u"\n"_s).toStdString(), c.boxes.join(u"\n"_s).toStdString()) << where;
+    }
+}
+
 TEST(SysSettings, ModuleProceduresUseTheUserCopy)
 {
     vty::ui::ScriptedMessageService presenter;
@@ -150,7 +254,7 @@ TEST(SystemDatabase, AnOlderUserCopyDoesNotHideNewTexts)
     const QString copy = systemDatabasePath();
     {
         SystemDatabase db;
-        ASSERT_TRUE(db.open(copy, true));
+        ASSERT_EQ(db.open(copy, true), SystemDatabaseOpening::Opened);
         ASSERT_GT(db.execute(u"DELETE FROM tblText"_s), 0);
     }
     LoadTextTable();

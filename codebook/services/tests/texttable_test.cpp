@@ -15,15 +15,16 @@ struct ListSource : TextTableSource {
     std::vector<TextRow> rows;
     bool exists = true;
     bool fails = false;
-    bool fileExists() const override { return exists; }
-    bool read(std::vector<TextRow>& out, QString& error) override
+    TextTableReading read(std::vector<TextRow>& out, QString& error) override
     {
+        if (!exists)
+            return TextTableReading::NoDatabaseFile;
         if (fails) {
             error = QStringLiteral("The TextTable\r\ncould not be opened!");
-            return false;
+            return TextTableReading::Failed;
         }
         out = rows;
-        return true;
+        return TextTableReading::Read;
     }
 };
 

@@ -1,5 +1,7 @@
 // The errors the layer raises (number, text, source, the Errors collection),
-// and bad files: nothing is created or changed on disk by a failed open.
+// bad files (nothing is created or changed on disk by a failed open), and
+// foreign files handed to the handler a connection was given.
+#include "connection.h"
 #include "fixture.h"
 #include "testenv.h"
 
@@ -280,4 +282,34 @@ TEST(ForeignFiles, AJetFileGoesThroughTheHandler)
     EXPECT_EQ(seen, QStringLiteral("data"));
     EXPECT_EQ(db->openRecordset(QStringLiteral("Umsaetze"))->recordCount(), 6);
     DBEngine::instance().setForeignFileHandler({});
+}
+
+TEST(ForeignFiles, AConnectionAsksTheHandlersItWasGivenNotTheEngines)
+{
+    auto copy = fixture::codebook(QStringLiteral("given_settings"));
+    const QString copyPath = copy->name();
+    copy->close();
+    const QString jet = fakeJetFile(fixture::folder(QStringLiteral("given_settings_jet")), QStringLiteral("old.mdb"), "Standard Jet DB", 1);
+    // The engine's handlers are unset; the connection gets its own.
+    DBEngine::instance().setForeignFileHandler({});
+    DBEngine::instance().setLongStatementHandler({});
+    auto settings = std::make_shared<ConnectionSettings>();
+    QStringList asked;
+    settings->foreignFileHandler = [&](const QString& path, FileFormat format, ForeignFileUse) {
+        asked << QFileInfo(path).fileName() + QLatin1Char(' ') + fileFormatName(format);
+        return copyPath;
+    };
+    settings->longStatementHandler = [&](qint64) {
+        asked << QStringLiteral("long statement");
+        return false; // Cancel
+    };
+    const auto connection = detail::Connection::open(jet, false, false, settings);
+    EXPECT_EQ(connection->path(), copyPath);
+    EXPECT_EQ(fixture::errorOf([&] {
+                  connection->exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                                  "SELECT count(*) FROM c"));
+              }),
+              err::Cancelled);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("old.mdb Jet 4"), QStringLiteral("long statement")}));
+    connection->close();
 }

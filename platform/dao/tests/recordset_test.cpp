@@ -321,6 +321,51 @@ TEST_F(RecordsetTest, RollbackEndsOnlyTheInnermostLevel)
     EXPECT_EQ(errorOf([&] { ws.rollback(); }), err::NoTransaction);
 }
 
+TEST_F(RecordsetTest, ScopedTransactionLastsOnlyWhenCommitted)
+{
+    const auto groups = [&] { return db->openRecordset(QStringLiteral("tkey_VarGroups"))->recordCount(); };
+    try {
+        Transaction outer(ws);
+        db->execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(2, 'outer')"));
+        {
+            Transaction inner(ws);
+            db->execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(3, 'inner')"));
+            inner.commit();
+            EXPECT_FALSE(inner.open());
+        }
+        {
+            Transaction left(ws);
+            db->execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(4, 'left')"));
+        }
+        EXPECT_EQ(ws.transactionDepth(), 1);
+        EXPECT_EQ(groups(), 3);
+        throw std::runtime_error("a later step fails");
+    } catch (const std::runtime_error&) {
+    }
+    // Leaving the scope rolled back the outer level with the inner one it held.
+    EXPECT_EQ(ws.transactionDepth(), 0);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(groups(), 1);
+    {
+        Transaction kept(ws);
+        db->execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(5, 'kept')"));
+        kept.commit();
+        EXPECT_EQ(errorOf([&] { kept.rollback(); }), 0);
+    }
+    EXPECT_EQ(groups(), 2);
+    {
+        Transaction aborted(ws);
+        db->execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(6, 'aborted')"));
+        // The error box's Abort rolls back every open level; the scope then
+        // finds nothing left to undo.
+        while (ws.transactionDepth() > 0)
+            ws.rollback();
+        EXPECT_EQ(errorOf([&] { aborted.rollback(); }), 0);
+    }
+    EXPECT_EQ(ws.transactionDepth(), 0);
+    EXPECT_EQ(groups(), 2);
+}
+
 TEST_F(RecordsetTest, RollbackOfCatalogueChanges)
 {
     ws.beginTrans();
