@@ -18,7 +18,7 @@ thread_local bool t_limitHit = false;
 
 void installTemporaryStorageBound()
 {
-    VfsShim::install("vty-bounded", [](const FileWrite& write) {
+    VfsShim::install("vty-bounded", FileCall::Write, [](const FileCall& write) {
         if (write.temporary && write.offset + write.amount > g_limit.load()) {
             t_limitHit = true;
             return SQLITE_FULL;

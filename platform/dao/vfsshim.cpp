@@ -118,6 +118,8 @@ int xClose(sqlite3_file* f)
 int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
 {
     ShimFile* file = shimFile(f);
+    if (const int rc = file->shim->check({FileCall::Read, file->temporary, o, n}); rc != SQLITE_OK)
+        return rc;
     if (!file->readAhead || n > kReadAheadBytes)
         return real(f)->pMethods->xRead(real(f), b, n, o);
     const sqlite3_int64 chunkEnd = file->chunkStart + file->chunkLength;
@@ -133,7 +135,7 @@ int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
 int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     ShimFile* file = shimFile(f);
-    if (const int rc = file->shim->checkWrite({file->temporary, o, n}); rc != SQLITE_OK)
+    if (const int rc = file->shim->check({FileCall::Write, file->temporary, o, n}); rc != SQLITE_OK)
         return rc;
     dropChunk(f);
     return real(f)->pMethods->xWrite(real(f), b, n, o);
@@ -145,13 +147,15 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size)
 }
 int xSync(sqlite3_file* f, int flags)
 {
-    if (const int rc = shimFile(f)->shim->checkSync(); rc != SQLITE_OK)
+    if (const int rc = shimFile(f)->shim->check({FileCall::Sync, shimFile(f)->temporary, 0, 0}); rc != SQLITE_OK)
         return rc;
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int xLock(sqlite3_file* f, int lock)
 {
+    if (const int refused = shimFile(f)->shim->check({FileCall::Lock, shimFile(f)->temporary, 0, 0}); refused != SQLITE_OK)
+        return refused;
     const int rc = real(f)->pMethods->xLock(real(f), lock);
     if (rc == SQLITE_OK && lock == SQLITE_LOCK_SHARED)
         keepChunkIfUnchanged(f);
@@ -204,6 +208,8 @@ int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, i
     file->chunkVersion = {};
     sqlite3_vfs* base = baseOf(vfs);
     std::memset(file->real(), 0, static_cast<size_t>(base->szOsFile));
+    if (const int refused = file->shim->check({FileCall::Open, file->temporary, 0, 0}); refused != SQLITE_OK)
+        return refused; // no methods: SQLite closes nothing
     const int rc = base->xOpen(base, name, file->real(), flags, outFlags);
     if (file->real()->pMethods)
         file->base.pMethods = methodsOfVersion(file->real()->pMethods->iVersion);
@@ -225,8 +231,8 @@ int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return baseOf(v)->xC
 
 } // namespace
 
-VfsShim::VfsShim(const char* name, WriteCheck write, SyncCheck sync)
-    : m_name(name), m_write(std::move(write)), m_sync(std::move(sync)), m_base(sqlite3_vfs_find(nullptr)),
+VfsShim::VfsShim(const char* name, unsigned kinds, Check check)
+    : m_name(name), m_kinds(kinds), m_check(std::move(check)), m_base(sqlite3_vfs_find(nullptr)),
       m_vfs(std::make_unique<sqlite3_vfs>())
 {
     sqlite3_vfs& vfs = *m_vfs;
@@ -253,14 +259,15 @@ VfsShim::VfsShim(const char* name, WriteCheck write, SyncCheck sync)
 
 VfsShim::~VfsShim() = default;
 
-VfsShim& VfsShim::install(const char* name, WriteCheck write, SyncCheck sync)
+VfsShim& VfsShim::install(const char* name, unsigned kinds, Check check)
 {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<VfsShim>> installed;
     const std::lock_guard lock(mutex);
     auto& shim = installed[name];
     if (!shim) {
-        shim.reset(new VfsShim(name, std::move(write), std::move(sync)));
+        const unsigned asked = check ? kinds : 0u; // before `check` is moved from
+        shim.reset(new VfsShim(name, asked, std::move(check)));
         sqlite3_vfs_register(shim->m_vfs.get(), 1);
     }
     return *shim;

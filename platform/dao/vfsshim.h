@@ -1,8 +1,9 @@
 #pragma once
 // A file layer in front of SQLite's default one: every call is passed on, and
-// a policy may refuse a write or a sync before it reaches the disk. The layer
-// bounds temporary storage with one (tempstorage.cpp); the tests fill the
-// disk with another (testsupport/failingdisk.cpp).
+// a policy may refuse an open, a read, a write, a sync or a lock before it
+// reaches the disk. The layer bounds temporary storage with one
+// (tempstorage.cpp); the tests fail the disk with another
+// (testsupport/failingdisk.cpp).
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,37 +12,41 @@ struct sqlite3_vfs;
 
 namespace vty::dao::detail {
 
-struct FileWrite {
-    bool temporary;  // a temporary file of a statement (sorting, sets, journals of statements)
-    long long offset;
-    int amount;
+// A call of a file that a policy is asked about.
+struct FileCall {
+    // The kinds of call, as bits of a set.
+    enum Kind : unsigned { Open = 1, Read = 2, Write = 4, Sync = 8, Lock = 16 };
+    Kind kind;
+    bool temporary;    // a temporary file of a statement (sorting, sets, journals of statements)
+    long long offset;  // reads and writes: where
+    int amount;        // reads and writes: how many bytes
 };
 
 class VfsShim {
 public:
     // SQLITE_OK lets the call through; anything else is its result.
-    using WriteCheck = std::function<int(const FileWrite&)>;
-    using SyncCheck = std::function<int()>;
+    using Check = std::function<int(const FileCall&)>;
 
     // Registers a layer named `name` as SQLite's default, in front of the
-    // default of that moment; connections opened afterwards use it. Once per
-    // name: a second call returns the first layer. It lives as long as the
-    // process, so layers installed later may stand in front of it.
-    static VfsShim& install(const char* name, WriteCheck write, SyncCheck sync = {});
+    // default of that moment; connections opened afterwards use it. `check`
+    // is asked about the calls whose kinds are in `kinds` (FileCall::Kind
+    // bits); every other call passes unasked. Once per name: a second call
+    // returns the first layer. It lives as long as the process, so layers
+    // installed later may stand in front of it.
+    static VfsShim& install(const char* name, unsigned kinds, Check check);
 
     ~VfsShim();
     VfsShim(const VfsShim&) = delete;
     VfsShim& operator=(const VfsShim&) = delete;
 
-    int checkWrite(const FileWrite& write) const { return m_write ? m_write(write) : 0; }
-    int checkSync() const { return m_sync ? m_sync() : 0; }
+    int check(const FileCall& call) const { return (m_kinds & call.kind) != 0 ? m_check(call) : 0; }
     sqlite3_vfs* base() const { return m_base; }
 
 private:
-    VfsShim(const char* name, WriteCheck write, SyncCheck sync);
+    VfsShim(const char* name, unsigned kinds, Check check);
     std::string m_name;
-    WriteCheck m_write;
-    SyncCheck m_sync;
+    unsigned m_kinds;
+    Check m_check;
     sqlite3_vfs* m_base = nullptr;
     std::unique_ptr<sqlite3_vfs> m_vfs;
 };

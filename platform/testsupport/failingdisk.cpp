@@ -1,7 +1,5 @@
 #include "failingdisk.h"
 
-#include "vfsshim.h"
-
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -12,35 +10,68 @@ namespace vty::test {
 
 namespace {
 
+using vty::dao::detail::VfsShim;
+
 std::atomic<bool> g_armed{false};
 std::atomic<bool> g_failed{false};
 std::atomic<int> g_remaining{0};
-std::atomic<int> g_error{SQLITE_FULL};
+std::atomic<unsigned> g_calls{0};
+std::atomic<bool> g_transient{false};
+std::atomic<int> g_error{0};
 
-// The next write or sync: SQLITE_OK, or the error once the disk is full.
-int nextCall(int errorCode)
+int ownError(FileCall::Kind kind)
 {
-    if (!g_armed.load() || g_remaining.fetch_sub(1) > 0)
+    switch (kind) {
+    case FileCall::Open:
+        return SQLITE_CANTOPEN;
+    case FileCall::Read:
+        return SQLITE_IOERR_READ;
+    case FileCall::Write:
+        return SQLITE_FULL;
+    case FileCall::Sync:
+        return SQLITE_IOERR_FSYNC;
+    case FileCall::Lock:
+        return SQLITE_IOERR_LOCK;
+    }
+    return SQLITE_IOERR;
+}
+
+// The next call of a kind the fault names: SQLITE_OK, or its failure.
+int nextCall(const FileCall& call)
+{
+    if (!g_armed.load() || (g_calls.load() & call.kind) == 0)
+        return SQLITE_OK;
+    if (g_transient.load() && g_failed.load())
+        return SQLITE_OK; // the one failure is spent
+    if (g_remaining.fetch_sub(1) > 0)
         return SQLITE_OK;
     g_failed = true;
-    return errorCode;
+    const int error = g_error.load();
+    return error != 0 ? error : ownError(call.kind);
 }
 
 } // namespace
 
 FailingDisk& FailingDisk::instance()
 {
-    vty::dao::detail::VfsShim::install(
-        "vty-failing-disk", [](const vty::dao::detail::FileWrite&) { return nextCall(g_error.load()); },
-        [] { return nextCall(g_error.load() == SQLITE_FULL ? SQLITE_IOERR_FSYNC : g_error.load()); });
+    VfsShim::install("vty-failing-disk", FileCall::Open | FileCall::Read | FileCall::Write | FileCall::Sync | FileCall::Lock,
+                     nextCall);
     static FailingDisk disk;
     return disk;
 }
 
 void FailingDisk::arm(int callsBeforeFailure, int errorCode)
 {
-    g_remaining = callsBeforeFailure;
-    g_error = errorCode;
+    arm(DiskFault{FileCall::Write | FileCall::Sync, callsBeforeFailure, false, errorCode == SQLITE_FULL ? 0 : errorCode});
+}
+
+void FailingDisk::arm(const DiskFault& fault)
+{
+    g_armed = false;
+    g_remaining = fault.callsBeforeFailure;
+    g_calls = fault.calls;
+    g_transient = fault.transient;
+    g_error = fault.errorCode;
     g_failed = false;
     g_armed = true;
 }
