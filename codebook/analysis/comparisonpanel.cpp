@@ -25,24 +25,11 @@ namespace vty::analysis {
 
 namespace {
 
+using controls::tell;
 using controls::text;
-
-bool yes(const QString& question)
-{
-    return ui::msgBox(question, ui::vbYesNo, services::programTitle()) == ui::vbYes;
-}
-
-void tell(const QString& message)
-{
-    ui::msgBox(message, ui::vbOKOnly, services::programTitle());
-}
+using controls::yes;
 
 constexpr int kIdRole = Qt::UserRole;
-
-dao::Database* codebook()
-{
-    return services::StudyDatabase().CurrentDatabase().get();
-}
 
 // Asks `question` about the saved comparison chosen in `list` (its name in
 // brackets on a line of its own) and, when the user agrees, hands its id and
@@ -245,7 +232,7 @@ void ComparisonPanel::updateClickedEntry()
 
 void ComparisonPanel::listSaved()
 {
-    const auto db = codebook();
+    const auto db = controls::openCodebook();
     if (!db)
         return;
     SavedComparisons saved(*db);
@@ -279,7 +266,7 @@ void ComparisonPanel::save()
         return;
     }
     services::runStep([this] {
-        const auto db = codebook();
+        const auto db = controls::openCodebook();
         if (!db)
             throw ui::RuntimeError(ui::err::ObjectNotSet);
         SavedComparisons saved(*db);
@@ -315,7 +302,7 @@ void ComparisonPanel::load()
         m_controls.title->setText(name);
         updateButtons();
     };
-    actOnChosenComparison(m_controls.savedList, text(QStringLiteral("Möchten Sie einen Vergleich laden?")), codebook(), load);
+    actOnChosenComparison(m_controls.savedList, text(QStringLiteral("Möchten Sie einen Vergleich laden?")), controls::openCodebook(), load);
 }
 
 void ComparisonPanel::deleteSaved()
@@ -328,7 +315,7 @@ void ComparisonPanel::deleteSaved()
         listSaved();
     };
     actOnChosenComparison(m_controls.savedList, text(QStringLiteral("Möchten Sie einen gespeicherten Vergleich löschen?")),
-                          codebook(), remove);
+                          controls::openCodebook(), remove);
 }
 
 } // namespace vty::analysis

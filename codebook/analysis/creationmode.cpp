@@ -28,22 +28,9 @@ namespace vty::analysis {
 
 namespace {
 
+using controls::ok;
+using controls::tell;
 using controls::text;
-
-bool ok(const QString& question)
-{
-    return ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK;
-}
-
-void tell(const QString& message)
-{
-    ui::msgBox(message, ui::vbOKOnly, services::programTitle());
-}
-
-dao::Database* codebook()
-{
-    return services::StudyDatabase().CurrentDatabase().get();
-}
 
 } // namespace
 
@@ -165,7 +152,7 @@ void CreationMode::storedResultsChanged()
         return;
     bool table = false;
     bool graph = false;
-    dao::Database* db = codebook();
+    dao::Database* db = controls::openCodebook();
     if (const auto key = m_selection.chosenVariable(); key && db) {
         const ResultStore store(*db);
         const auto storedTable = store.table(*key);
@@ -210,7 +197,7 @@ bool CreationMode::storable(const BuiltInstruction& built)
 void CreationMode::saveInstruction()
 {
     const VariableRecord* v = m_selection.chosenRecord();
-    const auto db = codebook();
+    const auto db = controls::openCodebook();
     BuiltInstruction built = buildInstruction(instructionSelection(), true);
     if (!v || !db)
         built.problem = InstructionProblem::Incomplete;
@@ -224,7 +211,7 @@ void CreationMode::saveInstruction()
 
 void CreationMode::saveInstructionForAll()
 {
-    const auto db = codebook();
+    const auto db = controls::openCodebook();
     BuiltInstruction built = buildInstruction(instructionSelection(), false);
     if (m_selection.currentStudy().isEmpty() || !db)
         built.problem = InstructionProblem::Incomplete;
@@ -240,7 +227,7 @@ void CreationMode::saveInstructionForAll()
 void CreationMode::deleteInstruction()
 {
     const VariableRecord* v = m_selection.chosenRecord();
-    const auto db = codebook();
+    const auto db = controls::openCodebook();
     if (!v || !db || !m_selection.hasVariable())
         tell(text(QStringLiteral("Fehler")));
     else if (!v->instruction.isEmpty() && ok(text(QStringLiteral("Möchten Sie die gespeicherte Anweisung löschen?")))) {
@@ -252,7 +239,7 @@ void CreationMode::deleteInstruction()
 
 void CreationMode::deleteInstructionForAll()
 {
-    const auto db = codebook();
+    const auto db = controls::openCodebook();
     if (m_selection.currentStudy().isEmpty() || !db)
         tell(text(QStringLiteral("Fehler")));
     else if (ok(text(QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen löschen?")))) {

@@ -409,7 +409,7 @@ void frmAuswertung::showVariantChooser(int position, bool visible, bool enabled)
 
 std::optional<VariableKey> frmAuswertung::chosenVariable() const { return m_selection->chosenVariable(); }
 
-dao::Database* frmAuswertung::codebook() const { return services::StudyDatabase().CurrentDatabase().get(); }
+dao::Database* frmAuswertung::codebook() const { return controls::openCodebook(); }
 
 void frmAuswertung::storedResultsChanged() { m_creation->storedResultsChanged(); }
 

@@ -1,6 +1,9 @@
 // The selection page's controls and the helpers that fill and choose them.
 #include "selectionpage.h"
 
+#include "messagebox.h"
+#include "programinfo.h"
+#include "studydatabase.h"
 #include "texttable.h"
 #include "twips.h"
 
@@ -45,6 +48,26 @@ int twipsForEntries(const QComboBox& combo)
     option.initFrom(&combo);
     const QSize needed = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest + 2, combo.fontMetrics().height()), &combo);
     return needed.width() * kTwipsPerPixel;
+}
+
+bool yes(const QString& question)
+{
+    return ui::msgBox(question, ui::vbYesNo, services::programTitle()) == ui::vbYes;
+}
+
+bool ok(const QString& question)
+{
+    return ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK;
+}
+
+void tell(const QString& message)
+{
+    ui::msgBox(message, ui::vbOKOnly, services::programTitle());
+}
+
+dao::Database* openCodebook()
+{
+    return services::StudyDatabase().CurrentDatabase().get();
 }
 
 namespace {

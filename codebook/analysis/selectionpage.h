@@ -19,6 +19,10 @@ class QRadioButton;
 class QTreeWidget;
 class QWidget;
 
+namespace vty::dao {
+class Database;
+} // namespace vty::dao
+
 namespace vty::analysis {
 
 // The kind of analysis (Frame1).
@@ -127,6 +131,14 @@ int twipsForEntries(const QComboBox& combo);
 
 // The chooser takes no keys: its entry is chosen with the mouse only.
 void refuseKeys(QComboBox* combo);
+
+// The window's questions and messages, under the program's title.
+bool yes(const QString& question);
+bool ok(const QString& question);
+void tell(const QString& message);
+
+// The open codebook; null while none is open.
+dao::Database* openCodebook();
 
 } // namespace controls
 
