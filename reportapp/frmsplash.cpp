@@ -1,6 +1,7 @@
 #include "frmsplash.h"
 
 #include "interfacelanguage.h"
+#include "language.h"
 #include "printerctl.h"
 #include "reportlanguage.h"
 #include "twipunits.h"
@@ -143,7 +144,7 @@ void frmSplash::cmdLanguage_Click()
 {
     // A failing control does nothing visible.
     try {
-        m_control->setLanguage(controlLanguage(m_language));
+        m_control->setLanguage(ui::dialogCodeForUiCode(m_language));
         m_control->Report();
     } catch (...) {
     }

@@ -21,8 +21,4 @@ struct SplashTexts {
 // English for 1, German for any other value.
 SplashTexts splashTexts(int language);
 
-// The print control's dialog language for the interface language: 2
-// German, 1 English.
-inline qint16 controlLanguage(int language) { return language == 0 ? 2 : 1; }
-
 } // namespace vty::reportapp

@@ -1,6 +1,7 @@
 #include "printhandoff.h"
 
 #include "graphstring.h"
+#include "language.h"
 #include "resultgridtable.h"
 
 #include <array>
@@ -99,7 +100,7 @@ void handOverResult(PrintControl& control, const PrintOptions& options, const Re
         control.setGraphRawString(job.graphRaw);
     else
         control.setTableRawString(job.tableRaw);
-    control.setLanguage(job.uiLanguage == 0 ? 2 : 1);
+    control.setLanguage(ui::dialogCodeForUiCode(job.uiLanguage));
     if (mode == PrintMode::Preview)
         control.Preview();
     else

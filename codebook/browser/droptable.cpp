@@ -1,5 +1,7 @@
 #include "droptable.h"
 
+#include "language.h"
+
 #include <algorithm>
 
 namespace vty::browser {
@@ -78,8 +80,8 @@ DropDecision categoryNodeOnTree(const DropInput& in, const std::function<QString
 DropDecision nodeOnList(const DropInput& in, const std::function<QString(const QString&)>& getText)
 {
     if (in.target.isStudy) {
-        return refuse(in.uiLanguage == 0 ? in.source.treeName + QStringLiteral(" können nicht in Studien verschoben werden")
-                                         : in.source.treeNameEnglish + QStringLiteral(" cannot be moved to studies"));
+        return refuse(ui::byUiLanguage(in.uiLanguage, in.source.treeNameEnglish + QStringLiteral(" cannot be moved to studies"),
+                                       in.source.treeName + QStringLiteral(" können nicht in Studien verschoben werden")));
     }
     if (in.source.isStudy)
         return refuse(getText(QStringLiteral("Studien können nicht verschoben werden")));
@@ -90,7 +92,7 @@ DropDecision nodeOnList(const DropInput& in, const std::function<QString(const Q
     if (in.target.shownKey.isEmpty())
         return {};
     if (in.source.treeType == in.target.treeType && chainHolds(in.targetChain, dragNode)) {
-        return refuse((in.uiLanguage == 0 ? in.source.treeName : in.source.treeNameEnglish) + QLatin1Char(' ')
+        return refuse(ui::byUiLanguage(in.uiLanguage, in.source.treeNameEnglish, in.source.treeName) + QLatin1Char(' ')
                       + getText(QStringLiteral("kann nicht in sich selbst kopiert werden!")));
     }
     return ask(in, Transfer::Node, in.mode, dragText, in.target.listTitle, in.target.shownKey, dragNode);

@@ -1,5 +1,6 @@
 #include "chartoptionsform.h"
 
+#include "language.h"
 #include "texttable.h"
 
 #include "chartvaluewindow.h"
@@ -276,7 +277,7 @@ QStringList markerNames(int uiLanguage)
 
 QString noPatternText(int uiLanguage)
 {
-    return uiLanguage == 0 ? QStringLiteral("(kein Muster)") : QStringLiteral("(no Pattern)");
+    return ui::byUiLanguage(uiLanguage, QStringLiteral("(no Pattern)"), QStringLiteral("(kein Muster)"));
 }
 
 } // namespace vty::chartoptions

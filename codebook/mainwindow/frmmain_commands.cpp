@@ -3,6 +3,7 @@
 // windows, menu states and help.
 #include "frmmain.h"
 
+#include "language.h"
 #include "registryoptions.h"
 
 #include "classregistry.h"
@@ -56,9 +57,9 @@ bool frmMain::confirmClose()
 {
     if (m_services.databaseState() != 1)
         return true;
-    const QString question = m_services.uiLanguage() == 0
-                                 ? QStringLiteral("Wollen Sie die aktuelle Datenbank schließen ?")
-                                 : QStringLiteral("Do you want to close the current Database ?");
+    const QString question =
+        ui::byUiLanguage(m_services.uiLanguage(), QStringLiteral("Do you want to close the current Database ?"),
+                         QStringLiteral("Wollen Sie die aktuelle Datenbank schließen ?"));
     return ui::msgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Vantry")) == ui::vbYes;
 }
 

@@ -6,6 +6,7 @@
 #include "filedialog.h"
 #include "formnames.h"
 #include "helpers.h"
+#include "language.h"
 #include "openwindows.h"
 #include "optionscommit.h"
 #include "optionsini.h"
@@ -245,7 +246,7 @@ void frmOptions::fillFromRecord(const OptionsRecord& record)
     const services::DatabaseOptions& database = services::databaseOptions();
     QCheckBox* group = m_header[3];
     if (database.ShowVarGroupInfo) {
-        group->setText(services::UILanguage == 0 ? database.VarGroupInfoName : database.VarGroupInfoNameEnglish);
+        group->setText(ui::byUiLanguage(services::UILanguage, database.VarGroupInfoNameEnglish, database.VarGroupInfoName));
         group->setVisible(true);
     } else {
         group->setVisible(false);

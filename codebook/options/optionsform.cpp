@@ -1,6 +1,7 @@
 #include "optionsform.h"
 
 #include "jetdialect.h"
+#include "language.h"
 
 #include <QDir>
 #include <QStringList>
@@ -39,7 +40,7 @@ QString numberText(qint32 value) { return QString::number(value); }
 
 QString positionCaption(const QString& code, int uiLanguage)
 {
-    const auto& captions = uiLanguage == 0 ? kGermanCaptions : kEnglishCaptions;
+    const auto& captions = ui::fromUiCode(uiLanguage) == ui::Language::German ? kGermanCaptions : kEnglishCaptions;
     for (std::size_t i = 0; i < kPositionCodes.size(); ++i)
         if (code == QLatin1String(kPositionCodes[i]))
             return QString::fromUtf8(captions[i]);

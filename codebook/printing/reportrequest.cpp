@@ -1,5 +1,6 @@
 #include "reportrequest.h"
 
+#include "language.h"
 #include "printoffer.h"
 #include "reportkind.h"
 
@@ -123,7 +124,7 @@ ReportRequest buildReportRequest(const PrintChoice& choice, const RequestSource&
         {QStringLiteral("MarginBottom"), 15},
         {QStringLiteral("MarginLeft"), 10},
         {QStringLiteral("MarginRight"), 10},
-        {QStringLiteral("Language"), context.uiLanguage == 0 ? 2 : 1},
+        {QStringLiteral("Language"), ui::dialogCodeForUiCode(context.uiLanguage)},
         {QStringLiteral("DatabaseFile"), context.databaseFile},
     };
     if (knownKind) {

@@ -1,5 +1,7 @@
 #include "findnext.h"
 
+#include "language.h"
+
 namespace vty::search {
 
 FindTarget findTarget(bool activeChildIsBrowser, const QString& focusedControl)
@@ -25,7 +27,7 @@ QString quickSearchTitle(FindTarget target, int uiLanguage, const QString& treeN
 {
     if (target == FindTarget::List)
         return listTitle;
-    return uiLanguage == 0 ? QStringLiteral("Suchen in ") + treeName : QStringLiteral("Find in ") + treeNameEnglish;
+    return ui::byUiLanguage(uiLanguage, QStringLiteral("Find in ") + treeNameEnglish, QStringLiteral("Suchen in ") + treeName);
 }
 
 } // namespace vty::search

@@ -6,6 +6,7 @@
 #include "framewindows.h"
 #include "hitlistmodel.h"
 #include "hitopener.h"
+#include "language.h"
 #include "messagebox.h"
 #include "openwindows.h"
 #include "searchicons.h"
@@ -333,7 +334,7 @@ void frmFind::refreshTexts()
     const ViewRows views = viewRowsOf(env);
     for (int t = 1; t <= static_cast<int>(views.size()); ++t) {
         const ViewRow& row = views[static_cast<size_t>(t - 1)];
-        m_treeLabels[static_cast<size_t>(t - 1)]->setText(env.uiLanguage() == 0 ? row.name : row.nameEnglish);
+        m_treeLabels[static_cast<size_t>(t - 1)]->setText(row.caption(env.uiLanguage()));
     }
 }
 

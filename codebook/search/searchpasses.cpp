@@ -1,6 +1,7 @@
 #include "searchpasses.h"
 
 #include "dao.h"
+#include "language.h"
 #include "nodekey.h"
 #include "runtimeerror.h"
 #include "searchtext.h"
@@ -46,8 +47,8 @@ SearchPasses::SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRow
 QString SearchPasses::summaryName(const ViewRow& row, bool descriptions) const
 {
     if (descriptions)
-        return m_uiLanguage == 0 ? row.descName : row.descNameEnglish;
-    return m_uiLanguage == 0 ? row.name : row.nameEnglish;
+        return row.descCaption(m_uiLanguage);
+    return row.caption(m_uiLanguage);
 }
 
 SearchPasses::Outcome SearchPasses::run(SearchHost& host)

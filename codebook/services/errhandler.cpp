@@ -3,6 +3,7 @@
 #include "messagebox.h"
 #include "daoerror.h"
 #include "dbengine.h"
+#include "language.h"
 #include "mddatabase.h"
 #include "programinfo.h"
 #include "runtimeerror.h"
@@ -155,7 +156,7 @@ void CErrHandler::HandleError(int number, const QString& description, int line)
     m_errorDescription = description;
     if (m_appTitle.isEmpty())
         m_appTitle = programTitle();
-    const QString prefix = UILanguage == 0 ? QStringLiteral("Fehler: (") : QStringLiteral("Error: (");
+    const QString prefix = ui::byUiLanguage(UILanguage, QStringLiteral("Error: ("), QStringLiteral("Fehler: ("));
     report(m_destination, errorLogText(), prefix + QString::number(number) + QStringLiteral(") ") + description);
 }
 

@@ -1,6 +1,7 @@
 #include "mddatabase.h"
 
 #include "jetfiles.h"
+#include "language.h"
 
 #include "dboptions.h"
 #include "errhandler.h"
@@ -176,9 +177,9 @@ qint16 OpenQKDatabase(const QString& fileName)
     ErrTag tag(QStringLiteral("[mdDatabase.OpenQKDatabase]"));
     StudyDatabase().CloseDatabase();
     if (!FileExists(fileName)) {
-        const QString text = UILanguage != 0
-            ? QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + QStringLiteral("cannot be found.")
-            : QStringLiteral("Die Datenbankdatei: ") + kCrLf + fileName + kCrLf + QStringLiteral("kann nicht gefunden werden.");
+        const QString text = vty::ui::byUiLanguage(
+            UILanguage, QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + QStringLiteral("cannot be found."),
+            QStringLiteral("Die Datenbankdatei: ") + kCrLf + fileName + kCrLf + QStringLiteral("kann nicht gefunden werden."));
         vty::ui::msgBox(text);
         return 0;
     }

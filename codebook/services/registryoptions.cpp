@@ -10,7 +10,7 @@ using vty::registry::RootKey;
 
 QVariant RegistryOptionStore::read(const QString& valueName, const QVariant& defaultValue)
 {
-    vty::profile::CProfile profile;
+    vty::profile::CProfile profile(m_registry);
     return profile.GetRegistryEntry(RootKey::CurrentUser, kProgramKey, valueName, defaultValue, RootKey::LocalMachine,
                                     kDefaultsKey);
 }

@@ -3,6 +3,7 @@
 // the machine-wide defaults key as second source.
 #include "options.h"
 #include "programkeys.h"
+#include "registry.h"
 
 #include <QList>
 #include <QPair>
@@ -14,10 +15,15 @@ inline const QString kProgramKey = vty::registry::kProgramKeyPath + QLatin1Char(
 inline const QString kDefaultsKey = vty::registry::kProgramDefaultsKeyPath + QLatin1Char('\\');
 
 // Reads a value through the profile class (GetRegistryEntry): the user's
-// key, then the machine defaults, then the default given.
+// key, then the machine defaults, then the default given. The store reads
+// each hive file once, at its first read, and answers every read from that:
+// all options at one moment; a store made later sees later changes.
 class RegistryOptionStore : public OptionStore {
 public:
     QVariant read(const QString& valueName, const QVariant& defaultValue) override;
+
+private:
+    vty::registry::Reading m_registry;
 };
 
 // Reads every option of the program's registry keys into the record.

@@ -2,13 +2,14 @@
 
 #include "boxowner.h"
 #include "ctrlprops.h"
+#include "language.h"
 #include "messagebox.h"
 #include "pictures.h"
 #include "programinfo.h"
 #include "syssettings.h"
 #include "texttable.h"
-#include "waitcursor.h"
 #include "twipunits.h"
+#include "waitcursor.h"
 #include "windowplacement.h"
 
 #include <QCheckBox>
@@ -149,8 +150,8 @@ frmStatus::frmStatus(QWidget* parent)
     m_lblInfo->setFrameShape(QFrame::Box);
     vty::ui::centreOnScreen(*this);
     vty::ui::MousePointer::setHourglass();
-    m_lblInfo->setText(UILanguage == 0 ? QStringLiteral("Bitte einen Moment Geduld...")
-                                       : QStringLiteral("One moment please..."));
+    m_lblInfo->setText(
+        ui::byUiLanguage(UILanguage, QStringLiteral("One moment please..."), QStringLiteral("Bitte einen Moment Geduld...")));
 }
 
 QString frmStatus::info() const { return m_lblInfo->text(); }

@@ -1,5 +1,6 @@
 #include "texttable.h"
 
+#include "language.h"
 #include "lookupkey.h"
 #include "messagebox.h"
 #include "waitcursor.h"
@@ -81,7 +82,7 @@ void ShowRuntimeError(int number, const QString& procedure)
         vty::ui::MousePointer::setDefault();
     if (number == 0)
         return;
-    const QString title = UILanguage == 0 ? QStringLiteral("Zuvo-Laufzeitfehler") : QStringLiteral("Zuvo-RuntimeError");
+    const QString title = ui::byUiLanguage(UILanguage, QStringLiteral("Zuvo-RuntimeError"), QStringLiteral("Zuvo-Laufzeitfehler"));
     vty::ui::msgBox(runtimeErrorText(number, procedure), vty::ui::vbCritical, title);
 }
 

@@ -4,6 +4,7 @@
 #include "entrykey.h"
 #include "entrystore.h"
 #include "errhandler.h"
+#include "language.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "treetransaction.h"
@@ -168,8 +169,8 @@ void runDeleteCommand(const EditContext& context, const BrowserWindowState& wind
         prompt = context.getText(QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")) + QStringLiteral("\r\n'")
             + options.listTitle + QStringLiteral("' ") + context.getText(QStringLiteral("löschen?"));
     else
-        prompt = (context.uiLanguage == 0 ? QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")
-                                          : QStringLiteral("Do you want to delete the selected variables:"))
+        prompt = ui::byUiLanguage(context.uiLanguage, QStringLiteral("Do you want to delete the selected variables:"),
+                                  QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:"))
             + QStringLiteral("\r\n '") + options.listTitle + QStringLiteral("' ?");
     if (ui::msgBox(prompt, ui::vbOKCancel) != ui::vbOK)
         return;

@@ -1,5 +1,7 @@
 #include "windowbook.h"
 
+#include "language.h"
+
 namespace vty::tree {
 
 bool WindowCounts::add(int t)
@@ -69,7 +71,7 @@ QString descriptionCaption(int uiLanguage, const services::ViewRow& def, int ins
 
 QString databaseDescriptionCaption(int uiLanguage)
 {
-    return uiLanguage == 0 ? QStringLiteral("Datenbankbeschreibung") : QStringLiteral("Database Description");
+    return ui::byUiLanguage(uiLanguage, QStringLiteral("Database Description"), QStringLiteral("Datenbankbeschreibung"));
 }
 
 std::vector<ListColumn> listColumns(const BrowserOptions& options, bool englishTree, int uiLanguage)

@@ -171,7 +171,7 @@ Result HiveFile::parse(const QByteArray& bytes)
                 m_keys.clear();
                 return rc::BadDatabase;
             }
-            setValue(key.path, entry.key(), *value);
+            setValueOf(key, entry.key(), *value);
         }
     }
     return rc::Success;
@@ -290,7 +290,11 @@ std::optional<Value> HiveFile::value(const QString& path, const QString& name) c
 
 void HiveFile::setValue(const QString& path, const QString& name, const Value& value)
 {
-    Key& key = keyFor(path);
+    setValueOf(keyFor(path), name, value);
+}
+
+void HiveFile::setValueOf(Key& key, const QString& name, const Value& value)
+{
     for (NamedValue& entry : key.values) {
         if (entry.name.compare(name, Qt::CaseInsensitive) == 0) {
             entry.value = value;

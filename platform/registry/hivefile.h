@@ -63,6 +63,7 @@ private:
     Key* findKey(const QString& path);
     const Key* findKey(const QString& path) const;
     Key& keyFor(const QString& path);
+    static void setValueOf(Key& key, const QString& name, const Value& value);
 
     QString m_path;
     QList<Key> m_keys;

@@ -31,12 +31,6 @@ Result withHive(RootKey root, Work work)
     return work(hive);
 }
 
-template <typename Read>
-Result readHive(RootKey root, Read read)
-{
-    return withHive(root, [&](const HiveFile& hive) { return read(hive); });
-}
-
 // Runs a change on the hive of a root key and writes it back when the change
 // succeeded. A hive file that cannot be read is never overwritten.
 template <typename Change>
@@ -76,9 +70,7 @@ QString hiveFilePath(RootKey root)
 
 Result openKey(RootKey root, const QString& keyPath)
 {
-    return readHive(root, [&](const HiveFile& hive) {
-        return hive.hasKey(keyPath) ? rc::Success : rc::FileNotFound;
-    });
+    return Reading().openKey(root, keyPath);
 }
 
 Result createKey(RootKey root, const QString& keyPath)
@@ -102,16 +94,7 @@ Result deleteKey(RootKey root, const QString& keyPath)
 
 Result queryValue(RootKey root, const QString& keyPath, const QString& valueName, Value* value)
 {
-    return readHive(root, [&](const HiveFile& hive) {
-        if (!hive.hasKey(keyPath))
-            return rc::FileNotFound;
-        const std::optional<Value> found = hive.value(keyPath, valueName);
-        if (!found)
-            return rc::FileNotFound;
-        if (value)
-            *value = *found;
-        return rc::Success;
-    });
+    return Reading().queryValue(root, keyPath, valueName, value);
 }
 
 Result setValue(RootKey root, const QString& keyPath, const QString& valueName, const Value& value)
@@ -143,20 +126,67 @@ Result deleteValue(RootKey root, const QString& keyPath, const QString& valueNam
 
 Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names)
 {
-    return readHive(root, [&](const HiveFile& hive) {
-        if (!hive.hasKey(keyPath))
+    return Reading().enumValueNames(root, keyPath, names);
+}
+
+Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names)
+{
+    return Reading().enumSubKeyNames(root, keyPath, names);
+}
+
+const Reading::LoadedHive& Reading::loaded(RootKey root) const
+{
+    auto known = m_hives.find(root);
+    if (known == m_hives.end()) {
+        const QString file = hiveFilePath(root);
+        LoadedHive hive{rc::InvalidHandle, HiveFile(file)};
+        if (!file.isEmpty())
+            hive.loaded = hive.hive.load();
+        known = m_hives.emplace(root, std::move(hive)).first;
+    }
+    return known->second;
+}
+
+template <typename Read>
+Result Reading::readKey(RootKey root, const QString& keyPath, Read read) const
+{
+    const LoadedHive& hive = loaded(root);
+    if (hive.loaded != rc::Success)
+        return hive.loaded;
+    if (!hive.hive.hasKey(keyPath))
+        return rc::FileNotFound;
+    return read(hive.hive);
+}
+
+Result Reading::openKey(RootKey root, const QString& keyPath) const
+{
+    return readKey(root, keyPath, [](const HiveFile&) { return rc::Success; });
+}
+
+Result Reading::queryValue(RootKey root, const QString& keyPath, const QString& valueName, Value* value) const
+{
+    return readKey(root, keyPath, [&](const HiveFile& hive) {
+        const std::optional<Value> found = hive.value(keyPath, valueName);
+        if (!found)
             return rc::FileNotFound;
+        if (value)
+            *value = *found;
+        return rc::Success;
+    });
+}
+
+Result Reading::enumValueNames(RootKey root, const QString& keyPath, QStringList* names) const
+{
+    return readKey(root, keyPath, [&](const HiveFile& hive) {
         if (names)
             *names = hive.valueNames(keyPath);
         return rc::Success;
     });
 }
 
-Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names)
+Result Reading::enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names) const
 {
-    return readHive(root, [&](const HiveFile& hive) {
-        if (!hive.hasKey(keyPath))
-            return rc::FileNotFound;
+    return readKey(root, keyPath, [&](const HiveFile& hive) {
         if (names)
             *names = hive.subKeyNames(keyPath);
         return rc::Success;

@@ -12,7 +12,10 @@
 #include <QPair>
 #include <QStringList>
 
+#include "hivefile.h"
 #include "regtypes.h"
+
+#include <map>
 
 namespace vty::registry {
 
@@ -38,5 +41,31 @@ Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString
 
 Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names);
 Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names);
+
+// The store as it is at one moment, for reading many values: each hive file
+// is read once, when a read first needs it, and every read answers as the
+// function of the same name would have answered then. The functions above
+// read through a reading of their own.
+class Reading {
+public:
+    Result openKey(RootKey root, const QString& keyPath) const;
+    Result queryValue(RootKey root, const QString& keyPath, const QString& valueName, Value* value) const;
+    Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names) const;
+    Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names) const;
+
+private:
+    struct LoadedHive {
+        Result loaded = rc::Success;
+        HiveFile hive;
+    };
+    // The hive of a root key as read from its file, or the failure to read it.
+    const LoadedHive& loaded(RootKey root) const;
+    // Runs read on the hive of a root key (an existing key's) or gives the
+    // failure: the hive not readable, the root key not kept, the key missing.
+    template <typename Read>
+    Result readKey(RootKey root, const QString& keyPath, Read read) const;
+
+    mutable std::map<RootKey, LoadedHive> m_hives;
+};
 
 } // namespace vty::registry

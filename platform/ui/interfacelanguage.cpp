@@ -18,10 +18,12 @@ std::unique_ptr<QTranslator>& installedTranslations()
 
 } // namespace
 
-QLocale::Language interfaceLanguage(int uiLanguage)
+QLocale::Language qtLanguage(Language language)
 {
-    return uiLanguage == 0 ? QLocale::German : QLocale::English;
+    return byLanguage(language, QLocale::English, QLocale::German);
 }
+
+QLocale::Language interfaceLanguage(int uiLanguage) { return qtLanguage(fromUiCode(uiLanguage)); }
 
 QLocale interfaceLocale(QLocale::Language language, const QLocale& system)
 {

@@ -2,9 +2,14 @@
 // Qt's own texts (the standard buttons of message boxes, the file, input and
 // print dialogs) and the dates the programs show follow the interface
 // language the user chose, whatever language the machine is set to.
+#include "language.h"
+
 #include <QLocale>
 
 namespace vty::ui {
+
+// Qt's name of the language.
+QLocale::Language qtLanguage(Language language);
 
 // The language of an interface language code of the programs: 0 German,
 // any other English.

@@ -3,6 +3,7 @@
 #include "dialogchoices.h"
 #include "frmmultistudies.h"
 #include "itemlist.h"
+#include "language.h"
 #include "reportcaptions.h"
 #include "reportdatabase.h"
 #include "reportprogress.h"
@@ -54,7 +55,7 @@ const QString& controlTitle()
 
 void warn(const QString& english, const QString& german)
 {
-    ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(DialogLanguage() == 1 ? english : german,
+    ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(ui::byDialogLanguage(DialogLanguage(), english, german),
                                                                      ui::vbOKOnly | ui::vbExclamation, controlTitle()));
 }
 
@@ -269,14 +270,14 @@ void frmReport::SetCaptions(qint32 language)
     const auto& tabs = reportTabs();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const int page = static_cast<int>(i);
-        m_c.TabStrip1->setTabText(page, QString::fromUtf8(language == 1 ? tabs[i].english : tabs[i].german));
+        m_c.TabStrip1->setTabText(page, QString::fromUtf8(ui::byDialogLanguage(language, tabs[i].english, tabs[i].german)));
         m_c.TabStrip1->setTabToolTip(page, QString::fromUtf8(tabs[i].toolTip));
     }
     setWindowTitle(reportWindowTitle(language));
     refillPositions(*m_c.cmbPageNumberLocation, language);
     refillPositions(*m_c.cmbDateLocation, language);
     for (const Caption& caption : reportCaptions()) {
-        const QString text = QString::fromUtf8(language == 1 ? caption.english : caption.german);
+        const QString text = QString::fromUtf8(ui::byDialogLanguage(language, caption.english, caption.german));
         for (QWidget* control : m_c.named(QLatin1String(caption.control))) {
             if (auto* button = qobject_cast<QAbstractButton*>(control))
                 button->setText(text);
@@ -388,8 +389,9 @@ void frmReport::FillCategoryTables()
             }
         } else {
             ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(
-                DialogLanguage() == 1 ? QStringLiteral("Error: %1 not found.").arg(path)
-                                      : QStringLiteral("Fehler: %1 nicht gefunden.").arg(path),
+                ui::byDialogLanguage(DialogLanguage(), QStringLiteral("Error: %1 not found."),
+                                     QStringLiteral("Fehler: %1 nicht gefunden."))
+                    .arg(path),
                 ui::vbOKOnly, controlTitle()));
         }
     }
@@ -589,8 +591,10 @@ void frmReport::cmdSelectItem_Click()
     reader.CloseDataBase();
 
     const qint32 language = DialogLanguage();
-    const QString caption = studies ? (language == 1 ? QStringLiteral("Select Studies") : QStringLiteral("Studien auswählen"))
-                                    : (language == 1 ? QStringLiteral("Select Nodes") : QStringLiteral("Knoten auswählen"));
+    const QString caption = studies ? ui::byDialogLanguage(language, QStringLiteral("Select Studies"),
+                                                           QStringLiteral("Studien auswählen"))
+                                    : ui::byDialogLanguage(language, QStringLiteral("Select Nodes"),
+                                                           QStringLiteral("Knoten auswählen"));
     frmMultiStudies picker(caption, pickerLists(entries, m_c.txtStudies->text()), language, this);
     if (const std::optional<QString> chosen = picker.pick())
         m_c.txtStudies->setText(*chosen);
@@ -747,7 +751,7 @@ void frmReport::runPreviewOrPrint(bool preview)
     cmdCreate_Click();
     if (!m_reportBuilt) {
         ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(
-            DialogLanguage() == 1 ? QStringLiteral("Cancel") : QStringLiteral("Abbruch"), ui::vbOKOnly, controlTitle()));
+            ui::byDialogLanguage(DialogLanguage(), QStringLiteral("Cancel"), QStringLiteral("Abbruch")), ui::vbOKOnly, controlTitle()));
     } else if (PrintDocument().PrintQueue().count() > 0) {
         if (preview)
             PreviewDoc(PrintDocument(), this, true);

@@ -1,5 +1,7 @@
 #include "reportcaptions.h"
 
+#include "language.h"
+
 namespace vty::printctl {
 
 namespace {
@@ -21,7 +23,7 @@ const Caption kReportTypes[kReportKindCount] = {
 
 QString inLanguage(const char* english, const char* german, qint32 language)
 {
-    return language == 1 ? QString::fromUtf8(english) : QString::fromUtf8(german);
+    return QString::fromUtf8(ui::byDialogLanguage(language, english, german));
 }
 
 } // namespace

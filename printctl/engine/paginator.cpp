@@ -1,6 +1,7 @@
 #include "paginator.h"
 
 #include "engineutils.h"
+#include "language.h"
 #include "messagebox.h"
 #include "paginationstate.h"
 #include "runtimeerror.h"
@@ -34,7 +35,7 @@ bool InteractivePaginationEvents::abortRequested()
 
 QString PaginateStatusText(qint32 page, qint32 language)
 {
-    return (language == 1 ? QStringLiteral("Page ") : QStringLiteral("Seite ")) + QString::number(page);
+    return ui::byDialogLanguage(language, QStringLiteral("Page "), QStringLiteral("Seite ")) + QString::number(page);
 }
 
 QString ReportStatusBarText(qint32 page) { return QStringLiteral("Page ") + QString::number(page); }

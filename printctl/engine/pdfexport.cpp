@@ -1,5 +1,6 @@
 #include "pdfexport.h"
 
+#include "language.h"
 #include "paintertarget.h"
 #include "renderer.h"
 
@@ -29,8 +30,9 @@ QString cannotWriteFileText(const QString& path, const QString& problem, qint32 
 {
     const QString file = QDir::toNativeSeparators(path);
     const QString because = problem.isEmpty() ? QString() : QStringLiteral(": ") + problem;
-    return dialogLanguage == 1 ? QStringLiteral("The file %1 cannot be written%2.").arg(file, because)
-                               : QStringLiteral("Die Datei %1 kann nicht geschrieben werden%2.").arg(file, because);
+    return ui::byDialogLanguage(dialogLanguage, QStringLiteral("The file %1 cannot be written%2."),
+                                QStringLiteral("Die Datei %1 kann nicht geschrieben werden%2."))
+        .arg(file, because);
 }
 
 bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options, PageArray* pages)

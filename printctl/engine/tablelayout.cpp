@@ -14,6 +14,7 @@
 // table ends whatever its sizes.
 
 #include "paginationstate.h"
+#include "language.h"
 #include "paginator.h"
 
 #include <algorithm>
@@ -330,7 +331,7 @@ void TableLayout::splitColumns()
 bool TableLayout::endsWithMark(const QString& cell) const
 {
     const QString tail = cell.right(7);
-    return s.context.dialogLanguage == 1 ? tail == QLatin1String("(cont.)") : tail == QLatin1String("Forts.)");
+    return tail == ui::byDialogLanguage(s.context.dialogLanguage, QLatin1String("(cont.)"), QLatin1String("Forts.)"));
 }
 
 void TableLayout::addMark(QString& cell, bool blankAlways) const
@@ -339,7 +340,7 @@ void TableLayout::addMark(QString& cell, bool blankAlways) const
         return; // never doubled
     if (blankAlways || !cell.isEmpty())
         cell += QLatin1Char(' ');
-    cell += s.context.dialogLanguage == 1 ? QStringLiteral("(cont.)") : QStringLiteral("(Forts.)");
+    cell += ui::byDialogLanguage(s.context.dialogLanguage, QStringLiteral("(cont.)"), QStringLiteral("(Forts.)"));
 }
 
 qint32 TableLayout::carriedLines() const

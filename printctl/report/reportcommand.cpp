@@ -1,6 +1,7 @@
 #include "reportcommand.h"
 
 #include "createreport.h"
+#include "language.h"
 #include "printdocument.h"
 #include "reportprogress.h"
 
@@ -120,7 +121,7 @@ QStringList positionNames(qint32 language)
 {
     QStringList names;
     for (const PositionName& position : kPositions)
-        names << (language == 1 ? QString::fromLatin1(position.english) : QString::fromUtf8(position.german));
+        names << ui::byDialogLanguage(language, QString::fromLatin1(position.english), QString::fromUtf8(position.german));
     return names;
 }
 

@@ -104,7 +104,7 @@ Picture BuiltInLogo(bool english)
 
 QString PrintDateText(const QDate& date, qint32 dialogLanguage)
 {
-    const QLocale locale = ui::interfaceLocale(dialogLanguage == 1 ? QLocale::English : QLocale::German);
+    const QLocale locale = ui::interfaceLocale(ui::qtLanguage(ui::fromDialogCode(dialogLanguage)));
     return locale.toString(date, QLocale::ShortFormat);
 }
 

@@ -6,6 +6,7 @@
 // benchmark and vty-report fill it directly; the report dialog fills it from
 // its controls (reportcommand.h).
 
+#include "language.h"
 #include "reportkind.h"
 
 #include <QByteArray>
@@ -94,13 +95,13 @@ struct ReportParameters {
     bool landscape() const { return orientation != 0; }
     // Both languages in two columns side by side.
     bool sideBySide() const { return contentLanguage == contentlanguage::Both && landscape(); }
-    bool english() const { return dialogLanguage == 1; }
+    bool english() const { return ui::fromDialogCode(dialogLanguage) == ui::Language::English; }
 };
 
 // The text of the dialog's language: English when the code is 1, else German.
 inline QString byLanguage(qint32 dialogLanguage, const QString& english, const QString& german)
 {
-    return dialogLanguage == 1 ? english : german;
+    return ui::byDialogLanguage(dialogLanguage, english, german);
 }
 
 } // namespace vty::printctl

@@ -1,11 +1,12 @@
 // The report program's interface language: where it is stored, what a
 // missing or broken value gives, and how the window follows it.
 #include "frmsplash.h"
+#include "cprofile.h"
+#include "language.h"
 #include "printerctl.h"
 #include "programkeys.h"
 #include "registry.h"
 #include "reportlanguage.h"
-#include "cprofile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,8 +80,8 @@ TEST_F(ReportLanguageTest, TextsAndControlLanguage)
         EXPECT_EQ(splashTexts(other).checkCaption, QStringLiteral("Deutsch"));
         EXPECT_TRUE(splashTexts(other).germanTicked);
     }
-    EXPECT_EQ(controlLanguage(0), 2);
-    EXPECT_EQ(controlLanguage(1), 1);
+    EXPECT_EQ(vty::ui::dialogCodeForUiCode(0), 2);
+    EXPECT_EQ(vty::ui::dialogCodeForUiCode(1), 1);
 }
 
 TEST_F(ReportLanguageTest, TheLanguageBoxSwitchesStoresAndRelabels)

@@ -9,6 +9,8 @@
 // rounded and held within 1..9; a missing or Null row counts 1. Both keep
 // only views whose table suffix can be part of a table name. Where the
 // report dialog reads the options otherwise, ViewReading says so.
+#include "language.h"
+
 #include <QList>
 #include <QString>
 #include <map>
@@ -38,8 +40,8 @@ struct ViewRow {
     bool isStudyTree() const { return type == QLatin1String("1"); }
     bool hasDescription() const { return !descName.isEmpty(); }
     // The name and the description name in the UI language (0 German).
-    QString caption(int uiLanguage) const { return uiLanguage == 0 ? name : nameEnglish; }
-    QString descCaption(int uiLanguage) const { return uiLanguage == 0 ? descName : descNameEnglish; }
+    QString caption(int uiLanguage) const { return ui::byUiLanguage(uiLanguage, nameEnglish, name); }
+    QString descCaption(int uiLanguage) const { return ui::byUiLanguage(uiLanguage, descNameEnglish, descName); }
     bool operator==(const ViewRow&) const = default;
 };
 

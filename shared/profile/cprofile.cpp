@@ -153,6 +153,8 @@ void pointerToArrow()
 
 CProfile::CProfile() = default;
 
+CProfile::CProfile(const registry::Reading& reading) : m_reading(&reading) {}
+
 void CProfile::setUiLanguageSource(std::function<int()> source)
 {
     languageSource() = std::move(source);
@@ -261,11 +263,11 @@ QString CProfile::m_StripTerminator(const QString& text)
     return nul < 0 ? text : text.left(nul);
 }
 
-CProfile::Query CProfile::m_QueryValueEx(RootKey root, const QString& keyName, const QString& valueName,
-                                         const QVariant& defValue) const
+CProfile::Query CProfile::m_QueryValueEx(const registry::Reading& reading, RootKey root, const QString& keyName,
+                                         const QString& valueName, const QVariant& defValue) const
 {
     registry::Value stored;
-    const registry::Result result = registry::queryValue(root, keyName, valueName, &stored);
+    const registry::Result result = reading.queryValue(root, keyName, valueName, &stored);
     if (result != registry::rc::Success)
         return {-1, defValue};
     switch (stored.type) {
@@ -285,21 +287,23 @@ QVariant CProfile::GetRegistryEntry(RootKey lKey, const QString& sKeyName, const
                                     const QVariant& DefValue, std::optional<RootKey> lKeyDef,
                                     const QString& sKeyNameDef)
 {
+    const registry::Reading ownReading;
+    const registry::Reading& reading = m_reading ? *m_reading : ownReading;
     const auto secondOpens = [&] {
-        return lKeyDef && registry::openKey(*lKeyDef, sKeyNameDef) == registry::rc::Success;
+        return lKeyDef && reading.openKey(*lKeyDef, sKeyNameDef) == registry::rc::Success;
     };
     Query query;
-    if (registry::openKey(lKey, sKeyName) == registry::rc::Success) {
-        query = m_QueryValueEx(lKey, sKeyName, sValueName, DefValue);
+    if (reading.openKey(lKey, sKeyName) == registry::rc::Success) {
+        query = m_QueryValueEx(reading, lKey, sKeyName, sValueName, DefValue);
         if (query.status == -1 && lKeyDef) {
             if (!secondOpens())
                 return DefValue;
-            query = m_QueryValueEx(*lKeyDef, sKeyNameDef, sValueName, DefValue);
+            query = m_QueryValueEx(reading, *lKeyDef, sKeyNameDef, sValueName, DefValue);
         }
     } else {
         if (!secondOpens())
             return DefValue;
-        query = m_QueryValueEx(*lKeyDef, sKeyNameDef, sValueName, DefValue);
+        query = m_QueryValueEx(reading, *lKeyDef, sKeyNameDef, sValueName, DefValue);
     }
     if (query.status != 0 && query.status != -1) {
         m_ShowUnexpectedError(query.status, QStringLiteral("m_QueryValueEx"));

@@ -12,6 +12,10 @@
 
 #include "regtypes.h"
 
+namespace vty::registry {
+class Reading;
+}
+
 namespace vty::profile {
 
 using registry::RootKey;
@@ -32,6 +36,9 @@ QString oversizedFileText(bool german, const QString& file);
 class CProfile {
 public:
     CProfile();
+    // A profile whose registry reads answer from the reading given (which
+    // must outlive it): many values read with one read of each hive file.
+    explicit CProfile(const registry::Reading& reading);
 
     // The UI language code (0 German, 1 English) of the hosting program;
     // without a source the class speaks German.
@@ -64,7 +71,8 @@ public:
 
     // --- registry -----------------------------------------------------------
     // Reads sValueName under lKey\sKeyName, or, when that key or value is
-    // missing, under lKeyDef\sKeyNameDef:
+    // missing, under lKeyDef\sKeyNameDef (each hive file read once per call,
+    // or not at all with a reading given):
     //  - a non-blank REG_SZ: its text, cut at the first NUL;
     //  - a REG_DWORD: the number as decimal text;
     //  - an empty or blank REG_SZ, or no value anywhere looked: the default as
@@ -90,8 +98,8 @@ private:
         QVariant value;
     };
 
-    Query m_QueryValueEx(RootKey root, const QString& keyName, const QString& valueName,
-                         const QVariant& defValue) const;
+    Query m_QueryValueEx(const registry::Reading& reading, RootKey root, const QString& keyName,
+                         const QString& valueName, const QVariant& defValue) const;
     int m_CreateNewKey(RootKey root, const QString& keyName) const;
     static QString m_StripTerminator(const QString& text);
     void m_ShowProfileError(long code, const QString& location, const QString& keyName = QString()) const;
@@ -101,6 +109,7 @@ private:
     static int uiLanguage();
 
     mutable QString m_iniFile;
+    const registry::Reading* m_reading = nullptr;
 };
 
 } // namespace vty::profile

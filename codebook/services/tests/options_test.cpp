@@ -13,6 +13,7 @@
 #include "texttable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QMap>
 #include <gtest/gtest.h>
@@ -473,4 +474,42 @@ TEST(RegistryOptions, DamagedUserHiveGivesTheDefaults)
     EXPECT_EQ(options().FixedFont, u"Courier New"_s);
     EXPECT_TRUE(presenter.boxes().isEmpty());
     QFile::remove(hive);
+}
+
+TEST(RegistryOptions, EveryOptionIsReadWithOneReadOfEachHive)
+{
+    using namespace vty::registry;
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    QFile::remove(hiveFilePath(RootKey::CurrentUser));
+    QFile::remove(hiveFilePath(RootKey::LocalMachine));
+    // The user's hive as the options dialog leaves it: every option stored.
+    OptionsRecord saved;
+    FakeStore noValues;
+    ReadOptionsFromRegistry(noValues, saved);
+    saved.MaxItems = 35;
+    saved.DataPath = u"/daten"_s;
+    QList<QPair<QString, QString>> values;
+    for (const OptionDescriptor& option : optionDescriptors())
+        if (qstrcmp(option.name, "ZoomFactor") != 0)
+            values.append({QLatin1String(option.name), optionRegistryText(saved, option)});
+    ASSERT_TRUE(writeUserValues(values));
+    ASSERT_EQ(setValues(RootKey::LocalMachine, kDefaultsKey, {{u"ZoomFactor"_s, Value::dword(130)}}), rc::Success);
+    const qint64 hiveBytes = QFileInfo(hiveFilePath(RootKey::CurrentUser)).size() + QFileInfo(hiveFilePath(RootKey::LocalMachine)).size();
+
+    const vty::test::ProcessReads before = vty::test::ProcessReads::now();
+    OptionsRecord record;
+    RegistryOptionStore store;
+    ReadOptionsFromRegistry(store, record);
+    const vty::test::ProcessReads read = vty::test::ProcessReads::now() - before;
+
+    EXPECT_EQ(record.MaxItems, 35);
+    EXPECT_EQ(record.DataPath, u"/daten"_s);
+    EXPECT_EQ(record.ZoomFactor, 130); // from the machine defaults
+    EXPECT_EQ(record.DescriptivesDigits, saved.DescriptivesDigits);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    // Each hive file once (a read call may ask past the end): not once per option.
+    EXPECT_LE(read.bytes, 2 * hiveBytes) << read.calls << " read calls";
+    QFile::remove(hiveFilePath(RootKey::CurrentUser));
+    QFile::remove(hiveFilePath(RootKey::LocalMachine));
 }

@@ -332,3 +332,28 @@ TEST_F(RegistryStore, AFullDiskRefusesTheWriteAndKeepsEveryValue)
     // With room again, the next write succeeds.
     EXPECT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, values), rc::Success);
 }
+
+TEST_F(RegistryStore, AReadingAnswersFromTheHivesAsTheyWereWhenItFirstReadThem)
+{
+    ASSERT_EQ(setValues(RootKey::CurrentUser, kVantryKey, {{QStringLiteral("MaxItems"), Value::dword(7)}}), rc::Success);
+    const Reading reading;
+    Value value;
+    ASSERT_EQ(reading.queryValue(RootKey::CurrentUser, kVantryKey, QStringLiteral("maxitems"), &value), rc::Success);
+    EXPECT_EQ(value, Value::dword(7));
+    EXPECT_EQ(reading.openKey(RootKey::LocalMachine, kVantryKey), rc::FileNotFound); // no machine file
+    EXPECT_EQ(reading.openKey(RootKey::Users, kVantryKey), rc::InvalidHandle);
+
+    // Later changes of the files reach the free functions, not this reading.
+    ASSERT_EQ(setValues(RootKey::CurrentUser, kVantryKey, {{QStringLiteral("MaxItems"), Value::dword(9)},
+                                                          {QStringLiteral("ZoomFactor"), Value::dword(120)}}),
+              rc::Success);
+    writeFile(machineHive(), "{ damaged");
+    ASSERT_EQ(reading.queryValue(RootKey::CurrentUser, kVantryKey, QStringLiteral("MaxItems"), &value), rc::Success);
+    EXPECT_EQ(value, Value::dword(7));
+    EXPECT_EQ(reading.queryValue(RootKey::CurrentUser, kVantryKey, QStringLiteral("ZoomFactor"), nullptr), rc::FileNotFound);
+    EXPECT_EQ(reading.openKey(RootKey::LocalMachine, kVantryKey), rc::FileNotFound);
+    ASSERT_EQ(queryValue(RootKey::CurrentUser, kVantryKey, QStringLiteral("MaxItems"), &value), rc::Success);
+    EXPECT_EQ(value, Value::dword(9));
+    EXPECT_EQ(openKey(RootKey::LocalMachine, kVantryKey), rc::BadDatabase);
+    EXPECT_EQ(Reading().openKey(RootKey::LocalMachine, kVantryKey), rc::BadDatabase);
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "interfacelanguage.h"
+#include "language.h"
 #include "messagebox.h"
 #include "qtmessageservice.h"
 #include "runtimeerror.h"
@@ -257,6 +258,39 @@ TEST(InterfaceLanguage, DatesTakeTheSystemsFormsOnlyWhenItSpeaksTheLanguage)
             << c.system;
     EXPECT_EQ(interfaceLanguage(0), QLocale::German);
     EXPECT_EQ(interfaceLanguage(1), QLocale::English);
+}
+
+// The programs' interface code (0 German, any other English) and the print
+// control's dialog code (1 English, 2 German; any other reads as German)
+// meet in one language type, and the main program, the analysis window and
+// the report program all hand the control the code that type gives.
+TEST(InterfaceLanguage, CodesBecomeTheLanguageAndBack)
+{
+    struct Case {
+        int code;
+        Language fromUi;
+        Language fromDialog;
+        qint16 dialogForUi;
+    } cases[] = {
+        {0, Language::German, Language::German, 2},   {1, Language::English, Language::English, 1},
+        {2, Language::English, Language::German, 1},  {-1, Language::English, Language::German, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fromUiCode(c.code), c.fromUi) << c.code;
+        EXPECT_EQ(fromDialogCode(c.code), c.fromDialog) << c.code;
+        EXPECT_EQ(dialogCodeForUiCode(c.code), c.dialogForUi) << c.code;
+        EXPECT_EQ(byUiLanguage(c.code, QStringLiteral("Error"), QStringLiteral("Fehler")),
+                  c.fromUi == Language::English ? QStringLiteral("Error") : QStringLiteral("Fehler"))
+            << c.code;
+    }
+    for (Language language : {Language::German, Language::English}) {
+        EXPECT_EQ(fromUiCode(uiCode(language)), language);
+        EXPECT_EQ(fromDialogCode(dialogCode(language)), language);
+    }
+    EXPECT_EQ(dialogCode(Language::German), 2);
+    EXPECT_EQ(uiCode(Language::English), 1);
+    EXPECT_EQ(qtLanguage(Language::German), QLocale::German);
+    EXPECT_EQ(qtLanguage(Language::English), QLocale::English);
 }
 
 // Qt's own texts come from the translations the set-up installs: the
