@@ -1,38 +1,36 @@
-// The analysis window's two batch commands of codebook creation mode: for
-// every variable of the chosen study, apply its stored instruction, compute
-// and store the table (or chart); a variable without an instruction loses
-// the table (or chart) stored before. BatchRunner (batchrun.h) decides the
-// order and what is skipped; here the window lends it its own commands,
-// keeps the boxes of those commands for the summary (batchmessages.h), and
-// shows the progress in the progress window, whose Cancel stops the run at
-// any moment, and in the main window's status bar.
-#include "frmauswertung.h"
+// The batch runs of codebook creation mode. The window's parts lend
+// BatchRunner their commands, the boxes of those commands are kept for the
+// summary (batchmessages.h), and the progress shows in the progress window,
+// whose Cancel stops the run at any moment, and in the main window's status
+// bar.
+#include "creationbatch.h"
 
+#include "analysisselection.h"
 #include "batchmessages.h"
-#include "batchrun.h"
 #include "charttab.h"
+#include "creationmode.h"
 #include "errhandler.h"
 #include "mainframe.h"
 #include "messagebox.h"
+#include "partshost.h"
 #include "programinfo.h"
+#include "resultview.h"
+#include "selectionrun.h"
 #include "smalldialogs.h"
 #include "texttable.h"
 #include "waitcursor.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QTabBar>
 #include <QToolButton>
 
 namespace vty::analysis {
 
 namespace {
 
-QString text(const QString& german) { return services::GetText(german); }
+using controls::text;
 
 BatchWrite batchWrite(StoreOutcome outcome)
 {
@@ -48,55 +46,6 @@ BatchWrite batchWrite(StoreOutcome outcome)
     return BatchWrite::Refused;
 }
 
-} // namespace
-
-// The window's commands in the order a user would click them for one variable.
-class frmAuswertung::BatchDriver : public BatchHost {
-public:
-    BatchDriver(frmAuswertung& window, BatchMessages& messages) : w(window), m_messages(messages) {}
-
-    void chooseVariable(const QString& name) override { w.chooseVariable(name, false); }
-    bool hasInstruction() const override
-    {
-        const VariableRecord* v = w.chosenRecord();
-        return v && !v->instruction.isEmpty();
-    }
-    bool applyInstruction(QString& reason) override
-    {
-        reason = w.applyChosenInstruction();
-        return reason.isEmpty();
-    }
-    bool compute(QString&) override
-    {
-        // The run's own messages say why, when it brings no result.
-        w.m_lastRunComputed = false;
-        w.TAB1();
-        return w.m_lastRunComputed;
-    }
-    void chooseInstructionVariant() override { w.m_variant->setCurrentIndex(w.m_instructionValues->currentIndex()); }
-    void applyStoredLayout() override { w.m_results->loadStoredLayout(); }
-    void showChosenVariant() override { w.m_results->variantChosen(w.m_variant->currentIndex()); }
-    bool drawChart() override
-    {
-        w.setCurrentTab(2);
-        // The chart is painted before it is stored, as the user sees it.
-        w.raise();
-        QCoreApplication::processEvents();
-        return w.m_chartTab->chartShown();
-    }
-    BatchWrite saveTable() override { return batchWrite(w.m_results->cmdTableSave_Click()); }
-    BatchWrite deleteTable() override { return batchWrite(w.m_results->cmdTableDelete_Click()); }
-    BatchWrite saveChart() override { return batchWrite(w.m_results->cmdGraphSave_Click()); }
-    BatchWrite deleteChart() override { return batchWrite(w.m_results->cmdGraphDelete_Click()); }
-    QStringList takeMessages() override { return m_messages.take(); }
-
-private:
-    frmAuswertung& w;
-    BatchMessages& m_messages;
-};
-
-namespace {
-
 // The progress of a batch: the progress window counts the variables done
 // and offers Cancel, which also stops a calculation on hand; the status
 // bar's second panel names the next variable. Window events run between
@@ -110,8 +59,7 @@ public:
         window.setCancellable(true);
         window.pgbProgress()->setRange(0, total);
         window.pgbProgress()->setValue(0);
-        QObject::connect(window.cmdCancel(), &QPushButton::clicked, &window,
-                         [] { frmAuswertung::analysisAbort() = true; });
+        QObject::connect(window.cmdCancel(), &QPushButton::clicked, &window, [] { SelectionRun::abortFlag() = true; });
         show(firstStatus, 0, total);
         window.show();
         QCoreApplication::processEvents();
@@ -152,69 +100,125 @@ BatchFailure describeBatchFailure(std::exception_ptr failure)
 
 } // namespace
 
-void frmAuswertung::cmdInstructionRunTableForAll_Click()
+// The window's commands in the order a user would click them for one variable.
+class CreationBatch::Driver : public BatchHost {
+public:
+    Driver(CreationBatch& batch, BatchMessages& messages) : b(batch), m_messages(messages) {}
+
+    void chooseVariable(const QString& name) override { b.m_selection.chooseVariable(name, false); }
+    bool hasInstruction() const override
+    {
+        const VariableRecord* v = b.m_selection.chosenRecord();
+        return v && !v->instruction.isEmpty();
+    }
+    bool applyInstruction(QString& reason) override
+    {
+        reason = b.m_creation.applyChosenInstruction();
+        return reason.isEmpty();
+    }
+    bool compute(QString&) override { return b.m_run.computeSelection(); }
+    void chooseInstructionVariant() override { b.m_results.setVariantIndex(b.m_creation.instructionVariant()); }
+    void applyStoredLayout() override { b.m_results.commands().loadStoredLayout(); }
+    void showChosenVariant() override { b.m_results.showChosenVariant(); }
+    bool drawChart() override
+    {
+        b.m_host.showPage(2);
+        // The chart is painted before it is stored, as the user sees it.
+        b.m_host.windowWidget().raise();
+        QCoreApplication::processEvents();
+        return b.m_results.chartTab().chartShown();
+    }
+    BatchWrite saveTable() override { return batchWrite(b.m_results.commands().cmdTableSave_Click()); }
+    BatchWrite deleteTable() override { return batchWrite(b.m_results.commands().cmdTableDelete_Click()); }
+    BatchWrite saveChart() override { return batchWrite(b.m_results.commands().cmdGraphSave_Click()); }
+    BatchWrite deleteChart() override { return batchWrite(b.m_results.commands().cmdGraphDelete_Click()); }
+    QStringList takeMessages() override { return m_messages.take(); }
+
+private:
+    CreationBatch& b;
+    BatchMessages& m_messages;
+};
+
+CreationBatch::CreationBatch(AnalysisSelection& selection, CreationMode& creation, SelectionRun& run, ResultView& results,
+                             AnalysisPartsHost& host)
+    : m_selection(selection), m_creation(creation), m_run(run), m_results(results), m_host(host)
 {
-    runBatch(BatchKind::Tables);
 }
 
-void frmAuswertung::cmdInstructionRunGraphForAll_Click()
+void CreationBatch::connectButtons()
 {
-    runBatch(BatchKind::Charts);
+    const std::pair<const char*, void (CreationBatch::*)()> commands[] = {
+        {"cmdInstructionRunTableForAll", &CreationBatch::runTables}, {"cmdInstructionRunGraphForAll", &CreationBatch::runCharts}};
+    // The lambda takes a copy: clang before 16 cannot capture a structured binding.
+    for (const auto& [name, command] : commands)
+        if (auto* button = m_host.windowWidget().findChild<QToolButton*>(QString::fromLatin1(name))) {
+            button->setEnabled(true);
+            connect(button, &QToolButton::clicked, this, [this, run = command] { services::runStep([&] { (this->*run)(); }); });
+        }
+}
+
+void CreationBatch::runTables()
+{
+    run(BatchKind::Tables);
+}
+
+void CreationBatch::runCharts()
+{
+    run(BatchKind::Charts);
     // The chart page shows the chart of the variable in the pickers again.
-    SSTab_Click(m_shownTab);
+    m_host.showPageAgain();
 }
 
-void frmAuswertung::runBatch(BatchKind kind)
+void CreationBatch::run(BatchKind kind)
 {
-    if (m_batchRun) {
+    if (m_running) {
         // A click on a batch button while one runs stops it after the variable on hand.
-        m_batchCancel = true;
+        m_cancel = true;
         return;
     }
     const QString question = text(
         kind == BatchKind::Tables
             ? QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Tabelle speichern?")
             : QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Grafik speichern?"));
-    if (m_studyNumber->currentText().isEmpty()) {
+    if (m_selection.currentStudy().isEmpty()) {
         ui::msgBox(text(QStringLiteral("Fehler")), ui::vbOKOnly, services::programTitle());
     } else if (ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK) {
-        if (m_variables.empty())
+        if (m_selection.variables().empty())
             ui::msgBox(text(QStringLiteral("Die Studie hat keine Variablen.")), ui::vbOKOnly, services::programTitle());
         else
-            runBatchOverStudy(kind);
+            runOverStudy(kind);
     }
-    chooseVariable(m_varName->currentText(), false);
+    m_selection.chooseVariable(m_selection.variableName(), false);
 }
 
-void frmAuswertung::runBatchOverStudy(BatchKind kind)
+void CreationBatch::runOverStudy(BatchKind kind)
 {
     QStringList names;
-    for (const VariableRecord& v : m_variables)
+    for (const VariableRecord& v : m_selection.variables())
         names << v.name;
     windows::MainFrame* frame = windows::mainFrame();
     const QString status = frame ? frame->statusPanel1() : QString();
-    m_batchRun = true;
-    m_batchCancel = false;
+    m_running = true;
+    m_cancel = false;
     BatchReport report;
     try {
         BatchMessages messages;
         const ui::ScopedMessageService quiet(messages);
-        BatchDriver host(*this, messages);
+        Driver host(*this, messages);
         const QString first = text(kind == BatchKind::Tables ? QStringLiteral("Tabelle erzeugen für:")
                                                              : QStringLiteral("Grafik erzeugen für:"))
             + QLatin1Char(' ') + names.first();
-        ProgressWindowProgress progress(m_batchCancel, first, int(names.size()));
-        report = BatchRunner(host, kind, m_preserveLayout->isChecked(), services::GetText)
-                     .run(names, progress, describeBatchFailure);
+        ProgressWindowProgress progress(m_cancel, first, int(names.size()));
+        report = BatchRunner(host, kind, m_creation.preserveLayout(), services::GetText).run(names, progress, describeBatchFailure);
     } catch (...) {
         // Error trapping is off: the failure goes on to the caller, after
         // the window and the status bar are themselves again.
-        m_batchRun = false;
+        m_running = false;
         if (frame)
             frame->setStatusPanel1(status);
         throw;
     }
-    m_batchRun = false;
+    m_running = false;
     if (frame)
         frame->setStatusPanel1(status);
     ui::MousePointer::setDefault();

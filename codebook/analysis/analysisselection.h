@@ -1,0 +1,177 @@
+// The selection of the analysis window: the study, one or two variables, the
+// weight, the filter (a dataset part or the user's expression) and the kind
+// of analysis, as the pickers of the selection page show them, with what the
+// codebook lists for them (studies, the study's variables and parts) and the
+// hidden selection fields the run reads.
+#pragma once
+
+#include "analysisinstruction.h"
+#include "analysisrun.h"
+#include "codebookcatalog.h"
+#include "comparisonentry.h"
+#include "resultstore.h"
+#include "resulttitle.h"
+#include "selectioncontrol.h"
+#include "selectionpage.h"
+#include "windowkinds.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vty::analysis {
+
+// The hidden selection fields: what the pickers chose, as the run reads it.
+struct SelectionFields {
+    QString dtTable, dtField, dtMissing;    // the first variable
+    QString dtTable2, dtField2, dtMissing2; // the second variable
+    QString dtYear, dtVarGroup;             // of the last variable chosen
+    QString dtCriteria;                     // the chosen part's criterion
+    QString dtDesc, dtDescDigits;           // the window's own choice of statistics
+};
+
+class AnalysisSelection : public QObject {
+    Q_OBJECT
+public:
+    using Kind = windows::AnalysisWindow::Kind;
+
+    // What the selection tells the rest of the window.
+    struct Events {
+        std::function<void()> pickerUsed;          // a variable picker or the comparison kind was used
+        std::function<void()> weightOrFilterChanged;
+        std::function<void()> kindChosen;
+        std::function<void(const VariableRecord&)> variableChosen;
+        std::function<void()> weightVariableChanged; // the next run computes anew
+        std::function<bool()> selectionPageShown;
+    };
+
+    AnalysisSelection(const KindControls& kind, const PickerControls& pickers, const FilterControls& filter,
+                      const WeightControls& weight, Events events);
+
+    // The codebook's catalog (none while no codebook is open) and the
+    // language of the pickers' texts; then the studies are listed.
+    void setCatalog(std::unique_ptr<CodebookCatalog> catalog) { m_catalog = std::move(catalog); }
+    CodebookCatalog* catalog() const { return m_catalog.get(); }
+    void setEnglishContents(bool english) { m_englishContents = english; }
+    void listStudies();
+    // The state of a new window's filter: none, and no parts before a study.
+    void startUp();
+
+    // Study.
+    std::optional<QString> findStudy(const QString& studyNo) const;
+    void setStudy(const QString& studyNo);
+    QString currentStudy() const;
+    // The study whose variables the pickers list.
+    QString variablesStudy() const { return m_variablesStudy; }
+
+    // Variables.
+    std::optional<QString> findVariable(const QString& name) const;
+    std::optional<QString> firstVariable() const;
+    const VariableRecord* variableNamed(const QString& name) const;
+    const std::vector<VariableRecord>& variables() const { return m_variables; }
+    // The record of the variable in the name picker, or nothing.
+    const VariableRecord* chosenRecord() const { return variableNamed(variableName()); }
+    // The stored instruction the codebook now holds for the chosen variable,
+    // and for every variable of the study.
+    void setChosenInstruction(const QString& instruction);
+    void setInstructionOfAll(const QString& instruction);
+    void chooseVariable(const QString& name, bool fromNamePicker);
+    void chooseVariable2(const QString& name);
+    QString variableName() const;   // the name picker's text
+    QString variable2Name() const;
+    QString variableEntry() const;  // "name: label"
+    QString variable2Entry() const;
+    bool hasVariable() const { return !m_fields.dtTable.isEmpty() && !m_fields.dtField.isEmpty(); }
+    // The chosen variable's key; nothing while none is chosen.
+    std::optional<VariableKey> chosenVariable() const;
+    bool hasSecondVariable() const { return !m_fields.dtTable2.isEmpty() && !m_fields.dtField2.isEmpty(); }
+
+    // Weight.
+    void setWeightChoice(int choice);
+    int weightChoice() const;
+    QString weightVariable() const;
+    QString weightRE() const;
+    QString weightHH() const;
+    QString userWeightText() const;
+    // The weight field of a stored table (the picker's name, or the study weight).
+    QString tableWeight() const;
+    void chooseUserWeight(const QString& name, bool selectOption);
+    // The study's weights: each shown with its option while the study has
+    // it, their names while the selection page shows.
+    void refreshWeights();
+
+    // Filter.
+    FilterChoice filterChoice() const;
+    bool hasParts() const { return !m_parts.empty(); }
+    // The weight and filter the pickers show.
+    WeightFilterChoice weightFilterChoice() const;
+    // A clicked comparison entry's study, variable, weight and filter.
+    void restore(const ComparisonItem& item);
+
+    // Kind.
+    Kind analysisKind() const;
+    // The kind as the run knows it (the frequency while none is chosen).
+    AnalysisKind runKind() const;
+    void setAnalysisKind(Kind kind);
+    bool comparisonChosen() const;
+    // Codebook creation mode offers no comparison.
+    void offerComparison(bool offered);
+    bool grouped() const;
+    // The pickers and weights the chosen kind offers.
+    void showPickersOfKind();
+
+    // The run's view of the selection.
+    const SelectionFields& fields() const { return m_fields; }
+    PassSelection currentPass() const;
+    // The selection's part of the result title.
+    TitleInput titleInput() const;
+    // The statistics of descriptives the window chose.
+    void setStatistics(const QString& mask, const QString& digits);
+    // The missing values of the window's run (sMissing).
+    QString windowMissing() const { return m_sMissing; }
+    void setWindowMissing(const QString& missing) { m_sMissing = missing; }
+    void restoreWindowMissing() { m_sMissing = m_fields.dtMissing; }
+
+    // The instruction commands: what the pickers hold, and an instruction
+    // known to fit applied whole.
+    InstructionSelection instructionSelection() const;
+    InstructionContext instructionContext() const;
+    void applyInstruction(const AnalysisInstruction& instruction, const InstructionContext& context);
+
+    // The control a message about a choice is about.
+    QWidget* control(SelectionControl about) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectControls();
+    void studyClicked(const QString& studyNo);
+    void loadVariables(const QString& studyNo);
+    QString groupName(const VariableRecord& v) const;
+    void weightClicked(int index);
+    void filterClicked(int index);
+    void partChanged();
+    void showPartFilter();
+    void groupingClicked();
+
+    KindControls m_kind;
+    PickerControls m_pickers;
+    FilterControls m_filter;
+    WeightControls m_weight;
+    Events m_events;
+
+    std::unique_ptr<CodebookCatalog> m_catalog;
+    bool m_englishContents = false;
+    std::vector<StudyRecord> m_studies;
+    std::vector<VariableRecord> m_variables;
+    QString m_variablesStudy; // the study whose variables the pickers list
+    std::vector<PartRecord> m_parts;
+    SelectionFields m_fields;
+    QString m_sMissing;
+};
+
+} // namespace vty::analysis

@@ -1,0 +1,288 @@
+// The run of the analysis window's selection and the outcome it shows.
+#include "selectionrun.h"
+
+#include "analysisselection.h"
+#include "cappedlog.h"
+#include "comparisonpanel.h"
+#include "creationmode.h"
+#include "dboptions.h"
+#include "errhandler.h"
+#include "frmnewcalculation.h"
+#include "mainframe.h"
+#include "mddatabase.h"
+#include "messagebox.h"
+#include "options.h"
+#include "partshost.h"
+#include "programinfo.h"
+#include "readsession.h"
+#include "resulttitle.h"
+#include "resultview.h"
+#include "texttable.h"
+#include "waitcursor.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace vty::analysis {
+
+namespace {
+
+using controls::text;
+
+PassSelection comparisonPass(const ComparisonItem& item, const services::OptionsRecord& o)
+{
+    PassSelection p;
+    p.study = item.study;
+    p.variable = item.variable;
+    p.column = {item.table, item.field};
+    p.missing = item.missing;
+    p.weight = item.weight;
+    if (!item.filterText.isEmpty()) {
+        const bool part = item.filterKind != QLatin1String("user") && !item.filterKind.isEmpty();
+        p.filter.kind = part ? FilterChoice::Kind::Part : FilterChoice::Kind::User;
+        p.filter.text = item.filterText;
+        p.filter.part = item.part;
+        p.filter.partName = part ? item.filterKind : QString();
+    }
+    HeaderInput header{item.study, item.variable, item.year, item.group, item.weight, static_cast<int>(p.filter.kind),
+                       p.filter.partName, item.filterText};
+    p.header = comparisonHeader(header, {o.HeaderStudy, o.HeaderVar, o.HeaderYear, o.HeaderGroup, o.HeaderAddWeight, o.HeaderAddFilter},
+                                services::GetText);
+    return p;
+}
+
+} // namespace
+
+SelectionRun::SelectionRun(AnalysisSelection& selection, const ComparisonPanel& comparisons, const CreationMode& creation,
+                           ResultView& results, AnalysisPartsHost& host)
+    : m_selection(selection), m_comparisons(comparisons), m_creation(creation), m_results(results), m_host(host)
+{
+}
+
+SelectionRun::~SelectionRun() = default;
+
+bool& SelectionRun::abortFlag()
+{
+    static bool abort = false;
+    return abort;
+}
+
+TabCheck SelectionRun::checkResultPage() const
+{
+    const SelectionFields& fields = m_selection.fields();
+    TabCheckInput check;
+    check.kind = m_selection.runKind();
+    check.comparisonEntries = static_cast<int>(m_comparisons.items().size());
+    check.table = fields.dtTable;
+    check.field = fields.dtField;
+    check.table2 = fields.dtTable2;
+    check.field2 = fields.dtField2;
+    return vty::analysis::checkResultPage(check, services::GetText);
+}
+
+void SelectionRun::runSelection()
+{
+    const AnalysisKind kind = m_selection.runKind();
+    const ui::WaitCursor wait;
+    const QString variable = m_selection.variableName();
+    if (kind == AnalysisKind::Crosstab && !variable.isEmpty() && variable.compare(m_selection.variable2Name(), Qt::CaseInsensitive) == 0) {
+        ui::MousePointer::setDefault();
+        ui::msgBox(text(QStringLiteral("Doppelte Variablen")), ui::vbOKOnly, services::programTitle());
+        m_host.backToSelection(SelectionControl::SecondVariable);
+        return;
+    }
+    const bool complete = kind == AnalysisKind::Comparison
+        ? !m_comparisons.items().empty()
+        : m_selection.hasVariable() && (kind != AnalysisKind::Crosstab || m_selection.hasSecondVariable());
+    if (complete)
+        run();
+}
+
+bool SelectionRun::computeSelection()
+{
+    // The run's own messages say why, when it brings no result.
+    m_lastRunComputed = false;
+    runSelection();
+    return m_lastRunComputed;
+}
+
+RunRequest SelectionRun::request() const
+{
+    const SelectionFields& fields = m_selection.fields();
+    RunRequest r;
+    r.kind = m_selection.runKind();
+    r.weightCode = m_selection.weightChoice() + 1;
+    r.grouped = m_selection.grouped() && !fields.dtField2.isEmpty();
+    r.flip = m_creation.flipped();
+    r.codebookCreation = m_creation.isOn();
+    r.databaseCreationMode = services::databaseOptions().CodebookCreationMode;
+    r.windowMissing = m_selection.windowMissing();
+    r.descriptivesMask = fields.dtDesc;
+    r.descriptivesDigits = fields.dtDescDigits;
+    r.groupHeader = m_selection.variable2Name();
+    // The marks as the result grid shows them, the user's included.
+    const ShownResult& shown = m_results.shown();
+    if (m_result && m_result->frequency && !shown.loadedFromDatabase())
+        r.frequencyMarks = shown.frequencyMarks();
+    if (m_result && m_result->crosstab && !shown.loadedFromDatabase())
+        r.crosstabMarks = shown.crosstabMarks();
+    if (r.kind != AnalysisKind::Comparison) {
+        r.passes.push_back(m_selection.currentPass());
+        return r;
+    }
+    const services::OptionsRecord& o = services::options();
+    for (const ComparisonItem& item : m_comparisons.items())
+        r.passes.push_back(comparisonPass(item, o));
+    return r;
+}
+
+AnalysisRunner SelectionRun::runner()
+{
+    AnalysisRunner::Context c;
+    c.catalog = m_selection.catalog();
+    const QString codebook = services::StudyDatabase().CurrentDatabase() ? services::StudyDatabase().CurrentDatabase()->name() : QString();
+    c.session = [this, codebook]() -> dao::ReadSession& {
+        if (!m_session)
+            m_session = dao::ReadSession::open(codebook);
+        return *m_session;
+    };
+    c.columns.emplace();
+    c.options = services::options();
+    c.codebookFolder = QFileInfo(codebook).absolutePath();
+    c.exists = [](const QString& file) { return services::FileExists(file); };
+    c.getText = services::GetText;
+    const QFontMetricsF metrics(m_host.windowWidget().font());
+    c.metrics.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
+    c.locale = QLocale();
+    c.uiLanguage = services::UILanguage;
+    c.abort = [] { return abortFlag(); };
+    c.letEventsRun = [] { QCoreApplication::processEvents(); };
+    c.askMissingValues = [this](QString& missing, AnalysisMemory& memory) {
+        ui::MousePointer::setDefault();
+        if (const auto decision = showMissingValues(&m_host.windowWidget(), missing)) {
+            memory.userMissing = decision->userMissing;
+            memory.weightCode = 0;
+            missing = decision->definition;
+            m_selection.setWindowMissing(missing);
+        }
+        ui::MousePointer::setHourglass();
+    };
+    return AnalysisRunner(c);
+}
+
+void SelectionRun::run()
+{
+    if (!m_selection.catalog() || m_running)
+        return;
+    m_running = true;
+    services::ErrTag tag(QStringLiteral("[frmAuswertung.CreateSQL]"));
+    const RunRequest r = request();
+    RunOutcome outcome;
+    while (true) {
+        abortFlag() = false;
+        outcome = runner().run(r, m_memory);
+        // A data file on a medium that is not ready: the user may retry.
+        if (outcome.errorNumber && (*outcome.errorNumber == 3043 || *outcome.errorNumber == 52)) {
+            const QString title = text(*outcome.errorNumber == 52 ? QStringLiteral("Datei nicht gefunden")
+                                                                   : QStringLiteral("Datenträger- oder Laufwerksfehler"));
+            if (ui::msgBox(text(QStringLiteral("Bitte legen Sie die CD-ROM mit den Auswertungsdateien ein und klicken Sie 'OK'.")), ui::vbOKCancel,
+                           title)
+                == ui::vbOK)
+                continue;
+            outcome.errorNumber.reset();
+        }
+        break;
+    }
+    m_running = false;
+    showOutcome(outcome);
+}
+
+void SelectionRun::showOutcome(const RunOutcome& outcome)
+{
+    ui::MousePointer::setDefault();
+    for (const engines::EngineMessage& m : outcome.messages)
+        ui::msgBox(m.text, ui::vbOKOnly, m.title.isEmpty() ? services::programTitle() : m.title);
+    if (outcome.errorNumber)
+        services::ErrHandler().HandleError(*outcome.errorNumber, outcome.errorText);
+    if (outcome.windowMissing)
+        m_selection.setWindowMissing(*outcome.windowMissing);
+    if (outcome.clearGrid)
+        m_results.clear();
+    if (outcome.end == RunOutcome::End::Computed && outcome.result) {
+        m_result = outcome.result;
+        m_results.showComputed(*m_result);
+        m_lastRunComputed = true;
+    } else if (outcome.end == RunOutcome::End::Unchanged && m_result) {
+        // A run shows the computed table again in place of a stored one.
+        if (m_results.shown().loadedFromDatabase())
+            m_results.showComputed(*m_result);
+        m_lastRunComputed = true;
+    }
+    if (outcome.writeTitle)
+        writeTitle();
+    if (m_result && outcome.end != RunOutcome::End::Stopped)
+        nameDataFiles(outcome.end == RunOutcome::End::Computed);
+    // A message about a choice of the selection page leads back to it, also
+    // where the run would have stayed on its page.
+    if (outcome.toSelection || (outcome.about != SelectionControl::None && !m_host.batchRun()))
+        m_host.backToSelection(outcome.about);
+}
+
+// The user learns which survey data the result on show was read from: the
+// status bar names the files, and each calculation leaves a line in the
+// analysis log of the user folder.
+void SelectionRun::nameDataFiles(bool computed)
+{
+    if (windows::MainFrame* frame = windows::mainFrame())
+        frame->setStatusPanel1(dataFilesNotice(m_result->dataFiles, services::GetText));
+    if (!computed)
+        return;
+    const auto database = services::StudyDatabase().CurrentDatabase();
+    const QString entry = analysisLogEntry(QDateTime::currentDateTime(), database ? database->name() : QString(), m_results.title(),
+                                           m_result->dataFiles);
+    folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
+}
+
+void SelectionRun::writeTitle()
+{
+    TitleInput in = m_selection.titleInput();
+    in.kind = m_selection.runKind();
+    in.absoluteVariant = m_results.variantIndex() <= 0;
+    in.comparisonTitle = m_comparisons.title();
+    in.includeMissing = services::options().IncludeMissing;
+    in.includeMissingInPercentXTab = services::options().IncludeMissingInPercentXTab;
+    if (m_result && m_result->frequencyGrid) {
+        in.sumRow = m_result->frequencyGrid->sumRow;
+        in.validCasesRow = m_result->frequencyGrid->validCasesRow;
+    }
+    m_results.writeTitle(in);
+}
+
+void SelectionRun::forceRecalculation()
+{
+    m_memory.key.clear();
+}
+
+void SelectionRun::optionsApplied()
+{
+    forceRecalculation();
+    m_memory.userMissing = false;
+}
+
+void SelectionRun::prepareRecalculation(const Recalculation& how)
+{
+    m_memory.userMissing = how.userMarks;
+    if (how.restoreWindowMissing)
+        m_selection.restoreWindowMissing();
+    // A comparison takes the user's marks from the kept table.
+    if (how.userMarks && m_memory.comparison) {
+        const std::vector<engines::Mark> marks = m_results.shown().comparisonMarks();
+        for (std::size_t row = 0; row < marks.size(); ++row)
+            m_memory.comparison->setMark(row, marks[row]);
+    }
+    forceRecalculation();
+}
+
+} // namespace vty::analysis

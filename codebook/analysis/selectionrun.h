@@ -1,0 +1,81 @@
+// The run of the analysis window's selection: the checks before a result
+// page, the request the analysis run gets (one pass, or one for each entry of
+// the comparison), the retry when a data file's medium is not ready, and the
+// outcome shown: messages, errors, the grid, the title and the data files
+// read. It keeps the last calculation (its key, the numbers behind every
+// grid) and the read session the runs share.
+#pragma once
+
+#include "analysisrun.h"
+#include "resultcommands.h"
+#include "tabswitch.h"
+
+#include <memory>
+#include <optional>
+
+namespace vty::dao {
+class ReadSession;
+} // namespace vty::dao
+
+namespace vty::analysis {
+
+class AnalysisPartsHost;
+class AnalysisSelection;
+class ComparisonPanel;
+class CreationMode;
+class ResultView;
+
+class SelectionRun {
+public:
+    SelectionRun(AnalysisSelection& selection, const ComparisonPanel& comparisons, const CreationMode& creation,
+                 ResultView& results, AnalysisPartsHost& host);
+    ~SelectionRun();
+    SelectionRun(const SelectionRun&) = delete;
+    SelectionRun& operator=(const SelectionRun&) = delete;
+
+    // Set by every tab switch of any analysis window; the engines stop when
+    // they find it set.
+    static bool& abortFlag();
+
+    // Whether the selection may go to a result page, and what to say if not.
+    TabCheck checkResultPage() const;
+    // Runs the analysis of the selection when it is complete (TAB1).
+    void runSelection();
+    // Runs it, and tells whether it showed a result of the selection.
+    bool computeSelection();
+    bool isRunning() const { return m_running; }
+
+    const std::optional<AnalysisResult>& lastResult() const { return m_result; }
+    const AnalysisMemory& memory() const { return m_memory; }
+    // The next run computes anew.
+    void forceRecalculation();
+    // The options changed: computed anew, the user's marks forgotten.
+    void optionsApplied();
+    // A new window: no user marks yet.
+    void forgetUserMarks() { m_memory.userMissing = false; }
+    // The memory of a recalculation with the marks or the stored missing
+    // values, as the answers say.
+    void prepareRecalculation(const Recalculation& how);
+
+private:
+    RunRequest request() const;
+    AnalysisRunner runner();
+    void run();
+    void showOutcome(const RunOutcome& outcome);
+    void nameDataFiles(bool computed);
+    void writeTitle();
+
+    AnalysisSelection& m_selection;
+    const ComparisonPanel& m_comparisons;
+    const CreationMode& m_creation;
+    ResultView& m_results;
+    AnalysisPartsHost& m_host;
+
+    std::unique_ptr<dao::ReadSession> m_session;
+    AnalysisMemory m_memory;
+    std::optional<AnalysisResult> m_result;
+    bool m_running = false;
+    bool m_lastRunComputed = false; // the last run showed a result of the selection
+};
+
+} // namespace vty::analysis
