@@ -122,7 +122,7 @@ void CreationMode::chooseVariableAgain() { m_selection.chooseVariable(m_selectio
 
 void CreationMode::chooseStatistics()
 {
-    const SelectionFields& fields = m_selection.fields();
+    const SelectionFields fields = m_selection.fields();
     const auto chosen = showStatisticsChoice(&m_host.windowWidget(), fields.dtDesc, fields.dtDescDigits, services::options().Descriptives,
                                              services::options().DescriptivesDigits);
     if (!chosen)

@@ -217,13 +217,13 @@ frmAuswertung::Kind frmAuswertung::analysisKind() const { return m_selection->an
 
 void frmAuswertung::setAnalysisKind(Kind kind) { m_selection->setAnalysisKind(kind); }
 
-void frmAuswertung::setWeightChoice(int choice) { m_selection->setWeightChoice(choice); }
+void frmAuswertung::setWeightChoice(int choice) { m_selection->weight().setChoice(choice); }
 
-QString frmAuswertung::weightRE() const { return m_selection->weightRE(); }
+QString frmAuswertung::weightRE() const { return m_selection->weight().representative(); }
 
-QString frmAuswertung::weightHH() const { return m_selection->weightHH(); }
+QString frmAuswertung::weightHH() const { return m_selection->weight().household(); }
 
-const SelectionFields& frmAuswertung::fields() const { return m_selection->fields(); }
+SelectionFields frmAuswertung::fields() const { return m_selection->fields(); }
 
 QString frmAuswertung::windowMissing() const { return m_selection->windowMissing(); }
 
@@ -273,7 +273,7 @@ void frmAuswertung::applyPageVisibility(int page)
     in.kind = m_selection->runKind();
     in.grouped = m_selection->grouped();
     in.codebookCreation = m_creation->isOn();
-    in.studyHasParts = m_selection->hasParts();
+    in.studyHasParts = m_selection->filter().hasParts();
     for (const auto& [name, visibility] : pageVisibility(in)) {
         if (visibility == Visibility::Unchanged)
             continue;
@@ -419,7 +419,7 @@ void frmAuswertung::recalculate(const Recalculation& how)
     SSTab_Click(1);
 }
 
-QString frmAuswertung::tableWeight() const { return m_selection->tableWeight(); }
+QString frmAuswertung::tableWeight() const { return m_selection->weight().tableWeight(); }
 
 std::optional<QString> frmAuswertung::focusedTextBoxText() const
 {

@@ -71,7 +71,7 @@ bool& SelectionRun::abortFlag()
 
 TabCheck SelectionRun::checkResultPage() const
 {
-    const SelectionFields& fields = m_selection.fields();
+    const SelectionFields fields = m_selection.fields();
     TabCheckInput check;
     check.kind = m_selection.runKind();
     check.comparisonEntries = static_cast<int>(m_comparisons.items().size());
@@ -110,10 +110,10 @@ bool SelectionRun::computeSelection()
 
 RunRequest SelectionRun::request() const
 {
-    const SelectionFields& fields = m_selection.fields();
+    const SelectionFields fields = m_selection.fields();
     RunRequest r;
     r.kind = m_selection.runKind();
-    r.weightCode = m_selection.weightChoice() + 1;
+    r.weightCode = m_selection.weight().choice() + 1;
     r.grouped = m_selection.grouped() && !fields.dtField2.isEmpty();
     r.flip = m_creation.flipped();
     r.codebookCreation = m_creation.isOn();
