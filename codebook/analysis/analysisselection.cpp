@@ -7,11 +7,8 @@
 #include "programinfo.h"
 #include "waitcursor.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
 
 namespace vty::analysis {
 
@@ -20,9 +17,9 @@ using controls::select;
 
 AnalysisSelection::AnalysisSelection(const KindControls& kind, const PickerControls& pickers, const FilterControls& filter,
                                      const WeightControls& weight, Events events)
-    : m_kind(kind),
-      m_pickers(pickers),
+    : m_pickers(pickers),
       m_events(std::move(events)),
+      m_kind(kind, {[this] { m_events.kindChosen(); }, [this] { m_events.pickerUsed(); }, [this] { groupingClicked(); }}),
       m_weight(weight, {[this] { m_events.weightOrFilterChanged(); }, [this] { m_events.weightVariableChanged(); }}),
       m_filter(filter, {[this] { m_events.weightOrFilterChanged(); }, [this](const QString& name) { return variableNamed(name) != nullptr; }})
 {
@@ -32,14 +29,6 @@ AnalysisSelection::AnalysisSelection(const KindControls& kind, const PickerContr
 void AnalysisSelection::connectControls()
 {
     const PickerControls& p = m_pickers;
-    QRadioButton* kinds[] = {m_kind.frequency, m_kind.crosstab, m_kind.descriptives, m_kind.comparison};
-    for (QRadioButton* kind : kinds)
-        connect(kind, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                services::runStep([this] { m_events.kindChosen(); });
-        });
-    connect(m_kind.grouping, &QCheckBox::clicked, this, [this] { services::runStep([this] { groupingClicked(); }); });
-    connect(m_kind.comparison, &QRadioButton::clicked, this, [this] { m_events.pickerUsed(); });
     for (QComboBox* study : {p.studyNumber, p.studyTitle})
         connect(study, &QComboBox::activated, this, [this](int index) {
             if (index < 0 || index >= static_cast<int>(m_studies.size()))
@@ -313,63 +302,11 @@ void AnalysisSelection::restore(const ComparisonItem& item)
 
 // ------------------------------------------------------------------ kind
 
-AnalysisSelection::Kind AnalysisSelection::analysisKind() const
-{
-    if (m_kind.frequency->isChecked())
-        return Kind::Frequency;
-    if (m_kind.crosstab->isChecked())
-        return Kind::Crosstab;
-    if (m_kind.comparison->isChecked())
-        return Kind::Comparison;
-    if (m_kind.descriptives->isChecked())
-        return Kind::Descriptives;
-    return Kind::None;
-}
-
-AnalysisKind AnalysisSelection::runKind() const
-{
-    switch (analysisKind()) {
-    case Kind::Crosstab:
-        return AnalysisKind::Crosstab;
-    case Kind::Descriptives:
-        return AnalysisKind::Descriptives;
-    case Kind::Comparison:
-        return AnalysisKind::Comparison;
-    default:
-        return AnalysisKind::Frequency;
-    }
-}
-
-void AnalysisSelection::setAnalysisKind(Kind kind)
-{
-    switch (kind) {
-    case Kind::Frequency:
-        m_kind.frequency->setChecked(true);
-        break;
-    case Kind::Crosstab:
-        m_kind.crosstab->setChecked(true);
-        break;
-    case Kind::Descriptives:
-        m_kind.descriptives->setChecked(true);
-        break;
-    case Kind::Comparison:
-        m_kind.comparison->setChecked(true);
-        break;
-    case Kind::None:
-        break;
-    }
-}
-
-bool AnalysisSelection::comparisonChosen() const { return m_kind.comparison->isChecked(); }
-
-void AnalysisSelection::offerComparison(bool offered) { m_kind.comparison->setEnabled(offered); }
-
-bool AnalysisSelection::grouped() const { return m_kind.grouping->isChecked(); }
-
 void AnalysisSelection::showPickersOfKind()
 {
     const PickerControls& p = m_pickers;
-    if (m_kind.frequency->isChecked()) {
+    const Kind kind = m_kind.chosen();
+    if (kind == Kind::Frequency) {
         m_fields.dtField2.clear();
         m_fields.dtTable2.clear();
         for (QComboBox* combo : {p.var2Label, p.var2Uni, p.var2Name}) {
@@ -377,17 +314,17 @@ void AnalysisSelection::showPickersOfKind()
             select(combo, -1);
         }
         m_weight.offerUserWeight();
-    } else if (m_kind.crosstab->isChecked()) {
+    } else if (kind == Kind::Crosstab) {
         p.var2Uni->show();
         p.var2Name->show();
         m_weight.offerUserWeight();
-    } else if (m_kind.descriptives->isChecked()) {
-        const bool grouped = m_kind.grouping->isChecked();
+    } else if (kind == Kind::Descriptives) {
+        const bool grouped = m_kind.grouped();
         for (QComboBox* combo : {p.var2Uni, p.var2Name})
             combo->setVisible(grouped);
         p.var2Label->hide();
         m_weight.offerUserWeight();
-    } else if (m_kind.comparison->isChecked()) {
+    } else if (kind == Kind::Comparison) {
         for (QComboBox* combo : {p.var2Label, p.var2Name, p.var2Uni})
             combo->hide();
         m_weight.offerForComparison();
@@ -396,7 +333,7 @@ void AnalysisSelection::showPickersOfKind()
 
 void AnalysisSelection::groupingClicked()
 {
-    const bool shown = m_kind.grouping->isChecked() && m_kind.descriptives->isChecked();
+    const bool shown = m_kind.grouped() && m_kind.chosen() == Kind::Descriptives;
     for (QComboBox* combo : {m_pickers.var2Uni, m_pickers.var2Name})
         combo->setVisible(shown);
     m_pickers.var2Label->hide();
@@ -432,7 +369,7 @@ TitleInput AnalysisSelection::titleInput() const
     in.study = currentStudy();
     in.variableText = variableEntry();
     in.variable2Text = variable2Entry();
-    in.grouped = grouped();
+    in.grouped = m_kind.grouped();
     in.weightChoice = m_weight.choice();
     in.weightRE = m_weight.representative();
     in.weightHH = m_weight.household();
@@ -455,14 +392,11 @@ InstructionSelection AnalysisSelection::instructionSelection() const
 {
     InstructionSelection s;
     s.variableHasData = hasVariable();
-    s.kind = m_kind.frequency->isChecked()      ? InstructionSelection::Kind::Frequency
-        : m_kind.crosstab->isChecked()          ? InstructionSelection::Kind::Crosstab
-        : m_kind.descriptives->isChecked()      ? InstructionSelection::Kind::Descriptives
-                                                : InstructionSelection::Kind::Comparative;
+    s.kind = m_kind.instructionKind();
     s.secondHasData = hasSecondVariable();
     s.secondVariable = variable2Name();
     s.statistics = m_fields.dtDesc;
-    s.grouped = grouped();
+    s.grouped = m_kind.grouped();
     s.filterOption = m_filter.checkedOption();
     s.filterText = m_filter.filterText();
     s.partName = m_filter.partName();
@@ -487,14 +421,10 @@ InstructionContext AnalysisSelection::instructionContext() const
 void AnalysisSelection::applyInstruction(const AnalysisInstruction& instruction, const InstructionContext& context)
 {
     using In = AnalysisInstruction;
-    QRadioButton* kind = instruction.kind == In::Kind::Crosstab       ? m_kind.crosstab
-                       : instruction.kind == In::Kind::Descriptives ? m_kind.descriptives
-                                                                    : m_kind.frequency;
-    kind->click();
+    m_kind.apply(instruction.kind, !instruction.secondVariable.isEmpty());
     if (instruction.kind == In::Kind::Crosstab)
         chooseVariable2(instruction.secondVariable);
     if (instruction.kind == In::Kind::Descriptives) {
-        m_kind.grouping->setChecked(!instruction.secondVariable.isEmpty());
         if (!instruction.secondVariable.isEmpty())
             chooseVariable2(instruction.secondVariable);
         m_fields.dtDesc = instruction.statistics;

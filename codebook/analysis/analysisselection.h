@@ -1,7 +1,7 @@
-// The selection of the analysis window: the study, one or two variables and
-// the kind of analysis, as the pickers of the selection page show them, with
-// what the codebook lists for them (studies, the study's variables), the
-// weight and filter pickers, and the hidden selection fields the run reads.
+// The selection of the analysis window: the study and one or two variables,
+// as the pickers of the selection page show them, with what the codebook
+// lists for them (studies, the study's variables); the kind, weight and
+// filter pickers; and the hidden selection fields the run reads.
 #pragma once
 
 #include "analysisinstruction.h"
@@ -9,12 +9,12 @@
 #include "codebookcatalog.h"
 #include "comparisonentry.h"
 #include "filterpicker.h"
+#include "kindpicker.h"
 #include "resultstore.h"
 #include "resulttitle.h"
 #include "selectioncontrol.h"
 #include "selectionpage.h"
 #include "weightpicker.h"
-#include "windowkinds.h"
 
 #include <QObject>
 
@@ -37,7 +37,7 @@ struct SelectionFields {
 class AnalysisSelection : public QObject {
     Q_OBJECT
 public:
-    using Kind = windows::AnalysisWindow::Kind;
+    using Kind = KindPicker::Kind;
 
     // What the selection tells the rest of the window.
     struct Events {
@@ -103,14 +103,8 @@ public:
     void restore(const ComparisonItem& item);
 
     // Kind.
-    Kind analysisKind() const;
-    // The kind as the run knows it (the frequency while none is chosen).
-    AnalysisKind runKind() const;
-    void setAnalysisKind(Kind kind);
-    bool comparisonChosen() const;
-    // Codebook creation mode offers no comparison.
-    void offerComparison(bool offered);
-    bool grouped() const;
+    KindPicker& kind() { return m_kind; }
+    const KindPicker& kind() const { return m_kind; }
     // The pickers and weights the chosen kind offers.
     void showPickersOfKind();
 
@@ -142,9 +136,9 @@ private:
     QString groupName(const VariableRecord& v) const;
     void groupingClicked();
 
-    KindControls m_kind;
     PickerControls m_pickers;
     Events m_events;
+    KindPicker m_kind;
     WeightPicker m_weight;
     FilterPicker m_filter;
 
