@@ -4,6 +4,7 @@
 #include "countquery.h"
 #include "dao.h"
 #include "fieldtypename.h"
+#include "language.h"
 #include "missingvalues.h"
 #include "passlookups.h"
 #include "passplan.h"
@@ -364,7 +365,7 @@ private:
         if (const auto* error = std::get_if<PlanError>(&planned)) {
             switch (error->kind) {
             case PlanError::Kind::NoFrom:
-                message(m_c.uiLanguage == 0 ? QStringLiteral("Fehler in Abfrage") : QStringLiteral("Error in query"));
+                message(ui::byUiLanguage(m_c.uiLanguage, QStringLiteral("Error in query"), QStringLiteral("Fehler in Abfrage")));
                 break;
             case PlanError::Kind::Unnamed:
                 message(error->subject + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));

@@ -1,19 +1,20 @@
-// The selection of the analysis window: the study, one or two variables, the
-// weight, the filter (a dataset part or the user's expression) and the kind
-// of analysis, as the pickers of the selection page show them, with what the
-// codebook lists for them (studies, the study's variables and parts) and the
-// hidden selection fields the run reads.
+// The selection of the analysis window: the study and one or two variables,
+// as the pickers of the selection page show them, with what the codebook
+// lists for them (studies, the study's variables); the kind, weight and
+// filter pickers; and the hidden selection fields the run reads.
 #pragma once
 
 #include "analysisinstruction.h"
 #include "analysisrun.h"
 #include "codebookcatalog.h"
 #include "comparisonentry.h"
+#include "filterpicker.h"
+#include "kindpicker.h"
 #include "resultstore.h"
 #include "resulttitle.h"
 #include "selectioncontrol.h"
 #include "selectionpage.h"
-#include "windowkinds.h"
+#include "weightpicker.h"
 
 #include <QObject>
 
@@ -36,7 +37,7 @@ struct SelectionFields {
 class AnalysisSelection : public QObject {
     Q_OBJECT
 public:
-    using Kind = windows::AnalysisWindow::Kind;
+    using Kind = KindPicker::Kind;
 
     // What the selection tells the rest of the window.
     struct Events {
@@ -58,7 +59,7 @@ public:
     void setEnglishContents(bool english) { m_englishContents = english; }
     void listStudies();
     // The state of a new window's filter: none, and no parts before a study.
-    void startUp();
+    void startUp() { m_filter.startUp(); }
 
     // Study.
     std::optional<QString> findStudy(const QString& studyNo) const;
@@ -89,42 +90,26 @@ public:
     std::optional<VariableKey> chosenVariable() const;
     bool hasSecondVariable() const { return !m_fields.dtTable2.isEmpty() && !m_fields.dtField2.isEmpty(); }
 
-    // Weight.
-    void setWeightChoice(int choice);
-    int weightChoice() const;
-    QString weightVariable() const;
-    QString weightRE() const;
-    QString weightHH() const;
-    QString userWeightText() const;
-    // The weight field of a stored table (the picker's name, or the study weight).
-    QString tableWeight() const;
-    void chooseUserWeight(const QString& name, bool selectOption);
+    // Weight and filter.
+    WeightPicker& weight() { return m_weight; }
+    const WeightPicker& weight() const { return m_weight; }
+    const FilterPicker& filter() const { return m_filter; }
     // The study's weights: each shown with its option while the study has
     // it, their names while the selection page shows.
     void refreshWeights();
-
-    // Filter.
-    FilterChoice filterChoice() const;
-    bool hasParts() const { return !m_parts.empty(); }
     // The weight and filter the pickers show.
     WeightFilterChoice weightFilterChoice() const;
     // A clicked comparison entry's study, variable, weight and filter.
     void restore(const ComparisonItem& item);
 
     // Kind.
-    Kind analysisKind() const;
-    // The kind as the run knows it (the frequency while none is chosen).
-    AnalysisKind runKind() const;
-    void setAnalysisKind(Kind kind);
-    bool comparisonChosen() const;
-    // Codebook creation mode offers no comparison.
-    void offerComparison(bool offered);
-    bool grouped() const;
+    KindPicker& kind() { return m_kind; }
+    const KindPicker& kind() const { return m_kind; }
     // The pickers and weights the chosen kind offers.
     void showPickersOfKind();
 
     // The run's view of the selection.
-    const SelectionFields& fields() const { return m_fields; }
+    SelectionFields fields() const;
     PassSelection currentPass() const;
     // The selection's part of the result title.
     TitleInput titleInput() const;
@@ -144,33 +129,25 @@ public:
     // The control a message about a choice is about.
     QWidget* control(SelectionControl about) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void connectControls();
     void studyClicked(const QString& studyNo);
     void loadVariables(const QString& studyNo);
     QString groupName(const VariableRecord& v) const;
-    void weightClicked(int index);
-    void filterClicked(int index);
-    void partChanged();
-    void showPartFilter();
     void groupingClicked();
 
-    KindControls m_kind;
     PickerControls m_pickers;
-    FilterControls m_filter;
-    WeightControls m_weight;
     Events m_events;
+    KindPicker m_kind;
+    WeightPicker m_weight;
+    FilterPicker m_filter;
 
     std::unique_ptr<CodebookCatalog> m_catalog;
     bool m_englishContents = false;
     std::vector<StudyRecord> m_studies;
     std::vector<VariableRecord> m_variables;
     QString m_variablesStudy; // the study whose variables the pickers list
-    std::vector<PartRecord> m_parts;
-    SelectionFields m_fields;
+    SelectionFields m_fields; // all but the part's criterion, which the filter holds
     QString m_sMissing;
 };
 

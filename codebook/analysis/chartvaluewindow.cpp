@@ -1,5 +1,6 @@
 #include "chartvaluewindow.h"
 
+#include "language.h"
 #include "numbertext.h"
 
 #include <algorithm>
@@ -85,14 +86,12 @@ QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, 
 {
     const auto [first, second] = questionTexts(dimension, getText);
     const QString max = QString::number(maxItems);
-    QString prompt = first + u' ' + max + u' ' + second;
-    if (uiLanguage == 0)
-        prompt += QStringLiteral(" Die Grafik wird maximal ") + max
-                + QStringLiteral(" Werte darstellen. Bitte geben Sie den ersten Wert ein:");
-    else
-        prompt += QStringLiteral(" This graphic will show ") + max
-                + QStringLiteral(" items maximum. Please enter the start value:");
-    return prompt + QStringLiteral(" (1-") + QString::number(eligible) + u')';
+    const QString limit = ui::byUiLanguage(uiLanguage,
+                                           QStringLiteral(" This graphic will show ") + max
+                                               + QStringLiteral(" items maximum. Please enter the start value:"),
+                                           QStringLiteral(" Die Grafik wird maximal ") + max
+                                               + QStringLiteral(" Werte darstellen. Bitte geben Sie den ersten Wert ein:"));
+    return first + u' ' + max + u' ' + second + limit + QStringLiteral(" (1-") + QString::number(eligible) + u')';
 }
 
 DimensionWindow chooseWindow(WindowDimension dimension, int eligible, int maxItems, int startItem, int uiLanguage,

@@ -201,7 +201,7 @@ void ComparisonPanel::entryClicked(QTreeWidgetItem* entry)
 // the entry's text and its sub-items always tell the same weight.
 void ComparisonPanel::updateClickedEntry()
 {
-    if (!m_selection.comparisonChosen() || !m_entryEdit)
+    if (!m_selection.kind().comparisonChosen() || !m_entryEdit)
         return;
     QTreeWidgetItem* entry = m_controls.list->currentItem();
     const int index = m_controls.list->indexOfTopLevelItem(entry);

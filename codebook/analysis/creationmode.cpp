@@ -86,10 +86,10 @@ void CreationMode::showControls()
     for (const QString& name : instructionButtons)
         if (auto* button = window.findChild<QToolButton*>(name))
             button->setVisible(m_on && m_host.shownPage() == 0);
-    const auto kind = m_selection.analysisKind();
+    const auto kind = m_selection.kind().chosen();
     const bool crosstab = kind == AnalysisSelection::Kind::Crosstab;
     m_controls.preserveLayout->setVisible(m_on);
-    m_selection.offerComparison(!m_on);
+    m_selection.kind().offerComparison(!m_on);
     m_controls.instructionValues->setVisible(m_on && crosstab);
     m_controls.flip->setVisible(m_on && crosstab);
     m_controls.descriptivesButton->setVisible(m_on && kind == AnalysisSelection::Kind::Descriptives);
@@ -122,7 +122,7 @@ void CreationMode::chooseVariableAgain() { m_selection.chooseVariable(m_selectio
 
 void CreationMode::chooseStatistics()
 {
-    const SelectionFields& fields = m_selection.fields();
+    const SelectionFields fields = m_selection.fields();
     const auto chosen = showStatisticsChoice(&m_host.windowWidget(), fields.dtDesc, fields.dtDescDigits, services::options().Descriptives,
                                              services::options().DescriptivesDigits);
     if (!chosen)

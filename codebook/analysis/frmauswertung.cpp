@@ -213,23 +213,23 @@ void frmAuswertung::setVariable(const QString& name) { m_selection->chooseVariab
 
 void frmAuswertung::setVariable2(const QString& name) { m_selection->chooseVariable2(name); }
 
-frmAuswertung::Kind frmAuswertung::analysisKind() const { return m_selection->analysisKind(); }
+frmAuswertung::Kind frmAuswertung::analysisKind() const { return m_selection->kind().chosen(); }
 
-void frmAuswertung::setAnalysisKind(Kind kind) { m_selection->setAnalysisKind(kind); }
+void frmAuswertung::setAnalysisKind(Kind kind) { m_selection->kind().choose(kind); }
 
-void frmAuswertung::setWeightChoice(int choice) { m_selection->setWeightChoice(choice); }
+void frmAuswertung::setWeightChoice(int choice) { m_selection->weight().setChoice(choice); }
 
-QString frmAuswertung::weightRE() const { return m_selection->weightRE(); }
+QString frmAuswertung::weightRE() const { return m_selection->weight().representative(); }
 
-QString frmAuswertung::weightHH() const { return m_selection->weightHH(); }
+QString frmAuswertung::weightHH() const { return m_selection->weight().household(); }
 
-const SelectionFields& frmAuswertung::fields() const { return m_selection->fields(); }
+SelectionFields frmAuswertung::fields() const { return m_selection->fields(); }
 
 QString frmAuswertung::windowMissing() const { return m_selection->windowMissing(); }
 
 void frmAuswertung::kindChosen()
 {
-    const Kind kind = m_selection->analysisKind();
+    const Kind kind = m_selection->kind().chosen();
     if (kind == Kind::Comparison) {
         m_comparisons->show(true);
         m_selection->showPickersOfKind();
@@ -270,10 +270,10 @@ void frmAuswertung::applyPageVisibility(int page)
     const bool keysHere = frame->focusWidget() && isAncestorOf(frame->focusWidget());
     PageInput in;
     in.page = page;
-    in.kind = m_selection->runKind();
-    in.grouped = m_selection->grouped();
+    in.kind = m_selection->kind().runKind();
+    in.grouped = m_selection->kind().grouped();
     in.codebookCreation = m_creation->isOn();
-    in.studyHasParts = m_selection->hasParts();
+    in.studyHasParts = m_selection->filter().hasParts();
     for (const auto& [name, visibility] : pageVisibility(in)) {
         if (visibility == Visibility::Unchanged)
             continue;
@@ -419,7 +419,7 @@ void frmAuswertung::recalculate(const Recalculation& how)
     SSTab_Click(1);
 }
 
-QString frmAuswertung::tableWeight() const { return m_selection->tableWeight(); }
+QString frmAuswertung::tableWeight() const { return m_selection->weight().tableWeight(); }
 
 std::optional<QString> frmAuswertung::focusedTextBoxText() const
 {

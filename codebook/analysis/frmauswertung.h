@@ -87,7 +87,7 @@ public:
     // What the window holds, for the results' display, stores and charts:
     // the last calculation with the numbers behind every grid.
     const std::optional<AnalysisResult>& lastResult() const;
-    const SelectionFields& fields() const;
+    SelectionFields fields() const;
     const AnalysisMemory& memory() const;
     // Emptied by the options dialog's apply, the choice of statistics and
     // the grid's marks: the next run computes anew.

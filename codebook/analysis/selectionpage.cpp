@@ -1,6 +1,7 @@
 // The selection page's controls and the helpers that fill and choose them.
 #include "selectionpage.h"
 
+#include "errhandler.h"
 #include "messagebox.h"
 #include "programinfo.h"
 #include "studydatabase.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,11 +85,58 @@ protected:
     }
 };
 
+class ListKeysOnly : public QObject {
+public:
+    ListKeysOnly(QObject& owner, std::function<void()> onDelete) : QObject(&owner), m_onDelete(std::move(onDelete)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false;
+        case Qt::Key_Delete:
+            if (m_onDelete)
+                m_onDelete();
+            return true;
+        default:
+            return true;
+        }
+    }
+
+private:
+    std::function<void()> m_onDelete;
+};
+
 } // namespace
 
 void refuseKeys(QComboBox* combo)
 {
     combo->installEventFilter(new KeysRefused(combo));
+}
+
+void chooseFromListOnly(QComboBox* combo, QObject& owner, std::function<void()> onDelete)
+{
+    combo->installEventFilter(new ListKeysOnly(owner, std::move(onDelete)));
+}
+
+void onOptionChecked(const std::vector<QRadioButton*>& options, QObject& owner, const std::function<void(int)>& chosen)
+{
+    for (std::size_t i = 0; i < options.size(); ++i)
+        QObject::connect(options[i], &QRadioButton::toggled, &owner, [chosen, index = static_cast<int>(i)](bool on) {
+            if (on)
+                services::runStep([&] { chosen(index); });
+        });
 }
 
 } // namespace controls

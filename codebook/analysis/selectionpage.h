@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -131,6 +133,15 @@ int twipsForEntries(const QComboBox& combo);
 
 // The chooser takes no keys: its entry is chosen with the mouse only.
 void refuseKeys(QComboBox* combo);
+
+// A picker's entry is chosen from its list, never typed: only the keys that
+// move (arrows, pages, Tab) pass; Delete runs `onDelete` when there is one.
+// The rule lasts as long as `owner`.
+void chooseFromListOnly(QComboBox* combo, QObject& owner, std::function<void()> onDelete = {});
+
+// Each time one of the options becomes checked, `chosen` runs with its index
+// as a step of the window (under the standard error box).
+void onOptionChecked(const std::vector<QRadioButton*>& options, QObject& owner, const std::function<void(int)>& chosen);
 
 // The window's questions and messages, under the program's title.
 bool yes(const QString& question);

@@ -71,9 +71,9 @@ bool& SelectionRun::abortFlag()
 
 TabCheck SelectionRun::checkResultPage() const
 {
-    const SelectionFields& fields = m_selection.fields();
+    const SelectionFields fields = m_selection.fields();
     TabCheckInput check;
-    check.kind = m_selection.runKind();
+    check.kind = m_selection.kind().runKind();
     check.comparisonEntries = static_cast<int>(m_comparisons.items().size());
     check.table = fields.dtTable;
     check.field = fields.dtField;
@@ -84,7 +84,7 @@ TabCheck SelectionRun::checkResultPage() const
 
 void SelectionRun::runSelection()
 {
-    const AnalysisKind kind = m_selection.runKind();
+    const AnalysisKind kind = m_selection.kind().runKind();
     const ui::WaitCursor wait;
     const QString variable = m_selection.variableName();
     if (kind == AnalysisKind::Crosstab && !variable.isEmpty() && variable.compare(m_selection.variable2Name(), Qt::CaseInsensitive) == 0) {
@@ -110,11 +110,11 @@ bool SelectionRun::computeSelection()
 
 RunRequest SelectionRun::request() const
 {
-    const SelectionFields& fields = m_selection.fields();
+    const SelectionFields fields = m_selection.fields();
     RunRequest r;
-    r.kind = m_selection.runKind();
-    r.weightCode = m_selection.weightChoice() + 1;
-    r.grouped = m_selection.grouped() && !fields.dtField2.isEmpty();
+    r.kind = m_selection.kind().runKind();
+    r.weightCode = m_selection.weight().choice() + 1;
+    r.grouped = m_selection.kind().grouped() && !fields.dtField2.isEmpty();
     r.flip = m_creation.flipped();
     r.codebookCreation = m_creation.isOn();
     r.databaseCreationMode = services::databaseOptions().CodebookCreationMode;
@@ -248,7 +248,7 @@ void SelectionRun::nameDataFiles(bool computed)
 void SelectionRun::writeTitle()
 {
     TitleInput in = m_selection.titleInput();
-    in.kind = m_selection.runKind();
+    in.kind = m_selection.kind().runKind();
     in.absoluteVariant = m_results.variantIndex() <= 0;
     in.comparisonTitle = m_comparisons.title();
     in.includeMissing = services::options().IncludeMissing;

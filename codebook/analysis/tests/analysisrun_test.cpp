@@ -251,6 +251,28 @@ TEST(AnalysisRun, MessagesThatEndARun)
     }
 }
 
+TEST(AnalysisRun, AWeightedPassOnACaseQueryWithoutFromSaysSoInTheWindowsLanguage)
+{
+    Sample sample(QStringLiteral("nofrom"));
+    sample.sql(QStringLiteral("UPDATE tkey_Study SET dt_query = 'SELECT 1 AS ID' WHERE id_StudyNo = 'S2016'"));
+    const struct {
+        int uiLanguage;
+        const char* message;
+    } cases[] = {{0, "Fehler in Abfrage"}, {1, "Error in query"}, {2, "Error in query"}};
+    for (const auto& c : cases) {
+        AnalysisRunner::Context context = sample.context();
+        context.uiLanguage = c.uiLanguage;
+        PassSelection p = sample.pass(QStringLiteral("S2016"), QStringLiteral("polint"));
+        p.weight = QStringLiteral("wgt_re");
+        AnalysisMemory memory;
+        const RunOutcome out = AnalysisRunner(context).run(request(AnalysisKind::Frequency, p, 2), memory);
+        EXPECT_EQ(out.end, RunOutcome::End::Stopped) << c.uiLanguage;
+        ASSERT_EQ(out.messages.size(), 1u) << c.uiLanguage;
+        EXPECT_EQ(out.messages.front().text, QString::fromUtf8(c.message)) << c.uiLanguage;
+        EXPECT_FALSE(out.toSelection) << c.uiLanguage;
+    }
+}
+
 TEST(AnalysisRun, DescriptivesAskForMissingValuesWhenTheQueryChanged)
 {
     Sample sample(QStringLiteral("askmissing"));

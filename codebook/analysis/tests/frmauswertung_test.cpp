@@ -161,6 +161,38 @@ TEST_F(AnalysisWindowTest, FrequencyWithWeightAndPartShowsItsGridAndTitle)
     EXPECT_EQ(window->memory().key, key);
 }
 
+// The pickers' entries are chosen from their lists, never typed: a typed
+// letter leaves every picker as it was, while Delete in the part picker
+// clears the part and goes back to no filter.
+TEST_F(AnalysisWindowTest, PickersTakeNoTypedKeysAndDeleteClearsThePart)
+{
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("polint"));
+    window->setWeightChoice(3);
+    test::clickWhereShown(control<QRadioButton>(QStringLiteral("optFilter"), 1));
+    auto* parts = control<QComboBox>(QStringLiteral("dbcParts"));
+    ASSERT_EQ(parts->count(), 2);
+    parts->setCurrentIndex(1);
+    emit parts->activated(1);
+    ASSERT_EQ(window->fields().dtCriteria, QStringLiteral("2"));
+
+    const char* pickers[] = {"dbcStudy", "dbcVariableUni", "dbcVarGewicht_1Uni", "dbcParts"};
+    for (const char* name : pickers) {
+        auto* picker = control<QComboBox>(QString::fromLatin1(name));
+        const QString before = picker->currentText();
+        for (const Qt::Key key : {Qt::Key_L, Qt::Key_Z, Qt::Key_Home, Qt::Key_End, Qt::Key_Space})
+            QTest::keyClick(picker, key);
+        EXPECT_EQ(picker->currentText(), before) << name;
+    }
+    EXPECT_EQ(window->fields().dtCriteria, QStringLiteral("2"));
+
+    QTest::keyClick(parts, Qt::Key_Delete);
+    EXPECT_EQ(parts->currentIndex(), -1);
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("optFilter"), 0)->isChecked());
+    EXPECT_EQ(window->fields().dtCriteria, QString());
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtFilter"))->text(), QString());
+}
+
 TEST_F(AnalysisWindowTest, CrosstabDescriptivesAndComparison)
 {
     window->setStudy(QStringLiteral("S2016"));

@@ -62,6 +62,10 @@ public:
     // `columns`: the column cache the runs use; none reads through the queries.
     AnalysisRunner runner(services::OptionsRecord options = {}, std::optional<ColumnCache> columns = std::nullopt)
     {
+        return AnalysisRunner(context(std::move(options), std::move(columns)));
+    }
+    AnalysisRunner::Context context(services::OptionsRecord options = {}, std::optional<ColumnCache> columns = std::nullopt)
+    {
         options.DataPath = m_files.dataFolder;
         options.Descriptives = 126;
         options.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
@@ -77,7 +81,7 @@ public:
             ++askedForMissing;
             missing = QStringLiteral("lowest thru 40");
         };
-        return AnalysisRunner(c);
+        return c;
     }
 
     dao::ReadSession& session()

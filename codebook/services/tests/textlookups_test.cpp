@@ -34,6 +34,7 @@ const LookupScanner::Forwarder kForwarders[] = {
     // The analysis window's parts share one helper.
     {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung.cpp"_s},
     {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/analysisselection.cpp"_s},
+    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/filterpicker.cpp"_s},
     {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/comparisonpanel.cpp"_s},
     {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/creationmode.cpp"_s},
     {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/creationbatch.cpp"_s},
