@@ -11,7 +11,7 @@
 #include "texttable.h"
 #include "wholefile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -142,7 +142,7 @@ void CErrHandler::report(const QString& logPath, const QString& logText, const Q
         return;
     replaceFile(logPath, logText);
     if (m_displayMsgOnError) {
-        QApplication::beep();
+        vty::ui::beep();
         vty::ui::msgBox(messageText(lastLine), vty::ui::vbCritical, m_appTitle);
     }
     emit AfterHandlerCalled();
@@ -307,3 +307,7 @@ bool runStep(const std::function<void()>& step)
 }
 
 } // namespace vty::services
+
+// The handler's meta-object is compiled here, so that the tools that report
+// through the handler do not link the library's windows with it.
+#include "moc_errhandler.cpp"

@@ -3,6 +3,7 @@
 #include "focusreturn.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,21 @@ QMessageBox::Icon qtIcon(Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+bool hasGui()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QtMessageService g_qtService;
+
+// The program's own service from the library's loading to its unloading.
+struct QtServiceInstallation {
+    QtServiceInstallation() { installProgramMessageService(&g_qtService); }
+    ~QtServiceInstallation() { installProgramMessageService(nullptr); }
+    QtServiceInstallation(const QtServiceInstallation&) = delete;
+    QtServiceInstallation& operator=(const QtServiceInstallation&) = delete;
+} g_qtServiceInstallation;
 
 } // namespace
 
@@ -103,6 +119,21 @@ std::optional<QString> QtMessageService::askText(const InputBoxRequest& request)
     if (answer != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+void QtMessageService::showBusyPointer(bool busy)
+{
+    if (!hasGui())
+        return;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void QtMessageService::beep()
+{
+    QApplication::beep();
 }
 
 } // namespace vty::ui

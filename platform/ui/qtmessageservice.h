@@ -1,6 +1,8 @@
 #pragma once
 // Message and input boxes shown with QMessageBox and QInputDialog, modal to
 // the active window. An input box is at least as wide as its title needs.
+// Loading this library makes this service the program's own: every program
+// that shows windows links it.
 #include "messagebox.h"
 
 class QWidget;
@@ -15,6 +17,9 @@ class QtMessageService final : public MessageService {
 public:
     MsgBoxResult showMessage(const MessageBoxRequest& request) override;
     std::optional<QString> askText(const InputBoxRequest& request) override;
+    // The application's override cursor, where the application has a GUI.
+    void showBusyPointer(bool busy) override;
+    void beep() override;
 };
 
 } // namespace vty::ui

@@ -202,6 +202,22 @@ TEST(WaitCursorGuard, ShowsTheHourglassForItsScopeOnly)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST(WaitCursorGuard, ShowsTheHourglassOverTheWindowsWhileAnotherServiceAnswersTheBoxes)
+{
+    // A batch run answers its boxes itself; the pointer stays the windows'.
+    ScriptedMessageService batchBoxes;
+    const ScopedMessageService scoped(batchBoxes);
+    ASSERT_NE(dynamic_cast<QtMessageService*>(&programMessageService()), nullptr);
+    {
+        WaitCursor busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_EQ(msgBox(QStringLiteral("Weiter?"), vbYesNo), vbYes);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(batchBoxes.boxes().size(), 1);
+}
+
 TEST(RuntimeErrors, CarryNumberAndStandardDescription)
 {
     const RuntimeError error(err::ObjectNotSet);

@@ -355,6 +355,33 @@ TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)
     EXPECT_EQ(digestOfFolder(sample().dataFolder), data);
 }
 
+// The tool has no window to show a box in: a damaged system text database
+// (English texts asked for) is reported on standard error, and the run goes
+// on with the German texts, as the program's does after its box.
+TEST(Analyse, ABoxOfTheToolGoesToStandardError)
+{
+    const QString resources = vty::test::scratchDir(QStringLiteral("damagedtexts"));
+    QFile damaged(resources + QStringLiteral("/Vy.mdb"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), sample().dataFolder));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTRY_HOME"), resources);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(VTY_ANALYSE_EXE), {sample().codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                                 QStringLiteral("polint"), QStringLiteral("--lang"), QStringLiteral("en")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(tool.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.startsWith(QStringLiteral("Cannot open database. It may not be a database that your application "
+                                                 "recognizes, or the file may be corrupt.3049\n")))
+        << errors.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput()).startsWith(QStringLiteral("Wert\t")));
+}
+
 // The set-up the run script makes (the sample written and registered as the
 // default database) leaves the data folder option empty, so a second codebook
 // whose data files carry the same names reads its own data, not the sample's.

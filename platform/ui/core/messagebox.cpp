@@ -1,8 +1,7 @@
 #include "messagebox.h"
 
 #include <QCoreApplication>
-
-#include "qtmessageservice.h"
+#include <cstdio>
 
 namespace vty::ui {
 
@@ -11,8 +10,21 @@ namespace {
 // This module is a shared library, linked once into every process: the
 // programs and the component libraries see one service in force.
 MessageService* g_service = nullptr;
+MessageService* g_programService = nullptr;
 
 MessageService* serviceInForce() { return g_service; }
+
+// Boxes of a process without windows: nobody could answer them, so the text
+// is not lost but written where the tool's notices go.
+class NoWindowMessages final : public MessageService {
+public:
+    MsgBoxResult showMessage(const MessageBoxRequest& request) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(request.text));
+        return request.defaultAnswer();
+    }
+    std::optional<QString> askText(const InputBoxRequest&) override { return std::nullopt; }
+};
 
 void putInForce(MessageService* service) { g_service = service; }
 
@@ -74,11 +86,21 @@ int MessageBoxRequest::style() const
     return kButtonFlags[static_cast<int>(buttons)] | kIconFlags[static_cast<int>(icon)] | (defaultButton << 8);
 }
 
+MessageService& programMessageService()
+{
+    static NoWindowMessages noWindows;
+    return g_programService ? *g_programService : noWindows;
+}
+
+void installProgramMessageService(MessageService* service)
+{
+    g_programService = service;
+}
+
 MessageService& messageService()
 {
-    static QtMessageService qtService;
     MessageService* service = serviceInForce();
-    return service ? *service : qtService;
+    return service ? *service : programMessageService();
 }
 
 void setMessageService(MessageService* service)
@@ -106,6 +128,11 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     return messageService()
         .askText(InputBoxRequest{prompt, titleOrApplicationName(title), defaultText})
         .value_or(QString());
+}
+
+void beep()
+{
+    programMessageService().beep();
 }
 
 } // namespace vty::ui

@@ -1,19 +1,12 @@
 #include "waitcursor.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include "messagebox.h"
 
 namespace vty::ui {
 
 namespace {
 
 bool g_hourglass = false;
-
-bool hasGui()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 } // namespace
 
@@ -22,8 +15,7 @@ void MousePointer::setHourglass()
     if (g_hourglass)
         return;
     g_hourglass = true;
-    if (hasGui())
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    programMessageService().showBusyPointer(true);
 }
 
 void MousePointer::setDefault()
@@ -31,8 +23,7 @@ void MousePointer::setDefault()
     if (!g_hourglass)
         return;
     g_hourglass = false;
-    if (hasGui())
-        QGuiApplication::restoreOverrideCursor();
+    programMessageService().showBusyPointer(false);
 }
 
 bool MousePointer::isHourglass()

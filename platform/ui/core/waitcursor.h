@@ -1,5 +1,6 @@
 #pragma once
-// The mouse pointer as one global state: the hourglass or the default arrow.
+// The mouse pointer as one global state: the hourglass or the default arrow,
+// shown by the program's own message service.
 
 namespace vty::ui {
 

@@ -3,7 +3,9 @@
 // Callers describe a box with the classic style flags (buttons | icon |
 // default button) and get the classic result codes back; the service in
 // force shows it (QtMessageService) or answers from a script in tests
-// (ScriptedMessageService).
+// (ScriptedMessageService). This part needs no window: the windows library
+// installs the Qt service as the program's own when it is loaded, so the
+// tools without windows never load Qt's widgets.
 #include <QList>
 #include <QString>
 #include <optional>
@@ -75,11 +77,26 @@ public:
     virtual MsgBoxResult showMessage(const MessageBoxRequest& request) = 0;
     // The text entered, or nothing when the user cancelled.
     virtual std::optional<QString> askText(const InputBoxRequest& request) = 0;
+
+    // The hourglass over the program's windows (busy) or the arrow, and the
+    // warning sound before an error box. Only the program's own service is
+    // asked, whatever service answers the boxes: a batch or a test that
+    // answers boxes itself leaves the pointer to the windows.
+    virtual void showBusyPointer(bool busy) { (void)busy; }
+    virtual void beep() {}
 };
 
-// The service in force: the Qt one unless another was set.
+// The program's own service: the one installed, else one for a process
+// without windows, which writes each box's text to standard error and
+// answers with its default button (an input box is cancelled).
+MessageService& programMessageService();
+// Installs the program's own service (the windows library installs the Qt
+// one when it is loaded); null leaves the process without windows.
+void installProgramMessageService(MessageService* service);
+
+// The service in force: the program's own unless another was set.
 MessageService& messageService();
-// Sets the service in force; null restores the Qt one.
+// Sets the service in force; null restores the program's own.
 void setMessageService(MessageService* service);
 
 // Puts a service in force for one scope (tests).
@@ -98,5 +115,7 @@ private:
 MsgBoxResult msgBox(const QString& text, int style = vbOKOnly, const QString& title = {});
 // Asks for a text through the service in force; an empty text when cancelled.
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// Sounds the warning through the program's own service.
+void beep();
 
 } // namespace vty::ui
