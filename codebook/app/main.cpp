@@ -1,4 +1,5 @@
 // The main program. It reads no command line.
+#include "codebooksession.h"
 #include "programapplication.h"
 #include "programservices.h"
 #include "startup.h"
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
     // Every event runs under the program's last handler.
     vty::services::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
+    // The program's session: its options, texts and language, error handler,
+    // codebook database and main window.
+    vty::services::ScopedSession session;
     // Qt's own texts follow the interface language: the start-up and the
     // language switch install them (FollowUILanguage).
     if (!vty::services::Main(vty::mainwindow::createMainWindow))

@@ -1,5 +1,7 @@
 #include "errhandler.h"
 
+#include "codebooksession.h"
+
 #include "messagebox.h"
 #include "daoerror.h"
 #include "dbengine.h"
@@ -18,7 +20,15 @@
 
 namespace vty::services {
 
-bool ErrorTrapping = false;
+ErrorTrappingSwitch ErrorTrapping;
+
+ErrorTrappingSwitch::operator bool() const { return session().errorTrapping(); }
+
+ErrorTrappingSwitch& ErrorTrappingSwitch::operator=(bool on)
+{
+    session().setErrorTrapping(on);
+    return *this;
+}
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -171,8 +181,7 @@ void CErrHandler::HandleDBError(const QString& dbErrorText, int line)
 
 CErrHandler& ErrHandler()
 {
-    static CErrHandler handler;
-    return handler;
+    return session().errorHandler();
 }
 
 CErrHandler::Environment programEnvironment()

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "codebooksession.h"
+
 #include "errhandler.h"
 #include "texttable.h"
 
@@ -104,8 +106,7 @@ constexpr int kTypeMismatch = 13;
 
 OptionsRecord& options()
 {
-    static OptionsRecord record;
-    return record;
+    return session().options();
 }
 
 std::span<const OptionDescriptor> optionDescriptors() { return kOptions; }

@@ -1,5 +1,7 @@
 #include "texttable.h"
 
+#include "codebooksession.h"
+
 #include "language.h"
 #include "lookupkey.h"
 #include "messagebox.h"
@@ -10,7 +12,15 @@
 
 namespace vty::services {
 
-qint16 UILanguage = 0;
+UiLanguageCode UILanguage;
+
+UiLanguageCode::operator qint16() const { return ui::uiCode(session().language()); }
+
+UiLanguageCode& UiLanguageCode::operator=(int code)
+{
+    session().setLanguage(ui::fromUiCode(code));
+    return *this;
+}
 
 namespace {
 
@@ -148,8 +158,7 @@ bool CText::takeUnreportedFailure()
 
 CText& CTextObject()
 {
-    static CText table;
-    return table;
+    return session().texts();
 }
 
 void LoadTextTable()
