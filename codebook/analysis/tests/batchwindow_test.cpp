@@ -224,7 +224,6 @@ TEST_F(BatchWindowTest, AFullDiskStopsTheRunWithOneMessage)
         vty::test::FailingDiskScope full(0);
         window->findChild<QToolButton*>(S("cmdInstructionRunTableForAll"))->click();
     }
-    services::ErrorTrapping = false;
 
     ASSERT_EQ(boxes.boxes().size(), 2) << "the question and one message";
     const QString summary = boxes.boxes().last().text;
