@@ -20,15 +20,6 @@
 
 namespace vty::services {
 
-ErrorTrappingSwitch ErrorTrapping;
-
-ErrorTrappingSwitch::operator bool() const { return session().errorTrapping(); }
-
-ErrorTrappingSwitch& ErrorTrappingSwitch::operator=(bool on)
-{
-    session().setErrorTrapping(on);
-    return *this;
-}
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -248,7 +239,7 @@ void abortOpenTransactions()
 
 ErrorChoice chooseAfterFailure(NumberJoin join)
 {
-    if (!ErrorTrapping)
+    if (!session().errorTrapping())
         throw;
     const ErrorChoice choice = showStandardErrorBox(describeFailure(std::current_exception()), join);
     if (choice == ErrorChoice::Abort) {

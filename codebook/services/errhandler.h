@@ -13,14 +13,6 @@
 
 namespace vty::services {
 
-// The error trapping of the session in force: switched on by the options
-// reader; nothing switches it off again.
-class ErrorTrappingSwitch {
-public:
-    operator bool() const;
-    ErrorTrappingSwitch& operator=(bool on);
-};
-extern ErrorTrappingSwitch ErrorTrapping;
 
 class CErrHandler : public QObject {
     Q_OBJECT

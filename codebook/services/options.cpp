@@ -205,7 +205,7 @@ qint32 CLng_me(const QVariant& value, qint32 defaultValue)
 
 void ReadOptionsFromRegistry(OptionStore& store, OptionsRecord& record)
 {
-    ErrorTrapping = true;
+    session().setErrorTrapping(true);
     for (const OptionDescriptor& option : kOptions) {
         const QVariant stored = store.read(QLatin1String(option.name), option.registryDefault);
         // A value of another registry type comes back empty.

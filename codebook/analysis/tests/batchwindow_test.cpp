@@ -216,7 +216,7 @@ TEST_F(BatchWindowTest, AFullDiskStopsTheRunWithOneMessage)
     setInstruction(without, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
     setInstruction(unusable, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
     openWindow();
-    services::ErrorTrapping = true;
+    scopedSession->setErrorTrapping(true);
     boxes.queueAnswer(ui::vbOK);
     for (int i = 0; i < 6; ++i)
         boxes.queueAnswer(ui::vbIgnore); // were the error box asked, it would go on

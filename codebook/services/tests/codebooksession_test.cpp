@@ -19,7 +19,7 @@ void markSessionInForce(const QString& mark, qint16 language)
     viewTable().clear();
     viewTable().append(ViewRow{mark, mark});
     UILanguage = language;
-    ErrorTrapping = true;
+    session().setErrorTrapping(true);
     ErrHandler().setAppTitle(mark);
     StudyDatabase().setDatabase(mark);
     CTextObject().setDatabaseName(mark);
@@ -53,7 +53,7 @@ TEST(CodebookSession, ScopedSessionIsFreshAndLeavesTheOuterOneAsItWas)
         EXPECT_TRUE(databaseOptions().VarGroupInfoName.isEmpty());
         EXPECT_TRUE(viewTable().rows().isEmpty());
         EXPECT_EQ(UILanguage, 0);
-        EXPECT_FALSE(ErrorTrapping);
+        EXPECT_FALSE(session().errorTrapping());
         EXPECT_TRUE(ErrHandler().AppTitle().isEmpty());
         EXPECT_EQ(StudyDatabase().State(), 0);
         EXPECT_TRUE(CTextObject().DatabaseName().isEmpty());

@@ -93,7 +93,7 @@ TEST_F(StartUp, StatusZeroOpensInTheStoredLanguageWithoutWelcome)
     EXPECT_EQ(UILanguage, 1);
     EXPECT_EQ(statusWindow(), nullptr);
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
-    EXPECT_TRUE(ErrorTrapping);
+    EXPECT_TRUE(fresh->errorTrapping());
     EXPECT_EQ(ErrHandler().AppTitle(), u"Vantry"_s);
     EXPECT_EQ(ErrHandler().Destination(), userFile(u"Error.log"_s));
     EXPECT_EQ(window->windowTitle(), u"Vantry"_s);
