@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     // codebook database and main window.
     vty::services::ScopedSession session;
     // Qt's own texts follow the interface language: the start-up and the
-    // language switch install them (FollowUILanguage).
+    // language switch install them (UseUILanguage).
     if (!vty::services::Main(vty::mainwindow::createMainWindow))
         return 1;
     return QApplication::exec();
