@@ -39,6 +39,9 @@ public:
     ui::Language language() const { return m_language; }
     void setLanguage(ui::Language language) { m_language = language; }
     CText& texts() { return m_texts; }
+    // The text to show for a German text in the session's language: the
+    // German text itself, else the text table's English text (GetText).
+    QString text(const QString& german);
 
     CErrHandler& errorHandler() { return m_errorHandler; }
     // Switched on by the options reader; nothing switches it off again.

@@ -171,11 +171,13 @@ void LoadTextTable()
     vty::ui::MousePointer::setDefault();
 }
 
-QString GetText(const QString& german)
+QString GetText(const QString& german) { return session().text(german); }
+
+QString CodebookSession::text(const QString& german)
 {
-    if (UILanguage == 0)
+    if (m_language == ui::Language::German)
         return german;
-    CText& table = CTextObject();
+    CText& table = m_texts;
     QString result = german;
     if (table.Status() != 0) {
         // A broken text table is reported once; the German text serves from then on.
