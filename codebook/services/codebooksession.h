@@ -30,6 +30,7 @@ public:
 
     // The codebook database, its database options and view table.
     CDaoDatabase& database() { return m_database; }
+    const CDaoDatabase& database() const { return m_database; }
     DatabaseOptions& databaseOptions() { return m_databaseOptions; }
     const DatabaseOptions& databaseOptions() const { return m_databaseOptions; }
     CViewTable& viewTable() { return m_viewTable; }
