@@ -34,6 +34,11 @@ BrowserOptions ServicesBrowserEnvironment::options() const
     o.assignListHeight = record.AssignListHeight;
     o.fixedFont = record.FixedFont;
     o.propFont = record.PropFont;
+    o.sortByPosition = record.SortByPosition;
+    o.databasePath = record.DatabasePath;
+    o.databaseName = record.DatabaseName;
+    o.questionnairePath = record.QuestionnairePath;
+    o.spssPath = record.SPSSPath;
     return o;
 }
 

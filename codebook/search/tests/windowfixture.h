@@ -43,7 +43,7 @@ protected:
         env.opts.propFont = "Arial";
         vty::tree::setBrowserEnvironment(&env);
         setLanguage(0);
-        vty::services::options().SortByPosition = false;
+        env.opts.sortByPosition = false;
         vty::windows::setDocumentOpener(&opener);
         vty::windows::LastSearchText().clear();
     }

@@ -34,6 +34,11 @@ TEST(ServicesEnvironment, ReadsViewTableAndOptions)
     services::databaseOptions().VarGroupInfoNameEnglish = QStringLiteral("Group");
     services::options().AssignListHeight = 900;
     services::options().EnglishLanguage = true;
+    services::options().SortByPosition = false;
+    services::options().DatabasePath = QStringLiteral("/daten");
+    services::options().DatabaseName = QStringLiteral("studie.trvx");
+    services::options().QuestionnairePath = QStringLiteral("/fragebogen");
+    services::options().SPSSPath = QStringLiteral("/spss");
 
     tree::ServicesBrowserEnvironment env;
     ASSERT_TRUE(env.treeType(1));
@@ -51,6 +56,11 @@ TEST(ServicesEnvironment, ReadsViewTableAndOptions)
     EXPECT_EQ(o.varGroupInfoNameEnglish, QStringLiteral("Group"));
     EXPECT_EQ(o.assignListHeight, 900);
     EXPECT_TRUE(o.englishLanguage);
+    EXPECT_FALSE(o.sortByPosition);
+    EXPECT_EQ(o.databasePath, QStringLiteral("/daten"));
+    EXPECT_EQ(o.databaseName, QStringLiteral("studie.trvx"));
+    EXPECT_EQ(o.questionnairePath, QStringLiteral("/fragebogen"));
+    EXPECT_EQ(o.spssPath, QStringLiteral("/spss"));
     EXPECT_EQ(env.database(), nullptr); // no database open
 }
 
