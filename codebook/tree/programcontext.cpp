@@ -46,7 +46,7 @@ ProgramEditContext::ProgramEditContext(services::CodebookSession& session)
     m_context.workspace = session.database().CurrentWorkspace();
     m_context.views = &session.viewTable();
     m_context.getText = [&session](const QString& german) { return session.text(german); };
-    m_context.uiLanguage = ui::uiCode(session.language());
+    m_context.language = session.language();
     m_context.progress = &m_progress;
 }
 

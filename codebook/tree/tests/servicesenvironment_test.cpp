@@ -77,7 +77,7 @@ TEST(ProgramEditContext, TakesTheViewTableTextsAndLanguageOfItsSession)
     const tree::ProgramEditContext program(given);
     const tree::EditContext& context = program.context();
     EXPECT_EQ(context.views, &given.viewTable());
-    EXPECT_EQ(context.uiLanguage, 1);
+    EXPECT_EQ(context.language, ui::Language::English);
     EXPECT_EQ(context.getText(QStringLiteral("Themen")), QStringLiteral("Topics"));
     EXPECT_EQ(context.database, nullptr); // the given session has none open
 
