@@ -238,7 +238,7 @@ bool frmPrint::DoPrint()
         return false;
     }
     const services::CodebookSession& current = services::session();
-    const RequestContext context{current.options(), current.viewTable(), ui::uiCode(current.language()),
+    const RequestContext context{current.options(), current.viewTable(), current.language(),
                                  current.database().Database(), printctl::currentPrinter().paperSize()};
     const ReportRequest request = buildReportRequest(choice(), readRequestSource(m_source), context);
     for (const auto& [name, value] : request) {
