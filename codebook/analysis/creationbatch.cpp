@@ -8,6 +8,7 @@
 #include "analysisselection.h"
 #include "batchmessages.h"
 #include "charttab.h"
+#include "codebooksession.h"
 #include "creationmode.h"
 #include "errhandler.h"
 #include "mainframe.h"
@@ -92,7 +93,7 @@ private:
 
 BatchFailure describeBatchFailure(std::exception_ptr failure)
 {
-    if (!services::ErrorTrapping)
+    if (!services::session().errorTrapping())
         std::rethrow_exception(failure);
     const services::CaughtError error = services::describeFailure(failure);
     return {QStringLiteral("(%1) %2").arg(error.number).arg(error.description), failureStopsBatch(error.number)};

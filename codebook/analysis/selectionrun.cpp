@@ -3,6 +3,7 @@
 
 #include "analysisselection.h"
 #include "cappedlog.h"
+#include "codebooksession.h"
 #include "comparisonpanel.h"
 #include "creationmode.h"
 #include "dboptions.h"
@@ -140,23 +141,25 @@ RunRequest SelectionRun::request() const
 
 AnalysisRunner SelectionRun::runner()
 {
+    const services::CodebookSession& current = services::session();
     AnalysisRunner::Context c;
     c.catalog = m_selection.catalog();
-    const QString codebook = services::StudyDatabase().CurrentDatabase() ? services::StudyDatabase().CurrentDatabase()->name() : QString();
+    const auto database = current.database().CurrentDatabase();
+    const QString codebook = database ? database->name() : QString();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)
             m_session = dao::ReadSession::open(codebook);
         return *m_session;
     };
     c.columns.emplace();
-    c.options = services::options();
+    c.options = current.options();
     c.codebookFolder = QFileInfo(codebook).absolutePath();
     c.exists = [](const QString& file) { return services::FileExists(file); };
     c.getText = services::GetText;
     const QFontMetricsF metrics(m_host.windowWidget().font());
     c.metrics.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
     c.locale = QLocale();
-    c.uiLanguage = services::UILanguage;
+    c.uiLanguage = ui::uiCode(current.language());
     c.abort = [] { return abortFlag(); };
     c.letEventsRun = [] { QCoreApplication::processEvents(); };
     c.askMissingValues = [this](QString& missing, AnalysisMemory& memory) {

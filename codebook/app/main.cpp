@@ -1,4 +1,5 @@
 // The main program. It reads no command line.
+#include "codebooksession.h"
 #include "programapplication.h"
 #include "programservices.h"
 #include "startup.h"
@@ -10,8 +11,11 @@ int main(int argc, char** argv)
     // Every event runs under the program's last handler.
     vty::services::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));
+    // The program's session: its options, texts and language, error handler,
+    // codebook database and main window.
+    vty::services::ScopedSession session;
     // Qt's own texts follow the interface language: the start-up and the
-    // language switch install them (FollowUILanguage).
+    // language switch install them (UseUILanguage).
     if (!vty::services::Main(vty::mainwindow::createMainWindow))
         return 1;
     return QApplication::exec();

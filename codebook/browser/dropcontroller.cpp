@@ -34,7 +34,7 @@ DropInput inputFor(const tree::EditContext& context, const DropRequest& request)
         in.dragNodeText = request.source->nodeText(in.dragNodeKey);
     in.mode = drag.dragMode == DragMode::Move ? DragMode::Move : DragMode::Copy;
     in.editStudiesMode = request.editStudiesMode;
-    in.uiLanguage = context.uiLanguage;
+    in.uiLanguage = ui::uiCode(context.language);
     return in;
 }
 

@@ -6,14 +6,13 @@
 #include "frmgraphicoptions.h"
 #include "resultprintcontrol.h"
 #include "explorertreeedits.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
-#include "dboptions.h"
 #include "errhandler.h"
 #include "filedialog.h"
 #include "frmmain.h"
 #include "frmprint.h"
 #include "mddatabase.h"
-#include "options.h"
 #include "programinfo.h"
 #include "searchwindows.h"
 #include "registryoptions.h"
@@ -21,7 +20,6 @@
 #include "registry.h"
 #include "smalldialogs.h"
 #include "syssettings.h"
-#include "texttable.h"
 #include "windowopeners.h"
 
 namespace vty::mainwindow {
@@ -30,7 +28,7 @@ namespace svc = vty::services;
 
 int ProgramServices::uiLanguage() const
 {
-    return svc::UILanguage;
+    return ui::uiCode(svc::session().language());
 }
 
 QString ProgramServices::getText(const QString& german) const
@@ -56,23 +54,23 @@ void ProgramServices::refreshForms()
 QVariant ProgramServices::option(const QString& name) const
 {
     const svc::OptionDescriptor* descriptor = svc::findOption(name);
-    return descriptor ? svc::optionValue(svc::options(), *descriptor) : QVariant();
+    return descriptor ? svc::optionValue(svc::session().options(), *descriptor) : QVariant();
 }
 
 void ProgramServices::setOption(const QString& name, const QVariant& value)
 {
     if (const svc::OptionDescriptor* descriptor = svc::findOption(name))
-        svc::setOptionValue(svc::options(), *descriptor, value);
+        svc::setOptionValue(svc::session().options(), *descriptor, value);
 }
 
 int ProgramServices::databaseState() const
 {
-    return svc::StudyDatabase().State();
+    return svc::session().database().State();
 }
 
 QString ProgramServices::databaseText() const
 {
-    return svc::StudyDatabase().Database();
+    return svc::session().database().Database();
 }
 
 int ProgramServices::openDatabase(const QString& path, QWidget*)
@@ -92,22 +90,22 @@ void ProgramServices::closeDatabase()
 
 QList<ViewRow> ProgramServices::views() const
 {
-    return svc::viewTable().rows();
+    return svc::session().viewTable().rows();
 }
 
 int ProgramServices::openFrmExplorerAtStart() const
 {
-    return svc::databaseOptions().OpenFrmExplorerAtStart;
+    return svc::session().databaseOptions().OpenFrmExplorerAtStart;
 }
 
 QStringList ProgramServices::viewsWithoutTables() const
 {
     QStringList missing;
-    if (svc::StudyDatabase().State() != 1)
+    if (svc::session().database().State() != 1)
         return missing;
     for (const ViewRow& row : views()) {
         const bool plain = svc::isPlainTableSuffix(row.table);
-        if (!plain || !svc::StudyDatabase().TableExist(QStringLiteral("tkey_") + row.table))
+        if (!plain || !svc::session().database().TableExist(QStringLiteral("tkey_") + row.table))
             missing.append(row.name);
     }
     return missing;
@@ -150,7 +148,7 @@ QString ProgramServices::chooseFile(const FileDialogSetup& setup, QWidget* paren
 void ProgramServices::handleError(const QString& tag, int number, const QString& description)
 {
     svc::ErrTag scope(tag);
-    svc::ErrHandler().HandleError(number, description);
+    svc::session().errorHandler().HandleError(number, description);
 }
 
 void ProgramServices::reportFailure(const QString& tag, const std::exception& failure)

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace vty::mainwindow {
 
-// MainServices over the application services of the program.
+// MainServices over the session in force and the application services of
+// the program.
 class ProgramServices final : public MainServices {
 public:
     int uiLanguage() const override;

@@ -1,5 +1,6 @@
 #include "frmprint.h"
 
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "helpers.h"
 #include "mainframe.h"
@@ -236,8 +237,9 @@ bool frmPrint::DoPrint()
         showRequestError(91, services::GetText(QStringLiteral("Das Druckmodul ist nicht verfügbar.")));
         return false;
     }
-    const RequestContext context{services::options(), services::viewTable(), services::UILanguage,
-                                 services::StudyDatabase().Database(), printctl::currentPrinter().paperSize()};
+    const services::CodebookSession& current = services::session();
+    const RequestContext context{current.options(), current.viewTable(), current.language(),
+                                 current.database().Database(), printctl::currentPrinter().paperSize()};
     const ReportRequest request = buildReportRequest(choice(), readRequestSource(m_source), context);
     for (const auto& [name, value] : request) {
         if (!registry::setPropertyByName(*m_control, name, value)) {

@@ -124,7 +124,7 @@ ReportRequest buildReportRequest(const PrintChoice& choice, const RequestSource&
         {QStringLiteral("MarginBottom"), 15},
         {QStringLiteral("MarginLeft"), 10},
         {QStringLiteral("MarginRight"), 10},
-        {QStringLiteral("Language"), ui::dialogCodeForUiCode(context.uiLanguage)},
+        {QStringLiteral("Language"), ui::dialogCode(context.language)},
         {QStringLiteral("DatabaseFile"), context.databaseFile},
     };
     if (knownKind) {

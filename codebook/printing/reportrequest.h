@@ -9,6 +9,7 @@
 // (Studies, Variable, Table, MaxLevels), so that nothing of an earlier
 // request carries over into the next one.
 #include "dboptions.h"
+#include "language.h"
 #include "options.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ struct RequestSource {
 struct RequestContext {
     const services::OptionsRecord& options;
     const services::CViewTable& views;
-    int uiLanguage = 0;   // 0 German
+    ui::Language language = ui::Language::German;
     QString databaseFile; // the open codebook
     qint32 paperSize = 9; // paper code of the printer in force
 };

@@ -8,7 +8,6 @@
 #include "mainframe.h"
 #include "messagebox.h"
 #include "openwindows.h"
-#include "options.h"
 #include "searchicons.h"
 #include "searchmessages.h"
 #include "twips.h"
@@ -74,8 +73,8 @@ frmStudyList::~frmStudyList()
 
 QString frmStudyList::folderOption() const
 {
-    const auto& options = vty::services::options();
-    return m_kind == StudyDocument::Questionnaire ? options.QuestionnairePath : options.SPSSPath;
+    const vty::tree::BrowserOptions options = vty::tree::browserEnvironment().options();
+    return m_kind == StudyDocument::Questionnaire ? options.questionnairePath : options.spssPath;
 }
 
 QString frmStudyList::badFolderMessage() const

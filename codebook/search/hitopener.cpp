@@ -13,7 +13,6 @@
 #include "mainframe.h"
 #include "messagebox.h"
 #include "openwindows.h"
-#include "options.h"
 #include "runtimeerror.h"
 #include "searchtext.h"
 #include "waitcursor.h"
@@ -197,7 +196,7 @@ bool openBrowserHit(QWidget* form, BrowserWindow& browser, const SearchHitKey& k
 
 void arrangeSideBySide(QWidget* hitWindow, QWidget* searchWindow)
 {
-    if (!vty::services::options().SortByPosition)
+    if (!vty::tree::browserEnvironment().options().sortByPosition)
         return;
     // The side-by-side tiling shows the windows it lays out restored in any
     // case; restored first, the others can be minimised (the frame turns a

@@ -4,7 +4,6 @@
 #include "dao.h"
 #include "errhandler.h"
 #include "messagebox.h"
-#include "options.h"
 #include "runtimeerror.h"
 #include "searchpasses.h"
 #include "waitcursor.h"
@@ -13,9 +12,9 @@ namespace vty::search {
 
 QString databasePathMessage(const vty::tree::BrowserEnvironment& env)
 {
-    const auto& options = vty::services::options();
+    const vty::tree::BrowserOptions options = env.options();
     return env.getText(QStringLiteral("Pfad zur Datenbank %1 nicht gefunden!"))
-               .arg(options.DatabasePath + QLatin1Char('\\') + options.DatabaseName)
+               .arg(options.databasePath + QLatin1Char('\\') + options.databaseName)
         + QStringLiteral("\r\n") + env.getText(QStringLiteral("Geben Sie in den Optionen den korrekten Pfad an."));
 }
 

@@ -1,19 +1,19 @@
 #include "dboptions.h"
 
+#include "codebooksession.h"
+
 #include "texttable.h"
 
 namespace vty::services {
 
 DatabaseOptions& databaseOptions()
 {
-    static DatabaseOptions options;
-    return options;
+    return session().databaseOptions();
 }
 
 CViewTable& viewTable()
 {
-    static CViewTable table;
-    return table;
+    return session().viewTable();
 }
 
 namespace {

@@ -22,7 +22,7 @@ using codebookdb::leadingNumber;
 using codebookdb::OptionRow;
 using codebookdb::ViewRow;
 
-// The database options and the view table of the program (one each).
+// The database options and the view table of the session in force.
 DatabaseOptions& databaseOptions();
 CViewTable& viewTable();
 

@@ -1,5 +1,7 @@
 #include "errhandler.h"
 
+#include "codebooksession.h"
+
 #include "messagebox.h"
 #include "daoerror.h"
 #include "dbengine.h"
@@ -18,7 +20,6 @@
 
 namespace vty::services {
 
-bool ErrorTrapping = false;
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -171,8 +172,7 @@ void CErrHandler::HandleDBError(const QString& dbErrorText, int line)
 
 CErrHandler& ErrHandler()
 {
-    static CErrHandler handler;
-    return handler;
+    return session().errorHandler();
 }
 
 CErrHandler::Environment programEnvironment()
@@ -239,7 +239,7 @@ void abortOpenTransactions()
 
 ErrorChoice chooseAfterFailure(NumberJoin join)
 {
-    if (!ErrorTrapping)
+    if (!session().errorTrapping())
         throw;
     const ErrorChoice choice = showStandardErrorBox(describeFailure(std::current_exception()), join);
     if (choice == ErrorChoice::Abort) {

@@ -13,8 +13,6 @@
 
 namespace vty::services {
 
-// Switched on by the options reader; nothing switches it off again.
-extern bool ErrorTrapping;
 
 class CErrHandler : public QObject {
     Q_OBJECT
@@ -92,7 +90,7 @@ private:
     Environment m_environment;
 };
 
-// The one error handler of the program.
+// The error handler of the session in force.
 CErrHandler& ErrHandler();
 
 // Pushes a procedure tag for the life of a scope ("[frmMain.OpenDB]"). A tag

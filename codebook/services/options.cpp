@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "codebooksession.h"
+
 #include "errhandler.h"
 #include "texttable.h"
 
@@ -104,8 +106,7 @@ constexpr int kTypeMismatch = 13;
 
 OptionsRecord& options()
 {
-    static OptionsRecord record;
-    return record;
+    return session().options();
 }
 
 std::span<const OptionDescriptor> optionDescriptors() { return kOptions; }
@@ -204,7 +205,7 @@ qint32 CLng_me(const QVariant& value, qint32 defaultValue)
 
 void ReadOptionsFromRegistry(OptionStore& store, OptionsRecord& record)
 {
-    ErrorTrapping = true;
+    session().setErrorTrapping(true);
     for (const OptionDescriptor& option : kOptions) {
         const QVariant stored = store.read(QLatin1String(option.name), option.registryDefault);
         // A value of another registry type comes back empty.

@@ -78,7 +78,7 @@ struct OptionsRecord {
     QString DescriptivesDigits;
 };
 
-// The record of the running program.
+// The record of the session in force.
 OptionsRecord& options();
 
 enum class OptionKind { Boolean, Long, String };

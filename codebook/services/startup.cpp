@@ -2,6 +2,7 @@
 
 #include "statementprogress.h"
 
+#include "codebooksession.h"
 #include "errhandler.h"
 #include "jetfiles.h"
 #include "messagebox.h"
@@ -15,8 +16,6 @@
 #include <exception>
 
 namespace vty::services {
-
-QPointer<QWidget> MainForm;
 
 namespace {
 
@@ -47,9 +46,7 @@ void StartProgram()
         const qint16 language = sys.GetLanguage();
         if (sys.Status() != 0 && !reported)
             showSysFailure(sys);
-        UILanguage = language;
-
-        FollowUILanguage();
+        UseUILanguage(language);
         if (startStatus == 1) {
             g_splash = new frmSplash;
             g_splash->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -71,18 +68,20 @@ QWidget* startUp(const MainWindowFactory& createMainWindow)
     connectProfileToUiLanguage();
     ReadOptionsFromRegistry();
     StartProgram();
+    CodebookSession& current = session();
     try {
-        MainForm = createMainWindow();
+        current.setMainWindow(createMainWindow());
     } catch (const std::exception& failure) {
         // A main window that cannot be made is reported; the program then ends.
         HandleFailure(failure);
     }
     delete g_splash.data();
     g_splash = nullptr;
-    if (MainForm)
-        MainForm->show();
+    QWidget* mainWindow = current.mainWindow();
+    if (mainWindow)
+        mainWindow->show();
     vty::ui::MousePointer::setDefault();
-    return MainForm;
+    return mainWindow;
 }
 
 } // namespace

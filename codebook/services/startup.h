@@ -2,7 +2,6 @@
 // Start-up of the main program: the text table, the options, the error
 // handler and the UI language, the welcome dialog when the system database
 // asks for it, then the one main window.
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -12,12 +11,11 @@ namespace vty::services {
 // localises itself and opens the default database).
 using MainWindowFactory = std::function<QWidget*()>;
 
-// The main window; only start-up refers to it, every other window finds it
-// among the loaded forms by its name "frmMain".
-extern QPointer<QWidget> MainForm;
 
 // Runs the start-up steps and shows the main window; returns it, or nullptr
 // when the main window could not be made (the failure has been reported).
+// The session in force keeps the main window (mainWindow()); every other
+// window finds it among the loaded forms by its name "frmMain".
 QWidget* Main(const MainWindowFactory& createMainWindow);
 
 // The part of start-up between the options and the main window: error

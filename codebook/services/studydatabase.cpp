@@ -1,5 +1,7 @@
 #include "studydatabase.h"
 
+#include "codebooksession.h"
+
 #include "cappedlog.h"
 #include "errhandler.h"
 #include "folders.h"
@@ -90,8 +92,7 @@ void CDaoDatabase::OpenQKDatabase()
 
 CDaoDatabase& StudyDatabase()
 {
-    static CDaoDatabase database;
-    return database;
+    return session().database();
 }
 
 QString LastDBError()

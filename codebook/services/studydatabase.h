@@ -41,7 +41,7 @@ private:
     qint16 m_state = 0;
 };
 
-// The one database object of the program.
+// The database object of the session in force.
 CDaoDatabase& StudyDatabase();
 
 // The engine's error list joined: description, line break, source, for each.

@@ -115,8 +115,7 @@ void SaveSysSettings(qint16 language, qint16 showForm)
         if (sys.Status() != 0)
             showSysFailure(sys);
     }
-    UILanguage = language;
-    FollowUILanguage();
+    UseUILanguage(language);
 }
 
 // Stores one setting; true when it was stored, else the failure is shown.
@@ -136,13 +135,13 @@ bool storeSetting(void (CSys::*write)(qint16), qint16 value)
 void SetLanguage(qint16 language)
 {
     if (storeSetting(&CSys::SetLanguage, language)) {
-        UILanguage = language;
-        FollowUILanguage();
+        UseUILanguage(language);
     }
 }
 
-void FollowUILanguage()
+void UseUILanguage(qint16 language)
 {
+    UILanguage = language;
     vty::ui::useQtTranslations(vty::ui::interfaceLanguage(UILanguage));
 }
 

@@ -41,9 +41,10 @@ private:
 void SaveSysSettings(qint16 language, qint16 showForm);
 // Stores the UI language and switches to it; on failure it stays as it was.
 void SetLanguage(qint16 language);
-// Qt's own texts (standard buttons, file and print dialogs) follow UILanguage;
-// the start and every change of the UI language call it.
-void FollowUILanguage();
+// The one switch of the UI language: the session in force takes the code,
+// and Qt's own texts (standard buttons, file and print dialogs) follow it.
+// The start and every change of the UI language go through it.
+void UseUILanguage(qint16 language);
 void SetFormStatus(qint16 showForm);
 qint16 GetFormStatus();
 

@@ -1,5 +1,7 @@
 #include "texttable.h"
 
+#include "codebooksession.h"
+
 #include "language.h"
 #include "lookupkey.h"
 #include "messagebox.h"
@@ -10,7 +12,15 @@
 
 namespace vty::services {
 
-qint16 UILanguage = 0;
+UiLanguageCode UILanguage;
+
+UiLanguageCode::operator qint16() const { return ui::uiCode(session().language()); }
+
+UiLanguageCode& UiLanguageCode::operator=(int code)
+{
+    session().setLanguage(ui::fromUiCode(code));
+    return *this;
+}
 
 namespace {
 
@@ -148,8 +158,7 @@ bool CText::takeUnreportedFailure()
 
 CText& CTextObject()
 {
-    static CText table;
-    return table;
+    return session().texts();
 }
 
 void LoadTextTable()
@@ -162,11 +171,13 @@ void LoadTextTable()
     vty::ui::MousePointer::setDefault();
 }
 
-QString GetText(const QString& german)
+QString GetText(const QString& german) { return session().text(german); }
+
+QString CodebookSession::text(const QString& german)
 {
-    if (UILanguage == 0)
+    if (m_language == ui::Language::German)
         return german;
-    CText& table = CTextObject();
+    CText& table = m_texts;
     QString result = german;
     if (table.Status() != 0) {
         // A broken text table is reported once; the German text serves from then on.

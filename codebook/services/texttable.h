@@ -9,8 +9,14 @@
 
 namespace vty::services {
 
-// 0 German, any other value English.
-extern qint16 UILanguage;
+// The interface language code of the session in force: 0 German, 1 English
+// (any other code set stands for English and reads back as 1).
+class UiLanguageCode {
+public:
+    operator qint16() const;
+    UiLanguageCode& operator=(int code);
+};
+extern UiLanguageCode UILanguage;
 
 // The run time's standard description of an error number (its generic
 // application-defined text for numbers it does not know).
@@ -71,7 +77,7 @@ private:
     QHash<QString, qsizetype> m_byNormalisedKey; // lookup key -> first row
 };
 
-// The one text table of the program.
+// The text table of the session in force.
 CText& CTextObject();
 
 // Loads the text table from the system database at start-up; shows a

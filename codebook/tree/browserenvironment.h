@@ -32,6 +32,11 @@ struct BrowserOptions {
     int assignListHeight = 850;               // AssignListHeight (twips)
     QString fixedFont;                        // FixedFont
     QString propFont;                         // PropFont
+    bool sortByPosition = true;               // SortByPosition: a search hit's window beside the search
+    QString databasePath;                     // DatabasePath
+    QString databaseName;                     // DatabaseName
+    QString questionnairePath;                // QuestionnairePath
+    QString spssPath;                         // SPSSPath
 };
 
 class BrowserEnvironment {

@@ -5,6 +5,7 @@
 // inject failures there).
 
 #include "dboptions.h"
+#include "language.h"
 
 #include <QString>
 #include <functional>
@@ -25,7 +26,7 @@ struct EditContext {
     // GetText: the text of a German key in the UI language (the German text
     // itself unless the program sets its text table).
     std::function<QString(const QString&)> getText = [](const QString& german) { return german; };
-    int uiLanguage = 0;                             // 0 German, 1 English
+    ui::Language language = ui::Language::German;   // the UI language
     ProgressSink* progress = nullptr;               // nothing shown when null
     // Called before each step of a subtree edit with the node key it works on.
     std::function<void(const QString& key)> stepHook;

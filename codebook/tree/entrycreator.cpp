@@ -105,7 +105,7 @@ QString runNewEntryCommand(const EditContext& context, const BrowserWindowState&
         progress.hide();
         return result.status == AddStatus::Added ? result.key : QString();
     }
-    const QString prompt = context.uiLanguage == 1
+    const QString prompt = context.language == ui::Language::English
         ? context.getText(QStringLiteral("Bitte geben Sie den Namen für die neue Sudie oder Gruppe ein")) + QLatin1Char(' ') + window.selectedText
         : QStringLiteral("Bitte geben Sie den Namen für die neue Studie oder Gruppe in '") + window.selectedText + QStringLiteral("' ein:");
     entry.name = ui::inputBox(prompt, context.getText(QStringLiteral("Neue Studie")), context.getText(QStringLiteral("Neue Studie/Gruppe")));

@@ -169,7 +169,7 @@ void runDeleteCommand(const EditContext& context, const BrowserWindowState& wind
         prompt = context.getText(QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:")) + QStringLiteral("\r\n'")
             + options.listTitle + QStringLiteral("' ") + context.getText(QStringLiteral("löschen?"));
     else
-        prompt = ui::byUiLanguage(context.uiLanguage, QStringLiteral("Do you want to delete the selected variables:"),
+        prompt = ui::byLanguage(context.language, QStringLiteral("Do you want to delete the selected variables:"),
                                   QStringLiteral("Möchten Sie die ausgewählten Variablen löschen:"))
             + QStringLiteral("\r\n '") + options.listTitle + QStringLiteral("' ?");
     if (ui::msgBox(prompt, ui::vbOKCancel) != ui::vbOK)

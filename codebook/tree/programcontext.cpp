@@ -1,9 +1,6 @@
 #include "programcontext.h"
 
-#include "dboptions.h"
-#include "mddatabase.h"
 #include "smalldialogs.h"
-#include "texttable.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -43,13 +40,13 @@ void ProcessWindowProgress::setValue(float value)
     bar->setValue(std::min(int(value), bar->maximum()));
 }
 
-ProgramEditContext::ProgramEditContext()
+ProgramEditContext::ProgramEditContext(services::CodebookSession& session)
 {
-    m_context.database = services::StudyDatabase().CurrentDatabase().get();
-    m_context.workspace = services::StudyDatabase().CurrentWorkspace();
-    m_context.views = &services::viewTable();
-    m_context.getText = services::GetText;
-    m_context.uiLanguage = services::UILanguage;
+    m_context.database = session.database().CurrentDatabase().get();
+    m_context.workspace = session.database().CurrentWorkspace();
+    m_context.views = &session.viewTable();
+    m_context.getText = [&session](const QString& german) { return session.text(german); };
+    m_context.language = session.language();
     m_context.progress = &m_progress;
 }
 

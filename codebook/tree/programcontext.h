@@ -3,6 +3,7 @@
 // database and its workspace, the view table, GetText, the UI language and
 // the shared progress window frmProcess.
 
+#include "codebooksession.h"
 #include "editcontext.h"
 #include "treeprogress.h"
 
@@ -25,12 +26,12 @@ private:
     float m_value = 0;
 };
 
-// A context over the program's services: the open database, the view
-// table, the UI language and the progress window, for as long as the
-// returned object lives.
+// A context over a session of the program (the one in force unless one is
+// given): its open database, view table, texts and UI language, and the
+// progress window, for as long as the returned object lives.
 class ProgramEditContext {
 public:
-    ProgramEditContext();
+    explicit ProgramEditContext(services::CodebookSession& session = services::session());
     const EditContext& context() const { return m_context; }
 
 private:

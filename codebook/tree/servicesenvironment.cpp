@@ -1,31 +1,28 @@
 #include "servicesenvironment.h"
 
+#include "codebooksession.h"
 #include "ctrlprops.h"
-#include "dboptions.h"
-#include "errhandler.h"
-#include "mddatabase.h"
-#include "options.h"
-#include "texttable.h"
 
 namespace vty::tree {
 
 std::shared_ptr<vty::dao::Database> ServicesBrowserEnvironment::database() const
 {
-    auto db = vty::services::StudyDatabase().CurrentDatabase();
+    auto db = vty::services::session().database().CurrentDatabase();
     return db && db->isOpen() ? db : nullptr;
 }
 
 std::optional<services::ViewRow> ServicesBrowserEnvironment::treeType(int t) const
 {
-    if (const services::ViewRow* row = services::viewTable().find(t))
+    if (const services::ViewRow* row = services::session().viewTable().find(t))
         return *row;
     return std::nullopt;
 }
 
 BrowserOptions ServicesBrowserEnvironment::options() const
 {
-    const auto& record = vty::services::options();
-    const auto& db = vty::services::databaseOptions();
+    const vty::services::CodebookSession& current = vty::services::session();
+    const auto& record = current.options();
+    const auto& db = current.databaseOptions();
     BrowserOptions o;
     o.englishLanguage = record.EnglishLanguage;
     o.showVarGroupInfo = db.ShowVarGroupInfo;
@@ -37,12 +34,17 @@ BrowserOptions ServicesBrowserEnvironment::options() const
     o.assignListHeight = record.AssignListHeight;
     o.fixedFont = record.FixedFont;
     o.propFont = record.PropFont;
+    o.sortByPosition = record.SortByPosition;
+    o.databasePath = record.DatabasePath;
+    o.databaseName = record.DatabaseName;
+    o.questionnairePath = record.QuestionnairePath;
+    o.spssPath = record.SPSSPath;
     return o;
 }
 
 int ServicesBrowserEnvironment::uiLanguage() const
 {
-    return vty::services::UILanguage;
+    return ui::uiCode(vty::services::session().language());
 }
 
 QString ServicesBrowserEnvironment::getText(const QString& german) const
@@ -56,9 +58,9 @@ void ServicesBrowserEnvironment::reportError(const QString& tag, int number, con
     // A failed query is reported as the recordset opener reports it: with
     // the database engine's texts, in the database log.
     if (number >= 3000 && number < 4000)
-        vty::services::ErrHandler().HandleDBError(vty::services::LastDBError());
+        vty::services::session().errorHandler().HandleDBError(vty::services::LastDBError());
     else
-        vty::services::ErrHandler().HandleError(number, description);
+        vty::services::session().errorHandler().HandleError(number, description);
 }
 
 void ServicesBrowserEnvironment::localise(QWidget* window)

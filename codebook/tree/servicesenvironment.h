@@ -1,7 +1,7 @@
 #pragma once
 // The browser windows' environment in the program: the database object, the
-// view table, the options record and the database options, the text table
-// and the error handler of the application services.
+// view table, the options record and the database options, the texts and
+// language and the error handler of the session in force.
 #include "browserenvironment.h"
 
 namespace vty::tree {

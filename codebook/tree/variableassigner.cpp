@@ -15,9 +15,9 @@ namespace vty::tree {
 namespace {
 // The message of a variable the target category holds already, written in
 // both languages (its pieces do not pass through the text table).
-QString duplicateMessage(int uiLanguage, const QString& name, const QString& study)
+QString duplicateMessage(ui::Language language, const QString& name, const QString& study)
 {
-    if (uiLanguage == 0)
+    if (language == ui::Language::German)
         return QStringLiteral("Variable ") + name + QStringLiteral(" aus Studie ") + study
             + QStringLiteral(" ist bereits in Kategorie vorhanden und wird übersprungen!\r\n"
                              "Möchten Sie für jede weitere doppelte Variable diese Meldung bekommen?");
@@ -81,7 +81,7 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
             ++m_added;
         } else {
             transaction.commit();
-            reportDuplicate(duplicateMessage(m_context.uiLanguage, item.variable, item.study));
+            reportDuplicate(duplicateMessage(m_context.language, item.variable, item.study));
             if (mode != DragMode::Move)
                 return;
             TreeTransaction removal(m_context.ws());
@@ -111,7 +111,7 @@ void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& s
         }
         const VariableItem& variable = *found;
         if (targetHolds(target.treeType, targetId, variable)) {
-            reportDuplicate(duplicateMessage(m_context.uiLanguage, variable.variable, variable.study));
+            reportDuplicate(duplicateMessage(m_context.language, variable.variable, variable.study));
             return;
         }
         store.execute(QStringLiteral("INSERT INTO %1 (fid, fi_StudyNo, fi_VariableNo) VALUES (?, ?, ?)")

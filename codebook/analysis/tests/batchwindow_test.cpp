@@ -216,7 +216,7 @@ TEST_F(BatchWindowTest, AFullDiskStopsTheRunWithOneMessage)
     setInstruction(without, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
     setInstruction(unusable, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
     openWindow();
-    services::ErrorTrapping = true;
+    scopedSession->setErrorTrapping(true);
     boxes.queueAnswer(ui::vbOK);
     for (int i = 0; i < 6; ++i)
         boxes.queueAnswer(ui::vbIgnore); // were the error box asked, it would go on
@@ -224,7 +224,6 @@ TEST_F(BatchWindowTest, AFullDiskStopsTheRunWithOneMessage)
         vty::test::FailingDiskScope full(0);
         window->findChild<QToolButton*>(S("cmdInstructionRunTableForAll"))->click();
     }
-    services::ErrorTrapping = false;
 
     ASSERT_EQ(boxes.boxes().size(), 2) << "the question and one message";
     const QString summary = boxes.boxes().last().text;

@@ -6,6 +6,7 @@
 #include "frmnewcalculation.h"
 
 #include "captioncheck.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "programinfo.h"
 #include "qstringprint.h"
@@ -28,18 +29,15 @@ namespace {
 
 class DialogTest : public ::testing::TestWithParam<int> {
 protected:
+    services::ScopedSession scopedSession;
+
     void SetUp() override
     {
         services::UILanguage = GetParam();
         services::LoadTextTable();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
-    void TearDown() override
-    {
-        services::UILanguage = 0;
-        services::LoadTextTable();
-        QLocale::setDefault(QLocale::c());
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
     bool english() const { return GetParam() == 1; }
     QString say(const char* german, const char* inEnglish) const
     {

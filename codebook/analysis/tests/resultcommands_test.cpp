@@ -3,6 +3,7 @@
 // codebook, the hand-over to the print control, the chart and its options.
 #include "charttab.h"
 #include "dao.h"
+#include "codebooksession.h"
 #include "options.h"
 #include "recordingprintcontrol.h"
 #include "resultcommands.h"
@@ -61,13 +62,14 @@ public:
     QString tableWeight() const override { return {}; }
 };
 
-// Keeps the options record, the message service, the print control and the
+// Keeps the session, the message service, the print control and the
 // openers as they were before the test.
 class ResultCommandsTest : public ::testing::Test {
 protected:
+    vty::services::ScopedSession m_session;
+
     void SetUp() override
     {
-        m_options = vty::services::options();
         m_openers = vty::windows::windowOpeners();
         vty::services::options().SeparateValidCases = true;
         vty::services::options().IncludeNinXTab = false;
@@ -82,7 +84,6 @@ protected:
     void TearDown() override
     {
         setResultPrintControl(nullptr);
-        vty::services::options() = m_options;
         vty::windows::windowOpeners() = m_openers;
     }
 
@@ -113,7 +114,6 @@ protected:
     RecordingPrintControl control;
 
 private:
-    vty::services::OptionsRecord m_options;
     vty::windows::WindowOpeners m_openers;
 };
 

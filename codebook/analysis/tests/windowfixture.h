@@ -5,6 +5,7 @@
 #include "frmauswertung.h"
 #include "frmnewcalculation.h"
 #include "windowsample.h"
+#include "codebooksession.h"
 
 #include "scriptedmessageservice.h"
 #include "userclick.h"
@@ -19,12 +20,14 @@ namespace vty::analysis::windowtests {
 
 class AnalysisWindowFixture : public ::testing::Test {
 protected:
+    // Options, texts, language and the open codebook of this test alone.
+    services::ScopedSession scopedSession;
+
     void TearDown() override
     {
         delete window;
         window = nullptr;
         services::StudyDatabase().CloseDatabase();
-        services::UILanguage = 0;
     }
 
     // A fresh window of `size`, shown; the one before is closed.

@@ -7,6 +7,7 @@
 #include "browserenvironment.h"
 #include "browserwindows.h"
 #include "captioncheck.h"
+#include "codebooksession.h"
 #include "explorercontrols.h"
 #include "frmexplorer.h"
 #include "paneicons.h"
@@ -78,6 +79,8 @@ void save(QWidget* window, const QString& name)
 // The sample codebook open in the interface language of the parameter.
 class SamplePanes : public testing::TestWithParam<int> {
 protected:
+    services::ScopedSession scopedSession;
+
     void SetUp() override
     {
         language = GetParam();
@@ -96,7 +99,6 @@ protected:
     void TearDown() override
     {
         tree::setBrowserEnvironment(nullptr);
-        services::UILanguage = 0;
     }
 
     // The studies' browser window at `size` with `panes` panes, their top at

@@ -2,6 +2,7 @@
 // handing the edit to the chart, Cancel and a closed chart handing nothing,
 // and a scale that cannot be drawn keeping the dialog open.
 #include "captioncheck.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "frmgraphicoptions.h"
 #include "programinfo.h"
@@ -52,22 +53,13 @@ private:
 
 class ChartOptionsDialog : public ::testing::Test {
 protected:
+    vty::services::ScopedSession scopedSession;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scopedBoxes{boxes};
-    qint16 savedUiLanguage = UILanguage;
     bool chartOpen = true;
     std::vector<ChartEdit> edits;
 
-    void SetUp() override
-    {
-        UILanguage = 0;
-        LoadTextTable();
-    }
-    void TearDown() override
-    {
-        UILanguage = savedUiLanguage;
-        LoadTextTable();
-    }
+    void SetUp() override { LoadTextTable(); }
     std::unique_ptr<frmGraphicOptions> dialog()
     {
         return std::make_unique<frmGraphicOptions>(std::make_unique<RecordingChart>(&chartOpen, &edits));

@@ -6,6 +6,7 @@
 #include "analysiswindows.h"
 #include "chartpicture.h"
 #include "chartscene.h"
+#include "codebooksession.h"
 #include "charttab.h"
 #include "browserwindows.h"
 #include "defaultdatabase.h"
@@ -47,6 +48,7 @@ using namespace vty;
 
 TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATable)
 {
+    services::ScopedSession fresh;
     ui::ScriptedMessageService boxes;
     ui::ScopedMessageService scoped(boxes);
     samplegen::SampleOptions options;
@@ -58,7 +60,6 @@ TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATabl
     ASSERT_TRUE(services::writeUserValue(QStringLiteral("DataPath"), files.dataFolder));
     services::ReadOptionsFromRegistry(); // as the program's start does
 
-    services::UILanguage = 0;
     services::LoadTextTable();
     browser::installBrowserWindows();
     analysis::installAnalysisWindows();
@@ -116,7 +117,6 @@ TEST(MainWindowOpensTheAnalysisWindow, PresetFromTheStudyBrowserAndCopiedAsATabl
     EXPECT_NE(second, window);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Auswertung  2"));
     created.reset();
-    services::options() = services::OptionsRecord{};
 }
 
 namespace {
@@ -126,6 +126,7 @@ namespace {
 class DataBesideTheCodebook : public ::testing::Test {
 protected:
     static constexpr int kCases = 90;
+    services::ScopedSession fresh;
 
     void SetUp() override
     {
@@ -141,7 +142,6 @@ protected:
         services::ReadOptionsFromRegistry();
         ASSERT_TRUE(services::options().DataPath.isEmpty());
 
-        services::UILanguage = 0;
         services::LoadTextTable();
         browser::installBrowserWindows();
         analysis::installAnalysisWindows();
@@ -154,7 +154,6 @@ protected:
     void TearDown() override
     {
         created.reset();
-        services::options() = services::OptionsRecord{};
     }
 
     // A new analysis window with the first study's area variable chosen.

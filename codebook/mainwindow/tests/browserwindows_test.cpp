@@ -2,6 +2,7 @@
 // inside the main window, on the sample codebook and on a generated codebook
 // of 10,000 variables.
 #include "browserwindows.h"
+#include "codebooksession.h"
 #include "defaultdatabase.h"
 #include "descriptionwindows.h"
 #include "frmexplorer.h"
@@ -31,7 +32,6 @@ using mainwindow::test::makeDefaultDatabase;
 
 std::unique_ptr<QWidget> openMainWindow()
 {
-    services::UILanguage = 0;
     services::LoadTextTable();
     browser::installBrowserWindows();
     search::installSearchWindows();
@@ -45,6 +45,7 @@ std::unique_ptr<QWidget> openMainWindow()
 
 TEST(MainWindowOpensBrowserWindows, OnTheSampleCodebook)
 {
+    services::ScopedSession fresh;
     ui::ScriptedMessageService boxes;
     ui::ScopedMessageService scoped(boxes);
     const QString folder = test::scratchDir(QStringLiteral("sample"));
@@ -88,6 +89,7 @@ TEST(MainWindowOpensBrowserWindows, OnTheSampleCodebook)
 
 TEST(MainWindowOpensBrowserWindows, OnAGeneratedCodebookOf10000Variables)
 {
+    services::ScopedSession fresh;
     ui::ScriptedMessageService boxes;
     ui::ScopedMessageService scoped(boxes);
     samplegen::SampleOptions options;

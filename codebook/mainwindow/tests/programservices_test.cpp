@@ -3,6 +3,7 @@
 // the German and the English texts.
 #include "../../browser/tests/explorercontrols.h"
 #include "browserwindows.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "frmmain.h"
 #include "mddatabase.h"
@@ -78,7 +79,6 @@ std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName)
     reg::createKey(reg::HKEY_CURRENT_USER, kKey);
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
-    svc::UILanguage = 0;
     svc::LoadTextTable();
     vty::browser::installBrowserWindows();
     std::unique_ptr<QWidget> created(createMainWindow());
@@ -91,6 +91,7 @@ std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName)
 
 TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
 {
+    svc::ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
     const QString folder = vty::test::scratchDir(u"codebook"_s);
@@ -98,7 +99,6 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
     reg::createKey(reg::HKEY_CURRENT_USER, kKey);
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
-    svc::UILanguage = 0;
     svc::LoadTextTable();
 
     std::unique_ptr<QWidget> created(createMainWindow());
@@ -153,6 +153,7 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
 
 TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABrokenDefault)
 {
+    svc::ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
     const QString folder = vty::test::scratchDir(u"recent"_s);
@@ -167,7 +168,6 @@ TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABroke
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Broken.trvx"_s));
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(1)"_s, reg::Value::string(folder + u"/Gone.trvx"_s));
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(2)"_s, reg::Value::string(sample));
-    svc::UILanguage = 0;
     svc::LoadTextTable();
 
     std::unique_ptr<QWidget> created(createMainWindow());
@@ -199,6 +199,7 @@ TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABroke
 
 TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePaneCommands)
 {
+    svc::ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
     std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"browser"_s);
@@ -231,6 +232,7 @@ TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePane
 
 TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpenedInTheNewLanguage)
 {
+    svc::ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
     std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"language"_s);
@@ -306,9 +308,9 @@ TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpen
 // "&Drucken..." on one key).
 TEST(MainWindowOnProgramServices, NoTwoItemsOfAnEnglishMenuShareAnAccessKey)
 {
+    svc::ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
-    svc::UILanguage = 0;
     svc::LoadTextTable();
     std::unique_ptr<QWidget> created(createMainWindow());
     auto* w = dynamic_cast<frmMain*>(created.get());

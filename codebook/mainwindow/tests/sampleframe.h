@@ -9,6 +9,7 @@
 #include "documentopener.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
+#include "codebooksession.h"
 #include "options.h"
 #include "programinfo.h"
 #include "programservices.h"
@@ -113,6 +114,8 @@ public:
 
 class SampleFrameTest : public ::testing::TestWithParam<int> {
 protected:
+    services::ScopedSession scopedSession;
+
     void SetUp() override
     {
         folder = vty::test::scratchDir(u"sample-%1"_s.arg(GetParam()));
@@ -122,7 +125,6 @@ protected:
         registry::createKey(registry::HKEY_CURRENT_USER, key);
         registry::setValue(registry::HKEY_CURRENT_USER, key, u"DatabasePath"_s, registry::Value::string(folder));
         registry::setValue(registry::HKEY_CURRENT_USER, key, u"DatabaseName"_s, registry::Value::string(u"Sample.trvx"_s));
-        saved = services::options();
         // The program's defaults: the hit arranged beside the search, show cards on.
         services::options().SortByPosition = true;
         services::options().ShowCards = true;
@@ -142,17 +144,13 @@ protected:
     {
         created.reset();
         windows::setDocumentOpener(nullptr);
-        services::options() = saved;
         windows::LastSearchText().clear();
-        services::UILanguage = 0;
-        services::LoadTextTable();
     }
     QString suffix() const { return GetParam() == 0 ? u"-de"_s : u"-en"_s; }
 
     ui::ScriptedMessageService boxes;
     ui::ScopedMessageService scoped{boxes};
     RecordingOpener opener;
-    services::OptionsRecord saved;
     QString folder;
     std::unique_ptr<QWidget> created;
     frmMain* main = nullptr;

@@ -1,6 +1,7 @@
 // The options dialog on a temporary registry: fill, apply and fill again;
 // option files (export, import, a section of another program, values out of
 // range, a Windows-1252 file); the pickers; the edits that wait for Apply.
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "errhandler.h"
 #include "failingdisk.h"
@@ -37,11 +38,10 @@ namespace {
 
 class OptionsDialog : public ::testing::Test {
 protected:
+    ScopedSession scopedSession;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scopedBoxes{boxes};
     QString dir = vty::test::scratchDir(u"optionsdialog"_s);
-    OptionsRecord savedRecord = options();
-    qint16 savedUiLanguage = UILanguage;
     qint16 savedWelcome = 1;
     vty::windows::WindowOpeners savedOpeners = vty::windows::windowOpeners();
 
@@ -49,7 +49,6 @@ protected:
     {
         QFile::remove(reg::hiveFilePath(reg::RootKey::CurrentUser));
         ErrHandler().setDestination(dir + u"/Error.log"_s);
-        UILanguage = 0;
         savedWelcome = GetFormStatus();
         options() = sampleRecord();
         boxes.clear();
@@ -58,8 +57,6 @@ protected:
     {
         QFile::remove(reg::hiveFilePath(reg::RootKey::CurrentUser));
         SetFormStatus(savedWelcome);
-        options() = savedRecord;
-        UILanguage = savedUiLanguage;
         vty::windows::windowOpeners() = savedOpeners;
     }
 

@@ -1,5 +1,6 @@
 // The print dialog offscreen: its texts in both languages, the offer filled
 // in, the language boxes, and OK handing the request to a print control.
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "frmprint.h"
 #include "options.h"
@@ -24,16 +25,13 @@ namespace {
 
 class PrintDialog : public ::testing::Test {
 protected:
+    ScopedSession scopedSession;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scopedBoxes{boxes};
-    OptionsRecord savedRecord = options();
-    qint16 savedUiLanguage = UILanguage;
-    CViewTable savedViews = viewTable();
     vty::windows::WindowOpeners savedOpeners = vty::windows::windowOpeners();
 
     void SetUp() override
     {
-        UILanguage = 0;
         viewTable() = twoViews();
         options().ZoomFactor = 100;
         options().FontSize = 10;
@@ -41,9 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        options() = savedRecord;
-        UILanguage = savedUiLanguage;
-        viewTable() = savedViews;
         vty::windows::windowOpeners() = savedOpeners;
     }
     template <typename T>

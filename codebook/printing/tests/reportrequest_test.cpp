@@ -51,7 +51,7 @@ TEST(ReportRequest, ReportKindsPerSourceAndPosition)
 {
     const auto views = viewsWithTwoStudyTrees();
     const auto options = printOptions();
-    const RequestContext context{options, views, 0, QStringLiteral("/data/a.trvx"), 9};
+    const RequestContext context{options, views, vty::ui::Language::German, QStringLiteral("/data/a.trvx"), 9};
     const RequestSource studyBrowser{1, true, false};
     const RequestSource topicBrowser{2, false, false};
     const RequestSource wavesBrowser{3, true, false};
@@ -113,7 +113,7 @@ TEST(ReportRequest, FixedPropertiesAndTheirOrder)
 {
     const auto views = twoViews();
     const auto options = printOptions();
-    const RequestContext context{options, views, 1, {}, 11};
+    const RequestContext context{options, views, vty::ui::Language::English, {}, 11};
     const ReportRequest request = buildReportRequest(chosen(kSingleVariable, QStringLiteral("1"), QStringLiteral("v")),
                                                      RequestSource{1, true, false}, context);
     QStringList names;
@@ -143,7 +143,7 @@ TEST(ReportRequest, FontSizeZoomAndFont)
         auto options = printOptions();
         options.FontSize = c.fontSize;
         const ReportRequest request =
-            buildReportRequest(chosen(kDescription), {}, RequestContext{options, views, 0, {}, 9});
+            buildReportRequest(chosen(kDescription), {}, RequestContext{options, views, vty::ui::Language::German, {}, 9});
         EXPECT_EQ(valueOf(request, "ReportFontSize").toInt(), c.expected) << c.fontSize;
     }
     struct ZoomCase {
@@ -154,13 +154,13 @@ TEST(ReportRequest, FontSizeZoomAndFont)
         auto options = printOptions();
         options.ZoomFactor = c.zoom;
         const ReportRequest request =
-            buildReportRequest(chosen(kDescription), {}, RequestContext{options, views, 0, {}, 9});
+            buildReportRequest(chosen(kDescription), {}, RequestContext{options, views, vty::ui::Language::German, {}, 9});
         EXPECT_DOUBLE_EQ(valueOf(request, "PicZoom").toDouble(), c.pic);
         EXPECT_DOUBLE_EQ(valueOf(request, "TableZoom").toDouble(), c.table);
         EXPECT_DOUBLE_EQ(valueOf(request, "GraphZoom").toDouble(), c.table);
     }
     const auto options = printOptions();
-    const RequestContext context{options, views, 0, {}, 9};
+    const RequestContext context{options, views, vty::ui::Language::German, {}, 9};
     EXPECT_EQ(valueOf(buildReportRequest(chosen(kDescription), RequestSource{1, false, true}, context), "TableFontName")
                   .toString(),
               QStringLiteral("Courier New"));

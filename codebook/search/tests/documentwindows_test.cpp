@@ -58,8 +58,8 @@ protected:
         vty::test::writeFile(folder + "/S1.pdf", "%PDF");
         vty::test::writeFile(folder + "/S2-2.pdf", "%PDF");
         vty::test::writeFile(folder + "/S1.sav", "$FL2");
-        vty::services::options().QuestionnairePath = folder;
-        vty::services::options().SPSSPath = folder;
+        env.opts.questionnairePath = folder;
+        env.opts.spssPath = folder;
     }
     static QStringList rows(frmStudyList* w)
     {
@@ -279,7 +279,7 @@ TEST_F(StudyListTest, AFolderSettingThatIsNoFolderClosesTheWindow)
 {
     for (const QString& setting : {QString(), folder + "/missing"}) {
         boxes.clear();
-        vty::services::options().SPSSPath = setting;
+        env.opts.spssPath = setting;
         auto* w = new frmStudyList(StudyDocument::DataSet);
         QPointer<frmStudyList> alive(w);
         w->show();

@@ -196,7 +196,7 @@ TEST_F(HitOpenerTest, TheMarksStayWhenTheTextTakesTheFocusInAnActiveWindow)
 
 TEST_F(HitOpenerTest, SideBySideArrangementMinimisesTheOtherWindows)
 {
-    vty::services::options().SortByPosition = true;
+    env.opts.sortByPosition = true;
     frmExplorer* other = browser(2);
     QWidget search;
     search.show();

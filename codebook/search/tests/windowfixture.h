@@ -8,6 +8,7 @@
 #include "documentopener.h"
 #include "frmexplorer.h"
 #include "openwindows.h"
+#include "codebooksession.h"
 #include "options.h"
 #include "scriptedmessageservice.h"
 #include "sharedstate.h"
@@ -32,6 +33,8 @@ public:
 
 class WindowTest : public ::testing::Test {
 protected:
+    vty::services::ScopedSession scopedSession;
+
     void SetUp() override
     {
         env.db = makeCodebook(testName());
@@ -40,8 +43,7 @@ protected:
         env.opts.propFont = "Arial";
         vty::tree::setBrowserEnvironment(&env);
         setLanguage(0);
-        saved = vty::services::options();
-        vty::services::options().SortByPosition = false;
+        env.opts.sortByPosition = false;
         vty::windows::setDocumentOpener(&opener);
         vty::windows::LastSearchText().clear();
     }
@@ -50,9 +52,7 @@ protected:
         vty::windows::OpenWindows::instance().unloadAllExcept({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         vty::windows::setDocumentOpener(nullptr);
-        vty::services::options() = saved;
         vty::windows::LastSearchText().clear();
-        setLanguage(0);
         vty::tree::setBrowserEnvironment(nullptr);
     }
 
@@ -84,7 +84,6 @@ protected:
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scopedBoxes{boxes};
     RecordingOpener opener;
-    vty::services::OptionsRecord saved;
 };
 
 } // namespace vty::search::fixture

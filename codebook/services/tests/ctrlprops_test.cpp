@@ -1,5 +1,6 @@
 // The localisation pass over a window built for the test, against a copy of
 // the system database with the test's own rows.
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
 #include "scriptedmessageservice.h"
@@ -120,6 +121,7 @@ class CtrlPass : public ::testing::TestWithParam<int> {};
 
 TEST_P(CtrlPass, SetsTextsByTypeAndName)
 {
+    ScopedSession fresh;
     UILanguage = static_cast<qint16>(GetParam());
     const bool en = GetParam() != 0;
     TestForm form;
@@ -127,7 +129,6 @@ TEST_P(CtrlPass, SetsTextsByTypeAndName)
     ctrl.setDatabaseName(databaseWithRows());
     ctrl.setCurrentForm(&form.window);
     ctrl.SetControlProps();
-    UILanguage = 0;
     EXPECT_EQ(ctrl.Status(), 0) << ctrl.ErrorMessage().toStdString();
     EXPECT_EQ(form.window.windowTitle(), en ? u"Test window"_s : u"Testfenster"_s);
     EXPECT_EQ(form.hello->text(), en ? u"Hello"_s : u"Hallo"_s);
@@ -157,7 +158,7 @@ TEST(CtrlPassFailures, MissingDatabaseLeavesTheDesignTexts)
 {
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
-    UILanguage = 0;
+    ScopedSession fresh;
     TestForm form;
     CCtrl ctrl;
     ctrl.setDatabaseName(u"/nowhere/Vy.mdb"_s);

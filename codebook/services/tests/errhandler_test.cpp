@@ -1,6 +1,7 @@
 // The error handler: tag stack, the two log layouts (golden files, time and
 // environment fixed), the message texts and the notifications.
 #include "daoerror.h"
+#include "codebooksession.h"
 #include "errhandler.h"
 #include "programapplication.h"
 #include "runtimeerror.h"
@@ -175,7 +176,8 @@ TEST(StandardErrorBox, StepsRetryIgnoreAndAbort)
 {
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
-    ErrorTrapping = true;
+    ScopedSession fresh;
+    fresh->setErrorTrapping(true);
     int runs = 0;
     presenter.queueAnswer(vty::ui::vbRetry);
     EXPECT_TRUE(runStep([&runs] {
@@ -188,7 +190,7 @@ TEST(StandardErrorBox, StepsRetryIgnoreAndAbort)
     EXPECT_TRUE(runStep([] { throw vty::ui::RuntimeError(9); }));
     presenter.queueAnswer(vty::ui::vbAbort);
     EXPECT_FALSE(runStep([] { throw vty::ui::RuntimeError(9); }));
-    ErrorTrapping = false;
+    fresh->setErrorTrapping(false);
     EXPECT_THROW(runStep([] { throw vty::ui::RuntimeError(9); }), vty::ui::RuntimeError);
 }
 
@@ -217,10 +219,10 @@ TEST(StandardErrorBox, AFailureThatIsNoExceptionClassIsShownToo)
 {
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
-    ErrorTrapping = true;
+    ScopedSession fresh;
+    fresh->setErrorTrapping(true);
     presenter.queueAnswer(vty::ui::vbIgnore);
     EXPECT_TRUE(runStep([] { throw 42; }));
-    ErrorTrapping = false;
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_TRUE(presenter.boxes()[0].text.startsWith(u"5\n"_s));
 }

@@ -4,6 +4,7 @@
 // behind and shows no error box, and a link to a Jet survey data file goes
 // through the cache.
 #include "cancelpresser.h"
+#include "codebooksession.h"
 #include "errhandler.h"
 #include "jeterror.h"
 #include "jetfiles.h"
@@ -69,6 +70,7 @@ void setModified(const QString& path, const QDateTime& when)
 }
 
 struct JetOpen : ::testing::Test {
+    ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
     QString dir = vty::test::scratchDir(u"jetopen"_s);
@@ -77,7 +79,6 @@ struct JetOpen : ::testing::Test {
 
     void SetUp() override
     {
-        UILanguage = 0;
         ErrHandler().setDestination(logs + u"/Error.log"_s);
         ErrHandler().setDatabaseLogPath(logs + u"/Daojet.log"_s);
         installJetFileHandler([this](const QString&) { return std::make_unique<ScriptedProgress>(progress); });
@@ -87,7 +88,6 @@ struct JetOpen : ::testing::Test {
         StudyDatabase().CloseDatabase();
         installJetFileHandler();
         DBEngine::instance().setForeignFileHandler({});
-        UILanguage = 0;
     }
 
     // A copy of a fixture in the scratch folder, writable like a user's file.

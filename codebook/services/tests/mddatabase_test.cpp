@@ -3,6 +3,7 @@
 // and its log, link removal at close.
 #include "daoerror.h"
 #include "dboptions.h"
+#include "codebooksession.h"
 #include "errhandler.h"
 #include "jetfiles.h"
 #include "mddatabase.h"
@@ -24,20 +25,19 @@ using vty::dao::DBEngine;
 namespace {
 
 struct Fixture : ::testing::Test {
+    ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
     QString dir = vty::test::scratchDir(u"mddatabase"_s);
 
     void SetUp() override
     {
-        UILanguage = 0;
         ErrHandler().setDestination(dir + u"/Error.log"_s);
         ErrHandler().setDatabaseLogPath(dir + u"/Daojet.log"_s);
     }
     void TearDown() override
     {
         StudyDatabase().CloseDatabase();
-        StudyDatabase().setDatabase(QString()); // a failed open leaves its name behind
     }
 
     // A codebook with the given option rows (nullptr = Null); noOptions
@@ -351,7 +351,7 @@ TEST_F(Fixture, AbortOfAStepRollsBackTheOpenTransaction)
 {
     ASSERT_EQ(OpenQKDatabase(codebook(u"t.trvx"_s, kThreeViews)), 1);
     vty::dao::Workspace* workspace = StudyDatabase().CurrentWorkspace();
-    ErrorTrapping = true;
+    session().setErrorTrapping(true);
     boxes.queueAnswer(vty::ui::vbAbort);
     const bool finished = runStep([&] {
         workspace->beginTrans();

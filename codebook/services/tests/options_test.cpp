@@ -1,5 +1,6 @@
 // The options record: reading with the fallback chain and the conversions,
 // the converters of option files, the option-file round trip and layout.
+#include "codebooksession.h"
 #include "errhandler.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
@@ -70,9 +71,10 @@ TEST(ReadOptions, EmptyRegistryGivesTheDefaultsAndTheFontFallbacks)
 {
     FakeStore store;
     OptionsRecord record;
-    ErrorTrapping = false;
+    ScopedSession fresh;
+    ASSERT_FALSE(fresh->errorTrapping());
     ReadOptionsFromRegistry(store, record);
-    EXPECT_TRUE(ErrorTrapping);
+    EXPECT_TRUE(fresh->errorTrapping());
     EXPECT_EQ(record.MaxItems, 20);
     EXPECT_EQ(record.ZoomFactor, 100);
     EXPECT_EQ(record.FontSize, 11);

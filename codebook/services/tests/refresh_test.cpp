@@ -2,6 +2,7 @@
 // window of the registry of open windows, then the texts the windows set
 // themselves; a failure of those ends the pass with the language module's
 // error box.
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "openwindows.h"
 #include "programinfo.h"
@@ -51,14 +52,11 @@ struct Registered : QMainWindow {
 };
 
 struct RefreshFixture : ::testing::Test {
+    ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
-    void SetUp() override { UILanguage = 0; }
-    void TearDown() override
-    {
-        SetLanguage(0);
-        UILanguage = 0;
-    }
+    // The stored language goes back to German for the next test.
+    void TearDown() override { SetLanguage(0); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Start-up driven offscreen: welcome dialog or not by the stored start
 // status, the language chosen there, a missing system database, and the
 // default database of the options opened by the main window.
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "errhandler.h"
 #include "mddatabase.h"
@@ -40,6 +41,7 @@ QWidget* createMainWindow()
 }
 
 struct StartUp : ::testing::Test {
+    ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
     QByteArray resourceHome = qgetenv("VANTRY_HOME");
@@ -48,12 +50,11 @@ struct StartUp : ::testing::Test {
     void SetUp() override
     {
         QFile::remove(userFile(u"Vy.mdb"_s));
-        UILanguage = 0;
     }
     void TearDown() override
     {
         qputenv("VANTRY_HOME", resourceHome);
-        delete MainForm.data();
+        delete session().mainWindow();
         closeStatusWindow();
         CloseDataBase();
     }
@@ -87,12 +88,12 @@ TEST_F(StartUp, StatusZeroOpensInTheStoredLanguageWithoutWelcome)
     storeStart(0, 1);
     QWidget* window = Main(createMainWindow);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window, MainForm.data());
+    EXPECT_EQ(window, session().mainWindow());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(UILanguage, 1);
     EXPECT_EQ(statusWindow(), nullptr);
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
-    EXPECT_TRUE(ErrorTrapping);
+    EXPECT_TRUE(fresh->errorTrapping());
     EXPECT_EQ(ErrHandler().AppTitle(), u"Vantry"_s);
     EXPECT_EQ(ErrHandler().Destination(), userFile(u"Error.log"_s));
     EXPECT_EQ(window->windowTitle(), u"Vantry"_s);
@@ -116,7 +117,7 @@ TEST_F(StartUp, StatusOneAsksForTheLanguageFirst)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
     // The next start shows no dialog and speaks English.
-    delete MainForm.data();
+    delete session().mainWindow();
     closeStatusWindow();
     UILanguage = 0;
     splashSeen = false;
@@ -142,7 +143,7 @@ TEST_F(StartUp, QtsOwnTextsFollowTheUiLanguage)
     SetLanguage(0);
     EXPECT_EQ(yes(), u"&Ja"_s);
 
-    delete MainForm.data();
+    delete session().mainWindow();
     storeStart(0, 1);
     Main(createMainWindow);
     EXPECT_EQ(yes(), u"&Yes"_s);
@@ -160,7 +161,7 @@ TEST_F(StartUp, MissingSystemDatabaseStillStartsInGerman)
     EXPECT_EQ(boxes.boxes()[0].title, u"CTextObject"_s);
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith(u"Die Datenbankdatei "_s));
     EXPECT_EQ(boxes.boxes()[1].title, u"SysObject"_s);
-    EXPECT_NE(MainForm.data(), nullptr);
+    EXPECT_NE(session().mainWindow(), nullptr);
 }
 
 TEST_F(StartUp, DefaultDatabaseOfTheOptionsIsOpened)

@@ -2,6 +2,7 @@
 // table, the stored settings, rows for every text in both languages, and
 // what each of its users reports when the file is missing or damaged.
 #include "cataloguerecord.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
@@ -47,13 +48,13 @@ TEST(SystemDatabase, TextTableTranslatesFromTheShippedFile)
 {
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ScopedSession fresh;
     LoadTextTable();
     EXPECT_EQ(CTextObject().Status(), 0);
     EXPECT_GT(CTextObject().rowCount(), 20);
     UILanguage = 1;
     EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
     EXPECT_EQ(GetText(u"Auswertung "_s), u"Analysis"_s);
-    UILanguage = 0;
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
@@ -104,7 +105,7 @@ TEST(SysSettings, MissingRowIsAddedWhenStored)
 
 TEST(SysSettings, MissingFileGivesDefaultsAndItsMessage)
 {
-    UILanguage = 0;
+    ScopedSession fresh;
     CSys sys;
     sys.setDatabaseName(u"/nowhere/Vy.mdb"_s);
     EXPECT_EQ(sys.GetFormStatus(), 1);
@@ -217,9 +218,9 @@ TEST(SystemDatabase, EveryUserReportsAMissingOrDamagedFileAsItsPartSays)
     for (const Case& c : cases) {
         vty::ui::ScriptedMessageService presenter;
         vty::ui::ScopedMessageService scopedPresenter{presenter};
+        ScopedSession fresh;
         UILanguage = c.language;
         const Report report = c.use(c.path);
-        UILanguage = 0;
         QStringList boxes;
         for (const auto& box : presenter.boxes())
             boxes << box.text + u"|"_s + QString::number(int(box.buttons)) + u"|"_s + QString::number(int(box.icon));
@@ -235,7 +236,7 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     QFile::remove(userFile(u"Vy.mdb"_s));
-    UILanguage = 0;
+    ScopedSession fresh;
     SaveSysSettings(1, 0);
     EXPECT_EQ(UILanguage, 1);
     EXPECT_EQ(GetFormStatus(), 0);
@@ -257,10 +258,10 @@ TEST(SystemDatabase, AnOlderUserCopyDoesNotHideNewTexts)
         ASSERT_EQ(db.open(copy, true), SystemDatabaseOpening::Opened);
         ASSERT_GT(db.execute(u"DELETE FROM tblText"_s), 0);
     }
+    ScopedSession fresh;
     LoadTextTable();
     UILanguage = 1;
     EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
-    UILanguage = 0;
     QFile::remove(copy);
 }
 

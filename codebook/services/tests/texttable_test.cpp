@@ -1,5 +1,6 @@
 // The text lookup: German and English UI, missing rows, empty English texts,
 // a failed load reported once, and the language module's error box.
+#include "codebooksession.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
 #include "texttable.h"
@@ -28,13 +29,13 @@ struct ListSource : TextTableSource {
     }
 };
 
-// Each test loads the program's one text table as it needs it and leaves
-// it as it found it, so no test meets another's table, failed or not.
+// Each test loads the text table of a fresh session as it needs it, so no
+// test meets another's table, failed or not.
 struct TextFixture : ::testing::Test {
+    ScopedSession fresh;
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     ListSource source;
-    CText before = CTextObject();
     void SetUp() override
     {
         source.rows = {{QStringLiteral("Datenbank öffnen"), QStringLiteral("Open database")},
@@ -43,12 +44,7 @@ struct TextFixture : ::testing::Test {
                        {QStringLiteral("Übersicht"), QStringLiteral("Overview")}};
         CTextObject().LoadTextTable(source);
     }
-    void TearDown() override
-    {
-        CTextObject() = before;
-        UILanguage = 0;
-        vty::ui::MousePointer::setDefault();
-    }
+    void TearDown() override { vty::ui::MousePointer::setDefault(); }
 };
 
 struct LookupCase {

@@ -1,17 +1,32 @@
 // The browser windows read the view table, the options and the database
-// options of the application services.
+// options of the application services; the tree edits get the database,
+// view table, texts and language of a session.
+#include "codebooksession.h"
 #include "dboptions.h"
 #include "options.h"
+#include "programcontext.h"
 #include "servicesenvironment.h"
 
 #include <gtest/gtest.h>
 
 using namespace vty;
 
+namespace {
+
+struct OneText : services::TextTableSource {
+    services::TextTableReading read(std::vector<services::TextRow>& rows, QString&) override
+    {
+        rows = {{QStringLiteral("Themen"), QStringLiteral("Topics")}};
+        return services::TextTableReading::Read;
+    }
+};
+
+} // namespace
+
 TEST(ServicesEnvironment, ReadsViewTableAndOptions)
 {
+    services::ScopedSession fresh;
     auto& views = services::viewTable();
-    views.clear();
     views.append({QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1")});
     views.append({QStringLiteral("Themen"), QStringLiteral("Topic"), QString(), QStringLiteral("Topics"), QString(),
                   QStringLiteral("Topic Descriptions")});
@@ -19,6 +34,11 @@ TEST(ServicesEnvironment, ReadsViewTableAndOptions)
     services::databaseOptions().VarGroupInfoNameEnglish = QStringLiteral("Group");
     services::options().AssignListHeight = 900;
     services::options().EnglishLanguage = true;
+    services::options().SortByPosition = false;
+    services::options().DatabasePath = QStringLiteral("/daten");
+    services::options().DatabaseName = QStringLiteral("studie.trvx");
+    services::options().QuestionnairePath = QStringLiteral("/fragebogen");
+    services::options().SPSSPath = QStringLiteral("/spss");
 
     tree::ServicesBrowserEnvironment env;
     ASSERT_TRUE(env.treeType(1));
@@ -36,6 +56,32 @@ TEST(ServicesEnvironment, ReadsViewTableAndOptions)
     EXPECT_EQ(o.varGroupInfoNameEnglish, QStringLiteral("Group"));
     EXPECT_EQ(o.assignListHeight, 900);
     EXPECT_TRUE(o.englishLanguage);
+    EXPECT_FALSE(o.sortByPosition);
+    EXPECT_EQ(o.databasePath, QStringLiteral("/daten"));
+    EXPECT_EQ(o.databaseName, QStringLiteral("studie.trvx"));
+    EXPECT_EQ(o.questionnairePath, QStringLiteral("/fragebogen"));
+    EXPECT_EQ(o.spssPath, QStringLiteral("/spss"));
     EXPECT_EQ(env.database(), nullptr); // no database open
-    views.clear();
+}
+
+// The edit context reads the session it is given, not the one in force.
+TEST(ProgramEditContext, TakesTheViewTableTextsAndLanguageOfItsSession)
+{
+    services::ScopedSession inForce;
+    services::CodebookSession given;
+    given.viewTable().append({QStringLiteral("Themen"), QStringLiteral("Topic")});
+    given.setLanguage(ui::Language::English);
+    OneText source;
+    given.texts().LoadTextTable(source);
+
+    const tree::ProgramEditContext program(given);
+    const tree::EditContext& context = program.context();
+    EXPECT_EQ(context.views, &given.viewTable());
+    EXPECT_EQ(context.language, ui::Language::English);
+    EXPECT_EQ(context.getText(QStringLiteral("Themen")), QStringLiteral("Topics"));
+    EXPECT_EQ(context.database, nullptr); // the given session has none open
+
+    given.setLanguage(ui::Language::German);
+    EXPECT_EQ(context.getText(QStringLiteral("Themen")), QStringLiteral("Themen"));
+    EXPECT_EQ(tree::ProgramEditContext().context().views, &inForce->viewTable());
 }

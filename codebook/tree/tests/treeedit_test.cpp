@@ -492,7 +492,7 @@ TEST_F(TreeFixture, ADuplicateFromAStudyListIsReportedInOneLanguage)
 {
     // The message of a study list's duplicate is the one of a category's, in
     // the UI language as a whole.
-    context.uiLanguage = 1;
+    context.language = ui::Language::English;
     messages.queueAnswer(ui::vbYes);
     AssignmentDrop(context).addStudyVariable({QStringLiteral("v1"), QStringLiteral("S1"), true}, QStringLiteral("AS1"),
                                              QStringLiteral("B5"));

@@ -4,6 +4,7 @@
 // Instrument), with assignments and variables, in a temporary folder.
 
 #include "dao.h"
+#include "codebooksession.h"
 #include "editcontext.h"
 #include "errhandler.h"
 #include "treeprogress.h"
@@ -65,6 +66,7 @@ protected:
     QStringList snapshot() const;
     QVariant scalar(const QString& sql) const;
 
+    services::ScopedSession scopedSession;
     QTemporaryDir dir;
     std::shared_ptr<dao::Database> db;
     services::CViewTable types;

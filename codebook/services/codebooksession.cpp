@@ -1,0 +1,27 @@
+#include "codebooksession.h"
+
+namespace vty::services {
+
+namespace {
+
+CodebookSession* g_inForce = nullptr;
+
+CodebookSession& sessionOfProcess()
+{
+    static CodebookSession session;
+    return session;
+}
+
+} // namespace
+
+CodebookSession& session() { return g_inForce ? *g_inForce : sessionOfProcess(); }
+
+ScopedSession::ScopedSession()
+    : m_previous(g_inForce)
+{
+    g_inForce = &m_session;
+}
+
+ScopedSession::~ScopedSession() { g_inForce = m_previous; }
+
+} // namespace vty::services
