@@ -1,5 +1,6 @@
 #pragma once
-#include "jetimporter.h"
+#include "conversionreport.h"
+#include "progresssink.h"
 
 #include <functional>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "conversionreport.h"
 #include "jeterror.h"
 #include "progresssink.h"
 
@@ -9,17 +10,6 @@
 #include <cstdint>
 
 namespace vty::jet {
-
-// What a conversion carried over and what it left behind.
-struct ConversionReport {
-    int tables = 0;
-    int links = 0;
-    std::int64_t rows = 0;
-    QStringList queries;          // stored queries carried over
-    QStringList recreatedQueries; // left out: the system makes them again
-    QStringList droppedQueries;   // "name: reason" for queries that could not be rebuilt
-    QStringList droppedLinks;     // links to other than Jet files
-};
 
 // Converts a Jet 3, Jet 4 or ACE file into a new SQLite file. The Jet file is
 // only read. The target appears complete or not at all: the rows go into a

@@ -3,7 +3,7 @@
 // it: bytes as they arrive, cut into lines, each line taken into the report,
 // the table list, progress or the failure.
 #include "jeterror.h"
-#include "jetimporter.h"
+#include "conversionreport.h"
 #include "progresssink.h"
 
 #include <QByteArray>
