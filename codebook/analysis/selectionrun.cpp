@@ -144,7 +144,7 @@ AnalysisRunner SelectionRun::runner()
     const services::CodebookSession& current = services::session();
     AnalysisRunner::Context c;
     c.catalog = m_selection.catalog();
-    const auto database = current.database().CurrentDatabase();
+    const auto database = current.codebook().database.CurrentDatabase();
     const QString codebook = database ? database->name() : QString();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)

@@ -65,12 +65,12 @@ void ProgramServices::setOption(const QString& name, const QVariant& value)
 
 int ProgramServices::databaseState() const
 {
-    return svc::session().database().State();
+    return svc::session().codebook().database.State();
 }
 
 QString ProgramServices::databaseText() const
 {
-    return svc::session().database().Database();
+    return svc::session().codebook().database.Database();
 }
 
 int ProgramServices::openDatabase(const QString& path, QWidget*)
@@ -90,22 +90,23 @@ void ProgramServices::closeDatabase()
 
 QList<ViewRow> ProgramServices::views() const
 {
-    return svc::session().viewTable().rows();
+    return svc::session().codebook().views.rows();
 }
 
 int ProgramServices::openFrmExplorerAtStart() const
 {
-    return svc::session().databaseOptions().OpenFrmExplorerAtStart;
+    return svc::session().codebook().options.OpenFrmExplorerAtStart;
 }
 
 QStringList ProgramServices::viewsWithoutTables() const
 {
     QStringList missing;
-    if (svc::session().database().State() != 1)
+    svc::OpenCodebook& codebook = svc::session().codebook();
+    if (codebook.database.State() != 1)
         return missing;
-    for (const ViewRow& row : views()) {
+    for (const ViewRow& row : codebook.views.rows()) {
         const bool plain = svc::isPlainTableSuffix(row.table);
-        if (!plain || !svc::session().database().TableExist(QStringLiteral("tkey_") + row.table))
+        if (!plain || !codebook.database.TableExist(QStringLiteral("tkey_") + row.table))
             missing.append(row.name);
     }
     return missing;

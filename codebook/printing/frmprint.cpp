@@ -238,8 +238,8 @@ bool frmPrint::DoPrint()
         return false;
     }
     const services::CodebookSession& current = services::session();
-    const RequestContext context{current.options(), current.viewTable(), current.language(),
-                                 current.database().Database(), printctl::currentPrinter().paperSize()};
+    const RequestContext context{current.options(), current.codebook().views, current.language(),
+                                 current.codebook().database.Database(), printctl::currentPrinter().paperSize()};
     const ReportRequest request = buildReportRequest(choice(), readRequestSource(m_source), context);
     for (const auto& [name, value] : request) {
         if (!registry::setPropertyByName(*m_control, name, value)) {

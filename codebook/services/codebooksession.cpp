@@ -14,6 +14,18 @@ CodebookSession& sessionOfProcess()
 
 } // namespace
 
+void CodebookSession::holdCodebook(OpenCodebook&& opened)
+{
+    dropCodebook();
+    m_codebook = std::move(opened);
+}
+
+void CodebookSession::dropCodebook()
+{
+    m_codebook.database.CloseDatabase();
+    m_codebook = OpenCodebook();
+}
+
 CodebookSession& session() { return g_inForce ? *g_inForce : sessionOfProcess(); }
 
 ScopedSession::ScopedSession()

@@ -1,17 +1,17 @@
 #pragma once
 // The state of one working session of the main program: the user's options,
-// the codebook database with its database options and view table, the text
-// table and the interface language, the error handler and the main window.
+// the open codebook (its database with its database options and view table),
+// the text table and the interface language, the error handler and the main
+// window.
 // The program's start makes one and puts it in force; the services' free
 // accessors (options(), GetText, UILanguage, ErrHandler(), StudyDatabase(),
 // viewTable(), ...) read the session in force. A test puts a fresh session
 // in force for its run with ScopedSession, and the previous one is back
 // afterwards, whatever the test changed.
-#include "dboptions.h"
 #include "errhandler.h"
 #include "language.h"
+#include "opencodebook.h"
 #include "options.h"
-#include "studydatabase.h"
 #include "texttable.h"
 
 #include <QPointer>
@@ -28,13 +28,16 @@ public:
     OptionsRecord& options() { return m_options; }
     const OptionsRecord& options() const { return m_options; }
 
-    // The codebook database, its database options and view table.
-    CDaoDatabase& database() { return m_database; }
-    const CDaoDatabase& database() const { return m_database; }
-    DatabaseOptions& databaseOptions() { return m_databaseOptions; }
-    const DatabaseOptions& databaseOptions() const { return m_databaseOptions; }
-    CViewTable& viewTable() { return m_viewTable; }
-    const CViewTable& viewTable() const { return m_viewTable; }
+    // The open codebook; while none is open, an empty one whose database is
+    // closed and names no file.
+    OpenCodebook& codebook() { return m_codebook; }
+    const OpenCodebook& codebook() const { return m_codebook; }
+    // Takes the codebook an open made, in place of the one held before
+    // (which is dropped first).
+    void holdCodebook(OpenCodebook&& opened);
+    // Closes the database of the codebook held and drops all of it: the
+    // session holds an empty one again.
+    void dropCodebook();
 
     // The interface language and the texts shown in it.
     ui::Language language() const { return m_language; }
@@ -55,9 +58,7 @@ public:
 
 private:
     OptionsRecord m_options;
-    CDaoDatabase m_database;
-    DatabaseOptions m_databaseOptions;
-    CViewTable m_viewTable;
+    OpenCodebook m_codebook;
     ui::Language m_language = ui::Language::German;
     CText m_texts;
     CErrHandler m_errorHandler;

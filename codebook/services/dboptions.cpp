@@ -8,12 +8,12 @@ namespace vty::services {
 
 DatabaseOptions& databaseOptions()
 {
-    return session().databaseOptions();
+    return session().codebook().options;
 }
 
 CViewTable& viewTable()
 {
-    return session().viewTable();
+    return session().codebook().views;
 }
 
 namespace {

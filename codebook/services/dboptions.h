@@ -22,7 +22,8 @@ using codebookdb::leadingNumber;
 using codebookdb::OptionRow;
 using codebookdb::ViewRow;
 
-// The database options and the view table of the session in force.
+// The database options and the view table of the codebook the session in
+// force holds (their defaults and no views while none is open).
 DatabaseOptions& databaseOptions();
 CViewTable& viewTable();
 

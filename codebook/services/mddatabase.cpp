@@ -3,7 +3,7 @@
 #include "jetfiles.h"
 #include "language.h"
 
-#include "dboptions.h"
+#include "codebooksession.h"
 #include "errhandler.h"
 #include "formnames.h"
 #include "messagebox.h"
@@ -44,10 +44,10 @@ void removeLinkedTables(vty::dao::Database& database)
         tables.remove(name);
 }
 
-void applyOptions(const DatabaseOptionsResult& result)
+void applyOptions(OpenCodebook& codebook, const DatabaseOptionsResult& result)
 {
-    databaseOptions() = result.options;
-    viewTable() = result.views;
+    codebook.options = result.options;
+    codebook.views = result.views;
     if (result.englishContents)
         options().EnglishLanguage = *result.englishContents;
     if (!result.problems.isEmpty())
@@ -59,31 +59,31 @@ void CloseRc() { ErrTag tag(QStringLiteral("[mdDataBase.CloseRc]")); }
 
 // Reads the options of the codebook just opened: its options table, or the
 // one study view of a codebook without one.
-void readOptionsOfOpenDatabase()
+void readOptionsOfOpenDatabase(OpenCodebook& codebook)
 {
     CloseRc();
-    if (StudyDatabase().TableExist(QStringLiteral("tsys_options")))
-        GetDatabaseOptions();
+    if (codebook.database.TableExist(QStringLiteral("tsys_options")))
+        GetDatabaseOptions(codebook);
     else
-        GetDefaultDatabaseOptions();
+        GetDefaultDatabaseOptions(codebook);
 }
 
 // The reports read the variables of each category tree through its stored
 // query; a codebook that lacks one (made by other means) gets it. A file
 // opened read-only stays as it is.
-void ensureVariableQueries()
+void ensureVariableQueries(const OpenCodebook& codebook)
 {
-    const auto database = StudyDatabase().CurrentDatabase();
-    const QString studyTable = viewTable().studyTable();
-    for (const ViewRow& view : viewTable().rows())
+    const auto database = codebook.database.CurrentDatabase();
+    const QString studyTable = codebook.views.studyTable();
+    for (const ViewRow& view : codebook.views.rows())
         if (!view.isStudyTree() && isPlainTableSuffix(view.table))
             vty::codebookdb::ensureVariableQuery(*database, view.table, studyTable);
 }
 
 // Names the stored queries of the file just opened that cannot be run.
-void reportSkippedQueries()
+void reportSkippedQueries(const CDaoDatabase& opened)
 {
-    const auto database = StudyDatabase().CurrentDatabase();
+    const auto database = opened.CurrentDatabase();
     const QStringList skipped = database ? database->skippedQueries() : QStringList();
     if (!skipped.isEmpty())
         vty::ui::msgBox(GetText(QStringLiteral("Diese gespeicherten Abfragen der Datenbank können nicht ausgeführt werden "
@@ -92,23 +92,29 @@ void reportSkippedQueries()
                         vty::ui::vbExclamation);
 }
 
+// Opens the file as a codebook of its own, with the options read from it,
+// and hands it to the session. A codebook still open is dropped first,
+// whatever becomes of this open: a failed open leaves none.
 qint16 openAndReadOptions(const QString& fileName)
 {
-    StudyDatabase().setDatabase(fileName);
-    StudyDatabase().OpenQKDatabase();
-    const qint16 state = StudyDatabase().State();
+    session().dropCodebook();
+    OpenCodebook opened;
+    opened.database.setDatabase(fileName);
+    opened.database.OpenQKDatabase();
+    const qint16 state = opened.database.State();
     if (state != 1)
         return state;
-    if (!StudyDatabase().TableExist(QStringLiteral("tsys_options")) && !StudyDatabase().TableExist(QStringLiteral("tkey_Study"))) {
+    if (!opened.database.TableExist(QStringLiteral("tsys_options")) && !opened.database.TableExist(QStringLiteral("tkey_Study"))) {
         // Another database (an Access sample, a survey data file): refused
         // before anything reads or writes it as a codebook.
-        StudyDatabase().CloseDatabase();
+        opened.database.CloseDatabase();
         vty::ui::msgBox(notACodebookText(fileName), vty::ui::vbExclamation);
         return 0;
     }
-    reportSkippedQueries();
-    readOptionsOfOpenDatabase();
-    ensureVariableQueries();
+    reportSkippedQueries(opened.database);
+    readOptionsOfOpenDatabase(opened);
+    ensureVariableQueries(opened);
+    session().holdCodebook(std::move(opened));
     return state;
 }
 
@@ -134,21 +140,21 @@ QString notACodebookText(const QString& fileName)
     return GetText(QStringLiteral("Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet.")).arg(fileName);
 }
 
-bool GetDefaultDatabaseOptions()
+bool GetDefaultDatabaseOptions(OpenCodebook& codebook)
 {
     ErrTag tag(QStringLiteral("[mdDatabase.GetDefaultDatabaseOptions]"));
-    applyOptions(defaultDatabaseOptions());
+    applyOptions(codebook, defaultDatabaseOptions());
     return true;
 }
 
-bool GetDatabaseOptions()
+bool GetDatabaseOptions(OpenCodebook& codebook)
 {
     ErrTag tag(QStringLiteral("[mdDatabase.GetDatabaseOptions]"));
     CDaoPersistance persistance;
     auto recordset = persistance.GetRecordset(QStringLiteral("SELECT * FROM tsys_Options ORDER BY dt_OptionName DESC;"),
-                                              StudyDatabase().CurrentDatabase());
+                                              codebook.database.CurrentDatabase());
     if (!recordset) {
-        applyOptions(readDatabaseOptions({})); // reported already; no views from a broken table
+        applyOptions(codebook, readDatabaseOptions({})); // reported already; no views from a broken table
         return false;
     }
     std::vector<OptionRow> rows;
@@ -165,17 +171,17 @@ bool GetDatabaseOptions()
         }
     } catch (const std::exception& failure) {
         reportFailure(failure);
-        applyOptions(readDatabaseOptions({}));
+        applyOptions(codebook, readDatabaseOptions({}));
         return false;
     }
-    applyOptions(readDatabaseOptions(rows));
+    applyOptions(codebook, readDatabaseOptions(rows));
     return true;
 }
 
 qint16 OpenQKDatabase(const QString& fileName)
 {
     ErrTag tag(QStringLiteral("[mdDatabase.OpenQKDatabase]"));
-    StudyDatabase().CloseDatabase();
+    session().dropCodebook();
     if (!FileExists(fileName)) {
         const QString text = vty::ui::byUiLanguage(
             UILanguage, QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + QStringLiteral("cannot be found."),
@@ -208,10 +214,11 @@ qint16 OpenDefaultDatabase()
 void CloseDataBase()
 {
     ErrTag tag(QStringLiteral("[mdDataBase.CloseDataBase]"));
+    OpenCodebook& closing = session().codebook();
     try {
-        if (databaseOptions().RemoveTableLinksOnExitDB && StudyDatabase().State() != 0)
-            removeLinkedTables(*StudyDatabase().CurrentDatabase());
-        StudyDatabase().CloseDatabase();
+        if (closing.options.RemoveTableLinksOnExitDB && closing.database.State() != 0)
+            removeLinkedTables(*closing.database.CurrentDatabase());
+        closing.database.CloseDatabase();
         const QString statPath = userFile(QStringLiteral("stat.mdb"));
         if (FileExists(statPath)) {
             auto work = DBEngine::instance().workspace(0).openDatabase(statPath, false, false);
@@ -223,6 +230,8 @@ void CloseDataBase()
     } catch (const std::exception& failure) {
         reportFailure(failure);
     }
+    // Dropped after its windows are gone, which still read it as they unload.
+    session().dropCodebook();
     vty::ui::MousePointer::setDefault();
 }
 

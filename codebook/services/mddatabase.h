@@ -1,18 +1,21 @@
 #pragma once
 // Opening and closing the codebook database (the module mdDataBase): the
-// database object opens the file, the database options and the view table
-// are read from it, the user is told what went wrong, and a close unloads
-// every window but the main window. The database object itself and the
-// recordset opener are plain code (studydatabase.h).
-#include "studydatabase.h"
+// open makes a codebook of its own (opencodebook.h), its database object
+// opens the file, the database options and the view table are read from it,
+// and the session holds it; the user is told what went wrong. A close
+// unloads every window but the main window and drops the codebook. The
+// database object itself and the recordset opener are plain code
+// (studydatabase.h).
+#include "opencodebook.h"
 
 #include <QString>
 
 namespace vty::services {
 
 // Opening and closing the codebook database.
-// Closes the open database, then opens the file and reads its options;
-// a missing file is reported. Returns the state (1 open, 0 not). (QK is the
+// Closes the open codebook, then opens the file and reads its options;
+// a missing file is reported. Returns the state (1 open, 0 not); after a
+// failed open no codebook is open. (QK is the
 // name the program has always given its codebook database.)
 qint16 OpenQKDatabase(const QString& fileName);
 // Opens the file without any message when it is missing (the default
@@ -22,12 +25,14 @@ qint16 OpenLastDataBase(const QString& fileName);
 // DatabaseName (both read again from the registry); 0 when none is named.
 qint16 OpenDefaultDatabase();
 // Closes the database: removes links when the database asks for it, empties
-// "stat.mdb" of its links and unloads every window but the main window.
+// "stat.mdb" of its links, unloads every window but the main window and
+// drops the codebook (no database options, no views until the next open).
 void CloseDataBase();
-// Reads the options table of the open database (true when read to the end).
-bool GetDatabaseOptions();
+// Reads the options table of the codebook's open database into its options
+// and views (true when read to the end).
+bool GetDatabaseOptions(OpenCodebook& codebook);
 // The options of a database with a study table and no options table.
-bool GetDefaultDatabaseOptions();
+bool GetDefaultDatabaseOptions(OpenCodebook& codebook);
 // A codebook holds an options table (tsys_Options) or a study table
 // (tkey_Study); any other database (an Access sample, a survey data file) is
 // refused when it is opened as a codebook, before anything is written.

@@ -92,7 +92,7 @@ void CDaoDatabase::OpenQKDatabase()
 
 CDaoDatabase& StudyDatabase()
 {
-    return session().database();
+    return session().codebook().database;
 }
 
 QString LastDBError()

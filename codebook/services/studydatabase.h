@@ -41,7 +41,8 @@ private:
     qint16 m_state = 0;
 };
 
-// The database object of the session in force.
+// The database object of the codebook the session in force holds (closed
+// while none is open).
 CDaoDatabase& StudyDatabase();
 
 // The engine's error list joined: description, line break, source, for each.

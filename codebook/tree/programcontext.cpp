@@ -42,9 +42,10 @@ void ProcessWindowProgress::setValue(float value)
 
 ProgramEditContext::ProgramEditContext(services::CodebookSession& session)
 {
-    m_context.database = session.database().CurrentDatabase().get();
-    m_context.workspace = session.database().CurrentWorkspace();
-    m_context.views = &session.viewTable();
+    services::OpenCodebook& codebook = session.codebook();
+    m_context.database = codebook.database.CurrentDatabase().get();
+    m_context.workspace = codebook.database.CurrentWorkspace();
+    m_context.views = &codebook.views;
     m_context.getText = [&session](const QString& german) { return session.text(german); };
     m_context.language = session.language();
     m_context.progress = &m_progress;

@@ -7,13 +7,13 @@ namespace vty::tree {
 
 std::shared_ptr<vty::dao::Database> ServicesBrowserEnvironment::database() const
 {
-    auto db = vty::services::session().database().CurrentDatabase();
+    auto db = vty::services::session().codebook().database.CurrentDatabase();
     return db && db->isOpen() ? db : nullptr;
 }
 
 std::optional<services::ViewRow> ServicesBrowserEnvironment::treeType(int t) const
 {
-    if (const services::ViewRow* row = services::session().viewTable().find(t))
+    if (const services::ViewRow* row = services::session().codebook().views.find(t))
         return *row;
     return std::nullopt;
 }
@@ -22,7 +22,7 @@ BrowserOptions ServicesBrowserEnvironment::options() const
 {
     const vty::services::CodebookSession& current = vty::services::session();
     const auto& record = current.options();
-    const auto& db = current.databaseOptions();
+    const auto& db = current.codebook().options;
     BrowserOptions o;
     o.englishLanguage = record.EnglishLanguage;
     o.showVarGroupInfo = db.ShowVarGroupInfo;

@@ -197,6 +197,45 @@ TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABroke
     w->close();
 }
 
+// A codebook the user gives up for one that does not open leaves nothing
+// behind: the toolbar and the view menu built after the failed open offer
+// none of its views.
+TEST(MainWindowOnProgramServices, AFailedOpenShowsNothingOfTheCodebookClosedBeforeIt)
+{
+    svc::ScopedSession fresh;
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString gone = vty::test::scratchDir(u"failedopen-gone"_s) + u"/Gone.trvx"_s;
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(1)"_s, reg::Value::string(gone));
+    std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"failedopen"_s);
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    const auto toolTips = [w] {
+        QStringList tips;
+        for (QAction* action : w->findChild<QToolBar*>()->actions())
+            if (!action->isSeparator())
+                tips << action->toolTip();
+        return tips;
+    };
+    ASSERT_TRUE(toolTips().contains(u"Themen"_s));
+    ASSERT_TRUE(w->item(u"mnuViewExplorers"_s, 1)->isVisible());
+
+    boxes.queueAnswer(vty::ui::vbYes); // close the sample
+    w->mnuFileMRU_Click(1);
+    ASSERT_EQ(svc::StudyDatabase().State(), 0);
+    EXPECT_EQ(w->statusPanel2(), u"Keine Datenbankdateiauswahl"_s);
+    const QStringList shown = toolTips();
+    for (const QString& view : {u"Studien"_s, u"Themen"_s, u"Instrumente"_s, u"Studienbeschreibungen"_s})
+        EXPECT_FALSE(shown.contains(view)) << view.toStdString();
+    EXPECT_FALSE(w->toolbarLayout().keys().join(u' ').contains(u"EXPL"_s));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_FALSE(w->item(u"mnuViewExplorers"_s, n)->isVisible()) << n;
+        EXPECT_FALSE(w->item(u"mnuViewDescriptions"_s, n)->isVisible()) << n;
+    }
+    w->close();
+}
+
 TEST(MainWindowOnProgramServices, BrowserWindowsOpenInsideTheFrameAndTakeThePaneCommands)
 {
     svc::ScopedSession fresh;

@@ -6,6 +6,7 @@
 #include "errhandler.h"
 #include "failingdisk.h"
 #include "frmoptions.h"
+#include "mddatabase.h"
 #include "optionscommit.h"
 #include "optionsdialogs.h"
 #include "optionsini.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -446,6 +448,36 @@ TEST_F(OptionsDialog, ChooseOnlyListsTakeNoTypingAndCtrlTabGoesRound)
     EXPECT_EQ(dialog.currentTab(), 0);
     QTest::keyClick(dialog.tabs()->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(dialog.currentTab(), 2);
+}
+
+// The comparison header of the variable group is offered, under the
+// codebook's own name for its groups, while a codebook with groups is open;
+// once it is closed the dialog offers it no more.
+TEST_F(OptionsDialog, TheGroupHeaderIsOfferedOnlyWhileACodebookWithGroupsIsOpen)
+{
+    const QString sample = dir + u"/Sample.trvx"_s;
+    QFile::remove(sample);
+    ASSERT_TRUE(QFile::copy(resourceFolder() + u"/sample/Sample.trvx"_s, sample));
+    const auto groupHeader = [](frmOptions& dialog) -> QCheckBox* {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>(u"chkHeader"_s))
+            if (box->property("ctrlIndex").toInt() == 3)
+                return box;
+        return nullptr;
+    };
+    ASSERT_EQ(OpenQKDatabase(sample), 1);
+    {
+        frmOptions dialog;
+        QCheckBox* group = groupHeader(dialog);
+        ASSERT_NE(group, nullptr);
+        EXPECT_FALSE(group->isHidden());
+        EXPECT_EQ(group->text(), u"Fragengruppe"_s);
+    }
+    CloseDataBase();
+    frmOptions dialog;
+    QCheckBox* group = groupHeader(dialog);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isHidden());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
 }
 
 TEST_F(OptionsDialog, OpenersChooseTheFirstTab)

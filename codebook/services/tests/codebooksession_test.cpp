@@ -28,13 +28,13 @@ void markSessionInForce(const QString& mark, qint16 language)
 void expectMarked(CodebookSession& marked, const QString& mark, vty::ui::Language language)
 {
     EXPECT_EQ(marked.options().DataPath, mark);
-    EXPECT_EQ(marked.databaseOptions().VarGroupInfoName, mark);
-    ASSERT_EQ(marked.viewTable().rows().size(), 1);
-    EXPECT_EQ(marked.viewTable().rows().front().table, mark);
+    EXPECT_EQ(marked.codebook().options.VarGroupInfoName, mark);
+    ASSERT_EQ(marked.codebook().views.rows().size(), 1);
+    EXPECT_EQ(marked.codebook().views.rows().front().table, mark);
     EXPECT_EQ(marked.language(), language);
     EXPECT_TRUE(marked.errorTrapping());
     EXPECT_EQ(marked.errorHandler().AppTitle(), mark);
-    EXPECT_EQ(marked.database().Database(), mark);
+    EXPECT_EQ(marked.codebook().database.Database(), mark);
     EXPECT_EQ(marked.texts().DatabaseName(), mark);
 }
 

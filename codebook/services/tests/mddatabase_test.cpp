@@ -16,6 +16,7 @@
 #include "waitcursor.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -104,6 +105,49 @@ TEST_F(Fixture, SecondDatabaseKeepsNothingOfTheFirst)
     EXPECT_FALSE(databaseOptions().RemoveTableLinksOnExitDB);
     EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 0);
     EXPECT_FALSE(options().EnglishLanguage);
+}
+
+// However a codebook ends (closed, or given up for a file that does not
+// open), nothing of it is left: no views, no database options, no file
+// name; and the next codebook shows its own options, not the first one's.
+TEST_F(Fixture, NothingOfACodebookOutlivesItsClose)
+{
+    const QString junk = dir + u"/junk.trvx"_s;
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'j'));
+    file.close();
+    const QString noCodebook = codebook(u"nocodebook.trvx"_s, {}, false, false);
+    const QString next = codebook(u"next.trvx"_s, {{"frmExplorer1Name", "Kat"}, {"frmExplorer1Table", "Kat"}});
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"close", [] { CloseDataBase(); }},
+        {"missing file", [&] { OpenQKDatabase(dir + u"/none.trvx"_s); }},
+        {"no codebook", [&] { OpenQKDatabase(noCodebook); }},
+        {"no database", [&] { OpenQKDatabase(junk); }},
+        {"no database, silently", [&] { OpenLastDataBase(junk); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(OpenQKDatabase(codebook(u"first.trvx"_s, kThreeViews)), 1);
+        const auto first = StudyDatabase().CurrentDatabase();
+        end();
+        EXPECT_FALSE(first->isOpen());
+        EXPECT_EQ(StudyDatabase().State(), 0);
+        EXPECT_EQ(StudyDatabase().CurrentDatabase(), nullptr);
+        EXPECT_EQ(StudyDatabase().Database(), u"Keine Datenbankdatei ausgewählt"_s);
+        EXPECT_EQ(viewTable().count(), 0);
+        EXPECT_EQ(databaseOptions().NumberOfFrmExplorers, 0);
+        EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 0);
+        EXPECT_FALSE(databaseOptions().ShowVarGroupInfo);
+        EXPECT_FALSE(databaseOptions().RemoveTableLinksOnExitDB);
+
+        ASSERT_EQ(OpenQKDatabase(next), 1);
+        ASSERT_EQ(viewTable().count(), 1);
+        EXPECT_EQ(viewTable().at(1).name, u"Kat"_s);
+        EXPECT_FALSE(databaseOptions().ShowVarGroupInfo);
+        EXPECT_EQ(databaseOptions().OpenFrmExplorerAtStart, 0);
+        CloseDataBase();
+    }
 }
 
 TEST_F(Fixture, StudyTableWithoutOptionsGetsTheDefaultViewOnEitherWay)

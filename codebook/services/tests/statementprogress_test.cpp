@@ -22,9 +22,9 @@ using vty::dao::DBEngine;
 namespace {
 
 // A codebook open as the program's, with scripted boxes and the handler.
-class OpenCodebook {
+class CodebookOpenInTheProgram {
 public:
-    explicit OpenCodebook(const QString& folder)
+    explicit CodebookOpenInTheProgram(const QString& folder)
     {
         const QString path = vty::test::scratchDir(folder) + u"/Studien.trvx"_s;
         {
@@ -35,7 +35,7 @@ public:
         installLongStatementHandler();
         m_opened = OpenQKDatabase(path) == 1;
     }
-    ~OpenCodebook()
+    ~CodebookOpenInTheProgram()
     {
         StudyDatabase().CloseDatabase();
         DBEngine::instance().setLongStatementHandler({});
@@ -53,7 +53,7 @@ private:
 
 TEST(LongStatements, ARecordsetOfEndlessRowsInShortStepsShowsTheWindowAndStopsAtCancel)
 {
-    OpenCodebook codebook(u"endlessrows"_s);
+    CodebookOpenInTheProgram codebook(u"endlessrows"_s);
     ASSERT_TRUE(codebook.opened());
     CancelPresser presser(50);
     CDaoPersistance persistance;
@@ -69,7 +69,7 @@ TEST(LongStatements, ARecordsetOfEndlessRowsInShortStepsShowsTheWindowAndStopsAt
 
 TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
 {
-    OpenCodebook codebook(u"longstatement"_s);
+    CodebookOpenInTheProgram codebook(u"longstatement"_s);
     ASSERT_TRUE(codebook.opened());
     auto db = StudyDatabase().CurrentDatabase();
 

@@ -69,19 +69,19 @@ TEST(ProgramEditContext, TakesTheViewTableTextsAndLanguageOfItsSession)
 {
     services::ScopedSession inForce;
     services::CodebookSession given;
-    given.viewTable().append({QStringLiteral("Themen"), QStringLiteral("Topic")});
+    given.codebook().views.append({QStringLiteral("Themen"), QStringLiteral("Topic")});
     given.setLanguage(ui::Language::English);
     OneText source;
     given.texts().LoadTextTable(source);
 
     const tree::ProgramEditContext program(given);
     const tree::EditContext& context = program.context();
-    EXPECT_EQ(context.views, &given.viewTable());
+    EXPECT_EQ(context.views, &given.codebook().views);
     EXPECT_EQ(context.language, ui::Language::English);
     EXPECT_EQ(context.getText(QStringLiteral("Themen")), QStringLiteral("Topics"));
     EXPECT_EQ(context.database, nullptr); // the given session has none open
 
     given.setLanguage(ui::Language::German);
     EXPECT_EQ(context.getText(QStringLiteral("Themen")), QStringLiteral("Themen"));
-    EXPECT_EQ(tree::ProgramEditContext().context().views, &inForce->viewTable());
+    EXPECT_EQ(tree::ProgramEditContext().context().views, &inForce->codebook().views);
 }
