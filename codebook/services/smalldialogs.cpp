@@ -1,6 +1,7 @@
 #include "smalldialogs.h"
 
 #include "boxowner.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "language.h"
 #include "messagebox.h"
@@ -132,7 +133,7 @@ void frmSplash::showEvent(QShowEvent* event)
 void frmSplash::languageChosen(int language)
 {
     hide();
-    UILanguage = static_cast<qint16>(language);
+    session().setLanguage(ui::fromUiCode(language));
     showStatusWindow();
     SaveSysSettings(static_cast<qint16>(language), m_chkSys->isChecked() ? 1 : 0);
     accept();
@@ -151,7 +152,7 @@ frmStatus::frmStatus(QWidget* parent)
     vty::ui::centreOnScreen(*this);
     vty::ui::MousePointer::setHourglass();
     m_lblInfo->setText(
-        ui::byUiLanguage(UILanguage, QStringLiteral("One moment please..."), QStringLiteral("Bitte einen Moment Geduld...")));
+        ui::byLanguage(session().language(), QStringLiteral("One moment please..."), QStringLiteral("Bitte einen Moment Geduld...")));
 }
 
 QString frmStatus::info() const { return m_lblInfo->text(); }

@@ -31,7 +31,7 @@ void showSysFailure(const CSys& sys)
 void StartProgram()
 {
     try {
-        UILanguage = 0;
+        session().setLanguage(ui::Language::German);
         ErrHandler().setDestination(userFile(QStringLiteral("Error.log")));
         ErrHandler().setAppTitle(programTitle());
 

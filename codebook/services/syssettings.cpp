@@ -1,5 +1,6 @@
 #include "syssettings.h"
 
+#include "codebooksession.h"
 #include "interfacelanguage.h"
 #include "messagebox.h"
 #include "waitcursor.h"
@@ -141,8 +142,8 @@ void SetLanguage(qint16 language)
 
 void UseUILanguage(qint16 language)
 {
-    UILanguage = language;
-    vty::ui::useQtTranslations(vty::ui::interfaceLanguage(UILanguage));
+    session().setLanguage(ui::fromUiCode(language));
+    vty::ui::useQtTranslations(vty::ui::qtLanguage(session().language()));
 }
 
 void SetFormStatus(qint16 showForm) { storeSetting(&CSys::SetFormStatus, showForm); }
