@@ -38,7 +38,7 @@ QString ProgramServices::getText(const QString& german) const
 
 void ProgramServices::setLanguage(ui::Language language)
 {
-    svc::SetLanguage(ui::uiCode(language));
+    svc::SetLanguage(language);
 }
 
 void ProgramServices::localise(QWidget* form)
