@@ -30,7 +30,7 @@ public:
     virtual void setGraphZoom(double zoom) = 0;
     virtual void setTableRawString(const QString& raw) = 0;
     virtual void setGraphRawString(const QByteArray& raw) = 0;
-    virtual void setLanguage(int language) = 0;       // 1 English, 2 German
+    virtual void setLanguage(ui::Language language) = 0;
     virtual void Preview() = 0;
     virtual void PrintIt() = 0;
 };
