@@ -81,8 +81,8 @@ TEST_F(ReportLanguageTest, TextsAndControlLanguage)
     EXPECT_EQ(splashTexts(German).warning, QStringLiteral("Berichte aus Vantry Datenbanken drucken"));
     EXPECT_EQ(splashTexts(German).checkCaption, QStringLiteral("Deutsch"));
     EXPECT_TRUE(splashTexts(German).germanTicked);
-    EXPECT_EQ(vty::ui::dialogCodeForUiCode(0), 2);
-    EXPECT_EQ(vty::ui::dialogCodeForUiCode(1), 1);
+    EXPECT_EQ(vty::ui::dialogCode(German), 2);
+    EXPECT_EQ(vty::ui::dialogCode(English), 1);
 }
 
 TEST_F(ReportLanguageTest, TheLanguageBoxSwitchesStoresAndRelabels)
