@@ -127,7 +127,7 @@ ApplyOutcome applyChartOptions(const ChartOptionsForm& form, const ChartSnapshot
 QString problemText(ApplyOutcome::Problem problem);
 
 // The names of the 18 list patterns (German, the design texts) and of the
-// 16 markers in the interface language (0 German).
+// 16 markers in the interface language.
 QStringList patternNames();
 QStringList markerNames(ui::Language uiLanguage);
 // "(kein Muster)" / "(no Pattern)".

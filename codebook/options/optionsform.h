@@ -16,8 +16,8 @@ namespace vty::options {
 inline constexpr std::array<const char*, 7> kPositionCodes{"topleft", "topmiddle", "topright", "botleft",
                                                           "botmiddle", "botright", "none"};
 
-// The caption of a position code in the UI language (0 German, else
-// English); codes compare exactly, and any other code shows "none".
+// The caption of a position code in the UI language; codes compare
+// exactly, and any other code shows "none".
 QString positionCaption(const QString& code, ui::Language uiLanguage);
 // The seven captions in the order of the codes.
 QStringList positionCaptions(ui::Language uiLanguage);

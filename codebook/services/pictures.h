@@ -8,7 +8,7 @@
 
 namespace vty::services {
 
-// 50 x 33 pixels each: 0 German, 1 English.
+// The flag of a language, 50 x 33 pixels.
 QPixmap languageFlag(ui::Language language);
 QPixmap makerLogo(const QSize& size);
 // The picture of the about box (150 x 174 pixels).
