@@ -247,7 +247,8 @@ void frmOptions::fillFromRecord(const OptionsRecord& record)
     const services::DatabaseOptions& database = services::databaseOptions();
     QCheckBox* group = m_header[3];
     if (database.ShowVarGroupInfo) {
-        group->setText(ui::byLanguage(services::session().language(), database.VarGroupInfoNameEnglish, database.VarGroupInfoName));
+        group->setText(
+            ui::byLanguage(services::session().language(), database.VarGroupInfoNameEnglish, database.VarGroupInfoName));
         group->setVisible(true);
     } else {
         group->setVisible(false);

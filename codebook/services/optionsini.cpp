@@ -110,7 +110,8 @@ bool refusedAsOversized(const QString& path, const QString& location)
 {
     if (QFileInfo(path).size() <= vty::profile::kMaxOptionFileBytes)
         return false;
-    showProfileError(vty::profile::kOversizedFile, location, vty::profile::oversizedFileText(session().language() == ui::Language::German, path));
+    const bool german = session().language() == ui::Language::German;
+    showProfileError(vty::profile::kOversizedFile, location, vty::profile::oversizedFileText(german, path));
     return true;
 }
 

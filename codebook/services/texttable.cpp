@@ -97,7 +97,8 @@ void ShowRuntimeError(int number, const QString& procedure)
         vty::ui::MousePointer::setDefault();
     if (number == 0)
         return;
-    const QString title = ui::byLanguage(session().language(), QStringLiteral("Zuvo-RuntimeError"), QStringLiteral("Zuvo-Laufzeitfehler"));
+    const QString title
+        = ui::byLanguage(session().language(), QStringLiteral("Zuvo-RuntimeError"), QStringLiteral("Zuvo-Laufzeitfehler"));
     vty::ui::msgBox(runtimeErrorText(number, procedure), vty::ui::vbCritical, title);
 }
 
