@@ -123,7 +123,7 @@ void frmSplash::Form_Load()
     const SplashTexts texts = splashTexts(m_language);
     // Qt's own texts (the report dialog's file dialogs and message boxes)
     // follow the interface language.
-    ui::useQtTranslations(ui::interfaceLanguage(m_language));
+    ui::useQtTranslations(ui::qtLanguage(m_language));
     m_warning->setText(texts.warning);
     m_german->setText(texts.checkCaption);
     m_german->setChecked(texts.germanTicked);
@@ -132,7 +132,7 @@ void frmSplash::Form_Load()
 
 void frmSplash::chkLanguage_Click()
 {
-    const int language = m_german->isChecked() ? 0 : 1;
+    const ui::Language language = m_german->isChecked() ? ui::Language::German : ui::Language::English;
     if (language != m_language) {
         m_language = language;
         writeGuiLanguage(language);
@@ -144,7 +144,7 @@ void frmSplash::cmdLanguage_Click()
 {
     // A failing control does nothing visible.
     try {
-        m_control->setLanguage(ui::dialogCodeForUiCode(m_language));
+        m_control->setLanguage(ui::dialogCode(m_language));
         m_control->Report();
     } catch (...) {
     }

@@ -3,6 +3,8 @@
 // choice of the interface language, and the start button that opens the
 // print control's report dialog in that language. The window holds the
 // print control PrinterCTL1, invisible.
+#include "language.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -20,7 +22,7 @@ class frmSplash : public QWidget {
 public:
     explicit frmSplash(QWidget* parent = nullptr);
 
-    int interfaceLanguage() const { return m_language; }
+    ui::Language interfaceLanguage() const { return m_language; }
     vty::printctl::PrinterCTL& printerControl() const { return *m_control; }
 
     // Reads the interface language and sets the window's texts.
@@ -34,7 +36,7 @@ public:
 private:
     void buildControls();
 
-    int m_language = 0;
+    ui::Language m_language = ui::Language::German;
     bool m_loading = false;
     QLabel* m_productName = nullptr;
     QLabel* m_version = nullptr;

@@ -9,27 +9,27 @@ namespace {
 const QString kValueName = QStringLiteral("GUILanguage");
 } // namespace
 
-int readGuiLanguage()
+ui::Language readGuiLanguage()
 {
     profile::CProfile profile;
     const QVariant value =
         profile.GetRegistryEntry(registry::RootKey::CurrentUser, registry::kReportProgramKeyPath, kValueName, 0,
                                  registry::RootKey::LocalMachine, registry::kReportProgramDefaultsKeyPath);
     bool isNumber = false;
-    const int language = value.toString().trimmed().toShort(&isNumber);
-    return isNumber ? language : 0;
+    const int code = value.toString().trimmed().toShort(&isNumber);
+    return ui::fromUiCode(isNumber ? code : 0);
 }
 
-bool writeGuiLanguage(int language)
+bool writeGuiLanguage(ui::Language language)
 {
     profile::CProfile profile;
     return profile.SetRegistryEntry(registry::RootKey::CurrentUser, registry::kReportProgramKeyPath, kValueName,
-                                    QString::number(language), 1) == 0;
+                                    QString::number(ui::uiCode(language)), 1) == 0;
 }
 
-SplashTexts splashTexts(int language)
+SplashTexts splashTexts(ui::Language language)
 {
-    if (language == 1)
+    if (language == ui::Language::English)
         return {QStringLiteral("Print Reports from Vantry Databases"), QStringLiteral("German"), false};
     return {QStringLiteral("Berichte aus Vantry Datenbanken drucken"), QStringLiteral("Deutsch"), true};
 }

@@ -365,7 +365,7 @@ private:
         if (const auto* error = std::get_if<PlanError>(&planned)) {
             switch (error->kind) {
             case PlanError::Kind::NoFrom:
-                message(ui::byUiLanguage(m_c.uiLanguage, QStringLiteral("Error in query"), QStringLiteral("Fehler in Abfrage")));
+                message(ui::byLanguage(m_c.uiLanguage, QStringLiteral("Error in query"), QStringLiteral("Fehler in Abfrage")));
                 break;
             case PlanError::Kind::Unnamed:
                 message(error->subject + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));

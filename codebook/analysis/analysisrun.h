@@ -133,7 +133,7 @@ public:
         engines::TextLookup getText;
         engines::TextMetrics metrics;
         QLocale locale;
-        int uiLanguage = 0;
+        ui::Language uiLanguage = ui::Language::German;
         engines::AbortCheck abort;
         std::function<void()> letEventsRun;
         // Before a descriptives calculation (AskMissing): the missing-values

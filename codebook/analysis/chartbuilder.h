@@ -53,7 +53,7 @@ struct ChartRequest {
     std::optional<ChartEntries> entries; // nothing: defaultChartEntries
     QString title;        // the result's title
     ChartOptions options;
-    int uiLanguage = 0;
+    ui::Language uiLanguage = ui::Language::German;
     vty::engines::TextLookup getText;
     StartValueQuestion ask; // the start value of a window, when StartItem is 0
 };

@@ -81,12 +81,12 @@ double leadingNumber(QStringView text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, int uiLanguage,
+QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, ui::Language uiLanguage,
                          const vty::engines::TextLookup& getText)
 {
     const auto [first, second] = questionTexts(dimension, getText);
     const QString max = QString::number(maxItems);
-    const QString limit = ui::byUiLanguage(uiLanguage,
+    const QString limit = ui::byLanguage(uiLanguage,
                                            QStringLiteral(" This graphic will show ") + max
                                                + QStringLiteral(" items maximum. Please enter the start value:"),
                                            QStringLiteral(" Die Grafik wird maximal ") + max
@@ -94,7 +94,7 @@ QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, 
     return first + u' ' + max + u' ' + second + limit + QStringLiteral(" (1-") + QString::number(eligible) + u')';
 }
 
-DimensionWindow chooseWindow(WindowDimension dimension, int eligible, int maxItems, int startItem, int uiLanguage,
+DimensionWindow chooseWindow(WindowDimension dimension, int eligible, int maxItems, int startItem, ui::Language uiLanguage,
                              const vty::engines::TextLookup& getText, const StartValueQuestion& ask)
 {
     DimensionWindow window;

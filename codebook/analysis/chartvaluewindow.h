@@ -4,6 +4,7 @@
 // entries that begins at the option StartItem, or, when that is 0, at the
 // entry the user names in an input box.
 #include "enginetypes.h"
+#include "language.h"
 
 #include <QString>
 #include <QStringView>
@@ -40,8 +41,8 @@ double leadingNumber(QStringView text);
 // The prompt of the question, e.g. "Es sind mehr als 20 Ausprägungen
 // vorhanden.  Die Grafik wird maximal 20 Werte darstellen. Bitte geben Sie
 // den ersten Wert ein: (1-35)". The closing sentence follows the interface
-// language (0 German, 1 English) and is not looked up.
-QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, int uiLanguage,
+// language and is not looked up.
+QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, ui::Language uiLanguage,
                          const vty::engines::TextLookup& getText);
 
 // Chooses the window of a dimension with n eligible entries. With more than
@@ -49,7 +50,7 @@ QString startValuePrompt(WindowDimension dimension, int maxItems, int eligible, 
 // when it lies beyond the last), else the answer to the question (the first
 // entry for an answer that is empty, cancelled, no number or out of range;
 // a fraction rounds to the nearest whole number, halves to even).
-DimensionWindow chooseWindow(WindowDimension dimension, int eligible, int maxItems, int startItem, int uiLanguage,
+DimensionWindow chooseWindow(WindowDimension dimension, int eligible, int maxItems, int startItem, ui::Language uiLanguage,
                              const vty::engines::TextLookup& getText, const StartValueQuestion& ask);
 
 // MaxItems as a chart uses it: 1 to 50 (the options dialog keeps it there).

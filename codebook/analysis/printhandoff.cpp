@@ -100,7 +100,7 @@ void handOverResult(PrintControl& control, const PrintOptions& options, const Re
         control.setGraphRawString(job.graphRaw);
     else
         control.setTableRawString(job.tableRaw);
-    control.setLanguage(ui::dialogCodeForUiCode(job.uiLanguage));
+    control.setLanguage(job.uiLanguage);
     if (mode == PrintMode::Preview)
         control.Preview();
     else

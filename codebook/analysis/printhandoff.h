@@ -2,6 +2,7 @@
 // Handing the shown result to the print control: the table of the table
 // tab or the chart of the chart tab, as a raw string, with the report
 // settings of the options; then the control's preview or print.
+#include "language.h"
 #include "resultgrid.h"
 #include "storecommands.h"
 #include "tablestring.h"
@@ -29,7 +30,7 @@ public:
     virtual void setGraphZoom(double zoom) = 0;
     virtual void setTableRawString(const QString& raw) = 0;
     virtual void setGraphRawString(const QByteArray& raw) = 0;
-    virtual void setLanguage(int language) = 0;       // 1 English, 2 German
+    virtual void setLanguage(ui::Language language) = 0;
     virtual void Preview() = 0;
     virtual void PrintIt() = 0;
 };
@@ -56,7 +57,7 @@ struct ResultPrintJob {
     QByteArray graphRaw;       // picture bytes, "<GraphEnd>", layout string
     QString databaseFile;      // the codebook's file, or the text for none
     int paperSize = 9;         // the current printer's paper (a Windows paper number)
-    int uiLanguage = 0;        // 0 German, 1 English
+    ui::Language uiLanguage = ui::Language::German;
 };
 
 // The raw strings of the shown table or chart; refused (with the problem)

@@ -1,6 +1,7 @@
 #include "resultcommands.h"
 
 #include "charttab.h"
+#include "codebooksession.h"
 #include "database.h"
 #include "frmposition.h"
 #include "helpers.h"
@@ -385,7 +386,7 @@ void ResultCommands::handOver(PrintMode mode)
     vty::dao::Database* db = m_host.codebook();
     job.databaseFile = db ? db->name() : QString();
     job.paperSize = services::CurrentPrinterPaperSize();
-    job.uiLanguage = services::UILanguage;
+    job.uiLanguage = services::session().language();
     handOverResult(*printControl.control, printOptionsFromSettings(), job, mode);
 }
 
@@ -401,7 +402,7 @@ void ResultCommands::buildChart()
         request.entries = m_shown.chartEntries();
     request.title = m_host.resultTitle();
     request.options = chartOptionsFromSettings();
-    request.uiLanguage = services::UILanguage;
+    request.uiLanguage = services::session().language();
     request.getText = services::GetText;
     request.ask = [](const QString& prompt, const QString& title, const QString& defaultAnswer) {
         return ui::messageService().askText({prompt, title, defaultAnswer});

@@ -159,7 +159,7 @@ AnalysisRunner SelectionRun::runner()
     const QFontMetricsF metrics(m_host.windowWidget().font());
     c.metrics.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
     c.locale = QLocale();
-    c.uiLanguage = ui::uiCode(current.language());
+    c.uiLanguage = current.language();
     c.abort = [] { return abortFlag(); };
     c.letEventsRun = [] { QCoreApplication::processEvents(); };
     c.askMissingValues = [this](QString& missing, AnalysisMemory& memory) {

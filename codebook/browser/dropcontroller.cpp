@@ -34,7 +34,7 @@ DropInput inputFor(const tree::EditContext& context, const DropRequest& request)
         in.dragNodeText = request.source->nodeText(in.dragNodeKey);
     in.mode = drag.dragMode == DragMode::Move ? DragMode::Move : DragMode::Copy;
     in.editStudiesMode = request.editStudiesMode;
-    in.uiLanguage = ui::uiCode(context.language);
+    in.uiLanguage = context.language;
     return in;
 }
 

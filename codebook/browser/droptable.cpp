@@ -80,7 +80,7 @@ DropDecision categoryNodeOnTree(const DropInput& in, const std::function<QString
 DropDecision nodeOnList(const DropInput& in, const std::function<QString(const QString&)>& getText)
 {
     if (in.target.isStudy) {
-        return refuse(ui::byUiLanguage(in.uiLanguage, in.source.treeNameEnglish + QStringLiteral(" cannot be moved to studies"),
+        return refuse(ui::byLanguage(in.uiLanguage, in.source.treeNameEnglish + QStringLiteral(" cannot be moved to studies"),
                                        in.source.treeName + QStringLiteral(" können nicht in Studien verschoben werden")));
     }
     if (in.source.isStudy)
@@ -92,7 +92,7 @@ DropDecision nodeOnList(const DropInput& in, const std::function<QString(const Q
     if (in.target.shownKey.isEmpty())
         return {};
     if (in.source.treeType == in.target.treeType && chainHolds(in.targetChain, dragNode)) {
-        return refuse(ui::byUiLanguage(in.uiLanguage, in.source.treeNameEnglish, in.source.treeName) + QLatin1Char(' ')
+        return refuse(ui::byLanguage(in.uiLanguage, in.source.treeNameEnglish, in.source.treeName) + QLatin1Char(' ')
                       + getText(QStringLiteral("kann nicht in sich selbst kopiert werden!")));
     }
     return ask(in, Transfer::Node, in.mode, dragText, in.target.listTitle, in.target.shownKey, dragNode);
@@ -113,10 +113,10 @@ DropDecision variablesOnList(const DropInput& in, const std::function<QString(co
 }
 } // namespace
 
-QString dropQuestion(int uiLanguage, DragMode mode, const QString& sourceName, const QString& targetName)
+QString dropQuestion(ui::Language uiLanguage, DragMode mode, const QString& sourceName, const QString& targetName)
 {
     const bool move = mode == DragMode::Move;
-    if (uiLanguage == 1) {
+    if (uiLanguage == ui::Language::English) {
         return QStringLiteral("Do you want to ") + (move ? QStringLiteral("move ") : QStringLiteral("copy "))
             + QStringLiteral("the selected variables from '") + sourceName + QStringLiteral("' to '") + targetName + QStringLiteral("'?");
     }

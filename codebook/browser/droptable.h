@@ -5,6 +5,7 @@
 // by their keys.
 
 #include "dragstate.h"
+#include "language.h"
 
 #include <QString>
 #include <functional>
@@ -43,7 +44,7 @@ struct DropInput {
     QString dragNodeText;
     DragMode mode = DragMode::Copy;
     bool editStudiesMode = false;
-    int uiLanguage = 0;
+    ui::Language uiLanguage = ui::Language::German;
 };
 
 enum class DropAction { Nothing, Refuse, Ask };
@@ -65,6 +66,6 @@ struct DropDecision {
 DropDecision decideDrop(const DropInput& input, const std::function<QString(const QString&)>& getText);
 
 // The question of a drop, fixed in both languages.
-QString dropQuestion(int uiLanguage, DragMode mode, const QString& sourceName, const QString& targetName);
+QString dropQuestion(ui::Language uiLanguage, DragMode mode, const QString& sourceName, const QString& targetName);
 
 } // namespace vty::browser

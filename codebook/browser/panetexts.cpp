@@ -27,7 +27,7 @@ PaneTexts paneTexts(const vty::tree::ListRow& row, int position, int count, int 
     if (options.showVarGroupInfo) {
         t.group = englishContents ? row.groupNameEn : row.groupName;
         // The caption follows the interface language, not the pane's.
-        const QString caption = ui::byUiLanguage(env.uiLanguage(), options.varGroupInfoNameEnglish, options.varGroupInfoName);
+        const QString caption = ui::byLanguage(env.uiLanguage(), options.varGroupInfoNameEnglish, options.varGroupInfoName);
         t.groupTip = tip(caption, *t.group);
     }
     t.position = QString::number(position + 1) + QLatin1Char(' ') + env.getText(QStringLiteral("von")) + QLatin1Char(' ')

@@ -246,9 +246,9 @@ QStringList patternNames()
             QStringLiteral("Invertiertes Spaliermuster")};
 }
 
-QStringList markerNames(int uiLanguage)
+QStringList markerNames(ui::Language uiLanguage)
 {
-    if (uiLanguage != 0)
+    if (uiLanguage == ui::Language::English)
         return {QStringLiteral("dash"),           QStringLiteral("plus"),
                 QStringLiteral("x"),              QStringLiteral("star"),
                 QStringLiteral("circle"),         QStringLiteral("square"),
@@ -275,9 +275,9 @@ QStringList markerNames(int uiLanguage)
             QStringLiteral("Kein")};
 }
 
-QString noPatternText(int uiLanguage)
+QString noPatternText(ui::Language uiLanguage)
 {
-    return ui::byUiLanguage(uiLanguage, QStringLiteral("(no Pattern)"), QStringLiteral("(kein Muster)"));
+    return ui::byLanguage(uiLanguage, QStringLiteral("(no Pattern)"), QStringLiteral("(kein Muster)"));
 }
 
 } // namespace vty::chartoptions

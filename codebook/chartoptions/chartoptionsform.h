@@ -5,6 +5,7 @@
 // reads a ChartSnapshot from the chart and carries out a ChartEdit.
 #include "chartmodel.h"
 #include "chartscene.h"
+#include "language.h"
 
 #include <QLocale>
 #include <QString>
@@ -126,10 +127,10 @@ ApplyOutcome applyChartOptions(const ChartOptionsForm& form, const ChartSnapshot
 QString problemText(ApplyOutcome::Problem problem);
 
 // The names of the 18 list patterns (German, the design texts) and of the
-// 16 markers in the interface language (0 German).
+// 16 markers in the interface language.
 QStringList patternNames();
-QStringList markerNames(int uiLanguage);
+QStringList markerNames(ui::Language uiLanguage);
 // "(kein Muster)" / "(no Pattern)".
-QString noPatternText(int uiLanguage);
+QString noPatternText(ui::Language uiLanguage);
 
 } // namespace vty::chartoptions

@@ -1,6 +1,7 @@
 #include "frmgraphicoptions.h"
 
 #include "chartpainting.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "formnames.h"
 #include "messagebox.h"
@@ -170,7 +171,7 @@ void frmGraphicOptions::fill()
     services::SetCtrlProps(this);
     if (m_form.markerMode) {
         m_patterns->clear();
-        m_patterns->addItems(markerNames(services::UILanguage));
+        m_patterns->addItems(markerNames(services::session().language()));
     }
     showFields();
 }
@@ -256,7 +257,7 @@ void frmGraphicOptions::cmbSerie_Click()
 
 void frmGraphicOptions::showPatternChoice(const SeriesSetting& s)
 {
-    m_patterns->setPlaceholderText(noPatternText(services::UILanguage));
+    m_patterns->setPlaceholderText(noPatternText(services::session().language()));
     if (s.pattern && s.patternCode >= 0 && s.patternCode < m_patterns->count()) {
         m_patterns->setCurrentIndex(s.patternCode);
         m_patterns->setEnabled(true);
@@ -304,7 +305,7 @@ void frmGraphicOptions::rename(QComboBox* list, const std::function<void(int, co
     const int at = list->currentIndex();
     if (at < 0)
         return; // nothing chosen to rename
-    const bool english = services::UILanguage != 0;
+    const bool english = services::session().language() == ui::Language::English;
     const std::optional<QString> answer = ui::messageService().askText(
         {english ? QStringLiteral("Enter a new Label: ") : QStringLiteral("Geben Sie einen neuen Label ein: "),
          english ? QStringLiteral("Change Label") : QStringLiteral("Label ändern"), list->currentText()});

@@ -279,7 +279,7 @@ private:
         g.setColWidth(2, 2000);
         g.fixedCols = 1;
         g.fixedRows = 1;
-        const bool german = m_show.uiLanguage == 0;
+        const bool german = m_show.uiLanguage == vty::ui::Language::German;
         g.setText(0, 1, german ? QStringLiteral("Statistik") : QStringLiteral("Statistics"));
         g.setText(0, 2, german ? QStringLiteral("Wert") : QStringLiteral("Value"));
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "descriptivesselection.h"
+#include "language.h"
 #include "enginetypes.h"
 #include "missingvalues.h"
 #include "resultgrid.h"
@@ -123,7 +124,7 @@ struct DescriptivesDisplay {
     QString groupHeader; // the grouping picker's text, head of the group column
     DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
                                                                      kDefaultDescriptivesDigits);
-    int uiLanguage = 0; // 0 German, else English
+    vty::ui::Language uiLanguage = vty::ui::Language::German;
     bool commaInPercent = true;
     QLocale locale;
     TextLookup getText;
@@ -149,7 +150,7 @@ struct DescriptivesInput {
     QString missingDefinition;
     DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
                                                                      kDefaultDescriptivesDigits);
-    int uiLanguage = 0;
+    vty::ui::Language uiLanguage = vty::ui::Language::German;
     bool commaInPercent = true;
     QLocale locale;
     TextLookup getText;

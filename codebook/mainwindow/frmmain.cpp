@@ -312,7 +312,7 @@ void frmMain::createStatusBar()
 // In the forms of the interface language, not of the machine's locale.
 void frmMain::showDateAndTime()
 {
-    const QLocale locale = ui::interfaceLocale(ui::interfaceLanguage(m_services.uiLanguage()));
+    const QLocale locale = ui::interfaceLocale(ui::qtLanguage(m_services.uiLanguage()));
     const QDateTime now = QDateTime::currentDateTime();
     m_panels[2]->setText(locale.toString(now.date(), QLocale::ShortFormat));
     m_panels[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
@@ -350,8 +350,9 @@ void frmMain::applyPlacement()
 
 void frmMain::setLanguageItems()
 {
-    item(QStringLiteral("mnLngG"))->setEnabled(m_services.uiLanguage() != 0);
-    item(QStringLiteral("mnLngE"))->setEnabled(m_services.uiLanguage() == 0);
+    const bool german = m_services.uiLanguage() == ui::Language::German;
+    item(QStringLiteral("mnLngG"))->setEnabled(!german);
+    item(QStringLiteral("mnLngE"))->setEnabled(german);
 }
 
 void frmMain::changeEvent(QEvent* event)
@@ -430,7 +431,7 @@ void frmMain::InitFormState(int state)
         const bool always = key == QLatin1String("ODB") || key == QLatin1String("O") || key == QLatin1String("H");
         action->setEnabled(state == 1 || always);
     }
-    const bool german = m_services.uiLanguage() == 0;
+    const bool german = m_services.uiLanguage() == ui::Language::German;
     if (state == 0)
         m_panels[1]->setText(german ? QStringLiteral("Keine Datenbankdateiauswahl") : QStringLiteral("No Database selected"));
     else
@@ -520,7 +521,7 @@ void frmMain::BuildToolbar()
 void frmMain::DrawViewMenu()
 {
     const QList<ViewRow> views = m_services.views();
-    const int language = m_services.uiLanguage();
+    const ui::Language language = m_services.uiLanguage();
     for (int n = 1; n <= 9; ++n) {
         QAction* explorer = item(QStringLiteral("mnuViewExplorers"), n);
         QAction* description = item(QStringLiteral("mnuViewDescriptions"), n);

@@ -78,8 +78,8 @@ public:
     void mnuVVEL_Click();
     void mnuDBBeschreibung_Click() { mnuViewDescriptions_Click(0); }
     void mnuSPSSAnsicht_Click();
-    void mnLngG_Click() { switchLanguage(0); }
-    void mnLngE_Click() { switchLanguage(1); }
+    void mnLngG_Click() { switchLanguage(ui::Language::German); }
+    void mnLngE_Click() { switchLanguage(ui::Language::English); }
     void mnuEnglishLanguage_Click();
     void mnuEditCopy_Click();
     void mnuEditShowPosition_Click();
@@ -149,7 +149,7 @@ private:
     // helpers
     void guarded(const std::function<void()>& step);
     void tagged(const QString& tag, const std::function<void()>& body);
-    void switchLanguage(int code);
+    void switchLanguage(ui::Language language);
     void writePlacement();
     void openStudyList(bool questionnaire);
     ChildKind activeKind() const;

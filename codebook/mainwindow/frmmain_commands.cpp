@@ -58,7 +58,7 @@ bool frmMain::confirmClose()
     if (m_services.databaseState() != 1)
         return true;
     const QString question =
-        ui::byUiLanguage(m_services.uiLanguage(), QStringLiteral("Do you want to close the current Database ?"),
+        ui::byLanguage(m_services.uiLanguage(), QStringLiteral("Do you want to close the current Database ?"),
                          QStringLiteral("Wollen Sie die aktuelle Datenbank schließen ?"));
     return ui::msgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Vantry")) == ui::vbYes;
 }
@@ -70,7 +70,7 @@ void frmMain::OpenDB()
             return;
         CloseForms();
         m_services.closeDatabase();
-        const bool german = m_services.uiLanguage() == 0;
+        const bool german = m_services.uiLanguage() == ui::Language::German;
         FileDialogSetup setup;
         setup.defaultExt = QStringLiteral("mdb");
         setup.title = german ? QStringLiteral("Datenbankdatei auswählen") : QStringLiteral("Select Database File");
@@ -325,9 +325,9 @@ void frmMain::openStudyList(bool questionnaire)
 
 // ---------------------------------------------------------------- languages and fonts
 
-void frmMain::switchLanguage(int code)
+void frmMain::switchLanguage(ui::Language language)
 {
-    m_services.setLanguage(code);
+    m_services.setLanguage(language);
     m_services.refreshForms();
     BuildToolbar();
     // Both items follow the language now in force, so a failed switch can be

@@ -34,13 +34,12 @@ public:
     virtual ~MainServices() = default;
 
     // --- texts and languages
-    // 0 German, 1 English.
-    virtual int uiLanguage() const = 0;
+    virtual ui::Language uiLanguage() const = 0;
     // GetText: the text for a German text in the UI language.
     virtual QString getText(const QString& german) const = 0;
-    // SetLanguage: stores the code and switches to it; on failure it reports
-    // and the UI language stays as it was.
-    virtual void setLanguage(int code) = 0;
+    // SetLanguage: stores the language and switches to it; on failure it
+    // reports and the UI language stays as it was.
+    virtual void setLanguage(ui::Language language) = 0;
     // SetCtrlProps: localises one window's controls and menus.
     virtual void localise(QWidget* form) = 0;
     // RefreshForms: every loaded window takes the texts of the UI language.

@@ -26,9 +26,9 @@ namespace vty::mainwindow {
 
 namespace svc = vty::services;
 
-int ProgramServices::uiLanguage() const
+ui::Language ProgramServices::uiLanguage() const
 {
-    return ui::uiCode(svc::session().language());
+    return svc::session().language();
 }
 
 QString ProgramServices::getText(const QString& german) const
@@ -36,9 +36,9 @@ QString ProgramServices::getText(const QString& german) const
     return svc::GetText(german);
 }
 
-void ProgramServices::setLanguage(int code)
+void ProgramServices::setLanguage(ui::Language language)
 {
-    svc::SetLanguage(static_cast<qint16>(code));
+    svc::SetLanguage(language);
 }
 
 void ProgramServices::localise(QWidget* form)

@@ -11,9 +11,9 @@ namespace vty::mainwindow {
 // the program.
 class ProgramServices final : public MainServices {
 public:
-    int uiLanguage() const override;
+    ui::Language uiLanguage() const override;
     QString getText(const QString& german) const override;
-    void setLanguage(int code) override;
+    void setLanguage(ui::Language language) override;
     void localise(QWidget* form) override;
     void refreshForms() override;
     QVariant option(const QString& name) const override;

@@ -56,7 +56,8 @@ void PrinterControlHandOver::setTableZoom(double zoom) { set("TableZoom", static
 void PrinterControlHandOver::setGraphZoom(double zoom) { set("GraphZoom", static_cast<float>(zoom)); }
 void PrinterControlHandOver::setTableRawString(const QString& raw) { set("TableRawString", raw); }
 void PrinterControlHandOver::setGraphRawString(const QByteArray& raw) { set("GraphRawString", raw); }
-void PrinterControlHandOver::setLanguage(int language) { set("LANGUAGE", static_cast<qint16>(language)); }
+// The control's dialog language code: 1 English, 2 German.
+void PrinterControlHandOver::setLanguage(ui::Language language) { set("LANGUAGE", ui::dialogCode(language)); }
 void PrinterControlHandOver::Preview() { call("Preview"); }
 void PrinterControlHandOver::PrintIt() { call("PrintIt"); }
 

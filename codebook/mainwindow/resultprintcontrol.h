@@ -39,7 +39,7 @@ public:
     void setGraphZoom(double zoom) override;
     void setTableRawString(const QString& raw) override;
     void setGraphRawString(const QByteArray& raw) override;
-    void setLanguage(int language) override;
+    void setLanguage(ui::Language language) override;
     void Preview() override;
     void PrintIt() override;
 

@@ -35,7 +35,7 @@ struct ToolbarLayout {
 
 struct ToolbarInputs {
     QList<ViewRow> views; // the rows of the tree types 1..NumberOfFrmExplorers
-    int uiLanguage = 0;
+    ui::Language uiLanguage = ui::Language::German;
     bool showCards = false;
     bool englishLanguage = false;
     std::function<QString(const QString&)> getText; // German text -> UI text

@@ -1,5 +1,6 @@
 #include "frmoptions.h"
 
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
 #include "errhandler.h"
@@ -246,13 +247,14 @@ void frmOptions::fillFromRecord(const OptionsRecord& record)
     const services::DatabaseOptions& database = services::databaseOptions();
     QCheckBox* group = m_header[3];
     if (database.ShowVarGroupInfo) {
-        group->setText(ui::byUiLanguage(services::UILanguage, database.VarGroupInfoNameEnglish, database.VarGroupInfoName));
+        group->setText(
+            ui::byLanguage(services::session().language(), database.VarGroupInfoNameEnglish, database.VarGroupInfoName));
         group->setVisible(true);
     } else {
         group->setVisible(false);
     }
     setCurrentTab(0);
-    OptionsFormState state = fillFormState(record, services::GetFormStatus(), services::UILanguage);
+    OptionsFormState state = fillFormState(record, services::GetFormStatus(), services::session().language());
     // A font that is not installed under exactly that name shows no font.
     state.cmbFixedFont = m_fixedFont->currentText();
     state.cmbPropFont = m_propFont->currentText();
@@ -297,7 +299,7 @@ void frmOptions::setCurrentTab(int tab)
 
 QString frmOptions::fixedText(const char* german, const char* english) const
 {
-    return QString::fromUtf8(services::UILanguage == 1 ? english : german);
+    return QString::fromUtf8(ui::byLanguage(services::session().language(), english, german));
 }
 
 // ------------------------------------------------------------------ pages
@@ -803,7 +805,7 @@ void frmOptions::chooseFolder(QLineEdit* box, const QString& germanTitle, const 
     services::ErrTag errTag(QString::fromUtf8(tag));
     ChooseRequest request;
     request.kind = ChooseRequest::Kind::Folder;
-    request.title = services::UILanguage == 1 ? englishTitle : germanTitle;
+    request.title = ui::byLanguage(services::session().language(), englishTitle, germanTitle);
     request.startFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString folder = m_chooser(this, request);
     if (!folder.isEmpty())

@@ -38,16 +38,16 @@ bool isRoot(const QString& folder)
 
 QString numberText(qint32 value) { return QString::number(value); }
 
-QString positionCaption(const QString& code, int uiLanguage)
+QString positionCaption(const QString& code, ui::Language uiLanguage)
 {
-    const auto& captions = ui::fromUiCode(uiLanguage) == ui::Language::German ? kGermanCaptions : kEnglishCaptions;
+    const auto& captions = uiLanguage == ui::Language::German ? kGermanCaptions : kEnglishCaptions;
     for (std::size_t i = 0; i < kPositionCodes.size(); ++i)
         if (code == QLatin1String(kPositionCodes[i]))
             return QString::fromUtf8(captions[i]);
     return QString::fromUtf8(captions.back());
 }
 
-QStringList positionCaptions(int uiLanguage)
+QStringList positionCaptions(ui::Language uiLanguage)
 {
     QStringList list;
     for (const char* code : kPositionCodes)
@@ -108,7 +108,7 @@ QString normaliseFolder(const QString& folder)
     return result;
 }
 
-OptionsFormState fillFormState(const OptionsRecord& r, int welcome, int uiLanguage)
+OptionsFormState fillFormState(const OptionsRecord& r, int welcome, ui::Language uiLanguage)
 {
     OptionsFormState s;
     s.txtDatabaseName = r.DatabaseName;

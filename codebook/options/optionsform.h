@@ -3,6 +3,7 @@
 // control as a plain struct, filled from the options record and read back
 // into a record. The window only copies this struct into its controls and
 // out of them, so every rule of filling and applying is tested here.
+#include "language.h"
 #include "options.h"
 
 #include <QString>
@@ -15,11 +16,11 @@ namespace vty::options {
 inline constexpr std::array<const char*, 7> kPositionCodes{"topleft", "topmiddle", "topright", "botleft",
                                                           "botmiddle", "botright", "none"};
 
-// The caption of a position code in the UI language (0 German, else
-// English); codes compare exactly, and any other code shows "none".
-QString positionCaption(const QString& code, int uiLanguage);
+// The caption of a position code in the UI language; codes compare
+// exactly, and any other code shows "none".
+QString positionCaption(const QString& code, ui::Language uiLanguage);
 // The seven captions in the order of the codes.
-QStringList positionCaptions(int uiLanguage);
+QStringList positionCaptions(ui::Language uiLanguage);
 // The code of a caption of either language, compared exactly; nothing for
 // any other text.
 std::optional<QString> positionCode(const QString& caption);
@@ -64,7 +65,7 @@ struct OptionsFormState {
 
 // The dialog's controls for a record; welcome is the welcome-dialog flag of
 // the system database (1 shown at start).
-OptionsFormState fillFormState(const services::OptionsRecord& record, int welcome, int uiLanguage);
+OptionsFormState fillFormState(const services::OptionsRecord& record, int welcome, ui::Language uiLanguage);
 
 // Applying the dialog: the record that results and the texts the boxes show
 // afterwards (normalised and clamped). Nothing is refused: numbers out of

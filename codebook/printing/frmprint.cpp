@@ -274,7 +274,8 @@ void frmPrint::cmd_ShowOptions_Click()
 
 void showPrintDialog(QWidget* owner, QWidget* activeChild)
 {
-    const PrintOffer offer = decidePrintOffer(readPrintSource(activeChild), services::viewTable(), services::UILanguage);
+    const PrintOffer offer
+        = decidePrintOffer(readPrintSource(activeChild), services::viewTable(), services::session().language());
     if (offer.silent)
         return;
     if (offer.noView) {

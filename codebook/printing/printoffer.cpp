@@ -56,9 +56,9 @@ void chooseFromBrowser(const PrintSource& source, const services::ViewRow* row, 
     }
 }
 
-void setCaptions(const PrintSource& source, const services::ViewRow* row, int uiLanguage, PrintOffer& result)
+void setCaptions(const PrintSource& source, const services::ViewRow* row, ui::Language uiLanguage, PrintOffer& result)
 {
-    const bool german = uiLanguage == 0;
+    const bool german = uiLanguage == ui::Language::German;
     const QString name = row ? row->caption(uiLanguage) : QString();
     const QString descName = row ? row->descCaption(uiLanguage) : QString();
     result.caption0 = (german ? QStringLiteral("Namen der ") : QStringLiteral("Names of ")) + name;
@@ -75,7 +75,7 @@ void setCaptions(const PrintSource& source, const services::ViewRow* row, int ui
 
 } // namespace
 
-PrintOffer decidePrintOffer(const PrintSource& source, const services::CViewTable& views, int uiLanguage)
+PrintOffer decidePrintOffer(const PrintSource& source, const services::CViewTable& views, ui::Language uiLanguage)
 {
     PrintOffer result;
     const services::ViewRow* row = views.find(source.ltreetype);

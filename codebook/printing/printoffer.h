@@ -56,7 +56,7 @@ struct PrintOffer {
 };
 
 // The offer for the active window; views is the view table of the open
-// codebook, uiLanguage 0 German, 1 English.
-PrintOffer decidePrintOffer(const PrintSource& source, const services::CViewTable& views, int uiLanguage);
+// codebook.
+PrintOffer decidePrintOffer(const PrintSource& source, const services::CViewTable& views, ui::Language uiLanguage);
 
 } // namespace vty::printing

@@ -22,12 +22,12 @@ std::optional<int> nextMatch(const std::vector<QStringList>& rows, int after, co
     return std::nullopt;
 }
 
-QString quickSearchTitle(FindTarget target, int uiLanguage, const QString& treeName, const QString& treeNameEnglish,
+QString quickSearchTitle(FindTarget target, ui::Language uiLanguage, const QString& treeName, const QString& treeNameEnglish,
                          const QString& listTitle)
 {
     if (target == FindTarget::List)
         return listTitle;
-    return ui::byUiLanguage(uiLanguage, QStringLiteral("Find in ") + treeNameEnglish, QStringLiteral("Suchen in ") + treeName);
+    return ui::byLanguage(uiLanguage, QStringLiteral("Find in ") + treeNameEnglish, QStringLiteral("Suchen in ") + treeName);
 }
 
 } // namespace vty::search

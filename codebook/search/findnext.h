@@ -2,6 +2,8 @@
 // Quick search and find-next: where they search (the active browser
 // window's tree or its variable list) and which node or list item is the
 // next to contain the quick-search text.
+#include "language.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,7 +27,7 @@ std::optional<int> nextMatch(const std::vector<QStringList>& rows, int after, co
 // The quick search's input box title: "In Variablen suchen" for the list
 // (through getText), "Suchen in " / "Find in " and the tree type's name for
 // the tree.
-QString quickSearchTitle(FindTarget target, int uiLanguage, const QString& treeName, const QString& treeNameEnglish,
+QString quickSearchTitle(FindTarget target, ui::Language uiLanguage, const QString& treeName, const QString& treeNameEnglish,
                          const QString& listTitle);
 
 } // namespace vty::search

@@ -39,7 +39,7 @@ bool isUnreachableDatabase(int number)
     return number == vty::ui::err::ObjectNotSet || number == vty::dao::err::InvalidPath;
 }
 
-SearchPasses::SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, int uiLanguage, Texts texts)
+SearchPasses::SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, ui::Language uiLanguage, Texts texts)
     : m_database(std::move(database)), m_views(std::move(views)), m_uiLanguage(uiLanguage), m_texts(std::move(texts))
 {
 }

@@ -86,7 +86,7 @@ public:
 
     // The tree types 1..N of the view table; uiLanguage picks the tables'
     // display names.
-    SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, int uiLanguage, Texts texts);
+    SearchPasses(std::shared_ptr<vty::dao::Database> database, ViewRows views, ui::Language uiLanguage, Texts texts);
 
     Outcome run(SearchHost& host);
 
@@ -112,7 +112,7 @@ private:
 
     std::shared_ptr<vty::dao::Database> m_database;
     ViewRows m_views;
-    int m_uiLanguage = 0;
+    ui::Language m_uiLanguage = ui::Language::German;
     Texts m_texts;
     SearchSummary m_summary;
     std::optional<QHash<QString, QChar>> m_studyLetters; // by case-folded study number

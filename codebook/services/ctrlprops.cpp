@@ -1,5 +1,6 @@
 #include "ctrlprops.h"
 
+#include "codebooksession.h"
 #include "errhandler.h"
 #include "formcontrols.h"
 #include "messagebox.h"
@@ -325,7 +326,7 @@ void CCtrl::SetControlProps()
     }
     // The texts follow the language the program runs in.
     FormTexts texts;
-    if (!texts.load(db, m_form->objectName(), UILanguage != 0)) {
+    if (!texts.load(db, m_form->objectName(), session().language() == ui::Language::English)) {
         fail(runtimeErrorText(3078, QStringLiteral("m_SetControlProps")));
         return;
     }

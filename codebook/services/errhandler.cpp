@@ -128,7 +128,7 @@ QString CErrHandler::databaseLogText(const QString& dbErrorText) const
 QString CErrHandler::messageText(const QString& lastLine) const
 {
     const QString line = m_errorLine != 0 ? QString::number(m_errorLine) : QStringLiteral("<unknown>");
-    if (UILanguage == 0)
+    if (session().language() == ui::Language::German)
         return QStringLiteral("Folgender Fehler ist in der Prozedur: ") + kCrLf + currentTag()
             + QStringLiteral(" in Zeile  ") + line + QStringLiteral(" aufgetreten: ") + kCrLf + lastLine;
     return QStringLiteral("Error in Procedure: ") + kCrLf + currentTag() + QStringLiteral(" at Line  ") + line + kCrLf
@@ -157,7 +157,7 @@ void CErrHandler::HandleError(int number, const QString& description, int line)
     m_errorDescription = description;
     if (m_appTitle.isEmpty())
         m_appTitle = programTitle();
-    const QString prefix = ui::byUiLanguage(UILanguage, QStringLiteral("Error: ("), QStringLiteral("Fehler: ("));
+    const QString prefix = ui::byLanguage(session().language(), QStringLiteral("Error: ("), QStringLiteral("Fehler: ("));
     report(m_destination, errorLogText(), prefix + QString::number(number) + QStringLiteral(") ") + description);
 }
 

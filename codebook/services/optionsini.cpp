@@ -1,5 +1,6 @@
 #include "optionsini.h"
 
+#include "codebooksession.h"
 #include "cprofile.h"
 
 #include "errhandler.h"
@@ -67,7 +68,7 @@ QString iniText(const OptionsRecord& record, const OptionDescriptor& option)
 void showProfileError(int code, const QString& location, const QString& description)
 {
     const QString crlf = QStringLiteral("\r\n");
-    const bool german = UILanguage == 0;
+    const bool german = session().language() == ui::Language::German;
     const QString text = german ? QStringLiteral("Fehler bei: ") + location + crlf + QStringLiteral("Fehlernummer: ")
                                       + QString::number(code) + crlf + QStringLiteral("Beschreibung: ") + crlf
                                       + description
@@ -109,7 +110,8 @@ bool refusedAsOversized(const QString& path, const QString& location)
 {
     if (QFileInfo(path).size() <= vty::profile::kMaxOptionFileBytes)
         return false;
-    showProfileError(vty::profile::kOversizedFile, location, vty::profile::oversizedFileText(UILanguage == 0, path));
+    const bool german = session().language() == ui::Language::German;
+    showProfileError(vty::profile::kOversizedFile, location, vty::profile::oversizedFileText(german, path));
     return true;
 }
 
@@ -134,9 +136,9 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
         return false;
     const auto loaded = QFileInfo(path).isFile() ? IniFile::load(path, vty::profile::kMaxOptionFileBytes) : std::nullopt;
     if (!loaded) {
-        const QString description = UILanguage == 0
-            ? QStringLiteral("Die Konfigurationsdatei: ") + path + QStringLiteral(" existiert nicht!")
-            : QStringLiteral("The Config-File: ") + path + QStringLiteral(" don't exist!\"");
+        const QString description
+            = ui::byLanguage(session().language(), QStringLiteral("The Config-File: ") + path + QStringLiteral(" don't exist!\""),
+                             QStringLiteral("Die Konfigurationsdatei: ") + path + QStringLiteral(" existiert nicht!"));
         showProfileError(-2, QStringLiteral("GetPrivateProfileString"), description);
         return false;
     }
@@ -176,13 +178,13 @@ bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
         if (!file.setValue(section, name, iniText(record, *entry.option))) {
             // Written as it stands, the value would read back as other keys.
             showProfileError(vty::profile::kUnstorableEntry, QStringLiteral("WriteProfileEntry"),
-                             vty::profile::unstorableEntryText(UILanguage == 0, name));
+                             vty::profile::unstorableEntryText(session().language() == ui::Language::German, name));
             return false;
         }
     }
     if (!file.save(path)) {
-        const QString description = UILanguage == 0 ? QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei")
-                                                     : QStringLiteral("Missing key in *.ini-File");
+        const QString description = ui::byLanguage(session().language(), QStringLiteral("Missing key in *.ini-File"),
+                                                   QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei"));
         showProfileError(100, QStringLiteral("WriteProfileEntry"), description);
         return false;
     }

@@ -41,10 +41,10 @@ QPixmap unitedKingdomFlag(const QSize& size)
 
 } // namespace
 
-QPixmap languageFlag(int language)
+QPixmap languageFlag(ui::Language language)
 {
     const QSize size(50, 33);
-    return language == 0 ? germanFlag(size) : unitedKingdomFlag(size);
+    return language == ui::Language::German ? germanFlag(size) : unitedKingdomFlag(size);
 }
 
 QPixmap makerLogo(const QSize& size)

@@ -1,5 +1,6 @@
 #include "registryoptions.h"
 
+#include "codebooksession.h"
 #include "cprofile.h"
 #include "registry.h"
 #include "texttable.h"
@@ -38,7 +39,7 @@ bool writeUserValues(const QList<QPair<QString, QString>>& values)
 
 void connectProfileToUiLanguage()
 {
-    vty::profile::CProfile::setUiLanguageSource([] { return static_cast<int>(UILanguage); });
+    vty::profile::CProfile::setUiLanguageSource([] { return static_cast<int>(ui::uiCode(session().language())); });
 }
 
 } // namespace vty::services

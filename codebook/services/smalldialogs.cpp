@@ -1,6 +1,7 @@
 #include "smalldialogs.h"
 
 #include "boxowner.h"
+#include "codebooksession.h"
 #include "ctrlprops.h"
 #include "language.h"
 #include "messagebox.h"
@@ -73,16 +74,17 @@ frmSplash::frmSplash(QWidget* parent)
     m_chkSys->setObjectName(QStringLiteral("chkSys"));
     m_chkSys->setChecked(true);
     auto* flags = new QHBoxLayout;
-    for (int language = 0; language < 2; ++language) {
+    for (const ui::Language language : {ui::Language::German, ui::Language::English}) {
+        const int index = ui::uiCode(language);
         auto* button = new QPushButton(frame);
         button->setObjectName(QStringLiteral("cmdLanguage"));
-        button->setProperty("ctrlIndex", language);
+        button->setProperty("ctrlIndex", index);
         button->setIcon(QIcon(languageFlag(language)));
         button->setIconSize(QSize(50, 33));
         button->setFixedSize(QSize(62, 45));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, language] { languageChosen(language); });
-        m_cmdLanguage[language] = button;
+        m_cmdLanguage[index] = button;
         flags->addWidget(button);
     }
     m_cmdLanguage[0]->setToolTip(QStringLiteral("Sprachauswahl: Deutsch"));
@@ -129,12 +131,12 @@ void frmSplash::showEvent(QShowEvent* event)
     vty::ui::MousePointer::setDefault();
 }
 
-void frmSplash::languageChosen(int language)
+void frmSplash::languageChosen(ui::Language language)
 {
     hide();
-    UILanguage = static_cast<qint16>(language);
+    session().setLanguage(language);
     showStatusWindow();
-    SaveSysSettings(static_cast<qint16>(language), m_chkSys->isChecked() ? 1 : 0);
+    SaveSysSettings(language, m_chkSys->isChecked() ? 1 : 0);
     accept();
 }
 
@@ -151,7 +153,7 @@ frmStatus::frmStatus(QWidget* parent)
     vty::ui::centreOnScreen(*this);
     vty::ui::MousePointer::setHourglass();
     m_lblInfo->setText(
-        ui::byUiLanguage(UILanguage, QStringLiteral("One moment please..."), QStringLiteral("Bitte einen Moment Geduld...")));
+        ui::byLanguage(session().language(), QStringLiteral("One moment please..."), QStringLiteral("Bitte einen Moment Geduld...")));
 }
 
 QString frmStatus::info() const { return m_lblInfo->text(); }

@@ -3,6 +3,8 @@
 // language choice, the wait window shown while the main window comes up, the
 // about box and the progress window of long work (tree edits, taking over
 // Jet files).
+#include "language.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -25,7 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void languageChosen(int language);
+    void languageChosen(ui::Language language);
     QPushButton* m_cmdLanguage[2] = {};
     QCheckBox* m_chkSys = nullptr;
 };

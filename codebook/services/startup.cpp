@@ -31,7 +31,7 @@ void showSysFailure(const CSys& sys)
 void StartProgram()
 {
     try {
-        UILanguage = 0;
+        session().setLanguage(ui::Language::German);
         ErrHandler().setDestination(userFile(QStringLiteral("Error.log")));
         ErrHandler().setAppTitle(programTitle());
 
@@ -46,7 +46,7 @@ void StartProgram()
         const qint16 language = sys.GetLanguage();
         if (sys.Status() != 0 && !reported)
             showSysFailure(sys);
-        UseUILanguage(language);
+        UseUILanguage(ui::fromUiCode(language));
         if (startStatus == 1) {
             g_splash = new frmSplash;
             g_splash->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,5 +1,6 @@
 #include "syssettings.h"
 
+#include "codebooksession.h"
 #include "interfacelanguage.h"
 #include "messagebox.h"
 #include "waitcursor.h"
@@ -103,7 +104,7 @@ CSys systemSettings()
 
 } // namespace
 
-void SaveSysSettings(qint16 language, qint16 showForm)
+void SaveSysSettings(ui::Language language, qint16 showForm)
 {
     CSys sys = systemSettings();
     sys.SetFormStatus(showForm);
@@ -111,7 +112,7 @@ void SaveSysSettings(qint16 language, qint16 showForm)
         showSysFailure(sys);
     // A file that is missing is reported once, not for each setting.
     if (sys.Status() == 0 || SystemDatabase::exists(sys.DatabaseName())) {
-        sys.SetLanguage(language);
+        sys.SetLanguage(ui::uiCode(language));
         if (sys.Status() != 0)
             showSysFailure(sys);
     }
@@ -132,17 +133,17 @@ bool storeSetting(void (CSys::*write)(qint16), qint16 value)
     return true;
 }
 
-void SetLanguage(qint16 language)
+void SetLanguage(ui::Language language)
 {
-    if (storeSetting(&CSys::SetLanguage, language)) {
+    if (storeSetting(&CSys::SetLanguage, ui::uiCode(language))) {
         UseUILanguage(language);
     }
 }
 
-void UseUILanguage(qint16 language)
+void UseUILanguage(ui::Language language)
 {
-    UILanguage = language;
-    vty::ui::useQtTranslations(vty::ui::interfaceLanguage(UILanguage));
+    session().setLanguage(language);
+    vty::ui::useQtTranslations(vty::ui::qtLanguage(language));
 }
 
 void SetFormStatus(qint16 showForm) { storeSetting(&CSys::SetFormStatus, showForm); }

@@ -2,6 +2,8 @@
 // The UI language and the welcome-dialog flag, kept in the table `sys` of the
 // user's copy of the system database, and the procedures through which the
 // program reads and stores them.
+#include "language.h"
+
 #include <QString>
 
 namespace vty::services {
@@ -38,13 +40,13 @@ private:
 
 // Stores the language and the welcome flag chosen in the welcome dialog; the
 // UI language becomes the chosen one even when storing fails.
-void SaveSysSettings(qint16 language, qint16 showForm);
+void SaveSysSettings(ui::Language language, qint16 showForm);
 // Stores the UI language and switches to it; on failure it stays as it was.
-void SetLanguage(qint16 language);
-// The one switch of the UI language: the session in force takes the code,
-// and Qt's own texts (standard buttons, file and print dialogs) follow it.
-// The start and every change of the UI language go through it.
-void UseUILanguage(qint16 language);
+void SetLanguage(ui::Language language);
+// The one switch of the UI language: the session in force takes it, and
+// Qt's own texts (standard buttons, file and print dialogs) follow it. The
+// start and every change of the UI language go through it.
+void UseUILanguage(ui::Language language);
 void SetFormStatus(qint16 showForm);
 qint16 GetFormStatus();
 

@@ -1,5 +1,6 @@
 #include "systemdb.h"
 
+#include "codebooksession.h"
 #include "dao.h"
 #include "texttable.h"
 
@@ -13,7 +14,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString systemDatabaseNotFoundText(const QString& path)
 {
-    if (UILanguage == 1)
+    if (session().language() == ui::Language::English)
         return QStringLiteral("The Database-File ") + path + kCrLf + QStringLiteral("could not be found!");
     return QStringLiteral("Die Datenbankdatei ") + path + kCrLf + QStringLiteral("konnte nicht gefunden werden!");
 }

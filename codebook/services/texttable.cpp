@@ -84,7 +84,7 @@ QString standardErrorDescription(int number)
 QString runtimeErrorText(int number, const QString& procedure)
 {
     const QString description = standardErrorDescription(number);
-    if (UILanguage == 0)
+    if (session().language() == ui::Language::German)
         return QStringLiteral("Fehler bei: ") + procedure + kCrLf + QStringLiteral("Fehlernummer: ")
             + QString::number(number) + kCrLf + QStringLiteral("Fehlerbezeichnung:") + kCrLf + description;
     return QStringLiteral("Error at: ") + procedure + kCrLf + QStringLiteral("ErrorNumber: ") + QString::number(number)
@@ -97,7 +97,8 @@ void ShowRuntimeError(int number, const QString& procedure)
         vty::ui::MousePointer::setDefault();
     if (number == 0)
         return;
-    const QString title = ui::byUiLanguage(UILanguage, QStringLiteral("Zuvo-RuntimeError"), QStringLiteral("Zuvo-Laufzeitfehler"));
+    const QString title
+        = ui::byLanguage(session().language(), QStringLiteral("Zuvo-RuntimeError"), QStringLiteral("Zuvo-Laufzeitfehler"));
     vty::ui::msgBox(runtimeErrorText(number, procedure), vty::ui::vbCritical, title);
 }
 

@@ -16,7 +16,7 @@ std::optional<services::ViewRow> SimpleBrowserEnvironment::treeType(int t) const
 
 QString SimpleBrowserEnvironment::getText(const QString& german) const
 {
-    if (language == 0)
+    if (language == ui::Language::German)
         return german;
     static const QHash<QString, QString> english = {
         {QStringLiteral("Fehler"), QStringLiteral("Error")},

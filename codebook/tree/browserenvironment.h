@@ -47,8 +47,7 @@ public:
     // Row t of the view table; nothing when the row does not exist.
     virtual std::optional<services::ViewRow> treeType(int t) const = 0;
     virtual BrowserOptions options() const = 0;
-    // 0 German, 1 English.
-    virtual int uiLanguage() const = 0;
+    virtual ui::Language uiLanguage() const = 0;
     // The text for a German key in the interface language.
     virtual QString getText(const QString& german) const = 0;
     // Reports an error under a procedure tag such as "[Module1.Update_TreeView]"
@@ -71,14 +70,14 @@ public:
     std::shared_ptr<vty::dao::Database> db;
     services::CViewTable views;
     BrowserOptions opts;
-    int language = 0;
+    ui::Language language = ui::Language::German;
     bool showReports = false;
     std::vector<Report> reports;
 
     std::shared_ptr<vty::dao::Database> database() const override { return db; }
     std::optional<services::ViewRow> treeType(int t) const override;
     BrowserOptions options() const override { return opts; }
-    int uiLanguage() const override { return language; }
+    ui::Language uiLanguage() const override { return language; }
     QString getText(const QString& german) const override;
     void reportError(const QString& tag, int number, const QString& description) override;
     void localise(QWidget*) override {} // the windows keep their design texts

@@ -42,9 +42,9 @@ BrowserOptions ServicesBrowserEnvironment::options() const
     return o;
 }
 
-int ServicesBrowserEnvironment::uiLanguage() const
+ui::Language ServicesBrowserEnvironment::uiLanguage() const
 {
-    return ui::uiCode(vty::services::session().language());
+    return vty::services::session().language();
 }
 
 QString ServicesBrowserEnvironment::getText(const QString& german) const

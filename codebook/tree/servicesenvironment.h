@@ -11,7 +11,7 @@ public:
     std::shared_ptr<vty::dao::Database> database() const override;
     std::optional<services::ViewRow> treeType(int t) const override;
     BrowserOptions options() const override;
-    int uiLanguage() const override;
+    ui::Language uiLanguage() const override;
     QString getText(const QString& german) const override;
     void reportError(const QString& tag, int number, const QString& description) override;
     void localise(QWidget* window) override;

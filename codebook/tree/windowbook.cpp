@@ -52,7 +52,7 @@ BrowserTitles browserTitles(const BrowserEnvironment& env, const services::ViewR
 {
     BrowserTitles titles;
     const QString number = QString::number(instance);
-    if (env.uiLanguage() == 0) {
+    if (env.uiLanguage() == ui::Language::German) {
         titles.caption = def.name + QLatin1Char(' ') + number;
         titles.treeTitle = env.getText(QStringLiteral("Alle ")) + def.name +
                            (englishTree ? QStringLiteral(" (Englisch)") : QStringLiteral(" (Originalsprache)"));
@@ -64,19 +64,19 @@ BrowserTitles browserTitles(const BrowserEnvironment& env, const services::ViewR
     return titles;
 }
 
-QString descriptionCaption(int uiLanguage, const services::ViewRow& def, int instance)
+QString descriptionCaption(ui::Language uiLanguage, const services::ViewRow& def, int instance)
 {
     return def.descCaption(uiLanguage) + QLatin1Char(' ') + QString::number(instance);
 }
 
-QString databaseDescriptionCaption(int uiLanguage)
+QString databaseDescriptionCaption(ui::Language uiLanguage)
 {
-    return ui::byUiLanguage(uiLanguage, QStringLiteral("Database Description"), QStringLiteral("Datenbankbeschreibung"));
+    return ui::byLanguage(uiLanguage, QStringLiteral("Database Description"), QStringLiteral("Datenbankbeschreibung"));
 }
 
-std::vector<ListColumn> listColumns(const BrowserOptions& options, bool englishTree, int uiLanguage)
+std::vector<ListColumn> listColumns(const BrowserOptions& options, bool englishTree, ui::Language uiLanguage)
 {
-    const bool en = uiLanguage != 0;
+    const bool en = uiLanguage == ui::Language::English;
     std::vector<ListColumn> columns;
     columns.push_back({QStringLiteral("VN"), QStringLiteral("Variable"), 850});
     columns.push_back({QStringLiteral("SN"), en ? QStringLiteral("Study") : QStringLiteral("Studie"), 850});

@@ -34,8 +34,8 @@ struct BrowserTitles {
     QString treeTitle; // lblTitle(0)
 };
 BrowserTitles browserTitles(const BrowserEnvironment& env, const services::ViewRow& def, int instance, bool englishTree);
-QString descriptionCaption(int uiLanguage, const services::ViewRow& def, int instance);
-QString databaseDescriptionCaption(int uiLanguage);
+QString descriptionCaption(ui::Language uiLanguage, const services::ViewRow& def, int instance);
+QString databaseDescriptionCaption(ui::Language uiLanguage);
 
 struct ListColumn {
     QString key;
@@ -43,7 +43,7 @@ struct ListColumn {
     int widthTwips = 0;
 };
 // VN, SN, [WE], SY, then EL and VL (EL first for English trees).
-std::vector<ListColumn> listColumns(const BrowserOptions& options, bool englishTree, int uiLanguage);
+std::vector<ListColumn> listColumns(const BrowserOptions& options, bool englishTree, ui::Language uiLanguage);
 
 // Width of the first column for the longest variable name (twips).
 inline int automaticNameColumnWidth(int longestName) { return 150 * longestName + 400; }

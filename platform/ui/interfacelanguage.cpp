@@ -23,8 +23,6 @@ QLocale::Language qtLanguage(Language language)
     return byLanguage(language, QLocale::English, QLocale::German);
 }
 
-QLocale::Language interfaceLanguage(int uiLanguage) { return qtLanguage(fromUiCode(uiLanguage)); }
-
 QLocale interfaceLocale(QLocale::Language language, const QLocale& system)
 {
     return system.language() == language ? system : QLocale(language);

@@ -11,10 +11,6 @@ namespace vty::ui {
 // Qt's name of the language.
 QLocale::Language qtLanguage(Language language);
 
-// The language of an interface language code of the programs: 0 German,
-// any other English.
-QLocale::Language interfaceLanguage(int uiLanguage);
-
 // The locale for dates shown in an interface language: the system's own
 // when it speaks that language (its country's forms kept), else the
 // language's own.

@@ -50,14 +50,16 @@ TEST_F(ReportLanguageTest, StoredValueMachineDefaultOrGerman)
         const char* name;
         const char* user;    // nullptr: no value
         const char* machine; // nullptr: no value
-        int expected;
+        vty::ui::Language expected;
     };
+    using enum vty::ui::Language;
     const std::vector<Case> cases{
-        {"nothing stored", nullptr, nullptr, 0},
-        {"user English", "1", nullptr, 1},
-        {"user German", "0", "1", 0},
-        {"machine default", nullptr, "1", 1},
-        {"no number", "English", nullptr, 0},
+        {"nothing stored", nullptr, nullptr, German},
+        {"user English", "1", nullptr, English},
+        {"user German", "0", "1", German},
+        {"machine default", nullptr, "1", English},
+        {"no number", "English", nullptr, German},
+        {"another number", "2", nullptr, English},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,16 +74,15 @@ TEST_F(ReportLanguageTest, StoredValueMachineDefaultOrGerman)
 
 TEST_F(ReportLanguageTest, TextsAndControlLanguage)
 {
-    EXPECT_EQ(splashTexts(1).warning, QStringLiteral("Print Reports from Vantry Databases"));
-    EXPECT_EQ(splashTexts(1).checkCaption, QStringLiteral("German"));
-    EXPECT_FALSE(splashTexts(1).germanTicked);
-    for (int other : {0, 2, -1}) {
-        EXPECT_EQ(splashTexts(other).warning, QStringLiteral("Berichte aus Vantry Datenbanken drucken"));
-        EXPECT_EQ(splashTexts(other).checkCaption, QStringLiteral("Deutsch"));
-        EXPECT_TRUE(splashTexts(other).germanTicked);
-    }
-    EXPECT_EQ(vty::ui::dialogCodeForUiCode(0), 2);
-    EXPECT_EQ(vty::ui::dialogCodeForUiCode(1), 1);
+    using enum vty::ui::Language;
+    EXPECT_EQ(splashTexts(English).warning, QStringLiteral("Print Reports from Vantry Databases"));
+    EXPECT_EQ(splashTexts(English).checkCaption, QStringLiteral("German"));
+    EXPECT_FALSE(splashTexts(English).germanTicked);
+    EXPECT_EQ(splashTexts(German).warning, QStringLiteral("Berichte aus Vantry Datenbanken drucken"));
+    EXPECT_EQ(splashTexts(German).checkCaption, QStringLiteral("Deutsch"));
+    EXPECT_TRUE(splashTexts(German).germanTicked);
+    EXPECT_EQ(vty::ui::dialogCode(German), 2);
+    EXPECT_EQ(vty::ui::dialogCode(English), 1);
 }
 
 TEST_F(ReportLanguageTest, TheLanguageBoxSwitchesStoresAndRelabels)
@@ -91,13 +92,13 @@ TEST_F(ReportLanguageTest, TheLanguageBoxSwitchesStoresAndRelabels)
     auto* warning = window.findChild<QLabel*>(QStringLiteral("lblWarning"));
     ASSERT_TRUE(box && warning);
     // First start: nothing stored, German, and nothing written.
-    EXPECT_EQ(window.interfaceLanguage(), 0);
+    EXPECT_EQ(window.interfaceLanguage(), vty::ui::Language::German);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(box->text(), QStringLiteral("Deutsch"));
     EXPECT_EQ(storedText(), QStringLiteral("missing"));
 
     box->click();
-    EXPECT_EQ(window.interfaceLanguage(), 1);
+    EXPECT_EQ(window.interfaceLanguage(), vty::ui::Language::English);
     EXPECT_EQ(storedText(), QStringLiteral("1"));
     EXPECT_EQ(warning->text(), QStringLiteral("Print Reports from Vantry Databases"));
     EXPECT_EQ(box->text(), QStringLiteral("German"));
@@ -110,7 +111,7 @@ TEST_F(ReportLanguageTest, TheLanguageBoxSwitchesStoresAndRelabels)
     // A new window reads the stored language.
     store(RootKey::CurrentUser, vty::registry::kReportProgramKeyPath, QStringLiteral("1"));
     frmSplash again;
-    EXPECT_EQ(again.interfaceLanguage(), 1);
+    EXPECT_EQ(again.interfaceLanguage(), vty::ui::Language::English);
     EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2"));
 }
 
@@ -130,6 +131,33 @@ TEST_F(ReportLanguageTest, TheStartButtonOpensTheReportDialogInTheInterfaceLangu
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(dialog->isModal());
         dialog->close();
+    }
+}
+
+// The window's texts, the language box and the report dialog follow one
+// rule: 0 German, any other stored number English.
+TEST_F(ReportLanguageTest, TheWindowAndTheReportDialogAgreeOnTheLanguageOfAnyStoredNumber)
+{
+    struct Case {
+        const char* stored;
+        bool english;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{"2", true}, Case{"-1", true}}) {
+        SCOPED_TRACE(c.stored);
+        store(RootKey::CurrentUser, vty::registry::kReportProgramKeyPath, QString::fromLatin1(c.stored));
+        frmSplash window;
+        const auto* box = window.findChild<QCheckBox*>(QStringLiteral("chkLanguage"));
+        const auto* warning = window.findChild<QLabel*>(QStringLiteral("lblWarning"));
+        ASSERT_TRUE(box && warning);
+        EXPECT_EQ(warning->text(), c.english ? QStringLiteral("Print Reports from Vantry Databases")
+                                             : QStringLiteral("Berichte aus Vantry Datenbanken drucken"));
+        EXPECT_EQ(box->text(), c.english ? QStringLiteral("German") : QStringLiteral("Deutsch"));
+        EXPECT_EQ(box->isChecked(), !c.english);
+        window.cmdLanguage_Click();
+        EXPECT_EQ(window.printerControl().Language(), c.english ? 1 : 2);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmReport"))
+                top->close();
     }
 }
 

@@ -39,9 +39,9 @@ struct ViewRow {
 
     bool isStudyTree() const { return type == QLatin1String("1"); }
     bool hasDescription() const { return !descName.isEmpty(); }
-    // The name and the description name in the UI language (0 German).
-    QString caption(int uiLanguage) const { return ui::byUiLanguage(uiLanguage, nameEnglish, name); }
-    QString descCaption(int uiLanguage) const { return ui::byUiLanguage(uiLanguage, descNameEnglish, descName); }
+    // The name and the description name in the UI language.
+    QString caption(ui::Language language) const { return ui::byLanguage(language, nameEnglish, name); }
+    QString descCaption(ui::Language language) const { return ui::byLanguage(language, descNameEnglish, descName); }
     bool operator==(const ViewRow&) const = default;
 };
 

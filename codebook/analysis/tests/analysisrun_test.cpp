@@ -261,7 +261,7 @@ TEST(AnalysisRun, AWeightedPassOnACaseQueryWithoutFromSaysSoInTheWindowsLanguage
     } cases[] = {{0, "Fehler in Abfrage"}, {1, "Error in query"}, {2, "Error in query"}};
     for (const auto& c : cases) {
         AnalysisRunner::Context context = sample.context();
-        context.uiLanguage = c.uiLanguage;
+        context.uiLanguage = vty::ui::fromUiCode(c.uiLanguage);
         PassSelection p = sample.pass(QStringLiteral("S2016"), QStringLiteral("polint"));
         p.weight = QStringLiteral("wgt_re");
         AnalysisMemory memory;

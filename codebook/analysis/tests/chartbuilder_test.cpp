@@ -94,7 +94,7 @@ TEST(ChartValueWindow, WindowByStartItemOrAnswer)
         if (c.answer)
             answer.text = S(*c.answer);
         const DimensionWindow w =
-            chooseWindow(WindowDimension::FrequencyValues, c.n, c.maxItems, c.startItem, 0, {}, answer.question());
+            chooseWindow(WindowDimension::FrequencyValues, c.n, c.maxItems, c.startItem, vty::ui::Language::German, {}, answer.question());
         EXPECT_EQ(w.first, c.first) << c.n << " " << c.startItem << " " << c.answer.value_or("(cancel)");
         EXPECT_EQ(w.count, c.count) << c.n << " " << c.startItem;
         EXPECT_EQ(w.asked, c.asked);
@@ -104,13 +104,13 @@ TEST(ChartValueWindow, WindowByStartItemOrAnswer)
 
 TEST(ChartValueWindow, PromptsKeepTheirBlanksAndFollowTheLanguage)
 {
-    EXPECT_EQ(startValuePrompt(WindowDimension::FrequencyValues, 20, 35, 0, {}),
+    EXPECT_EQ(startValuePrompt(WindowDimension::FrequencyValues, 20, 35, vty::ui::Language::German, {}),
               S("Es sind mehr als 20 Ausprägungen vorhanden.  Die Grafik wird maximal 20 Werte darstellen. Bitte "
                 "geben Sie den ersten Wert ein: (1-35)"));
-    EXPECT_EQ(startValuePrompt(WindowDimension::CrosstabColumns, 20, 25, 0, {}),
+    EXPECT_EQ(startValuePrompt(WindowDimension::CrosstabColumns, 20, 25, vty::ui::Language::German, {}),
               S("Es sind mehr als  20  Spalten vorhanden.  Die Grafik wird maximal 20 Werte darstellen. Bitte geben "
                 "Sie den ersten Wert ein: (1-25)"));
-    EXPECT_EQ(startValuePrompt(WindowDimension::CrosstabRows, 20, 30, 1, {}),
+    EXPECT_EQ(startValuePrompt(WindowDimension::CrosstabRows, 20, 30, vty::ui::Language::English, {}),
               S("Es sind mehr als 20 Zeilen vorhanden.  This graphic will show 20 items maximum. Please enter the "
                 "start value: (1-30)"));
     // The looked-up parts go through the text table; the title and default answer too.
@@ -119,7 +119,7 @@ TEST(ChartValueWindow, PromptsKeepTheirBlanksAndFollowTheLanguage)
     const auto english = [](const QString& german) {
         return german.trimmed() == QLatin1String("Achtung") ? S("Attention") : S("<") + german + S(">");
     };
-    chooseWindow(WindowDimension::ComparisonEntries, 30, 20, 0, 1, english, answer.question());
+    chooseWindow(WindowDimension::ComparisonEntries, 30, 20, 0, vty::ui::Language::English, english, answer.question());
     EXPECT_EQ(answer.prompt, S("<Es sind mehr als > 20 < Spalten vorhanden. > This graphic will show 20 items maximum. "
                                "Please enter the start value: (1-30)"));
     EXPECT_EQ(answer.title, S("Attention"));

@@ -46,7 +46,7 @@ TEST(PrintHandOff, PrintLeavesTheGraphZoomAndTheOtherRawString)
     ResultPrintJob job = tableJob();
     job.chart = true;
     job.graphRaw = QByteArray("\xFF\xD8...<GraphEnd>\"T\";10;10;\"\";");
-    job.uiLanguage = 1;
+    job.uiLanguage = vty::ui::Language::English;
     PrintOptions options;
     options.zoomFactor = 75;
     handOverResult(control, options, job, PrintMode::Print);

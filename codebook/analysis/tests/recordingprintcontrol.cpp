@@ -43,7 +43,7 @@ void RecordingPrintControl::setGraphRawString(const QByteArray& raw)
     graphRaw = raw;
 }
 
-void RecordingPrintControl::setLanguage(int language) { calls << QStringLiteral("LANGUAGE=") + number(language); }
+void RecordingPrintControl::setLanguage(ui::Language language) { calls << QStringLiteral("LANGUAGE=") + number(ui::dialogCode(language)); }
 void RecordingPrintControl::Preview() { calls << QStringLiteral("Preview"); }
 void RecordingPrintControl::PrintIt() { calls << QStringLiteral("PrintIt"); }
 

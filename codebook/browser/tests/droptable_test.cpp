@@ -57,7 +57,7 @@ DropInput onTree(DraggedControl dragged, DropWindow source, DropWindow target, c
 }
 
 DropInput onList(DraggedControl dragged, DropWindow source, DropWindow target, std::vector<QString> chain = {}, const char* dragNode = "",
-                 DragMode mode = DragMode::Copy, int uiLanguage = 0, bool ownList = false)
+                 DragMode mode = DragMode::Copy, vty::ui::Language uiLanguage = vty::ui::Language::German, bool ownList = false)
 {
     DropInput in;
     in.on = DropOn::List;
@@ -121,7 +121,7 @@ TEST(DropTable, EveryRuleInItsOrder)
         // a node onto a list
         {"node onto a study list", onList(T, topic(), study(), {s("AS1")}, "B1"), DropAction::Refuse,
          "Themen können nicht in Studien verschoben werden"},
-        {"node onto a study list, English", onList(T, topic(), study(), {s("AS1")}, "B1", DragMode::Copy, 1), DropAction::Refuse,
+        {"node onto a study list, English", onList(T, topic(), study(), {s("AS1")}, "B1", DragMode::Copy, vty::ui::Language::English), DropAction::Refuse,
          "Topics cannot be moved to studies"},
         {"study node onto a list", onList(T, study(), topic(), {s("B2")}, "AS1"), DropAction::Refuse,
          "Studien können nicht verschoben werden"},
@@ -129,15 +129,15 @@ TEST(DropTable, EveryRuleInItsOrder)
         {"node onto a list that shows nothing", onList(T, topic(), topic(""), {}, "B1"), DropAction::Nothing, ""},
         {"node onto the list of a node below it", onList(T, topic(), topic("B4"), {s("B4"), s("B2"), s("B1")}, "B1"),
          DropAction::Refuse, "Themen kann nicht in sich selbst kopiert werden!"},
-        {"node onto a list, moved", onList(T, topic(), instrument(), {s("C1")}, "B1", DragMode::Move, 1), DropAction::Ask,
+        {"node onto a list, moved", onList(T, topic(), instrument(), {s("C1")}, "B1", DragMode::Move, vty::ui::Language::English), DropAction::Ask,
          "Do you want to move the selected variables from 'Knoten' to 'Fragebogen'?", Transfer::Node, DragMode::Move, "C1", "B1"},
         // variables onto a list
-        {"a study list onto itself", onList(L, study(), study(), {}, "", DragMode::Copy, 0, true), DropAction::Nothing, ""},
+        {"a study list onto itself", onList(L, study(), study(), {}, "", DragMode::Copy, vty::ui::Language::German, true), DropAction::Nothing, ""},
         {"vars onto a study list", onList(L, topic(), study(), {}), DropAction::Refuse,
          "Variablen können nicht in Studien verschoben werden"},
         {"vars onto a list that shows nothing", onList(L, topic(), topic("")), DropAction::Nothing, ""},
         {"vars onto a list that shows the same node", onList(L, topic(), topic()), DropAction::Nothing, ""},
-        {"vars from a study list onto a category list", onList(L, study(), topic(), {}, "", DragMode::Move, 1), DropAction::Ask,
+        {"vars from a study list onto a category list", onList(L, study(), topic(), {}, "", DragMode::Move, vty::ui::Language::English), DropAction::Ask,
          "Do you want to copy the selected variables from 'Welle 1' to 'Wahlen'?", Transfer::Variables, DragMode::Copy, "B2"},
         {"vars onto the list of another tree type", onList(L, topic("C1"), instrument("C1")), DropAction::Ask,
          "Möchten Sie die ausgewählten Variablen aus 'Wahlen' in 'Fragebogen' kopieren?", Transfer::Variables, DragMode::Copy, "C1"},
@@ -166,7 +166,7 @@ TEST(DropTable, RefusalsPassThroughTheTextTable)
     const auto english = [](const QString& german) { return QStringLiteral("EN:") + german; };
     DropInput in = onTree(L, topic(), study(), "AS1", "Welle 1", {});
     EXPECT_EQ(decideDrop(in, english).message, QStringLiteral("EN:Variablen können nicht in Studien verschoben werden"));
-    in = onList(T, topic(), topic("B4"), {s("B4"), s("B1")}, "B1", DragMode::Copy, 1);
+    in = onList(T, topic(), topic("B4"), {s("B4"), s("B1")}, "B1", DragMode::Copy, vty::ui::Language::English);
     EXPECT_EQ(decideDrop(in, english).message, QStringLiteral("Topics EN:kann nicht in sich selbst kopiert werden!"));
 }
 

@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(QFile::exists(path)) << "no sample codebook at " << path.toStdString();
         services::UILanguage = static_cast<qint16>(language);
         services::LoadTextTable();
-        env.language = language;
+        env.language = ui::fromUiCode(language);
         env.db = dao::DBEngine::instance().openDatabase(path, false, true);
         env.views = tree::readViewTable(*env.db, &env.opts);
         env.opts.fixedFont = QStringLiteral("Courier New");

@@ -38,7 +38,7 @@ public:
         static const QHash<QString, QString> english = {
             {"von", "of"}, {"Studie", "Study"}, {"Jahr", "Year"}, {"Label", "Variable label"},
             {"Fehler", "Error"}, {"Spaltenprozente", "column percentages"}};
-        return language == 0 ? german : english.value(german, german);
+        return language == vty::ui::Language::German ? german : english.value(german, german);
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(VariablePanesTest, AClickShowsTheQuestionAndTheStatusFields)
 TEST_F(VariablePanesTest, EnglishContentsShowNothingInPlaceOfAMissingEnglishText)
 {
     env.opts.englishLanguage = true;
-    env.language = 1;
+    env.language = vty::ui::Language::English;
     frmExplorer* w = studyWindow();
     ASSERT_TRUE(w->bEL());
     EXPECT_EQ(w->variablePanes().box(1)->question()->toPlainText(), ""); // v1 has no English question
@@ -563,7 +563,7 @@ TEST_F(VariablePanesTest, NoSelectedItemMakesEveryPanelOfPaneOneDoNothing)
 
 TEST_F(VariablePanesTest, PaneTwoStepsThroughItsOwnRecordSet)
 {
-    env.language = 1;
+    env.language = vty::ui::Language::English;
     frmExplorer* w = studyWindow();
     VariablePanes& panes = w->variablePanes();
     panes.statusPanelClicked(2, panel::Next); // never filled: nothing

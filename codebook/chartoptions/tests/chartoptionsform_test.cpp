@@ -162,9 +162,9 @@ TEST(ChartOptionsLoad, MarkerModeOnlyForBlackAndWhiteComparisonLines)
     EXPECT_TRUE(form.markerMode);
     EXPECT_TRUE(form.series[0].pattern);
     EXPECT_EQ(form.series[0].patternCode, 3);
-    EXPECT_EQ(markerNames(1)[3], S("star"));
-    EXPECT_EQ(markerNames(0)[3], S("Stern"));
-    EXPECT_EQ(markerNames(0).size(), 16);
+    EXPECT_EQ(markerNames(vty::ui::Language::English)[3], S("star"));
+    EXPECT_EQ(markerNames(vty::ui::Language::German)[3], S("Stern"));
+    EXPECT_EQ(markerNames(vty::ui::Language::German).size(), 16);
     EXPECT_EQ(patternNames().size(), 18);
     EXPECT_EQ(patternNames()[9].size(), 12);
 }

@@ -159,7 +159,7 @@ TEST(Descriptives, AllCasesDefaultSelection)
 TEST(Descriptives, SelectionsLanguageAndSeparators)
 {
     DescriptivesInput in = sample();
-    in.uiLanguage = 1;
+    in.uiLanguage = vty::ui::Language::English;
     in.commaInPercent = false;
     in.selection = DescriptivesSelection::resolve(16384 + 128 + 512, QStringLiteral("0;0;0;0;0;0;1;0;3;0;0;0;0;"));
     const DescriptivesResult d = BuildDescriptives(in);

@@ -23,7 +23,7 @@ namespace vty::mainwindow::test {
 
 class FakeServices : public MainServices {
 public:
-    int language = 0;
+    ui::Language language = ui::Language::German;
     bool languageStoreFails = false;
     QHash<QString, QString> english; // German -> English
     QHash<QString, QVariant> options{{QStringLiteral("ShowCards"), false},
@@ -46,25 +46,25 @@ public:
     int refreshCount = 0;
     QString resources;
 
-    int uiLanguage() const override { return language; }
+    ui::Language uiLanguage() const override { return language; }
     QString getText(const QString& german) const override
     {
-        if (language == 0)
+        if (language == ui::Language::German)
             return german;
         return english.value(german.trimmed(), german);
     }
-    void setLanguage(int code) override
+    void setLanguage(ui::Language chosen) override
     {
         calls << QStringLiteral("setLanguage");
         if (!languageStoreFails)
-            language = code;
+            language = chosen;
     }
     void localise(QWidget* form) override
     {
         // A tiny control-text table: the Database menu and the Open item.
         if (auto* menu = form->findChild<QObject*>(QStringLiteral("mnFile")))
             if (auto* m = qobject_cast<QWidget*>(menu))
-                m->setProperty("title", language == 0 ? QStringLiteral("&Datenbank") : QStringLiteral("&Database"));
+                m->setProperty("title", language == ui::Language::German ? QStringLiteral("&Datenbank") : QStringLiteral("&Database"));
     }
     void refreshForms() override
     {

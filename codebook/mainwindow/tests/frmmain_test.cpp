@@ -418,7 +418,7 @@ TEST_F(MainWindowTest, LanguageSwitchRelocalisesMenusToolTipsAndState)
     EXPECT_EQ(w.topMenu("mnFile")->title(), "&Datenbank");
     EXPECT_EQ(w.button("ODB")->toolTip(), "Datenbank öffnen");
     w.mnLngE_Click();
-    EXPECT_EQ(services.language, 1);
+    EXPECT_EQ(services.language, ui::Language::English);
     EXPECT_EQ(services.refreshCount, 1);
     EXPECT_EQ(w.topMenu("mnFile")->title(), "&Database");
     EXPECT_EQ(w.button("ODB")->toolTip(), "Open database");
@@ -465,7 +465,7 @@ TEST_F(MainWindowTest, FailedLanguageStoreLeavesTheItemsOfTheLanguageInForce)
     frmMain& w = load();
     services.languageStoreFails = true;
     w.mnLngE_Click();
-    EXPECT_EQ(services.language, 0);
+    EXPECT_EQ(services.language, ui::Language::German);
     EXPECT_TRUE(w.item("mnLngE")->isEnabled()); // the user can try again
     EXPECT_FALSE(w.item("mnLngG")->isEnabled());
     EXPECT_EQ(w.statusPanel2(), "Keine Datenbankdateiauswahl");

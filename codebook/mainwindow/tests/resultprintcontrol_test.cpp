@@ -29,7 +29,7 @@ TEST(ResultPrintHandOver, EveryValueReachesTheControlsPropertyOfThatName)
     handOver.setGraphZoom(1.25);
     handOver.setTableRawString(QStringLiteral("raw table"));
     handOver.setGraphRawString(QByteArray("\x00\x01\xff", 3));
-    handOver.setLanguage(1);
+    handOver.setLanguage(vty::ui::Language::English);
 
     struct Expected {
         const char* property;

@@ -61,7 +61,7 @@ TEST(ToolbarLayout, ToolTipsFollowTheUiLanguageAndTogglesTheirOptions)
 {
     ToolbarInputs in;
     in.views = {view("Studien", "1", "Studienbeschreibung")};
-    in.uiLanguage = 1;
+    in.uiLanguage = vty::ui::Language::English;
     in.showCards = true;
     in.getText = [](const QString& german) {
         return german == QLatin1String("Hilfe") ? QStringLiteral("Help") : german + QStringLiteral("*");

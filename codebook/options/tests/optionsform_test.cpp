@@ -42,7 +42,7 @@ OptionsRecord sampleRecord()
 TEST(Fill, NumbersLevelsPositionsAndWeight)
 {
     OptionsRecord r = sampleRecord();
-    OptionsFormState s = fillFormState(r, 1, 0);
+    OptionsFormState s = fillFormState(r, 1, vty::ui::Language::German);
     EXPECT_EQ(s.txtMaxItems, u"20"_s);
     EXPECT_EQ(s.maxlevel, u"3"_s);
     EXPECT_EQ(s.cmbPageNumber, u"unten, mitte"_s);
@@ -54,7 +54,7 @@ TEST(Fill, NumbersLevelsPositionsAndWeight)
     r.MaxItems = -4;
     r.ComparisonWeight = 5;
     r.PrintPageNumberPosition = u"BotMiddle"_s; // codes compare exactly
-    s = fillFormState(r, 0, 1);
+    s = fillFormState(r, 0, vty::ui::Language::English);
     EXPECT_EQ(s.maxlevel, QString());
     EXPECT_EQ(s.txtMaxItems, u"-4"_s);
     EXPECT_FALSE(s.optWeight.has_value());
@@ -70,7 +70,7 @@ TEST(Fill, NumbersHaveNoGroupSeparatorsInAnyLocale)
         OptionsRecord r = sampleRecord();
         r.PrintPageCount = 99999;
         r.AssignListHeight = 4500;
-        const OptionsFormState s = fillFormState(r, 1, 0);
+        const OptionsFormState s = fillFormState(r, 1, vty::ui::Language::German);
         EXPECT_EQ(s.txtAssignListHeight, u"4500"_s);
         // Read back, the same number arrives.
         EXPECT_EQ(applyFormState(s, r).record.AssignListHeight, 4500);
@@ -83,14 +83,14 @@ TEST(Fill, HeaderRuleUnticksTheDependentBox)
     OptionsRecord r = sampleRecord();
     r.HeaderValFirst = false;
     r.HeaderValAddVar = true;
-    const OptionsFormState s = fillFormState(r, 1, 0);
+    const OptionsFormState s = fillFormState(r, 1, vty::ui::Language::German);
     EXPECT_FALSE(s.chkHeader[5]);
     EXPECT_FALSE(s.headerValAddVarEnabled());
 
     // The crosstab pairs keep their tick while not usable.
     r.IncludeNinXTabPercent = false;
     r.IncludeNinXTabPercentNFirst = true;
-    const OptionsFormState t = fillFormState(r, 1, 0);
+    const OptionsFormState t = fillFormState(r, 1, vty::ui::Language::German);
     EXPECT_TRUE(t.chkIncludeNinXTabPercentNFirst);
     EXPECT_FALSE(t.nFirstEnabled());
     EXPECT_TRUE(applyFormState(t, r).record.IncludeNinXTabPercentNFirst);
@@ -108,7 +108,7 @@ class ApplyClamps : public ::testing::TestWithParam<ClampCase> {};
 TEST_P(ApplyClamps, BoxAndRecordFollowTheLimits)
 {
     const ClampCase& c = GetParam();
-    OptionsFormState s = fillFormState(sampleRecord(), 1, 0);
+    OptionsFormState s = fillFormState(sampleRecord(), 1, vty::ui::Language::German);
     const QString box = QLatin1String(c.box);
     // The box of the case and the record field it is stored in.
     auto boxOf = [&box](OptionsFormState& state) -> QString& {
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Apply, PositionCaptionsOfEitherLanguageAndTheirFallbacks)
 {
-    OptionsFormState s = fillFormState(sampleRecord(), 1, 0);
+    OptionsFormState s = fillFormState(sampleRecord(), 1, vty::ui::Language::German);
     s.cmbPageNumber = u"top, right"_s;
     s.cmbDate = u"keine"_s;
     OptionsRecord r = applyFormState(s, sampleRecord()).record;
@@ -158,7 +158,7 @@ TEST(Apply, PositionCaptionsOfEitherLanguageAndTheirFallbacks)
     r = applyFormState(s, sampleRecord()).record;
     EXPECT_EQ(r.PrintPageNumberPosition, u"botright"_s);
     EXPECT_EQ(r.PrintDatePosition, u"botleft"_s);
-    for (int language : {0, 1})
+    for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English})
         for (const char* code : kPositionCodes)
             EXPECT_EQ(positionCode(positionCaption(QLatin1String(code), language)), QLatin1String(code));
 }
@@ -169,7 +169,7 @@ TEST(Apply, DatabaseNamesKeepTheirCodebookExtension)
         {"", ""}, {"studie", "studie.mdb"}, {"STUDIE.MDB", "STUDIE.MDB"},
         {"x.trvx", "x.trvx"}, {"X.TRVX", "X.TRVX"}, {"studie.txt", "studie.txt.mdb"}};
     for (const auto& [typed, stored] : cases) {
-        OptionsFormState s = fillFormState(sampleRecord(), 1, 0);
+        OptionsFormState s = fillFormState(sampleRecord(), 1, vty::ui::Language::German);
         s.txtDatabaseName = QString::fromUtf8(typed);
         const AppliedOptions applied = applyFormState(s, sampleRecord());
         EXPECT_EQ(applied.record.DatabaseName, QString::fromUtf8(stored)) << typed;
@@ -183,7 +183,7 @@ TEST(Apply, FoldersLoseTrailingSeparatorsButRootsStay)
         {"/data/", "/data"}, {"/data//", "/data"}, {"/", "/"}, {"C:\\Daten\\", "C:\\Daten"},
         {"C:\\", "C:\\"}, {"", ""}, {"relative/dir", "relative/dir"}};
     for (const auto& [typed, stored] : cases) {
-        OptionsFormState s = fillFormState(sampleRecord(), 1, 0);
+        OptionsFormState s = fillFormState(sampleRecord(), 1, vty::ui::Language::German);
         s.txtDatabasePath = s.txtQuestionnairePath = s.txtSPSSPath = QString::fromUtf8(typed);
         s.txtDataPath = QString::fromUtf8(typed);
         AppliedOptions applied = applyFormState(s, sampleRecord());
@@ -206,7 +206,7 @@ TEST(Apply, WeightKeptWhenNoButtonIsSelectedAndOptionsWithoutControlsFromTheBase
     base.PrintPageCount = 17;
     base.EditStudiesMode = true;
     base.EnglishLanguage = true;
-    const OptionsFormState s = fillFormState(base, 1, 0);
+    const OptionsFormState s = fillFormState(base, 1, vty::ui::Language::German);
     const OptionsRecord r = applyFormState(s, base).record;
     EXPECT_EQ(r.ComparisonWeight, 5);
     EXPECT_EQ(r.Descriptives, 6);

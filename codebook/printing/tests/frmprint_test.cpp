@@ -49,7 +49,7 @@ protected:
                 return widget;
         return nullptr;
     }
-    static PrintOffer categoryOffer(int language)
+    static PrintOffer categoryOffer(vty::ui::Language language)
     {
         PrintSource source;
         source.kind = PrintSource::Kind::Browser;
@@ -69,14 +69,14 @@ TEST_F(PrintDialog, EveryControlHasItsTextsInBothLanguages)
     frmPrint german(nullptr);
     EXPECT_EQ(missingControlTexts(&german, resourceFolder() + QStringLiteral("/Vy.mdb")), QStringList());
     EXPECT_EQ(control<QRadioButton>(german, "opt1", 3)->text(), QStringLiteral("Einzelne Variable"));
-    german.applyOffer(categoryOffer(0), nullptr);
+    german.applyOffer(categoryOffer(vty::ui::Language::German), nullptr);
     german.grab().save(pictures + QStringLiteral("/frmPrint-de.png"));
 
     UILanguage = 1;
     frmPrint english(nullptr);
     EXPECT_EQ(english.windowTitle(), QStringLiteral("Print"));
     EXPECT_EQ(control<QCheckBox>(english, "chkLanguage", 0)->text(), QStringLiteral("Original language"));
-    english.applyOffer(categoryOffer(1), nullptr);
+    english.applyOffer(categoryOffer(vty::ui::Language::English), nullptr);
     EXPECT_EQ(control<QRadioButton>(english, "opt1", 4)->text(), QStringLiteral("Variables in selected view (Topics)"));
     english.grab().save(pictures + QStringLiteral("/frmPrint-en.png"));
 }
@@ -84,7 +84,7 @@ TEST_F(PrintDialog, EveryControlHasItsTextsInBothLanguages)
 TEST_F(PrintDialog, OfferFillsKindsKeysAndCopies)
 {
     frmPrint dialog(nullptr);
-    dialog.applyOffer(categoryOffer(0), nullptr);
+    dialog.applyOffer(categoryOffer(vty::ui::Language::German), nullptr);
     EXPECT_FALSE(control<QRadioButton>(dialog, "opt1", 3)->isEnabled());
     EXPECT_TRUE(control<QRadioButton>(dialog, "opt1", 4)->isChecked());
     EXPECT_EQ(control<QLabel>(dialog, "kategorie_2")->text(), QStringLiteral("Arbeit"));
@@ -122,7 +122,7 @@ TEST_F(PrintDialog, OkSetsTheControlAndAsksForThePreviewOnce)
     PrintSource source;
     source.kind = PrintSource::Kind::Description;
     source.ltreetype = 0;
-    dialog.applyOffer(decidePrintOffer(source, viewTable(), 0), nullptr);
+    dialog.applyOffer(decidePrintOffer(source, viewTable(), vty::ui::Language::German), nullptr);
     dialog.cmd_OK_Click();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(control.ReportType(), 4);
@@ -140,7 +140,7 @@ TEST_F(PrintDialog, WithoutAPrintControlTheRequestEndsWithAMessage)
     dialog.setPreviewRunner([&](QObject&) { ++previews; });
     PrintSource source;
     source.kind = PrintSource::Kind::Description;
-    dialog.applyOffer(decidePrintOffer(source, viewTable(), 0), nullptr);
+    dialog.applyOffer(decidePrintOffer(source, viewTable(), vty::ui::Language::German), nullptr);
     boxes.clear();
     dialog.cmd_OK_Click();
     EXPECT_EQ(previews, 0);

@@ -81,7 +81,7 @@ TEST(PrintOffer, PerWindowAndSelection)
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PrintOffer offer = decidePrintOffer(c.source, views, 0);
+        const PrintOffer offer = decidePrintOffer(c.source, views, vty::ui::Language::German);
         QStringList expected;
         for (int kind : c.offered)
             expected << QString::number(kind);
@@ -102,16 +102,16 @@ TEST(PrintOffer, OnlyTheFirstSelectedListEntryCountsAndIsTakenAsGiven)
 {
     // The reader passes the first selected entry; the offer keeps its study.
     const PrintOffer offer = decidePrintOffer(
-        browser(2, std::nullopt, {}, QStringLiteral("1003"), QStringLiteral("age")), twoViews(), 0);
+        browser(2, std::nullopt, {}, QStringLiteral("1003"), QStringLiteral("age")), twoViews(), vty::ui::Language::German);
     EXPECT_EQ(offer.preselected, kSingleVariable);
     EXPECT_EQ(offer.variable, QStringLiteral("1003, age"));
 }
 
 TEST(PrintOffer, AnalysisWindowShowsNothingAndNoWindowSaysSo)
 {
-    EXPECT_TRUE(decidePrintOffer({Kind::Analysis}, twoViews(), 0).silent);
+    EXPECT_TRUE(decidePrintOffer({Kind::Analysis}, twoViews(), vty::ui::Language::German).silent);
     for (Kind kind : {Kind::None, Kind::Other}) {
-        const PrintOffer offer = decidePrintOffer({kind}, twoViews(), 0);
+        const PrintOffer offer = decidePrintOffer({kind}, twoViews(), vty::ui::Language::German);
         EXPECT_TRUE(offer.noView);
         EXPECT_EQ(offer.preselected, -1);
     }
@@ -120,14 +120,14 @@ TEST(PrintOffer, AnalysisWindowShowsNothingAndNoWindowSaysSo)
 TEST(PrintOffer, CaptionsNameTheViewInTheInterfaceLanguage)
 {
     const auto views = twoViews();
-    const PrintOffer german = decidePrintOffer(browser(2, QStringLiteral("B17"), QStringLiteral("Arbeit")), views, 0);
+    const PrintOffer german = decidePrintOffer(browser(2, QStringLiteral("B17"), QStringLiteral("Arbeit")), views, vty::ui::Language::German);
     EXPECT_EQ(german.caption0, QStringLiteral("Namen der Themen"));
     EXPECT_EQ(german.caption4, QStringLiteral("Variablen der ausgewählten Ansicht (Themen)"));
     EXPECT_EQ(german.caption9, QStringLiteral("Ausgewählte Beschreibung (Themenbeschreibung)"));
-    const PrintOffer english = decidePrintOffer(browser(2, QStringLiteral("B17"), QStringLiteral("Arbeit")), views, 1);
+    const PrintOffer english = decidePrintOffer(browser(2, QStringLiteral("B17"), QStringLiteral("Arbeit")), views, vty::ui::Language::English);
     EXPECT_EQ(english.caption0, QStringLiteral("Names of Topics"));
     EXPECT_EQ(english.caption4, QStringLiteral("Variables in selected view (Topics)"));
     EXPECT_EQ(english.caption9, QStringLiteral("Selected Description (Topic description)"));
-    EXPECT_EQ(decidePrintOffer(description(0, {}, {}), views, 0).caption9, QStringLiteral("Datenbankbeschreibung"));
-    EXPECT_EQ(decidePrintOffer(description(0, {}, {}), views, 1).caption9, QStringLiteral("Database Description"));
+    EXPECT_EQ(decidePrintOffer(description(0, {}, {}), views, vty::ui::Language::German).caption9, QStringLiteral("Datenbankbeschreibung"));
+    EXPECT_EQ(decidePrintOffer(description(0, {}, {}), views, vty::ui::Language::English).caption9, QStringLiteral("Database Description"));
 }

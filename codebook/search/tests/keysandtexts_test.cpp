@@ -78,7 +78,7 @@ TEST(FindNext, TargetAndNextMatchWithoutWrapping)
     EXPECT_EQ(nextMatch(rows, -1, ""), std::nullopt);
     EXPECT_EQ(nextMatch(rows, 10, "v"), std::nullopt);
 
-    EXPECT_EQ(quickSearchTitle(FindTarget::Tree, 0, "Studien", "Studies", "In Variablen suchen"), "Suchen in Studien");
-    EXPECT_EQ(quickSearchTitle(FindTarget::Tree, 1, "Studien", "Studies", "Find in variables"), "Find in Studies");
-    EXPECT_EQ(quickSearchTitle(FindTarget::List, 1, "Studien", "Studies", "Find in variables"), "Find in variables");
+    EXPECT_EQ(quickSearchTitle(FindTarget::Tree, vty::ui::Language::German, "Studien", "Studies", "In Variablen suchen"), "Suchen in Studien");
+    EXPECT_EQ(quickSearchTitle(FindTarget::Tree, vty::ui::Language::English, "Studien", "Studies", "Find in variables"), "Find in Studies");
+    EXPECT_EQ(quickSearchTitle(FindTarget::List, vty::ui::Language::English, "Studien", "Studies", "Find in variables"), "Find in variables");
 }

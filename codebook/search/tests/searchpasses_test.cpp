@@ -93,16 +93,16 @@ SearchRequest ask(const QString& term1, const SearchScope& scope, ContentLanguag
     return r;
 }
 
-SearchPasses::Texts texts(int uiLanguage)
+SearchPasses::Texts texts(vty::ui::Language uiLanguage)
 {
-    return uiLanguage == 0 ? SearchPasses::Texts{"Variablen", "(abgebrochen)"} : SearchPasses::Texts{"Variables", "(stopped)"};
+    return uiLanguage == vty::ui::Language::German ? SearchPasses::Texts{"Variablen", "(abgebrochen)"} : SearchPasses::Texts{"Variables", "(stopped)"};
 }
 
 class SearchPassesTest : public ::testing::Test {
 protected:
     void SetUp() override { db = fixture::makeCodebook(fixture::testName()); }
 
-    FakeHost search(const SearchRequest& request, int uiLanguage = 0, vty::search::ViewRows views = fixture::views())
+    FakeHost search(const SearchRequest& request, vty::ui::Language uiLanguage = vty::ui::Language::German, vty::search::ViewRows views = fixture::views())
     {
         FakeHost host;
         host.current = request;
@@ -167,7 +167,7 @@ TEST_F(SearchPassesTest, NamePassesFindTitlesAndCategoriesInTheChosenLanguage)
     EXPECT_EQ(german.hits.back().icon, nameHitIcon(3));
     EXPECT_EQ(german.summary, "3 in Studien , 0 in Themen , 2 in Archiv ");
 
-    FakeHost english = search(ask("WAVE", only({0, 2}), ContentLanguage::English), 1);
+    FakeHost english = search(ask("WAVE", only({0, 2}), ContentLanguage::English), vty::ui::Language::English);
     EXPECT_EQ(english.keys(), QStringList({"SAS1", "SAS2", "SCS3"}));
     EXPECT_EQ(english.summary, "2 in Studies , 1 in Archive ");
 }
@@ -265,7 +265,7 @@ TEST_F(SearchPassesTest, StopEndsTheSearchAfterTheCurrentRow)
     FakeHost stoppedEarly;
     stoppedEarly.current = ask("Welle", only({0, 2, 18}));
     stoppedEarly.stopAfterHits = 2;
-    SearchPasses passes(db, fixture::views(), 0, texts(0));
+    SearchPasses passes(db, fixture::views(), vty::ui::Language::German, texts(vty::ui::Language::German));
     EXPECT_EQ(passes.run(stoppedEarly), SearchPasses::Outcome::Stopped);
     EXPECT_EQ(stoppedEarly.hits.size(), 2u);
     EXPECT_EQ(stoppedEarly.summary, "(abgebrochen)");
@@ -279,7 +279,7 @@ TEST_F(SearchPassesTest, StopEndsTheSearchAfterTheCurrentRow)
     FakeHost english;
     english.current = ask("Welle", only({0}));
     english.stopAfterHits = 1;
-    SearchPasses inEnglish(db, fixture::views(), 1, texts(1));
+    SearchPasses inEnglish(db, fixture::views(), vty::ui::Language::English, texts(vty::ui::Language::English));
     inEnglish.run(english);
     EXPECT_EQ(english.summary, "(stopped)");
 }
@@ -289,7 +289,7 @@ TEST_F(SearchPassesTest, InputsChangedDuringASearchApplyToTheNextTables)
     FakeHost host;
     host.current = ask("Welle", only({0, 2}));
     host.afterHit = [&host](int) { host.current.term1 = "Archiv"; };
-    SearchPasses passes(db, fixture::views(), 0, texts(0));
+    SearchPasses passes(db, fixture::views(), vty::ui::Language::German, texts(vty::ui::Language::German));
     passes.run(host);
     // Tree 1 was searched for "Welle" to its end; tree 3 for "Archiv".
     EXPECT_EQ(host.keys(), QStringList({"SAS1", "SAS2", "SAS4", "SCs1", "SCS3"}));
@@ -303,7 +303,7 @@ TEST_F(SearchPassesTest, ATableThatCannotBeSearchedIsNamedAndTheUserChooses)
     FakeHost ignored;
     ignored.current = ask("Welle", only({0, 1, 2, 3}));
     ignored.answers = {vty::services::ErrorChoice::Ignore};
-    SearchPasses passes(db, views, 0, texts(0));
+    SearchPasses passes(db, views, vty::ui::Language::German, texts(vty::ui::Language::German));
     EXPECT_EQ(passes.run(ignored), SearchPasses::Outcome::Finished);
     ASSERT_EQ(ignored.failures.size(), 1u);
     EXPECT_EQ(ignored.failures[0].number, vty::dao::err::InputTableNotFound);
@@ -329,7 +329,7 @@ TEST_F(SearchPassesTest, WithoutADatabaseTheSearchSaysSo)
 {
     FakeHost host;
     host.current = ask("Welle", only({0}));
-    SearchPasses passes(nullptr, fixture::views(), 0, texts(0));
+    SearchPasses passes(nullptr, fixture::views(), vty::ui::Language::German, texts(vty::ui::Language::German));
     EXPECT_EQ(passes.run(host), SearchPasses::Outcome::Aborted);
     ASSERT_EQ(host.failures.size(), 1u);
     EXPECT_TRUE(isUnreachableDatabase(host.failures[0].number));

@@ -58,7 +58,7 @@ protected:
 
     void setLanguage(int language)
     {
-        env.language = language;
+        env.language = vty::ui::fromUiCode(language);
         vty::services::UILanguage = static_cast<qint16>(language);
         vty::services::LoadTextTable();
     }

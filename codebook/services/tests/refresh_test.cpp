@@ -56,7 +56,7 @@ struct RefreshFixture : ::testing::Test {
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
     // The stored language goes back to German for the next test.
-    void TearDown() override { SetLanguage(0); }
+    void TearDown() override { SetLanguage(vty::ui::Language::German); }
 };
 
 } // namespace
@@ -72,14 +72,14 @@ TEST_F(RefreshFixture, ControlTextsThenTheWindowsOwnTextsInTheNewLanguage)
     QMenu* other = unregistered.menuBar()->addMenu(u"&Datenbank"_s);
     other->setObjectName(u"mnFile"_s);
 
-    SetLanguage(1);
+    SetLanguage(vty::ui::Language::English);
     ASSERT_EQ(UILanguage, 1);
     RefreshForms();
     EXPECT_EQ(file->title(), u"&Database"_s);
     EXPECT_EQ(other->title(), u"&Datenbank"_s);
     EXPECT_EQ(own.languages, QList<int>{1});
 
-    SetLanguage(0);
+    SetLanguage(vty::ui::Language::German);
     RefreshForms();
     EXPECT_EQ(file->title(), u"&Datenbank"_s);
     EXPECT_EQ(own.languages, (QList<int>{1, 0}));
@@ -90,7 +90,7 @@ TEST_F(RefreshFixture, AFailingWindowEndsThePassWithTheLanguageModulesBox)
 {
     OwnTexts failing(true);
     OwnTexts later;
-    SetLanguage(1);
+    SetLanguage(vty::ui::Language::English);
     RefreshForms();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(u"RefreshForms"_s)) << boxes.boxes()[0].text.toStdString();

@@ -138,9 +138,9 @@ TEST_F(StartUp, QtsOwnTextsFollowTheUiLanguage)
     storeStart(0, 0);
     Main(createMainWindow);
     EXPECT_EQ(yes(), u"&Ja"_s);
-    SetLanguage(1);
+    SetLanguage(vty::ui::Language::English);
     EXPECT_EQ(yes(), u"&Yes"_s);
-    SetLanguage(0);
+    SetLanguage(vty::ui::Language::German);
     EXPECT_EQ(yes(), u"&Ja"_s);
 
     delete session().mainWindow();

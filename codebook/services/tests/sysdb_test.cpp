@@ -237,10 +237,10 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     QFile::remove(userFile(u"Vy.mdb"_s));
     ScopedSession fresh;
-    SaveSysSettings(1, 0);
+    SaveSysSettings(vty::ui::Language::English, 0);
     EXPECT_EQ(UILanguage, 1);
     EXPECT_EQ(GetFormStatus(), 0);
-    SetLanguage(0);
+    SetLanguage(vty::ui::Language::German);
     EXPECT_EQ(UILanguage, 0);
     SetFormStatus(1);
     EXPECT_EQ(GetFormStatus(), 1);

@@ -98,7 +98,7 @@ TEST(TreeDialogs, TakeTheirTextsInTheStoredLanguage)
     vty::ui::ScopedMessageService scoped{boxes};
     const QString vy = vty::services::resourceFolder() + QStringLiteral("/Vy.mdb");
     for (int language : {0, 1}) {
-        vty::services::SetLanguage(static_cast<qint16>(language));
+        vty::services::SetLanguage(vty::ui::fromUiCode(language));
         frmEdit edit;
         frmPosition position;
         EXPECT_EQ(edit.cmdCancel()->text(), language == 0 ? QStringLiteral("&Abbrechen") : QStringLiteral("&Cancel"));
@@ -108,7 +108,7 @@ TEST(TreeDialogs, TakeTheirTextsInTheStoredLanguage)
         EXPECT_TRUE(vty::services::missingControlTexts(&edit, vy).isEmpty());
         EXPECT_TRUE(vty::services::missingControlTexts(&position, vy).isEmpty());
     }
-    vty::services::SetLanguage(0);
+    vty::services::SetLanguage(vty::ui::Language::German);
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

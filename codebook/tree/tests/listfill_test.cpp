@@ -121,16 +121,16 @@ TEST(ListFill, BadInputGivesAnErrorAndNoRows)
 TEST(ListColumns, KeysOrderAndHeaders)
 {
     BrowserOptions options;
-    EXPECT_EQ(keys(listColumns(options, false, 0)), QStringList({"VN", "SN", "SY", "VL", "EL"}));
+    EXPECT_EQ(keys(listColumns(options, false, vty::ui::Language::German)), QStringList({"VN", "SN", "SY", "VL", "EL"}));
     options.showVarGroupInfo = true;
     options.varGroupInfoName = "Welle";
     options.varGroupInfoNameEnglish = "Wave";
-    const auto english = listColumns(options, true, 1);
+    const auto english = listColumns(options, true, vty::ui::Language::English);
     EXPECT_EQ(keys(english), QStringList({"VN", "SN", "WE", "SY", "EL", "VL"}));
     EXPECT_EQ(english[2].header, QStringLiteral("Wave"));
     EXPECT_EQ(english[4].header, QStringLiteral("Label (English)"));
     EXPECT_EQ(english[4].widthTwips, 4000);
-    EXPECT_EQ(listColumns(options, false, 0)[2].header, QStringLiteral("Welle"));
-    EXPECT_EQ(listColumns(options, false, 0)[4].header, QStringLiteral("Label (Originalsprache)"));
+    EXPECT_EQ(listColumns(options, false, vty::ui::Language::German)[2].header, QStringLiteral("Welle"));
+    EXPECT_EQ(listColumns(options, false, vty::ui::Language::German)[4].header, QStringLiteral("Label (Originalsprache)"));
     EXPECT_EQ(automaticNameColumnWidth(8), 1600);
 }

@@ -37,13 +37,13 @@ TEST(WindowBook, TitlesInBothInterfaceLanguages)
     EXPECT_EQ(german.caption, QStringLiteral("Themen 1"));
     EXPECT_EQ(german.treeTitle, QStringLiteral("Alle Themen (Originalsprache)"));
     EXPECT_EQ(browserTitles(env, def, 2, true).treeTitle, QStringLiteral("Alle Themen (Englisch)"));
-    env.language = 1;
+    env.language = vty::ui::Language::English;
     auto english = browserTitles(env, def, 3, false);
     EXPECT_EQ(english.caption, QStringLiteral("Topics 3"));
     EXPECT_EQ(english.treeTitle, QStringLiteral("All Topics (Original Language)"));
-    EXPECT_EQ(descriptionCaption(0, def, 2), QStringLiteral("Themenbeschreibungen 2"));
-    EXPECT_EQ(descriptionCaption(1, def, 2), QStringLiteral("Topic Descriptions 2"));
-    EXPECT_EQ(databaseDescriptionCaption(1), QStringLiteral("Database Description"));
-    EXPECT_EQ(def.caption(1), QStringLiteral("Topics"));
-    EXPECT_EQ(def.caption(0), QStringLiteral("Themen"));
+    EXPECT_EQ(descriptionCaption(vty::ui::Language::German, def, 2), QStringLiteral("Themenbeschreibungen 2"));
+    EXPECT_EQ(descriptionCaption(vty::ui::Language::English, def, 2), QStringLiteral("Topic Descriptions 2"));
+    EXPECT_EQ(databaseDescriptionCaption(vty::ui::Language::English), QStringLiteral("Database Description"));
+    EXPECT_EQ(def.caption(vty::ui::Language::English), QStringLiteral("Topics"));
+    EXPECT_EQ(def.caption(vty::ui::Language::German), QStringLiteral("Themen"));
 }

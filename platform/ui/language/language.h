@@ -22,9 +22,6 @@ constexpr Language fromDialogCode(int dialogCode)
 }
 constexpr qint16 dialogCode(Language language) { return language == Language::English ? 1 : 2; }
 
-// The print control's dialog language for an interface language code.
-constexpr qint16 dialogCodeForUiCode(int uiCode) { return dialogCode(fromUiCode(uiCode)); }
-
 // The form of a text in the language.
 template <typename Text>
 constexpr Text byLanguage(Language language, Text english, Text german)

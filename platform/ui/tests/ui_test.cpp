@@ -272,8 +272,8 @@ TEST(InterfaceLanguage, DatesTakeTheSystemsFormsOnlyWhenItSpeaksTheLanguage)
     for (const auto& c : cases)
         EXPECT_EQ(interfaceLocale(c.language, QLocale(QString::fromLatin1(c.system))).name(), QString::fromLatin1(c.expected))
             << c.system;
-    EXPECT_EQ(interfaceLanguage(0), QLocale::German);
-    EXPECT_EQ(interfaceLanguage(1), QLocale::English);
+    EXPECT_EQ(qtLanguage(fromUiCode(0)), QLocale::German);
+    EXPECT_EQ(qtLanguage(fromUiCode(1)), QLocale::English);
 }
 
 // The programs' interface code (0 German, any other English) and the print
@@ -294,7 +294,7 @@ TEST(InterfaceLanguage, CodesBecomeTheLanguageAndBack)
     for (const auto& c : cases) {
         EXPECT_EQ(fromUiCode(c.code), c.fromUi) << c.code;
         EXPECT_EQ(fromDialogCode(c.code), c.fromDialog) << c.code;
-        EXPECT_EQ(dialogCodeForUiCode(c.code), c.dialogForUi) << c.code;
+        EXPECT_EQ(dialogCode(fromUiCode(c.code)), c.dialogForUi) << c.code;
         EXPECT_EQ(byUiLanguage(c.code, QStringLiteral("Error"), QStringLiteral("Fehler")),
                   c.fromUi == Language::English ? QStringLiteral("Error") : QStringLiteral("Fehler"))
             << c.code;

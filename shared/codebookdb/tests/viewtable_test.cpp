@@ -199,7 +199,7 @@ TEST(ViewTable, ARowOutsideTheTableIsASubscriptError)
 {
     CViewTable views;
     views.append({QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
-    EXPECT_EQ(views.at(1).caption(1), QStringLiteral("Topics"));
+    EXPECT_EQ(views.at(1).caption(vty::ui::Language::English), QStringLiteral("Topics"));
     EXPECT_FALSE(views.at(1).isStudyTree());
     for (int outside : {0, 2, 10, -1}) {
         EXPECT_EQ(views.find(outside), nullptr);

@@ -307,8 +307,8 @@ AnalyseEnvironment programEnvironment(const QString& lang)
     AnalyseEnvironment environment;
     services::RegistryOptionStore store;
     services::ReadOptionsFromRegistry(store, environment.options);
-    environment.uiLanguage = lang == QLatin1String("en") ? 1 : 0;
-    if (environment.uiLanguage != 0) {
+    environment.uiLanguage = lang == QLatin1String("en") ? ui::Language::English : ui::Language::German;
+    if (environment.uiLanguage == ui::Language::English) {
         services::CText& table = services::CTextObject();
         table.setDatabaseName(services::systemTextsPath());
         table.LoadTextTable();

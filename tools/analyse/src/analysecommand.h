@@ -12,6 +12,7 @@
 // into the codebook or the data.
 
 #include "enginetypes.h"
+#include "language.h"
 #include "options.h"
 
 #include <QLocale>
@@ -49,7 +50,7 @@ struct AnalyseEnvironment {
     bool columnCache = true;
     QString columnCacheFolder;
     engines::TextLookup getText; // identity for German
-    int uiLanguage = 0;
+    ui::Language uiLanguage = ui::Language::German;
     QLocale locale;
 };
 

@@ -35,7 +35,7 @@ const vty::samplegen::SampleFiles& sample()
     return files;
 }
 
-AnalyseEnvironment environment(int uiLanguage = 0)
+AnalyseEnvironment environment(vty::ui::Language uiLanguage = vty::ui::Language::German)
 {
     AnalyseEnvironment e;
     e.options.DataPath = sample().dataFolder;
@@ -277,7 +277,7 @@ TEST(Analyse, ComparisonOverThreeStudies)
 
 TEST(Analyse, EnglishTexts)
 {
-    AnalyseEnvironment env = environment(1);
+    AnalyseEnvironment env = environment(vty::ui::Language::English);
     env.getText = [](const QString& german) {
         static const std::map<QString, QString> english = {{QStringLiteral("Wert"), QStringLiteral("Value")},
                                                            {QStringLiteral("nicht gefunden"), QStringLiteral("not found")}};

@@ -10,6 +10,7 @@
 
 #include "codebookrecords.h"
 #include "graphstring.h"
+#include "language.h"
 #include "tablestring.h"
 #include "variablequery.h"
 
@@ -55,13 +56,13 @@ bool applyLanguage(ReportParameters& p, const QString& language)
 {
     if (language == QLatin1String("de")) {
         p.contentLanguage = printctl::contentlanguage::Original;
-        p.dialogLanguage = 2;
+        p.dialogLanguage = ui::dialogCode(ui::Language::German);
     } else if (language == QLatin1String("en")) {
         p.contentLanguage = printctl::contentlanguage::English;
-        p.dialogLanguage = 1;
+        p.dialogLanguage = ui::dialogCode(ui::Language::English);
     } else if (language == QLatin1String("both")) {
         p.contentLanguage = printctl::contentlanguage::Both;
-        p.dialogLanguage = 1;
+        p.dialogLanguage = ui::dialogCode(ui::Language::English);
     } else {
         return false;
     }
