@@ -265,7 +265,7 @@ QString committedPosition(const QString& text, bool date, qint32 dialogLanguage)
 {
     if (isNameOfPosition(text))
         return text;
-    return positionNames(dialogLanguage == 1 ? 1 : 2).at(date ? 3 : 5);
+    return positionNames(dialogLanguage).at(date ? 3 : 5);
 }
 
 QString translatedPosition(const QString& text, qint32 language)

@@ -48,7 +48,7 @@ PaginationState::PaginationState(const clsPrint& document, const PaginationConte
       rightMargin(document.RightMargin()), printableWidth(document.PrintableWidth()),
       printableHeight(document.PrintableHeight()),
       usableHeight(document.PrintableHeight() - document.TopMargin() - document.BottomMargin()),
-      pageBottom(usableHeight + document.TopMargin()), linebreakFactor(document.LinebreakFactor())
+      pageBottom(static_cast<float>(document.textArea().bottom())), linebreakFactor(document.LinebreakFactor())
 {
     // Walked backwards, so the first mark of a caption is written last.
     for (qint32 i = document.PageMarks.count(); i >= 1; --i)

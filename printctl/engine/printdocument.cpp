@@ -38,7 +38,8 @@ clsPrint::clsPrint(PrinterBackend& printer) : m_printer(&printer)
 
 QRectF clsPrint::textArea() const
 {
-    // The bottom as pagination works it out, to the last bit.
+    // Pagination takes the lowest position an item may reach from here, so
+    // the renderer and the page checks see the very bottom it works with.
     const float usableHeight = m_printableHeight - m_topMargin - m_bottomMargin;
     const float bottom = usableHeight + m_topMargin;
     const float right = m_printableWidth - m_rightMargin;

@@ -140,7 +140,7 @@ QString ReportHeadingText(const ReportParameters& p, const QString& treeTypeName
         return byLanguage(l, QStringLiteral("Analysis Graph "), QStringLiteral("Analyse-Grafik"));
     case ReportKind::CategoryStructure:
     case ReportKind::StudyStructure:
-        text = (l == 1 ? treeTypeNameEnglish : treeTypeName) + QLatin1Char(' ');
+        text = byLanguage(l, treeTypeNameEnglish, treeTypeName) + QLatin1Char(' ');
         break;
     }
     switch (p.contentLanguage) {

@@ -1,6 +1,23 @@
 #include "enginefakes.h"
 
+#include <algorithm>
+
 namespace vty::printctl::test {
+
+CellArray cellsOfRows(const QStringList& rows, qint32 columns)
+{
+    if (columns <= 0) {
+        for (const QString& row : rows)
+            columns = std::max(columns, static_cast<qint32>(row.count(QLatin1Char('|')) + 1));
+    }
+    CellArray array(columns, static_cast<qint32>(rows.size()));
+    for (qint32 r = 1; r <= array.rows(); ++r) {
+        const QStringList parts = rows[r - 1].split(QLatin1Char('|'));
+        for (qint32 c = 1; c <= parts.size() && c <= columns; ++c)
+            array(c, r) = parts[c - 1];
+    }
+    return array;
+}
 
 bool FakePrinter::setOrientation(qint32 orientation)
 {

@@ -18,6 +18,10 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace vty::printctl::test {
 
+// Cells from rows written as "cell|cell|...": as many columns as the widest
+// row has cells, or ‹columns› when given (further cells are left out).
+CellArray cellsOfRows(const QStringList& rows, qint32 columns = 0);
+
 // A printer of the known paper codes whose printable area is the paper less
 // a fixed unprintable width and height; it can refuse orientations.
 class FakePrinter : public PrinterBackend {

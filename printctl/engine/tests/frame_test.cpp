@@ -114,13 +114,7 @@ void label(clsPrint& doc, float bottom) { doc.Labels.Add(QStringLiteral("text ab
 // A report table: no title row, wrapped cells, cells framed by a pen.
 clsTableAttributes& reportTable(clsPrint& doc, const QStringList& rows)
 {
-    CellArray cells(3, static_cast<qint32>(rows.size()));
-    for (qint32 r = 1; r <= cells.rows(); ++r) {
-        const QStringList parts = rows[r - 1].split(QLatin1Char('|'));
-        for (qint32 c = 1; c <= parts.size(); ++c)
-            cells(c, r) = parts[c - 1];
-    }
-    clsTableAttributes& table = doc.Tables.Add(cells, 0, 0, 1, 0.5f);
+    clsTableAttributes& table = doc.Tables.Add(cellsOfRows(rows, 3), 0, 0, 1, 0.5f);
     table.FirstRowIsTitle = false;
     table.SupportsLineBreaks = true;
     table.TitleHeight = table.BodyHeight = 6;

@@ -58,21 +58,6 @@ struct Sheet {
     }
 };
 
-// Cells from rows written as "cell|cell|...".
-CellArray cells(const QStringList& rows)
-{
-    qint32 columns = 0;
-    for (const QString& row : rows)
-        columns = std::max(columns, static_cast<qint32>(row.count(QLatin1Char('|')) + 1));
-    CellArray array(columns, static_cast<qint32>(rows.size()));
-    for (qint32 r = 1; r <= array.rows(); ++r) {
-        const QStringList parts = rows[r - 1].split(QLatin1Char('|'));
-        for (qint32 c = 1; c <= parts.size(); ++c)
-            array(c, r) = parts[c - 1];
-    }
-    return array;
-}
-
 // "r1" .. "rN", one a row, with ‹more› further cells.
 QStringList numberedRows(int count, const QString& prefix = QStringLiteral("r"), const QString& more = {})
 {
@@ -93,7 +78,7 @@ QString lines(const QString& prefix, int count)
 clsTableAttributes& addTable(clsPrint& doc, const QStringList& rows, std::initializer_list<float> widths,
                              bool title = false, float bodyHeight = 5, float titleHeight = 5)
 {
-    clsTableAttributes& table = doc.Tables.Add(cells(rows));
+    clsTableAttributes& table = doc.Tables.Add(cellsOfRows(rows));
     table.FirstRowIsTitle = title;
     table.BodyHeight = bodyHeight;
     table.TitleHeight = titleHeight;

@@ -38,13 +38,7 @@ struct Canvas {
 clsTableAttributes placedTable(const QStringList& rows, std::initializer_list<float> widths)
 {
     clsTableAttributes table;
-    qint32 columns = static_cast<qint32>(widths.size()) + 1;
-    table.TextArray = CellArray(columns, static_cast<qint32>(rows.size()));
-    for (qint32 r = 1; r <= table.TextArray.rows(); ++r) {
-        const QStringList cells = rows[r - 1].split(QLatin1Char('|'));
-        for (qint32 c = 1; c <= cells.size() && c <= columns; ++c)
-            table.TextArray(c, r) = cells[c - 1];
-    }
+    table.TextArray = cellsOfRows(rows, static_cast<qint32>(widths.size()) + 1);
     for (float w : widths)
         table.Columns.Add(w, 0, 0);
     table.Columns.Add(0);
