@@ -221,6 +221,9 @@ public:
         }
 
         m_timer.setObjectName(QStringLiteral("tmrAutoClose"));
+        // A coarse timer may fire up to 5 % early; the box closes no sooner
+        // than the interval it was given.
+        m_timer.setTimerType(Qt::PreciseTimer);
         m_timerTag = QString::number(box.AutoCloseButton);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             bool ok = false;
