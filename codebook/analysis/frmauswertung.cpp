@@ -419,7 +419,7 @@ void frmAuswertung::recalculate(const Recalculation& how)
     SSTab_Click(1);
 }
 
-QString frmAuswertung::tableWeight() const { return m_selection->weight().tableWeight(); }
+QString frmAuswertung::tableWeight() const { return m_selection->weight().variable(); }
 
 std::optional<QString> frmAuswertung::focusedTextBoxText() const
 {
