@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace vty::analysis {
@@ -197,12 +198,19 @@ void CreationBatch::runOverStudy(BatchKind kind)
     QStringList names;
     for (const VariableRecord& v : m_selection.variables())
         names << v.name;
-    windows::MainFrame* frame = windows::mainFrame();
-    const QString status = frame ? frame->statusPanel1() : QString();
-    m_running = true;
-    m_cancel = false;
     BatchReport report;
-    try {
+    {
+        // After the run the window and the status bar are themselves again,
+        // also when a failure goes on to the caller (error trapping off).
+        windows::MainFrame* frame = windows::mainFrame();
+        const QString status = frame ? frame->statusPanel1() : QString();
+        m_running = true;
+        m_cancel = false;
+        const auto restore = qScopeGuard([&] {
+            m_running = false;
+            if (frame)
+                frame->setStatusPanel1(status);
+        });
         BatchMessages messages;
         const ui::ScopedMessageService quiet(messages);
         Driver host(*this, messages);
@@ -211,17 +219,7 @@ void CreationBatch::runOverStudy(BatchKind kind)
             + QLatin1Char(' ') + names.first();
         ProgressWindowProgress progress(m_cancel, first, int(names.size()));
         report = BatchRunner(host, kind, m_creation.preserveLayout(), services::GetText).run(names, progress, describeBatchFailure);
-    } catch (...) {
-        // Error trapping is off: the failure goes on to the caller, after
-        // the window and the status bar are themselves again.
-        m_running = false;
-        if (frame)
-            frame->setStatusPanel1(status);
-        throw;
     }
-    m_running = false;
-    if (frame)
-        frame->setStatusPanel1(status);
     ui::MousePointer::setDefault();
     ui::msgBox(batchSummary(report, services::GetText), ui::vbOKOnly | ui::vbInformation, services::programTitle());
 }
