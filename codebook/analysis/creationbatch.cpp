@@ -32,6 +32,8 @@ namespace vty::analysis {
 
 namespace {
 
+using controls::ok;
+using controls::tell;
 using controls::text;
 
 BatchWrite batchWrite(StoreOutcome outcome)
@@ -183,10 +185,10 @@ void CreationBatch::run(BatchKind kind)
             ? QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Tabelle speichern?")
             : QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Grafik speichern?"));
     if (m_selection.currentStudy().isEmpty()) {
-        ui::msgBox(text(QStringLiteral("Fehler")), ui::vbOKOnly, services::programTitle());
-    } else if (ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK) {
+        tell(text(QStringLiteral("Fehler")));
+    } else if (ok(question)) {
         if (m_selection.variables().empty())
-            ui::msgBox(text(QStringLiteral("Die Studie hat keine Variablen.")), ui::vbOKOnly, services::programTitle());
+            tell(text(QStringLiteral("Die Studie hat keine Variablen.")));
         else
             runOverStudy(kind);
     }
