@@ -76,23 +76,30 @@ void AnalysisSelection::listStudies()
 
 // ------------------------------------------------------------------ study
 
-std::optional<QString> AnalysisSelection::findStudy(const QString& studyNo) const
+const StudyRecord* AnalysisSelection::listedStudy(const QString& studyNo) const
 {
     for (const StudyRecord& s : m_studies)
         if (s.number.compare(studyNo, Qt::CaseInsensitive) == 0)
-            return s.number;
+            return &s;
+    return nullptr;
+}
+
+std::optional<QString> AnalysisSelection::findStudy(const QString& studyNo) const
+{
+    if (const StudyRecord* s = listedStudy(studyNo))
+        return s->number;
     return std::nullopt;
 }
 
 void AnalysisSelection::setStudy(const QString& studyNo)
 {
-    for (std::size_t i = 0; i < m_studies.size(); ++i)
-        if (m_studies[i].number.compare(studyNo, Qt::CaseInsensitive) == 0) {
-            select(m_pickers.studyTitle, static_cast<int>(i));
-            select(m_pickers.studyNumber, static_cast<int>(i));
-            studyClicked(m_studies[i].number);
-            return;
-        }
+    const StudyRecord* s = listedStudy(studyNo);
+    if (!s)
+        return;
+    const int index = static_cast<int>(s - m_studies.data());
+    select(m_pickers.studyTitle, index);
+    select(m_pickers.studyNumber, index);
+    studyClicked(s->number);
 }
 
 QString AnalysisSelection::currentStudy() const
@@ -164,9 +171,7 @@ void AnalysisSelection::loadVariables(const QString& studyNo)
 
 void AnalysisSelection::refreshWeights()
 {
-    const auto study = std::find_if(m_studies.begin(), m_studies.end(),
-                                    [this](const StudyRecord& s) { return s.number.compare(currentStudy(), Qt::CaseInsensitive) == 0; });
-    if (study != m_studies.end())
+    if (const StudyRecord* study = listedStudy(currentStudy()))
         m_weight.showStudyWeights(*study, m_events.selectionPageShown());
 }
 
@@ -245,10 +250,8 @@ void AnalysisSelection::chooseVariable(const QString& name, bool fromNamePicker)
     m_fields.dtField = v->field;
     m_fields.dtMissing = v->missing;
     m_sMissing = m_fields.dtMissing;
-    const auto study = findStudy(v->study);
-    for (const StudyRecord& s : m_studies)
-        if (study && s.number == *study)
-            m_fields.dtYear = s.yearText();
+    if (const StudyRecord* study = listedStudy(v->study))
+        m_fields.dtYear = study->yearText();
     m_fields.dtVarGroup = groupName(*v);
     m_events.variableChosen(*v);
 }
@@ -266,9 +269,8 @@ void AnalysisSelection::chooseVariable2(const QString& name)
     m_fields.dtTable2 = v->table;
     m_fields.dtField2 = v->field;
     m_fields.dtMissing2 = v->missing;
-    for (const StudyRecord& s : m_studies)
-        if (s.number.compare(v->study, Qt::CaseInsensitive) == 0)
-            m_fields.dtYear = s.yearText();
+    if (const StudyRecord* study = listedStudy(v->study))
+        m_fields.dtYear = study->yearText();
     m_fields.dtVarGroup = groupName(*v);
 }
 

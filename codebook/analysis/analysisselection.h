@@ -131,6 +131,8 @@ public:
 
 private:
     void connectControls();
+    // The listed study of that number (in any case), or none.
+    const StudyRecord* listedStudy(const QString& studyNo) const;
     void studyClicked(const QString& studyNo);
     void loadVariables(const QString& studyNo);
     QString groupName(const VariableRecord& v) const;

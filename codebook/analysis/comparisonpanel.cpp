@@ -121,7 +121,7 @@ void ComparisonPanel::kindChosen()
 
 void ComparisonPanel::addChosen()
 {
-    const VariableRecord* v = m_selection.variableNamed(m_selection.variableName());
+    const VariableRecord* v = m_selection.chosenRecord();
     if (!v || !m_selection.hasVariable()) {
         tell(text(QStringLiteral("Keine Variable ausgewählt")));
         m_host.giveKeysTo(SelectionControl::Variable);

@@ -25,12 +25,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace vty::analysis {
 
 namespace {
 
+using controls::ok;
+using controls::tell;
 using controls::text;
 
 BatchWrite batchWrite(StoreOutcome outcome)
@@ -182,10 +185,10 @@ void CreationBatch::run(BatchKind kind)
             ? QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Tabelle speichern?")
             : QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Grafik speichern?"));
     if (m_selection.currentStudy().isEmpty()) {
-        ui::msgBox(text(QStringLiteral("Fehler")), ui::vbOKOnly, services::programTitle());
-    } else if (ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK) {
+        tell(text(QStringLiteral("Fehler")));
+    } else if (ok(question)) {
         if (m_selection.variables().empty())
-            ui::msgBox(text(QStringLiteral("Die Studie hat keine Variablen.")), ui::vbOKOnly, services::programTitle());
+            tell(text(QStringLiteral("Die Studie hat keine Variablen.")));
         else
             runOverStudy(kind);
     }
@@ -197,12 +200,19 @@ void CreationBatch::runOverStudy(BatchKind kind)
     QStringList names;
     for (const VariableRecord& v : m_selection.variables())
         names << v.name;
-    windows::MainFrame* frame = windows::mainFrame();
-    const QString status = frame ? frame->statusPanel1() : QString();
-    m_running = true;
-    m_cancel = false;
     BatchReport report;
-    try {
+    {
+        // After the run the window and the status bar are themselves again,
+        // also when a failure goes on to the caller (error trapping off).
+        windows::MainFrame* frame = windows::mainFrame();
+        const QString status = frame ? frame->statusPanel1() : QString();
+        m_running = true;
+        m_cancel = false;
+        const auto restore = qScopeGuard([&] {
+            m_running = false;
+            if (frame)
+                frame->setStatusPanel1(status);
+        });
         BatchMessages messages;
         const ui::ScopedMessageService quiet(messages);
         Driver host(*this, messages);
@@ -211,17 +221,7 @@ void CreationBatch::runOverStudy(BatchKind kind)
             + QLatin1Char(' ') + names.first();
         ProgressWindowProgress progress(m_cancel, first, int(names.size()));
         report = BatchRunner(host, kind, m_creation.preserveLayout(), services::GetText).run(names, progress, describeBatchFailure);
-    } catch (...) {
-        // Error trapping is off: the failure goes on to the caller, after
-        // the window and the status bar are themselves again.
-        m_running = false;
-        if (frame)
-            frame->setStatusPanel1(status);
-        throw;
     }
-    m_running = false;
-    if (frame)
-        frame->setStatusPanel1(status);
     ui::MousePointer::setDefault();
     ui::msgBox(batchSummary(report, services::GetText), ui::vbOKOnly | ui::vbInformation, services::programTitle());
 }

@@ -2,8 +2,6 @@
 #include "filterpicker.h"
 
 #include "errhandler.h"
-#include "messagebox.h"
-#include "programinfo.h"
 #include "waitcursor.h"
 
 #include <QComboBox>
@@ -14,6 +12,7 @@ namespace vty::analysis {
 
 using controls::fill;
 using controls::select;
+using controls::tell;
 using controls::text;
 
 namespace {
@@ -118,8 +117,7 @@ void FilterPicker::partChanged()
     if (!part->selectionVariable)
         return;
     if (!m_events.knowsVariable(*part->selectionVariable)) {
-        ui::msgBox(text(QStringLiteral("Variable zum Datensatz-Teil nicht gefunden:")) + *part->selectionVariable, ui::vbOKOnly,
-                   services::programTitle());
+        tell(text(QStringLiteral("Variable zum Datensatz-Teil nicht gefunden:")) + *part->selectionVariable);
         ui::MousePointer::setDefault();
         return;
     }

@@ -15,10 +15,8 @@
 #include "formnames.h"
 #include "frmdescriptives.h"
 #include "mddatabase.h"
-#include "messagebox.h"
 #include "openwindows.h"
 #include "options.h"
-#include "programinfo.h"
 #include "resultview.h"
 #include "selectionpage.h"
 #include "selectionrun.h"
@@ -42,6 +40,7 @@ namespace vty::analysis {
 namespace {
 
 using controls::named;
+using controls::tell;
 using controls::text;
 
 // The study trees' table suffixes, from the program's view table.
@@ -333,7 +332,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
         if (!result.pass) {
             if (result.clearGrid)
                 m_results->clear();
-            ui::msgBox(result.message, ui::vbOKOnly, services::programTitle());
+            tell(result.message);
             backToSelection(result.about);
             return;
         }
@@ -419,7 +418,7 @@ void frmAuswertung::recalculate(const Recalculation& how)
     SSTab_Click(1);
 }
 
-QString frmAuswertung::tableWeight() const { return m_selection->weight().tableWeight(); }
+QString frmAuswertung::tableWeight() const { return m_selection->weight().variable(); }
 
 std::optional<QString> frmAuswertung::focusedTextBoxText() const
 {

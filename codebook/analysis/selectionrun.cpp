@@ -30,6 +30,7 @@ namespace vty::analysis {
 
 namespace {
 
+using controls::tell;
 using controls::text;
 
 PassSelection comparisonPass(const ComparisonItem& item, const services::OptionsRecord& o)
@@ -90,7 +91,7 @@ void SelectionRun::runSelection()
     const QString variable = m_selection.variableName();
     if (kind == AnalysisKind::Crosstab && !variable.isEmpty() && variable.compare(m_selection.variable2Name(), Qt::CaseInsensitive) == 0) {
         ui::MousePointer::setDefault();
-        ui::msgBox(text(QStringLiteral("Doppelte Variablen")), ui::vbOKOnly, services::programTitle());
+        tell(text(QStringLiteral("Doppelte Variablen")));
         m_host.backToSelection(SelectionControl::SecondVariable);
         return;
     }

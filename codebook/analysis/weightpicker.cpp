@@ -120,26 +120,8 @@ QString WeightPicker::variable() const
         return representative();
     case Household:
         return household();
-    case User: {
-        // The user's weight is the name before the Unicode picker's first ":".
-        const QString entry = userText();
-        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
-        return colon >= 1 ? entry.left(colon) : QString();
-    }
-    default:
-        return {};
-    }
-}
-
-QString WeightPicker::tableWeight() const
-{
-    switch (choice()) {
     case User:
         return resultstrings::weightFromPicker(userText());
-    case Household:
-        return household();
-    case Representative:
-        return representative();
     default:
         return {};
     }

@@ -45,11 +45,9 @@ public:
     QString household() const;
     // The user-weight picker's text "name: label".
     QString userText() const;
-    // The weight variable of a pass: the study weight's name, or the user
-    // weight's name before the first ":".
+    // The weight variable of a pass and the weight field of a stored table:
+    // the study weight's name, or the user weight's name before the first ":".
     QString variable() const;
-    // The weight field of a stored table (the picker's name, or the study weight).
-    QString tableWeight() const;
     // The variable `name` as the user's weight; with `selectOption` its option too.
     void chooseUserWeight(const QString& name, bool selectOption);
 

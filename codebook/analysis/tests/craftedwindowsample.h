@@ -2,9 +2,7 @@
 // A crafted codebook (craftedsample.h) that the analysis window tests open
 // as the program's codebook.
 #include "craftedsample.h"
-#include "mddatabase.h"
-#include "options.h"
-#include "texttable.h"
+#include "windowsample.h"
 
 namespace vty::analysis::windowtests {
 
@@ -14,11 +12,7 @@ namespace vty::analysis::windowtests {
 inline bool openCraftedSample(const QString& folder, const QString& sql)
 {
     const QString codebook = vty::test::craftedSample(folder, sql);
-    services::UILanguage = 0;
-    services::LoadTextTable();
-    services::options() = services::OptionsRecord{};
-    services::options().DataPath = codebook.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/data");
-    return services::OpenQKDatabase(codebook) == 1;
+    return openAsProgramCodebook(codebook, codebook.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/data"), services::OptionsRecord{});
 }
 
 } // namespace vty::analysis::windowtests

@@ -89,23 +89,23 @@ inline services::OptionsRecord programDefaultOptions()
     return record;
 }
 
-// German texts, the program's default options with the sample's data
-// folder, and the sample as the open codebook; true when it opened.
-inline bool openSampleCodebook(const samplegen::SampleFiles& sample)
+// German texts, `options` with `dataFolder` as the survey data folder, and
+// `codebook` as the open codebook; true when it opened.
+inline bool openAsProgramCodebook(const QString& codebook, const QString& dataFolder, const services::OptionsRecord& options)
 {
     services::UILanguage = 0;
     services::LoadTextTable();
-    services::options() = programDefaultOptions();
-    services::options().DataPath = sample.dataFolder;
-    return services::OpenQKDatabase(sample.codebook) == 1;
+    services::options() = options;
+    services::options().DataPath = dataFolder;
+    return services::OpenQKDatabase(codebook) == 1;
 }
 
-// As openSampleCodebook: the table options the result tests expect
-// (cumulated and valid percentages, headers with study and variable) are
-// the program's defaults.
-inline bool openWindowSample(const samplegen::SampleFiles& sample)
+// The sample as the open codebook with the program's default options, among
+// them the table options the result tests expect (cumulated and valid
+// percentages, headers with study and variable); true when it opened.
+inline bool openSampleCodebook(const samplegen::SampleFiles& sample)
 {
-    return openSampleCodebook(sample);
+    return openAsProgramCodebook(sample.codebook, sample.dataFolder, programDefaultOptions());
 }
 
 // The window's control named `name` (with the array index, when given);

@@ -62,7 +62,7 @@ protected:
     // The two-study sample with the table options.
     void openTwoStudies()
     {
-        ASSERT_TRUE(analysis::windowtests::openWindowSample(analysis::windowtests::windowSample(S("usesample"))));
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(analysis::windowtests::windowSample(S("usesample"))));
         showOnScreen();
     }
     // A fresh window that lies wholly on the (offscreen) screen, where a
