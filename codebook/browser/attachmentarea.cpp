@@ -312,10 +312,8 @@ QRectF AttachmentArea::pictureRectPixels() const
     frame.graphTab = selectedTab() == AttachmentTab::Graph;
     frame.titleHeight = pixelsToTwips(m_title->height());
     frame.tabHeight = kTabHeight;
-    const double left = frame.explanationVisible ? frame.explanationWidth + 300 : 0;
-    const double top = (frame.graphTab ? frame.titleHeight + 40 : 0) + frame.tabHeight;
-    frame.roomWidth = std::max(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()) - left, 0.0);
-    frame.roomHeight = std::max(pixelsToTwips(height()) - top, 0.0);
+    frame.roomWidth = std::max(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()) - frame.homeLeft(), 0.0);
+    frame.roomHeight = std::max(pixelsToTwips(height()) - frame.homeTop(), 0.0);
     const PictureRect r = m_viewer.pictureRect(m_picture, frame);
     return {ui::fractionalPixels(r.left), ui::fractionalPixels(r.top), ui::fractionalPixels(r.width), ui::fractionalPixels(r.height)};
 }

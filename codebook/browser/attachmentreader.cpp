@@ -123,12 +123,20 @@ AttachmentRead readAttachments(vty::dao::Database& db, const std::vector<Categor
                                const AttachmentRequest& request)
 {
     AttachmentRead read;
+    read.shown = request.selected;
     QSet<QString> keys;
     try {
         for (const CategoryTreeRef& tree : trees)
             if (!readAssignments(db, tree, request, keys, read))
                 return read;
         readVariableRow(db, request, read);
+        // A variable without the attachment of the chosen tab shows one it has.
+        if (const AttachmentTab shown = tabToShow(request.selected, read.available); shown != request.selected) {
+            AttachmentRequest showing = request;
+            showing.selected = shown;
+            read.shown = shown;
+            readVariableRow(db, showing, read);
+        }
     } catch (const vty::dao::DaoError& e) {
         read.error = readError(e);
         read.available = {};

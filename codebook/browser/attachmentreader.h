@@ -2,9 +2,9 @@
 // What a pane's Fill reads of the codebook for one variable: the categories
 // the variable is assigned to in every category tree, which of its three
 // attachments (show card, stored table, stored graph) it has, and the stored
-// values of the attachment whose tab is selected. Only the selected tab's
-// values are read; the others are only tested for being there. Optional
-// columns that an older codebook lacks count as empty.
+// values of the attachment whose tab the pane shows. Only that tab's values
+// are read; the others are only tested for being there. Optional columns
+// that an older codebook lacks count as empty.
 #include "browserenvironment.h"
 #include "treereader.h"
 
@@ -41,7 +41,7 @@ struct AttachmentRequest {
     QString variable;
     bool englishContents = false; // the pane's language: the English show card
     bool englishTree = false;     // category names in English
-    AttachmentTab selected = AttachmentTab::ShowCard;
+    AttachmentTab selected = AttachmentTab::ShowCard; // the tab the user chose
 };
 
 struct AttachmentRead {
@@ -50,7 +50,10 @@ struct AttachmentRead {
     // no tab was looked at.
     std::optional<vty::tree::ReadError> error;
     std::array<bool, 3> available{}; // by AttachmentTab
-    // The stored values of the selected tab, when it is available:
+    // The tab the pane shows (tabToShow): the chosen one, or one the
+    // variable has in its place.
+    AttachmentTab shown = AttachmentTab::ShowCard;
+    // The stored values of the shown tab, when it is available:
     QString showCardName;              // the file name as stored
     QString tableContent;              // dt_Table
     QString tableLayout;               // dt_TableLayout; empty when missing or Null
@@ -58,6 +61,9 @@ struct AttachmentRead {
     std::optional<QString> graphLayout; // dt_GraphLayout; nothing when missing or Null
 };
 
+// The assignments, the attachments and the values of the tab to show. When
+// the variable lacks the chosen tab's attachment, only its row is read again
+// for the tab shown in its place.
 AttachmentRead readAttachments(vty::dao::Database& db, const std::vector<CategoryTreeRef>& trees,
                                const AttachmentRequest& request);
 

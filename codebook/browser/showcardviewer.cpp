@@ -62,8 +62,8 @@ PictureRect ShowCardViewer::pictureRect(const QImage& picture, const PictureFram
 {
     const QSizeF natural = naturalSizeHimetric(picture);
     PictureRect r;
-    r.left = (frame.explanationVisible ? frame.explanationWidth + 300 : 0) + m_panX;
-    r.top = (frame.graphTab ? frame.titleHeight + 40 : 0) + frame.tabHeight + m_panY;
+    r.left = frame.homeLeft() + m_panX;
+    r.top = frame.homeTop() + m_panY;
     // At zoom 1 a hundredth of a millimetre becomes a twip.
     double scale = m_zoom;
     if (frame.graphTab && frame.roomWidth > 0 && frame.roomHeight > 0 && !natural.isEmpty())

@@ -31,6 +31,11 @@ struct PictureFrame {
     // slider and to the area's bottom (twips; 0: no limit).
     double roomWidth = 0;
     double roomHeight = 0;
+
+    // The picture's home position, unpanned (twips): beside the explanation,
+    // below the tab strip and a chart's title.
+    double homeLeft() const { return explanationVisible ? explanationWidth + 300 : 0; }
+    double homeTop() const { return (graphTab ? titleHeight + 40 : 0) + tabHeight; }
 };
 
 class ShowCardViewer {

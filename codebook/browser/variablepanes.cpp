@@ -257,15 +257,8 @@ void VariablePanes::fillAttachments(int pane, const QString& studyNo, const QStr
     request.englishContents = english(pane);
     request.englishTree = m_window.bELTree();
     request.selected = area->chosenTab();
-    AttachmentRead read = readAttachments(*db, categoryTrees(m_env), request);
-    // A variable without the attachment of the chosen tab shows one it has.
-    if (!read.error) {
-        if (const AttachmentTab shown = tabToShow(request.selected, read.available); shown != request.selected) {
-            request.selected = shown;
-            read = readAttachments(*db, categoryTrees(m_env), request);
-        }
-    }
-    area->showTab(request.selected);
+    const AttachmentRead read = readAttachments(*db, categoryTrees(m_env), request);
+    area->showTab(read.shown);
 
     QTreeWidget* list = m_boxes[index(pane)]->assignments();
     list->clear();
@@ -285,7 +278,7 @@ void VariablePanes::fillAttachments(int pane, const QString& studyNo, const QStr
     }
 
     for (AttachmentTab tab : {AttachmentTab::ShowCard, AttachmentTab::Table, AttachmentTab::Graph}) {
-        const bool selected = request.selected == tab;
+        const bool selected = read.shown == tab;
         if (selected)
             area->resetTab(tab);
         area->setAvailable(tab, read.available[static_cast<size_t>(tab)]);

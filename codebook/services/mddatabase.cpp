@@ -183,8 +183,8 @@ qint16 OpenQKDatabase(const QString& fileName)
     ErrTag tag(QStringLiteral("[mdDatabase.OpenQKDatabase]"));
     session().dropCodebook();
     if (!FileExists(fileName)) {
-        const QString text = vty::ui::byUiLanguage(
-            UILanguage, QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + QStringLiteral("cannot be found."),
+        const QString text = vty::ui::byLanguage(
+            session().language(), QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + QStringLiteral("cannot be found."),
             QStringLiteral("Die Datenbankdatei: ") + kCrLf + fileName + kCrLf + QStringLiteral("kann nicht gefunden werden."));
         vty::ui::msgBox(text);
         return 0;
