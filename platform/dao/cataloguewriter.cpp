@@ -110,8 +110,7 @@ void CatalogueWriter::run(const QString& sql, const QVariantList& params)
 {
     detail::Statement statement(m_db, sql, m_sourceName);
     statement.bind(params);
-    while (statement.step()) {
-    }
+    statement.run();
 }
 
 int CatalogueWriter::nextSeq(const QString& catalogueTable)
@@ -139,9 +138,7 @@ void CatalogueWriter::createTable(const QString& name, const std::vector<FieldDe
     for (const FieldDef& field : fields) {
         fieldRow.bind({name, field.name(), ordinal++, field.type(), field.size(), recordedAttributes(field),
                        field.required() ? 1 : 0, isTextual(field.type()) && field.allowZeroLength() ? 1 : 0});
-        while (fieldRow.step()) {
-        }
-        fieldRow.reset();
+        fieldRow.run();
     }
 }
 

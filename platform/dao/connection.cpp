@@ -371,6 +371,13 @@ void Statement::reset()
     }
 }
 
+void Statement::run()
+{
+    while (step()) {
+    }
+    reset();
+}
+
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
 QVariant Statement::column(int index) const

@@ -76,6 +76,9 @@ public:
     void bindBlob(int index, const QByteArray& bytes);
     bool step();  // true: a row; false: done. Throws.
     void reset();
+    // Steps to the end (an insert, an update, DDL) and resets, ready for the
+    // next row's binds. Throws.
+    void run();
     int columnCount() const;
     QVariant column(int index) const; // by storage class; Null = QVariant()
 

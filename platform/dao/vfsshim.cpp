@@ -51,11 +51,10 @@ sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
 
 void dropChunk(sqlite3_file* f) { shimFile(f)->chunkLength = 0; }
 
-// The file's version and size as they are on disk now.
-bool readVersion(sqlite3_file* inner, std::array<char, kVersionBytes>& version, sqlite3_int64& size)
+// The file's version as it is on disk now.
+bool readVersion(sqlite3_file* inner, std::array<char, kVersionBytes>& version)
 {
-    return inner->pMethods->xFileSize(inner, &size) == SQLITE_OK
-        && inner->pMethods->xRead(inner, version.data(), kVersionBytes, kVersionOffset) == SQLITE_OK;
+    return inner->pMethods->xRead(inner, version.data(), kVersionBytes, kVersionOffset) == SQLITE_OK;
 }
 
 // What is read ahead holds for as long as the file is what it was. A
@@ -70,9 +69,11 @@ void keepChunkIfUnchanged(sqlite3_file* f)
     ShimFile* file = shimFile(f);
     if (file->chunkLength == 0)
         return;
-    std::array<char, kVersionBytes> version{};
+    sqlite3_file* inner = real(f);
     sqlite3_int64 size = 0;
-    if (!readVersion(real(f), version, size) || size != file->chunkFileSize || version != file->chunkVersion)
+    std::array<char, kVersionBytes> version{};
+    if (inner->pMethods->xFileSize(inner, &size) != SQLITE_OK || size != file->chunkFileSize || !readVersion(inner, version)
+        || version != file->chunkVersion)
         dropChunk(f);
 }
 
@@ -94,8 +95,7 @@ bool readPiece(ShimFile* file, int n, sqlite3_int64 o)
     if (!file->chunk && !(file->chunk = static_cast<char*>(sqlite3_malloc(kReadAheadBytes))))
         return false;
     std::array<char, kVersionBytes> version{};
-    sqlite3_int64 versionSize = 0;
-    if (!readVersion(inner, version, versionSize))
+    if (!readVersion(inner, version))
         return false;
     const int length = static_cast<int>(std::min<sqlite3_int64>(std::max(file->nextAhead, n), size - o));
     file->chunkLength = 0;
@@ -103,7 +103,7 @@ bool readPiece(ShimFile* file, int n, sqlite3_int64 o)
         return false;
     file->chunkStart = o;
     file->chunkLength = length;
-    file->chunkFileSize = versionSize;
+    file->chunkFileSize = size;
     file->chunkVersion = version;
     file->nextAhead = std::min(file->nextAhead * 2, kReadAheadBytes);
     return true;

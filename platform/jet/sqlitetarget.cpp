@@ -166,8 +166,7 @@ void SqliteTarget::insertRow(const JetRow& row)
     writing(QStringLiteral("cannot write a row"), [&] {
         for (std::size_t i = 0; i < row.size(); ++i)
             bindCell(m_insert, static_cast<int>(i) + 1, row[i]);
-        m_insert.step();
-        m_insert.reset();
+        m_insert.run();
     });
     if (++m_pendingRows >= kRowsPerTransaction) {
         execute("COMMIT; BEGIN");

@@ -1,5 +1,7 @@
 #include "captioncheck.h"
 
+#include "userclick.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,15 +16,6 @@
 namespace vty::test {
 
 namespace {
-
-QString nameOf(const QWidget* w)
-{
-    const QVariant index = w->property("ctrlIndex");
-    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (index.isValid())
-        name += QStringLiteral("(%1)").arg(index.toInt());
-    return name;
-}
 
 // One line of text of `height` in the middle of `inside`, from `left`.
 QRect lineIn(const QRect& inside, int left, int width, int height)
@@ -126,7 +119,7 @@ QStringList cutCaptions(const QWidget& window, const QStringList& contents)
         std::optional<QRect> text = captionRect(*w);
         if (!text)
             continue;
-        const QString label = nameOf(w) + QStringLiteral(": ") + textOf(*w).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QString label = controlName(w) + QStringLiteral(": ") + textOf(*w).replace(QLatin1Char('\n'), QLatin1Char(' '));
         // Within the widget and within its parent.
         const int room = std::min(w->width(), w->parentWidget()->width() - w->x());
         if (contents.contains(w->objectName())) {
@@ -137,7 +130,7 @@ QStringList cutCaptions(const QWidget& window, const QStringList& contents)
         }
         const QRect onWindow(w->mapTo(&window, text->topLeft()), text->size());
         if (const QWidget* other = coveringWidget(window, *w, onWindow))
-            cut << label + QStringLiteral(" (under %1)").arg(nameOf(other));
+            cut << label + QStringLiteral(" (under %1)").arg(controlName(other));
     }
     return cut;
 }
@@ -156,7 +149,7 @@ QStringList cutEntries(const QComboBox& choices)
     for (int i = 0; i < choices.count(); ++i) {
         const int needed = choices.fontMetrics().horizontalAdvance(choices.itemText(i));
         if (needed > room)
-            cut << nameOf(&choices) + QStringLiteral(": ") + choices.itemText(i)
+            cut << controlName(&choices) + QStringLiteral(": ") + choices.itemText(i)
                        + QStringLiteral(" (needs %1 px, has %2)").arg(needed).arg(room);
     }
     return cut;

@@ -31,17 +31,6 @@ bool isPartOfAnotherControl(const QWidget& w)
     return false;
 }
 
-QString nameOf(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    const QVariant index = w->property("ctrlIndex");
-    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (index.isValid())
-        name += QStringLiteral("(%1)").arg(index.toInt());
-    return name;
-}
-
 } // namespace
 
 QStringList unreachableControls(const QWidget& window)
@@ -51,7 +40,7 @@ QStringList unreachableControls(const QWidget& window)
         if (!isControl(*w) || isPartOfAnotherControl(*w) || !w->isVisibleTo(&window) || w->window() != &window)
             continue;
         if (!reachable(w))
-            unreachable << nameOf(w) + QStringLiteral(": under ") + nameOf(widgetUnder(w, visibleCentre(w)));
+            unreachable << controlName(w) + QStringLiteral(": under ") + controlName(widgetUnder(w, visibleCentre(w)));
     }
     return unreachable;
 }

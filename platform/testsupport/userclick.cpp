@@ -61,6 +61,17 @@ bool userDoubleClick(QWidget* widget, QPoint local)
     return true;
 }
 
+QString controlName(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    const QVariant index = widget->property("ctrlIndex");
+    QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+    if (index.isValid())
+        name += QStringLiteral("(%1)").arg(index.toInt());
+    return name;
+}
+
 void clickWhereShown(QWidget* widget)
 {
     ASSERT_TRUE(widget);

@@ -3,6 +3,7 @@
 // on whatever widget really lies there. A control that another widget covers,
 // or that lies outside its window, cannot be clicked this way.
 #include <QPoint>
+#include <QString>
 #include <Qt>
 
 class QWidget;
@@ -26,5 +27,9 @@ bool userDoubleClick(QWidget* widget, QPoint local);
 // A click at the visible centre of a shown widget; a test failure, and no
 // click, when it is hidden or another widget covers that place.
 void clickWhereShown(QWidget* widget);
+
+// How a failure names a widget: its object name, else its class, with its
+// index in a control array ("name(2)"); "nothing" for none.
+QString controlName(const QWidget* widget);
 
 } // namespace vty::test

@@ -9,10 +9,8 @@ namespace {
 
 // This module is a shared library, linked once into every process: the
 // programs and the component libraries see one service in force.
-MessageService* g_service = nullptr;
+MessageService* g_serviceInForce = nullptr;
 MessageService* g_programService = nullptr;
-
-MessageService* serviceInForce() { return g_service; }
 
 // Boxes of a process without windows: nobody could answer them, so the text
 // is not lost but written where the tool's notices go.
@@ -25,8 +23,6 @@ public:
     }
     std::optional<QString> askText(const InputBoxRequest&) override { return std::nullopt; }
 };
-
-void putInForce(MessageService* service) { g_service = service; }
 
 QString titleOrApplicationName(const QString& title)
 {
@@ -99,23 +95,22 @@ void installProgramMessageService(MessageService* service)
 
 MessageService& messageService()
 {
-    MessageService* service = serviceInForce();
-    return service ? *service : programMessageService();
+    return g_serviceInForce ? *g_serviceInForce : programMessageService();
 }
 
 void setMessageService(MessageService* service)
 {
-    putInForce(service);
+    g_serviceInForce = service;
 }
 
-ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous(serviceInForce())
+ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous(g_serviceInForce)
 {
-    putInForce(&service);
+    g_serviceInForce = &service;
 }
 
 ScopedMessageService::~ScopedMessageService()
 {
-    putInForce(m_previous);
+    g_serviceInForce = m_previous;
 }
 
 MsgBoxResult msgBox(const QString& text, int style, const QString& title)

@@ -117,7 +117,7 @@ void CodebookWriter::writeDatabaseDescription(SqliteFile& file)
     insert.bindValue(2, m_model.titleEn);
     insert.bindValue(3, m_model.descriptionDe);
     insert.bindValue(4, m_model.descriptionEn);
-    runRow(insert);
+    insert.run();
 }
 
 void CodebookWriter::writeOptions(SqliteFile& file)
@@ -158,7 +158,7 @@ void CodebookWriter::writeOptions(SqliteFile& file)
     for (const auto& [name, value] : options) {
         insert.bindValue(1, name);
         insert.bindValue(2, orNull(nonEmpty(value))); // an option without a value is Null
-        runRow(insert);
+        insert.run();
     }
 }
 
@@ -197,7 +197,7 @@ void CodebookWriter::writeStudyTree(SqliteFile& file)
                 insert.bindValue(11, QVariant());
         }
         insert.bindValue(12, node.isGroup ? kTrue : kFalse);
-        runRow(insert);
+        insert.run();
     }
 }
 
@@ -226,7 +226,7 @@ void CodebookWriter::writeCategoryTrees(SqliteFile& file)
             insert.bindValue(4, category.nameEn);
             insert.bindValue(5, orNull(category.descriptionDe));
             insert.bindValue(6, orNull(category.descriptionEn));
-            runRow(insert);
+            insert.run();
             ids[category.key] = file.lastInsertId();
         }
         m_categoryIds.push_back(std::move(ids));
@@ -243,7 +243,7 @@ void CodebookWriter::writeVarGroups(SqliteFile& file)
         insert.bindValue(1, qint64(group.id));
         insert.bindValue(2, group.nameDe);
         insert.bindValue(3, group.nameEn);
-        runRow(insert);
+        insert.run();
     }
 }
 
@@ -279,7 +279,7 @@ void CodebookWriter::writeVariables(SqliteFile& file)
             insert.bindValue(12, orNull(variable->missing));
             insert.bindValue(13, orNull(card ? std::optional<QString>(card->fileDe) : std::nullopt));
             insert.bindValue(14, orNull(card && variable->englishShowCard ? nonEmpty(card->fileEn) : std::nullopt));
-            runRow(insert);
+            insert.run();
         }
     }
 }
@@ -298,7 +298,7 @@ void CodebookWriter::writeStoredResults(SqliteFile& file)
         update.bindValue(4, orNull(result.graphLayout));
         update.bindValue(5, m_results.first);
         update.bindValue(6, name);
-        runRow(update);
+        update.run();
     }
 }
 
@@ -322,7 +322,7 @@ void CodebookWriter::writeValueLabels(SqliteFile& file)
                     insert.bindValue(3, QVariant()); // the empty code: the label of system-missing
                 insert.bindValue(4, label.de);
                 insert.bindValue(5, label.en);
-                runRow(insert);
+                insert.run();
             }
         }
     }
@@ -363,7 +363,7 @@ void CodebookWriter::writeAssignments(SqliteFile& file)
                     insert.bindValue(3, variable->name);
                     insert.bindValue(4, orNull(nonEmpty(variable->questionNo)));
                     insert.bindValue(5, kTrue);
-                    runRow(insert);
+                    insert.run();
                 }
             }
         }
@@ -387,7 +387,7 @@ void CodebookWriter::writeParts(SqliteFile& file)
         insert.bindValue(6, kTrue);
         insert.bindValue(7, part.selectionVariable);
         insert.bindValue(8, part.criterion);
-        runRow(insert);
+        insert.run();
     }
 }
 
@@ -426,7 +426,7 @@ void CodebookWriter::writeComparisons(SqliteFile& file)
         "INSERT INTO tsys_Comparison(dt_CompName, dt_CompDesc, dt_order) VALUES(?1, ?2, 0)"));
     comparison.bindValue(1, QStringLiteral("%1 im Zeitverlauf").arg(common->labelDe));
     comparison.bindValue(2, QStringLiteral("\r\n"));
-    runRow(comparison);
+    comparison.run();
     const qint64 comparisonId = file.lastInsertId();
 
     const QString groupName = [this, common]() {
@@ -453,7 +453,7 @@ void CodebookWriter::writeComparisons(SqliteFile& file)
         entry.bindValue(10, order++);
         entry.bindValue(11, QStringLiteral("RE"));
         entry.bindValue(12, common->name + QStringLiteral(": ") + common->labelDe);
-        runRow(entry);
+        entry.run();
     }
 }
 

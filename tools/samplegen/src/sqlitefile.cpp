@@ -11,13 +11,6 @@ namespace vty::samplegen {
 
 SampleError::SampleError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-void runRow(Statement& statement)
-{
-    while (statement.step()) {
-    }
-    statement.reset();
-}
-
 QVariant orNull(const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); }
 QVariant orNull(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
 

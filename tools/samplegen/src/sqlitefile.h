@@ -25,12 +25,11 @@ public:
     explicit SampleError(const QString& message);
 };
 
-// The database layer's statement: binds are 1-based, as in SQLite; a failure
-// throws the layer's DaoError.
+// The database layer's statement: binds are 1-based, as in SQLite; run()
+// writes a row and makes it ready for the next; a failure throws the
+// layer's DaoError.
 using vty::dao::detail::Statement;
 
-// Runs an insert or update and makes the statement ready for the next row.
-void runRow(Statement& statement);
 // An optional value as a bound value: Null when there is none.
 QVariant orNull(const std::optional<QString>& text);
 QVariant orNull(const std::optional<qint64>& value);

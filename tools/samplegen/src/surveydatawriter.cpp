@@ -92,7 +92,7 @@ QStringList writeSurveyData(const QString& dataFolder, const StudyLayout& layout
             insert.bindInteger(1, caseId);
             for (std::size_t column = 0; column < writer.valueIndex.size(); ++column)
                 bindCell(insert, int(column) + 2, values[writer.valueIndex[column]], writer.table->variables[column]->columnType);
-            runRow(insert);
+            insert.run();
         }
     }
     writers.clear(); // statements end before their files close
