@@ -337,7 +337,7 @@ private:
         in.weight = weight;
         if (p.filter.kind == FilterChoice::Kind::User && !p.filter.text.isEmpty()) {
             const VariableLookup lookup = [this, &p](const QString& name) -> std::optional<DataColumn> {
-                const auto v = m_c.catalog->variable(p.study, name);
+                const auto v = m_lookups.variable(p.study, name);
                 if (!v)
                     return std::nullopt;
                 return DataColumn{v->table, v->field};
