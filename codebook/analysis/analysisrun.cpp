@@ -263,12 +263,22 @@ private:
         return !engines::aborted(m_c.abort);
     }
 
-    // Where a pass that reads every row of one table finds its columns: in
-    // the column cache, or in the data file (and then keeps them).
-    void findColumns(PreparedPass& prepared)
+    // Where the pass reads its cases: a pass that reads every row of one
+    // table (when `cached`) from the column cache, or from the data file,
+    // which then keeps them; any other through its statement over the
+    // linked tables.
+    void chooseSource(PreparedPass& prepared, bool cached)
     {
         prepared.columns.reset();
         prepared.columnSource.reset();
+        if (cached)
+            findColumns(prepared);
+        if (!prepared.columns && !prepared.columnSource)
+            linkTables(prepared.plan, prepared.study, prepared.dataFolder);
+    }
+
+    void findColumns(PreparedPass& prepared)
+    {
         const auto& whole = prepared.plan.wholeTable;
         if (!whole || !m_c.columns)
             return;
@@ -337,7 +347,7 @@ private:
         in.weight = weight;
         if (p.filter.kind == FilterChoice::Kind::User && !p.filter.text.isEmpty()) {
             const VariableLookup lookup = [this, &p](const QString& name) -> std::optional<DataColumn> {
-                const auto v = m_c.catalog->variable(p.study, name);
+                const auto v = m_lookups.variable(p.study, name);
                 if (!v)
                     return std::nullopt;
                 return DataColumn{v->table, v->field};
@@ -391,9 +401,7 @@ private:
         }
         prepared.study = p.study;
         prepared.dataFolder = *folder.folder;
-        findColumns(prepared);
-        if (!prepared.columns && !prepared.columnSource)
-            linkTables(plan, p.study, *folder.folder);
+        chooseSource(prepared, true);
         if (plan.defineCaseQuery)
             session().defineQuery(QStringLiteral("q"), plan.caseQuery.text);
         if (!plan.probe.isEmpty()) {
@@ -475,15 +483,9 @@ private:
         EngineStatus status = compute(p, *prepared, windowMissing);
         // A damaged cached column is read again from the data file, and
         // when that fails too the pass reads through its statement.
-        for (int attempt = 0; m_columnsDamaged; ++attempt) {
+        for (bool again = false; m_columnsDamaged; again = true) {
             m_columnsDamaged = false;
-            findColumns(*prepared);
-            if (attempt > 0) {
-                prepared->columns.reset();
-                prepared->columnSource.reset();
-            }
-            if (!prepared->columns && !prepared->columnSource)
-                linkTables(prepared->plan, prepared->study, prepared->dataFolder);
+            chooseSource(*prepared, !again);
             status = compute(p, *prepared, windowMissing);
         }
         m_out.end = RunOutcome::End::Computed;

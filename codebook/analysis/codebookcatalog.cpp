@@ -1,6 +1,7 @@
 #include "codebookcatalog.h"
 
 #include "dao.h"
+#include "resultstore.h"
 
 namespace vty::analysis {
 
@@ -145,14 +146,9 @@ bool CodebookCatalog::hasCreationFields() const
 {
     if (!hasTable(QStringLiteral("tkey_Variable")))
         return false;
-    auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM tkey_Variable WHERE 1 = 0"), dao::dbOpenSnapshot);
-    QStringList names;
-    for (int i = 0; i < rs->fields().count(); ++i)
-        names << rs->field(i).name();
-    for (const char* field : {"dt_Instruction", "dt_Table", "dt_TableLayout", "dt_Graph", "dt_GraphLayout"})
-        if (!names.contains(QString::fromLatin1(field), Qt::CaseSensitive))
-            return false;
-    return true;
+    return ResultStore(*m_db)
+        .missingFields(QStringList{QStringLiteral("dt_Instruction")} + ResultStore::tableFields() + ResultStore::graphFields())
+        .isEmpty();
 }
 
 } // namespace vty::analysis

@@ -4,7 +4,6 @@
 #include "twipunits.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace vty::engines {

@@ -318,3 +318,39 @@ TEST(AnalysisRun, ComparisonSignaturesDoNotRunTogether)
     EXPECT_EQ(second.end, RunOutcome::End::Unchanged);
     EXPECT_FALSE(second.writeTitle);
 }
+
+// Each entry of a comparison finds its filter's variables in its own study:
+// it counts what that study's filtered frequency counts.
+TEST(AnalysisRun, AComparisonFiltersEachEntryByItsOwnStudysVariables)
+{
+    Sample sample(QStringLiteral("filteredcomparison"));
+    const auto filtered = [&sample](const char* study) {
+        PassSelection p = sample.pass(QString::fromLatin1(study), QStringLiteral("polint"));
+        p.filter = {FilterChoice::Kind::User, QStringLiteral("geschl=1 and polint>1"), {}, {}, {}};
+        p.header = QString::fromLatin1(study);
+        return p;
+    };
+    RunRequest r;
+    r.kind = AnalysisKind::Comparison;
+    r.passes = {filtered("S2014"), filtered("S2016")};
+    AnalysisMemory memory;
+    const RunOutcome compared = sample.runner().run(r, memory);
+    ASSERT_EQ(compared.end, RunOutcome::End::Computed);
+    ASSERT_TRUE(compared.result && compared.result->comparison);
+    const auto& rows = compared.result->comparison->rows;
+    for (std::size_t e = 0; e < r.passes.size(); ++e) {
+        SCOPED_TRACE(r.passes[e].study.toStdString());
+        AnalysisMemory alone;
+        const RunOutcome frequency = sample.runner().run(request(AnalysisKind::Frequency, r.passes[e]), alone);
+        ASSERT_EQ(frequency.end, RunOutcome::End::Computed);
+        std::map<QString, double> expected;
+        for (const auto& row : frequency.result->frequency->rows)
+            expected[keyText(row.value)] = row.count;
+        std::map<QString, double> counted;
+        for (const auto& row : rows)
+            if (row.counts.at(e))
+                counted[keyText(row.value)] = *row.counts.at(e);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(counted, expected);
+    }
+}
