@@ -3,6 +3,7 @@
 #include "analysisrun.h"
 #include "codebookcatalog.h"
 #include "datalinks.h"
+#include "passlookups.h"
 #include "dao.h"
 #include "dboptions.h"
 #include "readsession.h"
@@ -67,25 +68,9 @@ private:
         return static_cast<AnalysisKind>(kKinds.indexOf(m_c.kind));
     }
 
-    // A comparison looks up the same names in each of its studies: they are
-    // read once for all of them.
-    bool severalStudies() const { return m_c.studies.size() > 1; }
-
     analysis::VariableRecord variable(const QString& study, const QString& name) const
     {
-        std::optional<analysis::VariableRecord> v;
-        if (severalStudies()) {
-            auto named = m_variables.find(name.toCaseFolded());
-            if (named == m_variables.end())
-                named = m_variables.insert(name.toCaseFolded(), m_catalog->variablesNamed(name));
-            for (const analysis::VariableRecord& candidate : *named)
-                if (candidate.study.compare(study, Qt::CaseInsensitive) == 0) {
-                    v = candidate;
-                    break;
-                }
-        } else {
-            v = m_catalog->variable(study, name);
-        }
+        const std::optional<analysis::VariableRecord> v = m_lookups->variable(study, name);
         if (!v)
             throw Failure{name + QLatin1Char(' ') + text(QStringLiteral("nicht gefunden"))};
         return *v;
@@ -149,18 +134,7 @@ private:
 
     analysis::StudyRecord study(const QString& number) const
     {
-        std::optional<analysis::StudyRecord> s;
-        if (severalStudies()) {
-            if (!m_studies)
-                m_studies = m_catalog->studies();
-            for (const analysis::StudyRecord& candidate : *m_studies)
-                if (candidate.number.compare(number, Qt::CaseInsensitive) == 0) {
-                    s = candidate;
-                    break;
-                }
-        } else {
-            s = m_catalog->study(number);
-        }
+        const std::optional<analysis::StudyRecord> s = m_lookups->study(number);
         if (!s)
             throw Failure{number + QLatin1Char(' ') + text(QStringLiteral("nicht gefunden"))};
         return *s;
@@ -170,6 +144,9 @@ private:
     {
         auto db = dao::DBEngine::instance().openDatabase(m_c.codebook, false, true);
         m_catalog.emplace(db, studyTables(*db));
+        // A comparison looks up the same names in each of its studies: they
+        // are read once for all of them.
+        m_lookups.emplace(*m_catalog, m_c.studies.size() > 1);
         const AnalysisKind k = kind();
         const analysis::StudyRecord first = study(m_c.study);
 
@@ -241,8 +218,7 @@ private:
     const AnalyseCommand& m_c;
     const AnalyseEnvironment& m_env;
     std::optional<analysis::CodebookCatalog> m_catalog;
-    mutable std::optional<std::vector<analysis::StudyRecord>> m_studies;
-    mutable QHash<QString, std::vector<analysis::VariableRecord>> m_variables;
+    mutable std::optional<analysis::PassLookups> m_lookups;
     mutable QHash<qint64, QString> m_groupNames;
 };
 
