@@ -187,7 +187,8 @@ void ReportBuilder::rawOrStructurePass()
         request.showVarCounts = !studyTree && m_p.varCount;
         request.databaseFile = m_p.databaseFile;
         request.dialogLanguage = m_p.dialogLanguage;
-        AddStructure(request);
+        if (!AddStructure(request))
+            throw StoppedAfterMessage{};
         return;
     }
     const QString count = counter(m_state.queryIndex) + QStringLiteral(" / 1");

@@ -192,6 +192,12 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
             continued[static_cast<std::size_t>(level - 1)] = display.NextSibling(node.id) != nullptr;
         }
         y += h;
+        // A row that would reach past the last row of the page starts the
+        // next one, so that no label stands over the page's foot.
+        if (y > lastRow) {
+            document.PageBreaks.Add();
+            y = h;
+        }
         const float x = h * static_cast<float>(level);
         if (level > 1) {
             addConnector(document, x - h, y + h / 2, x, y + h / 2, request);
@@ -205,41 +211,48 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
             addConnector(document, x, y + h / 2, x, y - h / 2, request);
         }
         addStructureLabel(document, captionOf(node, request), x, y, width, y + h, request);
-        if (y > lastRow) {
-            document.PageBreaks.Add();
-            y = 0;
-        }
     }
     document.Labels.Add(QString(), 0, 0, width, request.fontSize, false);
 }
 
-void AddStructure(const StructureRequest& request)
+bool AddStructure(const StructureRequest& request)
 {
     try {
         if (request.table.isEmpty()) {
             ui::msgBox(byLanguage(request.dialogLanguage, QStringLiteral("Error"), QStringLiteral("Fehler")),
                        ui::vbOKOnly, QString::fromLatin1(kControlTitle));
-            return;
+            return false;
         }
         CVTYDBase reader;
         if (reader.OpenDataBase(request.databaseFile) != readresult::Ok) {
             ui::msgBox(byLanguage(request.dialogLanguage, QStringLiteral("Could not open database"),
                                   QStringLiteral("Datenbank konnte nicht geöffnet werden")),
                        ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
-            return;
+            return false;
         }
         clsNodes tree;
         readTree(reader, request, tree);
         clsNodes display = WalkStructure(tree, request.startId, request.maxLevels);
-        if (display.count() == 0)
-            return;
+        if (display.count() == 0) {
+            // Nothing to lay out: said as the node reports say it, no empty page.
+            const bool studies = request.studyTree;
+            ui::msgBox(byLanguage(request.dialogLanguage,
+                                  studies ? QStringLiteral("No studies in database")
+                                          : QStringLiteral("No nodes in database or incorrect table name"),
+                                  studies ? QStringLiteral("Keine Studien in Datenbank")
+                                          : QStringLiteral("Keine Knoten in Datenbank oder falscher Tabellenname")),
+                       ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+            return false;
+        }
         LayoutStructure(PrintDocument(), display, request);
+        return true;
     } catch (const ui::RuntimeError& e) {
         if (e.number() != 1)
             ShowErrorBox(QStringLiteral("AddStructure.frmReport"), e.number());
     } catch (const dao::DaoError& e) {
         ShowErrorBox(QStringLiteral("AddStructure.frmReport"), e.number());
     }
+    return false;
 }
 
 } // namespace vty::printctl

@@ -40,6 +40,8 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
 
 // The whole structure report into PrintDocument(); handles its own errors
 // (the error box of "AddStructure.frmReport"; Escape ends it silently).
-void AddStructure(const StructureRequest& request);
+// False when nothing was laid out: no table, no codebook, a tree without
+// nodes (said as the node reports say it), an error or Escape.
+bool AddStructure(const StructureRequest& request);
 
 } // namespace vty::printctl

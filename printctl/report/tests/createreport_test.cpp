@@ -125,6 +125,36 @@ TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
     }
 }
 
+TEST_F(CreateReportTest, ACategoryTreeWithoutNodesIsSaidAsTheNodeReportsSayIt)
+{
+    // The category structure, like the node reports, says that there are no
+    // nodes and builds nothing, in the dialog's language.
+    const ReportFixture copy =
+        changedFixture(QStringLiteral("notopics"), [](dao::Database& db) { db.execute(QStringLiteral("DELETE FROM tkey_Topic")); });
+    struct Case {
+        ReportKind kind;
+        QString studies;
+    };
+    const Case cases[] = {
+        {ReportKind::SingleNode, QStringLiteral("@1 Politik@")},
+        {ReportKind::SeveralNodes, QStringLiteral("@1 Politik@")},
+        {ReportKind::CategoryStructure, QString()},
+        {ReportKind::CategoryStructure, QStringLiteral("@1 Politik@")},
+    };
+    for (const qint32 language : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("type %1 %2, language %3").arg(reportKindCode(c.kind)).arg(c.studies).arg(language).toStdString());
+            m_boxes.clear();
+            ReportParameters p = parameters(c.kind, c.studies, QStringLiteral("Topic"));
+            p.databaseFile = copy.codebook;
+            p.dialogLanguage = language;
+            EXPECT_FALSE(CreateReport(p));
+            EXPECT_EQ(boxTexts(), QStringList{language == 1 ? QStringLiteral("No nodes in database or incorrect table name")
+                                                            : QStringLiteral("Keine Knoten in Datenbank oder falscher Tabellenname")});
+        }
+    }
+}
+
 TEST_F(CreateReportTest, EscapeStopsTheReportWithoutAMessageAndLeavesTheCodebookAsItWas)
 {
     const QByteArray before = fileBytes(fixture().codebook);

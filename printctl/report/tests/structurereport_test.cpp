@@ -8,6 +8,9 @@
 
 #include "runtimeerror.h"
 
+#include "pagechecks.h"
+#include "paginator.h"
+
 using namespace vty;
 using namespace vty::printctl;
 using namespace vty::printctl::test;
@@ -233,11 +236,11 @@ TEST(StructureLayout, BothLanguagesTakeTwoLinesAndTheLevelNoteComesFirst)
     EXPECT_EQ(englishDocument.LabelsEx.Item(2).Caption, QStringLiteral("One"));
 }
 
-TEST(StructureLayout, APageBreakAfterTheLastRowThatFits)
+TEST(StructureLayout, APageBreakBeforeTheFirstRowThatDoesNotFit)
 {
-    // h = 5, margins 30 and 15 on a printable height of 280: a row at y
-    // greater than 280 - 30 - 15 - 5 = 230 ends the page, so y = 235 is the
-    // last row of page 1 and the next row stands at y = 5.
+    // h = 5, margins 30 and 15 on a printable height of 280: the usable
+    // height is 235, so the row at y = 230 is the last that ends above the
+    // page's foot; the row after it starts the next page at y = 5.
     FixedPrinter printer;
     std::unique_ptr<clsPrint> holder;
     clsPrint& document = structureDocument(printer, holder);
@@ -246,13 +249,64 @@ TEST(StructureLayout, APageBreakAfterTheLastRowThatFits)
         display.Add(QString::number(i), QStringLiteral("0"), i).Level = 1;
     LayoutStructure(document, display, request());
     EXPECT_EQ(document.PageBreaks.count(), 1);
-    EXPECT_FLOAT_EQ(document.LabelsEx.Item(47).Top, 235);
-    EXPECT_FLOAT_EQ(document.LabelsEx.Item(48).Top, 5);
-    // The break is queued right after the label of the row at 235.
+    EXPECT_FLOAT_EQ(document.LabelsEx.Item(46).Top, 230);
+    EXPECT_FLOAT_EQ(document.LabelsEx.Item(47).Top, 5);
+    // The break is queued right after the label of the row at 230, before
+    // the connector line of the next row.
     const std::vector<QueueEntry>& queue = document.PrintQueue().entries();
-    const auto label47 = std::find(queue.begin(), queue.end(), QueueEntry{6, 47});
-    ASSERT_NE(label47, queue.end());
-    EXPECT_EQ(*(label47 + 1), (QueueEntry{0, 1}));
+    const auto label46 = std::find(queue.begin(), queue.end(), QueueEntry{6, 46});
+    ASSERT_NE(label46, queue.end());
+    EXPECT_EQ(*(label46 + 1), (QueueEntry{0, 1}));
+}
+
+// 45 categories in three levels, laid out on the report's paper sizes in
+// both orientations, in one language and in two (two lines a node), with
+// the report dialog's margins: every page's labels and lines stay above its
+// foot.
+TEST(StructureLayout, NoRowReachesPastThePageFoot)
+{
+    clsNodes tree;
+    for (int i = 1; i <= 45; ++i) {
+        const int level = i % 9 == 1 ? 1 : (i % 3 == 2 ? 2 : 3);
+        const int parentId = level == 2 ? i - i % 9 + 1 : i - (i - 2) % 3; // the level-2 node before it
+        const QString parent = level == 1 ? QStringLiteral("0") : QString::number(parentId);
+        clsNodeAttributes& node = tree.Add(QString::number(i), parent, i);
+        node.Name = QStringLiteral("Kategorie %1").arg(i);
+        node.NameEn = QStringLiteral("Category %1").arg(i);
+    }
+    clsNodes walked = WalkStructure(tree, QStringLiteral("0"), 0);
+    ASSERT_EQ(walked.count(), 45);
+    struct Paper {
+        qint32 code;
+        const char* name;
+    };
+    for (const Paper paper : {Paper{11, "A5"}, Paper{1, "Letter"}, Paper{8, "A3"}, Paper{9, "A4"}}) {
+        for (const qint32 orientation : {1, 2}) {
+            for (const qint16 language : {qint16(1), qint16(3)}) {
+                for (const qint32 bottom : {10, 15, 27, 37}) {
+                    SCOPED_TRACE(QStringLiteral("%1, orientation %2, language %3, bottom margin %4")
+                                     .arg(QLatin1String(paper.name))
+                                     .arg(orientation)
+                                     .arg(language)
+                                     .arg(bottom)
+                                     .toStdString());
+                    PaperPrinter printer(paper.code, orientation);
+                    clsPrint document(printer);
+                    document.setTopMargin(30);
+                    document.setBottomMargin(bottom);
+                    document.setLeftMargin(10);
+                    document.setRightMargin(10);
+                    StructureRequest r = request(language);
+                    r.maxLevels = 3; // the level note takes the first row
+                    LayoutStructure(document, walked, r);
+                    const PageArray pages = Paginate(document, PaginationContext{});
+                    ASSERT_TRUE(pages.succeeded);
+                    EXPECT_GT(pages.count(), language == 3 || paper.code == 11 ? 1 : 0);
+                    EXPECT_EQ(itemsOutsideTextArea(document, pages), QStringList()) << DumpPages(pages).toStdString();
+                }
+            }
+        }
+    }
 }
 
 class AddStructureTest : public ReportTest {};

@@ -324,6 +324,31 @@ TEST(ReportTool, ACodebookWithoutStoredResultFieldsHasNoStoredTableToPrint)
     EXPECT_EQ(single.exitCode, 0) << single.errors.toStdString();
 }
 
+// Category trees without a node.
+void withoutCategoryNodes(vty::dao::Database& db)
+{
+    for (const QString& tree : {QStringLiteral("Topic"), QStringLiteral("Instrument")})
+        db.execute(QStringLiteral("DELETE FROM tkey_%1").arg(tree));
+}
+
+TEST(ReportTool, TheCategoryStructureOfATreeWithoutNodesSaysSoLikeTheNodeReports)
+{
+    const QString codebook = craftedCodebook(QStringLiteral("nonodes"), withoutCategoryNodes, false);
+    const QString folder = vty::test::scratchDir(QStringLiteral("nonodes"));
+    for (const int type : {2, 3, 9}) {
+        SCOPED_TRACE(type);
+        const QString pdf = folder + QStringLiteral("/type%1.pdf").arg(type);
+        QStringList arguments{codebook, QStringLiteral("--type"), QString::number(type)};
+        if (type != 9)
+            arguments << QStringLiteral("--items") << QStringLiteral("2");
+        const ToolRun run = report(arguments << QStringLiteral("--out") << pdf);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("No nodes in database or incorrect table name")))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCrafts),
                          [](const ::testing::TestParamInfo<CraftCase>& test) {
                              return std::string(test.param.name) + "_type" + std::to_string(test.param.type);
