@@ -6,6 +6,8 @@
 #include "textmeasurer.h"
 
 #include <QHash>
+#include <optional>
+#include <vector>
 
 namespace vty::printctl {
 
@@ -54,16 +56,39 @@ struct PaginationState {
     // The first page mark with a caption (1-based index in PageMarks), or 0.
     qint32 firstMarkWithCaption(const QString& caption) const;
 
+    // Moves the items of a page from ‹first› on, in their order, to the
+    // current page; the page marks among them then fall on it.
+    void moveToCurrentPage(Page& from, std::size_t first);
+
     void message(const QString& text);
+    // A column block halved a column's width on the current page; the pages
+    // are told once, in one message, when the run ends.
+    void columnWidthReduced();
+    void tellReducedColumnWidths();
 
 private:
     QHash<QString, qint32> m_firstMarkByCaption;
+    std::vector<qint32> m_widthReducedPages;
 };
 
 // Whether anything on a page leaves a mark, leaving out the items from
 // ‹ignoredFrom› on (those about to move to another page).
 bool pageLeavesAMark(const Page& page, std::size_t ignoredFrom);
 inline bool pageLeavesAMark(const Page& page) { return pageLeavesAMark(page, page.size()); }
+
+// The end of a page that keeps with what follows it: the table part it ends
+// with and, right before that part, a report's column-title table (tagged
+// "Header"); the page marks that stand before, between or after them (a
+// contents entry's mark stands between a record's column titles and its
+// record) belong to them.
+struct KeptEnd {
+    std::optional<std::size_t> table;  // the last table part
+    std::optional<std::size_t> header; // the column-title table before it
+    std::size_t first = 0;             // the first item that belongs to them
+};
+KeptEnd keptEndOf(const Page& page);
+bool isPageMark(const PageItem& item);
+bool isColumnTitles(const PageItem& item);
 
 // Places one queued table (table layout and column blocks).
 void layoutTable(PaginationState& state, const clsTableAttributes& table);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 namespace vty::printctl {
@@ -106,6 +107,79 @@ void PaginationState::message(const QString& text)
         context.events->showMessage(text);
 }
 
+void PaginationState::columnWidthReduced()
+{
+    if (m_widthReducedPages.empty() || m_widthReducedPages.back() != currentPage)
+        m_widthReducedPages.push_back(currentPage);
+}
+
+void PaginationState::tellReducedColumnWidths()
+{
+    // One message for the whole run: "on page 3", or "on pages 3, 4, 9".
+    if (m_widthReducedPages.empty())
+        return;
+    QStringList pages;
+    for (const qint32 page : m_widthReducedPages)
+        pages << QString::number(page);
+    m_widthReducedPages.clear();
+    message((pages.size() == 1 ? QStringLiteral("Error: Column width reduced on page ")
+                               : QStringLiteral("Error: Column width reduced on pages "))
+            + pages.join(QStringLiteral(", ")));
+}
+
+// ------------------------------------------------------- kept items
+
+bool isPageMark(const PageItem& item)
+{
+    const auto* mark = std::get_if<clsPageMarkAttributes>(&item);
+    return mark && mark->Tag == QLatin1String("PageMark");
+}
+
+bool isColumnTitles(const PageItem& item)
+{
+    const auto* table = std::get_if<clsTableAttributes>(&item);
+    return table && table->Tag == QLatin1String("Header");
+}
+
+KeptEnd keptEndOf(const Page& page)
+{
+    KeptEnd end;
+    std::size_t i = page.size();
+    while (i > 0 && isPageMark(page[i - 1]))
+        --i;
+    end.first = i;
+    if (i == 0 || !std::holds_alternative<clsTableAttributes>(page[i - 1]))
+        return end;
+    end.table = --i;
+    end.first = i;
+    while (i > 0 && isPageMark(page[i - 1]))
+        --i;
+    if (i > 0 && isColumnTitles(page[i - 1])) {
+        end.header = --i;
+        end.first = i;
+    }
+    // Page marks right before them mark where they begin.
+    while (end.first > 0 && isPageMark(page[end.first - 1]))
+        --end.first;
+    return end;
+}
+
+void PaginationState::moveToCurrentPage(Page& from, std::size_t first)
+{
+    // The page marks among them fall on the page their record now begins on.
+    for (std::size_t i = first; i < from.size(); ++i) {
+        if (!isPageMark(from[i]))
+            continue;
+        auto& mark = std::get<clsPageMarkAttributes>(from[i]);
+        if (const qint32 index = firstMarkWithCaption(mark.Caption))
+            out.markPages[static_cast<std::size_t>(index - 1)] = currentPage;
+        mark.Page = doc.PageNumber() == 0 ? currentPage : currentPage + doc.PageNumber() - 1;
+    }
+    const auto moved = from.begin() + static_cast<std::ptrdiff_t>(first);
+    std::move(moved, from.end(), std::back_inserter(page()));
+    from.erase(moved, from.end());
+}
+
 // ------------------------------------------------------------------- walk
 
 namespace {
@@ -133,6 +207,8 @@ public:
     }
 
     void run();
+    // Tells what the run collected for the user (the reduced column widths).
+    void finish() { m_state.tellReducedColumnWidths(); }
 
 private:
     struct VerticalSpan {
@@ -316,18 +392,21 @@ void Paginator::placeImage(const clsImageAttributes& item)
     copy.Height = shrunk ? std::optional<float>(height) : item.Height;
     if (s.currentPage > 1) {
         Page* previous = s.previousPage();
-        // A table that keeps with this picture follows it to its page, when
-        // both fit there and the table leaves no empty page behind.
-        const auto* kept = s.page().empty() && s.keepWithFollowing && previous && !previous->empty()
-                               ? std::get_if<clsTableAttributes>(&previous->back())
-                               : nullptr;
-        if (kept && pageLeavesAMark(*previous, previous->size() - 1)
-            && static_cast<float>(copy.Top + kept->CalculatedTableHeight + 1.0f + height) <= s.pageBottom) {
-            clsTableAttributes table = std::get<clsTableAttributes>(std::move(previous->back()));
-            previous->pop_back();
-            table.Top = copy.Top;
-            copy.Top = table.Top + table.CalculatedTableHeight + 1.0f;
-            s.page().emplace_back(std::move(table));
+        // A table that keeps with this picture follows it to its page, with
+        // the column titles and page marks that belong to it, when all fit
+        // there and leave no empty page behind.
+        const KeptEnd end = s.page().empty() && s.keepWithFollowing && previous ? keptEndOf(*previous) : KeptEnd{};
+        if (end.table && pageLeavesAMark(*previous, end.first)) {
+            auto& table = std::get<clsTableAttributes>((*previous)[*end.table]);
+            auto* header = end.header ? &std::get<clsTableAttributes>((*previous)[*end.header]) : nullptr;
+            const float above = header ? header->CalculatedTableHeight : 0.0f;
+            if (static_cast<float>(copy.Top + above + table.CalculatedTableHeight + 1.0f + height) <= s.pageBottom) {
+                if (header)
+                    header->Top = copy.Top;
+                table.Top = copy.Top + above;
+                copy.Top = table.Top + table.CalculatedTableHeight + 1.0f;
+                s.moveToCurrentPage(*previous, end.first);
+            }
         }
         // Two pictures after one other item stand side by side; what
         // follows them goes below the taller one.
@@ -371,7 +450,9 @@ void Paginator::run()
         if (s.context.events && s.context.events->abortRequested())
             throw ui::RuntimeError(kUserAbort);
         const auto type = static_cast<ItemType>(entry.type);
-        if (type != ItemType::Table && type != ItemType::Image)
+        // A table keeps with the next table or picture; a page mark between
+        // them (a contents entry's) takes no room and keeps nothing apart.
+        if (type != ItemType::Table && type != ItemType::Image && type != ItemType::PageMark)
             s.keepWithFollowing = false;
         switch (type) {
         case ItemType::Points: placePoints(m_doc.Points.Item(entry.index)); break;
@@ -429,12 +510,16 @@ PageArray Paginate(const clsPrint& document, const PaginationContext& context)
     };
     try {
         paginator.run();
+        paginator.finish();
     } catch (const ui::RuntimeError& error) {
+        if (error.number() != kUserAbort)
+            paginator.finish();
         fail(error.number(), error.description());
     } catch (const std::bad_alloc&) {
         constexpr int kOutOfMemory = 7;
         fail(kOutOfMemory, ui::standardErrorDescription(kOutOfMemory));
     } catch (const std::exception& error) {
+        paginator.finish();
         fail(ui::err::InvalidCall, QString::fromLocal8Bit(error.what()));
     }
     out.marks = PageMarkResolver(document.PageMarks, out.markPages);

@@ -320,7 +320,9 @@ private:
         std::vector<float> heights;
         for (qint32 row = first; row <= last; ++row) {
             qint32 lines = 1;
-            if (m_table.SupportsLineBreaks) {
+            // A second title row shows all its lines, as the first does.
+            const bool titleRow = row == 2 && m_table.FirstRowIsTitle && m_table.SecondRowIsTitle;
+            if (m_table.SupportsLineBreaks || titleRow) {
                 for (qint32 c = 1; c <= m_columns; ++c)
                     lines = std::max(lines, CountLines(m_cells.at(c, row)));
             }

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace vty::printctl {
@@ -146,13 +148,25 @@ private:
     Plan plan(const Count& count) const;
     bool nothingFits(const Count& count) const;
     bool pieceHasText(qint32 row, qint32 freeLines) const;
+    bool rowHasText(qint32 row) const;
+    bool bringsNoText(const Count& count) const;
     bool carriedPieceHasText(qint32 freeLines) const;
     void dropBeforeKeepWith();
     bool keepWithPrevious();
+    bool keptTablesBeginThePage() const;
     void updateAvailable();
 
+    // A report's column titles: a table tagged "Header" whose rows are titles.
+    bool isColumnTitleTable() const { return t.Tag == QLatin1String("Header"); }
     qint32 drawnLines(qint32 lines) const { return t.SupportsLineBreaks ? std::max(lines, 1) : 1; }
     float drawnHeight(const std::vector<qint32>& partLines) const;
+    // The first title row of a part: the title height for each of its lines.
+    float titleRowHeight(const std::vector<qint32>& partLines) const
+    {
+        return t.TitleHeight * static_cast<float>(partLines.empty() ? 1 : std::max(partLines.front(), 1));
+    }
+    void updateTitlesHeight();
+    void rewrapTitles(qint32 column);
 
     Part fillPart(const Plan& plan, bool force, bool splitLastRow);
     void placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force);
@@ -228,10 +242,40 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
         qint32 lines = 0;
         for (qint32 c = 1; c <= m_dataColumns; ++c)
             lines = std::max(lines, CountLines(m_wrapped.at(c, row)));
-        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLines(lines);
+        // A title row shows all its lines, also in a table without line breaks.
+        m_rowLines[static_cast<std::size_t>(row - 1)] = row <= m_titleRows ? std::max(lines, 1) : drawnLines(lines);
     }
+    updateTitlesHeight();
+}
+
+void TableLayout::updateTitlesHeight()
+{
     // The title rows as drawn: a second title row is drawn as a body row.
     m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
+}
+
+void TableLayout::rewrapTitles(qint32 column)
+{
+    // A column whose width was halved: its titles are wrapped anew to the
+    // width left, so that they show whole on more lines instead of cut.
+    const MeasureFont titleFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic};
+    const MeasureFont bodyFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
+    const float widthMm = std::max(m_widths[static_cast<std::size_t>(column - 1)] - 2.0f * t.CellSpacing, 0.0f);
+    if (!(widthMm > 0))
+        return;
+    for (qint32 row = 1; row <= m_titleRows; ++row) {
+        const MeasureFont& font = row == 1 && t.FirstRowIsTitle ? titleFont : bodyFont;
+        for (CellArray* cells : {&m_wrapped, &m_cells}) {
+            QString& cell = (*cells)(column, row);
+            if (!cell.isEmpty())
+                WrapText(cell, s.measurer, font, widthMm * kTwipsPerMm / kTwipsPerPixel, s.linebreakFactor);
+        }
+        qint32 lines = 1;
+        for (qint32 c = 1; c <= m_dataColumns; ++c)
+            lines = std::max(lines, CountLines(m_cells.at(c, row)));
+        m_rowLines[static_cast<std::size_t>(row - 1)] = lines;
+    }
+    updateTitlesHeight();
 }
 
 float TableLayout::drawnHeight(const std::vector<qint32>& partLines) const
@@ -242,7 +286,7 @@ float TableLayout::drawnHeight(const std::vector<qint32>& partLines) const
     std::size_t first = 0;
     float height = 0;
     if (t.FirstRowIsTitle && !partLines.empty()) {
-        height = t.TitleHeight;
+        height = titleRowHeight(partLines);
         first = 1;
     }
     const std::size_t rows = partLines.size() - first;
@@ -387,6 +431,8 @@ TableLayout::Count TableLayout::rowsCount(float available) const
         return {wholeLines(available, bodyHeight), 1, false};
     const std::size_t from = static_cast<std::size_t>(m_lastPlaced);
     const RowWalk walk = walkRows(m_rowLines, from, available, bodyHeight);
+    if (walk.overruns && walk.rows > 0 && isColumnTitleTable())
+        return {walk.rows - 1, 0, false}; // a title row is never cut: it goes to the next part whole
     return {walk.rows, linesLeft(m_rowLines, from, available, bodyHeight), walk.overruns};
 }
 
@@ -443,8 +489,36 @@ bool TableLayout::nothingFits(const Count& count) const
         return !(m_available >= 0);
     if (count.rows == 0)
         return !m_carried || count.free == 0 || !carriedPieceHasText(count.free);
-    // A part of one row cut before the first of its lines brings nothing.
-    return count.rows == 1 && count.overruns && !m_carried && !pieceHasText(m_lastPlaced + 1, count.free);
+    // A part whose rows hold no text (a row cut before the first of its
+    // lines, an empty first row of a record) brings nothing, when text
+    // follows it: the text would stand apart from what keeps with it.
+    return bringsNoText(count);
+}
+
+bool TableLayout::rowHasText(qint32 row) const
+{
+    for (qint32 c = 1; c <= m_dataColumns; ++c)
+        if (holdsText(m_cells.at(c, row)))
+            return true;
+    return false;
+}
+
+bool TableLayout::bringsNoText(const Count& count) const
+{
+    if (m_carried || count.rows <= 0)
+        return false;
+    const qint32 last = static_cast<qint32>(std::min<qint64>(static_cast<qint64>(m_lastPlaced) + count.rows, m_cells.rows()));
+    for (qint32 row = m_lastPlaced + 1; row <= last; ++row) {
+        const bool cut = row == last && count.overruns;
+        if (cut ? pieceHasText(row, count.free) : rowHasText(row))
+            return false;
+    }
+    if (count.overruns && last >= m_lastPlaced + 1 && rowHasText(last))
+        return true; // the rest of the cut row holds the text
+    for (qint32 row = last + 1; row <= m_cells.rows(); ++row)
+        if (rowHasText(row))
+            return true;
+    return false;
 }
 
 bool TableLayout::pieceHasText(qint32 row, qint32 freeLines) const
@@ -470,17 +544,29 @@ bool TableLayout::carriedPieceHasText(qint32 freeLines) const
     return false;
 }
 
+bool TableLayout::keptTablesBeginThePage() const
+{
+    if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
+        return false;
+    const KeptEnd end = keptEndOf(s.out.pages.back());
+    return end.table && end.first == 0;
+}
+
 void TableLayout::dropBeforeKeepWith()
 {
     // Not one row fits below the table this one keeps with: it starts the
-    // next page, and a column-title table that stood right before it goes.
+    // next page, and a column-title table that stood right before it goes;
+    // the page marks after the titles follow the table to its page.
     s.NewPage();
     Page* previous = s.previousPage();
-    // The column titles go, unless they are all the page holds.
-    if (previous && !previous->empty() && pageLeavesAMark(*previous, previous->size() - 1)) {
-        const auto* header = std::get_if<clsTableAttributes>(&previous->back());
-        if (header && header->Tag == QLatin1String("Header")) {
-            previous->pop_back();
+    if (previous && !previous->empty()) {
+        std::size_t i = previous->size();
+        while (i > 0 && isPageMark((*previous)[i - 1]))
+            --i;
+        // The column titles go, unless they are all the page holds.
+        if (i > 0 && isColumnTitles((*previous)[i - 1]) && pageLeavesAMark(*previous, i - 1)) {
+            previous->erase(previous->begin() + static_cast<std::ptrdiff_t>(i - 1));
+            s.moveToCurrentPage(*previous, i - 1);
             s.keepWithFollowing = false;
         }
     }
@@ -490,53 +576,30 @@ void TableLayout::dropBeforeKeepWith()
 bool TableLayout::keepWithPrevious()
 {
     // The table part that this table keeps with moves to the top of the page
-    // this table starts, with the column titles and the page mark before it.
+    // this table starts, with the column titles before it and the page marks
+    // between and after them.
     Page* previous = s.previousPage();
-    if (!previous || previous->empty() || !std::holds_alternative<clsTableAttributes>(previous->back()))
+    if (!previous || previous->empty())
         return false;
-    const std::size_t size = previous->size();
-    const auto markAt = [&](std::size_t index) -> const clsPageMarkAttributes* {
-        const auto* mark = std::get_if<clsPageMarkAttributes>(&(*previous)[index]);
-        return mark && mark->Tag == QLatin1String("PageMark") ? mark : nullptr;
-    };
-    const clsTableAttributes* headerOnPrevious = nullptr;
-    if (size > 2) {
-        const auto* candidate = std::get_if<clsTableAttributes>(&(*previous)[size - 3]);
-        if (candidate && candidate->Tag == QLatin1String("Header"))
-            headerOnPrevious = candidate;
-    }
+    const KeptEnd end = keptEndOf(*previous);
+    if (!end.table)
+        return false;
     // What moves must not leave an empty page behind, and must leave room
     // below it for the title rows and a line of this table.
-    if (!pageLeavesAMark(*previous, headerOnPrevious ? size - 3 : size - 1))
+    if (!pageLeavesAMark(*previous, end.first))
         return false;
-    const float moving = std::get<clsTableAttributes>(previous->back()).CalculatedTableHeight
-                         + (headerOnPrevious ? headerOnPrevious->CalculatedTableHeight : 0.0f);
+    auto& kept = std::get<clsTableAttributes>((*previous)[*end.table]);
+    auto* header = end.header ? &std::get<clsTableAttributes>((*previous)[*end.header]) : nullptr;
+    const float moving = kept.CalculatedTableHeight + (header ? header->CalculatedTableHeight : 0.0f);
     if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
         return false;
-    const clsPageMarkAttributes* mark = nullptr;
-    if (size > 1)
-        mark = markAt(size - 2);
-    if (!mark && size > 2)
-        mark = markAt(size - 3);
-    if (mark) {
-        if (const qint32 index = s.firstMarkWithCaption(mark->Caption))
-            s.out.markPages[static_cast<std::size_t>(index - 1)] = s.currentPage;
-    }
-    std::optional<clsTableAttributes> header;
-    if (headerOnPrevious) {
-        header = *headerOnPrevious;
+    if (header) {
         header->Top = m_tableTop;
         m_tableTop += header->CalculatedTableHeight;
     }
-    clsTableAttributes keep = std::get<clsTableAttributes>(std::move(previous->back()));
-    keep.Top = m_tableTop;
-    m_tableTop += keep.CalculatedTableHeight;
-    previous->pop_back();
-    if (header)
-        previous->erase(previous->begin() + static_cast<std::ptrdiff_t>(size - 3));
-    if (header)
-        s.page().emplace_back(std::move(*header));
-    s.page().emplace_back(std::move(keep));
+    kept.Top = m_tableTop;
+    m_tableTop += kept.CalculatedTableHeight;
+    s.moveToCurrentPage(*previous, end.first);
     s.currentY = m_tableTop; // the moved tables now fill the page down to here
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
@@ -705,7 +768,7 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     clsTableAttributes p;
     p.FirstRowIsTitle = t.FirstRowIsTitle;
     p.SecondRowIsTitle = t.SecondRowIsTitle;
-    p.TitleHeight = t.TitleHeight;
+    p.TitleHeight = t.FirstRowIsTitle ? titleRowHeight(part.lines) : t.TitleHeight;
     p.TitleForeColor = t.TitleForeColor;
     p.TitleFontName = t.TitleFontName;
     p.TitleFontSize = t.TitleFontSize;
@@ -770,6 +833,11 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
         s.currentY = first.Top + first.CalculatedTableHeight + gap;
     }
     const float room = columnRoom();
+    // What every further block shows of the part's rows; titles wrapped anew
+    // when a column's width is halved.
+    clsTableAttributes blockBase = first;
+    std::vector<qint32> baseLines = part.lines;
+    float baseHeight = part.height;
     while (m_continuedCol - 1 < m_dataColumns) {
         qint32 last = m_dataColumns;
         if (t.ColumnBreakFix > 0) {
@@ -786,8 +854,15 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
                         // Not even one further column fits beside 1 and 2.
                         last = m_continuedCol;
                         m_widths[static_cast<std::size_t>(c - 1)] /= 2;
-                        s.message(QStringLiteral("Error: Column width reduced on page ")
-                                  + QString::number(s.currentPage));
+                        s.columnWidthReduced();
+                        rewrapTitles(c);
+                        for (qint32 row = 1; row <= m_titleRows && row <= blockBase.TextArray.rows(); ++row) {
+                            blockBase.TextArray(c, row) = m_cells.at(c, row);
+                            baseLines[static_cast<std::size_t>(row - 1)] = m_rowLines[static_cast<std::size_t>(row - 1)];
+                        }
+                        if (t.FirstRowIsTitle)
+                            blockBase.TitleHeight = titleRowHeight(baseLines);
+                        baseHeight = drawnHeight(baseLines);
                     }
                     break;
                 }
@@ -795,7 +870,7 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
         }
         m_continuedColMax = last;
 
-        clsTableAttributes block = first;
+        clsTableAttributes block = blockBase;
         block.Columns.Clear();
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             const clsColumnAttributes& queued = t.Columns.Item(c);
@@ -810,7 +885,7 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
             continue;
         }
 
-        const float height = part.height;
+        const float height = baseHeight;
         if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)
             changePageForTable(false);
         block.Top = s.currentY;
@@ -843,6 +918,9 @@ TableLayout::Decision TableLayout::decide(bool force)
         const Count& c = d.plan.count;
         // A fresh page always takes at least a row, however high it is.
         const bool atPageTop = s.currentY <= s.topMargin;
+        // Below the tables this one keeps with, when they begin the page: a
+        // new page would give no more room and would leave them alone.
+        const bool keptAtTop = !atPageTop && keptTablesBeginThePage();
         const bool noProgress = m_titlesOnly ? nothingFits(c) : c.rows == 0 && (!m_carried || c.free < 2);
         if (atPageTop && noProgress)
             d.force = true;
@@ -867,7 +945,7 @@ TableLayout::Decision TableLayout::decide(bool force)
         }
         // Below the tables kept with this one the part stays, or it would
         // leave them alone on their page.
-        const bool belowKeptTables = m_movedKeepWith && s.currentPage == m_movedToPage;
+        const bool belowKeptTables = (m_movedKeepWith && s.currentPage == m_movedToPage) || keptAtTop;
         // Too few lines of a long last row would stand at the page foot: the
         // row goes to the next page whole, where the part is counted anew.
         if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop && !belowKeptTables) {

@@ -72,7 +72,10 @@ void addContentsEntry(ReportState& state, clsPrint& document, const dao::Records
     contents(5, row) = rowFormat(kWhite);
 }
 
-qint32 wholeMm(double value) { return static_cast<qint32>(std::nearbyint(value)); }
+// Whole millimetres, never more than the width they come from: the columns
+// of the contents never reach past the text width (Letter paper leaves
+// 195.9 mm).
+qint32 wholeMm(double value) { return static_cast<qint32>(std::floor(value + 1e-4)); }
 
 bool anyFilled(const CellArray& table, qint32 column)
 {

@@ -16,6 +16,7 @@
 #include "paginator.h"
 #include "printdocument.h"
 #include "runtimeerror.h"
+#include "textlayout.h"
 
 #include <QSet>
 #include <QTest>
@@ -450,8 +451,8 @@ const LayoutCase kCases[] = {
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,250.00 \"big\"\n"
-     "  mark \"PM1\" page=1\n"
      "page 2\n"
+     "  mark \"PM1\" page=2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
      "  table 5.00,15.00 h=50.00 rows=10 cols=[20.00] first=\"r1\" last=\"r10\"\n"},
     {"a long table whose kept title moves with it is counted in the room below the title",
@@ -481,11 +482,58 @@ const LayoutCase kCases[] = {
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,240.00 \"big\"\n"
-     "  mark \"PM1\" page=1\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"H\" last=\"H\"\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,15.00 h=5.00 rows=1 cols=[50.00] first=\"V1\" last=\"V1\"\n"
+     "  table 5.00,20.00 h=40.00 rows=1 cols=[40.00] first=\"q1/q2/q3/q4/q5/q6/q7/q8\" last=\"q1/q2/q3/q4/q5/q6/q7/q8\"\n"},
+    {"column titles and record move with the question text without a page mark between them",
+     [](clsPrint& d) {
+         label(d, "big", 0, 230);
+         clsTableAttributes& header = addTable(d, {"H"}, {50});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         addTable(d, {"V1"}, {50}).KeepWithFollowing = true;
+         clsTableAttributes& question = addTable(d, {lines(QStringLiteral("q"), 8)}, {40});
+         question.SupportsLineBreaks = true;
+         question.MinRowsQT = 5;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,240.00 \"big\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"H\" last=\"H\"\n"
      "  table 5.00,15.00 h=5.00 rows=1 cols=[50.00] first=\"V1\" last=\"V1\"\n"
      "  table 5.00,20.00 h=40.00 rows=1 cols=[40.00] first=\"q1/q2/q3/q4/q5/q6/q7/q8\" last=\"q1/q2/q3/q4/q5/q6/q7/q8\"\n"},
+    {"column titles go when no row of their record fits, the contents mark between them follows the record",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         clsTableAttributes& header = addTable(d, {"H"}, {20});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         addTable(d, numberedRows(3), {20}, false, 6).KeepWithFollowing = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "page 2\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,10.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
+    {"a column-title row is never cut: it starts the next page whole, with its record",
+     [](clsPrint& d) {
+         label(d, "big", 0, 255);
+         clsTableAttributes& header = addTable(d, {QStringLiteral("Variable|Label\r\nQuestion")}, {20, 40});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         header.SupportsLineBreaks = true;
+         clsTableAttributes& record = addTable(d, {"|", "v1|label"}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,265.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label/Question\" last=\"Variable|Label/Question\"\n"
+     "  table 5.00,20.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|label\"\n"},
     // -------------------------------------------------------- column blocks
     {"columns that fit stay one block",
      [](clsPrint& d) {
@@ -780,6 +828,56 @@ TEST(ColumnBlocks, AColumnThatCannotFitIsHalvedOnTheRunsCopy)
     EXPECT_EQ(t.ContinuedCol, 0);
     EXPECT_EQ(t.ContinuedColMax, 0);
     EXPECT_EQ(DumpPages(setup.paginate()), expected);
+}
+
+TEST(ColumnBlocks, TitlesOfAHalvedColumnWrapAndTheBlockGrowsToShowThem)
+{
+    // Columns 80 + 80 + 60 on a room of 190: column 3 cannot stand beside 1
+    // and 2 and is halved to 30 mm (30 characters). Its titles, too long for
+    // that, are wrapped: two lines of title height and two body lines for
+    // the second title row, then the body row.
+    Sheet setup;
+    const QString title = QStringLiteral("Geschlecht und Alter der Befragten");
+    const QString subtitle = QStringLiteral("Männlich, weiblich und divers zusammen");
+    clsTableAttributes& t = addTable(*setup.doc, QStringList{QStringLiteral("c1|c2|") + title,
+                                                             QStringLiteral("s1|s2|") + subtitle, QStringLiteral("1|2|3")},
+                                     {80, 80, 60}, true);
+    t.SecondRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 1);
+    ASSERT_EQ(pages.page(1).size(), 2u);
+    const auto& block = std::get<clsTableAttributes>(pages.page(1)[1]);
+    EXPECT_FLOAT_EQ(block.Columns.Item(3).ColumnWidth, 30);
+    EXPECT_EQ(CountLines(block.TextArray.at(3, 1)), 2);
+    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)).join(QLatin1Char(' ')).simplified(), title);
+    EXPECT_EQ(CountLines(block.TextArray.at(3, 2)), 2);
+    EXPECT_EQ(splitLines(block.TextArray.at(3, 2)).join(QLatin1Char(' ')).simplified(), subtitle);
+    EXPECT_FLOAT_EQ(block.TitleHeight, 10);
+    EXPECT_FLOAT_EQ(block.CalculatedTableHeight, 25);
+    // The first block, whose columns fit, keeps its one-line titles.
+    const auto& first = std::get<clsTableAttributes>(pages.page(1)[0]);
+    EXPECT_FLOAT_EQ(first.TitleHeight, 5);
+    EXPECT_EQ(first.TextArray.at(3, 1), title);
+    EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+    EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on page 1")));
+}
+
+TEST(ColumnBlocks, TheReducedWidthsOfOnePrintAreToldInOneMessage)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            d.PageBreaks.Add();
+        addTable(d, {"c1|c2|c3", "1|2|3"}, {50, 50, 100}, true).SupportsColumnBreaks = true;
+    }
+    addTable(d, {"c1|c2|c3", "1|2|3"}, {50, 50, 100}, true).SupportsColumnBreaks = true;
+    ASSERT_EQ(setup.paginate().count(), 3);
+    EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on pages 1, 2, 3")));
+    setup.events.messages.clear();
+    setup.paginate();
+    EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on pages 1, 2, 3")));
 }
 
 TEST(ColumnBlocks, TheFirstFurtherBlockCarriesTheContinuationMark)

@@ -58,6 +58,7 @@ struct Expected {
     std::map<int, bool> columnBlocks;  // per table: it may repeat its rows in blocks
     QStringList labels;
     std::vector<const QImage*> pictures;
+    std::map<qint32, int> contentsMarks; // page mark (1-based) → the table it stands before
 };
 
 class RandomDocument {
@@ -154,11 +155,12 @@ private:
 
     // Column titles kept with the table after them, as reports print them
     // before each variable; dropped from the foot of a page when not a row
-    // of that table fits there.
-    void addColumnTitles()
+    // of that table fits there. Half of them are followed by a contents
+    // entry's page mark, as when the report has a table of contents.
+    void addColumnTitles(int table)
     {
         CellArray cells(3, 1);
-        cells(1, 1) = QStringLiteral("Variable");
+        cells(1, 1) = QStringLiteral("Variable %1").arg(table);
         cells(2, 1) = QStringLiteral("Label\r\nQuestion text");
         clsTableAttributes& t = m_doc.Tables.Add(cells, 0, m_dice.between(0.0f, 5.0f));
         t.FirstRowIsTitle = false;
@@ -169,12 +171,17 @@ private:
         t.Columns.Add(kTokenWidth);
         t.Columns.Add(std::min(60.0f, m_textWidth - kTokenWidth));
         t.Columns.Add(0);
+        if (m_dice.chance(50)) {
+            clsPageMarkAttributes& mark = m_doc.PageMarks.Add(QStringLiteral("PM%1").arg(m_doc.PageMarks.count() + 1));
+            mark.Tag = QStringLiteral("PageMark");
+            m_expected.contentsMarks[m_doc.PageMarks.count()] = table;
+        }
     }
 
     void addTable()
     {
         if (m_dice.chance(10))
-            addColumnTitles();
+            addColumnTitles(m_tables + 1);
         const int id = ++m_tables;
         clsTableAttributes config;
         config.FirstRowIsTitle = m_dice.chance(60);
@@ -300,6 +307,63 @@ PartRows rowsOf(const clsTableAttributes& part)
     return rows;
 }
 
+// Column titles and their records: the title row stands whole, on the page
+// where the first part of its table stands (the next item that leaves ink);
+// a contents entry's page mark between them falls on that page too.
+QStringList columnTitleProblems(const PageArray& pages, const Expected& expected, const PageExtents& extents)
+{
+    static const QRegularExpression titles(QStringLiteral("^Variable (\\d+)$"));
+    struct Placed {
+        qint32 page;
+        const PageItem* item;
+        bool inked;
+    };
+    std::vector<Placed> placed;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& items = pages.page(page);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            placed.push_back({page, &items[i], extents[static_cast<std::size_t>(page - 1)][i].inked.has_value()});
+    }
+    const auto nextInkedPage = [&](std::size_t from) {
+        for (std::size_t j = from + 1; j < placed.size(); ++j)
+            if (placed[j].inked)
+                return placed[j].page;
+        return 0;
+    };
+    const auto hasRows = [&](int table) {
+        const auto found = expected.tokens.find(table);
+        return found != expected.tokens.end() && !found->second.isEmpty();
+    };
+    QStringList problems;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const qint32 page = placed[k].page;
+        if (const auto* part = std::get_if<clsTableAttributes>(placed[k].item);
+            part && part->Tag == QLatin1String("Header")) {
+            const QRegularExpressionMatch match = titles.match(part->TextArray.at(1, 1));
+            const QString row = part->TextArray.at(2, 1);
+            if (!match.hasMatch() || !row.contains(QLatin1String("Label")) || !row.contains(QLatin1String("Question")))
+                problems << QStringLiteral("page %1: a column-title row cut: %2|%3").arg(page).arg(part->TextArray.at(1, 1), row);
+            else if (hasRows(match.captured(1).toInt()) && nextInkedPage(k) != page)
+                problems << QStringLiteral("the column titles of table %1 stand on page %2, its first part on page %3")
+                                .arg(match.captured(1))
+                                .arg(page)
+                                .arg(nextInkedPage(k));
+        } else if (const auto* mark = std::get_if<clsPageMarkAttributes>(placed[k].item)) {
+            const qint32 index = mark->Caption.mid(2).toInt();
+            const auto table = expected.contentsMarks.find(index);
+            if (table == expected.contentsMarks.end() || !hasRows(table->second))
+                continue;
+            const qint32 markPage = pages.markPages.at(static_cast<std::size_t>(index - 1));
+            if (nextInkedPage(k) != markPage)
+                problems << QStringLiteral("the page mark before table %1 gives page %2, its first part stands on page %3")
+                                .arg(table->second)
+                                .arg(markPage)
+                                .arg(nextInkedPage(k));
+        }
+    }
+    return problems;
+}
+
 // What is wrong with the pages of a document; empty when nothing is.
 QStringList problemsOf(const clsPrint& doc, const PageArray& pages, const Expected& expected)
 {
@@ -370,6 +434,7 @@ QStringList problemsOf(const clsPrint& doc, const PageArray& pages, const Expect
                             .arg(shown.mid(same, 3).join(QLatin1Char(',')));
         }
     }
+    problems << columnTitleProblems(pages, expected, extents);
     if (labels != expected.labels)
         problems << QStringLiteral("labels shown: %1").arg(labels.join(QLatin1Char(',')));
     if (pictures != expected.pictures)

@@ -1,10 +1,12 @@
 // The pages of every report type on the fixture codebook, paginated as the
 // preview and printing do: on narrow and wide paper in both orientations,
 // with and without a page break before every variable, in one language and
-// in both (side by side in landscape), and with the foot of the page at many
-// places, nothing stands outside the text area, neither below it nor to the
-// right or left of it, and no page prints the frame alone; a stored table or
-// graph alone (the analysis window's preview) is one page.
+// in both (side by side in landscape), with and without the contents, and
+// with the foot of the page at many places, nothing stands outside the text
+// area, neither below it nor to the right or left of it, no page prints the
+// frame alone, column titles stand with their record and contents entries
+// give the page where their record begins; a stored table or graph alone
+// (the analysis window's preview) is one page.
 
 #include "reporttestsupport.h"
 
@@ -58,11 +60,58 @@ struct PageSetup {
     qint32 bottomStep; // the foot of the page moves through the records in these steps
 };
 
-// A4 as the dialog offers it, in small steps; A4 landscape, A5 (148 mm wide)
-// and A3 (297 mm wide) in both orientations in larger ones.
+// A4 as the dialog offers it, in small steps; A4 landscape, A5 (148 mm wide),
+// Letter and A3 (297 mm wide) in both orientations in larger ones.
 const PageSetup kPageSetups[] = {
-    {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 12}, {8, 0, 20}, {8, 1, 20},
+    {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 12}, {1, 0, 20}, {1, 1, 12}, {8, 0, 20}, {8, 1, 20},
 };
+
+// A report's column titles stand on the page of what follows them (their
+// record), and a contents entry's page mark falls on the page where the
+// record after it begins (the marks of the reports that list their
+// variables in the contents).
+QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& pages, const PageExtents& extents,
+                                     bool recordMarks)
+{
+    struct Placed {
+        qint32 page;
+        const PageItem* item;
+        bool inked;
+    };
+    std::vector<Placed> placed;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& items = pages.page(page);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            placed.push_back({page, &items[i], extents[static_cast<std::size_t>(page - 1)][i].inked.has_value()});
+    }
+    const auto nextInked = [&](std::size_t from) -> const Placed* {
+        for (std::size_t j = from + 1; j < placed.size(); ++j)
+            if (placed[j].inked)
+                return &placed[j];
+        return nullptr;
+    };
+    QStringList problems;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const Placed& at = placed[k];
+        if (const auto* table = std::get_if<clsTableAttributes>(at.item)) {
+            const Placed* next = table->Tag == QLatin1String("Header") ? nextInked(k) : nullptr;
+            if (next && next->page != at.page)
+                problems << QStringLiteral("column titles alone at the foot of page %1").arg(at.page);
+        } else if (const auto* mark = std::get_if<clsPageMarkAttributes>(at.item); mark && recordMarks) {
+            qint32 markPage = 0;
+            for (qint32 m = 1; m <= document.PageMarks.count() && markPage == 0; ++m)
+                if (document.PageMarks.Item(m).Caption == mark->Caption)
+                    markPage = pages.markPages[static_cast<std::size_t>(m - 1)];
+            const Placed* next = nextInked(k);
+            if (next && next->page != markPage)
+                problems << QStringLiteral("contents entry %1 gives page %2, its record begins on page %3")
+                                .arg(mark->Caption)
+                                .arg(markPage)
+                                .arg(next->page);
+        }
+    }
+    return problems;
+}
 
 class ReportPages : public ReportTest, public ::testing::WithParamInterface<PagedReport> {};
 
@@ -72,12 +121,16 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
         for (const qint16 language : {contentlanguage::Original, contentlanguage::Both}) {
             for (const bool pageBreaks : {true, false}) {
                 for (qint32 bottom = 10; bottom <= 70; bottom += setup.bottomStep) {
-                    SCOPED_TRACE(QStringLiteral("paper %1, orientation %2, language %3, page breaks %4, bottom margin %5")
+                    // With the contents and without (every other bottom margin).
+                    const bool contents = (bottom - 10) / setup.bottomStep % 2 == 1;
+                    SCOPED_TRACE(QStringLiteral("paper %1, orientation %2, language %3, page breaks %4, bottom margin %5, "
+                                                "contents %6")
                                      .arg(setup.paperSize)
                                      .arg(setup.orientation)
                                      .arg(language)
                                      .arg(pageBreaks)
                                      .arg(bottom)
+                                     .arg(contents)
                                      .toStdString());
                     ReportParameters p = reportParameters(GetParam());
                     p.paperSize = setup.paperSize;
@@ -85,13 +138,18 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
                     p.contentLanguage = language;
                     p.pageBreaksForVars = pageBreaks;
                     p.marginBottom = bottom;
+                    p.tableOfContents = contents;
                     ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('\n')).toStdString();
                     ASSERT_EQ(PrintDocument().PageSize(), setup.paperSize);
                     ASSERT_EQ(PrintDocument().Orientation(), setup.orientation == 0 ? 1 : 2);
                     const PageArray pages = Paginate(PrintDocument(), PaginationContext{});
                     ASSERT_TRUE(pages.succeeded);
-                    EXPECT_EQ(itemsOutsideTextArea(PrintDocument(), pages), QStringList());
-                    EXPECT_EQ(pagesPrintingNothing(pages), std::vector<qint32>{}) << DumpPages(pages).toStdString();
+                    const PageExtents extents = paintedExtents(pages);
+                    EXPECT_EQ(itemsOutsideTextArea(PrintDocument(), pages, extents), QStringList());
+                    EXPECT_EQ(pagesPrintingNothing(extents), std::vector<qint32>{}) << DumpPages(pages).toStdString();
+                    EXPECT_EQ(titleAndContentsProblems(PrintDocument(), pages, extents, printsStudyVariables(p.kind)),
+                              QStringList())
+                        << DumpPages(pages).toStdString();
                 }
             }
         }
