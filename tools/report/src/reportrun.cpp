@@ -34,14 +34,19 @@ public:
         m_out << (request.title.isEmpty() ? QString() : request.title + QStringLiteral(": ")) << text.trimmed() << '\n';
         m_out.flush();
         ++m_shown;
+        if (request.icon == ui::Icon::Critical)
+            ++m_errors;
         return request.defaultAnswer();
     }
     std::optional<QString> askText(const ui::InputBoxRequest&) override { return std::nullopt; }
     int shown() const { return m_shown; }
+    // The error boxes among them: a run-time error of the report.
+    int errors() const { return m_errors; }
 
 private:
     QTextStream& m_out;
     int m_shown = 0;
+    int m_errors = 0;
 };
 
 class TextPaginationEvents final : public printctl::PaginationEvents {
@@ -262,6 +267,11 @@ int writeReport(const ReportRun& run, QTextStream& messages)
     int result = 0;
     if (!printctl::CreateReport(run.parameters)) {
         messages << "vty-report: the report was not built\n";
+        result = 1;
+    } else if (boxes.errors() > 0) {
+        // A part failed with a run-time error (its error box is above): the
+        // pages are not the report, and an older file stays as it is.
+        messages << "vty-report: the report failed; " << run.output << " is not written\n";
         result = 1;
     } else {
         TextPaginationEvents events(boxes);

@@ -48,7 +48,9 @@ std::optional<QString> completeFromCodebook(ReportRun& run);
 
 // Builds the report and writes the PDF file. Messages of the report go to
 // ‹messages›. 0 when the report was written without a message; 1 when it
-// could not be built or written, or a part of it showed a message.
+// could not be built or written, or a part of it showed a message. A report
+// a part of which failed with a run-time error (an error box) is not
+// written: an older file of the name stays as it is.
 int writeReport(const ReportRun& run, QTextStream& messages);
 
 inline constexpr char kUsage[] =

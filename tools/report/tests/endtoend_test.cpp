@@ -419,35 +419,6 @@ TEST(ReportTool, AFileThatCannotBeWrittenIsOneMessageInTheReportsLanguage)
     }
 }
 
-// A report that fails, and a full disk, leave an older file of the same name
-// whole and no new file beside it.
-TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
-{
-    const QString folder = vty::test::scratchDir(QStringLiteral("olderfile"));
-    const QString pdf = folder + QStringLiteral("/report.pdf");
-    const ToolRun first = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
-                                  QStringLiteral("S2014"), QStringLiteral("--out"), pdf});
-    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
-    const QByteArray old = vty::test::readFile(pdf);
-    ASSERT_GT(old.size(), 64 * 1024);
-    const auto onlyTheOldFile = [&] { return QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("report.pdf")}; };
-
-    const ToolRun failed = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--out"), pdf});
-    EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(vty::test::readFile(pdf), old);
-    EXPECT_TRUE(onlyTheOldFile());
-
-    for (const long long bytesLeft : {0LL, 16 * 1024LL, static_cast<long long>(old.size()) - 1024}) {
-        const ToolRun full = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
-                                     QStringLiteral("S2014"), QStringLiteral("--out"), pdf},
-                                    bytesLeft);
-        EXPECT_EQ(full.exitCode, 1) << bytesLeft;
-        EXPECT_TRUE(full.errors.contains(QStringLiteral("The file %1 cannot be written").arg(pdf))) << full.errors.toStdString();
-        EXPECT_EQ(vty::test::readFile(pdf), old) << bytesLeft;
-        EXPECT_TRUE(onlyTheOldFile()) << bytesLeft;
-    }
-}
-
 // ---------------------------------------------- codebooks lacking optional parts
 
 using Craft = std::function<void(vty::dao::Database&)>;
@@ -575,5 +546,49 @@ INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCr
                          [](const ::testing::TestParamInfo<CraftCase>& test) {
                              return std::string(test.param.name) + "_type" + std::to_string(test.param.type);
                          });
+
+// A report that fails, and a full disk, leave an older file of the same name
+// whole and no new file beside it.
+TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("olderfile"));
+    const QString pdf = folder + QStringLiteral("/report.pdf");
+    const ToolRun first = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                  QStringLiteral("S2014"), QStringLiteral("--out"), pdf});
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    const QByteArray old = vty::test::readFile(pdf);
+    ASSERT_GT(old.size(), 64 * 1024);
+    const auto onlyTheOldFile = [&] { return QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("report.pdf")}; };
+
+    const ToolRun failed = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(vty::test::readFile(pdf), old);
+    EXPECT_TRUE(onlyTheOldFile());
+
+    // A part of the report fails with a run-time error: a stored graph that
+    // is no picture (481). Its frame alone is no report.
+    const QString broken = craftedCodebook(QStringLiteral("brokengraph"), [](vty::dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_Graph = x'FFD8FFE000104A464946' "
+                                  "WHERE id_VarName = 'fam_1' AND fi_StudyNo = 'S2014'"));
+    }, false);
+    const ToolRun partFailed = report({broken, QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--items"),
+                                       QStringLiteral("S2014,fam_1"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(partFailed.exitCode, 1);
+    EXPECT_TRUE(partFailed.errors.contains(QStringLiteral("Fehlernummer: 481"))) << partFailed.errors.toStdString();
+    EXPECT_TRUE(partFailed.errors.contains(QStringLiteral("vty-report: the report failed; %1 is not written").arg(pdf)))
+        << partFailed.errors.toStdString();
+    EXPECT_EQ(vty::test::readFile(pdf), old);
+    EXPECT_TRUE(onlyTheOldFile());
+
+    for (const long long bytesLeft : {0LL, 16 * 1024LL, static_cast<long long>(old.size()) - 1024}) {
+        const ToolRun full = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                     QStringLiteral("S2014"), QStringLiteral("--out"), pdf},
+                                    bytesLeft);
+        EXPECT_EQ(full.exitCode, 1) << bytesLeft;
+        EXPECT_TRUE(full.errors.contains(QStringLiteral("The file %1 cannot be written").arg(pdf))) << full.errors.toStdString();
+        EXPECT_EQ(vty::test::readFile(pdf), old) << bytesLeft;
+        EXPECT_TRUE(onlyTheOldFile()) << bytesLeft;
+    }
+}
 
 } // namespace
