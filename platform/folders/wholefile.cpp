@@ -1,6 +1,15 @@
 #include "wholefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vty::folders {
@@ -16,6 +25,140 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     return file.commit();
+}
+
+namespace {
+
+// The permissions a newly created file gets: read and write for all, less
+// the process's mask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+} // namespace
+
+// The writer's device: every byte goes straight to the temporary file's
+// descriptor, and the first write that fails is remembered. (A Qt file
+// forgets a failed write at its next one, and its buffer may fail later.)
+class ReplacingFile::Writer final : public QIODevice {
+public:
+    explicit Writer(int fd) : m_fd(fd) { QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool seek(qint64 offset) override
+    {
+        if (::lseek(m_fd, offset, SEEK_SET) < 0) {
+            fail(errno);
+            return false;
+        }
+        return QIODevice::seek(offset);
+    }
+    int failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t n = ::write(m_fd, data + done, static_cast<size_t>(length - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                fail(n < 0 ? errno : ENOSPC);
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    void fail(int error)
+    {
+        if (m_failure == 0)
+            m_failure = error;
+    }
+    int m_fd;
+    int m_failure = 0;
+};
+
+ReplacingFile::ReplacingFile(const QString& path) : m_path(path) {}
+
+ReplacingFile::~ReplacingFile() { cancel(); }
+
+bool ReplacingFile::open()
+{
+    m_error.clear();
+    if (QFileInfo::exists(m_path)) {
+        // Written in place, a file that may not be written would refuse;
+        // so it does here (appending changes nothing).
+        QFile target(m_path);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            m_error = target.errorString();
+            return false;
+        }
+    }
+    m_file = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX"));
+    if (!m_file->open()) {
+        m_error = m_file->errorString();
+        m_file.reset();
+        return false;
+    }
+    return true;
+}
+
+QIODevice& ReplacingFile::device()
+{
+    if (!m_writer)
+        m_writer = std::make_unique<Writer>(m_file->handle());
+    return *m_writer;
+}
+
+QString ReplacingFile::temporaryPath() const { return m_file ? m_file->fileName() : QString(); }
+
+bool ReplacingFile::commit()
+{
+    if (!m_file)
+        return false;
+    if (m_writer && m_writer->failure() != 0) {
+        m_error = systemError(m_writer->failure());
+        cancel();
+        return false;
+    }
+    // A writer that opened the file by its name wrote past this object: the
+    // sync goes through a descriptor of its own.
+    const QByteArray temporary = QFile::encodeName(m_file->fileName());
+    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced) {
+        m_error = systemError(syncError);
+        cancel();
+        return false;
+    }
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::chmod(temporary.constData(), mode) != 0 || std::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        m_error = systemError(errno);
+        cancel();
+        return false;
+    }
+    m_file->setAutoRemove(false); // it is the file at `path` now
+    m_writer.reset();
+    m_file.reset();
+    return true;
+}
+
+void ReplacingFile::cancel()
+{
+    m_writer.reset();
+    m_file.reset(); // removes the temporary file
 }
 
 } // namespace vty::folders

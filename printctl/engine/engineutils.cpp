@@ -1,9 +1,12 @@
 #include "engineutils.h"
 
 #include "runtimeerror.h"
+#include "scaleddecoding.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -192,8 +195,13 @@ PictureInfo GetImageSize(const QString& fileName)
 
 Picture PictureFromField(const QByteArray& bytes)
 {
-    QImage image;
-    if (!image.loadFromData(bytes))
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage image = pictures::readScaled(reader); // a very large picture scaled down
+    if (image.isNull())
         throw ui::RuntimeError(481, QStringLiteral("Invalid picture"));
     return std::make_shared<const QImage>(std::move(image));
 }

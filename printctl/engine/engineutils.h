@@ -40,8 +40,9 @@ struct PictureInfo {
 PictureInfo GetImageSize(const QByteArray& bytes);
 PictureInfo GetImageSize(const QString& fileName);
 
-// The picture that stored bytes describe, decoded in memory. Bytes that are
-// no picture raise run-time error 481 ("Invalid picture").
+// The picture that stored bytes describe, decoded in memory (a picture too
+// large to decode whole scaled down, scaleddecoding.h). Bytes that are no
+// picture raise run-time error 481 ("Invalid picture").
 Picture PictureFromField(const QByteArray& bytes);
 // The same for bytes kept in a text, one character per byte.
 Picture PictureFromField(const QString& bytes);

@@ -4,6 +4,8 @@
 #include "paintertarget.h"
 #include "renderer.h"
 
+#include "wholefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -37,7 +39,13 @@ QString cannotWriteFileText(const QString& path, const QString& problem, qint32 
 
 bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options, PageArray* pages)
 {
-    QPdfWriter writer(path);
+    // The pages go into a file beside ‹path›, which takes its place only when
+    // every page is written: a failure leaves an older file whole and no new
+    // one, and a file that cannot be written is never handed to a painter.
+    folders::ReplacingFile file(path);
+    if (!file.open())
+        return false;
+    QPdfWriter writer(&file.device());
     writer.setResolution(options.resolution);
     writer.setCreator(QStringLiteral("Vantry"));
     const float width = document.Width();
@@ -71,10 +79,11 @@ bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOp
         const qint32 shown = document.PageNumber() == 0 ? 0 : page + document.PageNumber() - 1;
         RenderPage(target, document, paginated, page, 1.0f, hOffset, vOffset, shown);
     }
-    const bool written = painter.end();
+    if (!painter.end() || !file.commit())
+        return false;
     if (pages)
         *pages = std::move(paginated);
-    return written;
+    return true;
 }
 
 } // namespace vty::printctl

@@ -3,6 +3,8 @@
 #include "pdfexport.h"
 #include "printdocument.h"
 
+#include "wholefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -10,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <cups/cups.h>
+#include <algorithm>
 #include <map>
 
 namespace vty::printctl {
@@ -38,6 +41,15 @@ PlatformPrinter* platformPrinter(const QString& name)
     if (!entry)
         entry = new PlatformPrinter(name);
     return entry;
+}
+
+// A PDF file ends with "%%EOF" and a line end.
+bool endsWithPdfEndMark(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - 16)))
+        return false;
+    return file.readAll().trimmed().endsWith("%%EOF");
 }
 
 bool isNetworkPrinter(const QPrinterInfo& info)
@@ -148,9 +160,20 @@ bool QPrinterDevice::beginJob()
         // A further pass continues the file on a new page.
         if (m_painter.isActive())
             return m_printer.newPage();
-        const QString problem = pdfFileProblem(m_pdfPath);
-        if (!problem.isEmpty() || !openPainter()) {
-            m_lastError = cannotWriteFileText(m_pdfPath, problem, DialogLanguage());
+        // The pages go into a file beside the target, which takes the
+        // target's place when the run has written them all (finishRun): a
+        // run that fails or is cancelled leaves an older file whole and no
+        // new one.
+        m_pdfFile = std::make_unique<folders::ReplacingFile>(m_pdfPath);
+        if (!m_pdfFile->open()) {
+            m_lastError = cannotWriteFileText(m_pdfPath, m_pdfFile->errorString(), DialogLanguage());
+            m_pdfFile.reset();
+            return false;
+        }
+        m_printer.setOutputFileName(m_pdfFile->temporaryPath());
+        if (!openPainter()) {
+            m_lastError = cannotWriteFileText(m_pdfPath, QString(), DialogLanguage());
+            m_pdfFile.reset();
             return false;
         }
         return true;
@@ -189,7 +212,7 @@ void QPrinterDevice::abortJob()
 {
     closePainter();
     if (!m_pdfPath.isEmpty()) {
-        QFile::remove(m_pdfPath);
+        m_pdfFile.reset(); // the target stays as it was
         return;
     }
     m_printer.setOutputFileName({});
@@ -201,7 +224,18 @@ bool QPrinterDevice::finishRun()
     if (m_pdfPath.isEmpty() || !m_painter.isActive())
         return true;
     m_target.reset();
-    return m_painter.end();
+    const bool ended = m_painter.end();
+    // The printer writes the file by its name and does not say when a write
+    // failed (a full disk): the file is whole when it ends with the PDF's
+    // end-of-file mark, which is written last.
+    const bool whole = ended && endsWithPdfEndMark(m_pdfFile->temporaryPath());
+    if (!whole || !m_pdfFile->commit()) {
+        m_lastError = cannotWriteFileText(m_pdfPath, whole ? m_pdfFile->errorString() : QString(), DialogLanguage());
+        m_pdfFile.reset();
+        return false;
+    }
+    m_pdfFile.reset();
+    return true;
 }
 
 bool QPrinterDevice::submitJob()

@@ -19,6 +19,10 @@
 class QPrinter;
 class QTemporaryFile;
 
+namespace vty::folders {
+class ReplacingFile;
+}
+
 namespace vty::printctl {
 
 struct InstalledPrinter {
@@ -53,7 +57,8 @@ public:
     // The installed printer of that name (null when there is none); its jobs
     // carry ‹jobTitle›.
     static std::unique_ptr<QPrinterDevice> forPrinter(const QString& name, const QString& jobTitle = {});
-    // A PDF file; every pass of a run goes into the one file.
+    // A PDF file; every pass of a run goes into the one file, which replaces
+    // a file of that name only when the run is complete.
     static std::unique_ptr<QPrinterDevice> forPdfFile(const QString& path);
     // The destination's device, null when the printer is unknown.
     static std::unique_ptr<QPrinterDevice> open(const PrintDestination& destination);
@@ -87,6 +92,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_jobFile; // a printer job before it is sent
     QString m_jobTitle;
     QString m_pdfPath;
+    std::unique_ptr<folders::ReplacingFile> m_pdfFile; // the PDF file of a run until it is complete
     qint32 m_copies = 1;
     QString m_lastError;
 };

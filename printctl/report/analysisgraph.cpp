@@ -17,7 +17,9 @@
 
 #include "graphstring.h"
 
+#include <QImage>
 #include <algorithm>
+#include <memory>
 
 namespace vty::printctl {
 
@@ -136,8 +138,12 @@ void AddGraph(const QByteArray& graphText, const AnalysisGraphOptions& options)
             showError(options.dialogLanguage);
             return;
         }
-        const Picture picture = PictureFromField(parts.picture);
-        addGraphBlock(parts, picture, options);
+        // Decoded as the program shows it: a picture too large to decode
+        // whole is decoded scaled down.
+        QImage decoded = rs::decodeGraphPicture(parts.picture);
+        if (decoded.isNull())
+            throw ui::RuntimeError(481, QStringLiteral("Invalid picture"));
+        addGraphBlock(parts, std::make_shared<const QImage>(std::move(decoded)), options);
     } catch (const ui::RuntimeError& e) {
         if (e.number() != 1)
             ShowErrorBox(QStringLiteral("AddGraph.frmReport"), e.number());

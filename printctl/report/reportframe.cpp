@@ -3,9 +3,11 @@
 #include "reportstate.h"
 
 #include "printdocument.h"
+#include "textmeasurer.h"
 
 #include "interfacelanguage.h"
 #include "runtimeerror.h"
+#include "scaleddecoding.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,6 +24,14 @@ void addHeadingLabel(clsPrint& document, const QString& text, float width, float
     document.Repeats.AddLabel(text, 0, top, width, bottom, true, 0, 0, QString(), 10, false, false, false, false, 0, 0,
                               0, 0, 1);
 }
+
+// Heading labels are set in the default font (Arial) at 10 points.
+const MeasureFont kHeadingFont{QStringLiteral("Arial"), 10};
+
+// The built-in logo stands at the right end of the heading lines 1 and 2,
+// 35 mm wide; their texts keep this far from it.
+constexpr float kBuiltInLogoWidth = 35;
+constexpr float kLogoGap = 2;
 
 // A rule: an empty extended label of height 0 whose border is the line.
 void addRule(clsPrint& document, float width, float y)
@@ -43,7 +53,7 @@ Picture customLogo(const QString& path)
     if (!QFileInfo(path).isFile())
         throw ui::RuntimeError(ui::err::FileNotFound);
     QImageReader reader(path);
-    QImage image = reader.read();
+    QImage image = pictures::readScaled(reader);
     if (image.isNull())
         throw ui::RuntimeError(481, QStringLiteral("Invalid picture"));
     return std::make_shared<const QImage>(std::move(image));
@@ -100,6 +110,26 @@ Picture BuiltInLogo(bool english)
                english ? QStringLiteral("Survey documentation") : QStringLiteral("Umfragedokumentation"));
     p.end();
     return std::make_shared<const QImage>(std::move(image));
+}
+
+QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage)
+{
+    const QString separator = QStringLiteral(", ");
+    const QString all = studies.join(separator);
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    // A little room is left for the renderer's rounding.
+    const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
+    const auto fits = [&](const QString& text) { return measurer.textWidth(text, kHeadingFont) <= width; };
+    if (fits(all))
+        return all;
+    const QString count = QStringLiteral("(%1 %2)").arg(studies.size()).arg(
+        byLanguage(dialogLanguage, QStringLiteral("studies"), QStringLiteral("Studien")));
+    for (qsizetype named = studies.size() - 1; named > 0; --named) {
+        const QString text = QStringList(studies.mid(0, named)).join(separator) + QStringLiteral(", … ") + count;
+        if (fits(text))
+            return text;
+    }
+    return QStringLiteral("… ") + count;
 }
 
 QString PrintDateText(const QDate& date, qint32 dialogLanguage)
@@ -170,11 +200,17 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
         const QSizeF size = pictureSizeMm(logo);
         document.Repeats.AddImage(logo, 0, 12, static_cast<float>(size.width()), static_cast<float>(size.height()));
     } else if (!p.noLogo) {
-        document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - 35, tm - 18);
+        document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - kBuiltInLogoWidth, tm - 18);
     }
 
     const QString databaseHeading = p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser;
-    const QString studyHeading = p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser;
+    QString studyHeading = p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser;
+    if (p.kind == ReportKind::SeveralStudies && p.studyTitleUser.isEmpty()) {
+        // One line beside the built-in logo: the line below is the rule.
+        const bool besideLogo = p.customLogo.isEmpty() && !p.noLogo;
+        studyHeading = StudyListHeading(state.headingStudies, besideLogo ? w - kBuiltInLogoWidth - kLogoGap : w,
+                                        p.dialogLanguage);
+    }
     if (p.kind == ReportKind::DatabaseDescription || p.kind == ReportKind::StudyDescription) {
         addHeadingLabel(document, databaseHeading, w, tm - 13.5f, tm - 9);
     } else {

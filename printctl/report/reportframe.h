@@ -18,6 +18,13 @@ Picture BuiltInLogo(bool english);
 QString ReportHeadingText(const ReportParameters& parameters, const QString& treeTypeName,
                           const QString& treeTypeNameEnglish);
 
+// The study heading of a several-studies report: the study numbers, as many
+// as one line of ‹widthMm› holds in the heading's font; when not all fit,
+// the first of them followed by "…" and the count of all ("S1, S2, … (20
+// studies)", "(20 Studien)" in German), so that every study it names stays
+// readable in the heading's box.
+QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage);
+
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.
 QString PrintDateText(const QDate& date, qint32 dialogLanguage);

@@ -122,6 +122,7 @@ bool selectSeveralStudies(ReportState& state, CVTYDBase& reader)
     }
     studies->close();
     state.studyHeading = numbers.join(QStringLiteral(", "));
+    state.headingStudies = numbers;
     state.variableQuery.parameters = selected; // the query needs the open codebook (completeQueries)
     return true;
 }

@@ -86,6 +86,7 @@ struct ReportState {
     // Read at the start.
     QString databaseHeading;
     QString studyHeading;
+    QStringList headingStudies; // several studies: the numbers the study heading lists
     QString databaseTitle;
     bool showVarGroupInfo = false;
     QString varGroupInfoName;

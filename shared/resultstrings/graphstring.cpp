@@ -1,6 +1,7 @@
 #include "graphstring.h"
 
 #include "numberfield.h"
+#include "scaleddecoding.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -108,7 +109,7 @@ QImage decodeGraphPicture(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return reader.read();
+    return pictures::readScaled(reader);
 }
 
 Written<QString> writeGraphLayoutString(const GraphLayout& layout)

@@ -35,7 +35,9 @@ Written<QByteArray> writeGraphString(const QImage& chart);
 std::optional<QByteArray> graphBytes(const QVariant& stored);
 // The older text form of picture bytes (one Windows-1252 character per byte).
 QString legacyGraphText(const QByteArray& bytes);
-// Decodes picture bytes in memory; a null image when they are no picture.
+// Decodes picture bytes in memory; a null image when they are no picture. A
+// picture too large to decode whole is decoded scaled down, as show cards
+// are (scaleddecoding.h).
 QImage decodeGraphPicture(const QByteArray& bytes);
 
 // ---- the layout -----------------------------------------------------------

@@ -23,6 +23,10 @@ int main(int argc, char** argv)
         return 2;
     }
     auto& run = std::get<vty::reporttool::ReportRun>(parsed);
+    if (run.helpAsked) {
+        QTextStream(stdout) << vty::reporttool::kUsage << '\n' << vty::reporttool::kOptionHelp << '\n';
+        return 0;
+    }
     if (const std::optional<QString> problem = vty::reporttool::completeFromCodebook(run)) {
         errors << "vty-report: " << *problem << '\n';
         return 1;

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cappedlog.h"
 #include "failingdisk.h"
@@ -124,6 +125,85 @@ TEST(WholeFiles, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
     // With room again, the next write succeeds.
     EXPECT_TRUE(writeWholeFile(path, "new"));
     EXPECT_EQ(vty::test::readFile(path), QByteArray("new"));
+}
+
+TEST(ReplacingFiles, TheNewFileTakesTheOldOnesPlaceOnlyWhenComplete)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacing"));
+    const QString path = dir + QStringLiteral("/report.pdf");
+    const QByteArray old(6 * 1024, 'a');
+    ASSERT_TRUE(writeWholeFile(path, old));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const auto onlyTheTarget = [&] { return QDir(dir).entryList(QDir::Files) == QStringList{QStringLiteral("report.pdf")}; };
+
+    // A full disk with room for a part of the new bytes, or for none.
+    for (const long long bytesLeft : {0LL, 100LL, 6 * 1024LL - 1}) {
+        {
+            ReplacingFile file(path);
+            ASSERT_TRUE(file.open()) << bytesLeft;
+            vty::test::FullDiskForFiles full(bytesLeft);
+            QIODevice& device = file.device();
+            for (int i = 0; i < 7; ++i)
+                device.write(QByteArray(1024, 'b'));
+            EXPECT_FALSE(file.commit()) << bytesLeft;
+            EXPECT_FALSE(file.errorString().isEmpty()) << bytesLeft;
+        }
+        EXPECT_EQ(vty::test::readFile(path), old) << bytesLeft;
+        EXPECT_TRUE(onlyTheTarget()) << bytesLeft;
+    }
+    // Written and dropped without a commit: nothing changes.
+    {
+        ReplacingFile file(path);
+        ASSERT_TRUE(file.open());
+        file.device().write("cut");
+    }
+    EXPECT_EQ(vty::test::readFile(path), old);
+    EXPECT_TRUE(onlyTheTarget());
+    // A writer of its own that takes the file name; the new file keeps the
+    // old one's permissions.
+    {
+        ReplacingFile file(path);
+        ASSERT_TRUE(file.open());
+        QFile byName(file.temporaryPath());
+        ASSERT_TRUE(byName.open(QIODevice::WriteOnly));
+        byName.write("new");
+        byName.close();
+        EXPECT_TRUE(file.commit()) << file.errorString().toStdString();
+    }
+    EXPECT_EQ(vty::test::readFile(path), QByteArray("new"));
+    const QFile::Permissions kept = QFile::permissions(path);
+    EXPECT_TRUE(kept.testFlag(QFile::ReadGroup));
+    EXPECT_FALSE(kept.testFlag(QFile::ReadOther));
+    EXPECT_TRUE(onlyTheTarget());
+    // A new file through the device.
+    const QString fresh = dir + QStringLiteral("/fresh.pdf");
+    {
+        ReplacingFile file(fresh);
+        ASSERT_TRUE(file.open());
+        file.device().write("pages");
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(vty::test::readFile(fresh), QByteArray("pages"));
+    EXPECT_TRUE(QFileInfo(fresh).isReadable());
+}
+
+TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingrefused"));
+    const QString readOnly = dir + QStringLiteral("/old.pdf");
+    ASSERT_TRUE(writeWholeFile(readOnly, "old"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner));
+    ReplacingFile file(readOnly);
+    if (::geteuid() != 0) { // root writes any file
+        EXPECT_FALSE(file.open());
+    }
+    ReplacingFile folder(dir);
+    EXPECT_FALSE(folder.open());
+    EXPECT_FALSE(folder.errorString().isEmpty());
+    ReplacingFile nowhere(dir + QStringLiteral("/no/such/folder/x.pdf"));
+    EXPECT_FALSE(nowhere.open());
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(vty::test::readFile(readOnly), QByteArray("old"));
 }
 
 TEST(CappedLog, AFullDiskIsAFailure)

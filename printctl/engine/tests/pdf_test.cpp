@@ -7,7 +7,10 @@
 #include "pdfexport.h"
 #include "printdocument.h"
 #include "sampledocument.h"
+#include "failingdisk.h"
 #include "testenv.h"
+
+#include <QDir>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -103,6 +106,33 @@ TEST(PdfExport, PaginatesForTheFileAndKeepsTheDocument)
     ASSERT_TRUE(WriteDocumentPdf(doc, pdf, options, &second));
     EXPECT_EQ(DumpPages(first), DumpPages(second));
     EXPECT_EQ(first.count(), 4);
+}
+
+// The file takes the old one's place only when every page is written: a
+// full disk leaves an older file of that name whole and no new file beside
+// it.
+TEST(PdfExport, AFullDiskLeavesTheOldFileWholeAndNoPartialFile)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("pdf-fulldisk"));
+    const QString pdf = folder + QStringLiteral("/sample.pdf");
+    PaperPrinter paper;
+    clsPrint doc(paper);
+    BuildSampleDocument(doc);
+    ASSERT_TRUE(WriteDocumentPdf(doc, pdf));
+    const QByteArray old = vty::test::readFile(pdf);
+    ASSERT_GT(old.size(), 8 * 1024);
+    for (const long long bytesLeft : {0LL, 4 * 1024LL, static_cast<long long>(old.size()) - 100}) {
+        {
+            vty::test::FullDiskForFiles full(bytesLeft);
+            EXPECT_FALSE(WriteDocumentPdf(doc, pdf)) << bytesLeft;
+        }
+        EXPECT_EQ(vty::test::readFile(pdf), old) << bytesLeft;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("sample.pdf")}) << bytesLeft;
+    }
+    // A file that cannot be written is refused before anything is drawn.
+    EXPECT_FALSE(WriteDocumentPdf(doc, folder + QStringLiteral("/no/such/folder/x.pdf")));
+    EXPECT_FALSE(WriteDocumentPdf(doc, folder));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("sample.pdf")});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "printdocument.h"
 #include "printfakes.h"
 #include "printjobs.h"
+#include "failingdisk.h"
 #include "testenv.h"
 
 #include <QDateTime>
@@ -99,6 +100,39 @@ TEST(PrintToPdfFile, PagesCopiesAndNumbersAsTheSettingsSay)
         EXPECT_EQ(&doc.printer(), static_cast<PrinterBackend*>(&printer)) << c.name;
     }
     EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// The print dialog's print to a file: the file takes the old one's place
+// only when the run is complete; a full disk leaves the old file whole and
+// no new file beside it.
+TEST(PrintToPdfFile, AFullDiskLeavesTheOldFileWholeAndNoPartialFile)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("printout-fulldisk"));
+    const QString pdf = folder + QStringLiteral("/old.pdf");
+    RecordingMessageBoxes boxes;
+    FakePrinter printer;
+    clsPrint doc(printer);
+    FillPages(doc, 3);
+    ASSERT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, pdf}), PrintOutcome::Printed);
+    const QByteArray old = vty::test::readFile(pdf);
+    ASSERT_GT(old.size(), 2048);
+    for (const long long bytesLeft : {0LL, 1024LL, static_cast<long long>(old.size()) - 10}) {
+        {
+            vty::test::FullDiskForFiles full(bytesLeft);
+            EXPECT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, pdf}), PrintOutcome::PrinterError) << bytesLeft;
+        }
+        EXPECT_EQ(vty::test::readFile(pdf), old) << bytesLeft;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")}) << bytesLeft;
+    }
+    // Each failure said so, naming the file.
+    ASSERT_EQ(boxes.texts().size(), 3);
+    for (const QString& text : boxes.texts())
+        EXPECT_TRUE(text.contains(pdf)) << text.toStdString();
+    // With room again the file is replaced by the new pages.
+    FillPages(doc, 4);
+    ASSERT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, pdf}), PrintOutcome::Printed);
+    EXPECT_NE(vty::test::readFile(pdf), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
 }
 
 TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterErrorNamingTheFileAndTheReason)

@@ -6,6 +6,7 @@
 #include "analysisblocks.h"
 #include "reporttestsupport.h"
 
+#include "decodinglimit.h"
 #include "graphstring.h"
 
 #include <QImage>
@@ -319,6 +320,29 @@ TEST_F(AnalysisGraphTest, TitlePictureAndExplanation)
     EXPECT_TRUE(explanation.SupportsLineBreaks);
     EXPECT_FALSE(explanation.KeepWithFollowing);
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(AnalysisGraphTest, AGraphTooLargeToDecodeWholeIsPrintedScaledDown)
+{
+    // With Qt's decoding limit at 2 MB, a chart of 1,600 x 1,200 pixels
+    // stands for a 200-megapixel picture at the default limit: decoded whole
+    // it would be run-time error 481 and no graph.
+    const vty::test::DecodingLimit limit(2);
+    QImage chart(1600, 1200, QImage::Format_RGB32);
+    chart.fill(Qt::darkRed);
+    const QByteArray picture = resultstrings::writeGraphString(chart).value;
+    ASSERT_FALSE(picture.isEmpty());
+    AddGraph(picture + QByteArray("<GraphEnd>\"Alter\";16000;12000;\"\";"), AnalysisGraphOptions());
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+    const clsPrint& d = PrintDocument();
+    ASSERT_EQ(d.Images.count(), 1);
+    const clsImageAttributes& image = d.Images.Item(1);
+    ASSERT_TRUE(image.Image);
+    EXPECT_LE(qint64(image.Image->width()) * image.Image->height(), 2 * 1024 * 1024 / 4 / 2);
+    EXPECT_NEAR(double(image.Image->width()) / image.Image->height(), 4.0 / 3.0, 0.01);
+    // Laid out at its stored size, as any graph.
+    EXPECT_FLOAT_EQ(*image.Width, 160);
+    EXPECT_FLOAT_EQ(*image.Height, 120);
 }
 
 TEST_F(AnalysisGraphTest, TheExplanationStandsInTheTextArea)

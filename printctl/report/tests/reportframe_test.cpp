@@ -5,7 +5,9 @@
 #include "reportframe.h"
 #include "reporttestsupport.h"
 
+#include "decodinglimit.h"
 #include "testenv.h"
+#include "textmeasurer.h"
 
 #include <QImage>
 
@@ -203,6 +205,57 @@ TEST_F(ReportFrameTest, LogosAndTheUsersOwnTitles)
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("CreateReport.frmReport")));
+}
+
+TEST_F(ReportFrameTest, ALogoTooLargeToDecodeWholeIsPrintedAtItsNaturalSize)
+{
+    // With Qt's decoding limit at 2 MB, 1,600 x 1,200 pixels stand for a
+    // photograph past the default limit: decoded whole it would end the
+    // report with run-time error 481.
+    const vty::test::DecodingLimit limit(2);
+    const QString file = vty::test::scratchDir(QStringLiteral("largelogo")) + QStringLiteral("/logo.jpg");
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    picture.setDotsPerMeterX(5906); // 150 dpi: 270.9 x 203.2 mm
+    picture.setDotsPerMeterY(5906);
+    ASSERT_TRUE(picture.save(file, "JPEG"));
+    ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
+    p.customLogo = file;
+    ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    const auto* logo = std::get_if<clsImageAttributes>(&PrintDocument().Repeats.Item(1));
+    ASSERT_TRUE(logo && logo->Image);
+    EXPECT_LE(qint64(logo->Image->width()) * logo->Image->height(), 2 * 1024 * 1024 / 4 / 2);
+    EXPECT_NEAR(*logo->Width, 270.9, 0.5);
+    EXPECT_NEAR(*logo->Height, 203.2, 0.5);
+}
+
+// The several-studies heading names as many studies as one line beside the
+// logo holds, each whole, then "…" and the count of all.
+TEST(StudyListHeading, TwentyStudiesStayReadableInTheHeadingsBox)
+{
+    QStringList studies;
+    for (int i = 0; i < 20; ++i)
+        studies << QStringLiteral("ZA%1").arg(4600 + 17 * i);
+    const MeasureFont font{QStringLiteral("Arial"), 10};
+    const auto widthMm = [&](const QString& text) { return defaultTextMeasurer().textWidth(text, font) * 25.4 / 96; };
+    // A4 portrait beside the logo, A4 landscape, A5 portrait beside the logo.
+    for (const double box : {190.0 - 37, 277.0, 128.0 - 37}) {
+        for (const qint32 language : {1, 2}) {
+            const QString text = StudyListHeading(studies, box, language);
+            EXPECT_LE(widthMm(text), box) << text.toStdString();
+            const QString count = language == 1 ? QStringLiteral(", \u2026 (20 studies)") : QStringLiteral(", \u2026 (20 Studien)");
+            ASSERT_TRUE(text.endsWith(count)) << text.toStdString();
+            const QStringList named = text.chopped(count.size()).split(QStringLiteral(", "));
+            EXPECT_GE(named.size(), 3) << box;
+            EXPECT_EQ(named, studies.mid(0, named.size())) << text.toStdString();
+            // As many as fit: one more would not.
+            const QString more = QStringList(studies.mid(0, named.size() + 1)).join(QStringLiteral(", ")) + count;
+            EXPECT_GT(widthMm(more), box * 0.97) << more.toStdString();
+        }
+    }
+    // Studies that fit are all named, as before.
+    EXPECT_EQ(StudyListHeading(studies.mid(0, 3), 153, 1), QStringLiteral("ZA4600, ZA4617, ZA4634"));
 }
 
 TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)

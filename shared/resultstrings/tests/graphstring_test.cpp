@@ -2,6 +2,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 #include <gtest/gtest.h>
 
+#include "decodinglimit.h"
 #include "graphstring.h"
 
 #include <QPainter>
@@ -117,6 +118,25 @@ TEST(GraphPicture, BrokenBytesDecodeToNoPicture)
     QByteArray cut = writeGraphString(chartPicture()).value;
     cut.truncate(10);
     EXPECT_TRUE(decodeGraphPicture(cut).isNull());
+}
+
+TEST(GraphPicture, APictureTooLargeToDecodeWholeIsDecodedSmaller)
+{
+    // With a limit of 2 MB, 1,600 x 1,200 pixels stand for a picture past
+    // the default limit (a 200-megapixel photograph): decoded whole it would
+    // be no picture.
+    const vty::test::DecodingLimit limit(2);
+    QImage large(1600, 1200, QImage::Format_RGB32);
+    large.fill(QColor(200, 30, 30));
+    const Written<QByteArray> written = writeGraphString(large);
+    ASSERT_TRUE(written.ok());
+    const QImage back = decodeGraphPicture(written.value);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_LE(qint64(back.width()) * back.height(), 2 * 1024 * 1024 / 4 / 2);
+    EXPECT_NEAR(double(back.width()) / back.height(), 4.0 / 3.0, 0.01);
+    EXPECT_GT(back.pixelColor(back.width() / 2, back.height() / 2).red(), 180);
+    // Within the limit a picture is decoded whole.
+    EXPECT_EQ(decodeGraphPicture(writeGraphString(chartPicture()).value).size(), QSize(120, 80));
 }
 
 TEST(GraphPicture, TheOlderTextFormCarriesEveryByte)

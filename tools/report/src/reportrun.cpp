@@ -1,6 +1,7 @@
 #include "reportrun.h"
 
 #include "createreport.h"
+#include "reportcommand.h"
 #include "pdfexport.h"
 #include "printdocument.h"
 #include "reportdatabase.h"
@@ -33,14 +34,19 @@ public:
         m_out << (request.title.isEmpty() ? QString() : request.title + QStringLiteral(": ")) << text.trimmed() << '\n';
         m_out.flush();
         ++m_shown;
+        if (request.icon == ui::Icon::Critical)
+            ++m_errors;
         return request.defaultAnswer();
     }
     std::optional<QString> askText(const ui::InputBoxRequest&) override { return std::nullopt; }
     int shown() const { return m_shown; }
+    // The error boxes among them: a run-time error of the report.
+    int errors() const { return m_errors; }
 
 private:
     QTextStream& m_out;
     int m_shown = 0;
+    int m_errors = 0;
 };
 
 class TextPaginationEvents final : public printctl::PaginationEvents {
@@ -102,6 +108,45 @@ std::optional<QString> readRawString(dao::Database& database, ReportRun& run)
     return std::nullopt;
 }
 
+// "on" or "off"; nothing for any other text.
+std::optional<bool> onOff(const QString& text)
+{
+    if (text == QLatin1String("on"))
+        return true;
+    if (text == QLatin1String("off"))
+        return false;
+    return std::nullopt;
+}
+
+// The papers a report is laid out on from a script, by their names in the
+// report dialog's list.
+const QStringList& toolPapers()
+{
+    static const QStringList papers{QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A3"),
+                                    QStringLiteral("Letter")};
+    return papers;
+}
+
+// TOP,BOTTOM,LEFT,RIGHT in whole millimetres within the dialog's range 0..999.
+bool applyMargins(ReportParameters& p, const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    qint32 values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || values[i] < 0 || values[i] > 999)
+            return false;
+    }
+    p.marginTop = values[0];
+    p.marginBottom = values[1];
+    p.marginLeft = values[2];
+    p.marginRight = values[3];
+    return true;
+}
+
 } // namespace
 
 std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
@@ -136,6 +181,35 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
         } else if (argument == QLatin1String("--out")) {
             if (!value(run.output))
                 return QStringLiteral("--out needs a file name");
+        } else if (argument == QLatin1String("--help")) {
+            run.helpAsked = true;
+            return run;
+        } else if (argument == QLatin1String("--page-breaks")) {
+            QString text;
+            const std::optional<bool> on = value(text) ? onOff(text) : std::nullopt;
+            if (!on)
+                return QStringLiteral("--page-breaks must be on or off");
+            run.parameters.pageBreaksForVars = *on;
+        } else if (argument == QLatin1String("--contents")) {
+            QString text;
+            const std::optional<bool> on = value(text) ? onOff(text) : std::nullopt;
+            if (!on)
+                return QStringLiteral("--contents must be on or off");
+            run.parameters.tableOfContents = *on;
+        } else if (argument == QLatin1String("--paper")) {
+            QString text;
+            if (!value(text) || !toolPapers().contains(text))
+                return QStringLiteral("--paper must be A4, A5, A3 or Letter");
+            run.parameters.paperSize = printctl::paperCode(text);
+        } else if (argument == QLatin1String("--orientation")) {
+            QString text;
+            if (!value(text) || (text != QLatin1String("portrait") && text != QLatin1String("landscape")))
+                return QStringLiteral("--orientation must be portrait or landscape");
+            run.parameters.orientation = text == QLatin1String("landscape") ? 1 : 0;
+        } else if (argument == QLatin1String("--margins")) {
+            QString text;
+            if (!value(text) || !applyMargins(run.parameters, text))
+                return QStringLiteral("--margins must be TOP,BOTTOM,LEFT,RIGHT in whole millimetres from 0 to 999");
         } else if (argument.startsWith(QLatin1String("--")) || !codebook.isEmpty()) {
             return QStringLiteral("unknown argument %1").arg(argument);
         } else {
@@ -194,13 +268,20 @@ int writeReport(const ReportRun& run, QTextStream& messages)
     if (!printctl::CreateReport(run.parameters)) {
         messages << "vty-report: the report was not built\n";
         result = 1;
+    } else if (boxes.errors() > 0) {
+        // A part failed with a run-time error (its error box is above): the
+        // pages are not the report, and an older file stays as it is.
+        messages << "vty-report: the report failed; " << run.output << " is not written\n";
+        result = 1;
     } else {
         TextPaginationEvents events(boxes);
         printctl::PdfOptions options;
         options.events = &events;
         options.dialogLanguage = run.parameters.dialogLanguage;
         if (!printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options)) {
-            messages << "vty-report: " << printctl::cannotWriteFileText(run.output, printctl::pdfFileProblem(run.output), 1)
+            messages << "vty-report: "
+                     << printctl::cannotWriteFileText(run.output, printctl::pdfFileProblem(run.output),
+                                                      run.parameters.dialogLanguage)
                      << '\n';
             result = 1;
         } else if (boxes.shown() > 0) {

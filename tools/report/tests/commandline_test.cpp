@@ -3,7 +3,9 @@
 
 #include "reportrun.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vty;
 using namespace vty::reporttool;
@@ -90,9 +92,79 @@ TEST(ReportArguments, WhatIsRefused)
                           QStringLiteral("x")})
                      .isEmpty());
     EXPECT_FALSE(refused({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--paper"),
+                          QStringLiteral("B5"), out, QStringLiteral("x")})
+                     .isEmpty());
+    EXPECT_FALSE(refused({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--pages"),
                           QStringLiteral("A3"), out, QStringLiteral("x")})
                      .isEmpty());
     EXPECT_FALSE(refused({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("0"), out}).isEmpty());
+}
+
+// The report dialog's layout options: each with the dialog's default when
+// not given, and every value it may take.
+TEST(ReportArguments, LayoutOptionsOfTheReportDialog)
+{
+    const QStringList base{QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--out"),
+                           QStringLiteral("o.pdf")};
+    const ReportRun plain = parsed(base);
+    EXPECT_TRUE(plain.parameters.pageBreaksForVars);
+    EXPECT_TRUE(plain.parameters.tableOfContents);
+    EXPECT_EQ(plain.parameters.paperSize, 9);
+    EXPECT_EQ(plain.parameters.orientation, 0);
+    EXPECT_EQ(plain.parameters.marginTop, 30);
+    EXPECT_EQ(plain.parameters.marginBottom, 15);
+    EXPECT_EQ(plain.parameters.marginLeft, 10);
+    EXPECT_EQ(plain.parameters.marginRight, 10);
+    EXPECT_FALSE(plain.helpAsked);
+
+    struct Case {
+        QStringList options;
+        std::function<bool(const printctl::ReportParameters&)> holds;
+    };
+    const std::vector<Case> cases{
+        {{QStringLiteral("--page-breaks"), QStringLiteral("off")}, [](const auto& p) { return !p.pageBreaksForVars; }},
+        {{QStringLiteral("--page-breaks"), QStringLiteral("on")}, [](const auto& p) { return p.pageBreaksForVars; }},
+        {{QStringLiteral("--contents"), QStringLiteral("off")}, [](const auto& p) { return !p.tableOfContents; }},
+        {{QStringLiteral("--contents"), QStringLiteral("on")}, [](const auto& p) { return p.tableOfContents; }},
+        {{QStringLiteral("--paper"), QStringLiteral("A4")}, [](const auto& p) { return p.paperSize == 9; }},
+        {{QStringLiteral("--paper"), QStringLiteral("A5")}, [](const auto& p) { return p.paperSize == 11; }},
+        {{QStringLiteral("--paper"), QStringLiteral("A3")}, [](const auto& p) { return p.paperSize == 8; }},
+        {{QStringLiteral("--paper"), QStringLiteral("Letter")}, [](const auto& p) { return p.paperSize == 1; }},
+        {{QStringLiteral("--orientation"), QStringLiteral("landscape")}, [](const auto& p) { return p.landscape(); }},
+        {{QStringLiteral("--orientation"), QStringLiteral("portrait")}, [](const auto& p) { return !p.landscape(); }},
+        {{QStringLiteral("--margins"), QStringLiteral("25,37,12,8")},
+         [](const auto& p) { return p.marginTop == 25 && p.marginBottom == 37 && p.marginLeft == 12 && p.marginRight == 8; }},
+        {{QStringLiteral("--margins"), QStringLiteral("0,999,0,0")},
+         [](const auto& p) { return p.marginTop == 0 && p.marginBottom == 999; }},
+    };
+    for (const Case& c : cases) {
+        const ReportRun run = parsed(QStringList(base) << c.options);
+        EXPECT_TRUE(c.holds(run.parameters)) << c.options.join(QLatin1Char(' ')).toStdString();
+        // The other options keep what they were.
+        EXPECT_EQ(run.parameters.kind, printctl::ReportKind::SingleStudy);
+        EXPECT_EQ(run.output, QStringLiteral("o.pdf"));
+    }
+
+    // Values the options do not take, and options without their value.
+    const std::vector<QStringList> wrong{
+        {QStringLiteral("--page-breaks"), QStringLiteral("yes")}, {QStringLiteral("--page-breaks")},
+        {QStringLiteral("--contents"), QStringLiteral("ON")},     {QStringLiteral("--contents"), QStringLiteral("1")},
+        {QStringLiteral("--paper"), QStringLiteral("a4")},        {QStringLiteral("--paper"), QStringLiteral("Legal")},
+        {QStringLiteral("--orientation"), QStringLiteral("upright")},
+        {QStringLiteral("--margins"), QStringLiteral("10,10,10")},
+        {QStringLiteral("--margins"), QStringLiteral("10,10,10,10,10")},
+        {QStringLiteral("--margins"), QStringLiteral("10,-1,10,10")},
+        {QStringLiteral("--margins"), QStringLiteral("10,1000,10,10")},
+        {QStringLiteral("--margins"), QStringLiteral("10,1.5,10,10")},
+        {QStringLiteral("--margins"), QStringLiteral("10,,10,10")},
+        {QStringLiteral("--margins")},
+    };
+    for (const QStringList& options : wrong)
+        EXPECT_FALSE(refused(QStringList(base) << options).isEmpty()) << options.join(QLatin1Char(' ')).toStdString();
+
+    // --help asks for nothing else.
+    EXPECT_TRUE(parsed({QStringLiteral("--help")}).helpAsked);
+    EXPECT_TRUE(parsed(QStringList(base) << QStringLiteral("--help")).helpAsked);
 }
 
 } // namespace

@@ -11,12 +11,16 @@
 #include "dao.h"
 #include "variablequery.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -37,15 +41,37 @@ const vty::samplegen::SampleFiles& sample()
     return files;
 }
 
-ToolRun report(const QStringList& arguments)
+ToolRun report(const QStringList& arguments, long long fileSizeLimit = -1, QString* output = nullptr)
 {
     QProcess process;
+    if (fileSizeLimit >= 0) {
+        // A full disk: no file of the tool grows past the limit, and a write
+        // beyond fails as on a full disk instead of ending the process.
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QStringLiteral(VTY_REPORT_EXE), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "vty-report did not finish";
         return {};
     }
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Standard error without the note Qt gives where the environment names no
+// runtime folder (a machine without a session), which is no message of the tool.
+QString withoutRuntimeFolderNote(const QString& errors)
+{
+    QStringList lines = errors.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")); });
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString tool(const QString& program, const QStringList& arguments)
@@ -201,6 +227,198 @@ TEST(ReportTool, FailuresGoToStandardErrorAndTheCodebookStaysAsItWas)
     EXPECT_EQ(vty::test::readFile(sample().codebook), before);
 }
 
+// ---------------------------------------------- the report dialog's layout options
+
+double pointsPerMm() { return 72.0 / 25.4; }
+
+// The page size pdfinfo gives, "W x H pts".
+QString pageSize(const QString& pdf)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+ pts)")).match(tool(QStringLiteral("pdfinfo"), {pdf}));
+    return match.captured(1);
+}
+
+struct Word {
+    QString text;
+    QRectF box; // points from the page's top left corner
+};
+
+// The words of a page with their places (pdftotext -bbox).
+QList<Word> wordsOf(const QString& pdf, int page)
+{
+    const QString n = QString::number(page);
+    const QString html = tool(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    QList<Word> words;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.push_back({text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+TEST(ReportTool, HelpPrintsTheUsageAndWrongLayoutValuesAreUsageErrors)
+{
+    QString out;
+    const ToolRun help = report({QStringLiteral("--help")}, -1, &out);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("usage: vty-report"))) << out.toStdString();
+    for (const char* option : {"--page-breaks on|off", "--paper A4|A5|A3|Letter", "--orientation portrait|landscape",
+                               "--margins TOP,BOTTOM,LEFT,RIGHT", "--contents on|off", "--lang de|en|both"})
+        EXPECT_TRUE(out.contains(QString::fromLatin1(option))) << option;
+    EXPECT_TRUE(withoutRuntimeFolderNote(help.errors).isEmpty()) << help.errors.toStdString();
+
+    const QString pdf = vty::test::scratchDir(QStringLiteral("layoutusage")) + QStringLiteral("/x.pdf");
+    for (const QStringList& wrong : {QStringList{QStringLiteral("--paper"), QStringLiteral("B5")},
+                                     QStringList{QStringLiteral("--orientation"), QStringLiteral("sideways")},
+                                     QStringList{QStringLiteral("--margins"), QStringLiteral("30,15,10")},
+                                     QStringList{QStringLiteral("--page-breaks"), QStringLiteral("maybe")},
+                                     QStringList{QStringLiteral("--contents")}}) {
+        const ToolRun run = report(QStringList{sample().codebook, QStringLiteral("--type"), QStringLiteral("4"),
+                                               QStringLiteral("--out"), pdf}
+                                   << wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(withoutRuntimeFolderNote(run.errors).startsWith(QStringLiteral("vty-report: ") + wrong.first()))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("usage: vty-report"))) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+TEST(ReportTool, LaysTheReportOutAsTheDialogsLayoutOptionsSay)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("layout"));
+    const QStringList single{sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                             QStringLiteral("S2014")};
+    const auto make = [&](const QString& name, const QStringList& options) {
+        const QString pdf = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+        const ToolRun run = report(QStringList(single) << options << QStringLiteral("--out") << pdf);
+        EXPECT_EQ(run.exitCode, 0) << name.toStdString() << ": " << run.errors.toStdString();
+        return pdf;
+    };
+    // The dialog's defaults: A4 portrait, a page break before every
+    // variable, the contents at the end, the top margin 30 mm.
+    const QString plain = make(QStringLiteral("plain"), {});
+    EXPECT_EQ(pageSize(plain), QStringLiteral("595 x 842 pts"));
+    const int plainPages = pages(plain);
+    EXPECT_TRUE(hasLine(pageText(plain, plainPages - 1) + pageText(plain, plainPages), {QStringLiteral("Contents")}));
+
+    struct Paper {
+        const char* paper;
+        const char* orientation;
+        const char* size;
+    };
+    for (const Paper& paper : {Paper{"A5", "landscape", "595 x 420 pts"}, Paper{"A3", "portrait", "842 x 1191 pts"},
+                               Paper{"Letter", "landscape", "792 x 612 pts"}, Paper{"A4", "landscape", "842 x 595 pts"}}) {
+        const QString pdf = make(QStringLiteral("%1%2").arg(QString::fromLatin1(paper.paper), QString::fromLatin1(paper.orientation)),
+                                 {QStringLiteral("--paper"), QString::fromLatin1(paper.paper), QStringLiteral("--orientation"),
+                                  QString::fromLatin1(paper.orientation)});
+        EXPECT_EQ(pageSize(pdf), QString::fromLatin1(paper.size)) << paper.paper << " " << paper.orientation;
+    }
+
+    // Without page breaks the variables share pages.
+    const QString together = make(QStringLiteral("nobreaks"), {QStringLiteral("--page-breaks"), QStringLiteral("off")});
+    EXPECT_LT(pages(together), plainPages / 2);
+    EXPECT_EQ(pages(make(QStringLiteral("breaks"), {QStringLiteral("--page-breaks"), QStringLiteral("on")})), plainPages);
+
+    // Without contents the report ends with its last variable.
+    const QString noContents = make(QStringLiteral("nocontents"), {QStringLiteral("--contents"), QStringLiteral("off")});
+    EXPECT_LT(pages(noContents), plainPages);
+    for (int page = 1; page <= pages(noContents); ++page)
+        EXPECT_FALSE(hasLine(pageText(noContents, page), {QStringLiteral("Contents"), QStringLiteral("page")})) << page;
+
+    // The margins: the database heading stands 18 mm above the body.
+    const QString margins = make(QStringLiteral("margins"), {QStringLiteral("--margins"), QStringLiteral("45,20,25,15")});
+    const auto headingTop = [](const QString& pdf) {
+        for (const Word& word : wordsOf(pdf, 1))
+            if (word.text == QLatin1String("Morvane"))
+                return word.box;
+        return QRectF();
+    };
+    EXPECT_NEAR(headingTop(plain).top() / pointsPerMm(), 30 - 18, 1.0);
+    EXPECT_NEAR(headingTop(plain).left() / pointsPerMm(), 10, 1.0);
+    EXPECT_NEAR(headingTop(margins).top() / pointsPerMm(), 45 - 18, 1.0);
+    EXPECT_NEAR(headingTop(margins).left() / pointsPerMm(), 25, 1.0);
+}
+
+// The several-studies report of a codebook of 20 studies: every study its
+// heading names stands whole in the heading's box, left of the logo and
+// above the rule, and the heading says how many studies the report holds.
+TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
+{
+    vty::samplegen::SampleOptions options;
+    options.outDir = vty::test::scratchDir(QStringLiteral("twenty"));
+    options.studies = 20;
+    options.variables = 6;
+    options.cases = 12;
+    const vty::samplegen::SampleFiles twenty = vty::samplegen::generateSample(options);
+    QStringList studies;
+    for (int i = 0; i < 20; ++i)
+        studies << QStringLiteral("S%1").arg(2014 + 2 * i);
+    const QString pdf = options.outDir + QStringLiteral("/several.pdf");
+    for (const char* language : {"en", "de"}) {
+        const ToolRun run = report({twenty.codebook, QStringLiteral("--type"), QStringLiteral("1"), QStringLiteral("--items"),
+                                    studies.join(QLatin1Char(',')), QStringLiteral("--lang"), QString::fromLatin1(language),
+                                    QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        for (int page = 1; page <= std::min(pages(pdf), 3); ++page) {
+            // Heading line 2: 16.5 to 21 mm from the top; the logo from 10 + 190 - 35 mm.
+            QStringList named;
+            bool counted = false;
+            for (const Word& word : wordsOf(pdf, page)) {
+                const double middle = word.box.center().y() / pointsPerMm();
+                QString study = word.text;
+                study.remove(QLatin1Char(','));
+                if (middle < 16.5 || middle >= 30)
+                    continue; // heading line 1, the date and page number, the body
+                if (middle >= 21.5) {
+                    // Heading line 3 holds no study: none wraps into it.
+                    EXPECT_FALSE(studies.contains(study)) << study.toStdString() << " page " << page;
+                    continue;
+                }
+                if (word.text == QLatin1String("(20"))
+                    counted = true;
+                EXPECT_LE(word.box.right() / pointsPerMm(), 10 + 190 - 35) << word.text.toStdString() << " page " << page;
+                if (studies.contains(study))
+                    named << study;
+            }
+            EXPECT_TRUE(counted) << language << " page " << page;
+            EXPECT_GE(named.size(), 3) << language;
+            EXPECT_EQ(named, studies.mid(0, named.size())) << named.join(QLatin1Char(' ')).toStdString();
+            const QString text = pageText(pdf, page);
+            EXPECT_TRUE(text.contains(QString::fromLatin1(language) == QLatin1String("en") ? QStringLiteral("\u2026 (20 studies)")
+                                                                                           : QStringLiteral("\u2026 (20 Studien)")))
+                << text.toStdString();
+        }
+    }
+}
+
+// ---------------------------------------------- files that cannot be written
+
+TEST(ReportTool, AFileThatCannotBeWrittenIsOneMessageInTheReportsLanguage)
+{
+    const QString nowhere = vty::test::scratchDir(QStringLiteral("unwritable")) + QStringLiteral("/no/such/folder/x.pdf");
+    struct Case {
+        QString language;
+        QString said;
+    };
+    for (const Case& c : {Case{QStringLiteral("de"), QStringLiteral("vty-report: Die Datei %1 kann nicht geschrieben werden: No such file or directory.\n")},
+                          Case{QStringLiteral("en"), QStringLiteral("vty-report: The file %1 cannot be written: No such file or directory.\n")}}) {
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
+                                    c.language, QStringLiteral("--out"), nowhere});
+        EXPECT_EQ(run.exitCode, 1);
+        // One line, nothing of Qt's besides.
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), c.said.arg(nowhere)) << run.errors.toStdString();
+    }
+}
+
 // ---------------------------------------------- codebooks lacking optional parts
 
 using Craft = std::function<void(vty::dao::Database&)>;
@@ -353,5 +571,49 @@ INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCr
                          [](const ::testing::TestParamInfo<CraftCase>& test) {
                              return std::string(test.param.name) + "_type" + std::to_string(test.param.type);
                          });
+
+// A report that fails, and a full disk, leave an older file of the same name
+// whole and no new file beside it.
+TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("olderfile"));
+    const QString pdf = folder + QStringLiteral("/report.pdf");
+    const ToolRun first = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                  QStringLiteral("S2014"), QStringLiteral("--out"), pdf});
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    const QByteArray old = vty::test::readFile(pdf);
+    ASSERT_GT(old.size(), 64 * 1024);
+    const auto onlyTheOldFile = [&] { return QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("report.pdf")}; };
+
+    const ToolRun failed = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(vty::test::readFile(pdf), old);
+    EXPECT_TRUE(onlyTheOldFile());
+
+    // A part of the report fails with a run-time error: a stored graph that
+    // is no picture (481). Its frame alone is no report.
+    const QString broken = craftedCodebook(QStringLiteral("brokengraph"), [](vty::dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_Graph = x'FFD8FFE000104A464946' "
+                                  "WHERE id_VarName = 'fam_1' AND fi_StudyNo = 'S2014'"));
+    }, false);
+    const ToolRun partFailed = report({broken, QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--items"),
+                                       QStringLiteral("S2014,fam_1"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(partFailed.exitCode, 1);
+    EXPECT_TRUE(partFailed.errors.contains(QStringLiteral("Fehlernummer: 481"))) << partFailed.errors.toStdString();
+    EXPECT_TRUE(partFailed.errors.contains(QStringLiteral("vty-report: the report failed; %1 is not written").arg(pdf)))
+        << partFailed.errors.toStdString();
+    EXPECT_EQ(vty::test::readFile(pdf), old);
+    EXPECT_TRUE(onlyTheOldFile());
+
+    for (const long long bytesLeft : {0LL, 16 * 1024LL, static_cast<long long>(old.size()) - 1024}) {
+        const ToolRun full = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                     QStringLiteral("S2014"), QStringLiteral("--out"), pdf},
+                                    bytesLeft);
+        EXPECT_EQ(full.exitCode, 1) << bytesLeft;
+        EXPECT_TRUE(full.errors.contains(QStringLiteral("The file %1 cannot be written").arg(pdf))) << full.errors.toStdString();
+        EXPECT_EQ(vty::test::readFile(pdf), old) << bytesLeft;
+        EXPECT_TRUE(onlyTheOldFile()) << bytesLeft;
+    }
+}
 
 } // namespace
