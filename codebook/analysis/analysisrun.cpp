@@ -488,10 +488,18 @@ private:
             chooseSource(*prepared, !again);
             status = compute(p, *prepared, windowMissing);
         }
+        if (status == EngineStatus::Failed) {
+            // The engine could not read an input (the variable's missing
+            // values): its message says why, and nothing of it is a result.
+            stop(true, true);
+            m_out.end = RunOutcome::End::Failed;
+            m_memory.key.clear();
+            return false;
+        }
         m_out.end = RunOutcome::End::Computed;
         // The key is kept only once the data have been read.
         m_memory.key = status == EngineStatus::Aborted ? QString() : prepared->key;
-        if (status != EngineStatus::Aborted && status != EngineStatus::Failed)
+        if (status != EngineStatus::Aborted)
             m_memory.userMissing = false;
         return true;
     }

@@ -39,6 +39,12 @@ bool labelsStandUpright(double widestLabel, double categoryWidth)
 
 void explainCategories(ChartModel& model)
 {
+    // A comparison's headings (study, variable, year) are what does not fit:
+    // each point is numbered under the axis, and the explanation names the
+    // entry behind each number.
+    if (model.kind == ChartKind::Comparison)
+        for (std::size_t i = 0; i < model.rowLabels.size(); ++i)
+            model.rowLabels[i] = {QString::number(i + 1), model.rowLabels[i].level1};
     model.explanation = explanationText(model.rowLabels);
     for (ChartLabel& label : model.rowLabels)
         label.level2.clear();

@@ -2,7 +2,8 @@
 // Where the chart picture and its explanation stand on the chart tab, in
 // twips, and the explanation of the category labels: when the labels under
 // the chart do not fit their places, the chart keeps only their first level
-// and the explanation beside it lists "code = label" for every category.
+// and the explanation beside it lists "code = label" for every category (a
+// comparison: "number = heading").
 #include "chartmodel.h"
 
 #include <QString>
@@ -60,7 +61,8 @@ QString explanationText(const std::vector<ChartLabel>& rowLabels);
 bool labelsStandUpright(double widestLabel, double categoryWidth);
 
 // Moves the second label level into the explanation: the chart then shows
-// one level under its axis.
+// one level under its axis. A comparison's points are numbered instead, and
+// the explanation maps each number to the entry's heading.
 void explainCategories(ChartModel& model);
 
 } // namespace vty::analysis

@@ -1,7 +1,5 @@
 #include "comparisonentry.h"
 
-#include <algorithm>
-
 namespace vty::analysis {
 
 namespace {
@@ -121,15 +119,6 @@ void setWeightAndFilter(ComparisonItem& item, const WeightFilterChoice& c)
         item.filterKind = c.partName;
         item.part = c.part;
     }
-}
-
-bool listHoldsColumnOf(const std::vector<ComparisonItem>& list, const ComparisonItem& entry)
-{
-    const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    return std::any_of(list.begin(), list.end(), [&](const ComparisonItem& listed) {
-        return listed.study == entry.study && sameName(listed.variable, entry.variable) && sameName(listed.weight, entry.weight)
-            && listed.filterKind == entry.filterKind && listed.filterText == entry.filterText && listed.part == entry.part;
-    });
 }
 
 RestoredChoice restoredChoice(const ComparisonItem& item, const QString& weightHH, const QString& weightRE)

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace vty::analysis {
 
@@ -47,11 +46,6 @@ QString entryTextOnLoad(const ComparisonItem& item, const vty::engines::TextLook
 
 // The weight and filter sub-items of an entry for the choice.
 void setWeightAndFilter(ComparisonItem& item, const WeightFilterChoice& choice);
-
-// Whether the list holds an entry that makes the same column as `entry`:
-// the same study and variable with the same weight variable, filter and
-// dataset part. Entries that differ in any of these are different columns.
-bool listHoldsColumnOf(const std::vector<ComparisonItem>& list, const ComparisonItem& entry);
 
 // What a click on an entry chooses in the weight and filter options: the
 // weight by its name (household, then representative, else a user weight),

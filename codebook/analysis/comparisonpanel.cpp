@@ -74,7 +74,9 @@ void ComparisonPanel::connectControls()
     connect(c.save, &QPushButton::clicked, this, [this] { services::runStep([this] { save(); }); });
     connect(c.load, &QPushButton::clicked, this, [this] { services::runStep([this] { load(); }); });
     connect(c.deleteSaved, &QPushButton::clicked, this, [this] { services::runStep([this] { deleteSaved(); }); });
+    // A click on the entry that is selected already chooses it too.
     connect(c.savedList, &QTreeWidget::itemSelectionChanged, this, [this] { savedChosen(); });
+    connect(c.savedList, &QTreeWidget::itemClicked, this, [this] { savedChosen(); });
 }
 
 QString ComparisonPanel::title() const { return m_controls.title->text(); }
@@ -144,10 +146,7 @@ void ComparisonPanel::addChosen()
     item.group = fields.dtVarGroup;
     item.pickerText = m_selection.variableEntry();
     setWeightAndFilter(item, choice);
-    if (listHoldsColumnOf(m_items, item)) {
-        tell(text(QStringLiteral("Dieser Eintrag steht schon im Vergleich.")));
-        return;
-    }
+    // The same column may stand in the list more than once.
     m_items.push_back(item);
     new QTreeWidgetItem(m_controls.list, {entryTextOnAdd(item, choice, text)});
     updateButtons();
@@ -161,6 +160,10 @@ void ComparisonPanel::removeChosen()
         return;
     if (!yes(text(QStringLiteral("Möchten Sie die ausgewählte Variable aus dem Vergleich löschen?"))))
         return;
+    // The entry in edit goes with its editing: a change of weight or filter
+    // then refers to no entry until the user clicks one.
+    if (list->topLevelItem(index) == m_editedEntry)
+        endEntryEdit();
     delete list->takeTopLevelItem(index);
     m_items.erase(m_items.begin() + index);
     updateButtons();
@@ -170,6 +173,7 @@ void ComparisonPanel::clear()
 {
     if (!yes(text(QStringLiteral("Möchten Sie den Vergleich leeren?"))))
         return;
+    endEntryEdit();
     m_controls.title->clear();
     m_controls.list->clear();
     m_items.clear();
@@ -194,6 +198,7 @@ void ComparisonPanel::entryClicked(QTreeWidgetItem* entry)
         const ComparisonItem item = m_items[static_cast<std::size_t>(index)];
         services::runStep([&] { m_selection.restore(item); });
     }
+    m_editedEntry = entry;
     m_entryEdit = true;
 }
 
@@ -203,8 +208,8 @@ void ComparisonPanel::updateClickedEntry()
 {
     if (!m_selection.kind().comparisonChosen() || !m_entryEdit)
         return;
-    QTreeWidgetItem* entry = m_controls.list->currentItem();
-    const int index = m_controls.list->indexOfTopLevelItem(entry);
+    QTreeWidgetItem* entry = m_editedEntry;
+    const int index = entry ? m_controls.list->indexOfTopLevelItem(entry) : -1;
     if (index < 0 || index >= static_cast<int>(m_items.size()))
         return;
     ComparisonItem& item = m_items[static_cast<std::size_t>(index)];
@@ -293,6 +298,7 @@ void ComparisonPanel::load()
             tell(text(QStringLiteral("Vergleich nicht gefunden")));
             return;
         }
+        endEntryEdit();
         m_controls.list->clear();
         m_items.clear();
         for (const ComparisonItem& item : *entries) {

@@ -30,7 +30,11 @@ public:
     // (cmd_AddTrend).
     void addChosen();
     // A change of the selection that no longer refers to the clicked entry.
-    void endEntryEdit() { m_entryEdit = false; }
+    void endEntryEdit()
+    {
+        m_entryEdit = false;
+        m_editedEntry = nullptr;
+    }
     // After a change of weight or filter: the clicked entry takes them, after
     // the user agrees (UpdateComparisonEntry).
     void updateClickedEntry();
@@ -63,6 +67,7 @@ private:
     AnalysisPartsHost& m_host;
     std::vector<ComparisonItem> m_items;
     bool m_entryEdit = false; // the clicked entry takes a change of weight or filter
+    QTreeWidgetItem* m_editedEntry = nullptr; // the entry the user clicked last, while it is in the list
 };
 
 } // namespace vty::analysis

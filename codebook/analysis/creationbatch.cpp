@@ -110,11 +110,8 @@ public:
     Driver(CreationBatch& batch, BatchMessages& messages) : b(batch), m_messages(messages) {}
 
     void chooseVariable(const QString& name) override { b.m_selection.chooseVariable(name, false); }
-    bool hasInstruction() const override
-    {
-        const VariableRecord* v = b.m_selection.chosenRecord();
-        return v && !v->instruction.isEmpty();
-    }
+    // The instruction as the codebook holds it when the variable's turn comes.
+    bool hasInstruction() const override { return b.m_selection.chosenRecord() && !b.m_creation.chosenInstruction().isEmpty(); }
     bool applyInstruction(QString& reason) override
     {
         reason = b.m_creation.applyChosenInstruction();

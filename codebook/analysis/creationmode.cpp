@@ -202,7 +202,7 @@ void CreationMode::saveInstruction()
     if (!v || !db)
         built.problem = InstructionProblem::Incomplete;
     if (storable(built)
-        && (v->instruction.isEmpty() || ok(text(QStringLiteral("Möchten Sie die gespeicherte Anweisung überschreiben?"))))) {
+        && (chosenInstruction().isEmpty() || ok(text(QStringLiteral("Möchten Sie die gespeicherte Anweisung überschreiben?"))))) {
         InstructionStore(*db).write(v->study, v->name, built.text);
         m_selection.setChosenInstruction(built.text);
     }
@@ -230,7 +230,7 @@ void CreationMode::deleteInstruction()
     const auto db = controls::openCodebook();
     if (!v || !db || !m_selection.hasVariable())
         tell(text(QStringLiteral("Fehler")));
-    else if (!v->instruction.isEmpty() && ok(text(QStringLiteral("Möchten Sie die gespeicherte Anweisung löschen?")))) {
+    else if (!chosenInstruction().isEmpty() && ok(text(QStringLiteral("Möchten Sie die gespeicherte Anweisung löschen?")))) {
         InstructionStore(*db).clear(v->study, v->name);
         m_selection.setChosenInstruction(QString());
     }
@@ -249,10 +249,22 @@ void CreationMode::deleteInstructionForAll()
     chooseVariableAgain();
 }
 
+QString CreationMode::chosenInstruction()
+{
+    const VariableRecord* v = m_selection.chosenRecord();
+    dao::Database* db = controls::openCodebook();
+    if (!v || !db)
+        return v ? v->instruction : QString();
+    const QString now = InstructionStore(*db).instruction(v->study, v->name).value_or(QString());
+    if (now != v->instruction)
+        m_selection.setChosenInstruction(now);
+    return now;
+}
+
 QString CreationMode::applyChosenInstruction()
 {
     const VariableRecord* v = m_selection.chosenRecord();
-    const auto instruction = v ? parseInstruction(v->instruction) : std::nullopt;
+    const auto instruction = v ? parseInstruction(chosenInstruction()) : std::nullopt;
     if (!instruction)
         return unreadableInstructionText(text);
     const InstructionContext context = m_selection.instructionContext();

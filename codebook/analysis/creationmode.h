@@ -52,6 +52,10 @@ public:
     // Applies the chosen variable's instruction whole; empty, or why nothing
     // of it was applied.
     QString applyChosenInstruction();
+    // The chosen variable's instruction as the codebook holds it now ("" for
+    // none): another window or another program may have changed it since
+    // the study was chosen. The selection's copy follows it.
+    QString chosenInstruction();
 
 private:
     void switched();

@@ -366,6 +366,7 @@ void frmAuswertung::refreshTexts()
     m_creation->placeInstructionOptions();
     placeControls();
     forceRecalculation();
+    m_run->languageChanged();
     // A result on show is computed again, after the language switch has
     // reached every window, so that its grid and title read in the new language.
     if (m_shownTab != 0 && lastResult())

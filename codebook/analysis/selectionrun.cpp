@@ -212,8 +212,15 @@ void SelectionRun::showOutcome(const RunOutcome& outcome)
         services::ErrHandler().HandleError(*outcome.errorNumber, outcome.errorText);
     if (outcome.windowMissing)
         m_selection.setWindowMissing(*outcome.windowMissing);
-    if (outcome.clearGrid)
+    if (outcome.clearGrid) {
         m_results.clear();
+        forgetDataFiles();
+    }
+    if (outcome.end == RunOutcome::End::Failed) {
+        // Nothing of a failed run stays on show.
+        m_result.reset();
+        logFailure(outcome);
+    }
     if (outcome.end == RunOutcome::End::Computed && outcome.result) {
         m_result = outcome.result;
         m_results.showComputed(*m_result);
@@ -226,7 +233,7 @@ void SelectionRun::showOutcome(const RunOutcome& outcome)
     }
     if (outcome.writeTitle)
         writeTitle();
-    if (m_result && outcome.end != RunOutcome::End::Stopped)
+    if (m_result && (outcome.end == RunOutcome::End::Computed || outcome.end == RunOutcome::End::Unchanged))
         nameDataFiles(outcome.end == RunOutcome::End::Computed);
     // A message about a choice of the selection page leads back to it, also
     // where the run would have stayed on its page.
@@ -239,13 +246,61 @@ void SelectionRun::showOutcome(const RunOutcome& outcome)
 // analysis log of the user folder.
 void SelectionRun::nameDataFiles(bool computed)
 {
-    if (windows::MainFrame* frame = windows::mainFrame())
-        frame->setStatusPanel1(dataFilesNotice(m_result->dataFiles, services::GetText));
+    m_namedFiles = m_result->dataFiles;
+    writeDataFilesNotice();
     if (!computed)
         return;
     const auto database = services::StudyDatabase().CurrentDatabase();
     const QString entry = analysisLogEntry(QDateTime::currentDateTime(), database ? database->name() : QString(), m_results.title(),
                                            m_result->dataFiles);
+    folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
+}
+
+void SelectionRun::writeDataFilesNotice()
+{
+    windows::MainFrame* frame = windows::mainFrame();
+    if (!frame || !m_namedFiles)
+        return;
+    const QString standing = frame->statusPanel1();
+    if (m_notice.isEmpty() || standing != m_notice)
+        m_statusBefore = standing;
+    m_notice = dataFilesNotice(*m_namedFiles, services::GetText);
+    frame->setStatusPanel1(m_notice);
+}
+
+void SelectionRun::forgetDataFiles()
+{
+    if (!m_namedFiles)
+        return;
+    m_namedFiles.reset();
+    // Another window or a batch may have written the panel since.
+    windows::MainFrame* frame = windows::mainFrame();
+    if (frame && !m_notice.isEmpty() && frame->statusPanel1() == m_notice)
+        frame->setStatusPanel1(m_statusBefore);
+    m_notice.clear();
+}
+
+void SelectionRun::languageChanged()
+{
+    windows::MainFrame* frame = windows::mainFrame();
+    if (frame && m_namedFiles && !m_notice.isEmpty() && frame->statusPanel1() == m_notice)
+        writeDataFilesNotice();
+}
+
+// A failed calculation leaves its line in the analysis log too: what failed
+// and why, in the place of the title.
+void SelectionRun::logFailure(const RunOutcome& outcome)
+{
+    QStringList why;
+    for (const engines::EngineMessage& m : outcome.messages)
+        why << m.text;
+    if (outcome.errorNumber)
+        why << QString::number(*outcome.errorNumber) + QLatin1Char(' ') + outcome.errorText;
+    const auto database = services::StudyDatabase().CurrentDatabase();
+    const QString entry = analysisLogEntry(QDateTime::currentDateTime(), database ? database->name() : QString(),
+                                           text(QStringLiteral("Auswertung fehlgeschlagen:")) + QLatin1Char(' ')
+                                               + why.join(QLatin1Char(' ')),
+                                           {});
     folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
 }
 

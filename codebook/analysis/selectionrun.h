@@ -56,6 +56,9 @@ public:
     // The memory of a recalculation with the marks or the stored missing
     // values, as the answers say.
     void prepareRecalculation(const Recalculation& how);
+    // The interface language changed: the status bar names the data of the
+    // result on show in the new language.
+    void languageChanged();
 
 private:
     RunRequest request() const;
@@ -63,6 +66,10 @@ private:
     void run();
     void showOutcome(const RunOutcome& outcome);
     void nameDataFiles(bool computed);
+    void writeDataFilesNotice();
+    // No result on show: the status bar no longer names data.
+    void forgetDataFiles();
+    void logFailure(const RunOutcome& outcome);
     void writeTitle();
 
     AnalysisSelection& m_selection;
@@ -76,6 +83,11 @@ private:
     std::optional<AnalysisResult> m_result;
     bool m_running = false;
     bool m_lastRunComputed = false; // the last run showed a result of the selection
+    // The data files the status bar names for the result on show, the text
+    // it shows for them and the text it showed before.
+    std::optional<QStringList> m_namedFiles;
+    QString m_notice;
+    QString m_statusBefore;
 };
 
 } // namespace vty::analysis

@@ -130,7 +130,24 @@ struct SideConnection {
 
 // ------------------------------------------------------------------ errors
 
-MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path)
+namespace {
+
+// The file of the connection (its main file or an attached one) that a
+// writer left with a hot journal beside it; `fallback` when none is found.
+QString fileLeftWithJournal(sqlite3* db, const QString& fallback)
+{
+    if (db)
+        for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+            const char* file = sqlite3_db_filename(db, schema);
+            if (file && *file && QFileInfo::exists(QString::fromUtf8(file) + QStringLiteral("-journal")))
+                return QDir::toNativeSeparators(QString::fromUtf8(file));
+        }
+    return QDir::toNativeSeparators(fallback);
+}
+
+} // namespace
+
+MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path, sqlite3* db)
 {
     const int primary = extendedCode & 0xff;
     switch (primary) {
@@ -158,6 +175,14 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
     case SQLITE_LOCKED:
         return {err::FileLocked, errorText(err::FileLocked)};
     case SQLITE_READONLY:
+        // A read of a file whose last writer stopped halfway: the file has to
+        // be rolled back first, which a read-only connection may not do.
+        if (extendedCode == SQLITE_READONLY_ROLLBACK)
+            return {err::ReadOnly,
+                    QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its journal "
+                                   "beside it. Open it once with a program that may write it (the unfinished change is then "
+                                   "rolled back), and read it again.")
+                        .arg(fileLeftWithJournal(db, path))};
         return {err::ReadOnly, errorText(err::ReadOnly)};
     case SQLITE_FULL:
         if (takeTemporaryStorageLimitHit())
@@ -244,7 +269,7 @@ void Statement::fail(int)
     const int ext = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     const char* file = sqlite3_db_filename(m_db, "main");
-    const MappedError mapped = mapSqliteError(ext, message, m_sql, QString::fromUtf8(file ? file : ""));
+    const MappedError mapped = mapSqliteError(ext, message, m_sql, QString::fromUtf8(file ? file : ""), m_db);
     if (m_stmt)
         sqlite3_reset(m_stmt);
     t_lastStatementError = mapped.number;
@@ -687,7 +712,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), message, jetSql, m_path);
+        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), message, jetSql, m_path, m_db);
         sqlite3_finalize(raw);
         // A stored query whose text could not be made usable raises its own
         // error (a syntax error), not "cannot find the input table".

@@ -24,7 +24,10 @@ struct MappedError {
     int number;
     QString description;
 };
-MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path);
+// `db`, where given, is asked which of its files a failure is about (a file
+// left with a hot journal by a writer that stopped).
+MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path,
+                           sqlite3* db = nullptr);
 
 // What the long-statement handler watches: how long the statement that runs
 // now has run, from its first step to its end. A statement that hands its

@@ -17,6 +17,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto& command = std::get<vty::analysetool::AnalyseCommand>(parsed);
+    if (command.help) {
+        std::printf("%s\n", qPrintable(vty::analysetool::analyseUsage()));
+        return 0;
+    }
     const vty::analysetool::AnalyseResult result =
         vty::analysetool::runAnalyseCommand(command, vty::analysetool::programEnvironment(command.lang));
     std::fputs(result.output.toUtf8().constData(), stdout);

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +140,55 @@ TEST_F(BatchWindowTest, TheTableBatchStoresDeletesAndLeavesTheUnusableAlone)
     window->results().cmdTableSave_Click();
     ASSERT_FALSE(boxes.boxes().isEmpty());
     EXPECT_EQ(boxes.boxes().first().text, S("Möchten Sie die gespeicherte Tabelle überschreiben?"));
+}
+
+// The window read the instructions when the study was chosen; afterwards
+// another window or another program changes them in the codebook. The run
+// acts on what the codebook holds when each variable's turn comes: the
+// variable that lost its instruction loses its table, the one that gained
+// one stores it, and an instruction made unreadable is not run as what it
+// was.
+TEST_F(BatchWindowTest, TheBatchRunsTheInstructionsTheCodebookHoldsNowNotThoseReadWithTheStudy)
+{
+    db().execute(S("UPDATE tkey_Variable SET dt_Instruction = NULL WHERE fi_StudyNo = '%1' AND id_VarName = '%2'")
+                     .arg(S(kStudy), withInstruction));
+    setInstruction(without, S("Freq;;noFilter;;noWeight;;A;FlipXtab=False;"));
+    setInstruction(unusable, S("Fre"));
+    boxes.queueAnswer(ui::vbOK);
+    ASSERT_TRUE(test::userClick(window->findChild<QToolButton*>(S("cmdInstructionRunTableForAll"))));
+
+    EXPECT_TRUE(stored("dt_Table", withInstruction).isNull()) << "its instruction is gone: so is its table";
+    const QString table = stored("dt_Table", without).toString();
+    EXPECT_NE(table, S("alt"));
+    EXPECT_TRUE(table.contains(without)) << "its new instruction ran";
+    EXPECT_EQ(stored("dt_Table", unusable).toString(), S("alt")) << "an unreadable instruction is not run";
+    ASSERT_GE(boxes.boxes().size(), 2);
+    const QString summary = boxes.boxes().last().text;
+    EXPECT_TRUE(summary.contains(S("\n") + unusable + S(": "))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(S("\n") + without + S(": "))) << summary.toStdString();
+
+    // A blank instruction is none: the variable's table goes.
+    setInstruction(unusable, S(""));
+    boxes.clear();
+    run("cmdInstructionRunTableForAll");
+    EXPECT_TRUE(stored("dt_Table", unusable).isNull());
+    EXPECT_TRUE(stored("dt_Table", withInstruction).isNull());
+    EXPECT_FALSE(stored("dt_Table", without).isNull());
+}
+
+// The instruction command applies what the codebook holds now for the
+// chosen variable, not what it held when the study was chosen.
+TEST_F(BatchWindowTest, LoadingAnInstructionAppliesTheOneTheCodebookHoldsNow)
+{
+    window->setVariable(withInstruction);
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Frequency);
+    setInstruction(withInstruction, S("Xtab;%1;noFilter;;noWeight;;A;FlipXtab=False;").arg(without));
+    auto* load = window->findChild<QToolButton*>(S("cmdInstructionLoad"));
+    ASSERT_TRUE(load && load->isEnabled());
+    ASSERT_TRUE(test::userClick(load));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().first().text.toStdString();
+    EXPECT_TRUE(control<QRadioButton>(S("Option2"))->isChecked()) << "the crosstab of the codebook's instruction";
+    EXPECT_EQ(control<QComboBox>(S("dbcVariable_2"))->currentText(), without);
 }
 
 TEST_F(BatchWindowTest, TheChartBatchStoresAPictureOnlyWhereAnInstructionRan)

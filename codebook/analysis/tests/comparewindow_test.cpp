@@ -240,3 +240,83 @@ TEST_F(CompareWindowTest, TheComparisonAndInstructionControlsInEnglish)
     EXPECT_EQ(control<QCheckBox>(S("chkPreserveLayout"))->text(), S("Preserve Layout"));
     save(S("instructions-en.png"));
 }
+
+namespace {
+
+// A click where the entry of a list shows.
+void clickEntry(QTreeWidget* list, int row)
+{
+    QTreeWidgetItem* entry = list->topLevelItem(row);
+    ASSERT_TRUE(entry);
+    list->scrollToItem(entry);
+    ASSERT_TRUE(test::userClick(list->viewport(), list->visualItemRect(entry).center()));
+}
+
+} // namespace
+
+// The saved comparisons' Load and Delete follow a click on an entry, also on
+// the entry that is still selected from before the kind was chosen again.
+TEST_F(CompareWindowTest, AClickOnTheStillSelectedSavedComparisonEnablesLoadAndDelete)
+{
+    auto* comparison = control<QRadioButton>(S("Option5"));
+    auto* frequency = control<QRadioButton>(S("Option1"));
+    auto* saved = control<QTreeWidget>(S("lst_SavedTrends"));
+    auto* load = control<QPushButton>(S("cmd_LoadTrend"));
+    auto* remove = control<QPushButton>(S("cmd_DelSavedTrend"));
+    test::clickWhereShown(comparison);
+    ASSERT_GE(saved->topLevelItemCount(), 1);
+    EXPECT_FALSE(load->isEnabled());
+    clickEntry(saved, 0);
+    EXPECT_TRUE(load->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+
+    test::clickWhereShown(frequency);
+    test::clickWhereShown(comparison);
+    ASSERT_TRUE(saved->topLevelItem(0)->isSelected()) << "the entry is still highlighted";
+    EXPECT_FALSE(load->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    clickEntry(saved, 0);
+    EXPECT_TRUE(load->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+}
+
+// Removing the entry being edited ends its editing: a change of the weight
+// afterwards asks about no entry and changes none.
+TEST_F(CompareWindowTest, RemovingTheEditedEntryEndsItsEditing)
+{
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(S(study));
+        window->setVariable(S("lz_allg"));
+        window->setWeightChoice(0);
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
+    }
+    auto* list = control<QTreeWidget>(S("lst_TrendVars"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    clickEntry(list, 0);
+    EXPECT_EQ(window->currentStudy(), S("S2014"));
+    boxes.clear();
+    boxes.queueAnswer(ui::vbYes);
+    test::clickWhereShown(control<QPushButton>(S("cmd_DeleteFromTrend")));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, S("Möchten Sie die ausgewählte Variable aus dem Vergleich löschen?"));
+    ASSERT_EQ(window->comparisonItems().size(), 1u);
+    const ComparisonItem remaining = window->comparisonItems().front();
+    const QString remainingText = listed("lst_TrendVars").front();
+
+    boxes.clear();
+    test::clickWhereShown(control<QRadioButton>(S("Option3"), 2));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().first().text.toStdString();
+    EXPECT_EQ(window->comparisonItems().front(), remaining);
+    EXPECT_EQ(listed("lst_TrendVars").front(), remainingText);
+
+    // A click on the remaining entry makes it the one edited.
+    clickEntry(list, 0);
+    EXPECT_EQ(window->currentStudy(), S("S2016"));
+    boxes.clear();
+    boxes.queueAnswer(ui::vbYes);
+    test::clickWhereShown(control<QRadioButton>(S("Option3"), 2));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().text, S("Möchten Sie den ausgewählten Eintrag in der Vergleichsauswertung ändern?"));
+    EXPECT_EQ(window->comparisonItems().front().weightKind, S("HH"));
+}

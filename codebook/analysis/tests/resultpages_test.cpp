@@ -243,6 +243,48 @@ TEST_F(ResultPagesTest, ChartsOfSeveralSeriesShowAsANewUserSeesThem)
     save(QStringLiteral("chart_comparison_de.png"));
 }
 
+// A comparison whose entries' headings do not fit under the axis, at the
+// window's designed size, in both languages: each point is numbered there,
+// the numbers fit their places, and the explanation beside the chart maps
+// every number to its entry's heading (study, variable, year).
+TEST_F(ResultPagesTest, AComparisonChartNumbersItsPointsAndTheExplanationNamesEachEntry)
+{
+    // The designed size: the tab control's 11000 × 8000 twips and its margins.
+    const QSize designed(11020 / 15, 8020 / 15);
+    for (const qint16 language : {qint16(0), qint16(1)}) {
+        SCOPED_TRACE(language);
+        showWindowIn(language, designed);
+        window->setAnalysisKind(Kind::Comparison);
+        for (int round = 0; round < 2; ++round)
+            for (const char* study : {"S2014", "S2016"}) {
+                window->setStudy(QString::fromLatin1(study));
+                window->setVariable(QStringLiteral("LZ_ALLG"));
+                test::clickWhereShown(window->findChild<QPushButton*>(QStringLiteral("cmd_AddTrend")));
+            }
+        ASSERT_EQ(window->comparisonItems().size(), 4u);
+        auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+        ASSERT_TRUE(tabs);
+        ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(2).center()));
+        ASSERT_TRUE(window->chartTab().chartShown());
+        save(QStringLiteral("chart_comparison_numbered_%1.png").arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
+
+        ChartScene& scene = window->chartTab().chart()->chartScene();
+        const ChartModel& model = scene.model();
+        ASSERT_EQ(model.rows, 4);
+        EXPECT_EQ(model.rowLabelLevels, 1);
+        const QStringList lines = model.explanation.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4) << model.explanation.toStdString();
+        for (int entry = 0; entry < 4; ++entry) {
+            const QString heading = cell(0, 3 + entry);
+            EXPECT_TRUE(heading.startsWith(QStringLiteral("S201"))) << heading.toStdString();
+            EXPECT_EQ(model.rowLabels[std::size_t(entry)].level1, QString::number(entry + 1));
+            EXPECT_EQ(lines[entry], QString::number(entry + 1) + QStringLiteral(" = ") + heading);
+        }
+        EXPECT_FALSE(labelsStandUpright(scene.widestCategoryLabel(), scene.categoryWidth()))
+            << "the numbers fit their places: " << scene.widestCategoryLabel() << " > " << scene.categoryWidth();
+    }
+}
+
 TEST_F(ResultPagesTest, PreviewAndPrintHandTheShownResultOver)
 {
     window->setCurrentTab(1);

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace vty;
@@ -202,10 +203,11 @@ TEST_F(WindowUseTest, TheSetMissingButtonMarksTheRowOfTheClickedCell)
     }
 }
 
-// An entry identical to one in the comparison list in study, variable,
-// weight, filter and dataset part is refused with a message; one that
-// differs in any of them is a column of its own.
-TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
+// The comparison list takes every entry it is given: one identical to an
+// entry it holds (study, variable, weight, filter and dataset part) is added
+// again without a word, as a second identical entry, and becomes a column
+// of its own.
+TEST_F(WindowUseTest, TheComparisonListTakesAnEntryItHoldsAlreadyAsASecondIdenticalOne)
 {
     struct Step {
         const char* study;
@@ -213,28 +215,29 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
         int filter;         // optFilter
         const char* filterText;
         int part;           // the dataset part's place in its picker, for filter 1
-        bool added;
+        int sameAs;         // the earlier step this entry repeats, or -1
     };
     const Step steps[] = {
-        {"S2014", 0, 0, "", -1, true},
-        {"S2014", 0, 0, "", -1, false},
-        {"S2014", 1, 0, "", -1, true},
-        {"S2014", 1, 0, "", -1, false},
-        {"S2014", 0, 2, "gebiet = 1", -1, true},
-        {"S2014", 0, 2, "gebiet = 1", -1, false},
-        {"S2014", 0, 2, "gebiet = 2", -1, true},
-        {"S2014", 1, 2, "gebiet = 2", -1, true},
-        {"S2016", 0, 0, "", -1, true},
-        {"S2016", 0, 1, "", 0, true},
-        {"S2016", 0, 1, "", 1, true},
-        {"S2016", 0, 1, "", 1, false},
-        {"S2016", 0, 2, "gebiet = 2", -1, true}, // the text of part 1 as a filter of the user's
+        {"S2014", 0, 0, "", -1, -1},
+        {"S2014", 0, 0, "", -1, 0},
+        {"S2014", 1, 0, "", -1, -1},
+        {"S2014", 1, 0, "", -1, 2},
+        {"S2014", 0, 2, "gebiet = 1", -1, -1},
+        {"S2014", 0, 2, "gebiet = 1", -1, 4},
+        {"S2014", 0, 2, "gebiet = 2", -1, -1},
+        {"S2014", 1, 2, "gebiet = 2", -1, -1},
+        {"S2016", 0, 0, "", -1, -1},
+        {"S2016", 0, 1, "", 0, -1},
+        {"S2016", 0, 1, "", 1, -1},
+        {"S2016", 0, 1, "", 1, 10},
+        {"S2016", 0, 2, "gebiet = 2", -1, -1}, // the text of part 1 as a filter of the user's
     };
     openTwoStudies();
     window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
-    std::size_t entries = 0;
+    auto* list = control<QTreeWidget>(S("lst_TrendVars"));
     for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
+        const auto index = static_cast<std::size_t>(&step - steps);
+        SCOPED_TRACE(testing::Message() << "step " << index);
         window->setStudy(S(step.study));
         window->setVariable(S("polint"));
         test::clickWhereShown(control<QRadioButton>(S("Option3"), step.weight));
@@ -252,15 +255,18 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
         }
         boxes.clear();
         test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
-        entries += step.added ? 1 : 0;
-        ASSERT_EQ(window->comparisonItems().size(), entries);
-        if (step.added)
-            EXPECT_TRUE(boxes.boxes().isEmpty());
-        else
-            EXPECT_EQ(boxTexts(), QStringList{S("Dieser Eintrag steht schon im Vergleich.")});
+        ASSERT_EQ(window->comparisonItems().size(), index + 1);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxTexts().join(S(" | ")).toStdString();
+        const std::vector<ComparisonItem>& items = window->comparisonItems();
+        for (std::size_t earlier = 0; earlier < index; ++earlier) {
+            const bool same = step.sameAs == static_cast<int>(earlier);
+            EXPECT_EQ(items[index] == items[earlier], same) << "against step " << earlier;
+            EXPECT_EQ(list->topLevelItem(int(index))->text(0) == list->topLevelItem(int(earlier))->text(0), same)
+                << "against step " << earlier;
+        }
     }
 
-    // In English.
+    // In English; each copy is a column of the comparison.
     showOnScreen(1);
     window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
     window->setStudy(S("S2014"));
@@ -268,8 +274,13 @@ TEST_F(WindowUseTest, TheComparisonListRefusesOnlyAnEntryItHoldsAlready)
     boxes.clear();
     for (int i = 0; i < 2; ++i)
         test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
-    EXPECT_EQ(window->comparisonItems().size(), 1u);
-    EXPECT_EQ(boxTexts(), QStringList{S("This entry is already in the comparison.")});
+    ASSERT_EQ(window->comparisonItems().size(), 2u);
+    EXPECT_EQ(window->comparisonItems()[0], window->comparisonItems()[1]);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxTexts().join(S(" | ")).toStdString();
+    clickTab(tabs(), 1);
+    ASSERT_TRUE(window->lastResult());
+    ASSERT_TRUE(window->lastResult()->comparison);
+    EXPECT_EQ(window->lastResult()->comparison->columns.size(), 2u);
 }
 
 // A crosstab hides the columns the engine gives no width (the mark column

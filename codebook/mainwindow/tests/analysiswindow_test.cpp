@@ -13,6 +13,8 @@
 #include "frmauswertung.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
+#include "mddatabase.h"
+#include "studydatabase.h"
 #include "programinfo.h"
 #include "programservices.h"
 #include "qtmessageservice.h"
@@ -224,6 +226,77 @@ TEST_F(DataBesideTheCodebook, TheDataFileReadIsNamedInTheStatusBarAndTheLog)
     EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
     EXPECT_EQ(fields[2], window->resultTitle());
     EXPECT_EQ(fields[3], file);
+}
+
+// A variable whose missing-value definition cannot be read, analysed after
+// a result of another variable: the message says why, the window goes back
+// to the selection with no result and no empty table kept, the status bar
+// no longer names the data of the result before, and the analysis log
+// records the run as failed.
+TEST_F(DataBesideTheCodebook, AFailedAnalysisShowsItsMessageAndNoResultAndIsLoggedAsFailed)
+{
+    const QString log = services::userFile(QStringLiteral("Analysis.log"));
+    QFile::remove(log);
+    auto db = services::StudyDatabase().CurrentDatabase();
+    ASSERT_TRUE(db);
+    auto rows = db->openRecordset(QStringLiteral("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = 'S2014' AND id_VarName <> "
+                                                 "'gebiet' AND dt_FieldName IS NOT NULL AND dt_FieldName <> '' ORDER BY dt_Position"));
+    ASSERT_FALSE(rows->eof());
+    const QString unreadable = rows->value(0).toString();
+    rows.reset();
+    db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Missing = 'abc' WHERE fi_StudyNo = 'S2014' AND id_VarName = '%1'").arg(unreadable));
+    const QString standing = main->statusPanel1();
+
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    ASSERT_TRUE(window->lastResult());
+    ASSERT_TRUE(main->statusPanel1().startsWith(QStringLiteral("Daten gelesen aus: ")));
+
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(0).center()));
+    window->setVariable(unreadable);
+    boxes.clear();
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(boxes.boxes().first().text.contains(QStringLiteral("abc"))) << boxes.boxes().first().text.toStdString();
+    EXPECT_FALSE(window->lastResult()) << "a failed run keeps no result";
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    for (int r = 0; r < window->gridRows(); ++r)
+        for (int c = 0; c < window->gridCols(); ++c)
+            EXPECT_TRUE(window->gridText(r, c).isEmpty()) << r << "," << c;
+    EXPECT_EQ(main->statusPanel1(), standing) << main->statusPanel1().toStdString();
+
+    const QStringList entries = QString::fromUtf8(test::readFile(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(entries.size(), 2);
+    const QStringList fields = entries.back().split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
+    EXPECT_TRUE(fields[2].startsWith(QStringLiteral("Auswertung fehlgeschlagen: "))) << fields[2].toStdString();
+    EXPECT_TRUE(fields[2].contains(QStringLiteral("abc"))) << fields[2].toStdString();
+}
+
+// The status bar names the data of the result on show in the interface
+// language, also after a switch while the window shows its selection.
+TEST_F(DataBesideTheCodebook, TheStatusBarNamesTheDataInTheLanguageSwitchedTo)
+{
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    ASSERT_TRUE(window->lastResult());
+    const QString file = QDir::toNativeSeparators(QFileInfo(files.codebook).absoluteDir().filePath(QStringLiteral("S2014.mdb")));
+    ASSERT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(0).center()));
+
+    main->item(QStringLiteral("mnLngE"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->statusPanel1(), QStringLiteral("Data read from: ") + file);
+    main->item(QStringLiteral("mnLngG"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
 }
 
 // Once the codebook is closed, the status bar no longer names the survey

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace vty::dao;
@@ -260,4 +261,53 @@ TEST(ReadSession, OnlyReadsInOrderAreReadAhead)
         EXPECT_EQ(weightOf(*session, i * (cases / lookups) - 7), 0.5 * (i * (cases / lookups) - 7));
     const vty::test::ProcessReads lookup = vty::test::ProcessReads::now() - before;
     EXPECT_LT(lookup.bytes, lookups * 5 * 4096);
+}
+
+// A writer that stopped halfway (a crash, a pulled plug) leaves its journal
+// beside the data file; the file has to be rolled back before anyone reads
+// it, which this session, reading only, may not do. The error says so and
+// names the file, instead of calling the read an update of a read-only file;
+// the file and its journal stay as they are.
+TEST(ReadSession, AFileLeftHalfWrittenIsNamedAsNeedingRecovery)
+{
+    auto db = fixture::codebook(QStringLiteral("sessionhotjournal"));
+    const QString codebookPath = db->name();
+    const QString dir = QFileInfo(codebookPath).absolutePath();
+    db->close();
+    const QString written = dir + QStringLiteral("/writer/QK1919.mdb");
+    const QString crashed = dir + QStringLiteral("/crashed/QK1919.mdb");
+    QDir().mkpath(QFileInfo(written).absolutePath());
+    QDir().mkpath(QFileInfo(crashed).absolutePath());
+    fixture::writeDataFile(written, {QStringLiteral("QK1919_1")}, 3000);
+    // The files as a crash in the middle of a transaction leaves them.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(written).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN; UPDATE QK1919_1 SET W = W + 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFileInfo::exists(written + QStringLiteral("-journal")));
+    QFile::remove(crashed);
+    QFile::remove(crashed + QStringLiteral("-journal"));
+    ASSERT_TRUE(QFile::copy(written, crashed));
+    ASSERT_TRUE(QFile::copy(written + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    const QByteArray before = digestOf(crashed);
+
+    auto session = ReadSession::open(codebookPath);
+    std::optional<DaoError> failure;
+    try {
+        session->link(QStringLiteral("QK1919_1"), crashed);
+        scanAll(*session, QStringLiteral("SELECT Count(*) FROM QK1919_1"));
+    } catch (const DaoError& e) {
+        failure = e;
+    }
+    ASSERT_TRUE(failure.has_value()) << "a file that needs rolling back was read";
+    EXPECT_EQ(failure->number(), err::ReadOnly);
+    EXPECT_TRUE(failure->description().contains(QStringLiteral("'") + QDir::toNativeSeparators(crashed) + QStringLiteral("' needs recovery")))
+        << failure->description().toStdString();
+    EXPECT_FALSE(failure->description().contains(QStringLiteral("Cannot update"))) << failure->description().toStdString();
+    session.reset();
+    EXPECT_EQ(digestOf(crashed), before);
+    EXPECT_TRUE(QFileInfo::exists(crashed + QStringLiteral("-journal")));
 }

@@ -224,6 +224,12 @@ private:
 
 } // namespace
 
+QString analyseUsage()
+{
+    return QStringLiteral("usage: vty-analyse CODEBOOK --study NO --variable NAME [--by NAME] [--weight FIELD] [--part N] "
+                          "[--filter TEXT] [--kind frequency|crosstab|descriptives|comparison] [--studies NO,NO,...] [--lang de|en]");
+}
+
 std::variant<AnalyseCommand, QString> parseAnalyseCommand(const QStringList& arguments)
 {
     AnalyseCommand command;
@@ -232,6 +238,10 @@ std::variant<AnalyseCommand, QString> parseAnalyseCommand(const QStringList& arg
                                 QStringLiteral("--kind"), QStringLiteral("--studies"), QStringLiteral("--lang")};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            command.help = true;
+            return command;
+        }
         if (!a.startsWith(QLatin1String("--"))) {
             if (!command.codebook.isEmpty())
                 return QStringLiteral("one codebook only (also %1)").arg(a);
@@ -267,8 +277,7 @@ std::variant<AnalyseCommand, QString> parseAnalyseCommand(const QStringList& arg
         }
     }
     if (command.codebook.isEmpty() || command.study.isEmpty() || command.variable.isEmpty())
-        return QStringLiteral("usage: vty-analyse CODEBOOK --study NO --variable NAME [--by NAME] [--weight FIELD] [--part N] "
-                              "[--filter TEXT] [--kind frequency|crosstab|descriptives|comparison] [--studies NO,NO,...] [--lang de|en]");
+        return analyseUsage();
     if (!command.kind.isEmpty() && !kKinds.contains(command.kind))
         return QStringLiteral("--kind is one of %1").arg(kKinds.join(QLatin1Char('|')));
     if (command.lang != QLatin1String("de") && command.lang != QLatin1String("en"))

@@ -5,6 +5,7 @@
 //   vty-analyse CODEBOOK --study NO --variable NAME [--by NAME] [--weight FIELD]
 //               [--part N] [--filter TEXT] [--kind frequency|crosstab|descriptives|comparison]
 //               [--studies NO,NO,...] [--lang de|en]
+//   vty-analyse --help
 //
 // The codebook is opened read-only; the survey data files are found as the
 // window finds them (the data folder option, else the codebook's folder)
@@ -35,7 +36,11 @@ struct AnalyseCommand {
     QString kind;    // frequency, crosstab, descriptives, comparison; empty: by --studies and --by
     QStringList studies; // the comparison's studies, in order
     QString lang = QStringLiteral("de");
+    bool help = false; // --help (or -h): the usage is printed, nothing is run
 };
+
+// The usage line (for --help, and for arguments that do not fit it).
+QString analyseUsage();
 
 // The command from the arguments after the program's name; an error text
 // when they do not fit the interface.

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <cmath>
@@ -437,4 +438,60 @@ TEST(Analyse, ArgumentsFollowTheInterface)
                                          QStringLiteral("en")});
     ASSERT_TRUE(std::holds_alternative<AnalyseCommand>(ok));
     EXPECT_EQ(std::get<AnalyseCommand>(ok).studies, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+}
+
+// --help prints the usage on standard output and exits 0, as command-line
+// tools do; an unknown option is still refused.
+TEST(Analyse, HelpPrintsTheUsage)
+{
+    for (const QString& asked : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_ANALYSE_EXE), {asked});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << asked.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput()).startsWith(QStringLiteral("usage: vty-analyse CODEBOOK --study NO")));
+        EXPECT_TRUE(tool.readAllStandardError().isEmpty());
+    }
+    QProcess unknown;
+    unknown.start(QStringLiteral(VTY_ANALYSE_EXE), {QStringLiteral("--hilfe")});
+    ASSERT_TRUE(unknown.waitForFinished(60000));
+    EXPECT_EQ(unknown.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(unknown.readAllStandardError()), QStringLiteral("vty-analyse: unknown option --hilfe\n"));
+}
+
+// A variable whose missing-value definition cannot be read: the analysis
+// fails with the reason on standard error, no grid, and a non-zero exit.
+TEST(Analyse, AnUnreadableMissingValueDefinitionFailsTheRun)
+{
+    const QString codebook = vty::test::scratchDir(QStringLiteral("unreadablemissing")) + QStringLiteral("/Sample.trvx");
+    QFile::remove(codebook);
+    ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+    QFile::setPermissions(codebook, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(codebook).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE tkey_Variable SET dt_Missing = 'abc' WHERE id_VarName = 'polint'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    for (const QString& kind : {QStringLiteral("frequency"), QStringLiteral("comparison")}) {
+        SCOPED_TRACE(kind.toStdString());
+        const auto parsed = parseAnalyseCommand({codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                                 QStringLiteral("polint"), QStringLiteral("--kind"), kind});
+        ASSERT_TRUE(std::holds_alternative<AnalyseCommand>(parsed));
+        const AnalyseResult r = runAnalyseCommand(std::get<AnalyseCommand>(parsed), environment());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.output.isEmpty()) << r.output.toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("abc"))) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains(QStringLiteral("Daten gelesen aus"))) << r.errors.toStdString();
+    }
+
+    // The same through the program, as a script calls it.
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), sample().dataFolder));
+    QProcess tool;
+    tool.start(QStringLiteral(VTY_ANALYSE_EXE), {codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                                 QStringLiteral("polint")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("abc")));
 }
