@@ -10,7 +10,11 @@
 #include "programinfo.h"
 #include "texttable.h"
 
+#include "runtimeerror.h"
+#include "wholefile.h"
+
 #include <QFileInfo>
+#include <cstring>
 
 namespace vty::services {
 
@@ -115,6 +119,51 @@ bool refusedAsOversized(const QString& path, const QString& location)
     return true;
 }
 
+// The box of a file that holds no section of the program: nothing is read.
+void showNoProgramSection(const QString& path, const QString& section)
+{
+    const QString description = ui::byLanguage(
+        session().language(),
+        QStringLiteral("The file ") + path + QStringLiteral(" holds no [") + section
+            + QStringLiteral("] section and so no options of this program. Nothing was changed."),
+        QStringLiteral("Die Datei ") + path + QStringLiteral(" enthält keinen Abschnitt [") + section
+            + QStringLiteral("] und damit keine Optionen dieses Programms. Es wurde nichts geändert."));
+    showProfileError(100, QStringLiteral("GetPrivateProfileString"), description);
+}
+
+// The box of an option file that could not be written, with the reason.
+void showWriteFailure(const QString& path, int error)
+{
+    const ui::Language language = session().language();
+    int code = ui::err::PathFileAccess;
+    QString english, german;
+    switch (vty::folders::writeFailureOf(error)) {
+    case vty::folders::WriteFailure::DiskFull:
+        code = ui::err::DiskFull;
+        english = QStringLiteral("the disk is full");
+        german = QStringLiteral("der Datenträger ist voll");
+        break;
+    case vty::folders::WriteFailure::NoPermission:
+        code = ui::err::PermissionDenied;
+        english = QStringLiteral("there is no permission to write it");
+        german = QStringLiteral("es fehlt die Berechtigung, sie zu schreiben");
+        break;
+    case vty::folders::WriteFailure::NoFolder:
+        code = 76; // Path not found
+        english = QStringLiteral("its folder does not exist");
+        german = QStringLiteral("ihr Ordner existiert nicht");
+        break;
+    case vty::folders::WriteFailure::Other:
+        english = german = QString::fromLocal8Bit(std::strerror(error));
+        break;
+    }
+    const QString description
+        = ui::byLanguage(language, QStringLiteral("The file ") + path + QStringLiteral(" could not be written: ") + english + u'.',
+                         QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geschrieben werden: ") + german
+                             + u'.');
+    showProfileError(code, QStringLiteral("WriteProfileEntry"), description);
+}
+
 void applyFallback(QString& value, const QString& fallback)
 {
     if (value.isEmpty())
@@ -143,6 +192,12 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
         return false;
     }
     const QString section = programExeName();
+    // A file without the program's section (another program's, or text in an
+    // encoding it does not name) would set every option to its default.
+    if (!loaded->hasSection(section)) {
+        showNoProgramSection(path, section);
+        return false;
+    }
     OptionsRecord imported = record; // applied as a whole at the end
     QStringList rejected;
     for (const IniOption& entry : iniOptions()) {
@@ -182,10 +237,8 @@ bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
             return false;
         }
     }
-    if (!file.save(path)) {
-        const QString description = ui::byLanguage(session().language(), QStringLiteral("Missing key in *.ini-File"),
-                                                   QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei"));
-        showProfileError(100, QStringLiteral("WriteProfileEntry"), description);
+    if (int error = 0; !file.save(path, &error)) {
+        showWriteFailure(path, error);
         return false;
     }
     return true;

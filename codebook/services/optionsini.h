@@ -17,13 +17,14 @@ struct IniOption {
 std::span<const IniOption> iniOptions();
 
 // Sets the options of the record from the file. A file that does not exist,
-// cannot be read or is larger than an option file can be is reported once
-// and leaves the record unchanged.
+// cannot be read, is larger than an option file can be or holds no section
+// of the program is reported once and leaves the record unchanged.
 // Returns true when the file was read.
 bool OptionsFromIniFile(const QString& path, OptionsRecord& record = options());
 // Writes the options of the record into the file, keeping its other sections
-// and keys. A file that cannot be written, or is larger than an option file
-// can be, is reported once and left as it was.
+// and keys. A file that cannot be written (the message says why: a full disk,
+// no permission, no folder), or is larger than an option file can be, is
+// reported once and left as it was.
 bool OptionsToIniFile(const QString& path, const OptionsRecord& record = options());
 
 } // namespace vty::services

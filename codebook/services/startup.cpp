@@ -3,6 +3,7 @@
 #include "statementprogress.h"
 
 #include "codebooksession.h"
+#include "cprofile.h"
 #include "errhandler.h"
 #include "jetfiles.h"
 #include "messagebox.h"
@@ -68,6 +69,9 @@ QWidget* startUp(const MainWindowFactory& createMainWindow)
     connectProfileToUiLanguage();
     ReadOptionsFromRegistry();
     StartProgram();
+    // Settings files that could not be read (the options above took their
+    // defaults) are named once, in the interface language.
+    vty::profile::CProfile().CheckRegistryFiles();
     CodebookSession& current = session();
     try {
         current.setMainWindow(createMainWindow());

@@ -18,8 +18,14 @@ class QTemporaryFile;
 namespace vty::folders {
 
 // True when the file now holds exactly `bytes`; false when it could not be
-// written, and then the file is as it was (or still missing).
-[[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes);
+// written, and then the file is as it was (or still missing). With `error`,
+// a failure leaves there the system's error number of the step that failed
+// (ENOSPC or EFBIG for a full disk, EACCES, ENOENT, ...).
+[[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes, int* error = nullptr);
+
+// The reason of a failed write, as the error numbers of the system group it.
+enum class WriteFailure { DiskFull, NoPermission, NoFolder, Other };
+WriteFailure writeFailureOf(int error);
 
 // A file that a writer of its own fills (a PDF writer, a printer writing to
 // a file name) and that replaces `path` only when it is complete:

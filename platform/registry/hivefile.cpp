@@ -141,8 +141,10 @@ Result HiveFile::load()
     m_keys.clear();
     if (!QFileInfo::exists(m_path))
         return rc::Success;
-    const std::optional<QByteArray> content = folders::readRegularFile(m_path);
-    if (!content)
+    // One byte more than the bound tells a file that is too large, without
+    // reading the rest of it.
+    const std::optional<QByteArray> content = folders::readRegularFile(m_path, kMaxHiveBytes + 1);
+    if (!content || content->size() > kMaxHiveBytes)
         return rc::BadDatabase;
     return parse(*content);
 }
@@ -186,9 +188,11 @@ Result HiveFile::save() const
             values.insert(entry.name, valueToJson(entry.value));
         hive.insert(key.path, values);
     }
+    const QByteArray content = QJsonDocument(hive).toJson(QJsonDocument::Indented);
+    if (content.size() > kMaxHiveBytes)
+        return rc::AccessDenied;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    return vty::folders::writeWholeFile(m_path, QJsonDocument(hive).toJson(QJsonDocument::Indented)) ? rc::Success
-                                                                                                     : rc::AccessDenied;
+    return vty::folders::writeWholeFile(m_path, content) ? rc::Success : rc::AccessDenied;
 }
 
 HiveFile::Key* HiveFile::findKey(const QString& path)

@@ -18,6 +18,12 @@
 
 namespace vty::registry {
 
+// The largest hive file that is read or written. The programs' settings take
+// a few kilobytes; a larger file is damaged or crafted, and reading it would
+// hold the program for many seconds and take memory many times its size. It
+// is treated like any other file that cannot be read as a hive.
+inline constexpr qint64 kMaxHiveBytes = 1024 * 1024;
+
 class HiveFile {
 public:
     explicit HiveFile(QString path);
@@ -25,12 +31,14 @@ public:
     const QString& path() const { return m_path; }
 
     // Reads the file. A missing file is an empty hive (Success); a file that
-    // cannot be read or parsed gives BadDatabase and leaves the hive empty.
+    // cannot be read or parsed, or is larger than kMaxHiveBytes, gives
+    // BadDatabase and leaves the hive empty.
     Result load();
     // The same for the content of a hive file.
     Result parse(const QByteArray& content);
     // Writes the file atomically (a failed write leaves the old file whole).
-    // AccessDenied when the file cannot be written.
+    // AccessDenied when the file cannot be written, or when its content would
+    // be larger than kMaxHiveBytes (a hive the store would not read back).
     Result save() const;
 
     // Key paths: "A\B\C"; leading, trailing and doubled backslashes are

@@ -1,8 +1,14 @@
 #include "registry.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "hivefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vty::registry {
 
@@ -42,7 +48,44 @@ Result changeHive(RootKey root, Change change)
     });
 }
 
+// Renames a file to the first free name of "<file>.damaged", "<file>.damaged-2",
+// ...; never replaces a file. The new name, or nothing.
+std::optional<QString> moveToFreeName(const QString& file)
+{
+    const QByteArray from = QFile::encodeName(file);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString name = file + QStringLiteral(".damaged")
+            + (attempt == 1 ? QString() : QLatin1Char('-') + QString::number(attempt));
+        const QByteArray to = QFile::encodeName(name);
+        int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (renamed != 0 && errno == EINVAL) {
+            // A file system that cannot rename without replacing: look first.
+            struct stat taken {};
+            if (::lstat(to.constData(), &taken) == 0)
+                errno = EEXIST;
+            else
+                renamed = ::rename(from.constData(), to.constData());
+        }
+        if (renamed == 0)
+            return name;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<UnreadableHive> checkHive(RootKey root, bool moveAside)
+{
+    const QString file = hiveFilePath(root);
+    if (file.isEmpty() || HiveFile(file).load() != rc::BadDatabase)
+        return std::nullopt;
+    UnreadableHive unreadable{file, QString()};
+    if (moveAside)
+        unreadable.keptAs = moveToFreeName(file).value_or(QString());
+    return unreadable;
+}
 
 QString hiveFilePath(RootKey root)
 {

@@ -16,12 +16,26 @@
 #include "regtypes.h"
 
 #include <map>
+#include <optional>
 
 namespace vty::registry {
 
 // The file that holds a root key, or an empty text for a root key the store
 // does not keep (HKEY_CLASSES_ROOT, HKEY_USERS).
 QString hiveFilePath(RootKey root);
+
+// A hive file that cannot be read (see HiveFile::load) and what became of it.
+struct UnreadableHive {
+    QString file;   // the hive file of the root key
+    QString keptAs; // where it was moved; empty when it stays under its name
+};
+
+// Looks whether the hive file of a root key can be read; nothing when it can
+// or is missing. With `moveAside`, a file that cannot be read is renamed to
+// the first free name of "<file>.damaged", "<file>.damaged-2", ...: the
+// store starts anew without it and its bytes stay as they were. A file that
+// cannot be moved stays where it is (and is never overwritten).
+std::optional<UnreadableHive> checkHive(RootKey root, bool moveAside);
 
 // Success when the key exists, FileNotFound when not.
 Result openKey(RootKey root, const QString& keyPath);

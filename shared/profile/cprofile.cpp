@@ -25,6 +25,22 @@ std::function<int()>& languageSource()
     return source;
 }
 
+// The hive files named in a box of this run.
+QStringList& namedUnreadableFiles()
+{
+    static QStringList files;
+    return files;
+}
+
+// True the first time a file is named.
+bool nameOnce(const QString& file)
+{
+    if (namedUnreadableFiles().contains(file))
+        return false;
+    namedUnreadableFiles().append(file);
+    return true;
+}
+
 bool isBlank(const QString& text)
 {
     for (const QChar c : text) {
@@ -90,6 +106,22 @@ QString oversizedFileText(bool german, const QString& file)
 {
     return german ? QStringLiteral("Die Datei ") + file + QStringLiteral(" ist größer als 1 MB und damit keine Optionsdatei.")
                   : QStringLiteral("The file ") + file + QStringLiteral(" is larger than 1 MB and so no option file.");
+}
+
+QString unreadableSettingsText(bool german, const QString& file, const QString& keptAs)
+{
+    if (german) {
+        return QStringLiteral("Die Einstellungsdatei ") + file + QStringLiteral(" kann nicht gelesen werden. ")
+            + (keptAs.isEmpty() ? QStringLiteral("Sie bleibt unverändert; in dieser Sitzung gelten die "
+                                                 "Standardeinstellungen, und Änderungen werden nicht gespeichert.")
+                                : QStringLiteral("Sie ist als ") + keptAs
+                      + QStringLiteral(" aufbewahrt; es gelten die Standardeinstellungen."));
+    }
+    return QStringLiteral("The settings file ") + file + QStringLiteral(" cannot be read. ")
+        + (keptAs.isEmpty() ? QStringLiteral("It is left unchanged; this session uses the default settings, and "
+                                             "changes are not saved.")
+                            : QStringLiteral("It has been kept as ") + keptAs
+                  + QStringLiteral("; the default settings are used."));
 }
 
 namespace {
@@ -319,7 +351,7 @@ int CProfile::m_CreateNewKey(RootKey root, const QString& keyName) const
 {
     const registry::Result result = registry::createKey(root, keyName);
     if (result != registry::rc::Success) {
-        m_ShowProfileError(result, QStringLiteral("RegOpenKeyEx"));
+        m_ShowRegistryError(result, QStringLiteral("RegOpenKeyEx"), root);
         return -1;
     }
     return 0;
@@ -333,11 +365,11 @@ qint16 CProfile::SetRegistryEntry(RootKey lKey, const QString& sKeyName, const Q
         text = QStringLiteral(" ");
     const registry::Result opened = registry::openKey(lKey, sKeyName);
     if (m_CreateNewKey(lKey, sKeyName) != 0) {
-        m_ShowProfileError(opened, QStringLiteral("SetValueEx"));
+        m_ShowRegistryError(opened, QStringLiteral("SetValueEx"), lKey);
         return -1;
     }
     if (const registry::Result reopened = registry::openKey(lKey, sKeyName); reopened != registry::rc::Success) {
-        m_ShowProfileError(reopened, QStringLiteral("SetValueEx"));
+        m_ShowRegistryError(reopened, QStringLiteral("SetValueEx"), lKey);
         return -1;
     }
     registry::Result written = registry::rc::Success;
@@ -353,10 +385,27 @@ qint16 CProfile::SetRegistryEntry(RootKey lKey, const QString& sKeyName, const Q
         }
     }
     if (written != registry::rc::Success) {
-        m_ShowProfileError(written, QStringLiteral("SetValueEx"));
+        m_ShowRegistryError(written, QStringLiteral("SetValueEx"), lKey);
         return -1;
     }
     return 0;
+}
+
+void CProfile::CheckRegistryFiles() const
+{
+    for (const RootKey root : {RootKey::CurrentUser, RootKey::LocalMachine}) {
+        // A file named before stays where it is, as the box said.
+        if (namedUnreadableFiles().contains(registry::hiveFilePath(root)))
+            continue;
+        const std::optional<registry::UnreadableHive> unreadable =
+            registry::checkHive(root, root == RootKey::CurrentUser);
+        if (!unreadable || !nameOnce(unreadable->file))
+            continue;
+        pointerToArrow();
+        const bool german = uiLanguage() == 0;
+        ui::msgBox(unreadableSettingsText(german, unreadable->file, unreadable->keptAs),
+                   ui::vbExclamation | ui::vbOKOnly, QCoreApplication::applicationName());
+    }
 }
 
 // --- boxes -------------------------------------------------------------------
@@ -369,6 +418,21 @@ void CProfile::m_ShowProfileError(long code, const QString& location, const QStr
                                        : englishDescription(code, ApplicationIniFile(), keyName);
     ui::msgBox(errorMessage(german, location, code, description), ui::vbInformation | ui::vbOKOnly,
                german ? QStringLiteral("Fehler") : QStringLiteral("Error"));
+}
+
+void CProfile::m_ShowRegistryError(long code, const QString& location, RootKey root) const
+{
+    if (code != registry::rc::BadDatabase) {
+        m_ShowProfileError(code, location);
+        return;
+    }
+    const QString file = registry::hiveFilePath(root);
+    if (!nameOnce(file))
+        return;
+    pointerToArrow();
+    const bool german = uiLanguage() == 0;
+    ui::msgBox(errorMessage(german, location, code, unreadableSettingsText(german, file, QString())),
+               ui::vbInformation | ui::vbOKOnly, german ? QStringLiteral("Fehler") : QStringLiteral("Error"));
 }
 
 void CProfile::m_ShowUnexpectedError(int number, const QString& location) const

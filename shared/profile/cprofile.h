@@ -33,6 +33,10 @@ inline constexpr long kOversizedFile = 223; // the system's "file too large"
 inline constexpr qint64 kMaxOptionFileBytes = 1024 * 1024;
 QString oversizedFileText(bool german, const QString& file);
 
+// The message about a settings (hive) file that cannot be read: its name,
+// where it was kept (empty: left where it is) and that the defaults are used.
+QString unreadableSettingsText(bool german, const QString& file, const QString& keptAs);
+
 class CProfile {
 public:
     CProfile();
@@ -92,6 +96,14 @@ public:
     qint16 SetRegistryEntry(RootKey lKey, const QString& sKeyName, const QString& sValueName,
                             const QVariant& vValueSetting, quint32 lValueType);
 
+    // At start: a hive file that cannot be read (cut, garbage, too large, no
+    // regular file) is named in one box, which says that the defaults are
+    // used. The user's hive is moved aside (see registry::checkHive), so that
+    // the settings of this run are kept in a new one; the machine's stays.
+    // A file named once this way, or in a box of SetRegistryEntry, is named
+    // in no further box of the run: every write into it fails quietly.
+    void CheckRegistryFiles() const;
+
 private:
     struct Query {
         int status = 0; // 0 read, -1 missing or unreadable, else a failure number
@@ -103,6 +115,9 @@ private:
     int m_CreateNewKey(RootKey root, const QString& keyName) const;
     static QString m_StripTerminator(const QString& text);
     void m_ShowProfileError(long code, const QString& location, const QString& keyName = QString()) const;
+    // A failure of the registry store: a hive file that cannot be read is
+    // named once in the run, every other failure as m_ShowProfileError does.
+    void m_ShowRegistryError(long code, const QString& location, RootKey root) const;
     void m_ShowUnexpectedError(int number, const QString& location) const;
 
     bool iniFileExists() const;

@@ -90,6 +90,11 @@ qsizetype IniFile::findKey(qsizetype header, const QString& key) const
     return -1;
 }
 
+bool IniFile::hasSection(const QString& section) const
+{
+    return findSection(section) >= 0;
+}
+
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const
 {
     const qsizetype header = findSection(section);
@@ -151,9 +156,9 @@ QString IniFile::toText() const
     return text;
 }
 
-bool IniFile::save(const QString& path) const
+bool IniFile::save(const QString& path, int* error) const
 {
-    return vty::folders::writeWholeFile(path, toText().toUtf8());
+    return vty::folders::writeWholeFile(path, toText().toUtf8(), error);
 }
 
 } // namespace vty::profile

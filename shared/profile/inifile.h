@@ -21,6 +21,7 @@ public:
     static IniFile fromText(const QString& text);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
     // Replaces the value in place, or appends the key at the end of its
     // section, or appends the section at the end of the file. A value with
     // blanks at an end or in enclosing quotes is written in quotes, so that it
@@ -31,8 +32,9 @@ public:
     static bool canStore(const QString& section, const QString& key, const QString& value);
 
     QString toText() const;
-    // Writes the file as UTF-8, atomically; false when it cannot be written.
-    bool save(const QString& path) const;
+    // Writes the file as UTF-8, atomically; false when it cannot be written
+    // (and then, with `error`, the system's error number of the failure).
+    bool save(const QString& path, int* error = nullptr) const;
 
 private:
     // The line of the section header, or -1.

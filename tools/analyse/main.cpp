@@ -1,6 +1,7 @@
 // vty-analyse: runs one analysis of a codebook as the analysis window does
 // and prints its result grid as tab-separated text.
 #include "analysecommand.h"
+#include "commandline.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -9,8 +10,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vty-analyse"));
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    const QStringList arguments = vty::folders::commandLineArguments(argc, argv);
     const auto parsed = vty::analysetool::parseAnalyseCommand(arguments);
     if (const auto* problem = std::get_if<QString>(&parsed)) {
         std::fprintf(stderr, "vty-analyse: %s\n", qPrintable(*problem));

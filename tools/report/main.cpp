@@ -1,6 +1,7 @@
 // vty-report: writes a codebook report to a PDF file without a window (see
 // src/reportrun.h). Exit code 0 when the report was written without a
 // message, 1 when it failed or showed one, 2 for wrong arguments.
+#include "commandline.h"
 #include "reportrun.h"
 
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("vty-report"));
     QTextStream errors(stderr);
 
-    auto parsed = vty::reporttool::parseArguments(QCoreApplication::arguments().mid(1));
+    auto parsed = vty::reporttool::parseArguments(vty::folders::commandLineArguments(argc, argv, {QStringLiteral("--out")}));
     if (const QString* problem = std::get_if<QString>(&parsed)) {
         errors << "vty-report: " << *problem << '\n' << vty::reporttool::kUsage << '\n';
         return 2;

@@ -229,7 +229,8 @@ TEST_F(OptionsDialog, AFullDiskLeavesTheSettingsAndTheOptionFileWholeAndSaysSo)
     };
     const Case cases[] = {
         {"Apply", [&] { EXPECT_FALSE(dialog.cmdApply_Click()); }, hive, u"Die Optionen konnten nicht gespeichert werden."_s},
-        {"Save", [&] { dialog.cmdSave_Click(); }, file, u"Es fehlt der Schlüssel in der *.ini-Datei"_s},
+        {"Save", [&] { dialog.cmdSave_Click(); }, file,
+         u"Die Datei "_s + file + u" konnte nicht geschrieben werden: der Datenträger ist voll."_s},
     };
     for (const Case& c : cases) {
         const QByteArray old = vty::test::readFile(c.path);

@@ -2,6 +2,7 @@
 // the converters of option files, the option-file round trip and layout.
 #include "codebooksession.h"
 #include "errhandler.h"
+#include "failingdisk.h"
 #include "scriptedmessageservice.h"
 #include "waitcursor.h"
 #include "cprofile.h"
@@ -433,7 +434,74 @@ TEST_F(IniFixture, UnwritableFileIsReportedOnce)
     OptionsRecord record;
     EXPECT_FALSE(OptionsToIniFile(dir + u"/no/such/dir/x.ini"_s, record));
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_TRUE(presenter.boxes()[0].text.contains(QStringLiteral("Es fehlt der Schlüssel in der *.ini-Datei")));
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(u"Die Datei "_s + dir
+                                                   + u"/no/such/dir/x.ini konnte nicht geschrieben werden: ihr Ordner "
+                                                     u"existiert nicht."_s))
+        << presenter.boxes()[0].text.toStdString();
+}
+
+TEST_F(IniFixture, ExportOnAFullDiskSaysSoAndLeavesTheFileAsItWas)
+{
+    write(u"full.ini"_s, "[Fremd]\r\nA=1\r\n");
+    const QByteArray before = vty::test::readFile(dir + u"/full.ini"_s);
+    struct Case {
+        int language;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, u"Fehlernummer: 61\r\nBeschreibung: \r\nDie Datei "_s + dir
+                + u"/full.ini konnte nicht geschrieben werden: der Datenträger ist voll."_s},
+        {1, u"Number: 61\r\nDescription: \r\nThe file "_s + dir + u"/full.ini could not be written: the disk is full."_s},
+    };
+    for (const Case& c : cases) {
+        UILanguage = c.language;
+        presenter.clear();
+        OptionsRecord record;
+        record.MaxItems = 3;
+        bool exported = true;
+        {
+            const vty::test::FullDiskForFiles full;
+            exported = OptionsToIniFile(dir + u"/full.ini"_s, record);
+        }
+        EXPECT_FALSE(exported);
+        ASSERT_EQ(presenter.boxes().size(), 1) << c.language;
+        EXPECT_TRUE(presenter.boxes()[0].text.endsWith(c.text)) << presenter.boxes()[0].text.toStdString();
+        EXPECT_EQ(vty::test::readFile(dir + u"/full.ini"_s), before);
+    }
+    UILanguage = 0;
+}
+
+TEST_F(IniFixture, AFileWithoutTheProgramsSectionIsRefusedAndChangesNothing)
+{
+    // Texts that read as all defaults: a UTF-16 file without its byte-order
+    // mark, a lone byte-order mark, another program's options, nothing.
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QByteArray unmarked = utf16.encode(u"["_s + section + u"]\r\nMaxItems=50\r\nDatabaseName=x.trvx\r\n"_s);
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"UTF-16 without a byte-order mark", unmarked},
+        {"a lone UTF-8 byte-order mark", QByteArray("\xef\xbb\xbf")},
+        {"a lone UTF-16 byte-order mark", QByteArray("\xff\xfe")},
+        {"another program's section", QByteArray("[other]\r\nMaxItems=50\r\nDatabaseName=x.trvx\r\n")},
+        {"an empty file", QByteArray()},
+    };
+    for (const auto& [name, content] : cases) {
+        presenter.clear();
+        write(u"foreign.ini"_s, content);
+        OptionsRecord record;
+        record.DatabaseName = u"studien.trvx"_s;
+        record.DatabasePath = u"/daten"_s;
+        record.MaxItems = 42;
+        const OptionsRecord before = record;
+        EXPECT_FALSE(OptionsFromIniFile(dir + u"/foreign.ini"_s, record)) << name;
+        for (const OptionDescriptor& option : optionDescriptors())
+            EXPECT_EQ(optionValue(record, option), optionValue(before, option)) << name << " " << option.name;
+        ASSERT_EQ(presenter.boxes().size(), 1) << name;
+        EXPECT_TRUE(presenter.boxes()[0].text.endsWith(u"Die Datei "_s + dir + u"/foreign.ini enthält keinen Abschnitt ["_s
+                                                       + section
+                                                       + u"] und damit keine Optionen dieses Programms. Es wurde nichts "
+                                                         u"geändert."_s))
+            << presenter.boxes()[0].text.toStdString();
+    }
 }
 
 TEST(RegistryOptions, ReadThroughTheRegistryStore)

@@ -3,8 +3,14 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
 
 #include "cappedlog.h"
+#include "commandline.h"
 #include "failingdisk.h"
 #include "folders.h"
 #include "testenv.h"
@@ -204,6 +210,78 @@ TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
     EXPECT_FALSE(nowhere.open());
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(vty::test::readFile(readOnly), QByteArray("old"));
+TEST(WholeFiles, AFailedWriteTellsWhy)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("wholefile-why"));
+    int error = 0;
+    {
+        vty::test::FullDiskForFiles full;
+        EXPECT_FALSE(writeWholeFile(dir + QStringLiteral("/full.ini"), "[codebook]\n", &error));
+    }
+    EXPECT_EQ(writeFailureOf(error), WriteFailure::DiskFull) << error;
+    EXPECT_FALSE(writeWholeFile(dir + QStringLiteral("/no/folder/x.ini"), "x", &error));
+    EXPECT_EQ(writeFailureOf(error), WriteFailure::NoFolder) << error;
+    for (const int permission : {EACCES, EPERM, EROFS})
+        EXPECT_EQ(writeFailureOf(permission), WriteFailure::NoPermission) << permission;
+    for (const int full : {ENOSPC, EDQUOT, EFBIG})
+        EXPECT_EQ(writeFailureOf(full), WriteFailure::DiskFull) << full;
+    EXPECT_EQ(writeFailureOf(EIO), WriteFailure::Other);
+}
+
+// Runs commandLineArguments on these bytes as a program's argv.
+QStringList arguments(const QList<QByteArray>& bytes, const QStringList& outputOptions = {})
+{
+    QList<QByteArray> all{QByteArrayLiteral("tool")};
+    all += bytes;
+    std::vector<char*> argv;
+    for (QByteArray& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return commandLineArguments(static_cast<int>(all.size()), argv.data(), outputOptions);
+}
+
+TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
+{
+    const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("argv")));
+    const QByteArray latin1 = dir + "/Stud\xe4.trvx";  // "Studä.trvx" written under a Latin-1 locale
+    const QByteArray other = dir + "/Stud\xe5.trvx";   // another such name, which decodes to the same text
+    const QByteArray beside = dir + "/daten.dat";
+    const QByteArray output = dir + "/Ergebnis \xfc.pdf";
+    for (const auto& [file, content] : {std::pair{latin1, QByteArray("codebook")}, std::pair{other, QByteArray("other")},
+                                        std::pair{beside, QByteArray("data")}}) {
+        QFile f(QFile::decodeName(dir) + QStringLiteral("/tmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(f.fileName()).constData(), file.constData()), 0);
+    }
+    ASSERT_NE(QFile::encodeName(QFile::decodeName(latin1)), latin1) << "Qt holds these bytes now: the test shows nothing";
+
+    const QStringList decoded = arguments({latin1, QByteArrayLiteral("--study"), QByteArrayLiteral("7"), other,
+                                           QByteArrayLiteral("--out"), output, QByteArrayLiteral("Gr\xfc\xdf" "e")},
+                                          {QStringLiteral("--out")});
+    ASSERT_EQ(decoded.size(), 7);
+    EXPECT_EQ(readFile(decoded[0]), QByteArray("codebook"));
+    EXPECT_EQ(readFile(decoded[3]), QByteArray("other"));
+    EXPECT_EQ(decoded.mid(1, 2), (QStringList{QStringLiteral("--study"), QStringLiteral("7")}));
+    // What lies beside the file is found beside the name the tool is given.
+    EXPECT_EQ(readFile(QFileInfo(decoded[0]).absolutePath() + QStringLiteral("/daten.dat")), QByteArray("data"));
+    // A file written under the output's name is the file named on the command line.
+    QFile written(decoded[5]);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("pdf");
+    written.close();
+    struct stat info {};
+    ASSERT_EQ(::stat(output.constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_size, 3);
+    // A text that names no file is its decoded text.
+    EXPECT_EQ(decoded[6], QFile::decodeName("Gr\xfc\xdf" "e"));
+
+    // Names that are UTF-8 stay as they are.
+    const QByteArray plain = dir + "/Studie \xc3\xa4.trvx";
+    EXPECT_EQ(arguments({plain, QByteArrayLiteral("--out"), plain}, {QStringLiteral("--out")}),
+              (QStringList{QString::fromUtf8(plain), QStringLiteral("--out"), QString::fromUtf8(plain)}));
 }
 
 TEST(CappedLog, AFullDiskIsAFailure)

@@ -357,3 +357,73 @@ TEST_F(RegistryStore, AReadingAnswersFromTheHivesAsTheyWereWhenItFirstReadThem)
     EXPECT_EQ(openKey(RootKey::LocalMachine, kVantryKey), rc::BadDatabase);
     EXPECT_EQ(Reading().openKey(RootKey::LocalMachine, kVantryKey), rc::BadDatabase);
 }
+
+TEST_F(RegistryStore, AHiveLargerThanTheBoundIsNeitherReadNorOverwritten)
+{
+    // A well-formed hive padded with blanks: only its size is wrong.
+    const QByteArray hive = R"({"Software\\Morvane\\Vantry\\3.6": {"MaxItems": {"type": "REG_DWORD", "value": 7}}})";
+    QByteArray padded = hive + QByteArray(kMaxHiveBytes - hive.size(), ' ');
+    writeFile(userHive(), padded);
+    Value value;
+    EXPECT_EQ(queryValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("MaxItems"), &value), rc::Success)
+        << "a hive at the bound is read";
+    EXPECT_EQ(value, Value::dword(7));
+
+    padded += ' ';
+    writeFile(userHive(), padded);
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, kVantryKey), rc::BadDatabase);
+    EXPECT_EQ(setValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("MaxItems"), Value::dword(8)), rc::BadDatabase);
+    EXPECT_EQ(readFile(userHive()), padded);
+}
+
+TEST_F(RegistryStore, AWriteThatWouldMakeTheHiveLargerThanTheBoundIsRefused)
+{
+    ASSERT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, {{QStringLiteral("MaxItems"), Value::dword(7)}}), rc::Success);
+    const QByteArray before = readFile(userHive());
+    const Value huge = Value::string(QString(kMaxHiveBytes, QLatin1Char('x')));
+    EXPECT_EQ(setValue(HKEY_CURRENT_USER, kVantryKey, QStringLiteral("Huge"), huge), rc::AccessDenied);
+    EXPECT_EQ(readFile(userHive()), before);
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, kVantryKey), rc::Success);
+}
+
+TEST_F(RegistryStore, AnUnreadableHiveIsMovedAsideWholeAndTheStoreStartsAnew)
+{
+    const ScopedEnv ownHive("VANTRY_REGISTRY_USER",
+                            vty::test::scratchDir(QStringLiteral("moved-aside")) + QStringLiteral("/hkcu.reg"));
+    const QByteArray hive = R"({"Software\\Morvane\\Vantry\\3.6": {"MaxItems": {"type": "REG_DWORD", "value": 7}}})";
+    const QByteArray tooLarge = hive + QByteArray(kMaxHiveBytes, ' ');
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"cut in the middle", hive.left(hive.size() / 2)},
+        {"binary garbage", QByteArray("\x00\xff\xfe\x01{\x80", 6)},
+        {"too large", tooLarge},
+    };
+    for (const auto& [name, content] : cases) {
+        const QDir folder = QFileInfo(userHive()).absoluteDir();
+        for (const QString& file : folder.entryList(QDir::Files))
+            QFile::remove(folder.filePath(file));
+        writeFile(userHive(), content);
+        const std::optional<UnreadableHive> kept = checkHive(HKEY_CURRENT_USER, false);
+        ASSERT_TRUE(kept) << name;
+        EXPECT_EQ(kept->file, userHive()) << name;
+        EXPECT_TRUE(kept->keptAs.isEmpty()) << name;
+        EXPECT_EQ(readFile(userHive()), content) << name << ": not moved without being asked";
+
+        // Moved aside twice: the second damaged file does not replace the first.
+        const std::optional<UnreadableHive> moved = checkHive(HKEY_CURRENT_USER, true);
+        ASSERT_TRUE(moved) << name;
+        EXPECT_EQ(moved->keptAs, userHive() + QStringLiteral(".damaged")) << name;
+        EXPECT_EQ(readFile(moved->keptAs), content) << name;
+        EXPECT_FALSE(QFileInfo::exists(userHive())) << name;
+        EXPECT_EQ(setValues(HKEY_CURRENT_USER, kVantryKey, {{QStringLiteral("MaxItems"), Value::dword(9)}}), rc::Success)
+            << name;
+        EXPECT_FALSE(checkHive(HKEY_CURRENT_USER, true)) << name << ": the new hive is read";
+        writeFile(userHive(), "{ damaged again");
+        const std::optional<UnreadableHive> again = checkHive(HKEY_CURRENT_USER, true);
+        ASSERT_TRUE(again) << name;
+        EXPECT_EQ(again->keptAs, userHive() + QStringLiteral(".damaged-2")) << name;
+        EXPECT_EQ(readFile(moved->keptAs), content) << name;
+    }
+    QFile::remove(userHive());
+    EXPECT_FALSE(checkHive(HKEY_CURRENT_USER, true)) << "a missing hive is an empty one";
+    EXPECT_FALSE(checkHive(HKEY_LOCAL_MACHINE, true));
+}

@@ -357,3 +357,90 @@ TEST_F(ProfileTest, FactsAboutTheRunningProgram)
     QCoreApplication::setApplicationVersion(QStringLiteral("3.6.44"));
     EXPECT_EQ(profile.ApplicationVersion(), QStringLiteral("test_profile_cprofile3644"));
 }
+
+// --- hive files that cannot be read ------------------------------------------
+
+namespace {
+
+// Points the user's hive at a file of its own for one scope.
+class OwnUserHive {
+public:
+    explicit OwnUserHive(const QString& name)
+        : m_old(qgetenv("VANTRY_REGISTRY_USER")), m_file(test::scratchDir(name) + QStringLiteral("/hkcu.reg"))
+    {
+        qputenv("VANTRY_REGISTRY_USER", QFile::encodeName(m_file));
+    }
+    ~OwnUserHive() { qputenv("VANTRY_REGISTRY_USER", m_old); }
+    OwnUserHive(const OwnUserHive&) = delete;
+    OwnUserHive& operator=(const OwnUserHive&) = delete;
+    const QString& file() const { return m_file; }
+
+private:
+    QByteArray m_old;
+    QString m_file;
+};
+
+// What the main window writes at its exit.
+void writeFiveSettings()
+{
+    for (const char* name : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "EnglishLanguage"})
+        CProfile().SetRegistryEntry(HKEY_CURRENT_USER, kUserKey, QLatin1String(name), QStringLiteral("1"), registry::REG_SZ);
+}
+
+} // namespace
+
+TEST_F(ProfileTest, AnUnreadableUserHiveIsNamedOnceAtStartAndKeptAside)
+{
+    const QByteArray cut = R"({"Software\\Morvane\\Vantry\\3.6": {"MainLeft": {"type": "REG_SZ", "val)";
+    for (const int language : {0, 1}) {
+        const OwnUserHive hive(QStringLiteral("cut-hive-%1").arg(language));
+        m_language = language;
+        m_boxes.clear();
+        writeFile(hive.file(), cut);
+        CProfile().CheckRegistryFiles();
+        const QString keptAs = hive.file() + QStringLiteral(".damaged");
+        ASSERT_EQ(m_boxes.boxes().size(), 1) << language;
+        EXPECT_EQ(m_boxes.boxes().first().text, profile::unreadableSettingsText(language == 0, hive.file(), keptAs));
+        EXPECT_TRUE(m_boxes.boxes().first().text.contains(hive.file()));
+        EXPECT_TRUE(m_boxes.boxes().first().text.contains(keptAs));
+        EXPECT_EQ(readFile(keptAs), cut) << "the damaged file is kept as it was";
+
+        // The settings of the run go into a new hive, without a box.
+        writeFiveSettings();
+        EXPECT_EQ(m_boxes.boxes().size(), 1) << language;
+        EXPECT_EQ(stored(HKEY_CURRENT_USER, kUserKey, QStringLiteral("MainTop")), Value::string(QStringLiteral("1")));
+    }
+    EXPECT_EQ(profile::unreadableSettingsText(true, QStringLiteral("/h/hkcu.reg"), QStringLiteral("/h/hkcu.reg.damaged")),
+              QStringLiteral("Die Einstellungsdatei /h/hkcu.reg kann nicht gelesen werden. Sie ist als "
+                             "/h/hkcu.reg.damaged aufbewahrt; es gelten die Standardeinstellungen."));
+    EXPECT_EQ(profile::unreadableSettingsText(false, QStringLiteral("/h/hkcu.reg"), QStringLiteral("/h/hkcu.reg.damaged")),
+              QStringLiteral("The settings file /h/hkcu.reg cannot be read. It has been kept as "
+                             "/h/hkcu.reg.damaged; the default settings are used."));
+}
+
+TEST_F(ProfileTest, AReadableHiveIsNotMentionedAtStart)
+{
+    const OwnUserHive hive(QStringLiteral("good-hive"));
+    CProfile().CheckRegistryFiles();
+    store(HKEY_CURRENT_USER, kUserKey, QStringLiteral("MainTop"), Value::string(QStringLiteral("5")));
+    const QByteArray before = readFile(hive.file());
+    CProfile().CheckRegistryFiles();
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    EXPECT_EQ(readFile(hive.file()), before);
+}
+
+TEST_F(ProfileTest, WritesIntoAHiveThatCannotBeReadNameItInOneBox)
+{
+    const OwnUserHive hive(QStringLiteral("garbage-hive"));
+    const QByteArray garbage("\x7f" "ELF\x02\x01\x01\x00 binary garbage \xff\xfe", 24);
+    writeFile(hive.file(), garbage);
+    writeFiveSettings();
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().first().text.contains(hive.file())) << m_boxes.boxes().first().text.toStdString();
+    EXPECT_TRUE(m_boxes.boxes().first().text.contains(QStringLiteral("1009")));
+    EXPECT_EQ(readFile(hive.file()), garbage);
+    // Said once: the next start's check names it no more in this run.
+    CProfile().CheckRegistryFiles();
+    EXPECT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_EQ(readFile(hive.file()), garbage);
+}

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
@@ -494,4 +495,37 @@ TEST(Analyse, AnUnreadableMissingValueDefinitionFailsTheRun)
     EXPECT_EQ(tool.exitCode(), 1);
     EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("abc")));
+// A codebook named with bytes that are not UTF-8 (written under a Latin-1
+// locale) is opened under that name, and its survey data are found beside it.
+TEST(Analyse, ACodebookNamedWithBytesThatAreNotUtf8IsRead)
+{
+    QFile::remove(qEnvironmentVariable("VANTRY_REGISTRY_USER"));
+    QFile::remove(qEnvironmentVariable("VANTRY_REGISTRY_MACHINE"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("latin1"));
+    QProcess samplegen;
+    samplegen.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {QStringLiteral("--out"), folder, QStringLiteral("--studies"), QStringLiteral("1"),
+                                                        QStringLiteral("--variables"), QStringLiteral("5"), QStringLiteral("--cases"),
+                                                        QStringLiteral("30")});
+    ASSERT_TRUE(samplegen.waitForFinished(60000));
+    const QString codebook = QString::fromLocal8Bit(samplegen.readAllStandardOutput()).trimmed();
+    ASSERT_TRUE(QFileInfo(codebook).isFile()) << codebook.toStdString();
+    const QByteArray latin1 = QFile::encodeName(folder) + "/Stud\xe4.trvx";
+    ASSERT_EQ(::rename(QFile::encodeName(codebook).constData(), latin1.constData()), 0);
+
+    // The name goes to the tool as bytes, through the environment and a shell.
+    qputenv("VTY_CODEBOOK_NAME", latin1);
+    QProcess tool;
+    tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --study S2014 --variable gebiet"),
+                                           QStringLiteral(VTY_ANALYSE_EXE)});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    qunsetenv("VTY_CODEBOOK_NAME");
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
+    AnalyseResult shown;
+    shown.output = QString::fromUtf8(tool.readAllStandardOutput());
+    int counted = 0;
+    for (const auto& [value, count] : valueRows(gridOf(shown), 3))
+        counted += count.toInt();
+    EXPECT_EQ(counted, 30) << shown.output.toStdString();
+    EXPECT_TRUE(errors.startsWith(QStringLiteral("Daten gelesen aus: "))) << errors.toStdString();
 }

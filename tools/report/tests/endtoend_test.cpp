@@ -18,7 +18,10 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -417,6 +420,35 @@ TEST(ReportTool, AFileThatCannotBeWrittenIsOneMessageInTheReportsLanguage)
         // One line, nothing of Qt's besides.
         EXPECT_EQ(withoutRuntimeFolderNote(run.errors), c.said.arg(nowhere)) << run.errors.toStdString();
     }
+// A codebook and an output named with bytes that are not UTF-8 (files of a
+// Latin-1 locale): the report is made from that codebook into that file.
+TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(sample().codebook).absolutePath());
+    const QByteArray codebook = folder + "/Stud\xe4.trvx";
+    const QByteArray pdf = QFile::encodeName(vty::test::scratchDir(QStringLiteral("latin1"))) + "/Bericht \xfc.pdf";
+    const QString copy = QFileInfo(sample().codebook).absolutePath() + QStringLiteral("/latin1-copy.trvx");
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(sample().codebook, copy));
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), codebook.constData()), 0);
+
+    // The names go to the tool as bytes, through the environment and a shell.
+    qputenv("VTY_CODEBOOK_NAME", codebook);
+    qputenv("VTY_PDF_NAME", pdf);
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                              QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --out \"$VTY_PDF_NAME\""),
+                                              QStringLiteral(VTY_REPORT_EXE)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    qunsetenv("VTY_CODEBOOK_NAME");
+    qunsetenv("VTY_PDF_NAME");
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QFile written;
+    const int descriptor = ::open(pdf.constData(), O_RDONLY);
+    ASSERT_GE(descriptor, 0) << "no file under the name given";
+    ASSERT_TRUE(written.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+    ::unlink(codebook.constData());
 }
 
 // ---------------------------------------------- codebooks lacking optional parts

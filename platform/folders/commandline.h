@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the developer tools as the system gives it. A file
+// name is a string of bytes; Qt holds file names as text and turns them into
+// bytes as UTF-8, so a name whose bytes are not UTF-8 (a file written under
+// a Latin-1 locale, say "\xe4.trvx") cannot be opened through its decoded
+// text: the bytes that are no UTF-8 become U+FFFD, which names another file.
+#include <QString>
+#include <QStringList>
+
+namespace vty::folders {
+
+// The arguments after the program's name, each decoded as the system's file
+// names are (QFile::decodeName). An argument whose bytes that text cannot
+// give back, and that names an existing file or follows one of
+// `outputOptions` (its value a file to be written, e.g. "--out"), becomes a
+// name Qt can open for the same file: a link to it in a folder of the run
+// (removed at exit), where links to everything beside the file stand under
+// their own names too, so that files looked for beside it are found. A file
+// written through the link is written under the name given. Every other
+// argument is its decoded text.
+QStringList commandLineArguments(int argc, char** argv, const QStringList& outputOptions = {});
+
+} // namespace vty::folders
