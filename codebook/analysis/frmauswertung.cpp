@@ -12,6 +12,7 @@
 #include "dboptions.h"
 #include "errhandler.h"
 #include "focusreturn.h"
+#include "printericon.h"
 #include "formnames.h"
 #include "frmdescriptives.h"
 #include "mddatabase.h"
@@ -150,7 +151,10 @@ void frmAuswertung::buildButtonRow()
     for (const Button& b : buttons) {
         auto* button = named<QToolButton>(this, QString::fromLatin1(b.name));
         button->setToolTip(QString::fromUtf8(b.tip));
-        button->setIcon(QIcon::fromTheme(QString::fromLatin1(b.theme), style()->standardIcon(b.fallback)));
+        // The style has no printer among its pictures: print draws its own.
+        button->setIcon(qstrcmp(b.theme, "document-print") == 0
+                            ? ui::printerIcon()
+                            : QIcon::fromTheme(QString::fromLatin1(b.theme), style()->standardIcon(b.fallback)));
         button->setAutoRaise(true);
         // Loading and deleting follow the variable's stored results; the
         // instructions come with their own commands, the row keeps their places.

@@ -221,6 +221,8 @@ void AttachmentArea::setTag(const QString& tag)
 void AttachmentArea::setPicture(const QImage& picture)
 {
     m_picture = picture;
+    if (!m_explain->isHidden())
+        placeExplanation(); // a chart's size decides where its explanation goes
     update();
 }
 
@@ -256,10 +258,31 @@ void AttachmentArea::showGraphTexts(const QString& title, const QString& explana
     update();
 }
 
+ChartPlaces AttachmentArea::chartPlaces() const
+{
+    ChartArea chart;
+    chart.width = std::max(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()), 0.0);
+    chart.height = pixelsToTwips(height());
+    PictureFrame home;
+    home.graphTab = true;
+    home.titleHeight = pixelsToTwips(m_title->height());
+    home.tabHeight = kTabHeight;
+    chart.top = home.homeTop();
+    chart.explanationVisible = selectedTab() == AttachmentTab::Graph && !m_explain->isHidden();
+    chart.explanationWidth = pixelsToTwips(m_explain->width());
+    chart.explanationHeight = pixelsToTwips(m_explain->height());
+    return browser::chartPlaces(naturalSizeHimetric(m_picture), chart);
+}
+
 void AttachmentArea::placeExplanation()
 {
+    if (selectedTab() == AttachmentTab::Graph) {
+        const ChartPlaces places = chartPlaces();
+        m_explain->move(twipsToPixels(places.explanationLeft), twipsToPixels(places.explanationTop));
+        return;
+    }
     const double top = (pixelsToTwips(height()) - pixelsToTwips(m_values->height())) / 2;
-    m_explain->move(twipsToPixels(200), twipsToPixels(top));
+    m_explain->move(twipsToPixels(kExplanationLeft), twipsToPixels(top));
 }
 
 void AttachmentArea::applyLayout(const PaneLayout& layout)
@@ -312,8 +335,13 @@ QRectF AttachmentArea::pictureRectPixels() const
     frame.graphTab = selectedTab() == AttachmentTab::Graph;
     frame.titleHeight = pixelsToTwips(m_title->height());
     frame.tabHeight = kTabHeight;
-    frame.roomWidth = std::max(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()) - frame.homeLeft(), 0.0);
-    frame.roomHeight = std::max(pixelsToTwips(height()) - frame.homeTop(), 0.0);
+    if (frame.graphTab) {
+        // The chart beside its explanation, or above it across the width.
+        const ChartPlaces places = chartPlaces();
+        frame.explanationVisible = places.besideExplanation;
+        frame.roomWidth = places.roomWidth;
+        frame.roomHeight = places.roomHeight;
+    }
     const PictureRect r = m_viewer.pictureRect(m_picture, frame);
     return {ui::fractionalPixels(r.left), ui::fractionalPixels(r.top), ui::fractionalPixels(r.width), ui::fractionalPixels(r.height)};
 }

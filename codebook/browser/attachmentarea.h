@@ -91,6 +91,8 @@ private:
     void onTabChanged(int index);
     void onSliderChanged(int value);
     void placeExplanation();
+    // Where a stored chart and its explanation go in the area now.
+    ChartPlaces chartPlaces() const;
     void placeTableLabels();
     void showTabAvailability(int index);
 

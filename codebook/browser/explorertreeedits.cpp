@@ -7,6 +7,7 @@
 #include "entrydeleter.h"
 #include "entrykey.h"
 #include "entryrenamer.h"
+#include "focusreturn.h"
 #include "frmedit.h"
 #include "frmexplorer.h"
 #include "frmposition.h"
@@ -82,6 +83,7 @@ using DescriptionCommand = void (*)(const tree::EditContext&, const tree::Browse
 void runWithDescriptionDialog(QWidget* activeChild, DescriptionCommand command)
 {
     if (frmExplorer* window = qobject_cast<frmExplorer*>(activeChild)) {
+        const ui::FocusReturn keysBack;
         const tree::ProgramEditContext program;
         tree::DialogDescriptionEditor editor(owner());
         ExplorerTreeWindows windows;
@@ -95,6 +97,7 @@ void newEntry(QWidget* activeChild)
     frmExplorer* window = qobject_cast<frmExplorer*>(activeChild);
     if (!window)
         return;
+    const ui::FocusReturn keysBack;
     const tree::ProgramEditContext program;
     tree::DialogDescriptionEditor editor(owner());
     ExplorerTreeWindows windows;
@@ -106,6 +109,7 @@ void deleteEntry(QWidget* activeChild)
     frmExplorer* window = qobject_cast<frmExplorer*>(activeChild);
     if (!window)
         return;
+    const ui::FocusReturn keysBack;
     const tree::BrowserWindowState state = stateOf(*window);
     const ExplorerDropSite site(*window);
     tree::DeleteCommandOptions options;
@@ -142,6 +146,7 @@ void showPosition(QWidget* activeChild)
     const tree::PositionList list = tree::siblingPositionList(window->ltreetype(), siblings, selected);
     if (list.size() == 0)
         return;
+    const ui::FocusReturn keysBack;
     tree::frmPosition dialog(owner());
     dialog.setEntries(list);
     dialog.setApply([](const tree::PositionList& ordered) {
@@ -286,16 +291,18 @@ bool ExplorerDragHook::eventFilter(QObject* watched, QEvent* event)
         start = listMouseMove(state, buttons, held ? m_window.listItems() : QList<windows::VariableListItem>{});
     }
     state.window = &m_window;
-    if (start.begin) {
-        // While the drag lasts the control neither scrolls nor selects under
-        // the pointer: what is dragged was fixed when the drag began.
-        control->setAutoScroll(false);
-        ControlDrag::instance().begin(control, dragCursor(start.icon), [control = QPointer<QTreeWidget>(control)] {
-            if (control)
-                control->setAutoScroll(true);
-        });
-    }
-    return false;
+    if (!start.begin)
+        return false;
+    // While the drag lasts the control neither scrolls nor selects under the
+    // pointer: what is dragged was fixed when the drag began. The move that
+    // begins it is the drag's own, so the control does not select the row
+    // it reaches either: what shows as dragged is what is carried.
+    control->setAutoScroll(false);
+    ControlDrag::instance().begin(control, dragCursor(start.icon), [control = QPointer<QTreeWidget>(control)] {
+        if (control)
+            control->setAutoScroll(true);
+    });
+    return true;
 }
 
 void ExplorerDragHook::dropOn(DropOn on, QWidget* source, QPoint)

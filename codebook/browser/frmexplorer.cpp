@@ -17,9 +17,11 @@
 #include "attachmentarea.h"
 #include "variablepanes.h"
 #include "waitcursor.h"
+#include "wholetexttips.h"
 #include "windowbook.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -27,6 +29,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTreeWidget>
 
 namespace vty::browser {
@@ -81,6 +85,22 @@ QString itemKey(const QTreeWidgetItem* item)
     return item ? item->data(0, kKeyRole).toString() : QString();
 }
 
+QRect branchArrowRect(const QTreeWidget* tree, const QTreeWidgetItem* item)
+{
+    // As the view itself finds it: the indentation step left of the item's
+    // own rectangle, for an item with children, placed by the style.
+    if (!item || item->childCount() == 0 || (!item->parent() && !tree->rootIsDecorated()))
+        return {};
+    const QRect own = tree->visualItemRect(item);
+    if (own.isEmpty())
+        return {};
+    QStyleOption option;
+    option.initFrom(tree);
+    option.rect = tree->isRightToLeft() ? QRect(own.right() + 1, own.top(), tree->indentation(), own.height())
+                                        : QRect(own.left() - tree->indentation(), own.top(), tree->indentation(), own.height());
+    return tree->style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, tree);
+}
+
 frmExplorer::frmExplorer(QWidget* parent)
     : QWidget(parent), m_env(vty::tree::browserEnvironment()), m_layout(BrowserLayout::designed())
 {
@@ -119,7 +139,9 @@ void frmExplorer::buildControls()
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setUniformRowHeights(true);
+    vty::ui::showWholeTextsInTips(m_tree);
     m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { Update_Listview(itemKey(item), false); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
@@ -138,6 +160,7 @@ void frmExplorer::buildControls()
     m_list->setProperty("vtyNoLocalise", true); // its headers come from the code
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
+    vty::ui::showWholeTextsInTips(m_list);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->header()->setSectionsClickable(true);
@@ -200,7 +223,7 @@ void frmExplorer::refreshTexts()
         throw vty::ui::RuntimeError(vty::ui::err::SubscriptOutOfRange);
     const auto titles = vty::tree::browserTitles(m_env, *def, m_tag.toInt(), m_englishTree);
     setWindowTitle(titles.caption);
-    m_titles[0]->setText(titles.treeTitle);
+    showTitle(0, titles.treeTitle);
     if (QTreeWidgetItem* root = m_tree->topLevelItem(0)) {
         const QString rootKey = itemKey(root);
         root->setText(0, def->caption(m_env.uiLanguage()));
@@ -209,6 +232,15 @@ void frmExplorer::refreshTexts()
                 node.text = root->text(0);
     }
     setColumnHeaders();
+}
+
+void frmExplorer::showTitle(int index, const QString& text)
+{
+    // A title strip narrower than its text (a tiled window) cuts it: the
+    // tip shows it whole.
+    QLabel* title = m_titles[static_cast<size_t>(index)];
+    title->setText(text);
+    title->setToolTip(text);
 }
 
 QString frmExplorer::treeTitle() const
@@ -332,7 +364,7 @@ bool frmExplorer::setNodeText(const QString& key, const QString& text)
         if (node.key == key)
             node.text = text;
     if (key == m_shownKey)
-        m_titles[1]->setText(text);
+        showTitle(1, text);
     return true;
 }
 
@@ -535,11 +567,18 @@ bool frmExplorer::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if ((watched == m_list || watched == m_tree) && event->type() == QEvent::KeyPress && !m_forwardingKey)
+        return keyPressed(static_cast<QTreeWidget*>(watched), static_cast<QKeyEvent*>(event));
     if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
         // Any button selects the node under the pointer and marks it as the
-        // node a following drag carries; empty space clears the mark.
+        // node a following drag carries; empty space clears the mark. The
+        // expand arrow beside a node is not the node: it expands or
+        // collapses it and leaves the selection, and the list, as they are.
         auto* mouse = static_cast<QMouseEvent*>(event);
-        QTreeWidgetItem* item = m_tree->itemAt(mouse->position().toPoint());
+        const QPoint at = mouse->position().toPoint();
+        QTreeWidgetItem* item = m_tree->itemAt(at);
+        if (item && branchArrowRect(m_tree, item).contains(at))
+            item = nullptr;
         m_pressedKey = itemKey(item);
         auto& drag = vty::windows::dragState();
         drag.window = this;
@@ -548,6 +587,27 @@ bool frmExplorer::eventFilter(QObject* watched, QEvent* event)
             m_tree->setCurrentItem(item);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmExplorer::keyPressed(QTreeWidget* view, QKeyEvent* key)
+{
+    // The control takes the key first; a key that chose another entry (the
+    // arrow keys, Page Up and Down, Home, End, a typed letter) refills what
+    // a click on that entry refills: the list for a node, pane 1 for a
+    // variable.
+    QTreeWidgetItem* before = view->currentItem();
+    m_forwardingKey = true;
+    QCoreApplication::sendEvent(view, key);
+    m_forwardingKey = false;
+    key->accept(); // the control and its parents had it once
+    QTreeWidgetItem* now = view->currentItem();
+    if (now && now != before && now->isSelected()) {
+        if (view == m_tree)
+            Update_Listview(itemKey(now), false);
+        else
+            lvListView_ItemClick(now);
+    }
+    return true;
 }
 
 // ---- list ----------------------------------------------------------------
@@ -575,12 +635,12 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
         // The node is gone: the list shows nothing rather than another node's rows.
         m_selId.clear();
         m_shownKey.clear();
-        m_titles[1]->clear();
+        showTitle(1, {});
         clearList();
         clearPaneOne();
         return;
     }
-    m_titles[1]->setText(node->text(0));
+    showTitle(1, node->text(0));
     m_shownKey = nodeKey;
     m_tree->setCurrentItem(node);
 

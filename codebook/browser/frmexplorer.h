@@ -15,6 +15,7 @@
 #include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QTreeWidget;
 class QTextEdit;
@@ -181,6 +182,7 @@ private:
     void buildControls();
     void setUpColumns();
     void setColumnHeaders();
+    void showTitle(int index, const QString& text);
     void applyLayout();
     void onHeaderClicked(int column);
     void applySort();
@@ -192,6 +194,9 @@ private:
     void onSplitterReleased(int index);
     void unload();
     QWidget* dragBar(int index) const;
+    // A key for the tree or the list: handed to the control, then what a
+    // click on the entry it chose refills. Always true (the key is used).
+    bool keyPressed(QTreeWidget* view, QKeyEvent* key);
 
     vty::tree::BrowserEnvironment& m_env;
     QWidget* m_titleStrip = nullptr;
@@ -220,6 +225,7 @@ private:
     bool m_englishPane2 = false; // bELVV
     bool m_englishTree = false;  // bELTree
     bool m_collapseOrExpand = false;
+    bool m_forwardingKey = false;
     std::array<bool, 2> m_showAssignList{true, true}; // bShowAssignList, bShowAssignListB
     int m_varWindows = 0;
     bool m_varWindowForEnglish = false;
@@ -227,5 +233,8 @@ private:
 
 // The key of a tree item (kept in its data).
 QString itemKey(const QTreeWidgetItem* item);
+// Where the tree shows the expand arrow of the item, in its viewport's
+// coordinates; empty for an item without children or out of view.
+QRect branchArrowRect(const QTreeWidget* tree, const QTreeWidgetItem* item);
 
 } // namespace vty::browser

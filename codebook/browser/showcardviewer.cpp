@@ -67,11 +67,42 @@ PictureRect ShowCardViewer::pictureRect(const QImage& picture, const PictureFram
     // At zoom 1 a hundredth of a millimetre becomes a twip.
     double scale = m_zoom;
     if (frame.graphTab && frame.roomWidth > 0 && frame.roomHeight > 0 && !natural.isEmpty())
-        scale *= std::min({1.0, frame.roomWidth / (kStartZoom * natural.width()),
-                           frame.roomHeight / (kStartZoom * natural.height())});
+        scale *= std::min(frame.roomWidth / (kStartZoom * natural.width()), frame.roomHeight / (kStartZoom * natural.height()));
     r.width = scale * natural.width();
     r.height = scale * natural.height();
     return r;
+}
+
+ChartPlaces chartPlaces(const QSizeF& natural, const ChartArea& area)
+{
+    ChartPlaces places;
+    const auto positive = [](double v) { return std::max(v, 0.0); };
+    const auto scale = [&](double w, double h) {
+        return natural.isEmpty() ? 0.0 : std::min(w / natural.width(), h / natural.height());
+    };
+    places.explanationTop = (area.height - area.explanationHeight) / 2;
+    if (!area.explanationVisible) {
+        places.roomWidth = positive(area.width);
+        places.roomHeight = positive(area.height - area.top);
+        return places;
+    }
+    // Beside: right of the explanation (its width and 300 twips), to the bottom.
+    const double besideWidth = positive(area.width - area.explanationWidth - 300);
+    const double besideHeight = positive(area.height - area.top);
+    // Below it: the whole width, down to the explanation at the bottom.
+    const double belowTop = positive(area.height - area.explanationHeight - kExplanationGap);
+    const double aboveHeight = positive(belowTop - kExplanationGap - area.top);
+    if (scale(area.width, aboveHeight) > scale(besideWidth, besideHeight)) {
+        places.explanationBelow = true;
+        places.explanationTop = belowTop;
+        places.roomWidth = positive(area.width);
+        places.roomHeight = aboveHeight;
+        return places;
+    }
+    places.besideExplanation = true;
+    places.roomWidth = besideWidth;
+    places.roomHeight = besideHeight;
+    return places;
 }
 
 QSizeF naturalSizeHimetric(const QImage& picture)

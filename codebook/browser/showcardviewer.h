@@ -4,6 +4,7 @@
 // and the rectangle the picture is painted into. Zoom and pan belong to the
 // pane: they stay as they are across variables and tabs.
 #include <QImage>
+#include <QSizeF>
 
 namespace vty::browser {
 
@@ -38,6 +39,33 @@ struct PictureFrame {
     double homeTop() const { return (graphTab ? titleHeight + 40 : 0) + tabHeight; }
 };
 
+// How a stored chart shares its area with its explanation (twips). The
+// explanation stands left of the chart, at the left edge and centred in
+// height, as the analysis window shows them; where that leaves the chart
+// less room than the whole width above the explanation would (a narrow
+// pane and a long explanation), the explanation goes below the chart, at
+// the area's bottom, and the chart takes the width.
+struct ChartArea {
+    double width = 0;         // the area without the zoom slider
+    double height = 0;
+    double top = 0;           // the chart's home top (below the tabs and its title)
+    bool explanationVisible = false;
+    double explanationWidth = 0;
+    double explanationHeight = 0;
+};
+struct ChartPlaces {
+    bool explanationBelow = false;
+    double explanationLeft = 200;
+    double explanationTop = 0;
+    // What the picture is placed by (PictureFrame's explanation and room).
+    bool besideExplanation = false;
+    double roomWidth = 0;
+    double roomHeight = 0;
+};
+inline constexpr double kExplanationLeft = 200;
+inline constexpr double kExplanationGap = 100;
+ChartPlaces chartPlaces(const QSizeF& natural, const ChartArea& area);
+
 class ShowCardViewer {
 public:
     // "serving": the viewer's tag text is not empty (a show card, a table or
@@ -66,9 +94,9 @@ public:
     // it is to be painted again (the slider then shows sliderValue()).
     bool reset();
 
-    // Where the picture is painted. A stored chart (the graph tab) larger
-    // than its room is scaled down to fit it at the start zoom; the zoom
-    // then scales from that size.
+    // Where the picture is painted. A stored chart (the graph tab) is
+    // scaled to its room at the start zoom, larger or smaller, keeping its
+    // proportions; the zoom then scales from that size.
     PictureRect pictureRect(const QImage& picture, const PictureFrame& frame) const;
 
 private:

@@ -10,6 +10,7 @@
 #include "ctrlprops.h"
 #include "errhandler.h"
 #include "filedialog.h"
+#include "focusreturn.h"
 #include "frmmain.h"
 #include "frmprint.h"
 #include "mddatabase.h"
@@ -165,6 +166,7 @@ bool ProgramServices::runStep(const std::function<void()>& step)
 
 void ProgramServices::showAbout(QWidget* owner)
 {
+    const ui::FocusReturn keysBack;
     svc::frmAbout dialog(owner);
     dialog.exec();
 }

@@ -353,7 +353,7 @@ void frmOptions::buildApplicationPage(QWidget* page)
     m_skin = addCheck("chkbSkin", "Skin aktivieren (n. Neustart)", false);
 
     m_assignListHeight = named<QLineEdit>("txtAssignListHeight", sample);
-    auto* heightLabel = label("lblAssignListHeight", "AssignList Height", sample);
+    auto* heightLabel = label("lblAssignListHeight", "Höhe der Zuordnungsliste", sample);
     heightLabel->setBuddy(m_assignListHeight);
     grid->addWidget(heightLabel, row, 0);
     grid->addWidget(m_assignListHeight, row++, 1);

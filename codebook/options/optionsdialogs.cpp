@@ -1,5 +1,6 @@
 #include "optionsdialogs.h"
 
+#include "focusreturn.h"
 #include "frmoptions.h"
 #include "windowopeners.h"
 
@@ -7,6 +8,7 @@ namespace vty::options {
 
 void showOptionsDialog(QWidget* opener)
 {
+    const ui::FocusReturn keysBack;
     frmOptions dialog(opener);
     dialog.setCurrentTab(firstTabFor(opener));
     dialog.exec();

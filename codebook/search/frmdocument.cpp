@@ -184,6 +184,8 @@ void frmDocument::showRow(const DescriptionEntry& row, int chooserItem)
     if (chooserItem < m_chooser->count())
         m_chooser->setCurrentIndex(chooserItem);
     m_chooser->setEditText(row.title.value_or(QString()));
+    // A title longer than the box shows its beginning.
+    m_chooser->lineEdit()->setCursorPosition(0);
 }
 
 void frmDocument::FillDescriptionForm(const DescriptionPosition& position, bool fillList)
@@ -312,8 +314,12 @@ bool frmDocument::event(QEvent* event)
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_chooser && event->type() == QEvent::ToolTip)
-        m_chooser->setToolTip(m_room->toolTip());
+    if (watched == m_chooser && event->type() == QEvent::ToolTip) {
+        // A title the box shows cut is the tip, whole; else the button's tip.
+        const QLineEdit* edit = m_chooser->lineEdit();
+        const bool cut = edit->fontMetrics().horizontalAdvance(edit->text()) > edit->contentsRect().width() - 4;
+        m_chooser->setToolTip(cut ? edit->text() : m_room->toolTip());
+    }
     // The chooser is used with the mouse: its keys are swallowed.
     if ((watched == m_chooser || watched == m_chooser->lineEdit())
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))

@@ -1,5 +1,7 @@
 #include "filedialog.h"
 
+#include "focusreturn.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -26,6 +28,7 @@ QStringList CFileDialog::nameFilters(const QString& filter)
 
 bool CFileDialog::Show(bool openDialog)
 {
+    const ui::FocusReturn keysBack;
     QFileDialog dialog(m_parent, m_dialogTitle, m_initialDir);
     dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (openDialog)

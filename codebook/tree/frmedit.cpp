@@ -1,6 +1,7 @@
 #include "frmedit.h"
 
 #include "ctrlprops.h"
+#include "focusreturn.h"
 #include "twipunits.h"
 
 #include <QPlainTextEdit>
@@ -67,6 +68,7 @@ void frmEdit::keyPressEvent(QKeyEvent* event)
 
 std::optional<QString> DialogDescriptionEditor::edit(const QString& caption, const QString& text)
 {
+    const ui::FocusReturn keysBack;
     frmEdit dialog(m_owner);
     dialog.setWindowTitle(caption);
     dialog.txtText()->setPlainText(text);

@@ -1,5 +1,6 @@
 #include "focusreturn.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -17,6 +18,16 @@ void returnFocusTo(QWidget* control)
     }
     control->window()->activateWindow();
     control->setFocus(Qt::OtherFocusReason);
+}
+
+FocusReturn::FocusReturn() : m_control(QApplication::focusWidget()) {}
+
+FocusReturn::~FocusReturn()
+{
+    if (!m_control)
+        return;
+    QWidget* chosen = m_control->window()->focusWidget();
+    returnFocusTo(chosen && chosen->isVisible() && chosen->isEnabled() ? chosen : m_control.data());
 }
 
 } // namespace vty::ui

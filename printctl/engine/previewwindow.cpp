@@ -8,6 +8,7 @@
 #include "paintertarget.h"
 #include "previewgeometry.h"
 #include "printdocument.h"
+#include "printericon.h"
 #include "printjobs.h"
 #include "progresswindows.h"
 #include "renderer.h"
@@ -122,22 +123,6 @@ public:
 private:
     QWidget* m_window;
 };
-
-// The print button's picture: the theme's printer, or a drawn one.
-QIcon printIcon()
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(QColor(50, 50, 50));
-    painter.setBrush(Qt::white);
-    painter.drawRect(4, 1, 7, 5);   // the paper going in
-    painter.setBrush(QColor(150, 150, 150));
-    painter.drawRect(1, 6, 13, 6);  // the body
-    painter.setBrush(Qt::white);
-    painter.drawRect(4, 10, 7, 5);  // the page coming out
-    return QIcon::fromTheme(QStringLiteral("document-print"), QIcon(picture));
-}
 
 } // namespace
 
@@ -260,7 +245,7 @@ void PreviewWindow::Parts::build()
     cboZoom->setCurrentIndex(cboZoom->count() - 1); // whole page
     tbToolBar->addWidget(cboZoom);
     tbToolBar->addSeparator();
-    print = addButton("print", printIcon(),
+    print = addButton("print", ui::printerIcon(),
                       english ? QStringLiteral("Print") : QStringLiteral("Drucken"));
     tbToolBar->addSeparator();
     info = addButton("info", style->standardIcon(QStyle::SP_MessageBoxInformation),

@@ -10,12 +10,14 @@
 #include "dboptions.h"
 #include "mddatabase.h"
 #include "options.h"
+#include "printericon.h"
 #include "programinfo.h"
 #include "qstringprint.h"
 #include "controlreach.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
+#include "userclick.h"
 #include "texttable.h"
 
 #include <QApplication>
@@ -33,6 +35,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 using namespace vty;
@@ -304,6 +308,33 @@ TEST_F(AnalysisWindowTest, LayoutFollowsTheWindow)
     EXPECT_EQ(study->x(), 2040 / 15);
     auto* addTrend = control<QWidget>(QStringLiteral("cmd_AddTrend"));
     EXPECT_GT(addTrend->x(), study->geometry().right());
+}
+
+// Where the pointer rests on each button of the result tabs' row, its tip
+// shows; print has a printer for its picture.
+TEST_F(AnalysisWindowTest, ThePrintButtonHasATipAndAPrinterLikeItsNeighbours)
+{
+    window->setStudy(QStringLiteral("S2016"));
+    window->setVariable(QStringLiteral("polint"));
+    window->setCurrentTab(1);
+    QApplication::processEvents();
+    auto* print = control<QToolButton>(QStringLiteral("cmdPrint"));
+    ASSERT_TRUE(print->isVisible());
+    for (const char* name : {"cmdPrint", "cmdPreview", "cmdCalculate", "cmdSetMissing"}) {
+        auto* button = control<QToolButton>(QString::fromLatin1(name));
+        ASSERT_TRUE(button->isVisible()) << name;
+        const QPoint at = test::visibleCentre(button);
+        QWidget* under = test::widgetUnder(button, at);
+        ASSERT_EQ(under, button) << name;
+        QHelpEvent rest(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &rest);
+        EXPECT_FALSE(QToolTip::text().isEmpty()) << name;
+        EXPECT_EQ(QToolTip::text(), button->toolTip()) << name;
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(print->toolTip(), QStringLiteral("Drucken"));
+    EXPECT_EQ(print->icon().pixmap(16).toImage(), ui::printerIcon().pixmap(16).toImage());
+    EXPECT_NE(print->icon().pixmap(16).toImage(), window->style()->standardIcon(QStyle::SP_FileIcon).pixmap(16).toImage());
 }
 
 TEST_F(AnalysisWindowTest, EveryControlHasItsTextsInBothLanguages)

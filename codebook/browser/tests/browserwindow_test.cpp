@@ -19,6 +19,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace vty::browser;
@@ -300,6 +303,50 @@ TEST_F(BrowserWindowTest, AnyButtonSelectsTheNodeUnderThePointerAndMarksItForDra
     w->clearCollapseOrExpand();
     nodeOf(w, "B1")->setExpanded(true);
     EXPECT_TRUE(w->collapseOrExpand());
+}
+
+// The tip a user sees where the pointer rests on the view's cell.
+QString tipOver(QTreeWidget* view, QTreeWidgetItem* item, int column)
+{
+    QToolTip::hideText();
+    const QPoint at = view->visualRect(view->indexFromItem(item, column)).center();
+    QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(BrowserWindowTest, ACutTextShowsWholeInItsTip)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    w->resize(900, 600);
+    w->show();
+    w->selectNode("B2");
+    w->Update_Listview("B2", false);
+    QTreeWidget* list = listOf(w);
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    ASSERT_TRUE(row);
+    // A column narrower than its text: the tip shows it whole; a cell that
+    // shows its text whole has none.
+    list->setColumnWidth(4, 20);
+    EXPECT_EQ(tipOver(list, row, 1), QString());
+    EXPECT_EQ(tipOver(list, row, 4), row->text(4));
+
+    // Tiled narrow: the tree's entries and the title above the tree are cut.
+    w->resize(420, 600);
+    QApplication::processEvents();
+    QTreeWidget* tree = treeOf(w);
+    tree->expandAll();
+    w->setNodeText("B3", "Beruf, Arbeitszeit und Einkommen der Befragten und ihrer Partner");
+    QTreeWidgetItem* cut = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !cut; ++it)
+        if (tree->fontMetrics().horizontalAdvance((*it)->text(0)) > tree->visualItemRect(*it).width() - 20)
+            cut = *it;
+    ASSERT_TRUE(cut) << tree->width() << " " << tree->columnWidth(0);
+    EXPECT_EQ(tipOver(tree, cut, 0), cut->text(0));
+    QLabel* title = titleLabel(w, 0);
+    ASSERT_GT(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+    EXPECT_EQ(title->toolTip(), "Alle Themen (Originalsprache)");
+    QToolTip::hideText();
 }
 
 TEST(BrowserIcons, TheTreesImageListHoldsFortyTwoImages)

@@ -10,6 +10,7 @@
 #include "dao.h"
 #include "mddatabase.h"
 #include "scriptedmessageservice.h"
+#include "userclick.h"
 #include "windowopeners.h"
 
 #include <QApplication>
@@ -122,6 +123,65 @@ TEST_F(SampleWindows, ARightButtonDragMovesACategoryIntoACategoryOfAnotherWindow
     EXPECT_FALSE(nodeOf(source, QStringLiteral("B5"))); // both trees filled again
     EXPECT_FALSE(nodeOf(target, QStringLiteral("B5")));
 
+}
+
+TEST_F(SampleWindows, ADiagonalDragShowsAndCarriesOnlyThePressedVariable)
+{
+    frmExplorer* window = OpenBrowserWindow(2);
+    ASSERT_TRUE(window);
+    window->move(0, 0);
+    window->resize(1000, 700);
+    window->show();
+    QTreeWidget* tree = treeOf(window);
+    QTreeWidget* list = listOf(window);
+    tree->expandAll();
+    QApplication::processEvents();
+    // A topic of three variables or more, and another topic to drop them on.
+    QString source;
+    for (const auto& node : window->nodesInFillOrder()) {
+        if (!window->parentKey(node.key).isEmpty() && window->childKeys(node.key).isEmpty()) {
+            window->Update_Listview(node.key, true);
+            if (list->topLevelItemCount() >= 3) {
+                source = node.key;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(source.isEmpty());
+    QString target;
+    for (const auto& node : window->nodesInFillOrder())
+        if (node.key != source && !window->parentKey(node.key).isEmpty() && window->childKeys(node.key).isEmpty())
+            target = node.key;
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_TRUE(window->selectNode(source));
+    const QString pressed = list->topLevelItem(2)->text(0);
+    const QString above = list->topLevelItem(1)->text(0);
+    const auto assigned = [&](const QString& variable) {
+        return scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fid = %1 AND fi_VariableNo = '%2'")
+                          .arg(target.mid(1), variable));
+    };
+    ASSERT_EQ(assigned(pressed), 0);
+    ASSERT_EQ(assigned(above), 0);
+
+    // Pressed on the third variable, dragged up and left over the second.
+    QWidget* viewport = list->viewport();
+    const QPoint from = list->visualItemRect(list->topLevelItem(2)).center();
+    ASSERT_EQ(vty::test::widgetUnder(viewport, from), viewport);
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(2)});
+    const QPoint overAbove = list->visualItemRect(list->topLevelItem(1)).center() - QPoint(30, 0);
+    mouse(viewport, QEvent::MouseMove, overAbove, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(2)}); // nothing more shows as dragged
+    // On to the other topic, where it is dropped, the copy confirmed.
+    QWidget* treeViewport = tree->viewport();
+    const QPoint onTarget = viewport->mapFromGlobal(treeViewport->mapToGlobal(centerOf(tree, target, window)));
+    mouse(viewport, QEvent::MouseMove, onTarget, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(2)});
+    messages.queueAnswer(ui::vbOK);
+    mouse(viewport, QEvent::MouseButtonRelease, onTarget, Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(messages.boxes().isEmpty());
+    EXPECT_EQ(assigned(pressed), 1) << messages.boxes()[0].text.toStdString();
+    EXPECT_EQ(assigned(above), 0);
 }
 
 TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)

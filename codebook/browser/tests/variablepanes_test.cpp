@@ -472,14 +472,45 @@ TEST(ShowCardViewer, AStoredChartFitsItsRoomAndTheZoomScalesFromThere)
         EXPECT_NEAR(r.width, c.width, 1e-6) << c.slider;
         EXPECT_NEAR(r.height, c.width * aspect, 1e-6) << c.slider;
     }
-    // A chart that fits, and a show card, keep their own size.
+    // A chart smaller than its room grows to it, its proportions kept: here
+    // the room's height limits it. A show card keeps its own size.
     viewer.sliderMoved(500);
-    frame.roomWidth = 20000;
+    frame.roomWidth = 60000;
     frame.roomHeight = 20000;
-    EXPECT_DOUBLE_EQ(viewer.pictureRect(chart, frame).width, 0.5 * natural.width());
+    EXPECT_NEAR(viewer.pictureRect(chart, frame).height, 20000, 1e-6);
+    EXPECT_NEAR(viewer.pictureRect(chart, frame).width, 20000 / aspect, 1e-6);
     frame.roomWidth = 3000;
     frame.graphTab = false;
     EXPECT_DOUBLE_EQ(viewer.pictureRect(chart, frame).width, 0.5 * natural.width());
+}
+
+// The explanation stays left of a chart while that leaves the chart more
+// room than the width above the explanation would; else it goes below.
+TEST(ShowCardViewer, AChartsExplanationGivesWayWhereTheChartWouldBeSmall)
+{
+    const QSizeF natural(6000, 3600); // 5 : 3
+    struct Case {
+        double width, height, explanationWidth, explanationHeight;
+        bool below;
+        double roomWidth, roomHeight;
+    };
+    const Case cases[] = {
+        // A wide area: beside it, to the bottom.
+        {9000, 4000, 1500, 1200, false, 9000 - 1500 - 300, 4000 - 700},
+        // A pane of about 400 × 400 pixels and a long explanation: below it.
+        {5700, 6000, 2800, 1200, true, 5700, 6000 - 1200 - 100 - 100 - 700},
+        // No explanation: the whole area.
+        {5700, 6000, 0, 0, false, 5700, 6000 - 700},
+    };
+    for (const Case& c : cases) {
+        ChartArea area{c.width, c.height, 700, c.explanationWidth > 0, c.explanationWidth, c.explanationHeight};
+        const ChartPlaces places = chartPlaces(natural, area);
+        EXPECT_EQ(places.explanationBelow, c.below) << c.width << " x " << c.height;
+        EXPECT_EQ(places.besideExplanation, c.explanationWidth > 0 && !c.below);
+        EXPECT_DOUBLE_EQ(places.roomWidth, c.roomWidth);
+        EXPECT_DOUBLE_EQ(places.roomHeight, c.roomHeight);
+        EXPECT_DOUBLE_EQ(places.explanationTop, c.below ? c.height - c.explanationHeight - 100 : (c.height - c.explanationHeight) / 2);
+    }
 }
 
 TEST_F(VariablePanesTest, ZoomAndPanBelongToThePane)

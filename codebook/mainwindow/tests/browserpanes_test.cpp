@@ -21,6 +21,12 @@
 #include <QToolButton>
 #include <ostream>
 #include <QTabBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QStyle>
+#include <QStyleOption>
+#include <cmath>
 
 using namespace vty;
 using namespace vty::mainwindow::test;
@@ -60,6 +66,34 @@ void PrintTo(const Shown& s, std::ostream* os)
 }
 
 } // namespace
+
+// A stored chart keeps its proportions, lies clear of its explanation and
+// reaches the zoom slider, or the bottom of its area (or of its room above
+// the explanation when that stands below it).
+::testing::AssertionResult scaledToItsPane(browser::AttachmentArea* area)
+{
+    QCoreApplication::processEvents();
+    const QRectF chart = area->pictureRectPixels();
+    const QSizeF picture = area->picture().size();
+    const QLabel* explanation = area->explanationLabel();
+    const bool below = explanation->isVisible() && explanation->y() >= chart.bottom() - 1;
+    const double toSlider = area->slider()->geometry().left() - chart.right();
+    const double toBottom = (below ? explanation->y() - 100.0 / 15 : area->height()) - chart.bottom();
+    const auto failure = [&] {
+        return ::testing::AssertionFailure() << "chart " << chart.width() << " x " << chart.height() << " (picture "
+                                             << picture.width() << " x " << picture.height() << ") in an area of "
+                                             << area->width() << " x " << area->height() << ", " << toSlider
+                                             << " px from the slider, " << toBottom << " px from the bottom"
+                                             << (below ? " of its room above the explanation" : "");
+    };
+    if (chart.isEmpty() || std::abs(chart.width() / chart.height() - picture.width() / picture.height()) > 0.01)
+        return failure() << ": proportions changed";
+    if (explanation->isVisible() && QRectF(explanation->geometry()).intersects(chart.adjusted(1, 1, -1, -1)))
+        return failure() << ": over its explanation";
+    if ((std::abs(toSlider) > 2 && std::abs(toBottom) > 2) || toSlider < -1 || toBottom < -1)
+        return failure();
+    return ::testing::AssertionSuccess();
+}
 
 class BrowserPanesTest : public SampleFrameTest {
 protected:
@@ -137,6 +171,7 @@ TEST_P(BrowserPanesTest, AChartJustStoredShowsInThePaneAtOnce)
     EXPECT_TRUE(area->isAvailable(AttachmentTab::Graph));
     EXPECT_EQ(shownIn(area), (Shown{AttachmentTab::Graph, u"Graph"_s, true, false}));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    EXPECT_TRUE(scaledToItsPane(area));
 }
 
 TEST_P(BrowserPanesTest, DeleteInATreeWithoutAHighlightedNodeAsksNothing)
@@ -172,11 +207,12 @@ TEST_P(BrowserPanesTest, AStoredChartShowsWholeInItsPaneWhereverTheSplitterStand
 {
     ASSERT_NO_FATAL_FAILURE(chooseTheChartOfAVariable());
     ASSERT_EQ(area->tag(), u"Graph"_s);
-    // Right of the explanation, below the title, left of the zoom slider.
+    // Clear of the explanation (beside it or above it), below the title,
+    // left of the zoom slider.
     const auto fits = [&] {
         QCoreApplication::processEvents();
         const QRectF chart = area->pictureRectPixels();
-        return chart.left() >= area->explanationLabel()->geometry().right()
+        return !QRectF(area->explanationLabel()->geometry()).intersects(chart.adjusted(1, 1, -1, -1))
                && chart.top() >= area->titleLabel()->geometry().bottom()
                && chart.right() <= area->slider()->geometry().left() + 1 && chart.bottom() <= area->height() + 1;
     };
@@ -202,6 +238,153 @@ TEST_P(BrowserPanesTest, TheListShowsTheVariableNamesWhole)
     const int needed = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(0);
     EXPECT_LE(needed, list->columnWidth(0));
     save(main, u"list-names"_s + suffix());
+}
+
+// Where the tree draws the expand arrow of a node: the indentation step
+// left of the node's own rectangle, as the style places it.
+QPoint branchArrowOf(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    const QRect own = tree->visualItemRect(item);
+    QStyleOption option;
+    option.initFrom(tree);
+    option.rect = QRect(own.left() - tree->indentation(), own.top(), tree->indentation(), own.height());
+    return tree->style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, tree).center();
+}
+
+TEST_P(BrowserPanesTest, TheExpandArrowLeavesTheChosenNodeAndItsList)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    studies = browser::browserWindowsOfType(1).front();
+    QTreeWidget* tree = browser::test::treeOf(studies);
+    tree->expandAll();
+    // A phase of the survey with its waves, and a node outside it chosen.
+    QString phase;
+    for (const auto& node : studies->nodesInFillOrder())
+        if (!studies->childKeys(node.key).isEmpty() && !studies->parentKey(node.key).isEmpty()
+            && !studies->parentKey(studies->parentKey(node.key)).isEmpty())
+            phase = node.key;
+    ASSERT_FALSE(phase.isEmpty());
+    const auto inside = [&](QString key) {
+        for (; !key.isEmpty(); key = studies->parentKey(key))
+            if (key == phase)
+                return true;
+        return false;
+    };
+    QString chosen;
+    for (const auto& node : studies->nodesInFillOrder())
+        if (!inside(node.key) && studies->childKeys(node.key).isEmpty())
+            chosen = node.key;
+    ASSERT_FALSE(chosen.isEmpty());
+    const QStringList phases{phase, chosen};
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, phases[1]));
+    ASSERT_EQ(studies->shownNodeKey(), phases[1]);
+    QTreeWidgetItem* first = browser::test::nodeOf(studies, phases[0]);
+    for (const bool expanded : {false, true}) {
+        ASSERT_TRUE(vty::test::userClick(tree->viewport(), branchArrowOf(tree, first)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first->isExpanded(), expanded);
+        EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(phases[1])) << expanded;
+        ASSERT_EQ(tree->selectedItems().size(), 1);
+        EXPECT_EQ(browser::itemKey(tree->selectedItems().front()), phases[1]);
+        EXPECT_EQ(studies->shownNodeKey(), phases[1]);
+        EXPECT_EQ(studies->listTitle(), studies->nodeText(phases[1]));
+    }
+    save(main, u"tree-arrow"_s + suffix());
+}
+
+TEST_P(BrowserPanesTest, ArrowKeysRefillWhatAClickRefills)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    studies = browser::browserWindowsOfType(1).front();
+    QTreeWidget* tree = browser::test::treeOf(studies);
+    QTreeWidget* list = browser::test::listOf(studies);
+    tree->expandAll();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"V"_s))));
+    const auto paneShows = [&] { return studies->variablePanes().records(1).current().variable; };
+
+    // In the list: Down and Up choose the next and the previous variable.
+    ASSERT_GT(list->topLevelItemCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(clickVariable(studies, list->topLevelItem(1)->text(0)));
+    ASSERT_EQ(paneShows(), list->topLevelItem(1)->text(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+    EXPECT_EQ(paneShows(), list->topLevelItem(2)->text(0));
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(paneShows(), list->topLevelItem(0)->text(0));
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(0)});
+
+    // In the tree: Down chooses the next node, and the list shows it.
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_TRUE(studies->selectedNodeKey());
+    const QString next = *studies->selectedNodeKey();
+    EXPECT_NE(next, u"AS2014"_s);
+    EXPECT_EQ(studies->shownNodeKey(), next);
+    EXPECT_EQ(studies->listTitle(), studies->nodeText(next));
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(studies->shownNodeKey(), u"AS2014"_s);
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    EXPECT_EQ(paneShows(), list->topLevelItem(0)->text(0));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+TEST_P(BrowserPanesTest, AStoredChartIsScaledToItsPane)
+{
+    ASSERT_NO_FATAL_FAILURE(chooseTheChartOfAVariable());
+    ASSERT_EQ(area->tag(), u"Graph"_s);
+    // Wherever the pane's splitter stands.
+    for (const double by : {0.0, -3000.0, 2000.0}) {
+        double x = studies->paneWidth(1) + by;
+        if (by != 0)
+            studies->SizeControls(x, 4);
+        EXPECT_TRUE(scaledToItsPane(area)) << "splitter moved by " << by;
+    }
+    save(main, u"panes-chart-scaled"_s + suffix());
+}
+
+TEST_P(BrowserPanesTest, TheKeysComeBackToTheTreeAfterTheDescriptionEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"EXPL2"_s))));
+    auto* topics = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+    ASSERT_TRUE(topics && topics->ltreetype() == 2);
+    QTreeWidget* tree = browser::test::treeOf(topics);
+    const QString node = topics->nodesInFillOrder().at(1).key; // the root's first entry
+    ASSERT_NO_FATAL_FAILURE(clickNode(topics, node));
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+
+    // Ctrl+N: the name in the input box, then a description typed into the
+    // editor and OK clicked.
+    boxes.queueInput(u"Neues Thema"_s);
+    bool described = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* editor = QApplication::activeModalWidget();
+        ASSERT_TRUE(editor);
+        auto* text = editor->findChild<QPlainTextEdit*>(u"txtText"_s);
+        ASSERT_TRUE(text);
+        QTest::keyClicks(text, u"Ein neues Thema"_s);
+        ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+        described = true;
+    });
+    QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(described);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(topics->selectedNodeKey());
+    const QString added = *topics->selectedNodeKey();
+    EXPECT_EQ(topics->nodeText(added), u"Neues Thema"_s);
+    EXPECT_EQ(QApplication::activeWindow(), main);
+    EXPECT_EQ(main->activeChild(), topics);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+
+    // F2 at once renames the new entry: it asks for the new name (cancelled).
+    const qsizetype asked = boxes.inputBoxes().size();
+    boxes.queueInput(std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(boxes.inputBoxes().size(), asked + 1);
+    EXPECT_TRUE(topics->hasNode(added));
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, BrowserPanesTest, ::testing::Values(0, 1));

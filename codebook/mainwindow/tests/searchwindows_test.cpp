@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -154,6 +155,30 @@ TEST_P(SearchCommandsTest, TheSearchSummaryShowsWhole)
     // The list of hits ends above the status bar.
     EXPECT_LE(find->lvListView()->geometry().bottom(), bar->geometry().top());
     save(main, u"search-summary"_s + suffix());
+}
+
+TEST_P(SearchCommandsTest, TheDatabaseDescriptionShowsItsTitleWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    main->mnuViewDescriptions_Click(0);
+    const auto documents = search::openDescriptionWindows();
+    ASSERT_EQ(documents.size(), 1u);
+    auto* chooser = documents[0]->findChild<QComboBox*>(u"cmbAuswahl"_s);
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    QCoreApplication::processEvents();
+    const QLineEdit* title = chooser->lineEdit();
+    ASSERT_FALSE(title->text().isEmpty());
+    // The box shows the title from its first letter; where the box is
+    // narrower than the title, the tip over it shows the title whole.
+    EXPECT_EQ(title->cursorPosition(), 0);
+    const QPoint at = test::visibleCentre(chooser);
+    QHelpEvent rest(QEvent::ToolTip, at, chooser->mapToGlobal(at));
+    QApplication::sendEvent(chooser, &rest);
+    if (title->fontMetrics().horizontalAdvance(title->text()) > title->contentsRect().width() - 4)
+        EXPECT_EQ(chooser->toolTip(), title->text());
+    else
+        EXPECT_EQ(chooser->toolTip(), GetParam() == 0 ? u"Auswahl"_s : u"Choice"_s);
+    save(main, u"database-description"_s + suffix());
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, SearchCommandsTest, ::testing::Values(0, 1));

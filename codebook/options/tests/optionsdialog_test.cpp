@@ -1,6 +1,7 @@
 // The options dialog on a temporary registry: fill, apply and fill again;
 // option files (export, import, a section of another program, values out of
 // range, a Windows-1252 file); the pickers; the edits that wait for Apply.
+#include "captioncheck.h"
 #include "codebooksession.h"
 #include "ctrlprops.h"
 #include "errhandler.h"
@@ -510,6 +511,23 @@ TEST_F(OptionsDialog, EveryControlHasItsTextsInBothLanguages)
     // An English caption applies to the same code.
     ASSERT_TRUE(english.cmdApply_Click());
     EXPECT_EQ(options().PrintPageNumberPosition, u"botmiddle"_s);
+}
+
+// Each label speaks the interface's language, whole at the designed size,
+// on every tab.
+TEST_F(OptionsDialog, TheAssignmentListHeightIsLabelledInEachLanguage)
+{
+    const QString expected[] = {u"Höhe der Zuordnungsliste"_s, u"Assignment list height"_s};
+    for (qint16 language : {0, 1}) {
+        UILanguage = language;
+        frmOptions dialog;
+        dialog.show();
+        EXPECT_EQ(control<QLabel>(dialog, u"lblAssignListHeight"_s)->text(), expected[language]);
+        for (int tab = 0; tab < 3; ++tab) {
+            dialog.setCurrentTab(tab);
+            EXPECT_EQ(vty::test::cutCaptions(dialog), QStringList()) << "language " << language << " tab " << tab;
+        }
+    }
 }
 
 TEST_F(OptionsDialog, FontNameTypedLetterByLetterKeepsTheLettersAndCompletesOnLeaving)
