@@ -210,6 +210,8 @@ TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
     EXPECT_FALSE(nowhere.open());
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(vty::test::readFile(readOnly), QByteArray("old"));
+}
+
 TEST(WholeFiles, AFailedWriteTellsWhy)
 {
     const QString dir = vty::test::scratchDir(QStringLiteral("wholefile-why"));

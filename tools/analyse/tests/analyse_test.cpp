@@ -495,6 +495,8 @@ TEST(Analyse, AnUnreadableMissingValueDefinitionFailsTheRun)
     EXPECT_EQ(tool.exitCode(), 1);
     EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("abc")));
+}
+
 // A codebook named with bytes that are not UTF-8 (written under a Latin-1
 // locale) is opened under that name, and its survey data are found beside it.
 TEST(Analyse, ACodebookNamedWithBytesThatAreNotUtf8IsRead)

@@ -420,6 +420,8 @@ TEST(ReportTool, AFileThatCannotBeWrittenIsOneMessageInTheReportsLanguage)
         // One line, nothing of Qt's besides.
         EXPECT_EQ(withoutRuntimeFolderNote(run.errors), c.said.arg(nowhere)) << run.errors.toStdString();
     }
+}
+
 // A codebook and an output named with bytes that are not UTF-8 (files of a
 // Latin-1 locale): the report is made from that codebook into that file.
 TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
