@@ -8,11 +8,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <memory>
+#include <new>
 
 namespace vty::analysis {
 
@@ -28,7 +30,30 @@ QString canonicalPath(const QString& path)
 }
 
 // Marks a column file as used now: the bound drops the files used longest ago.
-void touch(const QString& path) { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0); }
+void touch(const QString& path) { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, AT_SYMLINK_NOFOLLOW); }
+
+// The names the cache gives its files: the column's digest, and while a
+// writer writes it the same with a temporary ending.
+bool hasOwnName(const QString& fileName)
+{
+    static const QRegularExpression own(QStringLiteral("^[0-9a-f]{40}\\.col(\\.[A-Za-z0-9]{6})?$"));
+    return own.match(fileName).hasMatch();
+}
+
+// True when `table` is a table of the data file with rowids of its own: its
+// rows keep one order, by rowid, in every scan. A view's rows have no such
+// order (each scan may follow another index), nor have a virtual table's.
+bool isRowidTable(dao::ReadSession& session, const QString& table)
+{
+    bool rowid = false;
+    session.scan(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"), {table},
+                 [&rowid](const dao::ScanRow& row) {
+                     const QString sql = row.text(0).simplified().toUpper();
+                     rowid = sql.startsWith(QStringLiteral("CREATE TABLE")) && !sql.contains(QStringLiteral("WITHOUT ROWID"));
+                     return false;
+                 });
+    return rowid;
+}
 
 // The name under which a statement reaches the table's rowid: the first of
 // SQLite's three that no column of the table takes; nullopt when every one
@@ -80,11 +105,15 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     if (!identity || fields.isEmpty())
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
-    for (const QString& field : fields) {
-        auto column = open(ColumnKey{path, table.toLower(), field.toLower()}, *identity);
-        if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
-            return std::nullopt;
-        columns.push_back(std::move(*column));
+    try {
+        for (const QString& field : fields) {
+            auto column = open(ColumnKey{path, table.toLower(), field.toLower()}, *identity);
+            if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
+                return std::nullopt;
+            columns.push_back(std::move(*column));
+        }
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // read again from the data file
     }
     return columns;
 }
@@ -116,8 +145,11 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
     std::optional<QString> order;
     try {
         session = dao::ReadSession::open(path);
-        order = rowOrderName(*session, *tableName);
-    } catch (const dao::DaoError&) {
+        if (isRowidTable(*session, table))
+            order = rowOrderName(*session, *tableName);
+    } catch (const dao::DaoError& e) {
+        if (e.number() == dao::err::Cancelled)
+            throw; // the user ended the analysis
         return false;
     }
     if (!order)
@@ -152,8 +184,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             complete = row(r);
             return complete;
         });
-    } catch (const dao::DaoError&) {
-        if (rows == 0)
+    } catch (const dao::DaoError& e) {
+        if (rows == 0 && e.number() != dao::err::Cancelled)
             return false; // the queries read it, and name what fails
         throw;
     }
@@ -174,16 +206,21 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
 
 void ColumnCache::keepWithinBound(const QStringList& keepNames) const
 {
-    // Every file counts, also what a writer left behind.
-    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+    // The cache's own files count, also what a writer left behind; nothing
+    // else in the folder (a user's file, a link) is counted or removed.
+    QFileInfoList files;
     qint64 total = 0;
-    for (const QFileInfo& f : files)
-        total += f.size();
-    // Newest first: the oldest go from the end.
+    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time))
+        if (hasOwnName(f.fileName()) && !f.isSymLink()) {
+            files << f;
+            total += f.size();
+        }
+    // Newest first: the oldest go from the end, each only once its head
+    // shows it is a column file.
     for (auto it = files.crbegin(); it != files.crend() && total > m_bound; ++it) {
         if (keepNames.contains(it->fileName()))
             continue;
-        if (QFile::remove(it->absoluteFilePath()))
+        if (!ColumnFileReader::isColumnFile(it->absoluteFilePath()) || QFile::remove(it->absoluteFilePath()))
             total -= it->size();
     }
 }
