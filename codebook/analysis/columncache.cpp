@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <new>
@@ -21,6 +22,8 @@ namespace vty::analysis {
 namespace {
 
 const QString kSuffix = QStringLiteral(".col");
+// Beside a column of a small data file that was asked for once and not kept.
+const QString kAskedSuffix = QStringLiteral(".asked");
 
 QString canonicalPath(const QString& path)
 {
@@ -85,8 +88,8 @@ struct ColumnWriting {
 
 } // namespace
 
-ColumnCache::ColumnCache(QString folder, qint64 boundBytes)
-    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes)
+ColumnCache::ColumnCache(QString folder, qint64 boundBytes, qint64 smallDataFileBytes)
+    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes), m_smallDataFile(smallDataFileBytes)
 {
 }
 
@@ -140,6 +143,17 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             select << *name;
     if (!identity || !tableName || fields.isEmpty() || select.size() != fields.size())
         return false;
+    // The first read of a small data file's column goes through the
+    // queries and only notes that it was asked for; a second one keeps it.
+    const QString asked = identity->size < m_smallDataFile ? fileOf(ColumnKey{path, table.toLower(), fields.front().toLower()}) + kAskedSuffix : QString();
+    if (!asked.isEmpty() && !QFileInfo::exists(asked)) {
+        if (QDir().mkpath(m_folder)) {
+            const int fd = ::open(QFile::encodeName(asked).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return false;
+    }
 
     std::unique_ptr<dao::ReadSession> session;
     std::optional<QString> order;
@@ -196,6 +210,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
     // by only when the file did not change meanwhile.
     const auto after = DataFileIdentity::of(path);
     if (keep && after && *after == *identity) {
+        if (!asked.isEmpty())
+            QFile::remove(asked);
         keepWithinBound(written);
     } else {
         for (const QString& name : written)

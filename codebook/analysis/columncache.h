@@ -17,6 +17,11 @@
 // longest ago go first; only the cache's own files (its names, a column
 // file's head, no link) count and go. Nothing is written anywhere else;
 // the data file is only read.
+//
+// The first read of a column of a small data file goes through the queries
+// (at about the speed of the sqlite3 shell, faster than a read that writes
+// the columns) and leaves only a mark (an empty "<column>.asked" file); a
+// second read keeps the columns. A small file read once is never written.
 #pragma once
 
 #include "columnfile.h"
@@ -32,9 +37,11 @@ namespace vty::analysis {
 class ColumnCache {
 public:
     static constexpr qint64 kDefaultBound = qint64(1) << 30; // 1 GiB
+    // Columns of data files smaller than this are kept at their second read.
+    static constexpr qint64 kDefaultSmallDataFile = qint64(4) << 20; // 4 MiB
 
     // `folder` empty: the user folder's cache/columns.
-    explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound);
+    explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound, qint64 smallDataFileBytes = kDefaultSmallDataFile);
     static QString defaultFolder();
     const QString& folder() const { return m_folder; }
 
@@ -49,7 +56,8 @@ public:
     // was read and the file did not change meanwhile. False, with no row
     // handed over, when the table cannot be read this way (a view, a table
     // without rowids, a file whose committed data lie partly in its log: the
-    // caller reads through its queries, which name what fails); Cancel
+    // caller reads through its queries, which name what fails) or is not
+    // yet worth keeping (the first read of a small data file's column); Cancel
     // (dao::err::Cancelled) and an error of the database after the first
     // row are raised. A cache that cannot be written (a full disk) only
     // leaves the columns out of it.
@@ -66,6 +74,7 @@ private:
 
     QString m_folder;
     qint64 m_bound;
+    qint64 m_smallDataFile;
 };
 
 } // namespace vty::analysis

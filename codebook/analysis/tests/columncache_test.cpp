@@ -31,6 +31,10 @@ using namespace vty::analysis::runtests;
 
 namespace {
 
+// A cache that keeps the columns of every data file, also of the samples'
+// small ones.
+ColumnCache cacheIn(const QString& folder, qint64 bound = ColumnCache::kDefaultBound) { return ColumnCache(folder, bound, 0); }
+
 // Everything a run shows or keeps, as text: how it ended, its messages, the
 // cases read, every grid and the unrounded numbers behind them.
 QStringList everything(const RunOutcome& out)
@@ -152,7 +156,7 @@ std::vector<Runs> runBothWays(Sample& sample, const QString& folder)
         AnalysisMemory cacheMemory;
         Runs r;
         r.queries = everything(sample.runner(options).run(a.request(sample), queriesMemory));
-        r.cached = everything(sample.runner(options, ColumnCache(folder)).run(a.request(sample), cacheMemory));
+        r.cached = everything(sample.runner(options, cacheIn(folder)).run(a.request(sample), cacheMemory));
         runs.push_back(r);
     }
     return runs;
@@ -187,7 +191,7 @@ Runs runOnce(Sample& sample, const QString& folder, const RunRequest& request)
     AnalysisMemory cacheMemory;
     Runs r;
     r.queries = everything(sample.runner().run(request, queriesMemory));
-    r.cached = everything(sample.runner({}, ColumnCache(folder)).run(request, cacheMemory));
+    r.cached = everything(sample.runner({}, cacheIn(folder)).run(request, cacheMemory));
     return r;
 }
 
@@ -312,7 +316,7 @@ TEST(ColumnCache, AJournalThatMayBeHotSendsTheAnalysisThroughTheQueries)
         journal.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\1'));
     }
     EXPECT_FALSE(DataFileIdentity::of(data));
-    EXPECT_FALSE(ColumnCache(folder).open(data, QStringLiteral("S2014_1"), {QStringLiteral("polint")}));
+    EXPECT_FALSE(cacheIn(folder).open(data, QStringLiteral("S2014_1"), {QStringLiteral("polint")}));
     // A journal whose header is zeroed (journal_mode=PERSIST) holds nothing.
     {
         QFile journal(data + QStringLiteral("-journal"));
@@ -363,7 +367,7 @@ TEST(ColumnCache, CancelEndsAnAnalysisOfAnEndlessViewAtTheFirstPress)
         return false; // Cancel
     });
     AnalysisMemory memory;
-    const RunOutcome out = sample.runner({}, ColumnCache(folder))
+    const RunOutcome out = sample.runner({}, cacheIn(folder))
                                .run(request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"))), memory);
     vty::dao::DBEngine::instance().setLongStatementHandler({});
     EXPECT_EQ(asked, 1);
@@ -396,7 +400,7 @@ TEST(ColumnCache, AForgedColumnFileIsReadAgainWithTheMemoryOfTheData)
     ASSERT_EQ(QFileInfo(path).size(), kForged);
     const qint64 readBefore = vty::test::ProcessReads::now().bytes;
     AnalysisMemory memory;
-    const QStringList cached = everything(sample.runner({}, ColumnCache(folder)).run(frequency, memory));
+    const QStringList cached = everything(sample.runner({}, cacheIn(folder)).run(frequency, memory));
     EXPECT_LT(vty::test::ProcessReads::now().bytes - readBefore, qint64(16) << 20);
     EXPECT_EQ(cached, first.queries);
     // Dropped and written anew.
@@ -437,7 +441,7 @@ TEST(ColumnCache, TheBoundCountsAndRemovesOnlyTheCachesOwnFiles)
         sample.closeSession();
         AnalysisMemory queriesMemory;
         AnalysisMemory cacheMemory;
-        EXPECT_EQ(everything(sample.runner({}, ColumnCache(link, bound)).run(frequency, cacheMemory)),
+        EXPECT_EQ(everything(sample.runner({}, cacheIn(link, bound)).run(frequency, cacheMemory)),
                   everything(sample.runner().run(frequency, queriesMemory)));
         if (bound == ColumnCache::kDefaultBound) {
             QStringList written = QDir(user).entryList({QStringLiteral("*.col")}, QDir::Files | QDir::NoSymLinks);
@@ -536,7 +540,7 @@ TEST(ColumnCache, LaterAnalysesOfAVariableReadItsColumnNotTheDataFile)
         sample.closeSession();
         AnalysisMemory memory;
         const qint64 before = vty::test::ProcessReads::now().bytes;
-        const RunOutcome out = sample.runner({}, ColumnCache(folder))
+        const RunOutcome out = sample.runner({}, cacheIn(folder))
                                    .run(request(AnalysisKind::Frequency, weighted(sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")), "wgt_re"), 2),
                                         memory);
         bytes = vty::test::ProcessReads::now().bytes - before;
@@ -558,7 +562,7 @@ TEST(ColumnCache, KeepsWithinItsBoundTheColumnsUsedLastAndWritesNothingElse)
     // Room for two and a half columns of 300 cases.
     const QString measure = vty::test::scratchDir(QStringLiteral("bound-measure"));
     AnalysisMemory measured;
-    sample.runner({}, ColumnCache(measure)).run(request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"))), measured);
+    sample.runner({}, cacheIn(measure)).run(request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"))), measured);
     ASSERT_EQ(QDir(measure).entryInfoList(QDir::Files).size(), 1);
     const qint64 bound = QDir(measure).entryInfoList(QDir::Files).front().size() * 5 / 2;
     const QStringList variables = {QStringLiteral("polint"), QStringLiteral("poltalk"), QStringLiteral("wahlbet"),
@@ -568,7 +572,7 @@ TEST(ColumnCache, KeepsWithinItsBoundTheColumnsUsedLastAndWritesNothingElse)
         AnalysisMemory memory;
         const auto req = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), variable));
         AnalysisMemory queriesMemory;
-        EXPECT_EQ(everything(sample.runner({}, ColumnCache(folder, bound)).run(req, memory)),
+        EXPECT_EQ(everything(sample.runner({}, cacheIn(folder, bound)).run(req, memory)),
                   everything(sample.runner().run(req, queriesMemory)));
         qint64 total = 0;
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
@@ -656,7 +660,7 @@ TEST(ColumnCache, EveryCellReadsAsTheStatementHandsItOver)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("kinds"));
     const QString data = writeEveryKind(folder);
-    const ColumnCache cache(folder + QStringLiteral("/cache"));
+    const ColumnCache cache = cacheIn(folder + QStringLiteral("/cache"));
     const QStringList fields = {QStringLiteral("code"), QStringLiteral("x"), QStringLiteral("label"), QStringLiteral("raw"),
                                 QStringLiteral("big"), QStringLiteral("mixed"), QStringLiteral("CODE")};
     const auto expected = rowsOf(data, QStringLiteral("SELECT code, x, label, raw, big, mixed, code FROM T ORDER BY id"), 7);
@@ -719,4 +723,24 @@ TEST(ColumnCache, EveryCellReadsAsTheStatementHandsItOver)
     }));
     EXPECT_EQ(withoutRowid, 0);
     EXPECT_FALSE(cache.open(data, QStringLiteral("W"), {QStringLiteral("code")}));
+}
+
+TEST(ColumnCache, TheFirstReadOfASmallDataFileGoesThroughTheQueriesAndWritesNoColumn)
+{
+    Sample sample(QStringLiteral("small"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("small-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    ASSERT_LT(QFileInfo(data).size(), ColumnCache::kDefaultSmallDataFile);
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const QStringList columnFiles = {QStringLiteral("*.col")};
+    // First read: nothing but the mark; second: the column is kept; third: read from it.
+    for (int run = 0; run < 3; ++run) {
+        sample.closeSession();
+        AnalysisMemory queriesMemory;
+        AnalysisMemory cacheMemory;
+        EXPECT_EQ(everything(sample.runner({}, ColumnCache(folder)).run(frequency, cacheMemory)),
+                  everything(sample.runner().run(frequency, queriesMemory)));
+        EXPECT_EQ(QDir(folder).entryList(columnFiles, QDir::Files).size(), run == 0 ? 0 : 1) << run;
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.asked")}, QDir::Files).size(), run == 0 ? 1 : 0) << run;
+    }
 }
