@@ -2,9 +2,11 @@
 // it (codebook opened, study and variables looked up, data files linked,
 // cases read, engine, grid): frequency, crosstab and descriptives of a study
 // of 100,000 cases with 300 variables, and of 1,000,000 weighted cases; a
-// comparison of one variable over 20 studies. Each runs with the column
-// cache filled by an earlier run, and as a first use (_FirstUse: the cache
-// emptied before each run). peak_mib is the process's peak memory after the
+// comparison of one variable over 20 studies (of 1,500 cases, and of 5,000:
+// _Small). Each runs with the column cache filled by an earlier run, and as
+// a first use (_FirstUse: the cache emptied before each run); the small
+// studies also without a cache (_Queries: every pass through its
+// statement), the yardstick of their first use. peak_mib is the process's peak memory after the
 // benchmark (run one benchmark at a time to read it per case:
 // --benchmark_filter=...), read_mb the bytes read per analysis. The RawRead
 // benchmarks step the same columns out of the data file with plain SQLite
@@ -50,11 +52,13 @@ const vty::samplegen::SampleFiles& sample(const char* name, int studies, int var
 const vty::samplegen::SampleFiles& wide() { return sample("wide", 1, 300, 100'000); }
 const vty::samplegen::SampleFiles& million() { return sample("million", 1, 10, 1'000'000); }
 const vty::samplegen::SampleFiles& waves() { return sample("waves", 20, 70, 1500); }
+const vty::samplegen::SampleFiles& smallWaves() { return sample("smallwaves", 20, 70, 5000); }
 
 // How an analysis finds its columns: in the column cache from an earlier
-// run (the second and every later analysis of a variable), or with the
-// cache emptied before each run (the first analysis of a variable).
-enum class Cache { Filled, Emptied };
+// run (the second and every later analysis of a variable), with the cache
+// emptied before each run (the first analysis of a variable), or with no
+// cache at all (every pass through its statement).
+enum class Cache { Filled, Emptied, None };
 
 QString cacheFolder() { return folder().path() + QStringLiteral("/columns"); }
 
@@ -65,9 +69,11 @@ void analyse(benchmark::State& state, const vty::samplegen::SampleFiles& files, 
     env.options.Descriptives = 126;
     env.options.DescriptivesDigits = QStringLiteral("2;2;2;2;2;2;2;2;2;2;2;2;2;");
     env.columnCacheFolder = cacheFolder();
+    env.columnCache = cache != Cache::None;
     const auto command = std::get<AnalyseCommand>(parseAnalyseCommand(QStringList{files.codebook} + arguments));
-    if (cache == Cache::Filled)
-        runAnalyseCommand(command, env);
+    if (cache == Cache::Filled) // a small data file's columns are kept at their second read
+        for (int run = 0; run < 2; ++run)
+            runAnalyseCommand(command, env);
     qsizetype rows = 0;
     const double readBefore = vty::bench::bytesRead();
     for (auto _ : state) {
@@ -149,6 +155,9 @@ void BM_Million_Frequency_FirstUse(benchmark::State& s) { analyse(s, million(), 
 void BM_Million_Crosstab_FirstUse(benchmark::State& s) { analyse(s, million(), millionCrosstab(), Cache::Emptied); }
 void BM_Million_Descriptives_FirstUse(benchmark::State& s) { analyse(s, million(), millionDescriptives(), Cache::Emptied); }
 void BM_Comparison_20Studies_FirstUse(benchmark::State& s) { analyse(s, waves(), comparison(), Cache::Emptied); }
+void BM_Comparison_20Studies_Small(benchmark::State& s) { analyse(s, smallWaves(), comparison()); }
+void BM_Comparison_20Studies_Small_FirstUse(benchmark::State& s) { analyse(s, smallWaves(), comparison(), Cache::Emptied); }
+void BM_Comparison_20Studies_Small_Queries(benchmark::State& s) { analyse(s, smallWaves(), comparison(), Cache::None); }
 
 void BM_Wide_RawRead(benchmark::State& s) { rawRead(s, wide(), "SELECT x0250 FROM S2014_1"); }
 void BM_Million_RawRead(benchmark::State& s) { rawRead(s, million(), "SELECT polint, wgt_re FROM S2014_1"); }
@@ -170,3 +179,6 @@ BENCHMARK(BM_Million_Frequency_FirstUse)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_Million_Crosstab_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Million_Descriptives_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Comparison_20Studies_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Comparison_20Studies_Small)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Comparison_20Studies_Small_FirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Comparison_20Studies_Small_Queries)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,13 +2,19 @@
 // 1,000,000 weighted cases (gathered as numbers, as the case query is read),
 // a crosstab of 25,000 count records (500 × 50 values) and a frequency table
 // of 10,000 values. Each run includes gathering the cases, the numbers and
-// the grid.
+// the grid. And the memory of the order statistics (median, quartiles,
+// mode) over 1, 4 and 10 million cases of distinct values: peak_mib is
+// what the accumulation and its result added to the process at its peak,
+// bytes_per_case the same per case.
 #include "counttable.h"
 #include "crosstabengine.h"
 #include "descriptivesengine.h"
 #include "frequencyengine.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QFile>
 
 #include <cmath>
 #include <random>
@@ -151,3 +157,53 @@ void BM_Frequency_10000Values(benchmark::State& state)
 BENCHMARK(BM_Frequency_10000Values)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+double statusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toDouble();
+    return 0.0;
+}
+
+// The peak of the process's memory starts again from what it holds now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void BM_OrderStatistics_DistinctValues(benchmark::State& state)
+{
+    const auto cases = static_cast<std::size_t>(state.range(0));
+    StatisticFlags flags;
+    flags[statistic::Median] = true;
+    flags[statistic::Quartiles] = true;
+    flags[statistic::Mode] = true;
+    double grown = 0.0;
+    for (auto _ : state) {
+        resetPeak();
+        const double before = statusKiB("VmRSS");
+        {
+            StatisticsAccumulator statistics(flags);
+            // Every value once, out of order, as an income or a time of day may come.
+            for (std::size_t i = 0; i < cases; ++i)
+                statistics.add(static_cast<double>((i * 7919) % cases) / 100.0, 1.0 + static_cast<double>(i % 3));
+            benchmark::DoNotOptimize(statistics.result());
+        }
+        grown = std::max(grown, (statusKiB("VmHWM") - before) * 1024.0);
+    }
+    state.counters["peak_mib"] = grown / (1024.0 * 1024.0);
+    state.counters["bytes_per_case"] = grown / static_cast<double>(cases);
+}
+
+} // namespace
+
+BENCHMARK(BM_OrderStatistics_DistinctValues)->Arg(1'000'000)->Arg(4'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,17 +8,22 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <new>
 
 namespace vty::analysis {
 
 namespace {
 
 const QString kSuffix = QStringLiteral(".col");
+// Beside a column of a small data file that was asked for once and not kept.
+const QString kAskedSuffix = QStringLiteral(".asked");
 
 QString canonicalPath(const QString& path)
 {
@@ -28,7 +33,30 @@ QString canonicalPath(const QString& path)
 }
 
 // Marks a column file as used now: the bound drops the files used longest ago.
-void touch(const QString& path) { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0); }
+void touch(const QString& path) { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, AT_SYMLINK_NOFOLLOW); }
+
+// The names the cache gives its files: the column's digest, and while a
+// writer writes it the same with a temporary ending.
+bool hasOwnName(const QString& fileName)
+{
+    static const QRegularExpression own(QStringLiteral("^[0-9a-f]{40}\\.col(\\.[A-Za-z0-9]{6})?$"));
+    return own.match(fileName).hasMatch();
+}
+
+// True when `table` is a table of the data file with rowids of its own: its
+// rows keep one order, by rowid, in every scan. A view's rows have no such
+// order (each scan may follow another index), nor have a virtual table's.
+bool isRowidTable(dao::ReadSession& session, const QString& table)
+{
+    bool rowid = false;
+    session.scan(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"), {table},
+                 [&rowid](const dao::ScanRow& row) {
+                     const QString sql = row.text(0).simplified().toUpper();
+                     rowid = sql.startsWith(QStringLiteral("CREATE TABLE")) && !sql.contains(QStringLiteral("WITHOUT ROWID"));
+                     return false;
+                 });
+    return rowid;
+}
 
 // The name under which a statement reaches the table's rowid: the first of
 // SQLite's three that no column of the table takes; nullopt when every one
@@ -60,8 +88,8 @@ struct ColumnWriting {
 
 } // namespace
 
-ColumnCache::ColumnCache(QString folder, qint64 boundBytes)
-    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes)
+ColumnCache::ColumnCache(QString folder, qint64 boundBytes, qint64 smallDataFileBytes)
+    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes), m_smallDataFile(smallDataFileBytes)
 {
 }
 
@@ -80,11 +108,15 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     if (!identity || fields.isEmpty())
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
-    for (const QString& field : fields) {
-        auto column = open(ColumnKey{path, table.toLower(), field.toLower()}, *identity);
-        if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
-            return std::nullopt;
-        columns.push_back(std::move(*column));
+    try {
+        for (const QString& field : fields) {
+            auto column = open(ColumnKey{path, table.toLower(), field.toLower()}, *identity);
+            if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
+                return std::nullopt;
+            columns.push_back(std::move(*column));
+        }
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // read again from the data file
     }
     return columns;
 }
@@ -111,13 +143,27 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             select << *name;
     if (!identity || !tableName || fields.isEmpty() || select.size() != fields.size())
         return false;
+    // The first read of a small data file's column goes through the
+    // queries and only notes that it was asked for; a second one keeps it.
+    const QString asked = identity->size < m_smallDataFile ? fileOf(ColumnKey{path, table.toLower(), fields.front().toLower()}) + kAskedSuffix : QString();
+    if (!asked.isEmpty() && !QFileInfo::exists(asked)) {
+        if (QDir().mkpath(m_folder)) {
+            const int fd = ::open(QFile::encodeName(asked).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return false;
+    }
 
     std::unique_ptr<dao::ReadSession> session;
     std::optional<QString> order;
     try {
         session = dao::ReadSession::open(path);
-        order = rowOrderName(*session, *tableName);
-    } catch (const dao::DaoError&) {
+        if (isRowidTable(*session, table))
+            order = rowOrderName(*session, *tableName);
+    } catch (const dao::DaoError& e) {
+        if (e.number() == dao::err::Cancelled)
+            throw; // the user ended the analysis
         return false;
     }
     if (!order)
@@ -152,8 +198,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             complete = row(r);
             return complete;
         });
-    } catch (const dao::DaoError&) {
-        if (rows == 0)
+    } catch (const dao::DaoError& e) {
+        if (rows == 0 && e.number() != dao::err::Cancelled)
             return false; // the queries read it, and name what fails
         throw;
     }
@@ -164,6 +210,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
     // by only when the file did not change meanwhile.
     const auto after = DataFileIdentity::of(path);
     if (keep && after && *after == *identity) {
+        if (!asked.isEmpty())
+            QFile::remove(asked);
         keepWithinBound(written);
     } else {
         for (const QString& name : written)
@@ -174,16 +222,21 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
 
 void ColumnCache::keepWithinBound(const QStringList& keepNames) const
 {
-    // Every file counts, also what a writer left behind.
-    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+    // The cache's own files count, also what a writer left behind; nothing
+    // else in the folder (a user's file, a link) is counted or removed.
+    QFileInfoList files;
     qint64 total = 0;
-    for (const QFileInfo& f : files)
-        total += f.size();
-    // Newest first: the oldest go from the end.
+    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time))
+        if (hasOwnName(f.fileName()) && !f.isSymLink()) {
+            files << f;
+            total += f.size();
+        }
+    // Newest first: the oldest go from the end, each only once its head
+    // shows it is a column file.
     for (auto it = files.crbegin(); it != files.crend() && total > m_bound; ++it) {
         if (keepNames.contains(it->fileName()))
             continue;
-        if (QFile::remove(it->absoluteFilePath()))
+        if (!ColumnFileReader::isColumnFile(it->absoluteFilePath()) || QFile::remove(it->absoluteFilePath()))
             total -= it->size();
     }
 }

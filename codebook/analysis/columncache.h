@@ -5,12 +5,23 @@
 // file of its own (columnfile.h); later analyses read only those files.
 //
 // A column file is used only for the data file as it was read: its
-// identity (device and inode), size, modification time and first bytes are
-// compared on every use, and a column read from another state of the file
-// is read again. A damaged or foreign file is never trusted: it is read
-// again from the data file and written anew. The cache is bounded in size:
-// after a write, the columns used longest ago go first. Nothing is written
-// anywhere else; the data file is only read.
+// identity (device and inode), size, modification and status-change times
+// and first bytes are compared on every use, and a column read from another
+// state of the file is read again. A file whose committed data the main
+// file alone does not tell (a write-ahead log with frames, a journal that
+// may be hot) is read through the queries, and so is a table whose rows
+// have no order of their own (a view): the columns of one analysis come
+// from one table read in its rowid order. A damaged, foreign or forged
+// file is never trusted: it is read again from the data file and written
+// anew. The cache is bounded in size: after a write, the columns used
+// longest ago go first; only the cache's own files (its names, a column
+// file's head, no link) count and go. Nothing is written anywhere else;
+// the data file is only read.
+//
+// The first read of a column of a small data file goes through the queries
+// (at about the speed of the sqlite3 shell, faster than a read that writes
+// the columns) and leaves only a mark (an empty "<column>.asked" file); a
+// second read keeps the columns. A small file read once is never written.
 #pragma once
 
 #include "columnfile.h"
@@ -26,9 +37,11 @@ namespace vty::analysis {
 class ColumnCache {
 public:
     static constexpr qint64 kDefaultBound = qint64(1) << 30; // 1 GiB
+    // Columns of data files smaller than this are kept at their second read.
+    static constexpr qint64 kDefaultSmallDataFile = qint64(4) << 20; // 4 MiB
 
     // `folder` empty: the user folder's cache/columns.
-    explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound);
+    explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound, qint64 smallDataFileBytes = kDefaultSmallDataFile);
     static QString defaultFolder();
     const QString& folder() const { return m_folder; }
 
@@ -41,10 +54,13 @@ public:
     // (by rowid), hands each row to `row` (its cells in the order of
     // `fields`) until it returns false, and keeps the columns when every row
     // was read and the file did not change meanwhile. False, with no row
-    // handed over, when the table cannot be read this way (the caller reads
-    // through its queries, which name what fails); an error of the database
-    // after the first row is raised. A cache that cannot be written (a full
-    // disk) only leaves the columns out of it.
+    // handed over, when the table cannot be read this way (a view, a table
+    // without rowids, a file whose committed data lie partly in its log: the
+    // caller reads through its queries, which name what fails) or is not
+    // yet worth keeping (the first read of a small data file's column); Cancel
+    // (dao::err::Cancelled) and an error of the database after the first
+    // row are raised. A cache that cannot be written (a full disk) only
+    // leaves the columns out of it.
     using RowSink = std::function<bool(const StatementRow&)>;
     bool readAndKeep(const QString& dataFile, const QString& table, const QStringList& fields, const RowSink& row) const;
 
@@ -58,6 +74,7 @@ private:
 
     QString m_folder;
     qint64 m_bound;
+    qint64 m_smallDataFile;
 };
 
 } // namespace vty::analysis

@@ -15,7 +15,8 @@ namespace vty::analysis {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'T', 'Y', 'C', 'O', 'L', 'S', '\0'};
-constexpr std::uint32_t kFormatVersion = 1;
+// 2: the data file's status-change time in the head.
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::uint32_t kByteOrderMark = 0x01020304;
 constexpr qint64 kMostHeadBytes = 64 * 1024;
 
@@ -47,6 +48,11 @@ std::uint64_t checksum(const QByteArray& bytes) { return checksum(bytes.constDat
 // A block starts with its form and rows (five bytes); its seal covers
 // them and the payload, which is written as it lies.
 constexpr qsizetype kBlockStartBytes = 5;
+constexpr qsizetype kBlockOwnBytes = kBlockStartBytes + 8;
+// The tail starts with the column's rows, its field type and the number of its entries.
+constexpr qsizetype kTailStartBytes = 8 + 4 + 4;
+// An entry takes its kind and a number, or its kind, a length and a text.
+constexpr std::uint64_t kMostEntryBytes = 1 + 8;
 std::uint64_t blockSeal(QByteArrayView start, QByteArrayView payload)
 {
     return checksum(payload.data(), static_cast<std::size_t>(payload.size()))
@@ -136,8 +142,31 @@ QByteArray head(const ColumnKey& key, const DataFileIdentity& identity)
     Writer w;
     w.putRaw(QByteArray(kMagic, sizeof kMagic)).put(kFormatVersion).put(kByteOrderMark);
     w.put(key.dataFile.toUtf8()).put(key.table.toUtf8()).put(key.field.toUtf8());
-    w.put(identity.device).put(identity.inode).put(identity.size).put(identity.modifiedNs).put(identity.head);
+    w.put(identity.device).put(identity.inode).put(identity.size).put(identity.modifiedNs).put(identity.changedNs).put(identity.head);
     return w.sealed();
+}
+
+// A head as `head` writes it, of this format or an earlier one, whole and
+// sealed.
+bool isHead(const QByteArray& bytes)
+{
+    Reader r(bytes);
+    if (r.raw(sizeof kMagic) != QByteArray(kMagic, sizeof kMagic))
+        return false;
+    const auto version = r.get<std::uint32_t>();
+    if (version < 1 || version > kFormatVersion || r.get<std::uint32_t>() != kByteOrderMark)
+        return false;
+    r.bytes(); // data file, table, field
+    r.bytes();
+    r.bytes();
+    r.get<quint64>(); // device, inode, size, modification time
+    r.get<quint64>();
+    r.get<qint64>();
+    r.get<qint64>();
+    if (version >= 2)
+        r.get<qint64>(); // status-change time
+    r.bytes();           // the data file's first bytes
+    return r.ok() && r.sealed();
 }
 
 void putEntry(Writer& w, const ColumnEntry& e)
@@ -189,10 +218,10 @@ QByteArray readAt(QFile& file, qint64 at, qint64 length)
 }
 
 // The file opened for reading when it is a regular file (a FIFO or device
-// named like a column file is never waited on).
+// named like a column file is never waited on, a link never followed).
 std::unique_ptr<QFile> openRegular(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
@@ -207,12 +236,45 @@ std::unique_ptr<QFile> openRegular(const QString& path)
     return file;
 }
 
+// How a file beside the data file stands: absent, empty, or holding something.
+enum class Beside { Absent, Empty, Holding };
+Beside besideFile(const QString& path, qint64 headerBytes)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? Beside::Absent : Beside::Holding;
+    if (!S_ISREG(info.st_mode))
+        return Beside::Holding;
+    if (info.st_size == 0)
+        return Beside::Empty;
+    if (headerBytes <= 0)
+        return Beside::Holding;
+    // A journal whose header is zeroed (journal_mode=PERSIST after its
+    // commit) holds nothing to roll back.
+    const std::optional<QByteArray> header = folders::readRegularFile(path, headerBytes);
+    if (!header || header->size() < std::min<qint64>(headerBytes, info.st_size))
+        return Beside::Holding;
+    return header->count('\0') == header->size() ? Beside::Empty : Beside::Holding;
+}
+
+// No committed page lies outside the main file, and no transaction is
+// half written into it: the write-ahead log is empty or gone, and so is
+// any journal's header.
+bool allCommittedInMainFile(const QString& path)
+{
+    constexpr qint64 kJournalHeaderBytes = 28;
+    return besideFile(path + QStringLiteral("-wal"), 0) != Beside::Holding
+        && besideFile(path + QStringLiteral("-journal"), kJournalHeaderBytes) != Beside::Holding;
+}
+
+qint64 nanoseconds(const struct timespec& t) { return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
 } // namespace
 
 std::optional<DataFileIdentity> DataFileIdentity::of(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || !allCommittedInMainFile(path))
         return std::nullopt;
     const std::optional<QByteArray> head = folders::readRegularFile(path, kHeadBytes);
     if (!head)
@@ -221,7 +283,8 @@ std::optional<DataFileIdentity> DataFileIdentity::of(const QString& path)
     identity.device = static_cast<quint64>(info.st_dev);
     identity.inode = static_cast<quint64>(info.st_ino);
     identity.size = static_cast<qint64>(info.st_size);
-    identity.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    identity.modifiedNs = nanoseconds(info.st_mtim);
+    identity.changedNs = nanoseconds(info.st_ctim);
     identity.head = *head;
     return identity;
 }
@@ -297,13 +360,36 @@ std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, cons
         return std::nullopt;
     qint64 tailStart = 0;
     std::memcpy(&tailStart, place.constData(), 8);
-    if (tailStart < expected.size() || tailStart > size - 8)
+    if (tailStart < expected.size() || tailStart > size - 8 - kTailStartBytes)
         return std::nullopt;
-    const QByteArray tail = readAt(file, tailStart, size - 8 - tailStart);
+    // What the tail's start claims, checked against what the data file can
+    // hold before anything of that size is read: a row takes more than a
+    // byte of the data file, an entry is a cell of a row, and the blocks
+    // lie between the head and the tail, each of 13 bytes and 1, 2 or 8
+    // bytes a row.
+    const QByteArray tailStartBytes = readAt(file, tailStart, kTailStartBytes);
+    Reader start(tailStartBytes);
+    const auto rows = start.get<std::uint64_t>();
+    start.get<std::int32_t>();
+    const auto entryCount = start.get<std::uint32_t>();
+    const auto dataBytes = static_cast<std::uint64_t>(std::max<qint64>(identity.size, 0));
+    if (!start.ok() || rows > dataBytes || entryCount > rows)
+        return std::nullopt;
+    const std::uint64_t blockCount = (rows + ColumnBlock::kRows - 1) / ColumnBlock::kRows;
+    const auto blockBytes = static_cast<std::uint64_t>(tailStart - expected.size());
+    if (blockBytes < kBlockOwnBytes * blockCount + rows || blockBytes > kBlockOwnBytes * blockCount + 8 * rows)
+        return std::nullopt;
+    // The texts of the entries are the data file's, in UTF-8 at most three
+    // bytes for each byte there.
+    const std::uint64_t mostTail = kTailStartBytes + kMostEntryBytes * entryCount + 3 * dataBytes + 4 + 8 * blockCount + 8;
+    const auto tailBytes = static_cast<std::uint64_t>(size - 8 - tailStart);
+    if (tailBytes > mostTail)
+        return std::nullopt;
+    const QByteArray tail = readAt(file, tailStart, static_cast<qint64>(tailBytes));
     Reader r(tail);
-    const auto rows = r.get<std::uint64_t>();
+    r.get<std::uint64_t>();
     reader.m_fieldType = r.get<std::int32_t>();
-    const auto entryCount = r.get<std::uint32_t>();
+    r.get<std::uint32_t>();
     if (!r.ok() || entryCount > r.left())
         return std::nullopt;
     reader.m_entries = std::make_unique<std::vector<ColumnEntry>>();
@@ -314,23 +400,34 @@ std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, cons
             return std::nullopt;
         reader.m_entries->push_back(*entry);
     }
-    const auto blockCount = r.get<std::uint32_t>();
-    if (!r.ok() || blockCount > r.left() / sizeof(qint64) || rows > std::uint64_t(blockCount) * ColumnBlock::kRows
-        || (blockCount > 0 && rows <= std::uint64_t(blockCount - 1) * ColumnBlock::kRows))
+    if (!r.ok() || r.get<std::uint32_t>() != blockCount || blockCount > r.left() / sizeof(qint64))
         return std::nullopt;
-    qint64 previous = expected.size() - 1;
-    for (std::uint32_t i = 0; i < blockCount; ++i) {
-        const auto start = r.get<qint64>();
-        if (start <= previous || start >= tailStart)
+    // The blocks follow one another from the head's end to the tail, each
+    // as long as its rows in one of the forms.
+    for (std::uint64_t i = 0; i < blockCount; ++i)
+        reader.m_blockStarts.push_back(r.get<qint64>());
+    for (std::uint64_t i = 0; i < blockCount; ++i) {
+        const qint64 begin = reader.m_blockStarts[i];
+        const qint64 end = i + 1 < blockCount ? reader.m_blockStarts[i + 1] : tailStart;
+        const std::uint64_t blockRows = i + 1 < blockCount ? ColumnBlock::kRows : rows - i * ColumnBlock::kRows;
+        const qint64 payload = end - begin - kBlockOwnBytes;
+        if ((i == 0 && begin != expected.size()) || end <= begin
+            || (std::uint64_t(payload) != blockRows && std::uint64_t(payload) != 2 * blockRows && std::uint64_t(payload) != 8 * blockRows))
             return std::nullopt;
-        reader.m_blockStarts.push_back(start);
-        previous = start;
     }
+    if (blockCount == 0 && tailStart != expected.size())
+        return std::nullopt;
     if (!r.sealed() || r.left() != 0)
         return std::nullopt;
     reader.m_rows = static_cast<std::size_t>(rows);
     reader.m_tailStart = tailStart;
     return reader;
+}
+
+bool ColumnFileReader::isColumnFile(const QString& path)
+{
+    const std::unique_ptr<QFile> file = openRegular(path);
+    return file && isHead(file->read(kMostHeadBytes));
 }
 
 std::optional<ColumnBlock> ColumnFileReader::block(std::size_t index) const

@@ -27,18 +27,30 @@ class QFile;
 namespace vty::analysis {
 
 // A survey data file as the cache knows it: the file itself (device and
-// inode), its size and modification time, and its first bytes (an SQLite
-// file's header changes with every committed transaction).
+// inode), every time and size of its status that a change of its content
+// moves (size, modification time and status-change time, which no tool
+// sets back), and its first bytes (in a rollback-journal SQLite file the
+// header's change counter moves with every committed transaction).
+//
+// The main file alone tells the committed data only when no committed page
+// lies elsewhere: an SQLite file whose write-ahead log ("<file>-wal") holds
+// frames, or beside which lies a journal that may be hot or belong to a
+// running transaction ("<file>-journal" with a header), has no identity;
+// its tables are read through the queries, which SQLite answers from the
+// log. Where the log is empty or gone every commit has reached the main
+// file, and a checkpoint moves its status-change time.
 struct DataFileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     QByteArray head;
     bool operator==(const DataFileIdentity&) const = default;
 
     static constexpr int kHeadBytes = 100;
-    // nullopt when the path names no regular file that can be read.
+    // nullopt when the path names no regular file that can be read, or when
+    // the committed data cannot be told from the file alone (see above).
     static std::optional<DataFileIdentity> of(const QString& path);
 };
 
@@ -73,8 +85,15 @@ private:
 // is asked for.
 class ColumnFileReader {
 public:
-    // nullopt: no sound file of `key`, read from the data file as `identity` says it is.
+    // nullopt: no sound file of `key`, read from the data file as `identity`
+    // says it is. Every size the file claims is checked against the file
+    // and against what a column of that data file can need before anything
+    // of that size is read: the memory follows the data, not the file.
     static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity);
+    // True when `path` is a regular file (not a link) that starts with a
+    // sound head of a column file, of this format or an earlier one: a
+    // file the cache wrote.
+    static bool isColumnFile(const QString& path);
     ~ColumnFileReader();
     ColumnFileReader(ColumnFileReader&&) noexcept;
     ColumnFileReader& operator=(ColumnFileReader&&) noexcept;

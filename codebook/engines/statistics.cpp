@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vty::engines {
 
@@ -25,7 +31,7 @@ bool any(const StatisticFlags& f, std::initializer_list<int> indexes)
     return false;
 }
 
-std::optional<double> modeOfSorted(const std::vector<WeightedValue>& sorted)
+std::optional<double> modeOfSorted(std::span<const WeightedValue> sorted)
 {
     std::optional<double> best;
     double bestWeight = 0.0;
@@ -66,7 +72,7 @@ std::optional<double> StatisticsResult::valueOf(int index, int part) const
     return std::nullopt;
 }
 
-std::optional<double> weightedPercentile(const std::vector<WeightedValue>& sorted, double p)
+std::optional<double> weightedPercentile(std::span<const WeightedValue> sorted, double p)
 {
     // Distinct values with their (positive) weight totals.
     double total = 0.0;
@@ -104,6 +110,77 @@ std::optional<double> weightedPercentile(const std::vector<WeightedValue>& sorte
             return it->x;
     return std::nullopt;
 }
+
+// ------------------------------------------------------ weighted value list
+
+WeightedValueList::~WeightedValueList() { clear(); }
+
+WeightedValueList::WeightedValueList(const WeightedValueList& other) { assign(other.values()); }
+
+WeightedValueList& WeightedValueList::operator=(const WeightedValueList& other)
+{
+    if (this != &other)
+        assign(other.values());
+    return *this;
+}
+
+WeightedValueList::WeightedValueList(WeightedValueList&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)), m_capacity(std::exchange(other.m_capacity, 0))
+{
+}
+
+WeightedValueList& WeightedValueList::operator=(WeightedValueList&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+void WeightedValueList::clear()
+{
+    if (m_data)
+        ::munmap(m_data, m_capacity * sizeof(WeightedValue));
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+}
+
+void WeightedValueList::assign(std::span<const WeightedValue> values)
+{
+    clear();
+    if (values.empty())
+        return;
+    grow(values.size());
+    std::memcpy(m_data, values.data(), values.size() * sizeof(WeightedValue));
+    m_size = values.size();
+}
+
+void WeightedValueList::sort()
+{
+    // By value, then weight: one order whatever order the cases came in.
+    std::sort(m_data, m_data + m_size, [](const WeightedValue& a, const WeightedValue& b) { return a.x < b.x || (a.x == b.x && a.w < b.w); });
+}
+
+// Room for at least `atLeast` values, twice the room before: only the pages
+// written to take memory, and mremap moves none of them.
+void WeightedValueList::grow(std::size_t atLeast)
+{
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::size_t bytes = std::max<std::size_t>({atLeast, 2 * m_capacity, 1}) * sizeof(WeightedValue);
+    bytes = (bytes + page - 1) / page * page;
+    void* room = m_data ? ::mremap(m_data, m_capacity * sizeof(WeightedValue), bytes, MREMAP_MAYMOVE)
+                        : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED)
+        throw std::bad_alloc();
+    m_data = static_cast<WeightedValue*>(room);
+    m_capacity = bytes / sizeof(WeightedValue);
+}
+
+// --------------------------------------------------------------- statistics
 
 StatisticsAccumulator::StatisticsAccumulator(const StatisticFlags& flags)
     : m_flags(flags), m_keep(any(flags, {statistic::Mode, statistic::Median, statistic::Quartiles}))
@@ -158,17 +235,17 @@ void StatisticsAccumulator::keep(double x, double w)
 // value is kept as it comes.
 void StatisticsAccumulator::listAll()
 {
-    m_listed = keptSorted();
+    m_listed.assign(distinctSorted());
     m_distinct = {};
     m_distinctIndex = {};
 }
 
-// The kept values in ascending order; a distinct value with positive and
-// other weights gives one entry of each kind.
-std::vector<WeightedValue> StatisticsAccumulator::keptSorted() const
+// The distinct values in ascending order; a distinct value with positive
+// and other weights gives one entry of each kind.
+std::vector<WeightedValue> StatisticsAccumulator::distinctSorted() const
 {
-    std::vector<WeightedValue> values = m_listed;
-    values.reserve(values.size() + 2 * m_distinct.size());
+    std::vector<WeightedValue> values;
+    values.reserve(2 * m_distinct.size());
     for (const Distinct& d : m_distinct) {
         if (d.hasPositive)
             values.push_back({d.x, d.positive});
@@ -230,7 +307,17 @@ StatisticsResult StatisticsAccumulator::result() const
         }
     }
     if (m_keep) {
-        const std::vector<WeightedValue> values = keptSorted();
+        // Listed values are sorted where they lie; distinct ones (at most
+        // kMostDistinctValues) are copied.
+        std::vector<WeightedValue> distinct;
+        std::span<const WeightedValue> values;
+        if (!m_listed.empty()) {
+            m_listed.sort();
+            values = m_listed.values();
+        } else {
+            distinct = distinctSorted();
+            values = distinct;
+        }
         if (f[statistic::Mode])
             r.mode = modeOfSorted(values);
         r.median = weightedPercentile(values, 0.5);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vty::engines {
@@ -32,12 +33,47 @@ struct StatisticsResult {
     std::optional<double> valueOf(int index, int part = 0) const;
 };
 
+// Values and their weights one after another in one piece of memory that
+// grows where it lies (the system maps more pages to its end): it takes 16
+// bytes a value and nothing more, also while it grows and while it is
+// sorted, where a vector would hold its old and its new room at once.
+class WeightedValueList {
+public:
+    WeightedValueList() = default;
+    ~WeightedValueList();
+    WeightedValueList(const WeightedValueList& other);
+    WeightedValueList& operator=(const WeightedValueList& other);
+    WeightedValueList(WeightedValueList&& other) noexcept;
+    WeightedValueList& operator=(WeightedValueList&& other) noexcept;
+
+    void push_back(const WeightedValue& v)
+    {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = v;
+    }
+    void assign(std::span<const WeightedValue> values);
+    void clear();
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+    // Sorts the values in place by value.
+    void sort();
+    std::span<const WeightedValue> values() const { return {m_data, m_size}; }
+
+private:
+    void grow(std::size_t atLeast);
+    WeightedValue* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0; // values the mapped room holds
+};
+
 // The statistics of valid values taken one at a time, as the cases are
 // read: the moments as running sums, and the values themselves only when
 // the mode, the median or the quartiles are chosen (each distinct value
 // once, with the weight totals of its cases, while at most
-// kMostDistinctValues are met; every further value as it comes). Without
-// those three the memory stays the same at any number of cases.
+// kMostDistinctValues are met; every further value as it comes, 16 bytes
+// a case, sorted in place for the result). Without those three the memory
+// stays the same at any number of cases.
 // Definitions:
 //  - minimum, maximum, range: unweighted over all valid values;
 //  - mean Σwx/W; standard deviation √(S2/(W−1)), 0 for W = 1, empty for W < 1;
@@ -71,7 +107,7 @@ private:
     };
     void keep(double x, double w);
     void listAll();
-    std::vector<WeightedValue> keptSorted() const;
+    std::vector<WeightedValue> distinctSorted() const;
 
     StatisticFlags m_flags;
     bool m_keep = false;
@@ -82,14 +118,15 @@ private:
     double m_shift = 0.0, m_s1 = 0.0, m_s2 = 0.0, m_s3 = 0.0, m_s4 = 0.0;
     std::vector<Distinct> m_distinct;
     FlatIndex m_distinctIndex; // by the bits of the value
-    std::vector<WeightedValue> m_listed; // past kMostDistinctValues: each value as it came
+    // Past kMostDistinctValues: each value as it came (sorted by result()).
+    mutable WeightedValueList m_listed;
 };
 
 // The statistics chosen by `flags` and their prerequisites over `values`.
 StatisticsResult computeStatistics(const std::vector<WeightedValue>& values, const StatisticFlags& flags);
 
 // One percentile of values sorted ascending (positive weights only).
-std::optional<double> weightedPercentile(const std::vector<WeightedValue>& sorted, double p);
+std::optional<double> weightedPercentile(std::span<const WeightedValue> sorted, double p);
 
 // "###0" plus "." and `digits` zeros, with the given decimal separator;
 // empty for an empty or infinite value.

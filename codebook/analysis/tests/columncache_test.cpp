@@ -1,11 +1,16 @@
 // The column cache of the survey data: every analysis gives through it what
-// it gives through the queries, also after the data file changed and when
-// cache files are damaged or foreign (they are read again and written
-// anew); later analyses of a variable read its column and not the data
-// file; the cache keeps within its bound; nothing is written into the
-// codebook or the data. And the columns themselves: every cell as the
-// statement hands it over, in every form a column takes.
+// it gives through the queries, also after the data file changed (through
+// SQLite in either journal mode, with changes still in the write-ahead
+// log, or in place with its size, times and header put back), over a view,
+// and when cache files are damaged, foreign or forged (they are read again
+// and written anew, with no more memory than the data need); Cancel ends
+// the analysis at once; later analyses of a variable read its column and
+// not the data file; the cache keeps within its bound and touches no file
+// but its own; nothing is written into the codebook or the data. And the
+// columns themselves: every cell as the statement hands it over, in every
+// form a column takes.
 #include "columncache.h"
+#include "qstringprint.h"
 #include "runsample.h"
 
 #include <QCryptographicHash>
@@ -14,7 +19,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -23,6 +30,10 @@ using namespace vty::analysis;
 using namespace vty::analysis::runtests;
 
 namespace {
+
+// A cache that keeps the columns of every data file, also of the samples'
+// small ones.
+ColumnCache cacheIn(const QString& folder, qint64 bound = ColumnCache::kDefaultBound) { return ColumnCache(folder, bound, 0); }
 
 // Everything a run shows or keeps, as text: how it ended, its messages, the
 // cases read, every grid and the unrounded numbers behind them.
@@ -145,7 +156,7 @@ std::vector<Runs> runBothWays(Sample& sample, const QString& folder)
         AnalysisMemory cacheMemory;
         Runs r;
         r.queries = everything(sample.runner(options).run(a.request(sample), queriesMemory));
-        r.cached = everything(sample.runner(options, ColumnCache(folder)).run(a.request(sample), cacheMemory));
+        r.cached = everything(sample.runner(options, cacheIn(folder)).run(a.request(sample), cacheMemory));
         runs.push_back(r);
     }
     return runs;
@@ -172,7 +183,280 @@ QMap<QString, QByteArray> filesIn(const QString& folder)
 
 QByteArray digestOf(const QString& path) { return QCryptographicHash::hash(vty::test::readFile(path), QCryptographicHash::Sha256); }
 
+// One analysis through the queries and through the cache in `folder`.
+Runs runOnce(Sample& sample, const QString& folder, const RunRequest& request)
+{
+    sample.closeSession();
+    AnalysisMemory queriesMemory;
+    AnalysisMemory cacheMemory;
+    Runs r;
+    r.queries = everything(sample.runner().run(request, queriesMemory));
+    r.cached = everything(sample.runner({}, cacheIn(folder)).run(request, cacheMemory));
+    return r;
+}
+
+// A connection of another program to a file of the sample.
+struct OtherProgram {
+    explicit OtherProgram(const QString& file) { sqlite3_open(QFile::encodeName(file).constData(), &db); }
+    ~OtherProgram() { sqlite3_close(db); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    void sql(const char* statement) const
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(db, statement, nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << error;
+        sqlite3_free(error);
+    }
+    sqlite3* db = nullptr;
+};
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    return info;
+}
+
+// Puts the modification time back as `touch -r` does (the status-change
+// time cannot be put back).
+void putBackModified(const QString& path, const struct stat& before)
+{
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
 } // namespace
+
+TEST(ColumnCache, ChangesCommittedInTheWriteAheadLogAndCheckpointedAreSeen)
+{
+    Sample sample(QStringLiteral("wal"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("wal-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    Sample::sql(data, QStringLiteral("PRAGMA journal_mode=WAL"));
+    const RunRequest crosstab = request(AnalysisKind::Crosstab, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"), QStringLiteral("geschl")));
+    const Runs first = runOnce(sample, folder, crosstab);
+    EXPECT_EQ(first.cached, first.queries);
+    ASSERT_FALSE(filesIn(folder).isEmpty());
+
+    // Another program reads the file and keeps it open: a change a third
+    // commits stays in the log, the main file as it was.
+    {
+        const OtherProgram reader(data);
+        reader.sql("SELECT count(*) FROM S2014_1");
+        const QByteArray before = vty::test::readFile(data);
+        OtherProgram(data).sql("UPDATE S2014_1 SET polint = 1 WHERE dt_CaseID % 3 = 0");
+        ASSERT_GT(QFileInfo(data + QStringLiteral("-wal")).size(), 0);
+        ASSERT_EQ(vty::test::readFile(data), before);
+        const Runs inLog = runOnce(sample, folder, crosstab);
+        EXPECT_EQ(inLog.cached, inLog.queries);
+        EXPECT_NE(inLog.queries, first.queries);
+    }
+    const Runs afterLog = runOnce(sample, folder, crosstab);
+    EXPECT_EQ(afterLog.cached, afterLog.queries);
+
+    // A checkpoint brings the next change into the main file, which keeps
+    // its size and its header (no change counter in WAL mode); its
+    // modification time is put back.
+    const struct stat before = statOf(data);
+    const QByteArray head = vty::test::readFile(data).left(100);
+    {
+        const OtherProgram writer(data);
+        writer.sql("UPDATE S2014_1 SET geschl = 3 - geschl WHERE dt_CaseID % 2 = 0");
+        writer.sql("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    ASSERT_EQ(QFileInfo(data + QStringLiteral("-wal")).size(), 0);
+    putBackModified(data, before);
+    ASSERT_EQ(statOf(data).st_size, before.st_size);
+    ASSERT_EQ(vty::test::readFile(data).left(100), head);
+    const Runs checkpointed = runOnce(sample, folder, crosstab);
+    EXPECT_EQ(checkpointed.cached, checkpointed.queries);
+    EXPECT_NE(checkpointed.queries, afterLog.queries);
+}
+
+TEST(ColumnCache, AChangeInPlaceWithSizeTimesAndHeaderPutBackIsSeen)
+{
+    Sample sample(QStringLiteral("inplace"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("inplace-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const Runs first = runOnce(sample, folder, frequency);
+    EXPECT_EQ(first.cached, first.queries);
+
+    // Changed in place, then the first bytes written back over it
+    // (dd conv=notrunc) and the modification time put back (touch -r).
+    const struct stat before = statOf(data);
+    const QByteArray head = vty::test::readFile(data).left(100);
+    Sample::sql(data, QStringLiteral("UPDATE S2014_1 SET polint = 1 WHERE dt_CaseID % 3 = 0"));
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(head), head.size());
+    }
+    putBackModified(data, before);
+    ASSERT_EQ(statOf(data).st_size, before.st_size);
+    ASSERT_EQ(vty::test::readFile(data).left(100), head);
+
+    const Runs changed = runOnce(sample, folder, frequency);
+    EXPECT_EQ(changed.cached, changed.queries);
+    EXPECT_NE(changed.queries, first.queries);
+}
+
+TEST(ColumnCache, AJournalThatMayBeHotSendsTheAnalysisThroughTheQueries)
+{
+    Sample sample(QStringLiteral("journal"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("journal-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    EXPECT_TRUE(DataFileIdentity::of(data));
+    // A journal with a header beside the file: a transaction that was
+    // being written, or one a crash left to be rolled back.
+    {
+        QFile journal(data + QStringLiteral("-journal"));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\1'));
+    }
+    EXPECT_FALSE(DataFileIdentity::of(data));
+    EXPECT_FALSE(cacheIn(folder).open(data, QStringLiteral("S2014_1"), {QStringLiteral("polint")}));
+    // A journal whose header is zeroed (journal_mode=PERSIST) holds nothing.
+    {
+        QFile journal(data + QStringLiteral("-journal"));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(512, '\0'));
+    }
+    EXPECT_TRUE(DataFileIdentity::of(data));
+    // A log with frames: the same.
+    QFile::remove(data + QStringLiteral("-journal"));
+    {
+        QFile log(data + QStringLiteral("-wal"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray(32, '\1'));
+    }
+    EXPECT_FALSE(DataFileIdentity::of(data));
+}
+
+TEST(ColumnCache, ColumnsOfAViewAreReadThroughTheQueries)
+{
+    Sample sample(QStringLiteral("view"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("view-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    // The survey data table becomes a view over it, with an index on each
+    // analysed column: a scan of one column may follow its index.
+    Sample::sql(data, QStringLiteral("ALTER TABLE S2014_1 RENAME TO S2014_1_rows; CREATE VIEW S2014_1 AS SELECT * FROM S2014_1_rows; "
+                                     "CREATE INDEX polints ON S2014_1_rows(polint); CREATE INDEX poltalks ON S2014_1_rows(poltalk);"));
+    const auto s = [](const char* text) { return QString::fromLatin1(text); };
+    for (const char* variable : {"polint", "poltalk"}) {
+        const Runs frequency = runOnce(sample, folder, request(AnalysisKind::Frequency, sample.pass(s("S2014"), s(variable))));
+        EXPECT_EQ(frequency.cached, frequency.queries) << variable;
+    }
+    const Runs crosstab = runOnce(sample, folder, request(AnalysisKind::Crosstab, sample.pass(s("S2014"), s("polint"), s("poltalk"))));
+    EXPECT_EQ(crosstab.cached, crosstab.queries);
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+}
+
+TEST(ColumnCache, CancelEndsAnAnalysisOfAnEndlessViewAtTheFirstPress)
+{
+    Sample sample(QStringLiteral("endless"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("endless-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    Sample::sql(data, QStringLiteral("ALTER TABLE S2014_1 RENAME TO S2014_1_rows; CREATE VIEW S2014_1 AS SELECT a.* FROM S2014_1_rows AS a, "
+                                     "S2014_1_rows AS b, S2014_1_rows AS c, S2014_1_rows AS d "
+                                     "WHERE a.dt_CaseID + b.dt_CaseID + c.dt_CaseID + d.dt_CaseID < 0"));
+    int asked = 0;
+    vty::dao::DBEngine::instance().setLongStatementHandler([&asked](qint64) {
+        ++asked;
+        return false; // Cancel
+    });
+    AnalysisMemory memory;
+    const RunOutcome out = sample.runner({}, cacheIn(folder))
+                               .run(request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"))), memory);
+    vty::dao::DBEngine::instance().setLongStatementHandler({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(out.end, RunOutcome::End::Stopped);
+    EXPECT_EQ(out.errorNumber, std::optional<int>(vty::dao::err::Cancelled));
+}
+
+TEST(ColumnCache, AForgedColumnFileIsReadAgainWithTheMemoryOfTheData)
+{
+    Sample sample(QStringLiteral("forged"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("forged-cache"));
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const Runs first = runOnce(sample, folder, frequency);
+    const QMap<QString, QByteArray> sound = filesIn(folder);
+    ASSERT_EQ(sound.size(), 1);
+    const QString path = folder + QLatin1Char('/') + sound.firstKey();
+    const QByteArray bytes = sound.first();
+
+    // Its head and blocks as written, then 256 MiB of nothing, and last the
+    // place of the tail, which stays where it was: far from the end.
+    constexpr qint64 kForged = qint64(256) << 20;
+    {
+        QFile forged(path);
+        ASSERT_TRUE(forged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        forged.write(bytes.left(bytes.size() - 8));
+        ASSERT_TRUE(forged.resize(kForged - 8));
+        ASSERT_TRUE(forged.seek(kForged - 8));
+        forged.write(bytes.right(8));
+    }
+    ASSERT_EQ(QFileInfo(path).size(), kForged);
+    const qint64 readBefore = vty::test::ProcessReads::now().bytes;
+    AnalysisMemory memory;
+    const QStringList cached = everything(sample.runner({}, cacheIn(folder)).run(frequency, memory));
+    EXPECT_LT(vty::test::ProcessReads::now().bytes - readBefore, qint64(16) << 20);
+    EXPECT_EQ(cached, first.queries);
+    // Dropped and written anew.
+    EXPECT_EQ(filesIn(folder), sound);
+}
+
+TEST(ColumnCache, TheBoundCountsAndRemovesOnlyTheCachesOwnFiles)
+{
+    Sample sample(QStringLiteral("ownfiles"));
+    // The cache folder is a link to a user's folder with files of its own,
+    // one of them named like a column file, and a link to a file elsewhere.
+    const QString user = vty::test::scratchDir(QStringLiteral("ownfiles-user"));
+    const QString elsewhere = vty::test::scratchDir(QStringLiteral("ownfiles-elsewhere"));
+    const QString link = vty::test::scratchDir(QStringLiteral("ownfiles-link")) + QStringLiteral("/columns");
+    ASSERT_TRUE(QFile::link(user, link));
+    const QString ownLike = QString(40, QLatin1Char('a')) + QStringLiteral(".col");
+    const QString linkedLike = QString(40, QLatin1Char('b')) + QStringLiteral(".col");
+    QMap<QString, QByteArray> users;
+    users[QStringLiteral("thesis.txt")] = QByteArray(200000, 'x');
+    users[ownLike] = QByteArray("VTYCOLS\0") + QByteArray(100000, 'y');
+    for (auto it = users.cbegin(); it != users.cend(); ++it) {
+        QFile f(user + QLatin1Char('/') + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+    {
+        QFile f(elsewhere + QStringLiteral("/kept.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'z'));
+    }
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/kept.bin"), user + QLatin1Char('/') + linkedLike));
+
+    // A bound below the user's files, with room for one and a half column
+    // files: every analysis keeps within it by its own columns alone.
+    qint64 bound = ColumnCache::kDefaultBound;
+    for (const char* variable : {"polint", "poltalk", "wahlbet"}) {
+        const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QString::fromLatin1(variable)));
+        sample.closeSession();
+        AnalysisMemory queriesMemory;
+        AnalysisMemory cacheMemory;
+        EXPECT_EQ(everything(sample.runner({}, cacheIn(link, bound)).run(frequency, cacheMemory)),
+                  everything(sample.runner().run(frequency, queriesMemory)));
+        if (bound == ColumnCache::kDefaultBound) {
+            QStringList written = QDir(user).entryList({QStringLiteral("*.col")}, QDir::Files | QDir::NoSymLinks);
+            ASSERT_EQ(written.size(), 2); // the column and the user's file named like one
+            written.removeAll(ownLike);
+            bound = QFileInfo(user + QLatin1Char('/') + written.front()).size() * 3 / 2;
+        }
+    }
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        EXPECT_EQ(vty::test::readFile(user + QLatin1Char('/') + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(QFileInfo(user + QLatin1Char('/') + linkedLike).isSymLink());
+    EXPECT_EQ(vty::test::readFile(elsewhere + QStringLiteral("/kept.bin")), QByteArray(100000, 'z'));
+    // The last column stays, the ones before went.
+    EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::System).size(), 4);
+}
 
 TEST(ColumnCache, AnalysesGiveThroughTheCacheWhatTheyGiveThroughTheQueries)
 {
@@ -256,7 +540,7 @@ TEST(ColumnCache, LaterAnalysesOfAVariableReadItsColumnNotTheDataFile)
         sample.closeSession();
         AnalysisMemory memory;
         const qint64 before = vty::test::ProcessReads::now().bytes;
-        const RunOutcome out = sample.runner({}, ColumnCache(folder))
+        const RunOutcome out = sample.runner({}, cacheIn(folder))
                                    .run(request(AnalysisKind::Frequency, weighted(sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")), "wgt_re"), 2),
                                         memory);
         bytes = vty::test::ProcessReads::now().bytes - before;
@@ -278,7 +562,7 @@ TEST(ColumnCache, KeepsWithinItsBoundTheColumnsUsedLastAndWritesNothingElse)
     // Room for two and a half columns of 300 cases.
     const QString measure = vty::test::scratchDir(QStringLiteral("bound-measure"));
     AnalysisMemory measured;
-    sample.runner({}, ColumnCache(measure)).run(request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"))), measured);
+    sample.runner({}, cacheIn(measure)).run(request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint"))), measured);
     ASSERT_EQ(QDir(measure).entryInfoList(QDir::Files).size(), 1);
     const qint64 bound = QDir(measure).entryInfoList(QDir::Files).front().size() * 5 / 2;
     const QStringList variables = {QStringLiteral("polint"), QStringLiteral("poltalk"), QStringLiteral("wahlbet"),
@@ -288,7 +572,7 @@ TEST(ColumnCache, KeepsWithinItsBoundTheColumnsUsedLastAndWritesNothingElse)
         AnalysisMemory memory;
         const auto req = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), variable));
         AnalysisMemory queriesMemory;
-        EXPECT_EQ(everything(sample.runner({}, ColumnCache(folder, bound)).run(req, memory)),
+        EXPECT_EQ(everything(sample.runner({}, cacheIn(folder, bound)).run(req, memory)),
                   everything(sample.runner().run(req, queriesMemory)));
         qint64 total = 0;
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
@@ -376,7 +660,7 @@ TEST(ColumnCache, EveryCellReadsAsTheStatementHandsItOver)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("kinds"));
     const QString data = writeEveryKind(folder);
-    const ColumnCache cache(folder + QStringLiteral("/cache"));
+    const ColumnCache cache = cacheIn(folder + QStringLiteral("/cache"));
     const QStringList fields = {QStringLiteral("code"), QStringLiteral("x"), QStringLiteral("label"), QStringLiteral("raw"),
                                 QStringLiteral("big"), QStringLiteral("mixed"), QStringLiteral("CODE")};
     const auto expected = rowsOf(data, QStringLiteral("SELECT code, x, label, raw, big, mixed, code FROM T ORDER BY id"), 7);
@@ -439,4 +723,24 @@ TEST(ColumnCache, EveryCellReadsAsTheStatementHandsItOver)
     }));
     EXPECT_EQ(withoutRowid, 0);
     EXPECT_FALSE(cache.open(data, QStringLiteral("W"), {QStringLiteral("code")}));
+}
+
+TEST(ColumnCache, TheFirstReadOfASmallDataFileGoesThroughTheQueriesAndWritesNoColumn)
+{
+    Sample sample(QStringLiteral("small"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("small-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    ASSERT_LT(QFileInfo(data).size(), ColumnCache::kDefaultSmallDataFile);
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const QStringList columnFiles = {QStringLiteral("*.col")};
+    // First read: nothing but the mark; second: the column is kept; third: read from it.
+    for (int run = 0; run < 3; ++run) {
+        sample.closeSession();
+        AnalysisMemory queriesMemory;
+        AnalysisMemory cacheMemory;
+        EXPECT_EQ(everything(sample.runner({}, ColumnCache(folder)).run(frequency, cacheMemory)),
+                  everything(sample.runner().run(frequency, queriesMemory)));
+        EXPECT_EQ(QDir(folder).entryList(columnFiles, QDir::Files).size(), run == 0 ? 0 : 1) << run;
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.asked")}, QDir::Files).size(), run == 0 ? 1 : 0) << run;
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -126,6 +128,50 @@ TEST(Statistics, OrderStatisticsPastTheDistinctValuesToldApart)
     EXPECT_EQ(*s.mode, mode->first);
     EXPECT_EQ(*s.minimum, 0);
     EXPECT_EQ(*s.maximum, static_cast<double>(distinct - 1) / 4.0);
+}
+
+namespace {
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+qint64 statusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// Past the distinct values told apart, the order statistics keep one value
+// and its weight per case, 16 bytes, and no more while the values grow and
+// while they are sorted for the result.
+TEST(Statistics, OrderStatisticsKeepSixteenBytesACasePastTheDistinctValuesToldApart)
+{
+    constexpr std::size_t kCases = 3'000'000;
+    StatisticFlags flags = decodeDescriptivesMask(32766);
+    // The peak of this process's memory starts again from what it holds now.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+    ASSERT_EQ(clear.write("5"), 1);
+    clear.close();
+    const qint64 before = statusKiB("VmRSS");
+    ASSERT_GT(before, 0);
+    std::optional<double> median;
+    {
+        StatisticsAccumulator statistics(flags);
+        for (std::size_t i = 0; i < kCases; ++i)
+            statistics.add(static_cast<double>((i * 7919) % kCases), 1.0);
+        median = statistics.result().median;
+    }
+    const qint64 grown = (statusKiB("VmHWM") - before) * 1024;
+    ASSERT_TRUE(median);
+    EXPECT_DOUBLE_EQ(*median, (kCases - 1) / 2.0);
+    // 16 bytes a case, and room for the distinct values met before.
+    EXPECT_LT(grown, static_cast<qint64>(kCases * 16 + (8 << 20))) << grown / 1024 / 1024 << " MiB";
 }
 
 DescriptivesInput sample()
