@@ -1,9 +1,7 @@
 #include "wholefile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -115,26 +113,57 @@ private:
     int m_failure = 0;
 };
 
+namespace {
+
+// The file that a write to `path` reaches: a link is followed to its last
+// target (a relative target taken from the link's folder), so that replacing
+// a linked file replaces that file and leaves the link. Names are taken as
+// the system's bytes, which need not be valid text.
+QByteArray fileWrittenThrough(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        QByteArray target(4096, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length <= 0 || length >= target.size())
+            return path;
+        target.truncate(length);
+        if (!target.startsWith('/'))
+            target.prepend(path.left(path.lastIndexOf('/') + 1));
+        path = target;
+    }
+    return path; // a loop of links: the open below refuses it
+}
+
+} // namespace
+
 ReplacingFile::ReplacingFile(const QString& path) : m_path(path) {}
 
 ReplacingFile::~ReplacingFile() { cancel(); }
 
 bool ReplacingFile::open()
 {
+    cancel();
     m_error.clear();
-    if (QFileInfo::exists(m_path)) {
+    m_target = fileWrittenThrough(QFile::encodeName(m_path));
+    struct stat status {};
+    if (::stat(m_target.constData(), &status) == 0 || errno != ENOENT) {
         // Written in place, a file that may not be written would refuse;
         // so it does here (appending changes nothing).
-        QFile target(m_path);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            m_error = target.errorString();
+        const int existing = ::open(m_target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (existing < 0) {
+            m_error = systemError(errno);
             return false;
         }
+        ::close(existing);
     }
-    m_file = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX"));
-    if (!m_file->open()) {
-        m_error = m_file->errorString();
-        m_file.reset();
+    m_temporary = m_target + ".XXXXXX";
+    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = systemError(errno);
+        m_temporary.clear();
         return false;
     }
     return true;
@@ -143,15 +172,15 @@ bool ReplacingFile::open()
 QIODevice& ReplacingFile::device()
 {
     if (!m_writer)
-        m_writer = std::make_unique<Writer>(m_file->handle());
+        m_writer = std::make_unique<Writer>(m_fd);
     return *m_writer;
 }
 
-QString ReplacingFile::temporaryPath() const { return m_file ? m_file->fileName() : QString(); }
+QString ReplacingFile::temporaryPath() const { return QFile::decodeName(m_temporary); }
 
 bool ReplacingFile::commit()
 {
-    if (!m_file)
+    if (m_fd < 0)
         return false;
     if (m_writer && m_writer->failure() != 0) {
         m_error = systemError(m_writer->failure());
@@ -160,8 +189,7 @@ bool ReplacingFile::commit()
     }
     // A writer that opened the file by its name wrote past this object: the
     // sync goes through a descriptor of its own.
-    const QByteArray temporary = QFile::encodeName(m_file->fileName());
-    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(m_temporary.constData(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     const int syncError = errno;
     if (fd >= 0)
@@ -172,22 +200,26 @@ bool ReplacingFile::commit()
         return false;
     }
     struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    if (::chmod(temporary.constData(), mode) != 0 || std::rename(temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
+    const mode_t mode = ::stat(m_target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::chmod(m_temporary.constData(), mode) != 0 || std::rename(m_temporary.constData(), m_target.constData()) != 0) {
         m_error = systemError(errno);
         cancel();
         return false;
     }
-    m_file->setAutoRemove(false); // it is the file at `path` now
-    m_writer.reset();
-    m_file.reset();
+    m_temporary.clear(); // it is the file at `path` now
+    cancel();
     return true;
 }
 
 void ReplacingFile::cancel()
 {
     m_writer.reset();
-    m_file.reset(); // removes the temporary file
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
 }
 
 } // namespace vty::folders

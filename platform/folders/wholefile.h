@@ -13,7 +13,6 @@
 #include <memory>
 
 class QIODevice;
-class QTemporaryFile;
 
 namespace vty::folders {
 
@@ -39,7 +38,8 @@ WriteFailure writeFailureOf(int error);
 // atomic) and is removed when the object goes without a commit. The new
 // file keeps the permissions of the one it replaces, or gets those of a newly
 // created file. A file at `path` that may not be written (or a folder of that
-// name) is refused at open, as writing it in place would be.
+// name) is refused at open, as writing it in place would be. Where `path` is
+// a link, the file it names is replaced and the link stays.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const QString& path);
@@ -65,7 +65,9 @@ public:
 private:
     class Writer;
     QString m_path;
-    std::unique_ptr<QTemporaryFile> m_file;
+    QByteArray m_target;    // the file replaced: `path`, or the file a link there names
+    QByteArray m_temporary; // the temporary file beside it while one is open
+    int m_fd = -1;
     std::unique_ptr<Writer> m_writer;
     QString m_error;
 };

@@ -193,6 +193,31 @@ TEST(ReplacingFiles, TheNewFileTakesTheOldOnesPlaceOnlyWhenComplete)
     EXPECT_TRUE(QFileInfo(fresh).isReadable());
 }
 
+// A report written to a link (an absolute or a relative one, or a chain,
+// even one that names a file not yet there) replaces the file it names, and
+// the link stays a link.
+TEST(ReplacingFiles, ALinkedFileIsReplacedAndTheLinkStays)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacinglinks"));
+    ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("real")));
+    const QString real = dir + QStringLiteral("/real/report.pdf");
+    const QString absolute = dir + QStringLiteral("/absolute.pdf");
+    const QString relative = dir + QStringLiteral("/relative.pdf");
+    const QString chain = dir + QStringLiteral("/chain.pdf");
+    ASSERT_TRUE(QFile::link(real, absolute));
+    ASSERT_EQ(::symlink("real/report.pdf", QFile::encodeName(relative).constData()), 0);
+    ASSERT_TRUE(QFile::link(relative, chain));
+    for (const QString& link : {absolute, relative, chain}) {
+        ReplacingFile file(link);
+        ASSERT_TRUE(file.open()) << link.toStdString();
+        file.device().write(QFile::encodeName(link));
+        ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+        EXPECT_EQ(vty::test::readFile(real), QFile::encodeName(link));
+        EXPECT_EQ(QDir(dir + QStringLiteral("/real")).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    }
+}
+
 TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
 {
     const QString dir = vty::test::scratchDir(QStringLiteral("replacingrefused"));
