@@ -1,5 +1,6 @@
 #include "msgboxex.h"
 
+#include "language.h"
 #include "printdocument.h"
 #include "runtimeerror.h"
 #include "twipunits.h"
@@ -59,7 +60,7 @@ MsgBoxLayout LayoutMsgBox(const std::array<QString, 4>& captions, int labelWidth
 
 QString MsgBoxTitle(const QString& title, qint32 language)
 {
-    if (title == QLatin1String("Attention") && language == 2)
+    if (title == QLatin1String("Attention") && ui::fromDialogCode(language) == ui::Language::German)
         return QStringLiteral("Achtung");
     return title;
 }
@@ -68,7 +69,7 @@ void CheckButtonIndex(qint32 index, qint32 buttons, qint32 language)
 {
     if (index <= buttons)
         return;
-    if (buttons == 4 && language == 2)
+    if (buttons == 4 && ui::fromDialogCode(language) == ui::Language::German)
         throw ui::RuntimeError(ui::err::TypeMismatch, QStringLiteral("Argument muss zwischen 0 und 4 liegen"));
     throw ui::RuntimeError(ui::err::TypeMismatch,
                            QStringLiteral("Argument must be between 0 and %1").arg(buttons));

@@ -87,6 +87,7 @@ TEST(MsgBoxLayout, ButtonIndexesPastTheLastAreRefused)
         {2, 2, 2, nullptr},
         {3, 2, 1, "Argument must be between 0 and 2"},
         {3, 2, 2, "Argument must be between 0 and 2"},
+        {5, 4, 0, "Argument muss zwischen 0 und 4 liegen"},
     };
     for (const auto& c : cases) {
         if (!c.message) {
@@ -108,6 +109,9 @@ TEST(MsgBoxLayout, AttentionIsAchtungInGerman)
     EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 2), QStringLiteral("Achtung"));
     EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 1), QStringLiteral("Attention"));
     EXPECT_EQ(MsgBoxTitle(QStringLiteral("Information"), 2), QStringLiteral("Information"));
+    // Any code but 1 reads as German, the starting value 0 too, as the
+    // preview and the print dialog read it.
+    EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 0), QStringLiteral("Achtung"));
 }
 
 MsgBoxEx okBox()

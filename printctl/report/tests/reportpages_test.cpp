@@ -69,13 +69,13 @@ class ReportPages : public ReportTest, public ::testing::WithParamInterface<Page
 TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
 {
     for (const PageSetup& setup : kPageSetups) {
-        for (const qint16 language : {contentlanguage::Original, contentlanguage::Both}) {
+        for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::Both}) {
             for (const bool pageBreaks : {true, false}) {
                 for (qint32 bottom = 10; bottom <= 70; bottom += setup.bottomStep) {
                     SCOPED_TRACE(QStringLiteral("paper %1, orientation %2, language %3, page breaks %4, bottom margin %5")
                                      .arg(setup.paperSize)
                                      .arg(setup.orientation)
-                                     .arg(language)
+                                     .arg(static_cast<int>(language))
                                      .arg(pageBreaks)
                                      .arg(bottom)
                                      .toStdString());

@@ -144,12 +144,12 @@ clsPrint& structureDocument(FixedPrinter& printer, std::unique_ptr<clsPrint>& ho
     return *holder;
 }
 
-StructureRequest request(qint16 language = 1)
+StructureRequest request(ContentLanguage language = ContentLanguage::Original)
 {
     StructureRequest r;
     r.fontSize = 10;
     r.lineStep = 5;
-    r.languageCode = language;
+    r.contentLanguage = language;
     return r;
 }
 
@@ -213,7 +213,7 @@ TEST(StructureLayout, BothLanguagesTakeTwoLinesAndTheLevelNoteComesFirst)
     clsPrint& document = structureDocument(printer, holder);
     clsNodes tree = sampleTree();
     clsNodes walked = WalkStructure(tree, QStringLiteral("1"), 2);
-    StructureRequest r = request(3);
+    StructureRequest r = request(ContentLanguage::Both);
     r.maxLevels = 2;
     r.dialogLanguage = 2;
     LayoutStructure(document, walked, r);
@@ -227,7 +227,7 @@ TEST(StructureLayout, BothLanguagesTakeTwoLinesAndTheLevelNoteComesFirst)
     std::unique_ptr<clsPrint> english;
     clsPrint& englishDocument = structureDocument(printer, english);
     r.dialogLanguage = 1;
-    r.languageCode = 2;
+    r.contentLanguage = ContentLanguage::English;
     LayoutStructure(englishDocument, walked, r);
     EXPECT_EQ(englishDocument.LabelsEx.Item(1).Caption, QStringLiteral("(Limited to 2 Levels)"));
     EXPECT_EQ(englishDocument.LabelsEx.Item(2).Caption, QStringLiteral("One"));
