@@ -258,7 +258,7 @@ void AttachmentArea::showGraphTexts(const QString& title, const QString& explana
 
 void AttachmentArea::placeExplanation()
 {
-    const double top = (pixelsToTwips(height()) - pixelsToTwips(m_values->height())) / 2;
+    const double top = (pixelsToTwips(height()) - pixelsToTwips(m_values->height())) / 2.0;
     m_explain->move(twipsToPixels(200), twipsToPixels(top));
 }
 

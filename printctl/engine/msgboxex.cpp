@@ -152,8 +152,8 @@ protected:
         m_decoration->setGeometry(twipsToPixels(widthTwips - 350), twipsToPixels(5) + 1, 17, 15);
         if (leftTwips == 0 && topTwips == 0) {
             const QRect desktop = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-            const int desktopWidth = desktop.width() * ui::kTwipsPerPixel;
-            const int desktopHeight = desktop.height() * ui::kTwipsPerPixel;
+            const int desktopWidth = ui::pixelsToTwips(desktop.width());
+            const int desktopHeight = ui::pixelsToTwips(desktop.height());
             move(desktop.left() + twipsToPixels((desktopWidth - widthTwips) / 2),
                  desktop.top() + twipsToPixels((desktopHeight - heightTwips) / 2));
         } else {
