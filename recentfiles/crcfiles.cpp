@@ -92,7 +92,7 @@ std::optional<QString> CRCFiles::RegistryGetKeyValue(const QString& name) const
 
 void CRCFiles::RegistrySetKeyValue(const QString& name, const QString& text) const
 {
-    // As on the original platform, a failed write is neither checked nor reported.
+    // A failed write is neither checked nor reported: the list is a convenience.
     reported(QStringLiteral("RegistrySetKeyValue"), [&] {
         registry::createKey(rootOf(m_rootKey), m_registryPath);
         registry::setValue(rootOf(m_rootKey), m_registryPath, name, registry::Value::string(text + QChar(0)));

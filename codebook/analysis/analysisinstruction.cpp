@@ -1,5 +1,7 @@
 #include "analysisinstruction.h"
 
+#include "tablestring.h"
+
 #include <array>
 
 namespace vty::analysis {
@@ -37,13 +39,6 @@ bool allDigits(const QString& text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
-}
-
-// The weight variable a user-weight picker text names.
-QString userWeightName(const QString& pickerText)
-{
-    const qsizetype colon = pickerText.indexOf(QLatin1Char(':'));
-    return colon < 0 ? pickerText : pickerText.left(colon);
 }
 
 // The instruction the selection describes, or the problem that keeps it
@@ -101,10 +96,12 @@ std::optional<AnalysisInstruction> fromSelection(const InstructionSelection& s, 
         break;
     }
     case 3:
-        if (s.userWeightText.isEmpty())
+        // A picker text that names no variable (empty, without a colon, or
+        // starting with one) weighs nothing, as a run reads it.
+        in.weightVariable = resultstrings::weightFromPicker(s.userWeightText);
+        if (in.weightVariable.isEmpty())
             return std::nullopt;
         in.weight = Weight::User;
-        in.weightVariable = userWeightName(s.userWeightText);
         break;
     default:
         return std::nullopt;

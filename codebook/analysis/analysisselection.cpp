@@ -5,6 +5,7 @@
 #include "errhandler.h"
 #include "messagebox.h"
 #include "programinfo.h"
+#include "tablestring.h"
 #include "waitcursor.h"
 
 #include <QComboBox>
@@ -283,8 +284,7 @@ WeightFilterChoice AnalysisSelection::weightFilterChoice() const
     c.weightRE = m_weight.representative();
     c.weightHH = m_weight.household();
     c.userWeightText = m_weight.userText();
-    const qsizetype colon = c.userWeightText.indexOf(QLatin1Char(':'));
-    c.userWeight = colon < 0 ? c.userWeightText : c.userWeightText.left(colon);
+    c.userWeight = resultstrings::weightFromPicker(c.userWeightText);
     const FilterChoice filter = m_filter.choice();
     c.filter = static_cast<int>(filter.kind);
     c.filterText = filter.text;

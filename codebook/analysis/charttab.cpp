@@ -11,7 +11,7 @@ namespace vty::analysis {
 
 namespace {
 
-using ui::kTwipsPerPixel;
+using ui::pixelsToTwips;
 using ui::twipsToPixels;
 
 } // namespace
@@ -52,14 +52,14 @@ QSize ChartTab::explanationSize(const QString& text) const
         width = std::max(width, metrics.horizontalAdvance(line));
     // The last line break leaves an empty line, which counts in the height.
     const int height = static_cast<int>(lines.size()) * metrics.lineSpacing();
-    return {(width + 8) * kTwipsPerPixel, (height + 4) * kTwipsPerPixel};
+    return {pixelsToTwips(width + 8), pixelsToTwips(height + 4)};
 }
 
 ChartBuild::Outcome ChartTab::build(const ChartRequest& request, const ChartPageMetrics& metrics)
 {
     const ChartBuild built = buildChart(request);
     m_metrics = metrics;
-    m_metrics.titleHeight = m_title->sizeHint().height() * kTwipsPerPixel;
+    m_metrics.titleHeight = pixelsToTwips(m_title->sizeHint().height());
     switch (built.outcome) {
     case ChartBuild::Outcome::NotCharted:
         return built.outcome; // nothing of the tab changes
@@ -89,7 +89,7 @@ ChartBuild::Outcome ChartTab::build(const ChartRequest& request, const ChartPage
 void ChartTab::layOut(const ChartPageMetrics& metrics)
 {
     m_metrics = metrics;
-    m_metrics.titleHeight = m_title->sizeHint().height() * kTwipsPerPixel;
+    m_metrics.titleHeight = pixelsToTwips(m_title->sizeHint().height());
     if (m_explained) {
         const QSize size = explanationSize(m_explanation->text());
         m_metrics.explanationWidth = size.width();
@@ -145,8 +145,8 @@ GraphToStore ChartTab::graphToStore() const
     const ChartScene& scene = m_chart->chartScene();
     graph.picture = scene.render();
     graph.title = m_title->text();
-    graph.widthTwips = graph.picture.width() * kTwipsPerPixel;
-    graph.heightTwips = graph.picture.height() * kTwipsPerPixel;
+    graph.widthTwips = pixelsToTwips(graph.picture.width());
+    graph.heightTwips = pixelsToTwips(graph.picture.height());
     graph.explanation = m_explained ? m_explanation->text() : QString();
     return graph;
 }

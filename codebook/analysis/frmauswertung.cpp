@@ -448,11 +448,11 @@ void frmAuswertung::Form_Resize() { placeControls(); }
 ChartPageMetrics frmAuswertung::chartMetrics() const
 {
     ChartPageMetrics m;
-    m.tabStripHeight = m_tabs->sizeHint().height() * kTwipsPerPixel;
-    m.tabWidth = m_tabArea->width() * kTwipsPerPixel;
-    m.tabHeight = m_tabArea->height() * kTwipsPerPixel;
-    m.formWidth = width() * kTwipsPerPixel;
-    m.formHeight = height() * kTwipsPerPixel;
+    m.tabStripHeight = pixelsToTwips(m_tabs->sizeHint().height());
+    m.tabWidth = pixelsToTwips(m_tabArea->width());
+    m.tabHeight = pixelsToTwips(m_tabArea->height());
+    m.formWidth = pixelsToTwips(width());
+    m.formHeight = pixelsToTwips(height());
     return m;
 }
 
@@ -470,10 +470,10 @@ void frmAuswertung::placeControls()
     if (explain->isVisibleTo(this))
         places[QStringLiteral("txtExplain")] = twips(QRect(explain->pos(), explain->sizeHint()));
     LayoutFrame frame;
-    frame.outerWidth = (window() == this ? frameGeometry().width() : width()) * kTwipsPerPixel;
-    frame.innerWidth = width() * kTwipsPerPixel;
-    frame.innerHeight = height() * kTwipsPerPixel;
-    frame.tabStripHeight = m_tabs->sizeHint().height() * kTwipsPerPixel;
+    frame.outerWidth = pixelsToTwips(window() == this ? frameGeometry().width() : width());
+    frame.innerWidth = pixelsToTwips(width());
+    frame.innerHeight = pixelsToTwips(height());
+    frame.tabStripHeight = pixelsToTwips(m_tabs->sizeHint().height());
     frame.explainVisible = explain->isVisibleTo(this);
     frame.normalState = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
     const LayoutResult result = layOutAnalysisWindow(frame, places);

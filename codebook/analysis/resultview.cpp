@@ -1,5 +1,5 @@
-// The analysis window's result pages: the grid as the original grid shows
-// and selects, the chooser of display variants that takes no keys, and the
+// The analysis window's result pages: the grid with its fixed header rows and
+// columns (a header cell selects its whole column or row, the cells one block), the chooser of display variants that takes no keys, and the
 // buttons of the result commands.
 #include "resultview.h"
 

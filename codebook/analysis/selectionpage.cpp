@@ -49,7 +49,7 @@ int twipsForEntries(const QComboBox& combo)
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     const QSize needed = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest + 2, combo.fontMetrics().height()), &combo);
-    return needed.width() * kTwipsPerPixel;
+    return pixelsToTwips(needed.width());
 }
 
 bool yes(const QString& question)

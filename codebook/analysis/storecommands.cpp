@@ -175,8 +175,8 @@ std::optional<LoadedGraph> loadGraph(const StoredGraph& stored, bool* layoutBrok
     if (loaded.picture.isNull())
         return std::nullopt;
     loaded.title = layout.title;
-    loaded.widthTwips = layout.width.value_or(loaded.picture.width() * kTwipsPerPixel);
-    loaded.heightTwips = layout.height.value_or(loaded.picture.height() * kTwipsPerPixel);
+    loaded.widthTwips = layout.width.value_or(pixelsToTwips(loaded.picture.width()));
+    loaded.heightTwips = layout.height.value_or(pixelsToTwips(loaded.picture.height()));
     loaded.explanation = layout.explanation;
     return loaded;
 }

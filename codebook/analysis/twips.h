@@ -7,7 +7,7 @@
 
 namespace vty::analysis {
 
-using ui::kTwipsPerPixel;
+using ui::pixelsToTwips;
 using ui::twipsToPixels;
 
 inline QRect pixels(int left, int top, int width, int height)
@@ -17,7 +17,7 @@ inline QRect pixels(int left, int top, int width, int height)
 inline QRect pixels(const TwipRect& r) { return pixels(r.left, r.top, r.width, r.height); }
 inline TwipRect twips(const QRect& r)
 {
-    return TwipRect{r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
+    return TwipRect{pixelsToTwips(r.x()), pixelsToTwips(r.y()), pixelsToTwips(r.width()), pixelsToTwips(r.height())};
 }
 
 } // namespace vty::analysis

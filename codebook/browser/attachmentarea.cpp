@@ -261,7 +261,7 @@ void AttachmentArea::showGraphTexts(const QString& title, const QString& explana
 ChartPlaces AttachmentArea::chartPlaces() const
 {
     ChartArea chart;
-    chart.width = std::max(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()), 0.0);
+    chart.width = std::max<double>(pixelsToTwips(width()) - pixelsToTwips(m_slider->width()), 0.0);
     chart.height = pixelsToTwips(height());
     PictureFrame home;
     home.graphTab = true;
@@ -281,7 +281,7 @@ void AttachmentArea::placeExplanation()
         m_explain->move(twipsToPixels(places.explanationLeft), twipsToPixels(places.explanationTop));
         return;
     }
-    const double top = (pixelsToTwips(height()) - pixelsToTwips(m_values->height())) / 2;
+    const double top = (pixelsToTwips(height()) - pixelsToTwips(m_values->height())) / 2.0;
     m_explain->move(twipsToPixels(kExplanationLeft), twipsToPixels(top));
 }
 

@@ -79,8 +79,8 @@ void frmGraphicOptions::buildControls()
     caption(this, "Label2", QStringLiteral("Y-Achse"), twipsRect(120, 1320, 1455, 255));
     m_yLabel = place(new QLineEdit(this), "YLabel", twipsRect(1680, 1320, 4452, 288));
     caption(this, "Label8", QStringLiteral("Skala"), twipsRect(120, 1680, 1455, 255));
-    // The scale's captions are a little wider than designed: the interface
-    // font runs wider than the original one.
+    // The scale's captions are a little wider than their neighbours' grid:
+    // "von" and "bis" must not be cut in the interface font.
     caption(this, "Label3", QStringLiteral("von"), twipsRect(1680, 1680, 465, 255));
     m_yFrom = place(new QLineEdit(this), "YFrom", twipsRect(2160, 1680, 732, 288));
     caption(this, "Label4", QStringLiteral("bis"), twipsRect(3240, 1680, 375, 255));

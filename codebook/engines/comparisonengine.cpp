@@ -196,34 +196,22 @@ EngineStatus ComparisonTable::addEntry(const ComparisonEntry& entry, bool keepMa
     for (std::size_t i = 0; i < rows.size(); ++i)
         index.insert(rowIdentity(rows[i].value, m_locale), static_cast<int>(i));
     const LabelMap labels(entry.labels);
-    bool warned = false;
     bool limited = false;
-    std::size_t unusable = 0;
-    for (const CountRecord& rec : entry.counts) {
-        if (!rec.count) {
-            if (!warned)
-                m_messages.push_back({QString(), lookUp(m_getText, kWeightWarning)});
-            warned = true;
-            continue;
-        }
-        warned = false;
-        if (!isUsableWeight(*rec.count) || (rec.value.isNumber() && !isUsableNumber(rec.value.numberValue()))) {
-            ++unusable;
-            continue;
-        }
+    const std::size_t unusable = takeUsableRecords(entry.counts, m_getText, m_messages, [&](const CountRecord& rec) {
         const QString id = rowIdentity(rec.value, m_locale);
         int i = index.value(id, -1);
         if (i < 0) {
             if (static_cast<int>(rows.size()) >= kMaxValueRows) {
                 limited = true;
-                break;
+                return false;
             }
             i = addRow(rec.value, entry, labels, userMissing, keepMarks);
             index.insert(id, i);
         }
         std::optional<double>& cell = rows[static_cast<std::size_t>(i)].counts[e];
         cell = cell.value_or(0.0) + *rec.count;
-    }
+        return true;
+    });
     if (unusable > 0)
         m_messages.push_back({QString(), lookUp(m_getText, kUnusableCasesMessage)});
     if (limited) {

@@ -126,6 +126,36 @@ constexpr int kMaxValueRows = 25000;
 extern const QString kRowLimitMessage;   // "25000 Zeilen erreicht, Abbruch"
 extern const QString kWeightWarning;     // "Warnung: unbekannte Anzahl fehlender Werte in Gewichtungsvariable."
 
+// Steps the records of a count in their order and hands each usable one to
+// ‹take›, which returns false to stop the steps. A record without a count
+// (every weight of its value Null) is left out with the weight warning,
+// given once for each run of such records; a count that is no usable
+// weight, or a value that is no usable number, is left out and counted.
+// Returns the records left out and counted.
+template <typename Take>
+std::size_t takeUsableRecords(const std::vector<CountRecord>& records, const TextLookup& getText,
+                              std::vector<EngineMessage>& messages, Take&& take)
+{
+    bool warned = false;
+    std::size_t unusable = 0;
+    for (const CountRecord& rec : records) {
+        if (!rec.count) {
+            if (!warned)
+                messages.push_back({QString(), lookUp(getText, kWeightWarning)});
+            warned = true;
+            continue;
+        }
+        warned = false;
+        if (!isUsableWeight(*rec.count) || (rec.value.isNumber() && !isUsableNumber(rec.value.numberValue()))) {
+            ++unusable;
+            continue;
+        }
+        if (!take(rec))
+            break;
+    }
+    return unusable;
+}
+
 // Ascending order of value rows: numbers (and texts that read as numbers)
 // by value, Null placed as 0, then other texts by character codes.
 struct ValueOrderKey {

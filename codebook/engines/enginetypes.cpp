@@ -24,7 +24,7 @@ const QString kUnusableCasesMessage =
 int TextMetrics::twips(const QString& text, double addend) const
 {
     const double px = measure ? measure(text) : 7.0 * static_cast<double>(text.size());
-    return static_cast<int>(roundHalfEven(px * ui::kTwipsPerPixel * 1.2 + addend));
+    return static_cast<int>(roundHalfEven(ui::pixelsToTwips(px) * 1.2 + addend));
 }
 
 Value Value::number(double x)

@@ -62,30 +62,17 @@ private:
             for (const ValueMark& m : *m_in.handMarks)
                 handMarks.insert(valueIdentity(m.value), m.mark);
         const LabelMap labels(m_in.labels);
-        bool warned = false;
         bool limited = false;
-        std::size_t unusable = m_in.unusableCases;
-        for (const CountRecord& rec : m_in.counts) {
-            if (!rec.count) {
-                if (!warned)
-                    m_out.messages.push_back({QString(), lookUp(m_in.getText, kWeightWarning)});
-                warned = true;
-                continue;
-            }
-            warned = false;
-            if (!isUsableWeight(*rec.count) || (rec.value.isNumber() && !isUsableNumber(rec.value.numberValue()))) {
-                ++unusable;
-                continue;
-            }
+        const std::size_t unusable = m_in.unusableCases + takeUsableRecords(m_in.counts, m_in.getText, m_out.messages, [&](const CountRecord& rec) {
             const QString id = valueIdentity(rec.value);
             const auto found = index.constFind(id);
             if (found != index.constEnd()) {
                 m_out.rows[static_cast<std::size_t>(*found)].count += *rec.count;
-                continue;
+                return true;
             }
             if (static_cast<int>(m_out.rows.size()) == kMaxValueRows) {
                 limited = true;
-                break;
+                return false;
             }
             FrequencyRow row;
             row.value = rec.value;
@@ -99,7 +86,8 @@ private:
                 row.mark = handMarks.value(id, Mark::None);
             index.insert(id, static_cast<int>(m_out.rows.size()));
             m_out.rows.push_back(std::move(row));
-        }
+            return true;
+        });
         reportUnusable(unusable);
         std::stable_sort(m_out.rows.begin(), m_out.rows.end(), [](const FrequencyRow& a, const FrequencyRow& b) {
             return ValueOrderKey::of(a.value) < ValueOrderKey::of(b.value);

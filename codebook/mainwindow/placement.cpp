@@ -13,10 +13,10 @@ QRect Placement::pixels() const
 Placement Placement::fromPixels(const QRect& bounds)
 {
     Placement p;
-    p.left = qint64(bounds.x()) * kTwipsPerPixel;
-    p.top = qint64(bounds.y()) * kTwipsPerPixel;
-    p.width = qint64(bounds.width()) * kTwipsPerPixel;
-    p.height = qint64(bounds.height()) * kTwipsPerPixel;
+    p.left = pixelsToTwips(qint64(bounds.x()));
+    p.top = pixelsToTwips(qint64(bounds.y()));
+    p.width = pixelsToTwips(qint64(bounds.width()));
+    p.height = pixelsToTwips(qint64(bounds.height()));
     return p;
 }
 
@@ -28,8 +28,8 @@ QStringList placementValueNames()
 
 Placement readPlacement(const PlacementInputs& stored, const QSize& screenPixels)
 {
-    const qint64 defaults[4] = {0, 0, std::llround(0.9 * screenPixels.width() * kTwipsPerPixel),
-                                std::llround(0.9 * screenPixels.height() * kTwipsPerPixel)};
+    const qint64 defaults[4] = {0, 0, std::llround(pixelsToTwips(0.9 * screenPixels.width())),
+                                std::llround(pixelsToTwips(0.9 * screenPixels.height()))};
     Placement p;
     qint64* fields[4] = {&p.left, &p.top, &p.width, &p.height};
     const QStringList names = placementValueNames();

@@ -11,7 +11,7 @@
 
 namespace vty::mainwindow {
 
-using ui::kTwipsPerPixel;
+using ui::pixelsToTwips;
 
 struct Placement {
     qint64 left = 0;

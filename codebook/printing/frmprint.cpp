@@ -87,7 +87,7 @@ void frmPrint::buildControls()
 {
     setFixedSize(ui::twipsToPixels(7965), ui::twipsToPixels(7365));
     auto* frame = placed<QGroupBox>("Frame1", this, twipsRect(120, 0, 7695, 6615), QStringLiteral("Drucken"));
-    // As wide as the room left of the printer box: the interface font runs wider than the original one.
+    // As wide as the room left of the printer box, so that the caption is never cut in the interface font.
     placed<QLabel>("Label7", frame, twipsRect(240, 360, 1185, 255), QStringLiteral("Ausdruck auf"));
     m_cmbPrinter = placed<QComboBox>("cmbPrinter", frame, twipsRect(1440, 240, 6015, 315));
     m_cmbPrinter->setProperty("Tag", QStringLiteral("user_defined"));

@@ -19,7 +19,7 @@ enum PrintDialogKind : int {
     kEntryVariables = 4,   // the variables of the selected entry
     kDescription = 9,      // a description, or the database description
 };
-inline constexpr std::array<int, 4> kReportKinds{kEntryNames, kSingleVariable, kEntryVariables, kDescription};
+inline constexpr std::array<int, 4> kPrintDialogKinds{kEntryNames, kSingleVariable, kEntryVariables, kDescription};
 
 // The active window as the print command sees it.
 struct PrintSource {

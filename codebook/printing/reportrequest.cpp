@@ -1,5 +1,6 @@
 #include "reportrequest.h"
 
+#include "contentlanguage.h"
 #include "language.h"
 #include "printoffer.h"
 #include "reportkind.h"
@@ -105,9 +106,8 @@ qint16 locationCode(const QString& position, qint16 fallback)
 
 qint16 reportLanguage(bool original, bool english)
 {
-    if (!original)
-        return 3;
-    return english ? 1 : 2;
+    using printctl::ContentLanguage;
+    return printctl::controlCode(original ? printctl::contentLanguageOfBoxes(true, english) : ContentLanguage::English);
 }
 
 QString studyTable(const services::CViewTable& views) { return views.studyTable(); }

@@ -54,7 +54,8 @@ ReportRequest buildReportRequest(const PrintChoice& choice, const RequestSource&
 // "botright" 6, "none" 7; exact), fallback for any other text.
 qint16 locationCode(const QString& position, qint16 fallback);
 
-// The report language code: both boxes 1, the original alone 2, else 3.
+// The print control's ReportLanguage value of the dialog's boxes: both
+// languages, the original alone, else English.
 qint16 reportLanguage(bool original, bool english);
 
 // The table suffix of the study view: the first tree type that is a study

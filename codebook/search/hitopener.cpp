@@ -71,7 +71,7 @@ void showOnePane(QWidget* form, BrowserWindow& browser)
     browser.setPaneLeft(1, 0);
     browser.setPaneLeft(2, vty::browser::kOffScreen);
     const QWidget* outer = form->parentWidget() ? form->parentWidget() : form;
-    double half = vty::browser::pixelsToTwips(outer->width()) / 2;
+    double half = vty::browser::pixelsToTwips(outer->width()) / 2.0;
     browser.SizeControls(half, 2);
 }
 

@@ -12,7 +12,7 @@
 namespace vty::tree {
 
 namespace {
-using ui::kTwipsPerPixel;
+using ui::pixelsToTwips;
 using ui::twipsRect;
 using ui::twipsToPixels;
 } // namespace
@@ -51,7 +51,7 @@ frmEdit::Layout frmEdit::layoutFor(int width, int height)
 void frmEdit::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const Layout l = layoutFor(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    const Layout l = layoutFor(pixelsToTwips(width()), pixelsToTwips(height()));
     if (l.placeText)
         m_text->setGeometry(twipsRect(l.textLeft, l.textTop, l.textWidth, l.textHeight));
     m_cancel->setGeometry(twipsRect(l.cancelLeft, l.buttonTop, l.buttonWidth, l.buttonHeight));

@@ -13,7 +13,7 @@
 namespace vty::tree {
 
 namespace {
-using ui::kTwipsPerPixel;
+using ui::pixelsToTwips;
 using ui::twipsRect;
 using ui::twipsToPixels;
 } // namespace
@@ -75,8 +75,8 @@ void frmPosition::move(bool up)
 void frmPosition::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const double w = width() * kTwipsPerPixel;
-    const double h = height() * kTwipsPerPixel;
+    const double w = pixelsToTwips(width());
+    const double h = pixelsToTwips(height());
     if (w > 700 && h > 700)
         m_listWidget->setGeometry(twipsRect(100, 100, w - 700, h - 700));
     m_up->setGeometry(twipsRect(w - 550, h / 2 - 500, 500, 500));

@@ -22,22 +22,6 @@ std::shared_ptr<Connection> openConnection(const std::weak_ptr<Connection>& weak
     return connection;
 }
 
-// Runs f inside a savepoint of its own: all of it or nothing.
-template <typename F>
-void atomically(Connection& connection, F&& f)
-{
-    connection.exec(QStringLiteral("SAVEPOINT vty_catalogue"));
-    try {
-        f();
-    } catch (...) {
-        sqlite3_exec(connection.handle(), "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);
-        connection.catalogueChanged();
-        throw;
-    }
-    connection.exec(QStringLiteral("RELEASE vty_catalogue"));
-    connection.catalogueChanged();
-}
-
 // The types CreateField makes a table of.
 bool isCreatableType(int type) { return type >= dbBoolean && type <= dbMemo; }
 
@@ -154,7 +138,7 @@ void TableDef::refreshLink()
         raiseStandard(err::InvalidOperation, source::TableDef);
     auto connection = openConnection(m_connection, source::TableDef);
     detail::TableEntry entry{m_name, m_attributes, m_connect, m_sourceTableName, false};
-    atomically(*connection, [&] {
+    connection->changeCatalogue([&] {
         connection->dropLink(m_name);
         if (m_appended)
             CatalogueWriter(connection->handle(), source::TableDef).setLinkSource(m_name, m_connect, m_sourceTableName);
@@ -215,7 +199,7 @@ void TableDefs::append(const std::shared_ptr<TableDef>& table)
             table->m_sourceTableName = table->name();
         const int attributes = table->m_attributes | dbAttachedTable;
         detail::TableEntry entry{table->name(), attributes, table->connect(), table->sourceTableName(), false};
-        atomically(*connection, [&] {
+        connection->changeCatalogue([&] {
             CatalogueWriter(connection->handle(), source::TableDefs).addLink(entry.name, attributes, entry.connect, entry.sourceTableName);
             connection->installLink(entry, true);
         });
@@ -230,7 +214,7 @@ void TableDefs::append(const std::shared_ptr<TableDef>& table)
                 raiseStandard(err::InvalidArgument, source::TableDef);
             definitions.push_back(*field);
         }
-        atomically(*connection, [&] { CatalogueWriter(connection->handle(), source::TableDefs).createTable(table->name(), definitions); });
+        connection->changeCatalogue([&] { CatalogueWriter(connection->handle(), source::TableDefs).createTable(table->name(), definitions); });
         table->m_attributes = 0;
     }
     table->m_appended = true;
@@ -247,7 +231,7 @@ void TableDefs::remove(const QString& name)
         raiseStandard(err::OperationNotSupported, source::TableDefs);
     if (connection->readOnly())
         raiseStandard(err::ReadOnly, source::TableDefs);
-    atomically(*connection, [&] {
+    connection->changeCatalogue([&] {
         if (entry->local)
             connection->exec(QStringLiteral("DROP TABLE main.%1").arg(quoteSqlIdentifier(entry->name)), {}, source::TableDefs);
         else
@@ -277,7 +261,7 @@ void QueryDef::setSql(const QString& jetSql)
     auto connection = openConnection(m_connection, source::QueryDef);
     if (connection->readOnly())
         raiseStandard(err::ReadOnly, source::QueryDef);
-    atomically(*connection, [&] {
+    connection->changeCatalogue([&] {
         if (!CatalogueWriter(connection->handle(), source::QueryDef).setQuerySql(m_name, jetSql))
             raiseStandard(err::ObjectInvalid, source::QueryDef);
         connection->installQuery(m_name, jetSql);
@@ -320,7 +304,7 @@ void QueryDefs::remove(const QString& name)
         raiseStandard(err::ItemNotFound, source::QueryDefs);
     if (connection->readOnly())
         raiseStandard(err::ReadOnly, source::QueryDefs);
-    atomically(*connection, [&] {
+    connection->changeCatalogue([&] {
         CatalogueWriter(connection->handle(), source::QueryDefs).removeQuery(entry->name);
         connection->dropQueryObject(entry->name);
     });

@@ -969,6 +969,20 @@ void Connection::catalogueChanged()
     ++m_catalogueGeneration;
 }
 
+void Connection::changeCatalogue(const std::function<void()>& change)
+{
+    exec(QStringLiteral("SAVEPOINT vty_catalogue"));
+    try {
+        change();
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);
+        catalogueChanged();
+        throw;
+    }
+    exec(QStringLiteral("RELEASE vty_catalogue"));
+    catalogueChanged();
+}
+
 const Connection::CatalogueSnapshot& Connection::catalogueSnapshot()
 {
     const qint64 changes = sqlite3_total_changes64(m_db);

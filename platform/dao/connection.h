@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -167,6 +168,11 @@ public:
     QString existingObject(const QString& name); // any table, link, query or view; stored name or empty
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
     void catalogueChanged();
+    // Runs a change of the catalogue (its tables, links, queries and their
+    // rows) inside a savepoint of its own: all of it or nothing. Either way
+    // the catalogue is told, so that a change rolled back leaves nothing of
+    // itself in what the connection remembers of the catalogue.
+    void changeCatalogue(const std::function<void()>& change);
     // After DDL run as SQL: new tables join the catalogue in creation order,
     // dropped ones leave it.
     void registerNewTables();

@@ -98,15 +98,10 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
         raiseStandard(err::ObjectExists, source::Database, name);
     m_connection->ensureCatalogue();
     detail::Connection& connection = *m_connection;
-    connection.exec(QStringLiteral("SAVEPOINT vty_catalogue"));
-    try {
+    connection.changeCatalogue([&] {
         CatalogueWriter(connection.handle(), source::Database).addQuery(name, jetSql);
         connection.installQuery(name, jetSql);
-    } catch (...) {
-        sqlite3_exec(connection.handle(), "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);
-        throw;
-    }
-    connection.exec(QStringLiteral("RELEASE vty_catalogue"));
+    });
     return std::shared_ptr<QueryDef>(new QueryDef(m_connection, name));
 }
 

@@ -113,7 +113,7 @@ JetHeaderInfo inspectJetHeader(const QByteArray& firstPage, std::int64_t fileSiz
     if (passwordSet(bytes, info.version))
         throw JetError(JetErrorKind::Password, file,
                        QStringLiteral("the database is protected by a password and cannot be "
-                                      "read; remove the password in the original program first"));
+                                      "read; remove the password in the program that wrote the file first"));
     return info;
 }
 

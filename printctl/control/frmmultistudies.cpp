@@ -1,5 +1,6 @@
 #include "frmmultistudies.h"
 
+#include "language.h"
 #include "windowplacement.h"
 
 #include <QGridLayout>
@@ -64,10 +65,7 @@ frmMultiStudies::frmMultiStudies(const QString& caption, const PickerLists& list
 
 void frmMultiStudies::SetCaptions(qint32 language)
 {
-    if (language == 1)
-        m_cancel->setText(QStringLiteral("Cancel"));
-    else if (language == 2)
-        m_cancel->setText(QStringLiteral("Abbrechen"));
+    m_cancel->setText(ui::byDialogLanguage(language, QStringLiteral("Cancel"), QStringLiteral("Abbrechen")));
 }
 
 void frmMultiStudies::showEvent(QShowEvent* event)

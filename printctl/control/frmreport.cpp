@@ -1,5 +1,6 @@
 #include "frmreport.h"
 
+#include "contentlanguage.h"
 #include "dialogchoices.h"
 #include "frmmultistudies.h"
 #include "itemlist.h"
@@ -502,11 +503,9 @@ void frmReport::receiveProperties(const PrinterProperties& p, const QString& ver
     m_c.txtEndVar->setText(p.EndVar);
     m_c.txtStartPage->setText(QString::number(p.StartPageNo));
     tick(m_c.chkTOCcomplete, false);
-    switch (p.ReportLanguage) {
-    case 1: tick(m_c.chkLanguage[0], true), tick(m_c.chkLanguage[1], true); break;
-    case 2: tick(m_c.chkLanguage[0], true), tick(m_c.chkLanguage[1], false); break;
-    case 3: tick(m_c.chkLanguage[0], false), tick(m_c.chkLanguage[1], true); break;
-    default: break;
+    if (const std::optional<ContentLanguage> language = contentLanguageOfControlCode(p.ReportLanguage)) {
+        tick(m_c.chkLanguage[0], printsOriginal(*language));
+        tick(m_c.chkLanguage[1], printsEnglish(*language));
     }
     // The hand-over has checked every code (checkHandOver).
     const ReportKind kind = *reportKindOfCode(p.ReportType);

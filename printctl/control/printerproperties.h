@@ -25,7 +25,7 @@ struct PrinterProperties {
     qint32 Pages = 0;                  // stored only
     qint32 PaperSize = 9;              // printer paper code 1..41 (9 A4)
     QString DatabaseFile;              // the codebook
-    qint16 ReportLanguage = 0;         // 1 both, 2 original only, 3 English only, other: leave the boxes
+    qint16 ReportLanguage = 0;         // contentLanguageOfControlCode (contentlanguage.h); other: leave the boxes
     qint16 ReportType = 0;             // 0..10, the code of a ReportKind
     qint16 Orientation = 0;            // 0 portrait, 1 landscape
     qint16 PicHandling = 0;            // oversize pictures: 0 leave, 1 shrink, 2 cut

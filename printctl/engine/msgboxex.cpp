@@ -1,5 +1,6 @@
 #include "msgboxex.h"
 
+#include "language.h"
 #include "printdocument.h"
 #include "runtimeerror.h"
 #include "twipunits.h"
@@ -59,7 +60,7 @@ MsgBoxLayout LayoutMsgBox(const std::array<QString, 4>& captions, int labelWidth
 
 QString MsgBoxTitle(const QString& title, qint32 language)
 {
-    if (title == QLatin1String("Attention") && language == 2)
+    if (title == QLatin1String("Attention") && ui::fromDialogCode(language) == ui::Language::German)
         return QStringLiteral("Achtung");
     return title;
 }
@@ -68,7 +69,7 @@ void CheckButtonIndex(qint32 index, qint32 buttons, qint32 language)
 {
     if (index <= buttons)
         return;
-    if (buttons == 4 && language == 2)
+    if (buttons == 4 && ui::fromDialogCode(language) == ui::Language::German)
         throw ui::RuntimeError(ui::err::TypeMismatch, QStringLiteral("Argument muss zwischen 0 und 4 liegen"));
     throw ui::RuntimeError(ui::err::TypeMismatch,
                            QStringLiteral("Argument must be between 0 and %1").arg(buttons));
@@ -151,8 +152,8 @@ protected:
         m_decoration->setGeometry(twipsToPixels(widthTwips - 350), twipsToPixels(5) + 1, 17, 15);
         if (leftTwips == 0 && topTwips == 0) {
             const QRect desktop = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-            const int desktopWidth = desktop.width() * ui::kTwipsPerPixel;
-            const int desktopHeight = desktop.height() * ui::kTwipsPerPixel;
+            const int desktopWidth = ui::pixelsToTwips(desktop.width());
+            const int desktopHeight = ui::pixelsToTwips(desktop.height());
             move(desktop.left() + twipsToPixels((desktopWidth - widthTwips) / 2),
                  desktop.top() + twipsToPixels((desktopHeight - heightTwips) / 2));
         } else {
@@ -175,11 +176,30 @@ QPushButton* makeButton(QWidget* parent, int index, const QString& caption)
     return button;
 }
 
+class TimerClock final : public AutoCloseClock {
+public:
+    TimerClock()
+    {
+        m_timer.setObjectName(QStringLiteral("tmrAutoClose"));
+        m_timer.setTimerType(Qt::PreciseTimer);
+    }
+    void start(int intervalMs, std::function<void()> due) override
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(due));
+        m_timer.setInterval(intervalMs);
+        m_timer.start();
+    }
+    void stop() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
 // frmMsgBoxEx
 class MsgBoxWindow final : public BoxWindow {
 public:
-    MsgBoxWindow(const MsgBoxEx& box, qint32 language)
-        : BoxWindow(QStringLiteral("frmMsgBoxEx"), box.wTopMost), m_cancel(box.CancelIdx)
+    MsgBoxWindow(const MsgBoxEx& box, qint32 language, std::unique_ptr<AutoCloseClock> clock)
+        : BoxWindow(QStringLiteral("frmMsgBoxEx"), box.wTopMost), m_clock(std::move(clock)), m_cancel(box.CancelIdx)
     {
         const MsgBoxLayout layout = LayoutMsgBox(box.Captions);
         sizeBox(layout.width, layout.height, box.wLeft, box.wTop);
@@ -220,20 +240,14 @@ public:
 
         }
 
-        m_timer.setObjectName(QStringLiteral("tmrAutoClose"));
-        // A coarse timer may fire up to 5 % early; the box closes no sooner
-        // than the interval it was given.
-        m_timer.setTimerType(Qt::PreciseTimer);
         m_timerTag = QString::number(box.AutoCloseButton);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            bool ok = false;
-            const int button = m_timerTag.toInt(&ok);
-            if (ok && button >= 1 && button <= 4)
-                press(button); // also a hidden button
-        });
         if (box.AutoCloseInterval > 0) {
-            m_timer.setInterval(box.AutoCloseInterval);
-            m_timer.start();
+            m_clock->start(box.AutoCloseInterval, [this] {
+                bool ok = false;
+                const int button = m_timerTag.toInt(&ok);
+                if (ok && button >= 1 && button <= 4)
+                    press(button); // also a hidden button
+            });
         }
         QApplication::beep();
     }
@@ -249,14 +263,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        m_timer.stop();
+        m_clock->stop();
         QDialog::closeEvent(event);
     }
 
 private:
     void press(int index)
     {
-        m_timer.stop();
+        m_clock->stop();
         m_pressed = index;
         hide();
         done(index);
@@ -275,7 +289,7 @@ private:
     }
 
     std::array<QPushButton*, 4> m_buttons{};
-    QTimer m_timer;
+    std::unique_ptr<AutoCloseClock> m_clock;
     QString m_timerTag;
     qint32 m_cancel;
     qint32 m_pressed = 0;
@@ -340,12 +354,14 @@ clsInteraction* g_instance = nullptr;
 
 } // namespace
 
+std::unique_ptr<AutoCloseClock> autoCloseTimer() { return std::make_unique<TimerClock>(); }
+
 qint32 clsInteraction::ShowMsgBox(const MsgBoxEx& box)
 {
     const qint32 language = DialogLanguage();
     CheckButtonIndex(box.DefaultIdx, 4, language);
     CheckButtonIndex(box.CancelIdx, 4, language);
-    MsgBoxWindow window(box, language);
+    MsgBoxWindow window(box, language, m_clocks());
     window.exec();
     return window.getButton();
 }

@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace vty::printctl {
 
@@ -88,14 +90,34 @@ QString MsgBoxTitle(const QString& title, qint32 language);
 // (‹buttons› 4 for the message box, 2 for the input box).
 void CheckButtonIndex(qint32 index, qint32 buttons, qint32 language);
 
+// What presses a message box's button by itself: started with the box's
+// interval, it calls ‹due› each time the interval has passed, until the box
+// stops it (a button pressed, the box closed). The program's clock is a
+// precise timer (a coarse one may fire up to 5 % early; the box closes no
+// sooner than its interval); a test moves its own clock on by hand.
+class AutoCloseClock {
+public:
+    virtual ~AutoCloseClock() = default;
+    virtual void start(int intervalMs, std::function<void()> due) = 0;
+    virtual void stop() = 0;
+};
+std::unique_ptr<AutoCloseClock> autoCloseTimer();
+using AutoCloseClocks = std::function<std::unique_ptr<AutoCloseClock>()>;
+
 // The shared message-box object of the engine.
 class clsInteraction {
 public:
+    // Each message box gets a clock of ‹clocks› (the program's timers
+    // unless a test gives its own).
+    explicit clsInteraction(AutoCloseClocks clocks = autoCloseTimer) : m_clocks(std::move(clocks)) {}
     virtual ~clsInteraction() = default;
     // The number of the button pressed (1 to 4), 0 when the box closed
     // otherwise.
     virtual qint32 ShowMsgBox(const MsgBoxEx& box);
     virtual QString ShowInputBox(const InputBoxEx& box);
+
+private:
+    AutoCloseClocks m_clocks;
 };
 
 // The object in force (created on first use).

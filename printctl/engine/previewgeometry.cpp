@@ -1,6 +1,7 @@
 #include "previewgeometry.h"
 
 #include "engineutils.h"
+#include "language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ QList<ZoomEntry> ZoomEntries(qint32 language)
     QList<ZoomEntry> entries;
     for (qint32 percent = 25; percent <= 200; percent += 5)
         entries.push_back({QString::number(percent) + QLatin1Char('%'), percent});
-    const bool english = language == 1;
+    const bool english = ui::fromDialogCode(language) == ui::Language::English;
     entries.push_back({english ? QStringLiteral("page width") : QStringLiteral("Seitenbreite"), kZoomPageWidth});
     entries.push_back({english ? QStringLiteral("whole page") : QStringLiteral("Ganze Seite"), kZoomWholePage});
     return entries;
@@ -98,7 +99,7 @@ GotoResult CheckGotoPage(const QString& text, qint32 pageCount, qint32 language)
     if (pageCount <= 1)
         return {};
     const QString count = QString::number(pageCount);
-    if (language == 1)
+    if (ui::fromDialogCode(language) == ui::Language::English)
         return {0, QStringLiteral("Enter number between 1 and ") + count + QLatin1Char('.')};
     return {0, QStringLiteral("Eine Nummer zwischen 1 und ") + count + QStringLiteral(" eingeben.")};
 }
@@ -137,7 +138,7 @@ double roundTo(double value, int decimals)
 
 QString PreviewInfoText(const PreviewInfo& info, qint32 language, const QLocale& locale)
 {
-    const bool english = language == 1;
+    const bool english = ui::fromDialogCode(language) == ui::Language::English;
     const auto size = [&](float w, float h) {
         return number(roundTo(w, 1), locale) + QStringLiteral(" x ") + number(roundTo(h, 1), locale)
                + QStringLiteral(" mm");

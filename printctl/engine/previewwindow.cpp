@@ -1,6 +1,7 @@
 #include "previewwindow.h"
 
 #include "animatedlogo.h"
+#include "language.h"
 
 #include "messagebox.h"
 #include "msgboxex.h"
@@ -198,7 +199,7 @@ public:
 void PreviewWindow::Parts::build()
 {
     const qint32 language = DialogLanguage();
-    const bool english = language == 1;
+    const bool english = ui::fromDialogCode(language) == ui::Language::English;
     w.setWindowTitle(english ? QStringLiteral("Print Preview") : QStringLiteral("Druckvorschau"));
 
     tbToolBar = new QToolBar(&w);

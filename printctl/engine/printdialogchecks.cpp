@@ -1,6 +1,7 @@
 #include "printdialogchecks.h"
 
 #include "engineutils.h"
+#include "language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace vty::printctl {
 PrintDialogTexts PrintDialogTextsFor(qint32 language)
 {
     PrintDialogTexts texts;
-    if (language == 2) {
+    if (ui::fromDialogCode(language) == ui::Language::German) {
         texts.caption = QStringLiteral("Drucken");
         texts.rangeItems = {QStringLiteral("alle Seiten"), QStringLiteral("ungerade Seiten"),
                             QStringLiteral("gerade Seiten")};
@@ -31,8 +32,7 @@ PrintDialogTexts PrintDialogTextsFor(qint32 language)
     texts.caption = QStringLiteral("Print");
     texts.rangeItems = {QStringLiteral("all pages"), QStringLiteral("odd pages"), QStringLiteral("even pages")};
     texts.copiesGroup = QStringLiteral("Copies");
-    // The design text; an unknown language keeps it.
-    texts.collate = language == 1 ? QStringLiteral("Collate") : QStringLiteral(" Collate");
+    texts.collate = QStringLiteral("Collate");
     texts.to = QStringLiteral("To:");
     texts.copies = QStringLiteral("Number of copies");
     texts.range = QStringLiteral("Range");
@@ -58,7 +58,7 @@ qint32 NumberBoxValue(const QString& text)
 
 PrintDialogResult CheckPrintDialog(const PrintDialogEntry& entry, qint32 language)
 {
-    const bool english = language == 1;
+    const bool english = ui::fromDialogCode(language) == ui::Language::English;
     const qint32 from = NumberBoxValue(entry.from);
     const qint32 to = NumberBoxValue(entry.to);
     if (entry.pagesSelected && (to < from || from < 1 || to < 1 || to > 99999)) {

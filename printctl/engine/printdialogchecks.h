@@ -9,8 +9,8 @@
 
 namespace vty::printctl {
 
-// The dialog's texts (language 1 English, 2 German; any other code keeps
-// the English design texts).
+// The dialog's texts in the dialog language (DialogLanguage: 1 English, any
+// other code German, as the dialog's checks read it).
 struct PrintDialogTexts {
     QString caption;    // the window
     QString copiesGroup; // Frame2

@@ -3,6 +3,7 @@
 #include "printdocument.h"
 
 #include "boxowner.h"
+#include "language.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,7 +24,7 @@ PrinterStatusWindow::PrinterStatusWindow(clsPrint& document, QWidget* parent)
     // The print run deletes it at its end, whatever boxes are open.
     ui::markTransientWindow(*this);
     const qint32 language = DialogLanguage();
-    setWindowTitle(language == 2 ? QStringLiteral("Druckvorgang") : QStringLiteral("Printing"));
+    setWindowTitle(ui::byDialogLanguage(language, QStringLiteral("Printing"), QStringLiteral("Druckvorgang")));
     m_printer = new QLabel(this);
     m_printer->setObjectName(QStringLiteral("lblPrinter"));
     auto* label = new QLabel(this);
@@ -31,7 +32,7 @@ PrinterStatusWindow::PrinterStatusWindow(clsPrint& document, QWidget* parent)
     m_counter = new QLabel(this);
     m_counter->setObjectName(QStringLiteral("lblStatus1"));
     m_counter->setMinimumWidth(120);
-    m_stop = new QPushButton(language == 2 ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"), this);
+    m_stop = new QPushButton(ui::byDialogLanguage(language, QStringLiteral("Cancel"), QStringLiteral("Abbrechen")), this);
     m_stop->setObjectName(QStringLiteral("cmdStop"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_printer, 0, 0, 1, 2);

@@ -87,13 +87,13 @@ void ReportBuilder::showCardFields()
     m_state.showCardField.clear();
     m_state.showCardEnField.clear();
     switch (m_p.contentLanguage) {
-    case contentlanguage::English:
+    case ContentLanguage::English:
         m_state.showCardField = QStringLiteral("dt_FileNameEnShowCard");
         break;
-    case contentlanguage::Original:
+    case ContentLanguage::Original:
         m_state.showCardField = QStringLiteral("dt_FileNameShowCard");
         break;
-    case contentlanguage::Both:
+    case ContentLanguage::Both:
         if (m_p.landscape()) {
             m_state.showCardField = QStringLiteral("dt_FileNameShowCard");
             m_state.showCardEnField = QStringLiteral("dt_FileNameEnShowCard");
@@ -183,7 +183,7 @@ void ReportBuilder::rawOrStructurePass()
         request.fontName = m_p.tableFontName;
         request.lineStep = static_cast<float>(m_p.reportFontSize) / 2;
         request.lineColor = 0;
-        request.languageCode = m_p.contentLanguage;
+        request.contentLanguage = m_p.contentLanguage;
         request.showVarCounts = !studyTree && m_p.varCount;
         request.databaseFile = m_p.databaseFile;
         request.dialogLanguage = m_p.dialogLanguage;

@@ -81,17 +81,6 @@ constexpr std::array<PaperName, 41> kPapers{{
     {"FanfoldLglGerman", 41},
 }};
 
-qint16 contentLanguageOf(const ReportDialogValues& values)
-{
-    if (values.originalLanguage && values.englishLanguage)
-        return contentlanguage::Both;
-    if (values.englishLanguage)
-        return contentlanguage::English;
-    if (values.originalLanguage)
-        return contentlanguage::Original;
-    return contentlanguage::None;
-}
-
 qint16 picHandlingOf(int option)
 {
     return option >= 0 && option <= 2 ? static_cast<qint16>(option + 1) : qint16(1);
@@ -177,7 +166,7 @@ ReportCommand readReportCommand(const ReportDialogValues& values)
     }
     p.picHandling = picHandlingOf(values.picHandlingOption);
     p.orientation = values.landscape ? 1 : 0;
-    p.contentLanguage = contentLanguageOf(values);
+    p.contentLanguage = contentLanguageOfBoxes(values.originalLanguage, values.englishLanguage);
     p.pageNumberLocation = positionCode(values.pageNumberLocation, 6);
     p.dateLocation = positionCode(values.dateLocation, 4);
     p.maxLevels = static_cast<qint16>(leadingWholeNumber(values.maxLevels, 0, 99, 0));

@@ -174,11 +174,11 @@ QString ReportHeadingText(const ReportParameters& p, const QString& treeTypeName
         break;
     }
     switch (p.contentLanguage) {
-    case contentlanguage::Original:
+    case ContentLanguage::Original:
         return text + byLanguage(l, QStringLiteral("(Original Language)"), QStringLiteral("(Originalsprache)"));
-    case contentlanguage::English:
+    case ContentLanguage::English:
         return text + byLanguage(l, QStringLiteral("(English Language)"), QStringLiteral("(Englische Sprache)"));
-    case contentlanguage::Both:
+    case ContentLanguage::Both:
         return text + byLanguage(l, QStringLiteral("(English and Original Language)"),
                                  QStringLiteral("(Englische und Originalsprache)"));
     default:

@@ -57,7 +57,7 @@ void addContentsEntry(ReportState& state, clsPrint& document, const dao::Records
     const ReportParameters& p = state.parameters;
     const QString mark = QStringLiteral("PM") + QString::number(state.recordIndex);
     document.PageMarks.Add(mark).Tag = QStringLiteral("PageMark");
-    const QString label = Tcf(record, p.contentLanguage == contentlanguage::Original ? QStringLiteral("dt_VarLabel")
+    const QString label = Tcf(record, p.contentLanguage == ContentLanguage::Original ? QStringLiteral("dt_VarLabel")
                                                                                      : QStringLiteral("dt_EnVarLabel"));
     CellArray& contents = state.contentsTable;
     const qint32 row = state.recordIndex + 1;
@@ -166,9 +166,9 @@ void addNodeHeading(ReportState& state, clsPrint& document)
     const float width = state.textWidth(document);
     const float h = p.reportFontSize;
     QStringList captions;
-    if (p.contentLanguage == contentlanguage::Both && node.nameEn != node.name)
+    if (p.contentLanguage == ContentLanguage::Both && node.nameEn != node.name)
         captions << node.nameEn << node.name;
-    else if (p.contentLanguage == contentlanguage::Both || p.contentLanguage == contentlanguage::English)
+    else if (p.contentLanguage == ContentLanguage::Both || p.contentLanguage == ContentLanguage::English)
         captions << node.nameEn;
     else
         captions << node.name;
@@ -195,7 +195,7 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         contents(5, 1) = rowFormat(kWhite);
     }
     const qint32 row = state.queryIndex + 1;
-    contents(1, row) = p.contentLanguage == contentlanguage::Original ? node.name : node.nameEn;
+    contents(1, row) = p.contentLanguage == ContentLanguage::Original ? node.name : node.nameEn;
     contents(4, row) = QStringLiteral("&[") + mark + QLatin1Char(']');
     contents(5, row) = rowFormat(kWhite);
 }

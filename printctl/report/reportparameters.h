@@ -6,6 +6,7 @@
 // benchmark and vty-report fill it directly; the report dialog fills it from
 // its controls (reportcommand.h).
 
+#include "contentlanguage.h"
 #include "language.h"
 #include "reportkind.h"
 
@@ -14,18 +15,10 @@
 
 namespace vty::printctl {
 
-// Content languages: which texts of the codebook a report prints.
-namespace contentlanguage {
-inline constexpr qint16 None = 0;
-inline constexpr qint16 Original = 1;
-inline constexpr qint16 English = 2;
-inline constexpr qint16 Both = 3;
-} // namespace contentlanguage
-
 struct ReportParameters {
     // ---- the values of CreateReport, in its order --------------------------
     QString databaseFile;                        //  1 path of the codebook
-    qint16 contentLanguage = contentlanguage::Original; //  2 1 original, 2 English, 3 both, 0 none
+    ContentLanguage contentLanguage = ContentLanguage::Original; //  2 which texts of the codebook
     ReportKind kind = ReportKind::SingleStudy;   //  3 the report type
     QString variable;                            //  4 filter of a single-study report: names joined by "@"
     qint16 orientation = 0;                      //  5 0 portrait, otherwise landscape
@@ -94,7 +87,7 @@ struct ReportParameters {
 
     bool landscape() const { return orientation != 0; }
     // Both languages in two columns side by side.
-    bool sideBySide() const { return contentLanguage == contentlanguage::Both && landscape(); }
+    bool sideBySide() const { return contentLanguage == ContentLanguage::Both && landscape(); }
     bool english() const { return ui::fromDialogCode(dialogLanguage) == ui::Language::English; }
 };
 

@@ -46,13 +46,13 @@ void singleStudyHeading(const ReportState& state, CellArray& row)
     }
     const QString label = QStringLiteral("Label") + kCrLf;
     switch (p.contentLanguage) {
-    case contentlanguage::English:
+    case ContentLanguage::English:
         row(2, 1) += label + tr(state, "Question Text (English Language)", "Fragetext (Englische Sprache)");
         break;
-    case contentlanguage::Original:
+    case ContentLanguage::Original:
         row(2, 1) += label + tr(state, "Question Text (Original Language)", "Fragetext (Originalsprache)");
         break;
-    case contentlanguage::Both:
+    case ContentLanguage::Both:
         row(2, 1) += label;
         if (p.landscape()) {
             if (p.completeQuestionText)
@@ -75,13 +75,13 @@ void languageSuffix(const ReportState& state, CellArray& row)
     const ReportParameters& p = state.parameters;
     const QString questionText = kCrLf + tr(state, "Question Text ", "Fragetext ");
     switch (p.contentLanguage) {
-    case contentlanguage::English:
+    case ContentLanguage::English:
         row(2, 1) += tr(state, "(English Language)", "(Englische Sprache)");
         break;
-    case contentlanguage::Original:
+    case ContentLanguage::Original:
         row(2, 1) += tr(state, "(Original Language)", "(Originalsprache)");
         break;
-    case contentlanguage::Both:
+    case ContentLanguage::Both:
         if (p.landscape()) {
             row(2, 1) += tr(state, "(English Language)", "(Englische Sprache)");
             if (p.completeQuestionText)
@@ -122,7 +122,7 @@ void severalStudiesHeading(const ReportState& state, CellArray& row)
     const QString questionText = kCrLf + tr(state, "Question Text ", "Fragetext ");
     if (p.completeQuestionText)
         row(2, 1) += questionText;
-    if (p.contentLanguage == contentlanguage::Both && p.landscape()) {
+    if (p.contentLanguage == ContentLanguage::Both && p.landscape()) {
         if (p.completeQuestionText)
             row(3, 1) += questionText;
         row(2, 1) += tr(state, "(English Language)", "(Englische Sprache)");
@@ -135,14 +135,14 @@ void severalStudiesHeading(const ReportState& state, CellArray& row)
 void descriptionHeading(const ReportState& state, const dao::Recordset& record, CellArray& row)
 {
     const ReportParameters& p = state.parameters;
-    const qint16 language = p.contentLanguage;
+    const ContentLanguage language = p.contentLanguage;
     switch (p.kind) {
     case ReportKind::DatabaseDescription:
-        if (language == contentlanguage::Original)
+        if (language == ContentLanguage::Original)
             row(2, 1) = state.databaseTitle;
-        else if (language == contentlanguage::English || (language == contentlanguage::Both && !p.landscape()))
+        else if (language == ContentLanguage::English || (language == ContentLanguage::Both && !p.landscape()))
             row(2, 1) = state.databaseHeading;
-        else if (language == contentlanguage::Both) {
+        else if (language == ContentLanguage::Both) {
             row(2, 1) = state.databaseHeading;
             row(3, 1) = state.databaseTitle;
         }
@@ -155,14 +155,14 @@ void descriptionHeading(const ReportState& state, const dao::Recordset& record, 
     case ReportKind::CategoryDescription: {
         const QString name = Tcf(record, QStringLiteral("dt_IndicatorName"));
         const QString nameEn = Tcf(record, QStringLiteral("dt_EnIndicatorName"));
-        if (language == contentlanguage::English)
+        if (language == ContentLanguage::English)
             row(2, 1) = nameEn;
-        else if (language == contentlanguage::Original)
+        else if (language == ContentLanguage::Original)
             row(2, 1) = name;
         else if (p.sideBySide()) {
             row(2, 1) = nameEn;
             row(3, 1) = name;
-        } else if (language == contentlanguage::Both) {
+        } else if (language == ContentLanguage::Both) {
             row(2, 1) = nameEn + kCrLf + name;
         }
         break;
@@ -190,7 +190,7 @@ QString nameCell(const ReportState& state, const dao::Recordset& record, const Q
     case ReportKind::StudyDescription:
         return Tcf(record, QStringLiteral("id_StudyNo")) + suffix;
     case ReportKind::CategoryDescription:
-        return Tcf(record, p.contentLanguage == contentlanguage::English ? QStringLiteral("dt_EnIndicatorName")
+        return Tcf(record, p.contentLanguage == ContentLanguage::English ? QStringLiteral("dt_EnIndicatorName")
                                                                            : QStringLiteral("dt_IndicatorName"))
                + suffix;
     default:
@@ -221,13 +221,13 @@ void labelsAndQuestions(const ReportState& state, const dao::Recordset& record, 
             rows(column, 3) = Tcf(record, english ? QStringLiteral("dt_EnQuestionText") : QStringLiteral("dt_QuestionText"));
     };
     switch (p.contentLanguage) {
-    case contentlanguage::English:
+    case ContentLanguage::English:
         texts(2, true);
         break;
-    case contentlanguage::Original:
+    case ContentLanguage::Original:
         texts(2, false);
         break;
-    case contentlanguage::Both:
+    case ContentLanguage::Both:
         if (p.landscape()) {
             texts(2, true);
             texts(3, false);
@@ -325,7 +325,7 @@ void descriptionCells(const ReportState& state, const dao::Recordset& record, Ce
     if (p.sideBySide()) {
         rows(2, 2) = english;
         rows(3, 2) = original;
-    } else if (p.contentLanguage == contentlanguage::Both) {
+    } else if (p.contentLanguage == ContentLanguage::Both) {
         if (p.kind == ReportKind::CategoryDescription) {
             rows(2, 2) = english + kCrLf + original;
         } else {
@@ -341,7 +341,7 @@ void descriptionCells(const ReportState& state, const dao::Recordset& record, Ce
             rows(2, 4) = original;
             rows(format, 3) = rowFormat(p.tableHeaderColor);
         }
-    } else if (p.contentLanguage == contentlanguage::English) {
+    } else if (p.contentLanguage == ContentLanguage::English) {
         rows(2, 2) = english;
     } else {
         rows(2, 2) = original;

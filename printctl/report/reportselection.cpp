@@ -55,9 +55,9 @@ BoundQuery nodeQuery(const ReportState& state, const QString& view, const NodePa
     BoundQuery query;
     query.sql = QStringLiteral("SELECT * FROM %1 WHERE fid = ?").arg(view);
     query.parameters << nodeNumber(node.id);
-    if (p.contentLanguage == contentlanguage::English && p.noEmptyEn) {
+    if (p.contentLanguage == ContentLanguage::English && p.noEmptyEn) {
         query.sql += QStringLiteral(" AND dt_EnQuestionText <> ''");
-    } else if (p.contentLanguage == contentlanguage::Original && p.noEmpty) {
+    } else if (p.contentLanguage == ContentLanguage::Original && p.noEmpty) {
         query.sql += QStringLiteral(" AND dt_QuestionText <> ''");
     } else {
         if (p.noEmpty)
@@ -83,7 +83,7 @@ bool selectSingleStudy(ReportState& state, CVTYDBase& reader)
     const QString study = selectionItems(p.studies).value(0);
     state.firstStudy = study;
     if (studies->findFirst(dao::Criteria{{QStringLiteral("id_StudyNo"), dao::FindCondition::Op::Equal, study}})) {
-        state.studyHeading = Tcf(*studies, p.contentLanguage == contentlanguage::Original ? QStringLiteral("dt_StudyTitle")
+        state.studyHeading = Tcf(*studies, p.contentLanguage == ContentLanguage::Original ? QStringLiteral("dt_StudyTitle")
                                                                                            : QStringLiteral("dt_EnStudyTitle"));
     }
     studies->close();

@@ -15,9 +15,8 @@ namespace vty::printctl {
 
 namespace {
 
-// Show cards are measured as the screen showed them: 15 twips a pixel,
-// 56.7 twips a millimetre.
-constexpr float kTwipsPerMm = 56.7f;
+// Show cards are measured as the screen showed them: 15 twips a pixel
+// (ui::pixelsToTwips), kTwipsPerMm twips a millimetre.
 
 // A show card read once per report; a file that is no picture (any more)
 // ends the report with its error.
@@ -40,8 +39,8 @@ const LoadedPicture& loadPicture(ReportState& state, const QString& path)
 // (with a little to spare) when it is wider.
 QSizeF pageSize(const QSizeF& pixels, float zoom, float room)
 {
-    float width = static_cast<float>(pixels.width()) * zoom * kTwipsPerPixel / kTwipsPerMm;
-    float height = static_cast<float>(pixels.height()) * zoom * kTwipsPerPixel / kTwipsPerMm;
+    float width = ui::pixelsToTwips(static_cast<float>(pixels.width()) * zoom) / kTwipsPerMm;
+    float height = ui::pixelsToTwips(static_cast<float>(pixels.height()) * zoom) / kTwipsPerMm;
     if (width > room) {
         const float factor = room / width * 0.98f;
         width *= factor;

@@ -4,6 +4,7 @@
 #include "reportdatabase.h"
 #include "reportparameters.h"
 
+#include "language.h"
 #include "messagebox.h"
 #include "runtimeerror.h"
 
@@ -64,16 +65,17 @@ void readTree(CVTYDBase& reader, const StructureRequest& request, clsNodes& tree
 QString captionOf(const clsNodeAttributes& node, const StructureRequest& request)
 {
     const QString count = request.showVarCounts ? QStringLiteral(" (%1)").arg(node.VarCount) : QString();
-    switch (request.languageCode) {
-    case 1:
+    switch (request.contentLanguage) {
+    case ContentLanguage::Original:
         return node.Name + count;
-    case 2:
+    case ContentLanguage::English:
         return node.NameEn + count;
-    case 3:
+    case ContentLanguage::Both:
         return node.NameEn + QStringLiteral("\r\n") + node.Name + count;
-    default:
-        return {};
+    case ContentLanguage::None:
+        break;
     }
+    return {};
 }
 
 void addStructureLabel(clsPrint& document, const QString& caption, float left, float top, float right, float bottom,
@@ -173,14 +175,14 @@ clsNodes WalkStructure(clsNodes& tree, const QString& startId, qint32 maxLevels)
 void LayoutStructure(clsPrint& document, clsNodes& display, const StructureRequest& request)
 {
     const float width = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
-    const float h = request.languageCode == 3 ? 2.0f * request.lineStep : request.lineStep;
+    const float h = request.contentLanguage == ContentLanguage::Both ? 2.0f * request.lineStep : request.lineStep;
     const float lastRow = document.PrintableHeight() - document.TopMargin() - document.BottomMargin() - h;
     std::vector<bool> continued{false, true}; // index 1..level; flag j: the ancestor at level j has a later sibling
     float y = 0;
     if (request.maxLevels != 0) {
-        const QString note = request.dialogLanguage == 2
-                                 ? QStringLiteral("(Begrenzt auf %1 Ebenen)").arg(request.maxLevels)
-                                 : QStringLiteral("(Limited to %1 Levels)").arg(request.maxLevels);
+        const QString note = ui::byDialogLanguage(request.dialogLanguage, QStringLiteral("(Limited to %1 Levels)"),
+                                                  QStringLiteral("(Begrenzt auf %1 Ebenen)"))
+                                 .arg(request.maxLevels);
         addStructureLabel(document, note, 0, y, width, y + h, request);
         y += h;
     }

@@ -5,6 +5,7 @@
 // node, indented by level and joined by connector lines, with page breaks
 // where a page is full.
 
+#include "contentlanguage.h"
 #include "nodetree.h"
 
 #include <QString>
@@ -22,10 +23,10 @@ struct StructureRequest {
     QString fontName = QStringLiteral("Arial");
     float lineStep = 5.0f;     // mm, font size / 2
     qint32 lineColor = 0;
-    qint16 languageCode = 1;   // 1 original, 2 English, 3 both (two lines per node)
+    ContentLanguage contentLanguage = ContentLanguage::Original; // Both: two lines per node
     bool showVarCounts = false;
     QString databaseFile;
-    qint32 dialogLanguage = 1; // 1 English, 2 German
+    qint32 dialogLanguage = 1; // the print control's code: 1 English, any other German
 };
 
 // The nodes in print order, each a copy with its Level, walked from the

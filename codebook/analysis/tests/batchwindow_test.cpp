@@ -4,15 +4,6 @@
 #include "windowfixture.h"
 
 #include "charttab.h"
-#include "mddatabase.h"
-#include "options.h"
-#include "samplegenerator.h"
-#include "scriptedmessageservice.h"
-#include "studydatabase.h"
-#include "testenv.h"
-#include "texttable.h"
-
-#include "dao.h"
 #include "errhandler.h"
 #include "failingdisk.h"
 #include "smalldialogs.h"
@@ -38,15 +29,6 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-const samplegen::SampleFiles& sample()
-{
-    samplegen::SampleOptions options;
-    options.studies = 1;
-    options.variables = 3;
-    options.cases = 150;
-    return analysis::windowtests::windowSample(S("batchsample"), options);
-}
-
 constexpr const char* kStudy = "S2014";
 
 class BatchWindowTest : public analysis::windowtests::AnalysisWindowFixture {
@@ -54,7 +36,7 @@ protected:
     void SetUp() override
     {
         vty::test::FailingDisk::instance(); // in place before the codebook opens
-        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
+        ASSERT_TRUE(openSample(S("batchsample"), 1, 150, 3));
         auto rows = db().openRecordset(S("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = '%1' AND dt_TableName "
                                          "IS NOT NULL AND dt_TableName <> '' ORDER BY dt_Position").arg(S(kStudy)));
         QStringList all;
@@ -80,7 +62,6 @@ protected:
         window->setStudy(S(kStudy));
         window->setVariable(without);
     }
-    dao::Database& db() const { return *services::StudyDatabase().CurrentDatabase(); }
     void setInstruction(const QString& variable, const QString& instruction)
     {
         db().execute(S("UPDATE tkey_Variable SET dt_Instruction = '%1' WHERE fi_StudyNo = '%2' AND id_VarName = '%3'")

@@ -4,16 +4,6 @@
 // VTY_ANALYSIS_SCREENSHOT names a folder for pictures of the window.
 #include "windowfixture.h"
 
-#include "mddatabase.h"
-#include "options.h"
-#include "samplegenerator.h"
-#include "scriptedmessageservice.h"
-#include "studydatabase.h"
-#include "testenv.h"
-#include "texttable.h"
-
-#include "dao.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,19 +24,11 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-const samplegen::SampleFiles& sample()
-{
-    samplegen::SampleOptions options;
-    options.studies = 2;
-    options.cases = 200;
-    return analysis::windowtests::windowSample(S("comparesample"), options);
-}
-
 class CompareWindowTest : public analysis::windowtests::AnalysisWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(sample()));
+        ASSERT_TRUE(openSample(S("comparesample"), 2, 200));
         showWindow(kWindowSize);
     }
 
@@ -65,7 +47,6 @@ protected:
             if (tree->topLevelItem(i)->text(0) == text)
                 tree->setCurrentItem(tree->topLevelItem(i));
     }
-    dao::Database& db() const { return *services::StudyDatabase().CurrentDatabase(); }
 
     static constexpr QSize kWindowSize{900, 620};
 };

@@ -103,12 +103,20 @@ TEST(InstructionBuild, TextsOfSelections)
              s.userWeightText = S("gew: Gewicht: neu");
          },
          false, "Freq;;noFilter;;WeightUser;gew;A;"},
-        {"user weight text without colon is the name",
+        // A text that names no variable weighs nothing in a run
+        // (resultstrings::weightFromPicker), so no instruction names it.
+        {"user weight text without colon names no variable",
          [](Sel& s) {
              s.weightOption = 3;
              s.userWeightText = S("gew");
          },
-         false, "Freq;;noFilter;;WeightUser;gew;A;"},
+         false, ""},
+        {"user weight text starting with the colon names no variable",
+         [](Sel& s) {
+             s.weightOption = 3;
+             s.userWeightText = S(": Gewicht");
+         },
+         false, ""},
         {"user weight without variable", [](Sel& s) { s.weightOption = 3; }, false, ""},
     };
     for (const Case& c : cases) {

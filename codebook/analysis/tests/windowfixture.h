@@ -7,7 +7,9 @@
 #include "windowsample.h"
 #include "codebooksession.h"
 
+#include "dao.h"
 #include "scriptedmessageservice.h"
+#include "studydatabase.h"
 #include "userclick.h"
 #include "whenshown.h"
 
@@ -29,6 +31,22 @@ protected:
         window = nullptr;
         services::StudyDatabase().CloseDatabase();
     }
+
+    // Opens a generated sample as the program's codebook: `studies` studies
+    // of `cases` cases, with `variables` content variables each (the
+    // generator's number when 0), generated into `folder` the first time the
+    // test program asks for it. True when it opened.
+    static bool openSample(const QString& folder, int studies, int cases, int variables = 0)
+    {
+        samplegen::SampleOptions options;
+        options.studies = studies;
+        options.cases = cases;
+        if (variables > 0)
+            options.variables = variables;
+        return openSampleCodebook(windowSample(folder, options));
+    }
+    // The open codebook.
+    static dao::Database& db() { return *services::StudyDatabase().CurrentDatabase(); }
 
     // A fresh window of `size`, shown; the one before is closed.
     void showWindow(QSize size)

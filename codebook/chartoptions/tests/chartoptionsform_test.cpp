@@ -293,7 +293,7 @@ TEST(ChartOptionsApply, BrushesMarkersAndMarks)
 
 TEST(ChartOptionsApply, ManySeriesEachKeepTheirOwnSettings)
 {
-    // More series than the original's fixed table held.
+    // Far more series than a chart usually has: each keeps its own settings.
     constexpr int kSeries = 120;
     ChartSnapshot chart = frequencyChart(kSeries);
     ChartOptionsForm form = loadChartOptions(chart, QLocale::c());

@@ -244,6 +244,56 @@ TEST(ComparisonNumbers, CountsPercentagesAndUnusableRecords)
     EXPECT_EQ(t.percentGrid().text(2, 3), QStringLiteral("62.5"));
 }
 
+// The frequency and comparison tables step their records alike: a run of
+// records without a count warns once, an unusable count or value is left out
+// and counted, and the steps end where the table stops taking.
+TEST(CountRecords, UsableRecordsWarningsAndStop)
+{
+    const std::vector<CountRecord> records = {
+        {Value::number(1), 2},          {Value::number(2), std::nullopt}, {Value::number(3), std::nullopt},
+        {Value::number(4), kNaN},       {Value::number(5), std::nullopt}, {Value::number(kInf), 1},
+        {Value::number(6), 1},          {Value::number(7), std::nullopt}, {Value::number(8), kInf},
+    };
+    const struct {
+        std::size_t takenBeforeStop; // the record at which take says stop (0: never)
+        const char* taken;
+        std::size_t warnings;
+        std::size_t unusable;
+    } cases[] = {
+        {0, "1,6", 3, 3},
+        {2, "1,6", 2, 2}, // stops at 6: neither 7 nor 8 are looked at
+        {1, "1", 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<EngineMessage> messages;
+        QStringList taken;
+        const std::size_t unusable = takeUsableRecords(records, {}, messages, [&](const CountRecord& rec) {
+            taken << QString::number(rec.value.numberValue());
+            return c.takenBeforeStop == 0 || static_cast<std::size_t>(taken.size()) < c.takenBeforeStop;
+        });
+        EXPECT_EQ(taken.join(QLatin1Char(',')), QString::fromLatin1(c.taken)) << c.takenBeforeStop;
+        EXPECT_EQ(messages.size(), c.warnings) << c.takenBeforeStop;
+        for (const EngineMessage& m : messages)
+            EXPECT_EQ(m.text, kWeightWarning);
+        EXPECT_EQ(unusable, c.unusable) << c.takenBeforeStop;
+    }
+}
+
+TEST(ComparisonNumbers, RecordsWithoutACountWarnOncePerRun)
+{
+    ComparisonTable t(QLocale(QStringLiteral("en_US")));
+    ComparisonEntry e;
+    e.header = QStringLiteral("A");
+    e.counts = {{Value::number(1), 2}, {Value::number(2), std::nullopt}, {Value::number(3), std::nullopt},
+                {Value::number(4), 1}, {Value::number(5), std::nullopt}};
+    EXPECT_EQ(t.addEntry(e), EngineStatus::Complete);
+    ASSERT_EQ(t.messages().size(), 2u);
+    EXPECT_EQ(t.messages()[0].text, kWeightWarning);
+    EXPECT_EQ(t.messages()[1].text, kWeightWarning);
+    EXPECT_EQ(t.numbers().rows.size(), 2u);
+    EXPECT_EQ(t.numbers().columns[0].total, 3.0);
+}
+
 DescriptivesInput weightedCases(std::vector<DescriptiveCase> cases)
 {
     DescriptivesInput in;

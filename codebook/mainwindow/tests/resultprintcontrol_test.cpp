@@ -6,6 +6,10 @@
 
 #include "classregistry.h"
 #include "latebinding.h"
+#include "messagebox.h"
+#include "scriptedmessageservice.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -59,14 +63,39 @@ TEST(ResultPrintHandOver, EveryValueReachesTheControlsPropertyOfThatName)
 
 TEST(ResultPrintHandOver, AControlThatIsGoneIsLeftAlone)
 {
+    // Whatever the hand-over is asked once its control is gone: no error,
+    // no box, no window, no warning, and no other control is touched.
+    vty::ui::ScriptedMessageService messages;
+    const vty::ui::ScopedMessageService answering(messages);
+    vty::printctl::PrinterCTL bystander;
+    const QVariant bystanderType = propertyByName(bystander, QStringLiteral("ReportType"));
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    QStringList warnings;
+    static QStringList* caught = nullptr;
+    caught = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            *caught << text;
+    });
+
     auto control = std::make_unique<vty::printctl::PrinterCTL>();
     PrinterControlHandOver handOver(control.get());
     control.reset();
-    handOver.setReportType(7);
-    handOver.setTableRawString(QStringLiteral("raw table"));
-    handOver.Preview();
-    handOver.PrintIt();
-    SUCCEED();
+    EXPECT_NO_THROW({
+        handOver.setReportType(7);
+        handOver.setTableRawString(QStringLiteral("raw table"));
+        handOver.setLanguage(vty::ui::Language::German);
+        handOver.Preview();
+        handOver.PrintIt();
+    });
+    QCoreApplication::processEvents();
+
+    qInstallMessageHandler(previous);
+    caught = nullptr;
+    EXPECT_TRUE(messages.boxes().isEmpty());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore.size());
+    EXPECT_EQ(warnings, QStringList());
+    EXPECT_EQ(propertyByName(bystander, QStringLiteral("ReportType")), bystanderType);
 }
 
 TEST(ResultPrintHandOver, WithoutTheControlPrintingIsUnavailableForTheRegistrysReason)

@@ -43,7 +43,7 @@ struct OfferCase {
 QString offeredText(const PrintOffer& offer)
 {
     QStringList kinds;
-    for (int kind : kReportKinds)
+    for (int kind : kPrintDialogKinds)
         if (offer.isOffered(kind))
             kinds << QString::number(kind);
     return kinds.join(QLatin1Char(','));

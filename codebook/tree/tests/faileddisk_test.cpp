@@ -83,7 +83,6 @@ protected:
             const bool failed = FailingDisk::instance().failed();
             FailingDisk::instance().disarm();
             runs.errorTexts << user.errorTexts;
-            EXPECT_EQ(transactionDepth(), 0) << calls;
             EXPECT_EQ(context.ws().transactionDepth(), 0) << calls;
             EXPECT_EQ(db->transactionDepth(), 0) << calls;
             const QStringList after = snapshot();

@@ -111,7 +111,7 @@ TEST_F(TreeFixture, CopyingASubtreeWritesNewRowsUnderTheTargetInPreOrderWithThei
     EXPECT_EQ(windows.calls, lines({"place B6 under B5 'Politik' desc=Alles zur Politik", "place B7 under B6 'Wahlen' desc=",
                                           "place B8 under B7 'Parteien' desc=", "place B9 under B6 'Vertrauen' desc= "}));
     EXPECT_EQ(progress.val, progress.max);
-    EXPECT_EQ(transactionDepth(), 0);
+    EXPECT_EQ(context.ws().transactionDepth(), 0);
 }
 
 TEST_F(TreeFixture, MovingASubtreeIntoAnotherTreeTypeTakesItsAssignmentsAlongAndRemovesTheSource)
@@ -141,7 +141,6 @@ TEST_F(TreeFixture, AFailureInTheMiddleOfASubtreeRollsTheWholeMoveBackAndLeavesT
     EXPECT_EQ(messages.boxes()[0].buttons, ui::Buttons::AbortRetryIgnore);
     EXPECT_EQ(messages.boxes()[0].title, QStringLiteral("Fehler"));
     EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("3043\ninjected"));
-    EXPECT_EQ(transactionDepth(), 0);
     EXPECT_EQ(context.ws().transactionDepth(), 0);
 }
 
@@ -388,7 +387,6 @@ TEST_F(TreeFixture, AFailureWhileDeletingASubtreeRollsTheWholeDeleteBack)
     EXPECT_EQ(EntryDeleter(context, &windows).deleteSubtree(politics(), 2), EditOutcome::RolledBack);
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(windows.calls.isEmpty());
-    EXPECT_EQ(transactionDepth(), 0);
     EXPECT_EQ(context.ws().transactionDepth(), 0);
 }
 

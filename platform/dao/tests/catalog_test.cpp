@@ -111,6 +111,21 @@ TEST(Catalog, LinksReportAttachedAttributeAndConnectExactly)
     EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("q")); }), err::InputTableNotFound);
 }
 
+TEST(Catalog, AStoredQueryRefusedForItsTextLeavesNothingOfItselfInTheCatalogue)
+{
+    auto db = fixture::codebook(QStringLiteral("catalog_refused_query"));
+    const int queries = db->queryDefs().count();
+    // The catalogue row is written first; the text fails after it.
+    EXPECT_EQ(errorOf([&] { db->createQueryDef(QStringLiteral("half"), QStringLiteral("SELECT * FROM tkey_Study WHERE")); }),
+              err::SyntaxErrorInExpression);
+    EXPECT_EQ(db->queryDefs().count(), queries);
+    EXPECT_FALSE(db->queryDefs().contains(QStringLiteral("half")));
+    // The name is free again.
+    db->createQueryDef(QStringLiteral("half"), QStringLiteral("SELECT * FROM tkey_Study"));
+    EXPECT_EQ(db->queryDefs().count(), queries + 1);
+    EXPECT_TRUE(db->queryDefs().contains(QStringLiteral("half")));
+}
+
 TEST(Catalog, QueryDefsShareOneCaseInsensitiveNamespace)
 {
     auto db = fixture::codebook(QStringLiteral("catalog_queries"));

@@ -368,6 +368,10 @@ TEST(JetImporter, RefusesBadFilesCleanly)
         } catch (const JetError& error) {
             EXPECT_EQ(error.kind(), c.kind) << c.label << ": " << error.what();
             EXPECT_TRUE(error.message().contains(QStringLiteral("bad.mdb"))) << c.label;
+            if (c.kind == JetErrorKind::Password) { // says where the password can be removed
+                EXPECT_TRUE(error.message().contains(QStringLiteral("remove the password in the program that wrote the file")))
+                    << c.label << ": " << error.what();
+            }
         }
         EXPECT_EQ(filesIn(dir).join(QLatin1Char(',')), QStringLiteral("bad.mdb,out.trvx")) << c.label;
         QFile kept(target);

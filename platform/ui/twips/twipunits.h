@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <cmath>
+#include <type_traits>
 
 namespace vty::ui {
 
@@ -21,8 +22,14 @@ inline constexpr double fractionalPixels(double twips) { return twips / kTwipsPe
 // Twips in whole pixels, as above.
 inline int twipsToPixels(double twips) { return static_cast<int>(std::ceil(fractionalPixels(twips) - 0.5)); }
 
-// Pixels in twips (exact).
-inline constexpr double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+// Pixels in twips (exact), in the pixels' own arithmetic: whole pixels (int,
+// qint64) give whole twips of that type, fractions (float, double) keep theirs.
+template <typename Pixels>
+    requires std::is_arithmetic_v<Pixels>
+constexpr auto pixelsToTwips(Pixels pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // A rectangle given in twips, in whole pixels (each part as twipsToPixels).
 inline QRect twipsRect(double left, double top, double width, double height)

@@ -1,20 +1,19 @@
 // The engine's message box and input box: the button row and box width for
 // each set of captions (twips, from the layout rules), the index checks,
 // the German title, and the windows themselves offscreen: the automatic
-// press after a delay, Escape on the cancel button, the caller's position,
-// and the input box's result.
+// press after a delay (on a clock the test moves on), Escape on the cancel
+// button, the caller's position, and the input box's result.
 
 #include "msgboxex.h"
 #include "printfakes.h"
 #include "runtimeerror.h"
+#include "userclick.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -87,6 +86,7 @@ TEST(MsgBoxLayout, ButtonIndexesPastTheLastAreRefused)
         {2, 2, 2, nullptr},
         {3, 2, 1, "Argument must be between 0 and 2"},
         {3, 2, 2, "Argument must be between 0 and 2"},
+        {5, 4, 0, "Argument muss zwischen 0 und 4 liegen"},
     };
     for (const auto& c : cases) {
         if (!c.message) {
@@ -108,6 +108,9 @@ TEST(MsgBoxLayout, AttentionIsAchtungInGerman)
     EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 2), QStringLiteral("Achtung"));
     EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 1), QStringLiteral("Attention"));
     EXPECT_EQ(MsgBoxTitle(QStringLiteral("Information"), 2), QStringLiteral("Information"));
+    // Any code but 1 reads as German, the starting value 0 too, as the
+    // preview and the print dialog read it.
+    EXPECT_EQ(MsgBoxTitle(QStringLiteral("Attention"), 0), QStringLiteral("Achtung"));
 }
 
 MsgBoxEx okBox()
@@ -119,40 +122,102 @@ MsgBoxEx okBox()
     return box;
 }
 
-TEST(MsgBoxWindow, TheTimerPressesItsButton)
+// The boxes' clock, moved on by the test: what a box started it with, and
+// whether it still runs.
+struct HandClock {
+    int interval = 0;
+    std::function<void()> due;
+    bool running = false;
+    int starts = 0;
+    // The interval passes once more.
+    void pass()
+    {
+        ASSERT_TRUE(running) << "the clock does not run";
+        due();
+    }
+};
+
+// Message boxes whose clocks are the test's ‹hand›.
+clsInteraction boxesOn(HandClock& hand)
+{
+    class Clock final : public AutoCloseClock {
+    public:
+        explicit Clock(HandClock& hand) : m_hand(hand) {}
+        void start(int intervalMs, std::function<void()> due) override
+        {
+            m_hand.interval = intervalMs;
+            m_hand.due = std::move(due);
+            m_hand.running = true;
+            ++m_hand.starts;
+        }
+        void stop() override { m_hand.running = false; }
+
+    private:
+        HandClock& m_hand;
+    };
+    return clsInteraction([&hand] { return std::make_unique<Clock>(hand); });
+}
+
+TEST(MsgBoxWindow, TheClockPressesItsButtonOnceTheIntervalHasPassed)
 {
     MsgBoxEx box = okBox();
     box.Captions[1] = QStringLiteral("Later");
     box.AutoCloseButton = 2;
     box.AutoCloseInterval = 200;
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 2);
-    EXPECT_GE(clock.elapsed(), 190);
+    HandClock hand;
+    bool openBeforeTheInterval = false;
+    whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
+        openBeforeTheInterval = window->isVisible();
+        EXPECT_EQ(hand.interval, 200);
+        hand.pass();
+    });
+    EXPECT_EQ(boxesOn(hand).ShowMsgBox(box), 2);
+    EXPECT_TRUE(openBeforeTheInterval);
+    EXPECT_FALSE(hand.running); // the pressed button stopped it
 }
 
-TEST(MsgBoxWindow, TheTimerCanPressAHiddenButton)
+TEST(MsgBoxWindow, TheClockCanPressAHiddenButton)
 {
     MsgBoxEx box = okBox();
     box.AutoCloseButton = 3;
     box.AutoCloseInterval = 50;
-    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 3);
+    HandClock hand;
+    whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
+        EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("btn3"))->isVisible());
+        hand.pass();
+    });
+    EXPECT_EQ(boxesOn(hand).ShowMsgBox(box), 3);
 }
 
-TEST(MsgBoxWindow, WithoutAButtonToPressTheTimerWaitsForTheUser)
+TEST(MsgBoxWindow, WithoutAButtonToPressTheClockWaitsForTheUser)
 {
     MsgBoxEx box = okBox();
     box.AutoCloseButton = 0;
     box.AutoCloseInterval = 20;
+    HandClock hand;
     bool stillOpen = false;
     whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
-        QTimer::singleShot(300, window, [&stillOpen, window] {
-            stillOpen = window->isVisible();
-            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btn1")), Qt::LeftButton);
-        });
+        hand.pass();
+        hand.pass();
+        stillOpen = window->isVisible();
+        EXPECT_TRUE(vty::test::userClick(window->findChild<QPushButton*>(QStringLiteral("btn1"))));
     });
-    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 1);
+    EXPECT_EQ(boxesOn(hand).ShowMsgBox(box), 1);
     EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(hand.running);
+}
+
+TEST(MsgBoxWindow, WithoutAnIntervalTheClockNeverStarts)
+{
+    MsgBoxEx box = okBox();
+    box.AutoCloseButton = 1;
+    box.AutoCloseInterval = 0;
+    HandClock hand;
+    whenShown(QStringLiteral("frmMsgBoxEx"), [](QWidget* window) {
+        EXPECT_TRUE(vty::test::userClick(window->findChild<QPushButton*>(QStringLiteral("btn1"))));
+    });
+    EXPECT_EQ(boxesOn(hand).ShowMsgBox(box), 1);
+    EXPECT_EQ(hand.starts, 0);
 }
 
 TEST(MsgBoxWindow, TheGermanTitleTheTextAndThePlace)

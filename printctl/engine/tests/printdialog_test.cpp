@@ -110,9 +110,17 @@ TEST(PrintDialogChecks, CaptionsFollowTheDialogLanguage)
     EXPECT_EQ(english.caption, QStringLiteral("Print"));
     EXPECT_EQ(english.collate, QStringLiteral("Collate"));
     EXPECT_EQ(english.rangeGroup, QStringLiteral("Print Range"));
-    // Another code keeps the design texts.
-    EXPECT_EQ(PrintDialogTextsFor(0).collate, QStringLiteral(" Collate"));
-    EXPECT_EQ(PrintDialogTextsFor(0).rangeItems.size(), 3);
+    // Any code but 1 reads as German, the starting value 0 too: the captions
+    // speak the language of the checks' messages.
+    for (const qint32 code : {0, 3}) {
+        const PrintDialogTexts texts = PrintDialogTextsFor(code);
+        EXPECT_EQ(texts.caption, german.caption) << code;
+        EXPECT_EQ(texts.collate, german.collate) << code;
+        EXPECT_EQ(texts.rangeItems, german.rangeItems) << code;
+        EXPECT_EQ(CheckPrintDialog(entry(false, "1", "1", "0"), code),
+                  PrintDialogResult(rejection("Anzahl Kopien darf zwischen 1 und 99999 liegen", PrintDialogRejection::Copies)))
+            << code;
+    }
 }
 
 // ------------------------------------------------------------------ window

@@ -6,7 +6,9 @@
 #include "printdocument.h"
 #include "printfakes.h"
 #include "printjob.h"
+#include "progresswindows.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -211,6 +213,24 @@ TEST(PrintPlan, CollationDecidesPassesAndPrinterCopies)
     EXPECT_EQ(stacked.passes, 1);
     EXPECT_EQ(stacked.printerCopies, 3);
     EXPECT_EQ(stacked.pages.size(), 4u);
+}
+
+// The printing window speaks the dialog language as every engine window
+// reads it: 1 English, any other code (the starting value 0 too) German.
+TEST(PrintRun, ThePrintingWindowSpeaksTheDialogLanguage)
+{
+    const struct {
+        qint32 code;
+        const char* title;
+        const char* stop;
+    } cases[] = {{1, "Printing", "Cancel"}, {2, "Druckvorgang", "Abbrechen"}, {0, "Druckvorgang", "Abbrechen"}};
+    for (const auto& c : cases) {
+        DialogLanguageScope language(c.code);
+        clsPrint document;
+        const PrinterStatusWindow window(document);
+        EXPECT_EQ(window.windowTitle(), QString::fromLatin1(c.title)) << c.code;
+        EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdStop"))->text(), QString::fromLatin1(c.stop)) << c.code;
+    }
 }
 
 } // namespace

@@ -274,7 +274,7 @@ TEST_F(CreateReportTest, ShowCardsSideBySideAreShrunkIntoHalfTheTextColumn)
     // Landscape A4 with margins that leave a text width of 190 mm: each
     // card may be (190 - 25) / 2 = 82.5 mm wide.
     ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
-    p.contentLanguage = contentlanguage::Both;
+    p.contentLanguage = ContentLanguage::Both;
     p.orientation = 1;
     p.marginLeft = 53;
     p.marginRight = 54;

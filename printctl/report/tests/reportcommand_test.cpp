@@ -110,14 +110,14 @@ TEST_F(ReportCommandTest, PositionsPapersLanguagesAndTypes)
 
     struct Language {
         bool original, english;
-        qint16 code;
+        ContentLanguage language;
     };
-    for (const Language l : {Language{true, true, 3}, Language{false, true, 2}, Language{true, false, 1},
-                             Language{false, false, 0}}) {
+    for (const Language l : {Language{true, true, ContentLanguage::Both}, Language{false, true, ContentLanguage::English},
+                             Language{true, false, ContentLanguage::Original}, Language{false, false, ContentLanguage::None}}) {
         ReportDialogValues v = dialog();
         v.originalLanguage = l.original;
         v.englishLanguage = l.english;
-        EXPECT_EQ(readReportCommand(v).parameters->contentLanguage, l.code);
+        EXPECT_EQ(readReportCommand(v).parameters->contentLanguage, l.language);
     }
     for (const ReportKind kind : kReportKinds) {
         ReportDialogValues v = dialog();

@@ -36,7 +36,7 @@ const DumpCase kCases[] = {
     {"type02_several_studies.txt",
      [] {
          ReportParameters p = ReportTest::parameters(ReportKind::SeveralStudies, QStringLiteral("@S1@S2@S3@"));
-         p.contentLanguage = contentlanguage::English;
+         p.contentLanguage = ContentLanguage::English;
          p.repeatHeader = false;
          p.pageBreaksForVars = false;
          return p;
@@ -45,7 +45,7 @@ const DumpCase kCases[] = {
     {"type03_single_node.txt",
      [] {
          ReportParameters p = ReportTest::parameters(ReportKind::SingleNode, QStringLiteral("@1@"), QStringLiteral("Topic"));
-         p.contentLanguage = contentlanguage::Both;
+         p.contentLanguage = ContentLanguage::Both;
          return p;
      }},
     // Two nodes sorted by name, both languages side by side, show cards in
@@ -54,7 +54,7 @@ const DumpCase kCases[] = {
      [] {
          ReportParameters p = ReportTest::parameters(ReportKind::SeveralNodes, QStringLiteral("@2 Wahlen@3 Interesse@"),
                                                      QStringLiteral("Topic"));
-         p.contentLanguage = contentlanguage::Both;
+         p.contentLanguage = ContentLanguage::Both;
          p.orientation = 1;
          p.sortNodes = true;
          p.showCardsAppendix = true;
@@ -65,14 +65,14 @@ const DumpCase kCases[] = {
     {"type05_database_description.txt",
      [] {
          ReportParameters p = ReportTest::parameters(ReportKind::DatabaseDescription);
-         p.contentLanguage = contentlanguage::Both;
+         p.contentLanguage = ContentLanguage::Both;
          return p;
      }},
     // A study without English title, side by side, German headings.
     {"type06_study_description.txt",
      [] {
          ReportParameters p = ReportTest::parameters(ReportKind::StudyDescription, QStringLiteral("@S2@"));
-         p.contentLanguage = contentlanguage::Both;
+         p.contentLanguage = ContentLanguage::Both;
          p.orientation = 1;
          p.dialogLanguage = 2;
          return p;
@@ -81,7 +81,7 @@ const DumpCase kCases[] = {
      [] {
          ReportParameters p = ReportTest::parameters(ReportKind::CategoryDescription, QStringLiteral("@1 Politik@"),
                                                      QStringLiteral("Topic"));
-         p.contentLanguage = contentlanguage::Both;
+         p.contentLanguage = ContentLanguage::Both;
          return p;
      }},
     // German headings; the missing mark X of column 3 becomes "M".
@@ -108,7 +108,7 @@ const DumpCase kCases[] = {
     {"type10_study_structure.txt",
      [] {
          ReportParameters p = ReportTest::parameters(ReportKind::StudyStructure, QStringLiteral("@1@"));
-         p.contentLanguage = contentlanguage::Both;
+         p.contentLanguage = ContentLanguage::Both;
          p.maxLevels = 1;
          return p;
      }},

@@ -17,7 +17,7 @@ using namespace vty::printctl::test;
 
 namespace {
 
-QString headingOf(ReportKind kind, qint32 dialogLanguage, qint16 contentLanguage)
+QString headingOf(ReportKind kind, qint32 dialogLanguage, ContentLanguage contentLanguage)
 {
     ReportParameters p;
     p.kind = kind;
@@ -52,20 +52,20 @@ TEST(ReportHeading, EveryTypeInBothDialogLanguages)
         {ReportKind::StudyStructure, "Topics (Original Language)", "Themen (Originalsprache)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(headingOf(c.kind, 1, 1), QString::fromUtf8(c.english)) << reportKindCode(c.kind);
-        EXPECT_EQ(headingOf(c.kind, 2, 1), QString::fromUtf8(c.german)) << reportKindCode(c.kind);
+        EXPECT_EQ(headingOf(c.kind, 1, ContentLanguage::Original), QString::fromUtf8(c.english)) << reportKindCode(c.kind);
+        EXPECT_EQ(headingOf(c.kind, 2, ContentLanguage::Original), QString::fromUtf8(c.german)) << reportKindCode(c.kind);
     }
 }
 
 TEST(ReportHeading, TheLanguageNoteAndTheUsersOwnTitle)
 {
-    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, 2), QStringLiteral("Variables in Study (English Language)"));
-    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, 3), QStringLiteral("Variables in Study (English and Original Language)"));
-    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, 0), QStringLiteral("Variables in Study "));
-    EXPECT_EQ(headingOf(ReportKind::DatabaseDescription, 2, 2), QStringLiteral("Datenbank Beschreibung (Englische Sprache)"));
-    EXPECT_EQ(headingOf(ReportKind::StudyDescription, 2, 3),
+    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, ContentLanguage::English), QStringLiteral("Variables in Study (English Language)"));
+    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, ContentLanguage::Both), QStringLiteral("Variables in Study (English and Original Language)"));
+    EXPECT_EQ(headingOf(ReportKind::SingleStudy, 1, ContentLanguage::None), QStringLiteral("Variables in Study "));
+    EXPECT_EQ(headingOf(ReportKind::DatabaseDescription, 2, ContentLanguage::English), QStringLiteral("Datenbank Beschreibung (Englische Sprache)"));
+    EXPECT_EQ(headingOf(ReportKind::StudyDescription, 2, ContentLanguage::Both),
               QStringLiteral("Studienbeschreibung (Englische und Originalsprache)"));
-    EXPECT_EQ(headingOf(ReportKind::TableRawString, 1, 3), QStringLiteral("Analysis Table "));
+    EXPECT_EQ(headingOf(ReportKind::TableRawString, 1, ContentLanguage::Both), QStringLiteral("Analysis Table "));
     ReportParameters p;
     p.kind = ReportKind::SingleStudy;
     p.reportLabelUser = QStringLiteral("My report");

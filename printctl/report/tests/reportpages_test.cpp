@@ -118,7 +118,7 @@ class ReportPages : public ReportTest, public ::testing::WithParamInterface<Page
 TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
 {
     for (const PageSetup& setup : kPageSetups) {
-        for (const qint16 language : {contentlanguage::Original, contentlanguage::Both}) {
+        for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::Both}) {
             for (const bool pageBreaks : {true, false}) {
                 for (qint32 bottom = 10; bottom <= 70; bottom += setup.bottomStep) {
                     // With the contents and without (every other bottom margin).
@@ -127,7 +127,7 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
                                                 "contents %6")
                                      .arg(setup.paperSize)
                                      .arg(setup.orientation)
-                                     .arg(language)
+                                     .arg(static_cast<int>(language))
                                      .arg(pageBreaks)
                                      .arg(bottom)
                                      .arg(contents)

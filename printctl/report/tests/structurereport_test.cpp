@@ -147,12 +147,12 @@ clsPrint& structureDocument(FixedPrinter& printer, std::unique_ptr<clsPrint>& ho
     return *holder;
 }
 
-StructureRequest request(qint16 language = 1)
+StructureRequest request(ContentLanguage language = ContentLanguage::Original)
 {
     StructureRequest r;
     r.fontSize = 10;
     r.lineStep = 5;
-    r.languageCode = language;
+    r.contentLanguage = language;
     return r;
 }
 
@@ -216,7 +216,7 @@ TEST(StructureLayout, BothLanguagesTakeTwoLinesAndTheLevelNoteComesFirst)
     clsPrint& document = structureDocument(printer, holder);
     clsNodes tree = sampleTree();
     clsNodes walked = WalkStructure(tree, QStringLiteral("1"), 2);
-    StructureRequest r = request(3);
+    StructureRequest r = request(ContentLanguage::Both);
     r.maxLevels = 2;
     r.dialogLanguage = 2;
     LayoutStructure(document, walked, r);
@@ -230,7 +230,7 @@ TEST(StructureLayout, BothLanguagesTakeTwoLinesAndTheLevelNoteComesFirst)
     std::unique_ptr<clsPrint> english;
     clsPrint& englishDocument = structureDocument(printer, english);
     r.dialogLanguage = 1;
-    r.languageCode = 2;
+    r.contentLanguage = ContentLanguage::English;
     LayoutStructure(englishDocument, walked, r);
     EXPECT_EQ(englishDocument.LabelsEx.Item(1).Caption, QStringLiteral("(Limited to 2 Levels)"));
     EXPECT_EQ(englishDocument.LabelsEx.Item(2).Caption, QStringLiteral("One"));
@@ -282,12 +282,12 @@ TEST(StructureLayout, NoRowReachesPastThePageFoot)
     };
     for (const Paper paper : {Paper{11, "A5"}, Paper{1, "Letter"}, Paper{8, "A3"}, Paper{9, "A4"}}) {
         for (const qint32 orientation : {1, 2}) {
-            for (const qint16 language : {qint16(1), qint16(3)}) {
+            for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::Both}) {
                 for (const qint32 bottom : {10, 15, 27, 37}) {
                     SCOPED_TRACE(QStringLiteral("%1, orientation %2, language %3, bottom margin %4")
                                      .arg(QLatin1String(paper.name))
                                      .arg(orientation)
-                                     .arg(language)
+                                     .arg(static_cast<int>(language))
                                      .arg(bottom)
                                      .toStdString());
                     PaperPrinter printer(paper.code, orientation);
@@ -301,7 +301,7 @@ TEST(StructureLayout, NoRowReachesPastThePageFoot)
                     LayoutStructure(document, walked, r);
                     const PageArray pages = Paginate(document, PaginationContext{});
                     ASSERT_TRUE(pages.succeeded);
-                    EXPECT_GT(pages.count(), language == 3 || paper.code == 11 ? 1 : 0);
+                    EXPECT_GT(pages.count(), language == ContentLanguage::Both || paper.code == 11 ? 1 : 0);
                     EXPECT_EQ(itemsOutsideTextArea(document, pages), QStringList()) << DumpPages(pages).toStdString();
                 }
             }

@@ -61,13 +61,13 @@ private:
 bool applyLanguage(ReportParameters& p, const QString& language)
 {
     if (language == QLatin1String("de")) {
-        p.contentLanguage = printctl::contentlanguage::Original;
+        p.contentLanguage = printctl::ContentLanguage::Original;
         p.dialogLanguage = ui::dialogCode(ui::Language::German);
     } else if (language == QLatin1String("en")) {
-        p.contentLanguage = printctl::contentlanguage::English;
+        p.contentLanguage = printctl::ContentLanguage::English;
         p.dialogLanguage = ui::dialogCode(ui::Language::English);
     } else if (language == QLatin1String("both")) {
-        p.contentLanguage = printctl::contentlanguage::Both;
+        p.contentLanguage = printctl::ContentLanguage::Both;
         p.dialogLanguage = ui::dialogCode(ui::Language::English);
     } else {
         return false;

@@ -39,7 +39,7 @@ TEST(ReportArguments, TypesItemsTablesAndLanguages)
     EXPECT_TRUE(single.parameters.databaseFile.endsWith(QStringLiteral("/book.trvx")));
     EXPECT_FALSE(single.tableGiven);
     // The dialog's defaults: original language, English headings.
-    EXPECT_EQ(single.parameters.contentLanguage, 1);
+    EXPECT_EQ(single.parameters.contentLanguage, vty::printctl::ContentLanguage::Original);
     EXPECT_EQ(single.parameters.dialogLanguage, 1);
     EXPECT_TRUE(single.parameters.tableOfContents);
     EXPECT_EQ(single.output, QStringLiteral("r.pdf"));
@@ -52,21 +52,21 @@ TEST(ReportArguments, TypesItemsTablesAndLanguages)
     EXPECT_EQ(nodes.parameters.studies, QStringLiteral("@1@7@"));
     EXPECT_EQ(nodes.parameters.table, QStringLiteral("Topic"));
     EXPECT_TRUE(nodes.tableGiven);
-    EXPECT_EQ(nodes.parameters.contentLanguage, 1);
+    EXPECT_EQ(nodes.parameters.contentLanguage, vty::printctl::ContentLanguage::Original);
     EXPECT_EQ(nodes.parameters.dialogLanguage, 2);
 
     const ReportRun studyStructure = parsed({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("10"),
                                              QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--out"),
                                              QStringLiteral("o.pdf")});
     EXPECT_EQ(studyStructure.parameters.kind, printctl::ReportKind::StudyStructure);
-    EXPECT_EQ(studyStructure.parameters.contentLanguage, 3);
+    EXPECT_EQ(studyStructure.parameters.contentLanguage, vty::printctl::ContentLanguage::Both);
     EXPECT_EQ(studyStructure.parameters.studies, QString());
 
     const ReportRun english = parsed({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("9"),
                                       QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--out"),
                                       QStringLiteral("o.pdf")});
     EXPECT_EQ(english.parameters.kind, printctl::ReportKind::CategoryStructure);
-    EXPECT_EQ(english.parameters.contentLanguage, 2);
+    EXPECT_EQ(english.parameters.contentLanguage, vty::printctl::ContentLanguage::English);
 
     // The raw-string types take the variable whose stored result they print.
     const ReportRun raw = parsed({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("7"),

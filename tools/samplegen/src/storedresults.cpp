@@ -19,7 +19,7 @@ namespace rs = vty::resultstrings;
 namespace {
 
 constexpr std::size_t kResults = 3;
-using ui::kTwipsPerPixel;
+using ui::pixelsToTwips;
 
 // A result grid given row by row, for the table-string writers.
 class Grid : public rs::TableGrid {
@@ -189,7 +189,7 @@ void storeChart(StoredResult& result, const VariableDef& variable, const std::ma
     const auto picture = rs::writeGraphString(image);
     if (!picture.ok())
         return;
-    rs::GraphLayout layout{variable.labelDe, kWidth * kTwipsPerPixel, kHeight * kTwipsPerPixel,
+    rs::GraphLayout layout{variable.labelDe, pixelsToTwips(kWidth), pixelsToTwips(kHeight),
                            explanation.join(QStringLiteral("\r\n"))};
     auto written = rs::writeGraphLayoutString(layout);
     if (!written.ok()) {
