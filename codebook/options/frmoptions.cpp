@@ -5,6 +5,7 @@
 #include "dboptions.h"
 #include "errhandler.h"
 #include "filedialog.h"
+#include "filedialogtexts.h"
 #include "formnames.h"
 #include "helpers.h"
 #include "language.h"
@@ -140,6 +141,7 @@ QString chooseWithFileDialog(QWidget* owner, const ChooseRequest& request)
     }
     if (!request.preset.isEmpty() && !request.preset.contains(QLatin1Char('*')))
         dialog.selectFile(request.preset);
+    ui::showWholeTextsIn(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

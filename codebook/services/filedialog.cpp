@@ -1,5 +1,6 @@
 #include "filedialog.h"
 
+#include "filedialogtexts.h"
 #include "focusreturn.h"
 
 #include <QFileDialog>
@@ -46,6 +47,7 @@ bool CFileDialog::Show(bool openDialog)
         dialog.setDefaultSuffix(m_defaultExt);
     if (!m_fileName.isEmpty())
         dialog.selectFile(TrimNulls(m_fileName));
+    ui::showWholeTextsIn(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = TrimNulls(dialog.selectedFiles().constFirst());

@@ -3,6 +3,7 @@
 #include "ctrlprops.h"
 #include "filedialog.h"
 #include "helpers.h"
+#include "interfacelanguage.h"
 #include "programinfo.h"
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
@@ -14,7 +15,13 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QSettings>
+#include <QTest>
+#include <QTreeView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -199,4 +206,56 @@ TEST(Helpers, TextWidthAndCapture)
     EXPECT_GT(TextWidthPixels(&label, u"Wide text"_s), TextWidthPixels(&label, u"W"_s));
     const QPixmap picture = CaptureWindowPicture(&label, true, 0, 0, 60, 20);
     EXPECT_EQ(picture.size(), QSize(60, 20));
+}
+
+TEST(FileDialog, ThePlacesAndColumnsShowTheirWholeGermanTexts)
+{
+    // A user once left the places list narrow; the type column is as wide
+    // as Qt makes it for English texts, narrower than "Verzeichnis".
+    const QString settings = vty::test::scratchDir(u"filedialog-settings"_s);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings);
+    {
+        QSettings qt(QSettings::UserScope, u"QtProject"_s);
+        qt.setValue(u"FileDialog/sidebarWidth"_s, 24);
+    }
+    ASSERT_TRUE(vty::ui::useQtTranslations(QLocale::German));
+    const QString dir = vty::test::scratchDir(u"filedialog-texts"_s);
+    QDir(dir).mkpath(u"Erhebungen"_s);
+    QFile(dir + u"/Sample.trvx"_s).open(QIODevice::WriteOnly);
+
+    QStringList cut;
+    int rows = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        auto* details = dialog->findChild<QTreeView*>(u"treeView"_s);
+        auto* places = dialog->findChild<QListView*>(u"sidebar"_s);
+        if (details != nullptr && places != nullptr) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }));
+            QTest::qWait(50);
+            rows = details->model()->rowCount(details->rootIndex());
+            const auto check = [&](QAbstractItemView& view, const QModelIndex& index, int room) {
+                if (view.sizeHintForIndex(index).width() > room)
+                    cut << index.data().toString();
+            };
+            for (int row = 0; row < places->model()->rowCount(); ++row)
+                check(*places, places->model()->index(row, 0), places->viewport()->width());
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < details->header()->count(); ++column) {
+                    if (!details->header()->isSectionHidden(column))
+                        check(*details, details->model()->index(row, column, details->rootIndex()),
+                              details->columnWidth(column));
+                }
+            }
+        }
+        dialog->reject();
+    });
+    CFileDialog dialog;
+    dialog.setInitialDir(dir);
+    dialog.setFilter(u"VTY/TRVX-Datenbank Dateien (*.mdb;*.trvx)|*.mdb;*.trvx"_s);
+    EXPECT_FALSE(dialog.Show(true));
+    vty::ui::useQtTranslations(QLocale::English);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u", "_s).toStdString();
 }
