@@ -5,8 +5,6 @@
 #include "explorertree.h"
 
 #include "browserenvironment.h"
-#include "browsericons.h"
-#include "dragstate.h"
 #include "formnames.h"
 #include "mainframe.h"
 #include "nodekey.h"
@@ -25,22 +23,13 @@
 #include "windowbook.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
-#include <QSet>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTreeWidget>
 
 namespace vty::browser {
 
 namespace {
-
 
 LayoutOptions layoutOptions(const vty::tree::BrowserEnvironment& env)
 {

@@ -11,13 +11,11 @@
 #include "treebuilder.h"
 #include "windowkinds.h"
 
-#include <QHash>
 #include <QWidget>
 #include <array>
 #include <optional>
 #include <vector>
 
-class QFrame;
 class QLabel;
 class QTreeWidget;
 class QTextEdit;
@@ -36,7 +34,11 @@ class VariablePanes;
 // the public members here serve the browser module (the opener, the drops,
 // the tree edits' view of the open windows) and its tests. The window keeps
 // its controls and state private: nodes are addressed by key, never by a
-// tree item.
+// tree item. Its jobs are done by its parts, which ask the window what they
+// need through ExplorerPartsHost: the tree (ExplorerTree), the list
+// (ExplorerList), the splitters (SplitterDrags), the keys and presses on the
+// tree and the list (ExplorerInput) and the variable panes (VariablePanes);
+// the window builds them, lays them out and holds the state they share.
 class frmExplorer : public QWidget, public vty::windows::BrowserWindow, private ExplorerPartsHost {
     Q_OBJECT
 public:
