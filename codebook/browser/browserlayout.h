@@ -20,6 +20,13 @@ struct Rect {
 
 // A left edge this far out marks a pane and what goes with it as hidden.
 inline constexpr double kOffScreen = -20000;
+
+// A rectangle placed out of sight (its left edge at or near kOffScreen).
+inline bool offScreen(const Rect& r)
+{
+    return r.left < kOffScreen / 2;
+}
+
 inline constexpr double kTitleHeight = 300;
 inline constexpr double kStatusBarHeight = 330;
 inline constexpr double kTabHeight = 295;

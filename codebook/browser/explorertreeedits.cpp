@@ -261,10 +261,10 @@ void ExplorerDragHook::highlight(const QString& key)
 {
     if (key == m_highlighted)
         return;
-    if (QTreeWidgetItem* old = m_window.nodeByKey(m_highlighted))
+    if (QTreeWidgetItem* old = m_window.m_treeNodes->node(m_highlighted))
         old->setBackground(0, QBrush());
     m_highlighted = key;
-    if (QTreeWidgetItem* item = m_window.nodeByKey(key))
+    if (QTreeWidgetItem* item = m_window.m_treeNodes->node(key))
         item->setBackground(0, m_window.palette().highlight());
 }
 

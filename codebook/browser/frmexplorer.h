@@ -4,18 +4,18 @@
 // the areas of up to two variable panes with their show-card areas, laid out
 // by five splitters. Windows address each other's nodes by key.
 #include "browserlayout.h"
+#include "explorerlist.h"
+#include "explorerpartshost.h"
+#include "explorertree.h"
 #include "listsort.h"
 #include "treebuilder.h"
 #include "windowkinds.h"
 
-#include <QHash>
 #include <QWidget>
 #include <array>
 #include <optional>
 #include <vector>
 
-class QFrame;
-class QKeyEvent;
 class QLabel;
 class QTreeWidget;
 class QTextEdit;
@@ -27,15 +27,19 @@ class BrowserEnvironment;
 
 namespace vty::browser {
 
-class SplitterGrip;
+class SplitterDrags;
 class VariablePanes;
 
 // What other modules need of a browser window is windows::BrowserWindow;
 // the public members here serve the browser module (the opener, the drops,
 // the tree edits' view of the open windows) and its tests. The window keeps
 // its controls and state private: nodes are addressed by key, never by a
-// tree item.
-class frmExplorer : public QWidget, public vty::windows::BrowserWindow {
+// tree item. Its jobs are done by its parts, which ask the window what they
+// need through ExplorerPartsHost: the tree (ExplorerTree), the list
+// (ExplorerList), the splitters (SplitterDrags), the keys and presses on the
+// tree and the list (ExplorerInput) and the variable panes (VariablePanes);
+// the window builds them, lays them out and holds the state they share.
+class frmExplorer : public QWidget, public vty::windows::BrowserWindow, private ExplorerPartsHost {
     Q_OBJECT
 public:
     // Loads the window (its tree type is set afterwards by the opener).
@@ -47,14 +51,14 @@ public:
     bool bIsStudy() const override { return m_isStudy; }
     QString Tag() const override { return m_tag; } // instance number within the tree type
     QString activeControlName() const override;
-    std::optional<QString> selectedNodeKey() const override;
-    QString selectedNodeText() const override;
+    std::optional<QString> selectedNodeKey() const override { return m_treeNodes->selectedKey(); }
+    QString selectedNodeText() const override { return m_treeNodes->selectedText(); }
     std::optional<QString> listNodeKey() const override;
-    QList<vty::windows::VariableListItem> listItems() const override;
-    std::optional<int> currentListItem() const override;
-    void ensureCurrentListItemVisible() override;
-    void clearListSelection() override;
-    void selectListItem(int index) override;
+    QList<vty::windows::VariableListItem> listItems() const override { return m_listRows->items(); }
+    std::optional<int> currentListItem() const override { return m_listRows->currentIndex(); }
+    void ensureCurrentListItemVisible() override { m_listRows->ensureCurrentVisible(); }
+    void clearListSelection() override { m_listRows->clearSelection(); }
+    void selectListItem(int index) override { m_listRows->select(index); }
     void showSelectedListItem() override;
     void focusList() override;
     int lVarWindow() const override { return m_varWindows; }
@@ -96,46 +100,55 @@ public:
     // list with the shown node's name (lblTitle(1)).
     QString treeTitle() const;
     QString listTitle() const;
-    QStringList columnKeys() const { return m_columnKeys; }
-    ListSortState sortState() const { return m_sort; }
+    QStringList columnKeys() const { return m_listRows->columnKeys(); }
+    ListSortState sortState() const { return m_listRows->sortState(); }
 
     // ---- the tree, by node key
     // Empties the tree and fills it from the tree table in one query.
-    void Update_TreeView();
+    void Update_TreeView() { m_treeNodes->fill(); }
     // Shows the variables (entries) of the node with the key; unless forced,
     // nothing happens when the list already shows that node.
     void Update_Listview(const QString& nodeKey, bool force) override;
-    QStringList nodeKeys() const override;
-    bool hasNode(const QString& key) const override { return m_nodes.contains(key); }
-    QString nodeText(const QString& key) const override; // "" for a node that is not there
-    QString parentKey(const QString& key) const; // "" for the root and for no node
-    QStringList childKeys(const QString& key) const;
-    bool selectNode(const QString& key) override; // selects and scrolls to it; false when absent
+    QStringList nodeKeys() const override { return m_treeNodes->nodeKeys(); }
+    bool hasNode(const QString& key) const override { return m_treeNodes->hasNode(key); }
+    // "" for a node that is not there
+    QString nodeText(const QString& key) const override { return m_treeNodes->nodeText(key); }
+    // "" for the root and for no node
+    QString parentKey(const QString& key) const { return m_treeNodes->parentKey(key); }
+    QStringList childKeys(const QString& key) const { return m_treeNodes->childKeys(key); }
+    // Selects and scrolls to it; false when absent.
+    bool selectNode(const QString& key) override { return m_treeNodes->selectNode(key); }
     // Gives the tree the focus (the tree commands act on the focused tree).
     void focusTree() override;
     // Adds one node in place, by the fill's key, image and text rules (an
     // entry added after the fill comes last in the fill order); false, and
     // nothing added, when the parent is missing or the key is taken.
     bool Update_TreeViewAddnode(const QString& id, const QString& parentId, const QString& name,
-                                const QString& description);
+                                const QString& description)
+    {
+        return m_treeNodes->addNode(id, parentId, name, description);
+    }
     // Adds a node with the text as given (no id in place of an empty text),
     // collapsed, as the last child of its parent.
-    bool placeNode(const QString& key, const QString& parentKey, const QString& text, bool described);
+    bool placeNode(const QString& key, const QString& parentKey, const QString& text, bool described)
+    {
+        return m_treeNodes->placeNode(key, parentKey, text, described);
+    }
     // A new text of a node; the strip above the list follows when the list
     // shows that node.
     bool setNodeText(const QString& key, const QString& text);
     // The node's icons: those of an entry with or without a description.
-    bool setNodeDescribed(const QString& key, bool described);
+    bool setNodeDescribed(const QString& key, bool described) { return m_treeNodes->setNodeDescribed(key, described); }
     // Removes the node with the key and everything below it.
-    bool removeNode(const QString& key);
+    bool removeNode(const QString& key) { return m_treeNodes->removeNode(key); }
     // The nodes in the order they were added by the last fill.
-    const std::vector<vty::tree::TreeNode>& nodesInFillOrder() const { return m_fillOrder; }
+    const std::vector<vty::tree::TreeNode>& nodesInFillOrder() const { return m_treeNodes->fillOrder(); }
     // The node last pressed on in this tree (the node a following drag carries).
-    QString pressedNodeKey() const { return m_pressedKey; }
+    QString pressedNodeKey() const { return m_treeNodes->pressedKey(); }
     // CollapseOrExpand: a node was expanded or collapsed since the last mouse
     // move with a button held (that move starts no drag).
-    bool collapseOrExpand() const { return m_collapseOrExpand; }
-    void clearCollapseOrExpand() { m_collapseOrExpand = false; }
+    bool collapseOrExpand() const { return m_treeNodes->collapseOrExpand(); }
+    void clearCollapseOrExpand() { m_treeNodes->clearCollapseOrExpand(); }
 
     // Layout. A new window has the designed inner size.
     QSize sizeHint() const override;
@@ -166,7 +179,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The drag and drop of the tree edits hooks into the tree and the list;
@@ -175,46 +187,34 @@ private:
     friend class ExplorerDragHook;
     friend class VariablePanes;
 
-    QTreeWidgetItem* nodeByKey(const QString& key) const { return m_nodes.value(key); }
-    // The tree's selected node, when the tree shows it highlighted.
-    QTreeWidgetItem* selectedNode() const;
-    QTreeWidgetItem* addItem(const vty::tree::TreeNode& node, QTreeWidgetItem* parent);
     void buildControls();
-    void setUpColumns();
-    void setColumnHeaders();
     void showTitle(int index, const QString& text);
     void applyLayout();
-    void onHeaderClicked(int column);
-    void applySort();
-    void widenNameColumn();
-    void clearList();
     void clearPaneOne();
-    void onSplitterPressed(int index);
-    void onSplitterMoved(int index, double x, double y);
-    void onSplitterReleased(int index);
     void unload();
-    QWidget* dragBar(int index) const;
-    // A key for the tree or the list: handed to the control, then what a
-    // click on the entry it chose refills. Always true (the key is used).
-    bool keyPressed(QTreeWidget* view, QKeyEvent* key);
+
+    // What the parts ask of the window (ExplorerPartsHost).
+    vty::tree::BrowserEnvironment& environment() const override { return m_env; }
+    int shownTreeType() const override { return m_treeType; }
+    bool englishContents() const override { return m_englishTree; }
+    void showNode(const QString& nodeKey, bool force) override { Update_Listview(nodeKey, force); }
+    void refillList() override { Update_Listview(selectedNodeKey().value_or(QString()), true); }
+    void showVariable(QTreeWidgetItem* item) override { lvListView_ItemClick(item); }
+    void showVariableInSecondPane() override { lvListView_DblClick(); }
+    void splitterDropped(double& x, int index) override { SizeControls(x, index); }
 
     vty::tree::BrowserEnvironment& m_env;
     QWidget* m_titleStrip = nullptr;
     std::array<QLabel*, 2> m_titles{};
     QTreeWidget* m_tree = nullptr;
+    ExplorerTree* m_treeNodes = nullptr; // the tree's nodes by key (a child of m_tree)
     QTreeWidget* m_list = nullptr;
+    ExplorerList* m_listRows = nullptr; // the list's columns, rows and sort (a child of m_list)
     VariablePanes* m_variablePanes = nullptr;
-    std::array<SplitterGrip*, 5> m_grips{};
-    std::array<QWidget*, 5> m_bars{};
-    std::array<bool, 3> m_dragging{}; // flags A (splitters 1, 4, 5), B, C
+    SplitterDrags* m_splitters = nullptr; // grab areas and drags of the five splitters
 
-    QHash<QString, QTreeWidgetItem*> m_nodes;
-    std::vector<vty::tree::TreeNode> m_fillOrder;
     QString m_selId;
     QString m_shownKey;
-    QString m_pressedKey;
-    QStringList m_columnKeys;
-    ListSortState m_sort;
     BrowserLayout m_layout;
     bool m_laidOut = false;
     bool m_unloaded = false;
@@ -224,17 +224,9 @@ private:
     bool m_english = false;      // bEL
     bool m_englishPane2 = false; // bELVV
     bool m_englishTree = false;  // bELTree
-    bool m_collapseOrExpand = false;
-    bool m_forwardingKey = false;
     std::array<bool, 2> m_showAssignList{true, true}; // bShowAssignList, bShowAssignListB
     int m_varWindows = 0;
     bool m_varWindowForEnglish = false;
 };
-
-// The key of a tree item (kept in its data).
-QString itemKey(const QTreeWidgetItem* item);
-// Where the tree shows the expand arrow of the item, in its viewport's
-// coordinates; empty for an item without children or out of view.
-QRect branchArrowRect(const QTreeWidget* tree, const QTreeWidgetItem* item);
 
 } // namespace vty::browser
