@@ -1,7 +1,12 @@
 #include "frmmain.h"
 
+#include "childwindows.h"
+#include "codebookfiles.h"
+#include "helpcommands.h"
+#include "maintoolbar.h"
+#include "statuspanels.h"
+
 #include "formnames.h"
-#include "interfacelanguage.h"
 #include "messagebox.h"
 #include "openwindows.h"
 #include "placement.h"
@@ -13,18 +18,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 
-#include <algorithm>
 
 namespace vty::mainwindow {
 
@@ -37,21 +37,9 @@ namespace ui = vty::ui;
 
 namespace {
 
-constexpr int kRecentFileItems = 4;
-
 QString itemKey(const QString& name, int index)
 {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-}
-
-// Moves a child window as little as needed to lie wholly inside the window
-// area; one larger than the area starts at its top left corner.
-void moveInside(QWidget& child, const QRect& area)
-{
-    const QRect frame = child.geometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    child.move(x, y);
 }
 
 } // namespace
@@ -67,10 +55,12 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
+    m_children = std::make_unique<ChildWindows>(*m_mdiArea);
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolBar->setMovable(false);
     addToolBar(m_toolBar);
+    m_toolBarButtons = std::make_unique<MainToolBar>(*m_toolBar);
     connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
         if (const QString key = action->data().toString(); !key.isEmpty()) {
             // The pressed look is the commands' to set.
@@ -80,7 +70,10 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
         }
     });
     createMenus();
-    createStatusBar();
+    m_status = std::make_unique<StatusPanels>(*statusBar(), m_services);
+    MainPartsHost& host = *this;
+    m_files = std::make_unique<CodebookFiles>(host, m_services, *m_status);
+    m_help = std::make_unique<HelpCommands>(host, m_services);
 
     m_services.localise(this);
     InitializeForm();
@@ -136,7 +129,7 @@ void frmMain::createMenus()
     on(addItem(file, QStringLiteral("mnFileOpen"), QStringLiteral("Öffnen ...")), &frmMain::OpenDB);
     on(addItem(file, QStringLiteral("mnFileClose"), QStringLiteral("Schließen")), &frmMain::mnFileClose_Click);
     addItem(file, QStringLiteral("mnuFileMRU"), QStringLiteral("-"), {}, 0);
-    for (int i = 1; i <= kRecentFileItems; ++i) {
+    for (int i = 1; i <= CodebookFiles::kRecentItems; ++i) {
         QAction* recent = addItem(file, QStringLiteral("mnuFileMRU"), QString(), {}, i);
         recent->setVisible(false);
         recent->setProperty("vtyNoLocalise", true);
@@ -274,7 +267,7 @@ void frmMain::createMenus()
        &frmMain::mnuWindowTileHorizontal_Click);
     on(addItem(window, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("&Symbole anordnen")),
        &frmMain::mnuWindowArrangeIcons_Click);
-    connect(window, &QMenu::aboutToShow, this, &frmMain::updateWindowList);
+    connect(window, &QMenu::aboutToShow, this, [this, window] { m_children->listIn(*window); });
 
     QMenu* help = top(QStringLiteral("mnuHelp"), QStringLiteral("&?"));
     on(addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Inhalt"), QKeySequence(Qt::Key_F1)),
@@ -291,48 +284,21 @@ void frmMain::guarded(const std::function<void()>& step)
     m_services.runStep(step);
 }
 
-void frmMain::createStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("sbStatusbar"));
-    for (int i = 0; i < 4; ++i) {
-        m_panels[i] = new QLabel(this);
-        m_panels[i]->setObjectName(QStringLiteral("sbStatusbarPanel%1").arg(i + 1));
-        m_panels[i]->setProperty("vtyNoLocalise", true);
-        m_panels[i]->setFrameShape(QFrame::StyledPanel);
-        bar->addPermanentWidget(m_panels[i], i == 1 ? 1 : 0);
-    }
-    // Panels 3 and 4 keep the current date and time.
-    auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, &frmMain::showDateAndTime);
-    clock->start(1000);
-    showDateAndTime();
-}
-
-// In the forms of the interface language, not of the machine's locale.
-void frmMain::showDateAndTime()
-{
-    const QLocale locale = ui::interfaceLocale(ui::qtLanguage(m_services.uiLanguage()));
-    const QDateTime now = QDateTime::currentDateTime();
-    m_panels[2]->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    m_panels[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
-}
-
 void frmMain::InitializeForm()
 {
     setWindowIcon(toolbarIcon(0));
-    LoadToolbarImages();
+    m_toolBarButtons->loadPictures();
     BuildToolbar();
-    InitFileMenu();
-    showVersion();
+    m_files->loadRecentFiles();
+    m_status->showVersion();
     m_toolBar->setVisible(true);
     applyPlacement();
     // The top menus follow the state from the first state change on.
     m_topMenus = {m_menus.value(QStringLiteral("mnuView")), m_menus.value(QStringLiteral("mnuEdit")),
                   m_menus.value(QStringLiteral("mnuOptions")), m_menus.value(QStringLiteral("mnuWindow"))};
     InitFormState(0);
-    OpenDefDB();
-    m_helpFile = QDir(m_services.resourceFolder()).filePath(QStringLiteral("Codebook.html"));
+    m_files->openDefault();
+    m_help->setFile(QDir(m_services.resourceFolder()).filePath(QStringLiteral("Codebook.html")));
 }
 
 void frmMain::applyPlacement()
@@ -424,40 +390,34 @@ void frmMain::InitFormState(int state)
             menu->menuAction()->setEnabled(state == 1);
     if (state == 0 && m_topMenus.size() > 2 && m_topMenus[2])
         m_topMenus[2]->menuAction()->setEnabled(true); // Options stays usable
-    for (QAction* action : m_toolBar->actions()) {
-        if (action->isSeparator())
-            continue;
-        const QString key = action->data().toString();
-        const bool always = key == QLatin1String("ODB") || key == QLatin1String("O") || key == QLatin1String("H");
-        action->setEnabled(state == 1 || always);
-    }
-    const bool german = m_services.uiLanguage() == ui::Language::German;
-    if (state == 0)
-        m_panels[1]->setText(german ? QStringLiteral("Keine Datenbankdateiauswahl") : QStringLiteral("No Database selected"));
-    else
-        m_panels[1]->setText((german ? QStringLiteral("Aktuelle Datenbank: ") : QStringLiteral("Current Database: ")) +
-                             m_services.databaseText());
+    m_toolBarButtons->enableFor(state);
+    m_status->showDatabase(state == 1);
     ui::MousePointer::setDefault();
-}
-
-void frmMain::showVersion()
-{
-    m_panels[0]->setText(QStringLiteral("Version: ") + m_services.programVersion());
 }
 
 QString frmMain::statusPanel1() const
 {
-    return m_panels[0]->text();
+    return m_status->text(1);
 }
 
 void frmMain::setStatusPanel1(const QString& text)
 {
-    m_panels[0]->setText(text);
+    m_status->setText(1, text);
 }
 
 QString frmMain::statusPanel2() const
 {
-    return m_panels[1]->text();
+    return m_status->text(2);
+}
+
+QString frmMain::helpFile() const
+{
+    return m_help->file();
+}
+
+void frmMain::setHelpFile(const QString& path)
+{
+    m_help->setFile(path);
 }
 
 QAction* frmMain::item(const QString& name, int index) const
@@ -475,45 +435,21 @@ QMenu* frmMain::topMenu(const QString& name) const
 
 QAction* frmMain::button(const QString& key) const
 {
-    for (QAction* action : m_toolBar->actions())
-        if (action->data().toString() == key)
-            return action;
-    return nullptr;
+    return m_toolBarButtons->button(key);
 }
 
 // ---------------------------------------------------------------- toolbar
 
-void frmMain::LoadToolbarImages()
-{
-    ui::WaitCursor wait;
-    m_images.clear();
-    for (int picture = 1; picture <= kToolbarPictures; ++picture)
-        m_images.append(toolbarIcon(picture));
-}
-
 void frmMain::BuildToolbar()
 {
     ui::MousePointer::setHourglass();
-    m_toolBar->clear();
     ToolbarInputs inputs;
     inputs.views = m_services.views();
     inputs.uiLanguage = m_services.uiLanguage();
     inputs.showCards = boolOption(QStringLiteral("ShowCards"));
     inputs.englishLanguage = boolOption(QStringLiteral("EnglishLanguage"));
     inputs.getText = std::bind_front(&MainServices::getText, &m_services);
-    m_layout = buildToolbarLayout(inputs);
-    for (const ToolbarButton& button : m_layout.buttons) {
-        if (button.separator) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolBar->addAction(m_images.value(button.picture - 1), button.toolTip);
-        action->setToolTip(button.toolTip);
-        action->setData(button.key);
-        action->setObjectName(QStringLiteral("tbToolBar_") + button.key);
-        action->setCheckable(button.checkable);
-        action->setChecked(button.pressed);
-    }
+    m_toolBarButtons->build(inputs);
     DrawViewMenu();
     ui::MousePointer::setDefault();
 }
@@ -584,8 +520,12 @@ void frmMain::toolbarButtonClick(const QString& key)
 
 void frmMain::setButtonPressed(const QString& key, bool pressed)
 {
-    if (QAction* action = button(key))
-        action->setChecked(pressed);
+    m_toolBarButtons->setPressed(key, pressed);
+}
+
+const ToolbarLayout& frmMain::toolbarLayout() const
+{
+    return m_toolBarButtons->layout();
 }
 
 void frmMain::setMenuTick(const QString& name, bool ticked)
@@ -604,35 +544,12 @@ void frmMain::setPaneButtons(int lVarWindow)
 
 QWidget* frmMain::activeChild() const
 {
-    QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
-    if (!sub)
-        sub = m_mdiArea->currentSubWindow();
-    return sub && !sub->isHidden() ? sub->widget() : nullptr;
+    return m_children->active();
 }
 
 void frmMain::addChildWindow(QWidget* form)
 {
-    // A window keeps the size it gave itself; one that brings none gets
-    // three quarters of the window area, as child windows of a frame do.
-    const bool sized = form->testAttribute(Qt::WA_Resized);
-    const QSize wanted = form->size();
-    QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(form->windowIcon());
-    if (sized) {
-        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-        sub->resize(wanted.width() + 2 * border, wanted.height() + title + border);
-    } else {
-        const QSize area = m_mdiArea->viewport()->size();
-        sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
-    }
-    form->show();
-    sub->show();
-    // None of its controls opens out of sight beyond the area's edge.
-    if (m_mdiArea->isVisible())
-        moveInside(*sub, m_mdiArea->viewport()->rect());
-    m_mdiArea->setActiveSubWindow(sub);
+    m_children->add(form);
 }
 
 ChildKind frmMain::activeKind() const
@@ -665,108 +582,34 @@ int frmMain::analysisTabOf(QWidget* form) const
 
 void frmMain::mnuFileClose_Click()
 {
-    if (QMdiSubWindow* sub = m_mdiArea->activeSubWindow())
-        sub->hide(); // stays loaded: other windows still find it
-}
-
-void frmMain::updateWindowList()
-{
-    QMenu* window = m_menus.value(QStringLiteral("mnuWindow"));
-    for (QAction* action : window->actions())
-        if (action->property("vtyWindowList").toBool())
-            delete action;
-    const QList<QMdiSubWindow*> subs = m_mdiArea->subWindowList();
-    if (subs.isEmpty())
-        return;
-    QAction* separator = window->addSeparator();
-    separator->setProperty("vtyWindowList", true);
-    int number = 0;
-    for (QMdiSubWindow* sub : subs) {
-        if (sub->isHidden())
-            continue;
-        QAction* entry = window->addAction(QStringLiteral("&%1 %2").arg(++number).arg(sub->windowTitle()));
-        entry->setProperty("vtyWindowList", true);
-        entry->setProperty("vtyNoLocalise", true);
-        entry->setCheckable(true);
-        entry->setChecked(sub == m_mdiArea->activeSubWindow());
-        connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-            if (sub)
-                m_mdiArea->setActiveSubWindow(sub);
-        });
-    }
+    m_children->hideActive();
 }
 
 void frmMain::Arrange(int arrangement)
 {
-    switch (arrangement) {
-    case 0: mnuWindowCascade_Click(); break;
-    case 1: mnuWindowTileVertical_Click(); break;
-    case 2: mnuWindowTileHorizontal_Click(); break;
-    case 3: mnuWindowArrangeIcons_Click(); break;
-    default: break;
-    }
+    m_children->arrange(arrangement);
 }
 
 void frmMain::mnuWindowCascade_Click()
 {
-    m_mdiArea->cascadeSubWindows();
+    m_children->cascade();
 }
 
 void frmMain::mnuWindowTileVertical_Click()
 {
     // Every child as wide as the frame, one above the other.
-    tileInStrips(Qt::Vertical);
+    m_children->tile(Qt::Vertical);
 }
 
 void frmMain::mnuWindowTileHorizontal_Click()
 {
     // The children side by side, each as high as the frame.
-    tileInStrips(Qt::Horizontal);
-}
-
-void frmMain::tileInStrips(Qt::Orientation stacking)
-{
-    // As the system tiles child windows: the minimised ones stay in sight
-    // in a row along the bottom edge, and the others share the room above.
-    const int iconRow = arrangeMinimisedWindows();
-    QList<QMdiSubWindow*> subs;
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (!sub->isHidden() && !sub->isMinimized())
-            subs.append(sub);
-    QRect area = m_mdiArea->viewport()->rect();
-    if (iconRow < area.height() / 2)
-        area.setHeight(area.height() - iconRow);
-    const int extent = stacking == Qt::Vertical ? area.height() : area.width();
-    for (int i = 0; i < subs.size(); ++i) {
-        const int start = extent * i / subs.size();
-        const int end = extent * (i + 1) / subs.size();
-        subs[i]->showNormal();
-        if (stacking == Qt::Vertical)
-            subs[i]->setGeometry(0, start, area.width(), end - start);
-        else
-            subs[i]->setGeometry(start, 0, end - start, area.height());
-    }
+    m_children->tile(Qt::Horizontal);
 }
 
 void frmMain::mnuWindowArrangeIcons_Click()
 {
-    arrangeMinimisedWindows();
-}
-
-int frmMain::arrangeMinimisedWindows()
-{
-    // Minimised children in a row along the bottom edge.
-    const QRect area = m_mdiArea->viewport()->rect();
-    int left = 0;
-    int rowHeight = 0;
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
-        if (sub->isHidden() || !sub->isMinimized())
-            continue;
-        sub->move(left, area.height() - sub->height());
-        left += sub->width();
-        rowHeight = std::max(rowHeight, sub->height());
-    }
-    return rowHeight;
+    m_children->arrangeIcons();
 }
 
 } // namespace vty::mainwindow
