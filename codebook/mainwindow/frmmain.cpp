@@ -4,6 +4,7 @@
 #include "codebookfiles.h"
 #include "helpcommands.h"
 #include "maintoolbar.h"
+#include "menuitems.h"
 #include "statuspanels.h"
 
 #include "formnames.h"
@@ -35,15 +36,6 @@ using windows::OpenWindows;
 using windows::windowOpeners;
 namespace ui = vty::ui;
 
-namespace {
-
-QString itemKey(const QString& name, int index)
-{
-    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- load
 
 frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent), m_services(services)
@@ -69,6 +61,7 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
             guarded([&] { toolbarButtonClick(key); });
         }
     });
+    m_menus = std::make_unique<MenuItems>(*menuBar());
     createMenus();
     m_status = std::make_unique<StatusPanels>(*statusBar(), m_services);
     MainPartsHost& host = *this;
@@ -88,195 +81,6 @@ frmMain::~frmMain()
     OpenWindows::instance().remove(this);
 }
 
-QAction* frmMain::addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
-                          int index)
-{
-    // A caption of "-" makes a separator line; it carries no text, which
-    // some styles would draw beside the line.
-    const bool separator = caption == QLatin1String("-");
-    auto* action = new QAction(separator ? QString() : caption, menu);
-    action->setObjectName(name);
-    if (index >= 0)
-        action->setProperty("ctrlIndex", index);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    action->setSeparator(separator);
-    menu->addAction(action);
-    m_items.insert(itemKey(name, index), action);
-    return action;
-}
-
-void frmMain::createMenus()
-{
-    const auto top = [this](const QString& name, const QString& caption) {
-        QMenu* menu = menuBar()->addMenu(caption);
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name);
-        m_menus.insert(name, menu);
-        return menu;
-    };
-    const auto on = [this](QAction* action, void (frmMain::*command)()) {
-        connect(action, &QAction::triggered, this, [this, action, command] {
-            // Ticks are the commands' to set: undo the toggle of the click.
-            if (action->isCheckable())
-                action->setChecked(!action->isChecked());
-            guarded([&] { (this->*command)(); });
-        });
-        return action;
-    };
-
-    QMenu* file = top(QStringLiteral("mnFile"), QStringLiteral("&Datenbank"));
-    on(addItem(file, QStringLiteral("mnFileOpen"), QStringLiteral("Öffnen ...")), &frmMain::OpenDB);
-    on(addItem(file, QStringLiteral("mnFileClose"), QStringLiteral("Schließen")), &frmMain::mnFileClose_Click);
-    addItem(file, QStringLiteral("mnuFileMRU"), QStringLiteral("-"), {}, 0);
-    for (int i = 1; i <= CodebookFiles::kRecentItems; ++i) {
-        QAction* recent = addItem(file, QStringLiteral("mnuFileMRU"), QString(), {}, i);
-        recent->setVisible(false);
-        recent->setProperty("vtyNoLocalise", true);
-        connect(recent, &QAction::triggered, this, [this, i] { guarded([&] { mnuFileMRU_Click(i); }); });
-    }
-    addItem(file, QStringLiteral("mnuSep"), QStringLiteral("-"));
-    on(addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("Be&enden")), &frmMain::mnuFileExit_Click);
-    connect(file, &QMenu::aboutToShow, this, [this] { guarded([this] { mnFile_Click(); }); });
-
-    QMenu* view = top(QStringLiteral("mnuView"), QStringLiteral("&Ansicht"));
-    on(addItem(view, QStringLiteral("mnuDBBeschreibung"), QStringLiteral("&Datenbankbeschreibung"),
-               QKeySequence(Qt::CTRL | Qt::Key_B)),
-       &frmMain::mnuDBBeschreibung_Click);
-    addItem(view, QStringLiteral("mnuViewBar99"), QStringLiteral("-"));
-    for (int i = 1; i <= 9; ++i) {
-        QAction* explorer = addItem(view, QStringLiteral("mnuViewExplorers"), QString(),
-                                    QKeySequence(Qt::CTRL | (Qt::Key_F1 + i - 1)), i);
-        explorer->setVisible(false);
-        explorer->setProperty("vtyNoLocalise", true);
-        connect(explorer, &QAction::triggered, this, [this, i] { guarded([&] { mnuViewExplorers_Click(i); }); });
-    }
-    addItem(view, QStringLiteral("mnuViewBar11"), QStringLiteral("-"));
-    for (int i = 1; i <= 9; ++i) {
-        QAction* description = addItem(view, QStringLiteral("mnuViewDescriptions"), QString(),
-                                       QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i - 1)), i);
-        description->setVisible(false);
-        description->setProperty("vtyNoLocalise", true);
-        connect(description, &QAction::triggered, this,
-                [this, i] { guarded([&] { mnuViewDescriptions_Click(i); }); });
-    }
-    addItem(view, QStringLiteral("mnuViewBar0"), QStringLiteral("-"));
-    on(addItem(view, QStringLiteral("mnuAuswertungsansicht"), QStringLiteral("&Auswertung"),
-               QKeySequence(Qt::CTRL | Qt::Key_A)),
-       &frmMain::mnuAuswertungsansicht_Click);
-    on(addItem(view, QStringLiteral("mnuFragebogenansicht"), QStringLiteral("&Fragebogen"),
-               QKeySequence(Qt::CTRL | Qt::Key_F)),
-       &frmMain::mnuFragebogenansicht_Click);
-    on(addItem(view, QStringLiteral("mnuSPSSAnsicht"), QStringLiteral("&SPSS Datensatz"),
-               QKeySequence(Qt::CTRL | Qt::Key_S)),
-       &frmMain::mnuSPSSAnsicht_Click);
-    addItem(view, QStringLiteral("mnuViewBar1"), QStringLiteral("-"));
-    on(addItem(view, QStringLiteral("mnuFilePrint"), QStringLiteral("&Drucken..."), QKeySequence(Qt::CTRL | Qt::Key_D)),
-       &frmMain::mnuFilePrint_Click);
-    addItem(view, QStringLiteral("mnuViewBar3"), QStringLiteral("-"));
-    on(addItem(view, QStringLiteral("mnuFileClose"), QStringLiteral("S&chließen"), QKeySequence(Qt::CTRL | Qt::Key_W)),
-       &frmMain::mnuFileClose_Click);
-    connect(view, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuView_Click(); }); });
-
-    QMenu* edit = top(QStringLiteral("mnuEdit"), QStringLiteral("&Bearbeiten"));
-    on(addItem(edit, QStringLiteral("mnuEditCut"), QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X)),
-       &frmMain::mnuEditCut_Click);
-    on(addItem(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C)),
-       &frmMain::mnuEditCopy_Click);
-    on(addItem(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V)),
-       &frmMain::mnuEditPaste_Click);
-    const auto forward = [this](QAction* action, std::function<void(QWidget*)> windows::WindowOpeners::*opener) {
-        connect(action, &QAction::triggered, this, [this, opener] {
-            if (const auto& run = windowOpeners().*opener)
-                guarded([&] { run(activeChild()); });
-        });
-    };
-    forward(addItem(edit, QStringLiteral("mnuLöschen"), QStringLiteral("&Löschen"), QKeySequence(Qt::Key_Delete)),
-            &windows::WindowOpeners::deleteEntry);
-    addItem(edit, QStringLiteral("mnuFileBar2"), QStringLiteral("-"));
-    forward(addItem(edit, QStringLiteral("mnuSuchen"), QStringLiteral("&Suchen"), QKeySequence(Qt::CTRL | Qt::Key_U)),
-            &windows::WindowOpeners::quickSearch);
-    forward(addItem(edit, QStringLiteral("mnuWeitersuchen"), QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3)),
-            &windows::WindowOpeners::findNext);
-    on(addItem(edit, QStringLiteral("mnuErweiterteSuche"), QStringLiteral("E&rweiterte Suche"),
-               QKeySequence(Qt::CTRL | Qt::Key_E)),
-       &frmMain::mnuErweiterteSuche_Click);
-    addItem(edit, QStringLiteral("mnuFileBar3"), QStringLiteral("-"));
-    forward(addItem(edit, QStringLiteral("mnuNeueKategorie"), QStringLiteral("&Neuen Eintrag"),
-                    QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &windows::WindowOpeners::newEntry);
-    forward(addItem(edit, QStringLiteral("mnuKategorieUmbenennen"), QStringLiteral("Eintrag &umbenennen"),
-                    QKeySequence(Qt::Key_F2)),
-            &windows::WindowOpeners::renameEntry);
-    forward(addItem(edit, QStringLiteral("mnuBeschreibungBearbeiten"), QStringLiteral("&Beschreibung bearbeiten"),
-                    QKeySequence(Qt::Key_F5)),
-            &windows::WindowOpeners::editDescription);
-    on(addItem(edit, QStringLiteral("mnuEditShowPosition"), QStringLiteral("&Position einstellen"),
-               QKeySequence(Qt::CTRL | Qt::Key_P)),
-       &frmMain::mnuEditShowPosition_Click);
-    connect(edit, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuEdit_Click(); }); });
-
-    QMenu* options = top(QStringLiteral("mnuOptions"), QStringLiteral("&Optionen"));
-    on(addItem(options, QStringLiteral("mnu1VarWindow"), QStringLiteral("&Variablenfenster")),
-       &frmMain::mnu1VarWindow_Click)
-        ->setCheckable(true);
-    on(addItem(options, QStringLiteral("mnu2VarWindow"), QStringLiteral("&Doppeltes Variablenfenster")),
-       &frmMain::mnu2VarWindow_Click)
-        ->setCheckable(true);
-    QAction* twin = on(addItem(options, QStringLiteral("mnuVVEL"),
-                               QStringLiteral("Doppeltes Variablenfenster &für English Language")),
-                       &frmMain::mnuVVEL_Click);
-    twin->setCheckable(true);
-    twin->setChecked(true);
-    twin->setVisible(false);
-    addItem(options, QStringLiteral("mnuOptionsBar0"), QStringLiteral("-"));
-    QAction* english = on(addItem(options, QStringLiteral("mnuEnglishLanguage"), QStringLiteral("&Englische Inhalte"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_L)),
-                          &frmMain::mnuEnglishLanguage_Click);
-    english->setCheckable(true);
-    english->setChecked(true);
-    addItem(options, QStringLiteral("mnuOptionsBar1"), QStringLiteral("-"));
-    QMenu* language = options->addMenu(QStringLiteral("S&prache"));
-    language->setObjectName(QStringLiteral("mnLanguage"));
-    language->menuAction()->setObjectName(QStringLiteral("mnLanguage"));
-    m_menus.insert(QStringLiteral("mnLanguage"), language);
-    on(addItem(language, QStringLiteral("mnLngG"), QStringLiteral("&Deutsch")), &frmMain::mnLngG_Click);
-    on(addItem(language, QStringLiteral("mnLngE"), QStringLiteral("En&glisch")), &frmMain::mnLngE_Click);
-    on(addItem(options, QStringLiteral("mnuViewToolBar"), QStringLiteral("&Symbolleiste")),
-       &frmMain::mnuViewToolBar_Click)
-        ->setCheckable(true);
-    QAction* statusItem = on(addItem(options, QStringLiteral("mnuViewStatusBar"), QStringLiteral("Status&leiste")),
-                             &frmMain::mnuViewStatusBar_Click);
-    statusItem->setCheckable(true);
-    statusItem->setChecked(true);
-    addItem(options, QStringLiteral("mnuViewBar2"), QStringLiteral("-"));
-    on(addItem(options, QStringLiteral("mnuViewGraphicOptions"), QStringLiteral("Dia&gramm-Optionen")),
-       &frmMain::mnuViewGraphicOptions_Click);
-    on(addItem(options, QStringLiteral("mnuViewOptions"), QStringLiteral("Weitere &Optionen..."),
-               QKeySequence(Qt::CTRL | Qt::Key_O)),
-       &frmMain::mnuViewOptions_Click);
-    addItem(options, QStringLiteral("mnuViewBar4"), QStringLiteral("-"));
-    connect(options, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuOptions_Click(); }); });
-
-    QMenu* window = top(QStringLiteral("mnuWindow"), QStringLiteral("&Fenster"));
-    on(addItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("Über&lappend")),
-       &frmMain::mnuWindowCascade_Click);
-    on(addItem(window, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("Ü&bereinander")),
-       &frmMain::mnuWindowTileVertical_Click);
-    on(addItem(window, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("&Nebeneinander")),
-       &frmMain::mnuWindowTileHorizontal_Click);
-    on(addItem(window, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("&Symbole anordnen")),
-       &frmMain::mnuWindowArrangeIcons_Click);
-    connect(window, &QMenu::aboutToShow, this, [this, window] { m_children->listIn(*window); });
-
-    QMenu* help = top(QStringLiteral("mnuHelp"), QStringLiteral("&?"));
-    on(addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Inhalt"), QKeySequence(Qt::Key_F1)),
-       &frmMain::mnuHelpContents_Click);
-    on(addItem(help, QStringLiteral("mnuHelpLicense"), QStringLiteral("&License")), &frmMain::mnuHelpLicense_Click);
-    addItem(help, QStringLiteral("mnuHelpBar1"), QStringLiteral("-"));
-    on(addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("In&fo")), &frmMain::mnuHelpAbout_Click);
-}
-
 void frmMain::guarded(const std::function<void()>& step)
 {
     // A failure never reaches the event loop: it is shown in the standard
@@ -294,8 +98,8 @@ void frmMain::InitializeForm()
     m_toolBar->setVisible(true);
     applyPlacement();
     // The top menus follow the state from the first state change on.
-    m_topMenus = {m_menus.value(QStringLiteral("mnuView")), m_menus.value(QStringLiteral("mnuEdit")),
-                  m_menus.value(QStringLiteral("mnuOptions")), m_menus.value(QStringLiteral("mnuWindow"))};
+    m_topMenus = {topMenu(QStringLiteral("mnuView")), topMenu(QStringLiteral("mnuEdit")),
+                  topMenu(QStringLiteral("mnuOptions")), topMenu(QStringLiteral("mnuWindow"))};
     InitFormState(0);
     m_files->openDefault();
     m_help->setFile(QDir(m_services.resourceFolder()).filePath(QStringLiteral("Codebook.html")));
@@ -422,15 +226,12 @@ void frmMain::setHelpFile(const QString& path)
 
 QAction* frmMain::item(const QString& name, int index) const
 {
-    if (QAction* action = m_items.value(itemKey(name, index)))
-        return action;
-    QMenu* menu = m_menus.value(name);
-    return menu ? menu->menuAction() : nullptr;
+    return m_menus->item(name, index);
 }
 
 QMenu* frmMain::topMenu(const QString& name) const
 {
-    return m_menus.value(name);
+    return m_menus->menu(name);
 }
 
 QAction* frmMain::button(const QString& key) const

@@ -21,6 +21,10 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
+namespace vty::windows {
+struct WindowOpeners;
+}
+
 namespace vty::mainwindow {
 
 class ChildWindows;
@@ -28,6 +32,7 @@ class StatusPanels;
 class CodebookFiles;
 class HelpCommands;
 class MainToolBar;
+class MenuItems;
 
 class frmMain : public QMainWindow, public windows::MainFrame, private PaneIndicators, private MainPartsHost {
     Q_OBJECT
@@ -125,11 +130,19 @@ protected:
 private:
     // set-up
     void createMenus();
+    void createFileMenu();
+    void createViewMenu();
+    void createEditMenu();
+    void createOptionsMenu();
+    void createWindowMenu();
+    void createHelpMenu();
+    // Runs the command when the item is chosen, under the standard error box.
+    QAction* on(QAction* action, void (frmMain::*command)());
+    // Runs a window opener for the active child when the item is chosen.
+    void forward(QAction* action, std::function<void(QWidget*)> windows::WindowOpeners::*opener);
     void InitializeForm();
     void applyPlacement();
     void setLanguageItems();
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
-                     int index = -1);
 
     // helpers
     void guarded(const std::function<void()>& step);
@@ -141,7 +154,6 @@ private:
     // control, else the window itself; nullptr while another window is active.
     const QObject* keyReceiver() const;
     int analysisTabOf(QWidget* form) const;
-    void applyMenuStates(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked = {});
     QString getText(const QString& german) const { return m_services.getText(german); }
     bool boolOption(const QString& name) const { return m_services.option(name).toBool(); }
 
@@ -164,8 +176,7 @@ private:
     std::unique_ptr<StatusPanels> m_status;
     std::unique_ptr<CodebookFiles> m_files;
     std::unique_ptr<HelpCommands> m_help;
-    QHash<QString, QMenu*> m_menus;
-    QHash<QString, QAction*> m_items; // "name" or "name(index)"
+    std::unique_ptr<MenuItems> m_menus;
     QList<QMenu*> m_topMenus;         // TopMenus: View, Edit, Options, Window
     QPointer<QWidget> m_printerControl;
     QString m_newdesc;

@@ -5,6 +5,7 @@
 
 #include "codebookfiles.h"
 #include "helpcommands.h"
+#include "menuitems.h"
 #include "statuspanels.h"
 #include "taggedstep.h"
 
@@ -354,16 +355,6 @@ void frmMain::mnuAuswertungsansicht_Click()
 
 // ---------------------------------------------------------------- menu states
 
-void frmMain::applyMenuStates(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked)
-{
-    for (auto it = enabled.begin(); it != enabled.end(); ++it)
-        if (QAction* action = item(it.key()))
-            action->setEnabled(it.value());
-    for (auto it = checked.begin(); it != checked.end(); ++it)
-        if (QAction* action = item(it.key()))
-            action->setChecked(it.value());
-}
-
 void frmMain::mnuEdit_Click()
 {
     EditMenuInputs inputs;
@@ -372,7 +363,7 @@ void frmMain::mnuEdit_Click()
     inputs.haveLastSearch = !windows::LastSearchText().isEmpty();
     inputs.analysisTab = analysisTabOf(activeChild());
     if (const auto states = editMenuState(inputs))
-        applyMenuStates(*states);
+        m_menus->apply(*states);
 }
 
 void frmMain::mnuView_Click()
@@ -382,7 +373,7 @@ void frmMain::mnuView_Click()
     inputs.haveActiveChild = child != nullptr;
     inputs.printableChild = printCommandServes(activeKind());
     inputs.dataPathEmpty = m_services.option(QStringLiteral("DataPath")).toString().isEmpty();
-    applyMenuStates(viewMenuState(inputs));
+    m_menus->apply(viewMenuState(inputs));
 }
 
 void frmMain::mnuOptions_Click()
@@ -398,7 +389,7 @@ void frmMain::mnuOptions_Click()
     }
     inputs.analysisTab = analysisTabOf(activeChild());
     const OptionsMenuState state = optionsMenuState(inputs);
-    applyMenuStates(state.enabled, state.checked);
+    m_menus->apply(state.enabled, state.checked);
 }
 
 void frmMain::mnuViewToolBar_Click()
