@@ -1,7 +1,13 @@
 #include "frmmain.h"
 
+#include "childwindows.h"
+#include "codebookfiles.h"
+#include "helpcommands.h"
+#include "maintoolbar.h"
+#include "menuitems.h"
+#include "statuspanels.h"
+
 #include "formnames.h"
-#include "interfacelanguage.h"
 #include "messagebox.h"
 #include "openwindows.h"
 #include "placement.h"
@@ -13,18 +19,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 
-#include <algorithm>
 
 namespace vty::mainwindow {
 
@@ -34,27 +35,6 @@ using windows::formAs;
 using windows::OpenWindows;
 using windows::windowOpeners;
 namespace ui = vty::ui;
-
-namespace {
-
-constexpr int kRecentFileItems = 4;
-
-QString itemKey(const QString& name, int index)
-{
-    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-}
-
-// Moves a child window as little as needed to lie wholly inside the window
-// area; one larger than the area starts at its top left corner.
-void moveInside(QWidget& child, const QRect& area)
-{
-    const QRect frame = child.geometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    child.move(x, y);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- load
 
@@ -67,10 +47,12 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
+    m_children = std::make_unique<ChildWindows>(*m_mdiArea);
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolBar->setMovable(false);
     addToolBar(m_toolBar);
+    m_toolBarButtons = std::make_unique<MainToolBar>(*m_toolBar);
     connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
         if (const QString key = action->data().toString(); !key.isEmpty()) {
             // The pressed look is the commands' to set.
@@ -79,8 +61,12 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
             guarded([&] { toolbarButtonClick(key); });
         }
     });
+    m_menus = std::make_unique<MenuItems>(*menuBar());
     createMenus();
-    createStatusBar();
+    m_status = std::make_unique<StatusPanels>(*statusBar(), m_services);
+    MainPartsHost& host = *this;
+    m_files = std::make_unique<CodebookFiles>(host, m_services, *m_status);
+    m_help = std::make_unique<HelpCommands>(host, m_services);
 
     m_services.localise(this);
     InitializeForm();
@@ -95,195 +81,6 @@ frmMain::~frmMain()
     OpenWindows::instance().remove(this);
 }
 
-QAction* frmMain::addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
-                          int index)
-{
-    // A caption of "-" makes a separator line; it carries no text, which
-    // some styles would draw beside the line.
-    const bool separator = caption == QLatin1String("-");
-    auto* action = new QAction(separator ? QString() : caption, menu);
-    action->setObjectName(name);
-    if (index >= 0)
-        action->setProperty("ctrlIndex", index);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    action->setSeparator(separator);
-    menu->addAction(action);
-    m_items.insert(itemKey(name, index), action);
-    return action;
-}
-
-void frmMain::createMenus()
-{
-    const auto top = [this](const QString& name, const QString& caption) {
-        QMenu* menu = menuBar()->addMenu(caption);
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name);
-        m_menus.insert(name, menu);
-        return menu;
-    };
-    const auto on = [this](QAction* action, void (frmMain::*command)()) {
-        connect(action, &QAction::triggered, this, [this, action, command] {
-            // Ticks are the commands' to set: undo the toggle of the click.
-            if (action->isCheckable())
-                action->setChecked(!action->isChecked());
-            guarded([&] { (this->*command)(); });
-        });
-        return action;
-    };
-
-    QMenu* file = top(QStringLiteral("mnFile"), QStringLiteral("&Datenbank"));
-    on(addItem(file, QStringLiteral("mnFileOpen"), QStringLiteral("Öffnen ...")), &frmMain::OpenDB);
-    on(addItem(file, QStringLiteral("mnFileClose"), QStringLiteral("Schließen")), &frmMain::mnFileClose_Click);
-    addItem(file, QStringLiteral("mnuFileMRU"), QStringLiteral("-"), {}, 0);
-    for (int i = 1; i <= kRecentFileItems; ++i) {
-        QAction* recent = addItem(file, QStringLiteral("mnuFileMRU"), QString(), {}, i);
-        recent->setVisible(false);
-        recent->setProperty("vtyNoLocalise", true);
-        connect(recent, &QAction::triggered, this, [this, i] { guarded([&] { mnuFileMRU_Click(i); }); });
-    }
-    addItem(file, QStringLiteral("mnuSep"), QStringLiteral("-"));
-    on(addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("Be&enden")), &frmMain::mnuFileExit_Click);
-    connect(file, &QMenu::aboutToShow, this, [this] { guarded([this] { mnFile_Click(); }); });
-
-    QMenu* view = top(QStringLiteral("mnuView"), QStringLiteral("&Ansicht"));
-    on(addItem(view, QStringLiteral("mnuDBBeschreibung"), QStringLiteral("&Datenbankbeschreibung"),
-               QKeySequence(Qt::CTRL | Qt::Key_B)),
-       &frmMain::mnuDBBeschreibung_Click);
-    addItem(view, QStringLiteral("mnuViewBar99"), QStringLiteral("-"));
-    for (int i = 1; i <= 9; ++i) {
-        QAction* explorer = addItem(view, QStringLiteral("mnuViewExplorers"), QString(),
-                                    QKeySequence(Qt::CTRL | (Qt::Key_F1 + i - 1)), i);
-        explorer->setVisible(false);
-        explorer->setProperty("vtyNoLocalise", true);
-        connect(explorer, &QAction::triggered, this, [this, i] { guarded([&] { mnuViewExplorers_Click(i); }); });
-    }
-    addItem(view, QStringLiteral("mnuViewBar11"), QStringLiteral("-"));
-    for (int i = 1; i <= 9; ++i) {
-        QAction* description = addItem(view, QStringLiteral("mnuViewDescriptions"), QString(),
-                                       QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i - 1)), i);
-        description->setVisible(false);
-        description->setProperty("vtyNoLocalise", true);
-        connect(description, &QAction::triggered, this,
-                [this, i] { guarded([&] { mnuViewDescriptions_Click(i); }); });
-    }
-    addItem(view, QStringLiteral("mnuViewBar0"), QStringLiteral("-"));
-    on(addItem(view, QStringLiteral("mnuAuswertungsansicht"), QStringLiteral("&Auswertung"),
-               QKeySequence(Qt::CTRL | Qt::Key_A)),
-       &frmMain::mnuAuswertungsansicht_Click);
-    on(addItem(view, QStringLiteral("mnuFragebogenansicht"), QStringLiteral("&Fragebogen"),
-               QKeySequence(Qt::CTRL | Qt::Key_F)),
-       &frmMain::mnuFragebogenansicht_Click);
-    on(addItem(view, QStringLiteral("mnuSPSSAnsicht"), QStringLiteral("&SPSS Datensatz"),
-               QKeySequence(Qt::CTRL | Qt::Key_S)),
-       &frmMain::mnuSPSSAnsicht_Click);
-    addItem(view, QStringLiteral("mnuViewBar1"), QStringLiteral("-"));
-    on(addItem(view, QStringLiteral("mnuFilePrint"), QStringLiteral("&Drucken..."), QKeySequence(Qt::CTRL | Qt::Key_D)),
-       &frmMain::mnuFilePrint_Click);
-    addItem(view, QStringLiteral("mnuViewBar3"), QStringLiteral("-"));
-    on(addItem(view, QStringLiteral("mnuFileClose"), QStringLiteral("S&chließen"), QKeySequence(Qt::CTRL | Qt::Key_W)),
-       &frmMain::mnuFileClose_Click);
-    connect(view, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuView_Click(); }); });
-
-    QMenu* edit = top(QStringLiteral("mnuEdit"), QStringLiteral("&Bearbeiten"));
-    on(addItem(edit, QStringLiteral("mnuEditCut"), QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X)),
-       &frmMain::mnuEditCut_Click);
-    on(addItem(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C)),
-       &frmMain::mnuEditCopy_Click);
-    on(addItem(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V)),
-       &frmMain::mnuEditPaste_Click);
-    const auto forward = [this](QAction* action, std::function<void(QWidget*)> windows::WindowOpeners::*opener) {
-        connect(action, &QAction::triggered, this, [this, opener] {
-            if (const auto& run = windowOpeners().*opener)
-                guarded([&] { run(activeChild()); });
-        });
-    };
-    forward(addItem(edit, QStringLiteral("mnuLöschen"), QStringLiteral("&Löschen"), QKeySequence(Qt::Key_Delete)),
-            &windows::WindowOpeners::deleteEntry);
-    addItem(edit, QStringLiteral("mnuFileBar2"), QStringLiteral("-"));
-    forward(addItem(edit, QStringLiteral("mnuSuchen"), QStringLiteral("&Suchen"), QKeySequence(Qt::CTRL | Qt::Key_U)),
-            &windows::WindowOpeners::quickSearch);
-    forward(addItem(edit, QStringLiteral("mnuWeitersuchen"), QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3)),
-            &windows::WindowOpeners::findNext);
-    on(addItem(edit, QStringLiteral("mnuErweiterteSuche"), QStringLiteral("E&rweiterte Suche"),
-               QKeySequence(Qt::CTRL | Qt::Key_E)),
-       &frmMain::mnuErweiterteSuche_Click);
-    addItem(edit, QStringLiteral("mnuFileBar3"), QStringLiteral("-"));
-    forward(addItem(edit, QStringLiteral("mnuNeueKategorie"), QStringLiteral("&Neuen Eintrag"),
-                    QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &windows::WindowOpeners::newEntry);
-    forward(addItem(edit, QStringLiteral("mnuKategorieUmbenennen"), QStringLiteral("Eintrag &umbenennen"),
-                    QKeySequence(Qt::Key_F2)),
-            &windows::WindowOpeners::renameEntry);
-    forward(addItem(edit, QStringLiteral("mnuBeschreibungBearbeiten"), QStringLiteral("&Beschreibung bearbeiten"),
-                    QKeySequence(Qt::Key_F5)),
-            &windows::WindowOpeners::editDescription);
-    on(addItem(edit, QStringLiteral("mnuEditShowPosition"), QStringLiteral("&Position einstellen"),
-               QKeySequence(Qt::CTRL | Qt::Key_P)),
-       &frmMain::mnuEditShowPosition_Click);
-    connect(edit, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuEdit_Click(); }); });
-
-    QMenu* options = top(QStringLiteral("mnuOptions"), QStringLiteral("&Optionen"));
-    on(addItem(options, QStringLiteral("mnu1VarWindow"), QStringLiteral("&Variablenfenster")),
-       &frmMain::mnu1VarWindow_Click)
-        ->setCheckable(true);
-    on(addItem(options, QStringLiteral("mnu2VarWindow"), QStringLiteral("&Doppeltes Variablenfenster")),
-       &frmMain::mnu2VarWindow_Click)
-        ->setCheckable(true);
-    QAction* twin = on(addItem(options, QStringLiteral("mnuVVEL"),
-                               QStringLiteral("Doppeltes Variablenfenster &für English Language")),
-                       &frmMain::mnuVVEL_Click);
-    twin->setCheckable(true);
-    twin->setChecked(true);
-    twin->setVisible(false);
-    addItem(options, QStringLiteral("mnuOptionsBar0"), QStringLiteral("-"));
-    QAction* english = on(addItem(options, QStringLiteral("mnuEnglishLanguage"), QStringLiteral("&Englische Inhalte"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_L)),
-                          &frmMain::mnuEnglishLanguage_Click);
-    english->setCheckable(true);
-    english->setChecked(true);
-    addItem(options, QStringLiteral("mnuOptionsBar1"), QStringLiteral("-"));
-    QMenu* language = options->addMenu(QStringLiteral("S&prache"));
-    language->setObjectName(QStringLiteral("mnLanguage"));
-    language->menuAction()->setObjectName(QStringLiteral("mnLanguage"));
-    m_menus.insert(QStringLiteral("mnLanguage"), language);
-    on(addItem(language, QStringLiteral("mnLngG"), QStringLiteral("&Deutsch")), &frmMain::mnLngG_Click);
-    on(addItem(language, QStringLiteral("mnLngE"), QStringLiteral("En&glisch")), &frmMain::mnLngE_Click);
-    on(addItem(options, QStringLiteral("mnuViewToolBar"), QStringLiteral("&Symbolleiste")),
-       &frmMain::mnuViewToolBar_Click)
-        ->setCheckable(true);
-    QAction* statusItem = on(addItem(options, QStringLiteral("mnuViewStatusBar"), QStringLiteral("Status&leiste")),
-                             &frmMain::mnuViewStatusBar_Click);
-    statusItem->setCheckable(true);
-    statusItem->setChecked(true);
-    addItem(options, QStringLiteral("mnuViewBar2"), QStringLiteral("-"));
-    on(addItem(options, QStringLiteral("mnuViewGraphicOptions"), QStringLiteral("Dia&gramm-Optionen")),
-       &frmMain::mnuViewGraphicOptions_Click);
-    on(addItem(options, QStringLiteral("mnuViewOptions"), QStringLiteral("Weitere &Optionen..."),
-               QKeySequence(Qt::CTRL | Qt::Key_O)),
-       &frmMain::mnuViewOptions_Click);
-    addItem(options, QStringLiteral("mnuViewBar4"), QStringLiteral("-"));
-    connect(options, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuOptions_Click(); }); });
-
-    QMenu* window = top(QStringLiteral("mnuWindow"), QStringLiteral("&Fenster"));
-    on(addItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("Über&lappend")),
-       &frmMain::mnuWindowCascade_Click);
-    on(addItem(window, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("Ü&bereinander")),
-       &frmMain::mnuWindowTileVertical_Click);
-    on(addItem(window, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("&Nebeneinander")),
-       &frmMain::mnuWindowTileHorizontal_Click);
-    on(addItem(window, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("&Symbole anordnen")),
-       &frmMain::mnuWindowArrangeIcons_Click);
-    connect(window, &QMenu::aboutToShow, this, &frmMain::updateWindowList);
-
-    QMenu* help = top(QStringLiteral("mnuHelp"), QStringLiteral("&?"));
-    on(addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Inhalt"), QKeySequence(Qt::Key_F1)),
-       &frmMain::mnuHelpContents_Click);
-    on(addItem(help, QStringLiteral("mnuHelpLicense"), QStringLiteral("&License")), &frmMain::mnuHelpLicense_Click);
-    addItem(help, QStringLiteral("mnuHelpBar1"), QStringLiteral("-"));
-    on(addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("In&fo")), &frmMain::mnuHelpAbout_Click);
-}
-
 void frmMain::guarded(const std::function<void()>& step)
 {
     // A failure never reaches the event loop: it is shown in the standard
@@ -291,48 +88,21 @@ void frmMain::guarded(const std::function<void()>& step)
     m_services.runStep(step);
 }
 
-void frmMain::createStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("sbStatusbar"));
-    for (int i = 0; i < 4; ++i) {
-        m_panels[i] = new QLabel(this);
-        m_panels[i]->setObjectName(QStringLiteral("sbStatusbarPanel%1").arg(i + 1));
-        m_panels[i]->setProperty("vtyNoLocalise", true);
-        m_panels[i]->setFrameShape(QFrame::StyledPanel);
-        bar->addPermanentWidget(m_panels[i], i == 1 ? 1 : 0);
-    }
-    // Panels 3 and 4 keep the current date and time.
-    auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, &frmMain::showDateAndTime);
-    clock->start(1000);
-    showDateAndTime();
-}
-
-// In the forms of the interface language, not of the machine's locale.
-void frmMain::showDateAndTime()
-{
-    const QLocale locale = ui::interfaceLocale(ui::qtLanguage(m_services.uiLanguage()));
-    const QDateTime now = QDateTime::currentDateTime();
-    m_panels[2]->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    m_panels[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
-}
-
 void frmMain::InitializeForm()
 {
     setWindowIcon(toolbarIcon(0));
-    LoadToolbarImages();
+    m_toolBarButtons->loadPictures();
     BuildToolbar();
-    InitFileMenu();
-    showVersion();
+    m_files->loadRecentFiles();
+    m_status->showVersion();
     m_toolBar->setVisible(true);
     applyPlacement();
     // The top menus follow the state from the first state change on.
-    m_topMenus = {m_menus.value(QStringLiteral("mnuView")), m_menus.value(QStringLiteral("mnuEdit")),
-                  m_menus.value(QStringLiteral("mnuOptions")), m_menus.value(QStringLiteral("mnuWindow"))};
+    m_topMenus = {topMenu(QStringLiteral("mnuView")), topMenu(QStringLiteral("mnuEdit")),
+                  topMenu(QStringLiteral("mnuOptions")), topMenu(QStringLiteral("mnuWindow"))};
     InitFormState(0);
-    OpenDefDB();
-    m_helpFile = QDir(m_services.resourceFolder()).filePath(QStringLiteral("Codebook.html"));
+    m_files->openDefault();
+    m_help->setFile(QDir(m_services.resourceFolder()).filePath(QStringLiteral("Codebook.html")));
 }
 
 void frmMain::applyPlacement()
@@ -424,96 +194,63 @@ void frmMain::InitFormState(int state)
             menu->menuAction()->setEnabled(state == 1);
     if (state == 0 && m_topMenus.size() > 2 && m_topMenus[2])
         m_topMenus[2]->menuAction()->setEnabled(true); // Options stays usable
-    for (QAction* action : m_toolBar->actions()) {
-        if (action->isSeparator())
-            continue;
-        const QString key = action->data().toString();
-        const bool always = key == QLatin1String("ODB") || key == QLatin1String("O") || key == QLatin1String("H");
-        action->setEnabled(state == 1 || always);
-    }
-    const bool german = m_services.uiLanguage() == ui::Language::German;
-    if (state == 0)
-        m_panels[1]->setText(german ? QStringLiteral("Keine Datenbankdateiauswahl") : QStringLiteral("No Database selected"));
-    else
-        m_panels[1]->setText((german ? QStringLiteral("Aktuelle Datenbank: ") : QStringLiteral("Current Database: ")) +
-                             m_services.databaseText());
+    m_toolBarButtons->enableFor(state);
+    m_status->showDatabase(state == 1);
     ui::MousePointer::setDefault();
-}
-
-void frmMain::showVersion()
-{
-    m_panels[0]->setText(QStringLiteral("Version: ") + m_services.programVersion());
 }
 
 QString frmMain::statusPanel1() const
 {
-    return m_panels[0]->text();
+    return m_status->text(1);
 }
 
 void frmMain::setStatusPanel1(const QString& text)
 {
-    m_panels[0]->setText(text);
+    m_status->setText(1, text);
 }
 
 QString frmMain::statusPanel2() const
 {
-    return m_panels[1]->text();
+    return m_status->text(2);
+}
+
+QString frmMain::helpFile() const
+{
+    return m_help->file();
+}
+
+void frmMain::setHelpFile(const QString& path)
+{
+    m_help->setFile(path);
 }
 
 QAction* frmMain::item(const QString& name, int index) const
 {
-    if (QAction* action = m_items.value(itemKey(name, index)))
-        return action;
-    QMenu* menu = m_menus.value(name);
-    return menu ? menu->menuAction() : nullptr;
+    return m_menus->item(name, index);
 }
 
 QMenu* frmMain::topMenu(const QString& name) const
 {
-    return m_menus.value(name);
+    return m_menus->menu(name);
 }
 
 QAction* frmMain::button(const QString& key) const
 {
-    for (QAction* action : m_toolBar->actions())
-        if (action->data().toString() == key)
-            return action;
-    return nullptr;
+    return m_toolBarButtons->button(key);
 }
 
 // ---------------------------------------------------------------- toolbar
 
-void frmMain::LoadToolbarImages()
-{
-    ui::WaitCursor wait;
-    m_images.clear();
-    for (int picture = 1; picture <= kToolbarPictures; ++picture)
-        m_images.append(toolbarIcon(picture));
-}
-
 void frmMain::BuildToolbar()
 {
     ui::MousePointer::setHourglass();
-    m_toolBar->clear();
     ToolbarInputs inputs;
     inputs.views = m_services.views();
     inputs.uiLanguage = m_services.uiLanguage();
     inputs.showCards = boolOption(QStringLiteral("ShowCards"));
     inputs.englishLanguage = boolOption(QStringLiteral("EnglishLanguage"));
     inputs.getText = std::bind_front(&MainServices::getText, &m_services);
-    m_layout = buildToolbarLayout(inputs);
-    for (const ToolbarButton& button : m_layout.buttons) {
-        if (button.separator) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolBar->addAction(m_images.value(button.picture - 1), button.toolTip);
-        action->setToolTip(button.toolTip);
-        action->setData(button.key);
-        action->setObjectName(QStringLiteral("tbToolBar_") + button.key);
-        action->setCheckable(button.checkable);
-        action->setChecked(button.pressed);
-    }
+    m_toolBarButtons->build(inputs);
     DrawViewMenu();
     ui::MousePointer::setDefault();
 }
@@ -584,8 +321,12 @@ void frmMain::toolbarButtonClick(const QString& key)
 
 void frmMain::setButtonPressed(const QString& key, bool pressed)
 {
-    if (QAction* action = button(key))
-        action->setChecked(pressed);
+    m_toolBarButtons->setPressed(key, pressed);
+}
+
+const ToolbarLayout& frmMain::toolbarLayout() const
+{
+    return m_toolBarButtons->layout();
 }
 
 void frmMain::setMenuTick(const QString& name, bool ticked)
@@ -604,35 +345,12 @@ void frmMain::setPaneButtons(int lVarWindow)
 
 QWidget* frmMain::activeChild() const
 {
-    QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
-    if (!sub)
-        sub = m_mdiArea->currentSubWindow();
-    return sub && !sub->isHidden() ? sub->widget() : nullptr;
+    return m_children->active();
 }
 
 void frmMain::addChildWindow(QWidget* form)
 {
-    // A window keeps the size it gave itself; one that brings none gets
-    // three quarters of the window area, as child windows of a frame do.
-    const bool sized = form->testAttribute(Qt::WA_Resized);
-    const QSize wanted = form->size();
-    QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(form->windowIcon());
-    if (sized) {
-        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-        sub->resize(wanted.width() + 2 * border, wanted.height() + title + border);
-    } else {
-        const QSize area = m_mdiArea->viewport()->size();
-        sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
-    }
-    form->show();
-    sub->show();
-    // None of its controls opens out of sight beyond the area's edge.
-    if (m_mdiArea->isVisible())
-        moveInside(*sub, m_mdiArea->viewport()->rect());
-    m_mdiArea->setActiveSubWindow(sub);
+    m_children->add(form);
 }
 
 ChildKind frmMain::activeKind() const
@@ -665,108 +383,34 @@ int frmMain::analysisTabOf(QWidget* form) const
 
 void frmMain::mnuFileClose_Click()
 {
-    if (QMdiSubWindow* sub = m_mdiArea->activeSubWindow())
-        sub->hide(); // stays loaded: other windows still find it
-}
-
-void frmMain::updateWindowList()
-{
-    QMenu* window = m_menus.value(QStringLiteral("mnuWindow"));
-    for (QAction* action : window->actions())
-        if (action->property("vtyWindowList").toBool())
-            delete action;
-    const QList<QMdiSubWindow*> subs = m_mdiArea->subWindowList();
-    if (subs.isEmpty())
-        return;
-    QAction* separator = window->addSeparator();
-    separator->setProperty("vtyWindowList", true);
-    int number = 0;
-    for (QMdiSubWindow* sub : subs) {
-        if (sub->isHidden())
-            continue;
-        QAction* entry = window->addAction(QStringLiteral("&%1 %2").arg(++number).arg(sub->windowTitle()));
-        entry->setProperty("vtyWindowList", true);
-        entry->setProperty("vtyNoLocalise", true);
-        entry->setCheckable(true);
-        entry->setChecked(sub == m_mdiArea->activeSubWindow());
-        connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-            if (sub)
-                m_mdiArea->setActiveSubWindow(sub);
-        });
-    }
+    m_children->hideActive();
 }
 
 void frmMain::Arrange(int arrangement)
 {
-    switch (arrangement) {
-    case 0: mnuWindowCascade_Click(); break;
-    case 1: mnuWindowTileVertical_Click(); break;
-    case 2: mnuWindowTileHorizontal_Click(); break;
-    case 3: mnuWindowArrangeIcons_Click(); break;
-    default: break;
-    }
+    m_children->arrange(arrangement);
 }
 
 void frmMain::mnuWindowCascade_Click()
 {
-    m_mdiArea->cascadeSubWindows();
+    m_children->cascade();
 }
 
 void frmMain::mnuWindowTileVertical_Click()
 {
     // Every child as wide as the frame, one above the other.
-    tileInStrips(Qt::Vertical);
+    m_children->tile(Qt::Vertical);
 }
 
 void frmMain::mnuWindowTileHorizontal_Click()
 {
     // The children side by side, each as high as the frame.
-    tileInStrips(Qt::Horizontal);
-}
-
-void frmMain::tileInStrips(Qt::Orientation stacking)
-{
-    // As the system tiles child windows: the minimised ones stay in sight
-    // in a row along the bottom edge, and the others share the room above.
-    const int iconRow = arrangeMinimisedWindows();
-    QList<QMdiSubWindow*> subs;
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
-        if (!sub->isHidden() && !sub->isMinimized())
-            subs.append(sub);
-    QRect area = m_mdiArea->viewport()->rect();
-    if (iconRow < area.height() / 2)
-        area.setHeight(area.height() - iconRow);
-    const int extent = stacking == Qt::Vertical ? area.height() : area.width();
-    for (int i = 0; i < subs.size(); ++i) {
-        const int start = extent * i / subs.size();
-        const int end = extent * (i + 1) / subs.size();
-        subs[i]->showNormal();
-        if (stacking == Qt::Vertical)
-            subs[i]->setGeometry(0, start, area.width(), end - start);
-        else
-            subs[i]->setGeometry(start, 0, end - start, area.height());
-    }
+    m_children->tile(Qt::Horizontal);
 }
 
 void frmMain::mnuWindowArrangeIcons_Click()
 {
-    arrangeMinimisedWindows();
-}
-
-int frmMain::arrangeMinimisedWindows()
-{
-    // Minimised children in a row along the bottom edge.
-    const QRect area = m_mdiArea->viewport()->rect();
-    int left = 0;
-    int rowHeight = 0;
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
-        if (sub->isHidden() || !sub->isMinimized())
-            continue;
-        sub->move(left, area.height() - sub->height());
-        left += sub->width();
-        rowHeight = std::max(rowHeight, sub->height());
-    }
-    return rowHeight;
+    m_children->arrangeIcons();
 }
 
 } // namespace vty::mainwindow

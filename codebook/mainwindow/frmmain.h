@@ -5,6 +5,7 @@
 #include "commandlogic.h"
 #include "mainframe.h"
 #include "mainservices.h"
+#include "partshost.h"
 #include "menustate.h"
 #include "toolbarlayout.h"
 
@@ -13,16 +14,27 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
 
+namespace vty::windows {
+struct WindowOpeners;
+}
+
 namespace vty::mainwindow {
 
-class frmMain : public QMainWindow, public windows::MainFrame, private PaneIndicators {
+class ChildWindows;
+class StatusPanels;
+class CodebookFiles;
+class HelpCommands;
+class MainToolBar;
+class MenuItems;
+
+class frmMain : public QMainWindow, public windows::MainFrame, private PaneIndicators, private MainPartsHost {
     Q_OBJECT
 public:
     // Creates and loads the window: localises it, builds the toolbar and the
@@ -72,7 +84,7 @@ public:
     void BuildToolbar();
     void InitFormState(int state);
     void toolbarButtonClick(const QString& key);
-    const ToolbarLayout& toolbarLayout() const { return m_layout; }
+    const ToolbarLayout& toolbarLayout() const;
 
     // --- other commands
     void mnuVVEL_Click();
@@ -107,8 +119,8 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
     QString statusPanel2() const;
     QMdiArea* mdiArea() const { return m_mdiArea; }
-    QString helpFile() const { return m_helpFile; }
-    void setHelpFile(const QString& path) { m_helpFile = path; }
+    QString helpFile() const;
+    void setHelpFile(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,39 +128,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Lays the visible, restored children out in equal strips across the frame.
-    void tileInStrips(Qt::Orientation stacking);
-    // Puts the minimised children in a row along the frame's bottom edge;
-    // the row's height (0 without any).
-    int arrangeMinimisedWindows();
     // set-up
     void createMenus();
-    void createStatusBar();
-    void showDateAndTime();
-    // The first panel's standing text, the program's version.
-    void showVersion();
+    void createFileMenu();
+    void createViewMenu();
+    void createEditMenu();
+    void createOptionsMenu();
+    void createWindowMenu();
+    void createHelpMenu();
+    // Runs the command when the item is chosen, under the standard error box.
+    QAction* on(QAction* action, void (frmMain::*command)());
+    // Runs a window opener for the active child when the item is chosen.
+    void forward(QAction* action, std::function<void(QWidget*)> windows::WindowOpeners::*opener);
     void InitializeForm();
     void applyPlacement();
-    void LoadToolbarImages();
     void setLanguageItems();
-    void updateWindowList();
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
-                     int index = -1);
-
-    // database commands
-    bool confirmClose();
-    void openChosenFile(const QString& path);
-    void afterOpen(int result, const QString& path, bool remember);
-    void OpenDefDB();
-    QString registryEntryText(const QString& valueName) const;
-    void SaveRcFile(const QString& path);
-    void InitFileMenu();
-    bool withRecentFiles(const QString& tag, const std::function<void(QObject*)>& use);
-    QObjectList recentFileItems() const;
 
     // helpers
     void guarded(const std::function<void()>& step);
-    void tagged(const QString& tag, const std::function<void()>& body);
     void switchLanguage(ui::Language language);
     void writePlacement();
     void openStudyList(bool questionnaire);
@@ -157,10 +154,15 @@ private:
     // control, else the window itself; nullptr while another window is active.
     const QObject* keyReceiver() const;
     int analysisTabOf(QWidget* form) const;
-    void applyMenuStates(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked = {});
-    void showMissingFile(const QString& what);
     QString getText(const QString& german) const { return m_services.getText(german); }
     bool boolOption(const QString& name) const { return m_services.option(name).toBool(); }
+
+    // MainPartsHost
+    QWidget& frameWidget() override;
+    QAction* menuItem(const QString& name, int index) const override;
+    void followViewTable() override;
+    void showCodebookState(int state) override;
+    void openBrowserWindow(int view) override;
 
     // PaneIndicators
     void setMenuTick(const QString& item, bool ticked) override;
@@ -168,15 +170,15 @@ private:
 
     MainServices& m_services;
     QMdiArea* m_mdiArea = nullptr;
+    std::unique_ptr<ChildWindows> m_children;
     QToolBar* m_toolBar = nullptr;
-    QLabel* m_panels[4] = {};
-    QHash<QString, QMenu*> m_menus;
-    QHash<QString, QAction*> m_items; // "name" or "name(index)"
+    std::unique_ptr<MainToolBar> m_toolBarButtons;
+    std::unique_ptr<StatusPanels> m_status;
+    std::unique_ptr<CodebookFiles> m_files;
+    std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<MenuItems> m_menus;
     QList<QMenu*> m_topMenus;         // TopMenus: View, Edit, Options, Window
-    QList<QIcon> m_images;
-    ToolbarLayout m_layout;
     QPointer<QWidget> m_printerControl;
-    QString m_helpFile;
     QString m_newdesc;
     bool m_newdescCancel = false;
     bool m_closing = false;

@@ -3,11 +3,14 @@
 // windows, menu states and help.
 #include "frmmain.h"
 
-#include "language.h"
-#include "registryoptions.h"
+#include "codebookfiles.h"
+#include "helpcommands.h"
+#include "menuitems.h"
+#include "statuspanels.h"
+#include "taggedstep.h"
 
-#include "classregistry.h"
-#include "documentopener.h"
+#include "language.h"
+
 #include "formnames.h"
 #include "messagebox.h"
 #include "openwindows.h"
@@ -19,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -53,177 +55,56 @@ BrowserWindow* asBrowser(QWidget* child)
 
 // ---------------------------------------------------------------- databases
 
-bool frmMain::confirmClose()
-{
-    if (m_services.databaseState() != 1)
-        return true;
-    const QString question =
-        ui::byLanguage(m_services.uiLanguage(), QStringLiteral("Do you want to close the current Database ?"),
-                         QStringLiteral("Wollen Sie die aktuelle Datenbank schließen ?"));
-    return ui::msgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Vantry")) == ui::vbYes;
-}
-
 void frmMain::OpenDB()
 {
-    tagged(QStringLiteral("[frmMain.OpenDB]"), [&] {
-        if (!confirmClose())
-            return;
-        CloseForms();
-        m_services.closeDatabase();
-        const bool german = m_services.uiLanguage() == ui::Language::German;
-        FileDialogSetup setup;
-        setup.defaultExt = QStringLiteral("mdb");
-        setup.title = german ? QStringLiteral("Datenbankdatei auswählen") : QStringLiteral("Select Database File");
-        // The codebooks' own files come first: the dialog starts with the first filter.
-        setup.filter = german ? QStringLiteral("VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx|VTY/TRVX-Datenbank Dateien (*.mdb)|*.mdb")
-                              : QStringLiteral("VTY/TRVX-Database Files (*.trvx)|*.trvx|VTY/TRVX-Database Files (*.mdb)|*.mdb");
-        setup.filterIndex = 0;
-        setup.flags = 6;
-        const QString path = m_services.chooseFile(setup, this);
-        if (path.isEmpty()) {
-            InitFormState(0);
-            return;
-        }
-        openChosenFile(path);
-    });
-}
-
-void frmMain::openChosenFile(const QString& path)
-{
-    const int result = m_services.openDatabase(path, this);
-    BuildToolbar(); // the toolbar and the view menu follow the view table read
-    afterOpen(result, path, true);
-}
-
-void frmMain::afterOpen(int result, const QString& path, bool remember)
-{
-    if (result != 1) {
-        InitFormState(0);
-        return;
-    }
-    // Views whose tree table is missing are named once; their browser
-    // windows are not opened at start.
-    const QStringList missing = m_services.viewsWithoutTables();
-    if (!missing.isEmpty())
-        ui::msgBox(getText(QStringLiteral("Für diese Ansichten fehlen die Tabellen in der Datenbank:")) +
-                       QStringLiteral("\n") + missing.join(QStringLiteral("\n")),
-                   ui::vbExclamation, QStringLiteral("Vantry"));
-    const QList<ViewRow> views = m_services.views();
-    if (const int start = m_services.openFrmExplorerAtStart();
-        start > 0 && start <= views.size() && !missing.contains(views[start - 1].name))
-        mnuViewExplorers_Click(start);
-    InitFormState(1);
-    if (remember)
-        SaveRcFile(path);
-}
-
-void frmMain::OpenDefDB()
-{
-    tagged(QStringLiteral("[frmMain.OpenDefDB]"), [&] {
-        const QString name = registryEntryText(QStringLiteral("DatabaseName"));
-        const QString folder = registryEntryText(QStringLiteral("DatabasePath"));
-        m_services.setOption(QStringLiteral("DatabaseName"), name);
-        m_services.setOption(QStringLiteral("DatabasePath"), folder);
-        if (name.isEmpty() || folder.isEmpty())
-            return;
-        const int result = m_services.openLastDatabase(QDir(QDir::fromNativeSeparators(folder)).filePath(name));
-        BuildToolbar();
-        afterOpen(result, {}, false); // the default database is not added to the recent files
-    });
-}
-
-QString frmMain::registryEntryText(const QString& valueName) const
-{
-    return m_services.registryValue(valueName, QString()).toString();
+    m_files->open();
 }
 
 void frmMain::mnuFileMRU_Click(int index)
 {
-    tagged(QStringLiteral("[frmMain.mnuFileMRU_Click]"), [&] {
-        if (!confirmClose())
-            return;
-        ui::MousePointer::setHourglass();
-        CloseForms();
-        m_services.closeDatabase();
-        QAction* recent = item(QStringLiteral("mnuFileMRU"), index);
-        const QString path = recent ? recent->text().mid(2).trimmed() : QString();
-        if (!path.isEmpty())
-            openChosenFile(path); // a file that is gone fails and stays in the list
-        else
-            InitFormState(0);
-        ui::MousePointer::setDefault();
-    });
+    m_files->openRecent(index);
 }
 
 void frmMain::mnFileClose_Click()
 {
-    if (!confirmClose())
-        return;
-    CloseForms();
-    m_services.closeDatabase();
-    InitFormState(0);
+    m_files->close();
 }
 
 void frmMain::mnFile_Click()
 {
-    item(QStringLiteral("mnFileClose"))->setEnabled(m_services.databaseState() == 1);
+    m_files->menuShows();
 }
 
 void frmMain::CloseForms()
 {
-    tagged(QStringLiteral("[frmMain.CloseForms]"), [&] {
-        OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
-        // The survey data a closed analysis window read belong to its
-        // codebook: another codebook's results must not seem to come from them.
-        showVersion();
-    });
+    m_files->closeForms();
 }
 
-QObjectList frmMain::recentFileItems() const
+// ---------------------------------------------------------------- the parts' host
+
+QWidget& frmMain::frameWidget()
 {
-    QObjectList items;
-    for (int i = 1; i <= 4; ++i)
-        items.append(item(QStringLiteral("mnuFileMRU"), i));
-    return items;
+    return *this;
 }
 
-void frmMain::tagged(const QString& tag, const std::function<void()>& body)
+QAction* frmMain::menuItem(const QString& name, int index) const
 {
-    try {
-        body();
-    } catch (const std::exception& failure) {
-        // The procedure ends at its exit; later steps do not run.
-        m_services.reportFailure(tag, failure);
-        ui::MousePointer::setDefault();
-    }
+    return item(name, index);
 }
 
-bool frmMain::withRecentFiles(const QString& tag, const std::function<void(QObject*)>& use)
+void frmMain::followViewTable()
 {
-    QString error;
-    std::unique_ptr<QObject> component = m_services.createRecentFiles(&error);
-    if (!component) {
-        m_services.handleError(tag, registry::kCannotCreateObject, error);
-        ui::MousePointer::setDefault();
-        return false;
-    }
-    component->setProperty("MenuCollection", QVariant::fromValue(recentFileItems()));
-    tagged(tag, [&] { use(component.get()); });
-    ui::MousePointer::setDefault();
-    return true;
+    BuildToolbar();
 }
 
-void frmMain::SaveRcFile(const QString& path)
+void frmMain::showCodebookState(int state)
 {
-    withRecentFiles(QStringLiteral("[frmMain.SaveRcFile]"), [&](QObject* component) {
-        QMetaObject::invokeMethod(component, "SetRecentFiles", Q_ARG(QString, path));
-    });
+    InitFormState(state);
 }
 
-void frmMain::InitFileMenu()
+void frmMain::openBrowserWindow(int view)
 {
-    withRecentFiles(QStringLiteral("[frmMain.InitFileMenu]"),
-                    [](QObject* component) { QMetaObject::invokeMethod(component, "GetRecentFiles"); });
+    mnuViewExplorers_Click(view);
 }
 
 // ---------------------------------------------------------------- views
@@ -334,7 +215,7 @@ void frmMain::switchLanguage(ui::Language language)
     // tried again.
     setLanguageItems();
     InitFormState(m_services.databaseState() == 1 ? 1 : 0);
-    showDateAndTime();
+    m_status->showDateAndTime();
 }
 
 void frmMain::mnuEnglishLanguage_Click()
@@ -346,7 +227,7 @@ void frmMain::mnuEnglishLanguage_Click()
 
 void frmMain::ChangeFont()
 {
-    tagged(QStringLiteral("[frmMain.ChangeFont]"), [&] {
+    runTagged(m_services, QStringLiteral("[frmMain.ChangeFont]"), [&] {
         QWidget* child = activeChild();
         if (BrowserWindow* browser = asBrowser(child)) {
             browser->setPaneFontName(browser->questionFontName() == kFixedFont ? kProportionalFont : kFixedFont);
@@ -474,16 +355,6 @@ void frmMain::mnuAuswertungsansicht_Click()
 
 // ---------------------------------------------------------------- menu states
 
-void frmMain::applyMenuStates(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked)
-{
-    for (auto it = enabled.begin(); it != enabled.end(); ++it)
-        if (QAction* action = item(it.key()))
-            action->setEnabled(it.value());
-    for (auto it = checked.begin(); it != checked.end(); ++it)
-        if (QAction* action = item(it.key()))
-            action->setChecked(it.value());
-}
-
 void frmMain::mnuEdit_Click()
 {
     EditMenuInputs inputs;
@@ -492,7 +363,7 @@ void frmMain::mnuEdit_Click()
     inputs.haveLastSearch = !windows::LastSearchText().isEmpty();
     inputs.analysisTab = analysisTabOf(activeChild());
     if (const auto states = editMenuState(inputs))
-        applyMenuStates(*states);
+        m_menus->apply(*states);
 }
 
 void frmMain::mnuView_Click()
@@ -502,7 +373,7 @@ void frmMain::mnuView_Click()
     inputs.haveActiveChild = child != nullptr;
     inputs.printableChild = printCommandServes(activeKind());
     inputs.dataPathEmpty = m_services.option(QStringLiteral("DataPath")).toString().isEmpty();
-    applyMenuStates(viewMenuState(inputs));
+    m_menus->apply(viewMenuState(inputs));
 }
 
 void frmMain::mnuOptions_Click()
@@ -518,7 +389,7 @@ void frmMain::mnuOptions_Click()
     }
     inputs.analysisTab = analysisTabOf(activeChild());
     const OptionsMenuState state = optionsMenuState(inputs);
-    applyMenuStates(state.enabled, state.checked);
+    m_menus->apply(state.enabled, state.checked);
 }
 
 void frmMain::mnuViewToolBar_Click()
@@ -541,54 +412,19 @@ void frmMain::mnuViewStatusBar_Click()
 
 // ---------------------------------------------------------------- help
 
-void frmMain::showMissingFile(const QString& what)
-{
-    ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Datei nicht gefunden.")) +
-                   QStringLiteral(" (") + what + QStringLiteral(")"),
-               ui::vbInformation, windowTitle());
-}
-
 void frmMain::mnuHelpContents_Click()
 {
-    if (m_helpFile.isEmpty()) {
-        ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden. Dieser Anwendung ist keine "
-                                       "Hilfedatei zugeordnet.")),
-                   ui::vbInformation, windowTitle());
-        return;
-    }
-    switch (windows::documentOpener().open(m_helpFile)) {
-    case windows::DocumentOpener::Result::Opened: break;
-    case windows::DocumentOpener::Result::NotFound: showMissingFile(m_helpFile); break;
-    case windows::DocumentOpener::Result::Failed:
-        // A file that is there but cannot be shown is named, not passed over.
-        ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") +
-                       m_helpFile + QStringLiteral(")"),
-                   ui::vbInformation, windowTitle());
-        break;
-    }
+    m_help->showContents();
 }
 
 void frmMain::mnuHelpLicense_Click()
 {
-    const QDir folder(m_services.resourceFolder());
-    for (const QString& name : {QStringLiteral("vty-license.pdf"), QStringLiteral("vty-License.txt")}) {
-        const QString path = folder.filePath(name);
-        switch (windows::documentOpener().open(path)) {
-        case windows::DocumentOpener::Result::Opened: return;
-        case windows::DocumentOpener::Result::NotFound: continue;
-        case windows::DocumentOpener::Result::Failed:
-            ui::msgBox(getText(QStringLiteral("Hilfeinhalt konnte nicht angezeigt werden.")) + QStringLiteral(" (") + path +
-                           QStringLiteral(")"),
-                       ui::vbInformation, windowTitle());
-            return;
-        }
-    }
-    showMissingFile(QStringLiteral("License.txt"));
+    m_help->showLicense();
 }
 
 void frmMain::mnuHelpAbout_Click()
 {
-    m_services.showAbout(this);
+    m_help->showAbout();
 }
 
 } // namespace vty::mainwindow

@@ -1,0 +1,149 @@
+#include "childwindows.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace vty::mainwindow {
+
+namespace {
+
+// Moves a child window as little as needed to lie wholly inside the window
+// area; one larger than the area starts at its top left corner.
+void moveInside(QWidget& child, const QRect& area)
+{
+    const QRect frame = child.geometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    child.move(x, y);
+}
+
+} // namespace
+
+QWidget* ChildWindows::active() const
+{
+    QMdiSubWindow* sub = m_area.activeSubWindow();
+    if (!sub)
+        sub = m_area.currentSubWindow();
+    return sub && !sub->isHidden() ? sub->widget() : nullptr;
+}
+
+void ChildWindows::add(QWidget* form)
+{
+    // A window keeps the size it gave itself; one that brings none gets
+    // three quarters of the window area, as child windows of a frame do.
+    const bool sized = form->testAttribute(Qt::WA_Resized);
+    const QSize wanted = form->size();
+    QMdiSubWindow* sub = m_area.addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(form->windowIcon());
+    if (sized) {
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        sub->resize(wanted.width() + 2 * border, wanted.height() + title + border);
+    } else {
+        const QSize area = m_area.viewport()->size();
+        sub->resize(std::max(area.width() * 3 / 4, 400), std::max(area.height() * 3 / 4, 300));
+    }
+    form->show();
+    sub->show();
+    // None of its controls opens out of sight beyond the area's edge.
+    if (m_area.isVisible())
+        moveInside(*sub, m_area.viewport()->rect());
+    m_area.setActiveSubWindow(sub);
+}
+
+void ChildWindows::hideActive()
+{
+    if (QMdiSubWindow* sub = m_area.activeSubWindow())
+        sub->hide(); // stays loaded: other windows still find it
+}
+
+void ChildWindows::arrange(int arrangement)
+{
+    switch (arrangement) {
+    case 0: cascade(); break;
+    case 1: tile(Qt::Vertical); break;
+    case 2: tile(Qt::Horizontal); break;
+    case 3: arrangeIcons(); break;
+    default: break;
+    }
+}
+
+void ChildWindows::cascade()
+{
+    m_area.cascadeSubWindows();
+}
+
+void ChildWindows::tile(Qt::Orientation stacking)
+{
+    // As the system tiles child windows: the minimised ones stay in sight
+    // in a row along the bottom edge, and the others share the room above.
+    const int iconRow = arrangeIcons();
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : m_area.subWindowList())
+        if (!sub->isHidden() && !sub->isMinimized())
+            subs.append(sub);
+    QRect area = m_area.viewport()->rect();
+    if (iconRow < area.height() / 2)
+        area.setHeight(area.height() - iconRow);
+    const int extent = stacking == Qt::Vertical ? area.height() : area.width();
+    for (int i = 0; i < subs.size(); ++i) {
+        const int start = extent * i / subs.size();
+        const int end = extent * (i + 1) / subs.size();
+        subs[i]->showNormal();
+        if (stacking == Qt::Vertical)
+            subs[i]->setGeometry(0, start, area.width(), end - start);
+        else
+            subs[i]->setGeometry(start, 0, end - start, area.height());
+    }
+}
+
+int ChildWindows::arrangeIcons()
+{
+    // Minimised children in a row along the bottom edge.
+    const QRect area = m_area.viewport()->rect();
+    int left = 0;
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : m_area.subWindowList()) {
+        if (sub->isHidden() || !sub->isMinimized())
+            continue;
+        sub->move(left, area.height() - sub->height());
+        left += sub->width();
+        rowHeight = std::max(rowHeight, sub->height());
+    }
+    return rowHeight;
+}
+
+void ChildWindows::listIn(QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+        if (action->property("vtyWindowList").toBool())
+            delete action;
+    const QList<QMdiSubWindow*> subs = m_area.subWindowList();
+    if (subs.isEmpty())
+        return;
+    QAction* separator = menu.addSeparator();
+    separator->setProperty("vtyWindowList", true);
+    int number = 0;
+    for (QMdiSubWindow* sub : subs) {
+        if (sub->isHidden())
+            continue;
+        QAction* entry = menu.addAction(QStringLiteral("&%1 %2").arg(++number).arg(sub->windowTitle()));
+        entry->setProperty("vtyWindowList", true);
+        entry->setProperty("vtyNoLocalise", true);
+        entry->setCheckable(true);
+        entry->setChecked(sub == m_area.activeSubWindow());
+        QObject::connect(entry, &QAction::triggered, &m_area, [area = &m_area, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                area->setActiveSubWindow(sub);
+        });
+    }
+}
+
+} // namespace vty::mainwindow

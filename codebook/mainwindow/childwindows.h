@@ -1,0 +1,43 @@
+#pragma once
+// The child windows inside the main window's area: which one is active, how
+// a new one is sized and placed, the arrangements of the Window menu and the
+// list of open windows at its end.
+#include <QtCore/qnamespace.h>
+
+class QMdiArea;
+class QMenu;
+class QWidget;
+
+namespace vty::mainwindow {
+
+class ChildWindows {
+public:
+    explicit ChildWindows(QMdiArea& area) : m_area(area) {}
+
+    // The active child's form, or nullptr when none is shown.
+    QWidget* active() const;
+    // Opens a form as a child window, sized and placed inside the area, and
+    // activates it.
+    void add(QWidget* form);
+    // Hides the active child; it stays loaded, so other windows still find it.
+    void hideActive();
+
+    // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
+    void arrange(int arrangement);
+    void cascade();
+    // Lays the visible, restored children out in equal strips across the
+    // area, one above the other (Vertical) or side by side (Horizontal).
+    void tile(Qt::Orientation stacking);
+    // Puts the minimised children in a row along the area's bottom edge;
+    // the row's height (0 without any).
+    int arrangeIcons();
+
+    // Ends the Window menu with a numbered item per shown child, the active
+    // one ticked; an item activates its window.
+    void listIn(QMenu& menu);
+
+private:
+    QMdiArea& m_area;
+};
+
+} // namespace vty::mainwindow

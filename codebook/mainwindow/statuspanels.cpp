@@ -1,0 +1,64 @@
+#include "statuspanels.h"
+
+#include "interfacelanguage.h"
+#include "mainservices.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace vty::mainwindow {
+
+StatusPanels::StatusPanels(QStatusBar& bar, MainServices& services) : m_services(services)
+{
+    bar.setObjectName(QStringLiteral("sbStatusbar"));
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(&bar);
+        m_panels[i]->setObjectName(QStringLiteral("sbStatusbarPanel%1").arg(i + 1));
+        m_panels[i]->setProperty("vtyNoLocalise", true);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        bar.addPermanentWidget(m_panels[i], i == 1 ? 1 : 0);
+    }
+    // Panels 3 and 4 keep the current date and time.
+    auto* clock = new QTimer(&bar);
+    QObject::connect(clock, &QTimer::timeout, &bar, [this] { showDateAndTime(); });
+    clock->start(1000);
+    showDateAndTime();
+}
+
+void StatusPanels::showVersion()
+{
+    m_panels[0]->setText(QStringLiteral("Version: ") + m_services.programVersion());
+}
+
+void StatusPanels::showDatabase(bool open)
+{
+    const bool german = m_services.uiLanguage() == ui::Language::German;
+    if (!open)
+        m_panels[1]->setText(german ? QStringLiteral("Keine Datenbankdateiauswahl") : QStringLiteral("No Database selected"));
+    else
+        m_panels[1]->setText((german ? QStringLiteral("Aktuelle Datenbank: ") : QStringLiteral("Current Database: ")) +
+                             m_services.databaseText());
+}
+
+// In the forms of the interface language, not of the machine's locale.
+void StatusPanels::showDateAndTime()
+{
+    const QLocale locale = ui::interfaceLocale(ui::qtLanguage(m_services.uiLanguage()));
+    const QDateTime now = QDateTime::currentDateTime();
+    m_panels[2]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    m_panels[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+QString StatusPanels::text(int panel) const
+{
+    return m_panels[panel - 1]->text();
+}
+
+void StatusPanels::setText(int panel, const QString& text)
+{
+    m_panels[panel - 1]->setText(text);
+}
+
+} // namespace vty::mainwindow
