@@ -3,6 +3,7 @@
 // statements, savepoints, the catalogue tables, stored-query views and links.
 
 #include "daotypes.h"
+#include "sqliteerror.h"
 
 #include <QHash>
 #include <QString>
@@ -19,16 +20,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vty::dao::detail {
-
-// The Jet error (number, text) for the connection's last SQLite failure.
-struct MappedError {
-    int number;
-    QString description;
-};
-// `db`, where given, is asked which of its files a failure is about (a file
-// left with a hot journal by a writer that stopped).
-MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path,
-                           sqlite3* db = nullptr);
 
 // What the long-statement handler watches: how long the statement that runs
 // now has run, from its first step to its end. A statement that hands its
