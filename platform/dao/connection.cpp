@@ -6,6 +6,8 @@
 #include "jetsql.h"
 #include "sqliteerror.h"
 #include "sqltokens.h"
+#include "statement.h"
+#include "statementwatch.h"
 #include "tempstorage.h"
 
 #include <QDateTime>
@@ -22,31 +24,6 @@ namespace vty::dao::detail {
 
 namespace {
 
-// A statement that runs longer than this is offered to the engine's
-// long-statement handler (the progress window with its Cancel button),
-// then again every interval; SQLite calls back every so many instructions.
-constexpr qint64 kLongStatementMilliseconds = 1000;
-constexpr qint64 kHandlerIntervalMilliseconds = 100;
-constexpr int kProgressInstructions = 20000;
-
-// When the statement that runs now began, on the engine's statement clock
-// (statements run on the thread that steps them), and whether a watch is open.
-thread_local std::optional<qint64> t_stepStart;
-thread_local qint64 t_lastHandlerCall = 0;
-thread_local bool t_inHandler = false;
-thread_local bool t_watchOpen = false;
-
-// The error of the last statement that failed on this thread: the one that
-// cost a transaction SQLite gave up after it.
-thread_local int t_lastStatementError = 0;
-
-// The clock statements are timed by: empty, the system's steady clock. Tests
-// set their own, so a long statement takes no real seconds.
-MillisecondClock& statementClock()
-{
-    static MillisecondClock clock;
-    return clock;
-}
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
@@ -113,197 +90,6 @@ struct SideConnection {
 };
 
 } // namespace
-
-// --------------------------------------------------------------- statement
-
-Statement::Statement(sqlite3* db, const QString& sql, const char* sourceName, const QString& jetSql)
-    : m_db(db), m_source(sourceName), m_sql(jetSql.isEmpty() ? sql : jetSql)
-{
-    refuseNul(sql, sourceName);
-    const QByteArray text = utf8(sql);
-    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc);
-}
-
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
-
-Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_source(other.m_source), m_sql(std::move(other.m_sql))
-{
-}
-
-Statement& Statement::operator=(Statement&& other) noexcept
-{
-    if (this != &other) {
-        sqlite3_finalize(m_stmt);
-        m_db = other.m_db;
-        m_stmt = std::exchange(other.m_stmt, nullptr);
-        m_source = other.m_source;
-        m_sql = std::move(other.m_sql);
-    }
-    return *this;
-}
-
-void Statement::fail(int)
-{
-    const int ext = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    const char* file = sqlite3_db_filename(m_db, "main");
-    const MappedError mapped = mapSqliteError(ext, message, m_sql, QString::fromUtf8(file ? file : ""), m_db);
-    if (m_stmt)
-        sqlite3_reset(m_stmt);
-    t_lastStatementError = mapped.number;
-    raise(mapped.number, mapped.description, m_source);
-}
-
-void Statement::bindValue(int index, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return bindNull(index);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return bindInteger(index, value.toBool() ? -1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-        return bindInteger(index, value.toLongLong());
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return bindReal(index, value.toDouble());
-    case QMetaType::QByteArray:
-        return bindBlob(index, value.toByteArray());
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return bindText(index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    default:
-        return bindText(index, value.toString());
-    }
-}
-
-void Statement::bindNull(int index)
-{
-    if (const int rc = sqlite3_bind_null(m_stmt, index); rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindInteger(int index, qint64 value)
-{
-    if (const int rc = sqlite3_bind_int64(m_stmt, index, value); rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindReal(int index, double value)
-{
-    if (const int rc = sqlite3_bind_double(m_stmt, index, value); rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindText(int index, const QString& text)
-{
-    const QByteArray bytes = utf8(text);
-    if (const int rc = sqlite3_bind_text64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindBlob(int index, const QByteArray& bytes)
-{
-    if (const int rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
-        rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bind(const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(i + 1, values.at(i));
-}
-
-StatementWatch::StatementWatch() : m_outerStart(t_stepStart), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
-{
-    t_stepStart = statementClockMilliseconds();
-    t_lastHandlerCall = 0;
-    t_watchOpen = true;
-}
-
-StatementWatch::~StatementWatch()
-{
-    t_stepStart = m_outerStart;
-    t_lastHandlerCall = m_outerLastCall;
-    t_watchOpen = m_outerOpen;
-}
-
-bool StatementWatch::isOpen() { return t_watchOpen; }
-
-void setStatementClock(MillisecondClock clock) { statementClock() = std::move(clock); }
-
-qint64 statementClockMilliseconds()
-{
-    if (const MillisecondClock& clock = statementClock())
-        return clock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool Statement::step()
-{
-    // Only the steps of statements are watched (never the layer's own
-    // rollbacks); inside an open watch they run on its clock.
-    std::optional<StatementWatch> watch;
-    if (!StatementWatch::isOpen())
-        watch.emplace();
-    const int rc = sqlite3_step(m_stmt);
-    watch.reset();
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    fail(rc);
-}
-
-void Statement::reset()
-{
-    if (m_stmt) {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-}
-
-void Statement::run()
-{
-    while (step()) {
-    }
-    reset();
-}
-
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
-
-QVariant Statement::column(int index) const
-{
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, index));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                          sqlite3_column_bytes(m_stmt, index)));
-    case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(m_stmt, index);
-        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, index)));
-    }
-    default:
-        return QVariant();
-    }
-}
 
 // -------------------------------------------------------------- connection
 
@@ -428,7 +214,7 @@ void Connection::configure()
 {
     hardenConnection(m_db, m_settings->lockWaitMilliseconds);
     sqlite3_rollback_hook(m_db, &Connection::onRollback, this);
-    sqlite3_progress_handler(m_db, kProgressInstructions, &Connection::onProgress, this);
+    watchLongStatements(m_db, m_settings.get());
 }
 
 void Connection::onRollback(void* context)
@@ -438,23 +224,6 @@ void Connection::onRollback(void* context)
     // any other one is SQLite giving up the transaction after a failed write.
     if (self->m_depth > 0 && !self->m_rollingBackAll)
         self->m_transactionLost = true;
-}
-
-int Connection::onProgress(void* context)
-{
-    const LongStatementHandler& handler = static_cast<const Connection*>(context)->m_settings->longStatementHandler;
-    if (!handler || !t_stepStart || t_inHandler)
-        return 0;
-    const qint64 elapsed = statementClockMilliseconds() - *t_stepStart;
-    if (elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
-        return 0;
-    t_lastHandlerCall = elapsed;
-    // Statements that the handler's own event processing runs are not
-    // watched while it runs.
-    t_inHandler = true;
-    const bool goOn = handler(elapsed);
-    t_inHandler = false;
-    return goOn ? 0 : 1;
 }
 
 void Connection::settleTransaction()
@@ -492,7 +261,7 @@ void Connection::doom()
     if (m_doomed)
         return;
     m_doomed = true;
-    m_doomError = t_lastStatementError != 0 ? t_lastStatementError : err::DiskError;
+    m_doomError = lastStatementError() != 0 ? lastStatementError() : err::DiskError;
 }
 
 void Connection::forgetRolledBackObjects()

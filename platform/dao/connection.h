@@ -4,6 +4,8 @@
 
 #include "daotypes.h"
 #include "sqliteerror.h"
+#include "statement.h"
+#include "statementwatch.h"
 
 #include <QHash>
 #include <QString>
@@ -20,70 +22,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vty::dao::detail {
-
-// What the long-statement handler watches: how long the statement that runs
-// now has run, from its first step to its end. A statement that hands its
-// rows over in many short steps (a recordset that copies an endless view, a
-// scan) counts as one: the steps of statements inside an open watch run on
-// its clock. A statement stepped outside any watch is watched for that step.
-// A watch opened while the handler runs (its event processing) puts the
-// outer clock back when it ends.
-// The clock statements are timed by, for every connection of the process
-// (an empty one: the system's steady clock), and its time now.
-void setStatementClock(MillisecondClock clock);
-qint64 statementClockMilliseconds();
-
-class StatementWatch {
-public:
-    StatementWatch();
-    ~StatementWatch();
-    StatementWatch(const StatementWatch&) = delete;
-    StatementWatch& operator=(const StatementWatch&) = delete;
-
-    // True while a watch is open on this thread.
-    static bool isOpen();
-
-private:
-    std::optional<qint64> m_outerStart;
-    qint64 m_outerLastCall;
-    bool m_outerOpen;
-};
-
-class Statement {
-public:
-    Statement() = default;
-    Statement(sqlite3* db, const QString& sql, const char* sourceName, const QString& jetSql = {});
-    ~Statement();
-    Statement(Statement&& other) noexcept;
-    Statement& operator=(Statement&& other) noexcept;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    sqlite3_stmt* get() const { return m_stmt; }
-    explicit operator bool() const { return m_stmt != nullptr; }
-    void bind(const QVariantList& values);
-    void bindValue(int index, const QVariant& value); // 1-based
-    // Typed binds, for rows written in bulk without a QVariant a value.
-    void bindNull(int index);
-    void bindInteger(int index, qint64 value);
-    void bindReal(int index, double value);
-    void bindText(int index, const QString& text);
-    void bindBlob(int index, const QByteArray& bytes);
-    bool step();  // true: a row; false: done. Throws.
-    void reset();
-    // Steps to the end (an insert, an update, DDL) and resets, ready for the
-    // next row's binds. Throws.
-    void run();
-    int columnCount() const;
-    QVariant column(int index) const; // by storage class; Null = QVariant()
-
-private:
-    [[noreturn]] void fail(int rc);
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
-    const char* m_source = nullptr;
-    QString m_sql;
-};
 
 // What the layer knows of a column beyond SQLite's schema.
 struct ColumnInfo {
