@@ -2,6 +2,7 @@
 // The SQLite connection behind a Database: opening with the safe settings,
 // statements, savepoints, the catalogue tables, stored-query views and links.
 
+#include "columninfo.h"
 #include "daotypes.h"
 #include "sqliteerror.h"
 #include "statement.h"
@@ -22,18 +23,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vty::dao::detail {
-
-// What the layer knows of a column beyond SQLite's schema.
-struct ColumnInfo {
-    int type = dbText;
-    int attributes = 0;
-    int size = 0;
-    bool required = false;
-    bool allowZeroLength = true;
-    bool known = false;  // from the catalogue (rules enforced) or inferred
-    bool typed = false;  // a type could be told at all
-};
-int typeFromDeclaration(const QString& declaredType);
 
 struct TableEntry {
     QString name;
