@@ -10,6 +10,7 @@
 #include "sqltokens.h"
 #include "statement.h"
 #include "statementwatch.h"
+#include "transactionlevels.h"
 #include "tempstorage.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ QString databasePathFromConnect(const QString& connect)
 }
 
 Connection::Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings)
-    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings))
+    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings)), m_levels([this] { forgetRolledBackObjects(); })
 {
 }
 
@@ -114,55 +115,8 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
 void Connection::configure()
 {
     hardenConnection(m_db, m_settings->lockWaitMilliseconds);
-    sqlite3_rollback_hook(m_db, &Connection::onRollback, this);
+    m_levels.watch(m_db);
     watchLongStatements(m_db, m_settings.get());
-}
-
-void Connection::onRollback(void* context)
-{
-    auto* self = static_cast<Connection*>(context);
-    // Our own rollbacks of the whole transaction clear the levels themselves;
-    // any other one is SQLite giving up the transaction after a failed write.
-    if (self->m_depth > 0 && !self->m_rollingBackAll)
-        self->m_transactionLost = true;
-}
-
-void Connection::settleTransaction()
-{
-    if (!m_db)
-        return;
-    if (m_transactionLost) {
-        // SQLite gave up the transaction after a failed write; when its own
-        // rollback failed as well, the transaction is still open and must go.
-        m_transactionLost = false;
-        if (m_depth > 0)
-            doom();
-        m_pendingRollback = m_pendingRollback || !sqlite3_get_autocommit(m_db);
-    }
-    if (m_pendingRollback) {
-        m_rollingBackAll = true;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_rollingBackAll = false;
-        m_transactionLost = false;
-        m_pendingRollback = !sqlite3_get_autocommit(m_db);
-        if (m_pendingRollback) // the disk still fails: nothing may run inside the old transaction
-            raiseStandard(err::DiskError, source::Database);
-        forgetRolledBackObjects();
-    }
-    // The levels the callers still have open are opened again, so that
-    // nothing written before they end reaches the file; the outermost
-    // commit then refuses (its start is gone).
-    if (m_doomed && m_depth > 0 && sqlite3_get_autocommit(m_db))
-        for (int level = 0; level < m_depth; ++level)
-            sqlite3_exec(m_db, "SAVEPOINT vty_trans", nullptr, nullptr, nullptr);
-}
-
-void Connection::doom()
-{
-    if (m_doomed)
-        return;
-    m_doomed = true;
-    m_doomError = lastStatementError() != 0 ? lastStatementError() : err::DiskError;
 }
 
 void Connection::forgetRolledBackObjects()
@@ -176,18 +130,6 @@ void Connection::forgetRolledBackObjects()
     } catch (const DaoError&) {
         // Installed again when they are next used.
     }
-}
-
-void Connection::rollBackEverything()
-{
-    m_rollingBackAll = true;
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    m_rollingBackAll = false;
-    m_pendingRollback = !sqlite3_get_autocommit(m_db);
-    m_transactionLost = false;
-    m_depth = 0;
-    m_doomed = false;
 }
 
 bool Connection::readOnly() const
@@ -205,7 +147,7 @@ void Connection::close()
 {
     if (!m_db)
         return;
-    rollBackEverything();
+    m_levels.close();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -298,92 +240,13 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     return statement;
 }
 
+
 // ------------------------------------------------------------- savepoints
 
-void Connection::beginSavepoint()
-{
-    exec(QStringLiteral("SAVEPOINT vty_trans"), {}, source::Workspace);
-    ++m_depth;
-}
-
-void Connection::endLevel()
-{
-    --m_depth;
-    if (m_depth == 0)
-        m_doomed = false;
-}
-
-void Connection::releaseSavepoint()
-{
-    if (m_depth == 0)
-        return;
-    try {
-        settleTransaction();
-    } catch (const DaoError&) {
-        endLevel();
-        throw;
-    }
-    if (m_doomed && m_depth == 1) {
-        // What the transaction wrote before SQLite gave it up is gone: the
-        // rest must not reach the file on its own.
-        const int number = m_doomError;
-        rollBackEverything();
-        forgetRolledBackObjects();
-        raiseStandard(number, source::Workspace);
-    }
-    try {
-        exec(QStringLiteral("RELEASE vty_trans"), {}, source::Workspace);
-    } catch (const DaoError&) {
-        // The level ends either way, with nothing of it written.
-        endFailedLevel();
-        throw;
-    }
-    --m_depth;
-}
-
-void Connection::endFailedLevel()
-{
-    if (m_transactionLost || sqlite3_get_autocommit(m_db)) {
-        // The whole transaction went (or is going) with the level.
-        m_transactionLost = false;
-        m_pendingRollback = !sqlite3_get_autocommit(m_db);
-        if (m_depth > 1)
-            doom();
-    } else if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // The level cannot be undone on its own: the whole transaction goes.
-        m_pendingRollback = !sqlite3_get_autocommit(m_db);
-        if (m_depth > 1)
-            doom();
-    }
-    endLevel();
-    try {
-        settleTransaction();
-    } catch (const DaoError&) {
-        // Done before the next statement.
-    }
-    forgetRolledBackObjects();
-}
-
-void Connection::rollbackSavepoint()
-{
-    if (m_depth == 0)
-        return;
-    // A rollback never fails to its caller (it runs where a failure is being
-    // handled): when SQLite cannot undo the level, the whole transaction
-    // goes and the outer levels can no longer commit.
-    try {
-        settleTransaction();
-    } catch (const DaoError&) {
-        endLevel();
-        return;
-    }
-    if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        endLevel();
-        forgetRolledBackObjects();
-        return;
-    }
-    endFailedLevel();
-}
+void Connection::beginSavepoint() { m_levels.begin(); }
+void Connection::releaseSavepoint() { m_levels.release(); }
+void Connection::rollbackSavepoint() { m_levels.rollback(); }
+void Connection::settleTransaction() { m_levels.settle(); }
 
 // -------------------------------------------------------------- catalogue
 

@@ -7,6 +7,7 @@
 #include "sqliteerror.h"
 #include "statement.h"
 #include "statementwatch.h"
+#include "transactionlevels.h"
 
 #include <QHash>
 #include <QString>
@@ -71,7 +72,7 @@ public:
     int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
     // Savepoints (the workspace's transactions).
-    int depth() const { return m_depth; }
+    int depth() const { return m_levels.depth(); }
     void beginSavepoint();
     void releaseSavepoint();
     void rollbackSavepoint();
@@ -113,18 +114,13 @@ public:
     // rollback the failing disk refused is done here first (3043 while the
     // disk still refuses it).
     void settleTransaction();
-    bool transactionDoomed() const { return m_doomed; }
+    bool transactionDoomed() const { return m_levels.doomed(); }
 
 private:
     Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings);
     void configure();
-    static void onRollback(void* context);
     static int onProgress(void* context);
     void forgetRolledBackObjects();
-    void rollBackEverything();
-    void endFailedLevel();
-    void endLevel();
-    void doom();
     void loadDatabaseObjects();
     // The links and stored queries as the catalogue has them, read again
     // only after it changed (by this connection, a rollback, or another
@@ -155,12 +151,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     std::shared_ptr<const ConnectionSettings> m_settings;
-    int m_depth = 0;
-    bool m_transactionLost = false; // SQLite rolled back all open levels
-    bool m_rollingBackAll = false;  // our own rollback of the whole transaction
-    bool m_pendingRollback = false; // a rollback the disk refused, done before the next statement
-    bool m_doomed = false;          // the open levels can only roll back
-    int m_doomError = 0;            // the error that cost the transaction
+    TransactionLevels m_levels;
     qint64 m_dataVersion = -1;
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows
