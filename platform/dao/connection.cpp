@@ -240,7 +240,6 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     return statement;
 }
 
-
 // ------------------------------------------------------------- savepoints
 
 void Connection::beginSavepoint() { m_levels.begin(); }
