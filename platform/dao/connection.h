@@ -1,6 +1,9 @@
 #pragma once
-// The SQLite connection behind a Database: opening with the safe settings,
-// statements, savepoints, the catalogue tables, stored-query views and links.
+// The SQLite connection behind a Database: the file opened, the layer's own
+// statements and the callers', the catalogue tables, stored-query views and
+// links. Its other jobs live in the headers below (safe opening in
+// safeopen.h, the transaction levels in transactionlevels.h), which this one
+// includes for every user of the layer.
 
 #include "columninfo.h"
 #include "daotypes.h"
