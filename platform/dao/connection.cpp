@@ -1,10 +1,16 @@
 #include "connection.h"
 
 #include "cataloguewriter.h"
+#include "columninfo.h"
 #include "daoerror.h"
 #include "jetdialect.h"
 #include "jetsql.h"
+#include "safeopen.h"
+#include "sqliteerror.h"
 #include "sqltokens.h"
+#include "statement.h"
+#include "statementwatch.h"
+#include "transactionlevels.h"
 #include "tempstorage.h"
 
 #include <QDateTime>
@@ -12,8 +18,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
-#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 
@@ -21,408 +25,9 @@ namespace vty::dao::detail {
 
 namespace {
 
-// A statement that runs longer than this is offered to the engine's
-// long-statement handler (the progress window with its Cancel button),
-// then again every interval; SQLite calls back every so many instructions.
-constexpr qint64 kLongStatementMilliseconds = 1000;
-constexpr qint64 kHandlerIntervalMilliseconds = 100;
-constexpr int kProgressInstructions = 20000;
-
-// When the statement that runs now began, on the engine's statement clock
-// (statements run on the thread that steps them), and whether a watch is open.
-thread_local std::optional<qint64> t_stepStart;
-thread_local qint64 t_lastHandlerCall = 0;
-thread_local bool t_inHandler = false;
-thread_local bool t_watchOpen = false;
-
-// The error of the last statement that failed on this thread: the one that
-// cost a transaction SQLite gave up after it.
-thread_local int t_lastStatementError = 0;
-
-// The clock statements are timed by: empty, the system's steady clock. Tests
-// set their own, so a long statement takes no real seconds.
-MillisecondClock& statementClock()
-{
-    static MillisecondClock clock;
-    return clock;
-}
-
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
-QString stripSchema(QString name)
-{
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && (name.startsWith(QLatin1String("main.")) || name.startsWith(QLatin1String("temp."))
-                     || name.startsWith(QLatin1String("vty_f"))))
-        name = name.mid(dot + 1);
-    return name;
-}
-
-QString afterColon(const QString& message)
-{
-    const qsizetype colon = message.indexOf(QLatin1String(": "));
-    return colon < 0 ? QString() : message.mid(colon + 2).trimmed();
-}
-
-QString roUri(const QString& path)
-{
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
-}
-
-void hardenConnection(sqlite3* db, int lockWaitMilliseconds)
-{
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    // The system creates no triggers; one stored in a file it opens must not
-    // run with the program's own writes.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, lockWaitMilliseconds);
-    registerJetSql(db);
-}
-
-int denyConfigurationChanges(void*, int action, const char*, const char*, const char*, const char*)
-{
-    switch (action) {
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-    case SQLITE_PRAGMA:
-    case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT:
-        return SQLITE_DENY;
-    default:
-        return SQLITE_OK;
-    }
-}
-
-// Statements of callers: no configuration changes, and a linked file is
-// read only through its links (a table of that file that is not linked, or
-// whose link went, stays out of reach as in Jet).
-int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view)
-{
-    if (action == SQLITE_READ && database && std::strncmp(database, "vty_f", 5) == 0) {
-        const auto* links = static_cast<const QHash<QString, QString>*>(context);
-        return (view && links->contains(QString::fromUtf8(view).toLower())) ? SQLITE_OK : SQLITE_DENY;
-    }
-    return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
-}
-
-// A read-only side connection to a linked file (catalogue reads, copies).
-struct SideConnection {
-    sqlite3* db = nullptr;
-    SideConnection(const QString& path, int lockWaitMilliseconds)
-    {
-        installTemporaryStorageBound();
-        if (sqlite3_open_v2(utf8(roUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
-            return;
-        }
-        hardenConnection(db, lockWaitMilliseconds);
-    }
-    ~SideConnection() { sqlite3_close(db); }
-    SideConnection(const SideConnection&) = delete;
-    SideConnection& operator=(const SideConnection&) = delete;
-};
-
 } // namespace
-
-// ------------------------------------------------------------------ errors
-
-namespace {
-
-// The file of the connection (its main file or an attached one) that a
-// writer left with a hot journal beside it; `fallback` when none is found.
-QString fileLeftWithJournal(sqlite3* db, const QString& fallback)
-{
-    if (db)
-        for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
-            const char* file = sqlite3_db_filename(db, schema);
-            if (file && *file && QFileInfo::exists(QString::fromUtf8(file) + QStringLiteral("-journal")))
-                return QDir::toNativeSeparators(QString::fromUtf8(file));
-        }
-    return QDir::toNativeSeparators(fallback);
-}
-
-} // namespace
-
-MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path, sqlite3* db)
-{
-    const int primary = extendedCode & 0xff;
-    switch (primary) {
-    case SQLITE_CONSTRAINT:
-        switch (extendedCode) {
-        case SQLITE_CONSTRAINT_NOTNULL: {
-            QString column = afterColon(message);
-            if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot >= 0)
-                column = column.mid(dot + 1);
-            return {err::FieldRequired, errorText(err::FieldRequired, column)};
-        }
-        case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_UNIQUE:
-        case SQLITE_CONSTRAINT_ROWID:
-            return {err::DuplicateKey, errorText(err::DuplicateKey)};
-        case SQLITE_CONSTRAINT_CHECK:
-            return {err::ValidationRule, errorText(err::ValidationRule, afterColon(message))};
-        case SQLITE_CONSTRAINT_DATATYPE:
-            return {err::TypeMismatch, errorText(err::TypeMismatch)};
-        default:
-            // A foreign key, a trigger's RAISE and the rest: say what happened.
-            return {err::EngineError, errorText(err::EngineError, message)};
-        }
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return {err::FileLocked, errorText(err::FileLocked)};
-    case SQLITE_READONLY:
-        // A read of a file whose last writer stopped halfway: the file has to
-        // be rolled back first, which a read-only connection may not do.
-        if (extendedCode == SQLITE_READONLY_ROLLBACK)
-            return {err::ReadOnly,
-                    QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its journal "
-                                   "beside it. Open it once with a program that may write it (the unfinished change is then "
-                                   "rolled back), and read it again.")
-                        .arg(fileLeftWithJournal(db, path))};
-        return {err::ReadOnly, errorText(err::ReadOnly)};
-    case SQLITE_FULL:
-        if (takeTemporaryStorageLimitHit())
-            return {err::QueryTooLarge, errorText(err::QueryTooLarge)};
-        return {err::DiskFull, errorText(err::DiskFull)};
-    case SQLITE_INTERRUPT:
-        return {err::Cancelled, errorText(err::Cancelled)};
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-        return {err::DiskError, errorText(err::DiskError)};
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return {err::CorruptFile, errorText(err::CorruptFile, path)};
-    case SQLITE_MISMATCH:
-        return {err::TypeMismatch, errorText(err::TypeMismatch)};
-    case SQLITE_TOOBIG:
-        return {err::FieldTooSmall, errorText(err::FieldTooSmall)};
-    case SQLITE_AUTH:
-        if (!message.startsWith(QLatin1String("access to vty_f")))
-            return {err::InvalidOperation, errorText(err::InvalidOperation)};
-        break;
-    default:
-        break;
-    }
-    if (message.startsWith(QLatin1String("access to vty_f"))) {
-        const QStringList parts = message.mid(10).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('.'));
-        return {err::InputTableNotFound, errorText(err::InputTableNotFound, parts.value(1))};
-    }
-    if (message.startsWith(QLatin1String("no such table:")))
-        return {err::InputTableNotFound, errorText(err::InputTableNotFound, stripSchema(afterColon(message)))};
-    if (message.startsWith(QLatin1String("no such column:")))
-        return {err::TooFewParameters, errorText(err::TooFewParameters, QStringLiteral("1"))};
-    if (message.startsWith(QLatin1String("no such function:")))
-        return {err::UndefinedFunction, errorText(err::UndefinedFunction, afterColon(message))};
-    if (message.startsWith(QLatin1String("ambiguous column name:")))
-        return {3079, errorText(3079, afterColon(message))};
-    if (message.contains(QLatin1String("already exists"))) {
-        static const QRegularExpression named(QStringLiteral("(?:table|view|index) (\\S+) already exists"));
-        const auto m = named.match(message);
-        return {err::ObjectExists, errorText(err::ObjectExists, m.hasMatch() ? stripSchema(m.captured(1)) : QString())};
-    }
-    if (message.startsWith(QLatin1String("Data type mismatch")))
-        return {err::TypeMismatch, errorText(err::TypeMismatch)};
-    if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))
-        || message.contains(QLatin1String("unrecognized token")) || message.contains(QLatin1String("wrong number of arguments"))
-        || message.contains(QLatin1String("misuse of aggregate")) || message.contains(QLatin1String("SELECTs to the left and right")))
-        return {err::SyntaxErrorInExpression, errorText(err::SyntaxErrorInExpression, sql)};
-    return {err::EngineError, errorText(err::EngineError, message)};
-}
-
-// --------------------------------------------------------------- statement
-
-Statement::Statement(sqlite3* db, const QString& sql, const char* sourceName, const QString& jetSql)
-    : m_db(db), m_source(sourceName), m_sql(jetSql.isEmpty() ? sql : jetSql)
-{
-    refuseNul(sql, sourceName);
-    const QByteArray text = utf8(sql);
-    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc);
-}
-
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
-
-Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_source(other.m_source), m_sql(std::move(other.m_sql))
-{
-}
-
-Statement& Statement::operator=(Statement&& other) noexcept
-{
-    if (this != &other) {
-        sqlite3_finalize(m_stmt);
-        m_db = other.m_db;
-        m_stmt = std::exchange(other.m_stmt, nullptr);
-        m_source = other.m_source;
-        m_sql = std::move(other.m_sql);
-    }
-    return *this;
-}
-
-void Statement::fail(int)
-{
-    const int ext = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    const char* file = sqlite3_db_filename(m_db, "main");
-    const MappedError mapped = mapSqliteError(ext, message, m_sql, QString::fromUtf8(file ? file : ""), m_db);
-    if (m_stmt)
-        sqlite3_reset(m_stmt);
-    t_lastStatementError = mapped.number;
-    raise(mapped.number, mapped.description, m_source);
-}
-
-void Statement::bindValue(int index, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return bindNull(index);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return bindInteger(index, value.toBool() ? -1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-        return bindInteger(index, value.toLongLong());
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return bindReal(index, value.toDouble());
-    case QMetaType::QByteArray:
-        return bindBlob(index, value.toByteArray());
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return bindText(index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    default:
-        return bindText(index, value.toString());
-    }
-}
-
-void Statement::bindNull(int index)
-{
-    if (const int rc = sqlite3_bind_null(m_stmt, index); rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindInteger(int index, qint64 value)
-{
-    if (const int rc = sqlite3_bind_int64(m_stmt, index, value); rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindReal(int index, double value)
-{
-    if (const int rc = sqlite3_bind_double(m_stmt, index, value); rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindText(int index, const QString& text)
-{
-    const QByteArray bytes = utf8(text);
-    if (const int rc = sqlite3_bind_text64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bindBlob(int index, const QByteArray& bytes)
-{
-    if (const int rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
-        rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Statement::bind(const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(i + 1, values.at(i));
-}
-
-StatementWatch::StatementWatch() : m_outerStart(t_stepStart), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
-{
-    t_stepStart = statementClockMilliseconds();
-    t_lastHandlerCall = 0;
-    t_watchOpen = true;
-}
-
-StatementWatch::~StatementWatch()
-{
-    t_stepStart = m_outerStart;
-    t_lastHandlerCall = m_outerLastCall;
-    t_watchOpen = m_outerOpen;
-}
-
-bool StatementWatch::isOpen() { return t_watchOpen; }
-
-void setStatementClock(MillisecondClock clock) { statementClock() = std::move(clock); }
-
-qint64 statementClockMilliseconds()
-{
-    if (const MillisecondClock& clock = statementClock())
-        return clock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool Statement::step()
-{
-    // Only the steps of statements are watched (never the layer's own
-    // rollbacks); inside an open watch they run on its clock.
-    std::optional<StatementWatch> watch;
-    if (!StatementWatch::isOpen())
-        watch.emplace();
-    const int rc = sqlite3_step(m_stmt);
-    watch.reset();
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    fail(rc);
-}
-
-void Statement::reset()
-{
-    if (m_stmt) {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-}
-
-void Statement::run()
-{
-    while (step()) {
-    }
-    reset();
-}
-
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
-
-QVariant Statement::column(int index) const
-{
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, index));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                          sqlite3_column_bytes(m_stmt, index)));
-    case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(m_stmt, index);
-        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, index)));
-    }
-    default:
-        return QVariant();
-    }
-}
 
 // -------------------------------------------------------------- connection
 
@@ -437,47 +42,11 @@ QString databasePathFromConnect(const QString& connect)
 }
 
 Connection::Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings)
-    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings))
+    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings)), m_levels([this] { forgetRolledBackObjects(); })
 {
 }
 
 Connection::~Connection() { close(); }
-
-namespace {
-
-// Checks the folder and the file, and hands foreign files to the handler.
-QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
-{
-    const QFileInfo info(absolutePath);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        raiseStandard(err::InvalidPath, sourceName, absolutePath);
-    if (!info.exists() || info.isDir())
-        raiseStandard(err::FileNotFound, sourceName, absolutePath);
-    const FileFormat format = detectFileFormat(absolutePath);
-    switch (format) {
-    case FileFormat::SQLite:
-        return absolutePath;
-    case FileFormat::Jet3:
-    case FileFormat::Jet4:
-    case FileFormat::Ace: {
-        if (!handler)
-            raise(err::UnrecognizedFormat,
-                  errorText(err::UnrecognizedFormat, absolutePath) + QStringLiteral(" (a %1 file; no converter is installed)").arg(fileFormatName(format)),
-                  sourceName);
-        const QString converted = handler(absolutePath, format, use);
-        if (converted.isEmpty() || detectFileFormat(converted) != FileFormat::SQLite)
-            raiseStandard(err::UnrecognizedFormat, sourceName, absolutePath);
-        return QFileInfo(converted).absoluteFilePath();
-    }
-    case FileFormat::Missing:
-        raiseStandard(err::FileNotFound, sourceName, absolutePath);
-    case FileFormat::Unknown:
-        break;
-    }
-    raiseStandard(err::UnrecognizedFormat, sourceName, absolutePath);
-}
-
-} // namespace
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
                                              std::shared_ptr<const ConnectionSettings> settings, Callers callers)
@@ -546,72 +115,8 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
 void Connection::configure()
 {
     hardenConnection(m_db, m_settings->lockWaitMilliseconds);
-    sqlite3_rollback_hook(m_db, &Connection::onRollback, this);
-    sqlite3_progress_handler(m_db, kProgressInstructions, &Connection::onProgress, this);
-}
-
-void Connection::onRollback(void* context)
-{
-    auto* self = static_cast<Connection*>(context);
-    // Our own rollbacks of the whole transaction clear the levels themselves;
-    // any other one is SQLite giving up the transaction after a failed write.
-    if (self->m_depth > 0 && !self->m_rollingBackAll)
-        self->m_transactionLost = true;
-}
-
-int Connection::onProgress(void* context)
-{
-    const LongStatementHandler& handler = static_cast<const Connection*>(context)->m_settings->longStatementHandler;
-    if (!handler || !t_stepStart || t_inHandler)
-        return 0;
-    const qint64 elapsed = statementClockMilliseconds() - *t_stepStart;
-    if (elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
-        return 0;
-    t_lastHandlerCall = elapsed;
-    // Statements that the handler's own event processing runs are not
-    // watched while it runs.
-    t_inHandler = true;
-    const bool goOn = handler(elapsed);
-    t_inHandler = false;
-    return goOn ? 0 : 1;
-}
-
-void Connection::settleTransaction()
-{
-    if (!m_db)
-        return;
-    if (m_transactionLost) {
-        // SQLite gave up the transaction after a failed write; when its own
-        // rollback failed as well, the transaction is still open and must go.
-        m_transactionLost = false;
-        if (m_depth > 0)
-            doom();
-        m_pendingRollback = m_pendingRollback || !sqlite3_get_autocommit(m_db);
-    }
-    if (m_pendingRollback) {
-        m_rollingBackAll = true;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_rollingBackAll = false;
-        m_transactionLost = false;
-        m_pendingRollback = !sqlite3_get_autocommit(m_db);
-        if (m_pendingRollback) // the disk still fails: nothing may run inside the old transaction
-            raiseStandard(err::DiskError, source::Database);
-        forgetRolledBackObjects();
-    }
-    // The levels the callers still have open are opened again, so that
-    // nothing written before they end reaches the file; the outermost
-    // commit then refuses (its start is gone).
-    if (m_doomed && m_depth > 0 && sqlite3_get_autocommit(m_db))
-        for (int level = 0; level < m_depth; ++level)
-            sqlite3_exec(m_db, "SAVEPOINT vty_trans", nullptr, nullptr, nullptr);
-}
-
-void Connection::doom()
-{
-    if (m_doomed)
-        return;
-    m_doomed = true;
-    m_doomError = t_lastStatementError != 0 ? t_lastStatementError : err::DiskError;
+    m_levels.watch(m_db);
+    watchLongStatements(m_db, m_settings.get());
 }
 
 void Connection::forgetRolledBackObjects()
@@ -625,18 +130,6 @@ void Connection::forgetRolledBackObjects()
     } catch (const DaoError&) {
         // Installed again when they are next used.
     }
-}
-
-void Connection::rollBackEverything()
-{
-    m_rollingBackAll = true;
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    m_rollingBackAll = false;
-    m_pendingRollback = !sqlite3_get_autocommit(m_db);
-    m_transactionLost = false;
-    m_depth = 0;
-    m_doomed = false;
 }
 
 bool Connection::readOnly() const
@@ -654,7 +147,7 @@ void Connection::close()
 {
     if (!m_db)
         return;
-    rollBackEverything();
+    m_levels.close();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -717,7 +210,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
         // A stored query whose text could not be made usable raises its own
         // error (a syntax error), not "cannot find the input table".
         if (message.startsWith(QLatin1String("no such table:")))
-            if (const auto query = findQuery(stripSchema(afterColon(message))); query && !m_installedQueries.contains(query->name.toLower()))
+            if (const auto query = findQuery(missingTableName(message)); query && !m_installedQueries.contains(query->name.toLower()))
                 installQuery(query->name, query->sql);
         raise(mapped.number, mapped.description, sourceName);
     }
@@ -749,90 +242,10 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
 
 // ------------------------------------------------------------- savepoints
 
-void Connection::beginSavepoint()
-{
-    exec(QStringLiteral("SAVEPOINT vty_trans"), {}, source::Workspace);
-    ++m_depth;
-}
-
-void Connection::endLevel()
-{
-    --m_depth;
-    if (m_depth == 0)
-        m_doomed = false;
-}
-
-void Connection::releaseSavepoint()
-{
-    if (m_depth == 0)
-        return;
-    try {
-        settleTransaction();
-    } catch (const DaoError&) {
-        endLevel();
-        throw;
-    }
-    if (m_doomed && m_depth == 1) {
-        // What the transaction wrote before SQLite gave it up is gone: the
-        // rest must not reach the file on its own.
-        const int number = m_doomError;
-        rollBackEverything();
-        forgetRolledBackObjects();
-        raiseStandard(number, source::Workspace);
-    }
-    try {
-        exec(QStringLiteral("RELEASE vty_trans"), {}, source::Workspace);
-    } catch (const DaoError&) {
-        // The level ends either way, with nothing of it written.
-        endFailedLevel();
-        throw;
-    }
-    --m_depth;
-}
-
-void Connection::endFailedLevel()
-{
-    if (m_transactionLost || sqlite3_get_autocommit(m_db)) {
-        // The whole transaction went (or is going) with the level.
-        m_transactionLost = false;
-        m_pendingRollback = !sqlite3_get_autocommit(m_db);
-        if (m_depth > 1)
-            doom();
-    } else if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // The level cannot be undone on its own: the whole transaction goes.
-        m_pendingRollback = !sqlite3_get_autocommit(m_db);
-        if (m_depth > 1)
-            doom();
-    }
-    endLevel();
-    try {
-        settleTransaction();
-    } catch (const DaoError&) {
-        // Done before the next statement.
-    }
-    forgetRolledBackObjects();
-}
-
-void Connection::rollbackSavepoint()
-{
-    if (m_depth == 0)
-        return;
-    // A rollback never fails to its caller (it runs where a failure is being
-    // handled): when SQLite cannot undo the level, the whole transaction
-    // goes and the outer levels can no longer commit.
-    try {
-        settleTransaction();
-    } catch (const DaoError&) {
-        endLevel();
-        return;
-    }
-    if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        endLevel();
-        forgetRolledBackObjects();
-        return;
-    }
-    endFailedLevel();
-}
+void Connection::beginSavepoint() { m_levels.begin(); }
+void Connection::releaseSavepoint() { m_levels.release(); }
+void Connection::rollbackSavepoint() { m_levels.rollback(); }
+void Connection::settleTransaction() { m_levels.settle(); }
 
 // -------------------------------------------------------------- catalogue
 
@@ -995,92 +408,6 @@ const Connection::CatalogueSnapshot& Connection::catalogueSnapshot()
     return m_catalogueSnapshot;
 }
 
-int typeFromDeclaration(const QString& declaredType)
-{
-    const QString d = declaredType.toUpper();
-    if (d.isEmpty())
-        return 0;
-    if (d.contains(QLatin1String("BOOL")) || d.contains(QLatin1String("YESNO")) || d == QLatin1String("BIT"))
-        return dbBoolean;
-    if (d.contains(QLatin1String("BYTE")) || d.contains(QLatin1String("TINYINT")))
-        return dbByte;
-    if (d.contains(QLatin1String("SMALLINT")) || d.contains(QLatin1String("SHORT")))
-        return dbInteger;
-    if (d.contains(QLatin1String("CURRENCY")) || d.contains(QLatin1String("MONEY")))
-        return dbCurrency;
-    if (d.contains(QLatin1String("SINGLE")))
-        return dbSingle;
-    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME")))
-        return dbDate;
-    if (d.contains(QLatin1String("MEMO")) || d.contains(QLatin1String("LONGTEXT")))
-        return dbMemo;
-    if (d.contains(QLatin1String("INT")) || d.contains(QLatin1String("LONG")) || d.contains(QLatin1String("COUNTER")))
-        return dbLong;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
-        return dbText;
-    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("BINARY")) || d.contains(QLatin1String("OLE")))
-        return dbLongBinary;
-    return dbDouble; // REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL
-}
-
-namespace {
-
-ColumnInfo inferred(const QString& declaredType)
-{
-    ColumnInfo info;
-    const int type = typeFromDeclaration(declaredType);
-    info.typed = type != 0;
-    info.type = type != 0 ? type : dbText;
-    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
-    if (info.type == dbText)
-        if (const auto m = size.match(declaredType); m.hasMatch())
-            info.size = m.captured(1).toInt();
-    return info;
-}
-
-QHash<QString, ColumnInfo> readFieldCatalogue(sqlite3* db, const QString& schema, const QString& tableFilter)
-{
-    QHash<QString, ColumnInfo> result;
-    const QString sql = QStringLiteral("SELECT TableName, Name, Type, Size, Attributes, Required, AllowZeroLength FROM %1.MSysVtyFields%2")
-                            .arg(quoteSqlIdentifier(schema), tableFilter.isEmpty() ? QString() : QStringLiteral(" WHERE TableName = ?1"));
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return result;
-    }
-    const QByteArray filter = tableFilter.toUtf8();
-    if (!tableFilter.isEmpty())
-        sqlite3_bind_text(stmt, 1, filter.constData(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ColumnInfo info;
-        info.type = sqlite3_column_int(stmt, 2);
-        info.size = sqlite3_column_int(stmt, 3);
-        info.attributes = sqlite3_column_int(stmt, 4);
-        info.required = sqlite3_column_int(stmt, 5) != 0;
-        info.allowZeroLength = sqlite3_column_type(stmt, 6) == SQLITE_NULL || sqlite3_column_int(stmt, 6) != 0;
-        info.known = true;
-        info.typed = true;
-        const QString key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).toLower()
-            + QLatin1Char('|') + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toLower();
-        result.insert(key, info);
-    }
-    sqlite3_finalize(stmt);
-    return result;
-}
-
-bool isAutoIncrementColumn(sqlite3* db, const QString& schema, const QString& table, const QString& column)
-{
-    const QByteArray s = schema.toUtf8(), t = table.toUtf8(), c = column.toUtf8();
-    int primaryKey = 0, autoIncrement = 0;
-    if (sqlite3_table_column_metadata(db, s.constData(), t.constData(), c.constData(), nullptr, nullptr, nullptr,
-                                      &primaryKey, &autoIncrement) != SQLITE_OK)
-        return false;
-    return primaryKey && autoIncrement;
-}
-
-} // namespace
-
 ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
 {
     const QString key = table.toLower() + QLatin1Char('|') + column.toLower();
@@ -1108,7 +435,7 @@ ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, c
                     return *it;
             }
     }
-    ColumnInfo info = inferred(declaredType);
+    ColumnInfo info = inferredColumnInfo(declaredType);
     if (info.type == dbLong && schema != QLatin1String("temp") && isAutoIncrementColumn(m_db, schema, table, column))
         info.attributes |= dbAutoIncrField;
     return info;
@@ -1319,7 +646,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
             busy.insert(oldest->path); // read inside the open transaction: stays
     }
     Statement attach(m_db, QStringLiteral("ATTACH ?1 AS %1").arg(quoteSqlIdentifier(file.alias)), source::TableDef);
-    attach.bindValue(1, roUri(file.path));
+    attach.bindValue(1, readOnlyUri(file.path));
     attach.step();
     file.attached = true;
     return true;

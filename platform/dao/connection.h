@@ -1,8 +1,16 @@
 #pragma once
-// The SQLite connection behind a Database: opening with the safe settings,
-// statements, savepoints, the catalogue tables, stored-query views and links.
+// The SQLite connection behind a Database: the file opened, the layer's own
+// statements and the callers', the catalogue tables, stored-query views and
+// links. Its other jobs live in the headers below (safe opening in
+// safeopen.h, the transaction levels in transactionlevels.h), which this one
+// includes for every user of the layer.
 
+#include "columninfo.h"
 #include "daotypes.h"
+#include "sqliteerror.h"
+#include "statement.h"
+#include "statementwatch.h"
+#include "transactionlevels.h"
 
 #include <QHash>
 #include <QString>
@@ -19,92 +27,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vty::dao::detail {
-
-// The Jet error (number, text) for the connection's last SQLite failure.
-struct MappedError {
-    int number;
-    QString description;
-};
-// `db`, where given, is asked which of its files a failure is about (a file
-// left with a hot journal by a writer that stopped).
-MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path,
-                           sqlite3* db = nullptr);
-
-// What the long-statement handler watches: how long the statement that runs
-// now has run, from its first step to its end. A statement that hands its
-// rows over in many short steps (a recordset that copies an endless view, a
-// scan) counts as one: the steps of statements inside an open watch run on
-// its clock. A statement stepped outside any watch is watched for that step.
-// A watch opened while the handler runs (its event processing) puts the
-// outer clock back when it ends.
-// The clock statements are timed by, for every connection of the process
-// (an empty one: the system's steady clock), and its time now.
-void setStatementClock(MillisecondClock clock);
-qint64 statementClockMilliseconds();
-
-class StatementWatch {
-public:
-    StatementWatch();
-    ~StatementWatch();
-    StatementWatch(const StatementWatch&) = delete;
-    StatementWatch& operator=(const StatementWatch&) = delete;
-
-    // True while a watch is open on this thread.
-    static bool isOpen();
-
-private:
-    std::optional<qint64> m_outerStart;
-    qint64 m_outerLastCall;
-    bool m_outerOpen;
-};
-
-class Statement {
-public:
-    Statement() = default;
-    Statement(sqlite3* db, const QString& sql, const char* sourceName, const QString& jetSql = {});
-    ~Statement();
-    Statement(Statement&& other) noexcept;
-    Statement& operator=(Statement&& other) noexcept;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    sqlite3_stmt* get() const { return m_stmt; }
-    explicit operator bool() const { return m_stmt != nullptr; }
-    void bind(const QVariantList& values);
-    void bindValue(int index, const QVariant& value); // 1-based
-    // Typed binds, for rows written in bulk without a QVariant a value.
-    void bindNull(int index);
-    void bindInteger(int index, qint64 value);
-    void bindReal(int index, double value);
-    void bindText(int index, const QString& text);
-    void bindBlob(int index, const QByteArray& bytes);
-    bool step();  // true: a row; false: done. Throws.
-    void reset();
-    // Steps to the end (an insert, an update, DDL) and resets, ready for the
-    // next row's binds. Throws.
-    void run();
-    int columnCount() const;
-    QVariant column(int index) const; // by storage class; Null = QVariant()
-
-private:
-    [[noreturn]] void fail(int rc);
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
-    const char* m_source = nullptr;
-    QString m_sql;
-};
-
-// What the layer knows of a column beyond SQLite's schema.
-struct ColumnInfo {
-    int type = dbText;
-    int attributes = 0;
-    int size = 0;
-    bool required = false;
-    bool allowZeroLength = true;
-    bool known = false;  // from the catalogue (rules enforced) or inferred
-    bool typed = false;  // a type could be told at all
-};
-int typeFromDeclaration(const QString& declaredType);
 
 struct TableEntry {
     QString name;
@@ -153,7 +75,7 @@ public:
     int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
     // Savepoints (the workspace's transactions).
-    int depth() const { return m_depth; }
+    int depth() const { return m_levels.depth(); }
     void beginSavepoint();
     void releaseSavepoint();
     void rollbackSavepoint();
@@ -195,18 +117,13 @@ public:
     // rollback the failing disk refused is done here first (3043 while the
     // disk still refuses it).
     void settleTransaction();
-    bool transactionDoomed() const { return m_doomed; }
+    bool transactionDoomed() const { return m_levels.doomed(); }
 
 private:
     Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings);
     void configure();
-    static void onRollback(void* context);
     static int onProgress(void* context);
     void forgetRolledBackObjects();
-    void rollBackEverything();
-    void endFailedLevel();
-    void endLevel();
-    void doom();
     void loadDatabaseObjects();
     // The links and stored queries as the catalogue has them, read again
     // only after it changed (by this connection, a rollback, or another
@@ -237,12 +154,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     std::shared_ptr<const ConnectionSettings> m_settings;
-    int m_depth = 0;
-    bool m_transactionLost = false; // SQLite rolled back all open levels
-    bool m_rollingBackAll = false;  // our own rollback of the whole transaction
-    bool m_pendingRollback = false; // a rollback the disk refused, done before the next statement
-    bool m_doomed = false;          // the open levels can only roll back
-    int m_doomError = 0;            // the error that cost the transaction
+    TransactionLevels m_levels;
     qint64 m_dataVersion = -1;
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows

@@ -1,0 +1,110 @@
+#include "safeopen.h"
+
+#include "daoerror.h"
+#include "jetsql.h"
+#include "tempstorage.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace vty::dao::detail {
+
+namespace {
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+} // namespace
+
+QString readOnlyUri(const QString& path)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
+}
+
+void hardenConnection(sqlite3* db, int lockWaitMilliseconds)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // The system creates no triggers; one stored in a file it opens must not
+    // run with the program's own writes.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, lockWaitMilliseconds);
+    registerJetSql(db);
+}
+
+int denyConfigurationChanges(void*, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_PRAGMA:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+// Statements of callers: no configuration changes, and a linked file is
+// read only through its links (a table of that file that is not linked, or
+// whose link went, stays out of reach as in Jet).
+int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view)
+{
+    if (action == SQLITE_READ && database && std::strncmp(database, "vty_f", 5) == 0) {
+        const auto* links = static_cast<const QHash<QString, QString>*>(context);
+        return (view && links->contains(QString::fromUtf8(view).toLower())) ? SQLITE_OK : SQLITE_DENY;
+    }
+    return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
+}
+
+SideConnection::SideConnection(const QString& path, int lockWaitMilliseconds)
+{
+    installTemporaryStorageBound();
+    if (sqlite3_open_v2(utf8(readOnlyUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+        return;
+    }
+    hardenConnection(db, lockWaitMilliseconds);
+}
+
+SideConnection::~SideConnection() { sqlite3_close(db); }
+
+// Checks the folder and the file, and hands foreign files to the handler.
+QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
+{
+    const QFileInfo info(absolutePath);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        raiseStandard(err::InvalidPath, sourceName, absolutePath);
+    if (!info.exists() || info.isDir())
+        raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    const FileFormat format = detectFileFormat(absolutePath);
+    switch (format) {
+    case FileFormat::SQLite:
+        return absolutePath;
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace: {
+        if (!handler)
+            raise(err::UnrecognizedFormat,
+                  errorText(err::UnrecognizedFormat, absolutePath) + QStringLiteral(" (a %1 file; no converter is installed)").arg(fileFormatName(format)),
+                  sourceName);
+        const QString converted = handler(absolutePath, format, use);
+        if (converted.isEmpty() || detectFileFormat(converted) != FileFormat::SQLite)
+            raiseStandard(err::UnrecognizedFormat, sourceName, absolutePath);
+        return QFileInfo(converted).absoluteFilePath();
+    }
+    case FileFormat::Missing:
+        raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    case FileFormat::Unknown:
+        break;
+    }
+    raiseStandard(err::UnrecognizedFormat, sourceName, absolutePath);
+}
+
+} // namespace vty::dao::detail

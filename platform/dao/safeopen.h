@@ -1,0 +1,45 @@
+#pragma once
+// How the layer opens the SQLite files it is given, which users chose and
+// which are untrusted: the file checked (a foreign file handed to the
+// engine's converter), the defensive settings every connection gets, the
+// read-only side connections to linked files, and the guards that keep
+// statements from changing a connection's settings.
+
+#include "daotypes.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace vty::dao::detail {
+
+// The URI that opens `path` read-only.
+QString readOnlyUri(const QString& path);
+
+// Defensive mode, no trusted schema, no extensions, no triggers, extended
+// result codes, the lock wait, and the Jet functions and collation.
+void hardenConnection(sqlite3* db, int lockWaitMilliseconds);
+
+// Authorizers. The first refuses attaching, detaching, pragmas and
+// transaction statements; the second also lets a caller's statement read a
+// linked file only through its links (`context`: the lower-case names of
+// the link objects, a QHash<QString, QString>).
+int denyConfigurationChanges(void*, int action, const char*, const char*, const char*, const char*);
+int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view);
+
+// A read-only side connection to a linked file (catalogue reads, copies);
+// `db` is null when the file cannot be opened.
+struct SideConnection {
+    sqlite3* db = nullptr;
+    SideConnection(const QString& path, int lockWaitMilliseconds);
+    ~SideConnection();
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+};
+
+// The SQLite file to open for `absolutePath`: the folder and the file are
+// checked (3044, 3024), a Jet/ACE file is handed to `handler` (3343 without
+// one or when it gives no SQLite file), anything else is refused (3343).
+QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler);
+
+} // namespace vty::dao::detail

@@ -1,0 +1,134 @@
+#include "sqliteerror.h"
+
+#include "daoerror.h"
+#include "tempstorage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace vty::dao::detail {
+
+namespace {
+
+QString stripSchema(QString name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && (name.startsWith(QLatin1String("main.")) || name.startsWith(QLatin1String("temp."))
+                     || name.startsWith(QLatin1String("vty_f"))))
+        name = name.mid(dot + 1);
+    return name;
+}
+
+QString afterColon(const QString& message)
+{
+    const qsizetype colon = message.indexOf(QLatin1String(": "));
+    return colon < 0 ? QString() : message.mid(colon + 2).trimmed();
+}
+
+// The file of the connection (its main file or an attached one) that a
+// writer left with a hot journal beside it; `fallback` when none is found.
+QString fileLeftWithJournal(sqlite3* db, const QString& fallback)
+{
+    if (db)
+        for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+            const char* file = sqlite3_db_filename(db, schema);
+            if (file && *file && QFileInfo::exists(QString::fromUtf8(file) + QStringLiteral("-journal")))
+                return QDir::toNativeSeparators(QString::fromUtf8(file));
+        }
+    return QDir::toNativeSeparators(fallback);
+}
+
+} // namespace
+
+MappedError mapSqliteError(int extendedCode, const QString& message, const QString& sql, const QString& path, sqlite3* db)
+{
+    const int primary = extendedCode & 0xff;
+    switch (primary) {
+    case SQLITE_CONSTRAINT:
+        switch (extendedCode) {
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            QString column = afterColon(message);
+            if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot >= 0)
+                column = column.mid(dot + 1);
+            return {err::FieldRequired, errorText(err::FieldRequired, column)};
+        }
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_ROWID:
+            return {err::DuplicateKey, errorText(err::DuplicateKey)};
+        case SQLITE_CONSTRAINT_CHECK:
+            return {err::ValidationRule, errorText(err::ValidationRule, afterColon(message))};
+        case SQLITE_CONSTRAINT_DATATYPE:
+            return {err::TypeMismatch, errorText(err::TypeMismatch)};
+        default:
+            // A foreign key, a trigger's RAISE and the rest: say what happened.
+            return {err::EngineError, errorText(err::EngineError, message)};
+        }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {err::FileLocked, errorText(err::FileLocked)};
+    case SQLITE_READONLY:
+        // A read of a file whose last writer stopped halfway: the file has to
+        // be rolled back first, which a read-only connection may not do.
+        if (extendedCode == SQLITE_READONLY_ROLLBACK)
+            return {err::ReadOnly,
+                    QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its journal "
+                                   "beside it. Open it once with a program that may write it (the unfinished change is then "
+                                   "rolled back), and read it again.")
+                        .arg(fileLeftWithJournal(db, path))};
+        return {err::ReadOnly, errorText(err::ReadOnly)};
+    case SQLITE_FULL:
+        if (takeTemporaryStorageLimitHit())
+            return {err::QueryTooLarge, errorText(err::QueryTooLarge)};
+        return {err::DiskFull, errorText(err::DiskFull)};
+    case SQLITE_INTERRUPT:
+        return {err::Cancelled, errorText(err::Cancelled)};
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return {err::DiskError, errorText(err::DiskError)};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {err::CorruptFile, errorText(err::CorruptFile, path)};
+    case SQLITE_MISMATCH:
+        return {err::TypeMismatch, errorText(err::TypeMismatch)};
+    case SQLITE_TOOBIG:
+        return {err::FieldTooSmall, errorText(err::FieldTooSmall)};
+    case SQLITE_AUTH:
+        if (!message.startsWith(QLatin1String("access to vty_f")))
+            return {err::InvalidOperation, errorText(err::InvalidOperation)};
+        break;
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("access to vty_f"))) {
+        const QStringList parts = message.mid(10).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('.'));
+        return {err::InputTableNotFound, errorText(err::InputTableNotFound, parts.value(1))};
+    }
+    if (message.startsWith(QLatin1String("no such table:")))
+        return {err::InputTableNotFound, errorText(err::InputTableNotFound, stripSchema(afterColon(message)))};
+    if (message.startsWith(QLatin1String("no such column:")))
+        return {err::TooFewParameters, errorText(err::TooFewParameters, QStringLiteral("1"))};
+    if (message.startsWith(QLatin1String("no such function:")))
+        return {err::UndefinedFunction, errorText(err::UndefinedFunction, afterColon(message))};
+    if (message.startsWith(QLatin1String("ambiguous column name:")))
+        return {3079, errorText(3079, afterColon(message))};
+    if (message.contains(QLatin1String("already exists"))) {
+        static const QRegularExpression named(QStringLiteral("(?:table|view|index) (\\S+) already exists"));
+        const auto m = named.match(message);
+        return {err::ObjectExists, errorText(err::ObjectExists, m.hasMatch() ? stripSchema(m.captured(1)) : QString())};
+    }
+    if (message.startsWith(QLatin1String("Data type mismatch")))
+        return {err::TypeMismatch, errorText(err::TypeMismatch)};
+    if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))
+        || message.contains(QLatin1String("unrecognized token")) || message.contains(QLatin1String("wrong number of arguments"))
+        || message.contains(QLatin1String("misuse of aggregate")) || message.contains(QLatin1String("SELECTs to the left and right")))
+        return {err::SyntaxErrorInExpression, errorText(err::SyntaxErrorInExpression, sql)};
+    return {err::EngineError, errorText(err::EngineError, message)};
+}
+
+QString missingTableName(const QString& message) { return stripSchema(afterColon(message)); }
+
+} // namespace vty::dao::detail
