@@ -80,15 +80,22 @@ inline bool pageLeavesAMark(const Page& page) { return pageLeavesAMark(page, pag
 // with and, right before that part, a report's column-title table (tagged
 // "Header"); the page marks that stand before, between or after them (a
 // contents entry's mark stands between a record's column titles and its
-// record) belong to them.
+// record) belong to them, and so do the headings (labels tagged "Heading",
+// a category's name in a report) right before them.
 struct KeptEnd {
-    std::optional<std::size_t> table;  // the last table part
-    std::optional<std::size_t> header; // the column-title table before it
-    std::size_t first = 0;             // the first item that belongs to them
+    std::optional<std::size_t> table;   // the last table part
+    std::optional<std::size_t> header;  // the column-title table before it
+    std::optional<std::size_t> heading; // the first heading before them
+    std::size_t first = 0;              // the first item that belongs to them
 };
 KeptEnd keptEndOf(const Page& page);
 bool isPageMark(const PageItem& item);
 bool isColumnTitles(const PageItem& item);
+bool isHeading(const PageItem& item);
+// The room from the top of the first heading of ‹end› down to the tables it
+// heads (0 without headings), and the headings moved to begin at ‹top›.
+float headingsLead(const Page& page, const KeptEnd& end);
+void placeHeadingsAt(Page& page, const KeptEnd& end, float top);
 
 // Places one queued table (table layout and column blocks).
 void layoutTable(PaginationState& state, const clsTableAttributes& table);

@@ -141,6 +141,12 @@ bool isColumnTitles(const PageItem& item)
     return table && table->Tag == QLatin1String("Header");
 }
 
+bool isHeading(const PageItem& item)
+{
+    const auto* label = std::get_if<clsLabelAttributes>(&item);
+    return label && label->Tag == QLatin1String("Heading");
+}
+
 KeptEnd keptEndOf(const Page& page)
 {
     KeptEnd end;
@@ -158,10 +164,50 @@ KeptEnd keptEndOf(const Page& page)
         end.header = --i;
         end.first = i;
     }
-    // Page marks right before them mark where they begin.
+    // Page marks right before them mark where they begin; headings right
+    // before them head them.
+    for (std::size_t j = end.first; j > 0 && (isPageMark(page[j - 1]) || isHeading(page[j - 1])); --j) {
+        if (isHeading(page[j - 1]))
+            end.heading = j - 1;
+    }
+    if (end.heading)
+        end.first = *end.heading;
     while (end.first > 0 && isPageMark(page[end.first - 1]))
         --end.first;
     return end;
+}
+
+namespace {
+
+float topOf(const PageItem& item)
+{
+    if (const auto* table = std::get_if<clsTableAttributes>(&item))
+        return table->Top;
+    if (const auto* label = std::get_if<clsLabelAttributes>(&item))
+        return label->Top;
+    return 0;
+}
+
+} // namespace
+
+float headingsLead(const Page& page, const KeptEnd& end)
+{
+    if (!end.heading || !end.table)
+        return 0;
+    return topOf(page[end.header.value_or(*end.table)]) - topOf(page[*end.heading]);
+}
+
+void placeHeadingsAt(Page& page, const KeptEnd& end, float top)
+{
+    if (!end.heading || !end.table)
+        return;
+    const float shift = top - topOf(page[*end.heading]);
+    for (std::size_t i = *end.heading; i < end.header.value_or(*end.table); ++i) {
+        if (auto* label = std::get_if<clsLabelAttributes>(&page[i])) {
+            label->Top += shift;
+            label->Bottom += shift;
+        }
+    }
 }
 
 void PaginationState::moveToCurrentPage(Page& from, std::size_t first)
@@ -226,6 +272,7 @@ private:
     void placeLine(const clsLineAttributes& item);
     void placeRectangle(const clsRectangleAttributes& item);
     void placeLabel(const clsLabelAttributes& item);
+    VerticalSpan withHeadingsBefore(VerticalSpan y, float gap);
     void placeLabelEx(const clsLabelExAttributes& item);
     void placeImage(const clsImageAttributes& item);
     void placePageMark(qint32 index);
@@ -346,19 +393,59 @@ Label placedLabel(const Label& item, const PaginationState& s, float top, float 
     copy.Right = item.Right + s.leftMargin;
     copy.Top = top;
     copy.Bottom = bottom;
+    copy.Tag = item.Tag;
     return copy;
 }
 
 void Paginator::placeLabel(const clsLabelAttributes& item)
 {
     PaginationState& s = m_state;
-    const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
+    const qint32 pageBefore = s.currentPage;
+    VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
+    if (item.Tag == QLatin1String("Heading") && !item.PositionIsAbsolute && s.currentPage != pageBefore
+        && s.page().empty())
+        y = withHeadingsBefore(y, item.Top);
     clsLabelAttributes copy = placedLabel(item, s, y.upper, y.lower);
     copy.FontBold = item.FontBold;
     copy.FontSize = item.FontSize;
     copy.FontStrikethru = item.FontStrikethru;
     s.page().emplace_back(std::move(copy));
     s.currentY = std::max(y.upper, y.lower);
+}
+
+Paginator::VerticalSpan Paginator::withHeadingsBefore(VerticalSpan y, float gap)
+{
+    // A heading that starts a page takes the headings that ended the page
+    // before along (with the page marks between them), and goes below them.
+    PaginationState& s = m_state;
+    Page* previous = s.previousPage();
+    if (!previous)
+        return y;
+    std::optional<std::size_t> heading;
+    for (std::size_t j = previous->size(); j > 0 && (isPageMark((*previous)[j - 1]) || isHeading((*previous)[j - 1]));
+         --j) {
+        if (isHeading((*previous)[j - 1]))
+            heading = j - 1;
+    }
+    if (!heading || !pageLeavesAMark(*previous, *heading))
+        return y;
+    const float shift = y.upper - std::get<clsLabelAttributes>((*previous)[*heading]).Top;
+    float bottom = y.upper;
+    for (std::size_t j = *heading; j < previous->size(); ++j) {
+        if (const auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j]))
+            bottom = std::max(bottom, std::max(label->Top, label->Bottom) + shift);
+    }
+    const VerticalSpan below{bottom + gap, bottom + gap + (y.lower - y.upper)};
+    if (below.lower > s.pageBottom)
+        return y;
+    for (std::size_t j = *heading; j < previous->size(); ++j) {
+        if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
+            label->Top += shift;
+            label->Bottom += shift;
+        }
+    }
+    s.moveToCurrentPage(*previous, *heading);
+    return below;
 }
 
 void Paginator::placeLabelEx(const clsLabelExAttributes& item)
@@ -399,10 +486,12 @@ void Paginator::placeImage(const clsImageAttributes& item)
         if (end.table && pageLeavesAMark(*previous, end.first)) {
             auto& table = std::get<clsTableAttributes>((*previous)[*end.table]);
             auto* header = end.header ? &std::get<clsTableAttributes>((*previous)[*end.header]) : nullptr;
-            const float above = header ? header->CalculatedTableHeight : 0.0f;
+            const float lead = headingsLead(*previous, end);
+            const float above = lead + (header ? header->CalculatedTableHeight : 0.0f);
             if (static_cast<float>(copy.Top + above + table.CalculatedTableHeight + 1.0f + height) <= s.pageBottom) {
+                placeHeadingsAt(*previous, end, copy.Top);
                 if (header)
-                    header->Top = copy.Top;
+                    header->Top = copy.Top + lead;
                 table.Top = copy.Top + above;
                 copy.Top = table.Top + table.CalculatedTableHeight + 1.0f;
                 s.moveToCurrentPage(*previous, end.first);

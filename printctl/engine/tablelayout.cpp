@@ -153,6 +153,7 @@ private:
     bool carriedPieceHasText(qint32 freeLines) const;
     void dropBeforeKeepWith();
     bool keepWithPrevious();
+    bool headingsFollow();
     bool keptTablesBeginThePage() const;
     void updateAvailable();
 
@@ -566,7 +567,25 @@ void TableLayout::dropBeforeKeepWith()
         // The column titles go, unless they are all the page holds.
         if (i > 0 && isColumnTitles((*previous)[i - 1]) && pageLeavesAMark(*previous, i - 1)) {
             previous->erase(previous->begin() + static_cast<std::ptrdiff_t>(i - 1));
-            s.moveToCurrentPage(*previous, i - 1);
+            std::size_t first = i - 1;
+            // The headings over the titles go along and head the table's page.
+            std::optional<std::size_t> heading;
+            for (std::size_t j = first; j > 0 && (isPageMark((*previous)[j - 1]) || isHeading((*previous)[j - 1])); --j) {
+                if (isHeading((*previous)[j - 1]))
+                    heading = j - 1;
+            }
+            if (heading && pageLeavesAMark(*previous, *heading)) {
+                const float shift = s.currentY - std::get<clsLabelAttributes>((*previous)[*heading]).Top;
+                for (std::size_t j = *heading; j < first; ++j) {
+                    if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
+                        label->Top += shift;
+                        label->Bottom += shift;
+                        s.currentY = std::max(s.currentY, std::max(label->Top, label->Bottom));
+                    }
+                }
+                first = *heading;
+            }
+            s.moveToCurrentPage(*previous, first);
             s.keepWithFollowing = false;
         }
     }
@@ -590,9 +609,12 @@ bool TableLayout::keepWithPrevious()
         return false;
     auto& kept = std::get<clsTableAttributes>((*previous)[*end.table]);
     auto* header = end.header ? &std::get<clsTableAttributes>((*previous)[*end.header]) : nullptr;
-    const float moving = kept.CalculatedTableHeight + (header ? header->CalculatedTableHeight : 0.0f);
+    const float lead = headingsLead(*previous, end);
+    const float moving = lead + kept.CalculatedTableHeight + (header ? header->CalculatedTableHeight : 0.0f);
     if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
         return false;
+    placeHeadingsAt(*previous, end, m_tableTop);
+    m_tableTop += lead;
     if (header) {
         header->Top = m_tableTop;
         m_tableTop += header->CalculatedTableHeight;
@@ -601,6 +623,48 @@ bool TableLayout::keepWithPrevious()
     m_tableTop += kept.CalculatedTableHeight;
     s.moveToCurrentPage(*previous, end.first);
     s.currentY = m_tableTop; // the moved tables now fill the page down to here
+    m_movedKeepWith = true;
+    m_movedToPage = s.currentPage;
+    updateAvailable();
+    return true;
+}
+
+bool TableLayout::headingsFollow()
+{
+    // Headings that end the page before (with the page marks between and
+    // after them) head the table that starts this page: they move along.
+    Page* previous = s.previousPage();
+    if (!previous || previous->empty())
+        return false;
+    std::optional<std::size_t> heading;
+    for (std::size_t j = previous->size(); j > 0 && (isPageMark((*previous)[j - 1]) || isHeading((*previous)[j - 1]));
+         --j) {
+        if (isHeading((*previous)[j - 1]))
+            heading = j - 1;
+    }
+    if (!heading || !pageLeavesAMark(*previous, *heading))
+        return false;
+    const float shift = m_tableTop - std::get<clsLabelAttributes>((*previous)[*heading]).Top;
+    float bottom = m_tableTop;
+    for (std::size_t j = *heading; j < previous->size(); ++j) {
+        if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
+            label->Top += shift;
+            label->Bottom += shift;
+            bottom = std::max(bottom, std::max(label->Top, label->Bottom));
+        }
+    }
+    const float below = bottom + (t.PositionIsAbsolute ? 0.0f : t.Top);
+    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= t.BodyHeight)) {
+        for (std::size_t j = *heading; j < previous->size(); ++j) {
+            if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
+                label->Top -= shift;
+                label->Bottom -= shift;
+            }
+        }
+        return false;
+    }
+    s.moveToCurrentPage(*previous, *heading);
+    m_tableTop = s.currentY = below;
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
     updateAvailable();
@@ -967,6 +1031,8 @@ TableLayout::Decision TableLayout::decide(bool force)
         if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && s.keepWithFollowing
             && keepWithPrevious())
             continue; // counted again in the room below the moved tables
+        if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && headingsFollow())
+            continue; // counted again in the room below the moved headings
         return d;
     }
 }

@@ -183,6 +183,7 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         label.FontBold = true;
         label.FontSize = h + 1;
         label.PositionIsAbsolute = false;
+        label.Tag = QStringLiteral("Heading"); // keeps with the records it heads
     }
     if (p.kind != ReportKind::SeveralNodes)
         return;

@@ -518,6 +518,43 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  mark \"PM1\" page=2\n"
      "  table 5.00,10.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
+    {"a heading over column titles moves with them and their record to the question text's page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 225);
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& header = addTable(d, {"H"}, {50});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         addTable(d, {"V1"}, {50}).KeepWithFollowing = true;
+         clsTableAttributes& question = addTable(d, {lines(QStringLiteral("q"), 8)}, {40});
+         question.SupportsLineBreaks = true;
+         question.MinRowsQT = 5;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,235.00 \"big\"\n"
+     "page 2\n"
+     "  label 5.00,10.00-55.00,15.00 \"Node\"\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,15.00 h=5.00 rows=1 cols=[50.00] first=\"H\" last=\"H\"\n"
+     "  table 5.00,20.00 h=5.00 rows=1 cols=[50.00] first=\"V1\" last=\"V1\"\n"
+     "  table 5.00,25.00 h=40.00 rows=1 cols=[40.00] first=\"q1/q2/q3/q4/q5/q6/q7/q8\" last=\"q1/q2/q3/q4/q5/q6/q7/q8\"\n"},
+    {"a heading goes with the record when no row fits below its column titles",
+     [](clsPrint& d) {
+         label(d, "big", 0, 246);
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& header = addTable(d, {"H"}, {20});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         addTable(d, numberedRows(3), {20}, false, 6).KeepWithFollowing = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,256.00 \"big\"\n"
+     "page 2\n"
+     "  label 5.00,10.00-55.00,15.00 \"Node\"\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,15.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
     {"a column-title row is never cut: it starts the next page whole, with its record",
      [](clsPrint& d) {
          label(d, "big", 0, 255);

@@ -66,8 +66,8 @@ const PageSetup kPageSetups[] = {
     {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 12}, {1, 0, 20}, {1, 1, 12}, {8, 0, 20}, {8, 1, 20},
 };
 
-// A report's column titles stand on the page of what follows them (their
-// record), and a contents entry's page mark falls on the page where the
+// A report's column titles and headings (a category's name) stand on the
+// page of what follows them (their record), and a contents entry's page mark falls on the page where the
 // record after it begins (the marks of the reports that list their
 // variables in the contents).
 QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& pages, const PageExtents& extents,
@@ -97,6 +97,11 @@ QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& 
             const Placed* next = table->Tag == QLatin1String("Header") ? nextInked(k) : nullptr;
             if (next && next->page != at.page)
                 problems << QStringLiteral("column titles alone at the foot of page %1").arg(at.page);
+        } else if (const auto* label = std::get_if<clsLabelAttributes>(at.item);
+                   label && label->Tag == QLatin1String("Heading")) {
+            const Placed* next = nextInked(k);
+            if (next && next->page != at.page)
+                problems << QStringLiteral("heading %1 alone at the foot of page %2").arg(label->Caption).arg(at.page);
         } else if (const auto* mark = std::get_if<clsPageMarkAttributes>(at.item); mark && recordMarks) {
             qint32 markPage = 0;
             for (qint32 m = 1; m <= document.PageMarks.count() && markPage == 0; ++m)
