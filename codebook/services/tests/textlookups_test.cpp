@@ -41,7 +41,7 @@ const LookupScanner::Forwarder kForwarders[] = {
     {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/selectionrun.cpp"_s},
     {u"analysis/results/resulttitle.cpp"_s, u"german"_s, {}, {}},
     {u"analysis/queries/filtertranslator.cpp"_s, u"german"_s, {}, {}},
-    {u"analysis/run/analysisrun.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/run/runstate.cpp"_s, u"german"_s, {}, {}},
     {u"analysis/queries/datalinks.cpp"_s, u"german"_s, {}, {}},
 };
 
