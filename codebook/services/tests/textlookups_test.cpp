@@ -32,17 +32,17 @@ const LookupScanner::Forwarder kForwarders[] = {
     {u"engines/crosstabengine.cpp"_s, u"german"_s, u"text"_s, u"engines/crosstabengine.cpp"_s},
     {u"engines/frequencyengine.cpp"_s, u"german"_s, u"text"_s, u"engines/frequencyengine.cpp"_s},
     // The analysis window's parts share one helper.
-    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/frmauswertung.cpp"_s},
-    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/analysisselection.cpp"_s},
-    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/filterpicker.cpp"_s},
-    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/comparisonpanel.cpp"_s},
-    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/creationmode.cpp"_s},
-    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/creationbatch.cpp"_s},
-    {u"analysis/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/selectionrun.cpp"_s},
-    {u"analysis/resulttitle.cpp"_s, u"german"_s, {}, {}},
-    {u"analysis/filtertranslator.cpp"_s, u"german"_s, {}, {}},
-    {u"analysis/analysisrun.cpp"_s, u"german"_s, {}, {}},
-    {u"analysis/datalinks.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/frmauswertung.cpp"_s},
+    {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/analysisselection.cpp"_s},
+    {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/filterpicker.cpp"_s},
+    {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/comparisonpanel.cpp"_s},
+    {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/creationmode.cpp"_s},
+    {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/creationbatch.cpp"_s},
+    {u"analysis/window/selectionpage.cpp"_s, u"german"_s, u"text"_s, u"analysis/window/selectionrun.cpp"_s},
+    {u"analysis/results/resulttitle.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/queries/filtertranslator.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/run/runstate.cpp"_s, u"german"_s, {}, {}},
+    {u"analysis/queries/datalinks.cpp"_s, u"german"_s, {}, {}},
 };
 
 // A few words read the same in both languages.

@@ -3,12 +3,13 @@
 #include "graphstring.h"
 #include "resultgridtable.h"
 #include "storedresultmessages.h"
-#include "twips.h"
+#include "twipunits.h"
 
 namespace vty::analysis {
 
 namespace rs = vty::resultstrings;
 using vty::engines::ResultGrid;
+using vty::ui::pixelsToTwips;
 
 namespace {
 
