@@ -56,13 +56,13 @@ TEST(StoredResultMessages, EveryProblemHasAMessageInBothLanguages)
                                      WriteProblem::MarkerInText,         WriteProblem::MarkerInPicture,
                                      WriteProblem::NumberOutOfRange,     WriteProblem::NoPicture,
                                      WriteProblem::NotReadable};
+    vty::services::ScopedSession scoped;
     vty::services::LoadTextTable();
     for (const WriteProblem problem : problems) {
-        vty::services::session().setLanguage(vty::ui::Language::German);
+        scoped->setLanguage(vty::ui::Language::German);
         const QString german = analysis::storedResultMessage(problem, 2, 4);
-        vty::services::session().setLanguage(vty::ui::Language::English);
+        scoped->setLanguage(vty::ui::Language::English);
         const QString english = analysis::storedResultMessage(problem, 2, 4);
-        vty::services::session().setLanguage(vty::ui::Language::German);
         EXPECT_FALSE(german.isEmpty());
         EXPECT_NE(german, english) << german.toStdString();
     }
