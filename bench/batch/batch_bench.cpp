@@ -5,6 +5,7 @@
 // - the table batch: every table computed and stored with its layout.
 // Target: a run over the 1,000 variables with tables and charts within 60 s.
 #include "qtbenchmain.h"
+#include "codebooksession.h"
 #include "frmauswertung.h"
 
 #include "mddatabase.h"
@@ -45,7 +46,7 @@ struct BatchFixture {
         options.studies = 1;
         options.variables = kVariables + kVariables / 6; // some content variables are not asked in every wave
         files = samplegen::generateSample(options);
-        services::UILanguage = 0;
+        services::session().setLanguage(vty::ui::Language::German);
         services::LoadTextTable();
         services::options().DataPath = files.dataFolder;
         services::OpenQKDatabase(files.codebook);

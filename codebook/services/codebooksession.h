@@ -4,7 +4,7 @@
 // the text table and the interface language, the error handler and the main
 // window.
 // The program's start makes one and puts it in force; the services' free
-// accessors (options(), GetText, UILanguage, ErrHandler(), StudyDatabase(),
+// accessors (options(), GetText, ErrHandler(), StudyDatabase(),
 // viewTable(), ...) read the session in force. A test puts a fresh session
 // in force for its run with ScopedSession, and the previous one is back
 // afterwards, whatever the test changed.

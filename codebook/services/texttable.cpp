@@ -12,16 +12,6 @@
 
 namespace vty::services {
 
-UiLanguageCode UILanguage;
-
-UiLanguageCode::operator qint16() const { return ui::uiCode(session().language()); }
-
-UiLanguageCode& UiLanguageCode::operator=(int code)
-{
-    session().setLanguage(ui::fromUiCode(code));
-    return *this;
-}
-
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");

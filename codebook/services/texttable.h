@@ -9,15 +9,6 @@
 
 namespace vty::services {
 
-// The interface language code of the session in force: 0 German, 1 English
-// (any other code set stands for English and reads back as 1).
-class UiLanguageCode {
-public:
-    operator qint16() const;
-    UiLanguageCode& operator=(int code);
-};
-extern UiLanguageCode UILanguage;
-
 // The run time's standard description of an error number (its generic
 // application-defined text for numbers it does not know).
 QString standardErrorDescription(int number);

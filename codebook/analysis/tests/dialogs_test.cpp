@@ -33,7 +33,7 @@ protected:
 
     void SetUp() override
     {
-        services::UILanguage = GetParam();
+        services::session().setLanguage(vty::ui::fromUiCode(GetParam()));
         services::LoadTextTable();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }

@@ -4,6 +4,7 @@
 // its layout and its texts in both languages. VTY_ANALYSIS_SCREENSHOT names
 // a folder for pictures of the window.
 #include "windowfixture.h"
+#include "codebooksession.h"
 
 #include "captioncheck.h"
 #include "ctrlprops.h"
@@ -154,7 +155,7 @@ TEST_F(AnalysisWindowTest, FrequencyWithWeightAndPartShowsItsGridAndTitle)
 
     // A switch of the UI language computes the result on show again in the new language.
     window->setTag(QStringLiteral("3"));
-    services::UILanguage = 1;
+    services::session().setLanguage(vty::ui::Language::English);
     services::LoadTextTable();
     window->refreshTexts();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Analysis 3"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "resultgridtable.h"
+#include "codebooksession.h"
 #include "storedresultmessages.h"
 #include "texttable.h"
 
@@ -50,19 +51,18 @@ TEST(ResultGridTable, WritesTheEnginesGridAsStoredStrings)
 
 TEST(StoredResultMessages, EveryProblemHasAMessageInBothLanguages)
 {
-    using vty::services::UILanguage;
     const WriteProblem problems[] = {WriteProblem::QuoteInTitle,         WriteProblem::CellEndsEarly,
                                      WriteProblem::SemicolonInWeight,    WriteProblem::SemicolonInExplanation,
                                      WriteProblem::MarkerInText,         WriteProblem::MarkerInPicture,
                                      WriteProblem::NumberOutOfRange,     WriteProblem::NoPicture,
                                      WriteProblem::NotReadable};
+    vty::services::ScopedSession scoped;
     vty::services::LoadTextTable();
     for (const WriteProblem problem : problems) {
-        UILanguage = 0;
+        scoped->setLanguage(vty::ui::Language::German);
         const QString german = analysis::storedResultMessage(problem, 2, 4);
-        UILanguage = 1;
+        scoped->setLanguage(vty::ui::Language::English);
         const QString english = analysis::storedResultMessage(problem, 2, 4);
-        UILanguage = 0;
         EXPECT_FALSE(german.isEmpty());
         EXPECT_NE(german, english) << german.toStdString();
     }

@@ -61,7 +61,7 @@ protected:
     {
         delete window;
         window = nullptr;
-        services::UILanguage = language;
+        services::session().setLanguage(vty::ui::fromUiCode(language));
         services::LoadTextTable();
         showWindow(size);
     }

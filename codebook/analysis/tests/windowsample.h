@@ -2,6 +2,7 @@
 // The generated sample the analysis window tests open as the program's
 // codebook, with the options they analyse with.
 #include "mddatabase.h"
+#include "codebooksession.h"
 #include "options.h"
 #include "samplegenerator.h"
 #include "testenv.h"
@@ -93,7 +94,7 @@ inline services::OptionsRecord programDefaultOptions()
 // `codebook` as the open codebook; true when it opened.
 inline bool openAsProgramCodebook(const QString& codebook, const QString& dataFolder, const services::OptionsRecord& options)
 {
-    services::UILanguage = 0;
+    services::session().setLanguage(vty::ui::Language::German);
     services::LoadTextTable();
     services::options() = options;
     services::options().DataPath = dataFolder;

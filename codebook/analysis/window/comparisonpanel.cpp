@@ -26,7 +26,6 @@ namespace vty::analysis {
 namespace {
 
 using controls::tell;
-using controls::text;
 using controls::yes;
 
 constexpr int kIdRole = Qt::UserRole;
@@ -125,13 +124,13 @@ void ComparisonPanel::addChosen()
 {
     const VariableRecord* v = m_selection.chosenRecord();
     if (!v || !m_selection.hasVariable()) {
-        tell(text(QStringLiteral("Keine Variable ausgewählt")));
+        tell(m_host.text(QStringLiteral("Keine Variable ausgewählt")));
         m_host.giveKeysTo(SelectionControl::Variable);
         return;
     }
     const WeightFilterChoice choice = m_selection.weightFilterChoice();
     if (choice.weight == 3 && choice.userWeightText.isEmpty()) {
-        tell(text(QStringLiteral("Gewichtungsvariable auswählen")));
+        tell(m_host.text(QStringLiteral("Gewichtungsvariable auswählen")));
         m_host.giveKeysTo(SelectionControl::Weight);
         return;
     }
@@ -148,7 +147,7 @@ void ComparisonPanel::addChosen()
     setWeightAndFilter(item, choice);
     // The same column may stand in the list more than once.
     m_items.push_back(item);
-    new QTreeWidgetItem(m_controls.list, {entryTextOnAdd(item, choice, text)});
+    new QTreeWidgetItem(m_controls.list, {entryTextOnAdd(item, choice, m_host.textLookup())});
     updateButtons();
 }
 
@@ -158,7 +157,7 @@ void ComparisonPanel::removeChosen()
     const int index = list->indexOfTopLevelItem(list->currentItem());
     if (index < 0 || !list->currentItem()->isSelected())
         return;
-    if (!yes(text(QStringLiteral("Möchten Sie die ausgewählte Variable aus dem Vergleich löschen?"))))
+    if (!yes(m_host.text(QStringLiteral("Möchten Sie die ausgewählte Variable aus dem Vergleich löschen?"))))
         return;
     // The entry in edit goes with its editing: a change of weight or filter
     // then refers to no entry until the user clicks one.
@@ -171,7 +170,7 @@ void ComparisonPanel::removeChosen()
 
 void ComparisonPanel::clear()
 {
-    if (!yes(text(QStringLiteral("Möchten Sie den Vergleich leeren?"))))
+    if (!yes(m_host.text(QStringLiteral("Möchten Sie den Vergleich leeren?"))))
         return;
     endEntryEdit();
     m_controls.title->clear();
@@ -218,18 +217,18 @@ void ComparisonPanel::updateClickedEntry()
     case EntryUpdate::Nothing:
         return;
     case EntryUpdate::NeedsWeightVariable:
-        tell(text(QStringLiteral("Gewichtungsvariable auswählen")));
+        tell(m_host.text(QStringLiteral("Gewichtungsvariable auswählen")));
         m_host.giveKeysTo(SelectionControl::Weight);
         return;
     case EntryUpdate::Ask:
         break;
     }
-    if (!yes(text(QStringLiteral("Möchten Sie den ausgewählten Eintrag in der Vergleichsauswertung ändern?")))) {
+    if (!yes(m_host.text(QStringLiteral("Möchten Sie den ausgewählten Eintrag in der Vergleichsauswertung ändern?")))) {
         m_entryEdit = false;
         return;
     }
     setWeightAndFilter(item, choice);
-    entry->setText(0, entryTextOnAdd(item, choice, text));
+    entry->setText(0, entryTextOnAdd(item, choice, m_host.textLookup()));
     m_controls.list->setFocus();
 }
 
@@ -237,7 +236,7 @@ void ComparisonPanel::updateClickedEntry()
 
 void ComparisonPanel::listSaved()
 {
-    const auto db = controls::openCodebook();
+    const auto db = m_host.codebookDatabase();
     if (!db)
         return;
     SavedComparisons saved(*db);
@@ -266,22 +265,22 @@ void ComparisonPanel::savedChosen()
 
 void ComparisonPanel::save()
 {
-    if (!yes(text(QStringLiteral("Möchten Sie diesen Vergleich speichern?")))) {
+    if (!yes(m_host.text(QStringLiteral("Möchten Sie diesen Vergleich speichern?")))) {
         services::runStep([this] { listSaved(); });
         return;
     }
     services::runStep([this] {
-        const auto db = controls::openCodebook();
+        const auto db = m_host.codebookDatabase();
         if (!db)
             throw ui::RuntimeError(ui::err::ObjectNotSet);
         SavedComparisons saved(*db);
         saved.createMissingTables();
         QString name = m_controls.title->text();
         if (name.isEmpty())
-            name = ui::inputBox(text(QStringLiteral("Bitte einen Namen eingeben:")), {}, name);
+            name = ui::inputBox(m_host.text(QStringLiteral("Bitte einen Namen eingeben:")), {}, name);
         while (!name.isEmpty() && saved.nameExists(name)) {
-            tell(text(QStringLiteral("Name bereits vorhanden.")));
-            name = ui::inputBox(text(QStringLiteral("Bitte einen Namen eingeben:")), {}, name);
+            tell(m_host.text(QStringLiteral("Name bereits vorhanden.")));
+            name = ui::inputBox(m_host.text(QStringLiteral("Bitte einen Namen eingeben:")), {}, name);
         }
         if (name.isEmpty())
             return;
@@ -295,7 +294,7 @@ void ComparisonPanel::load()
     const auto load = [this](SavedComparisons& saved, qint64 id, const QString& name) {
         const auto entries = saved.load(id);
         if (!entries) {
-            tell(text(QStringLiteral("Vergleich nicht gefunden")));
+            tell(m_host.text(QStringLiteral("Vergleich nicht gefunden")));
             return;
         }
         endEntryEdit();
@@ -303,25 +302,25 @@ void ComparisonPanel::load()
         m_items.clear();
         for (const ComparisonItem& item : *entries) {
             m_items.push_back(item);
-            new QTreeWidgetItem(m_controls.list, {entryTextOnLoad(item, text)});
+            new QTreeWidgetItem(m_controls.list, {entryTextOnLoad(item, m_host.textLookup())});
         }
         m_controls.title->setText(name);
         updateButtons();
     };
-    actOnChosenComparison(m_controls.savedList, text(QStringLiteral("Möchten Sie einen Vergleich laden?")), controls::openCodebook(), load);
+    actOnChosenComparison(m_controls.savedList, m_host.text(QStringLiteral("Möchten Sie einen Vergleich laden?")), m_host.codebookDatabase(), load);
 }
 
 void ComparisonPanel::deleteSaved()
 {
     const auto remove = [this](SavedComparisons& saved, qint64 id, const QString&) {
         if (!saved.remove(id)) {
-            tell(text(QStringLiteral("Vergleich nicht gefunden")));
+            tell(m_host.text(QStringLiteral("Vergleich nicht gefunden")));
             return;
         }
         listSaved();
     };
-    actOnChosenComparison(m_controls.savedList, text(QStringLiteral("Möchten Sie einen gespeicherten Vergleich löschen?")),
-                          controls::openCodebook(), remove);
+    actOnChosenComparison(m_controls.savedList, m_host.text(QStringLiteral("Möchten Sie einen gespeicherten Vergleich löschen?")),
+                          m_host.codebookDatabase(), remove);
 }
 
 } // namespace vty::analysis

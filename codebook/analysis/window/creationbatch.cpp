@@ -34,7 +34,6 @@ namespace {
 
 using controls::ok;
 using controls::tell;
-using controls::text;
 
 BatchWrite batchWrite(StoreOutcome outcome)
 {
@@ -56,8 +55,8 @@ BatchWrite batchWrite(StoreOutcome outcome)
 // variables and while a calculation works, so Cancel is taken at any moment.
 class ProgressWindowProgress : public BatchProgress {
 public:
-    ProgressWindowProgress(const bool& cancelledByButton, const QString& firstStatus, int total)
-        : m_cancelledByButton(cancelledByButton)
+    ProgressWindowProgress(const bool& cancelledByButton, const QString& firstStatus, int total, engines::TextLookup getText)
+        : m_cancelledByButton(cancelledByButton), m_getText(std::move(getText))
     {
         services::frmProcess& window = services::processWindow();
         window.setCancellable(true);
@@ -83,15 +82,16 @@ public:
     bool cancelled() const override { return m_cancelledByButton || services::processWindow().cancelPressed(); }
 
 private:
-    static void show(const QString& statusText, int done, int total)
+    void show(const QString& statusText, int done, int total) const
     {
         services::frmProcess& window = services::processWindow();
         window.lblStatus()->setText(statusText + QStringLiteral(" (")
-                                    + text(QStringLiteral("%1 von %2 Variablen")).arg(done).arg(total) + QLatin1Char(')'));
+                                    + m_getText(QStringLiteral("%1 von %2 Variablen")).arg(done).arg(total) + QLatin1Char(')'));
         window.pgbProgress()->setValue(done);
     }
 
     const bool& m_cancelledByButton;
+    engines::TextLookup m_getText;
 };
 
 BatchFailure describeBatchFailure(std::exception_ptr failure)
@@ -177,15 +177,15 @@ void CreationBatch::run(BatchKind kind)
         m_cancel = true;
         return;
     }
-    const QString question = text(
+    const QString question = m_host.text(
         kind == BatchKind::Tables
             ? QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Tabelle speichern?")
             : QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen ausführen und die Grafik speichern?"));
     if (m_selection.currentStudy().isEmpty()) {
-        tell(text(QStringLiteral("Fehler")));
+        tell(m_host.text(QStringLiteral("Fehler")));
     } else if (ok(question)) {
         if (m_selection.variables().empty())
-            tell(text(QStringLiteral("Die Studie hat keine Variablen.")));
+            tell(m_host.text(QStringLiteral("Die Studie hat keine Variablen.")));
         else
             runOverStudy(kind);
     }
@@ -213,14 +213,14 @@ void CreationBatch::runOverStudy(BatchKind kind)
         BatchMessages messages;
         const ui::ScopedMessageService quiet(messages);
         Driver host(*this, messages);
-        const QString first = text(kind == BatchKind::Tables ? QStringLiteral("Tabelle erzeugen für:")
+        const QString first = m_host.text(kind == BatchKind::Tables ? QStringLiteral("Tabelle erzeugen für:")
                                                              : QStringLiteral("Grafik erzeugen für:"))
             + QLatin1Char(' ') + names.first();
-        ProgressWindowProgress progress(m_cancel, first, int(names.size()));
-        report = BatchRunner(host, kind, m_creation.preserveLayout(), services::GetText).run(names, progress, describeBatchFailure);
+        ProgressWindowProgress progress(m_cancel, first, int(names.size()), m_host.textLookup());
+        report = BatchRunner(host, kind, m_creation.preserveLayout(), m_host.textLookup()).run(names, progress, describeBatchFailure);
     }
     ui::MousePointer::setDefault();
-    ui::msgBox(batchSummary(report, services::GetText), ui::vbOKOnly | ui::vbInformation, services::programTitle());
+    ui::msgBox(batchSummary(report, m_host.textLookup()), ui::vbOKOnly | ui::vbInformation, services::programTitle());
 }
 
 } // namespace vty::analysis

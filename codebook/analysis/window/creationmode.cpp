@@ -30,7 +30,6 @@ namespace {
 
 using controls::ok;
 using controls::tell;
-using controls::text;
 
 } // namespace
 
@@ -123,8 +122,8 @@ void CreationMode::chooseVariableAgain() { m_selection.chooseVariable(m_selectio
 void CreationMode::chooseStatistics()
 {
     const SelectionFields fields = m_selection.fields();
-    const auto chosen = showStatisticsChoice(&m_host.windowWidget(), fields.dtDesc, fields.dtDescDigits, services::options().Descriptives,
-                                             services::options().DescriptivesDigits);
+    const auto chosen = showStatisticsChoice(&m_host.windowWidget(), fields.dtDesc, fields.dtDescDigits, m_host.options().Descriptives,
+                                             m_host.options().DescriptivesDigits);
     if (!chosen)
         return;
     m_selection.setStatistics(QString::number(chosen->mask()), chosen->digitsSetting());
@@ -152,7 +151,7 @@ void CreationMode::storedResultsChanged()
         return;
     bool table = false;
     bool graph = false;
-    dao::Database* db = controls::openCodebook();
+    dao::Database* db = m_host.codebookDatabase();
     if (const auto key = m_selection.chosenVariable(); key && db) {
         const ResultStore store(*db);
         const auto storedTable = store.table(*key);
@@ -184,11 +183,11 @@ InstructionSelection CreationMode::instructionSelection() const
 bool CreationMode::storable(const BuiltInstruction& built)
 {
     if (built.problem == InstructionProblem::Separator) {
-        tell(text(QStringLiteral("Eine Anweisung kann keinen Text mit Semikolon speichern.")));
+        tell(m_host.text(QStringLiteral("Eine Anweisung kann keinen Text mit Semikolon speichern.")));
         return false;
     }
     if (built.problem != InstructionProblem::None) {
-        tell(text(QStringLiteral("Fehler")));
+        tell(m_host.text(QStringLiteral("Fehler")));
         return false;
     }
     return true;
@@ -197,12 +196,12 @@ bool CreationMode::storable(const BuiltInstruction& built)
 void CreationMode::saveInstruction()
 {
     const VariableRecord* v = m_selection.chosenRecord();
-    const auto db = controls::openCodebook();
+    const auto db = m_host.codebookDatabase();
     BuiltInstruction built = buildInstruction(instructionSelection(), true);
     if (!v || !db)
         built.problem = InstructionProblem::Incomplete;
     if (storable(built)
-        && (chosenInstruction().isEmpty() || ok(text(QStringLiteral("Möchten Sie die gespeicherte Anweisung überschreiben?"))))) {
+        && (chosenInstruction().isEmpty() || ok(m_host.text(QStringLiteral("Möchten Sie die gespeicherte Anweisung überschreiben?"))))) {
         InstructionStore(*db).write(v->study, v->name, built.text);
         m_selection.setChosenInstruction(built.text);
     }
@@ -211,12 +210,12 @@ void CreationMode::saveInstruction()
 
 void CreationMode::saveInstructionForAll()
 {
-    const auto db = controls::openCodebook();
+    const auto db = m_host.codebookDatabase();
     BuiltInstruction built = buildInstruction(instructionSelection(), false);
     if (m_selection.currentStudy().isEmpty() || !db)
         built.problem = InstructionProblem::Incomplete;
     if (storable(built)
-        && ok(text(QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gewählte Anweisung speichern (und "
+        && ok(m_host.text(QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gewählte Anweisung speichern (und "
                                   "vorhandene überschreiben)?")))) {
         InstructionStore(*db).writeForStudy(m_selection.variablesStudy(), built.text);
         m_selection.setInstructionOfAll(built.text);
@@ -227,10 +226,10 @@ void CreationMode::saveInstructionForAll()
 void CreationMode::deleteInstruction()
 {
     const VariableRecord* v = m_selection.chosenRecord();
-    const auto db = controls::openCodebook();
+    const auto db = m_host.codebookDatabase();
     if (!v || !db || !m_selection.hasVariable())
-        tell(text(QStringLiteral("Fehler")));
-    else if (!chosenInstruction().isEmpty() && ok(text(QStringLiteral("Möchten Sie die gespeicherte Anweisung löschen?")))) {
+        tell(m_host.text(QStringLiteral("Fehler")));
+    else if (!chosenInstruction().isEmpty() && ok(m_host.text(QStringLiteral("Möchten Sie die gespeicherte Anweisung löschen?")))) {
         InstructionStore(*db).clear(v->study, v->name);
         m_selection.setChosenInstruction(QString());
     }
@@ -239,10 +238,10 @@ void CreationMode::deleteInstruction()
 
 void CreationMode::deleteInstructionForAll()
 {
-    const auto db = controls::openCodebook();
+    const auto db = m_host.codebookDatabase();
     if (m_selection.currentStudy().isEmpty() || !db)
-        tell(text(QStringLiteral("Fehler")));
-    else if (ok(text(QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen löschen?")))) {
+        tell(m_host.text(QStringLiteral("Fehler")));
+    else if (ok(m_host.text(QStringLiteral("Möchten Sie für alle Variablen dieser Studie die gespeicherten Anweisungen löschen?")))) {
         InstructionStore(*db).clearForStudy(m_selection.variablesStudy());
         m_selection.setInstructionOfAll(QString());
     }
@@ -252,7 +251,7 @@ void CreationMode::deleteInstructionForAll()
 QString CreationMode::chosenInstruction()
 {
     const VariableRecord* v = m_selection.chosenRecord();
-    dao::Database* db = controls::openCodebook();
+    dao::Database* db = m_host.codebookDatabase();
     if (!v || !db)
         return v ? v->instruction : QString();
     const QString now = InstructionStore(*db).instruction(v->study, v->name).value_or(QString());
@@ -266,11 +265,11 @@ QString CreationMode::applyChosenInstruction()
     const VariableRecord* v = m_selection.chosenRecord();
     const auto instruction = v ? parseInstruction(chosenInstruction()) : std::nullopt;
     if (!instruction)
-        return unreadableInstructionText(text);
+        return unreadableInstructionText(m_host.textLookup());
     const InstructionContext context = m_selection.instructionContext();
     const ApplyProblem problem = checkApplicable(*instruction, context);
     if (problem != ApplyProblem::None)
-        return applyProblemText(problem, text);
+        return applyProblemText(problem, m_host.textLookup());
 
     // The whole instruction is known to fit: apply it.
     m_selection.applyInstruction(*instruction, context);
@@ -284,7 +283,7 @@ QString CreationMode::applyChosenInstruction()
 void CreationMode::loadInstruction()
 {
     if (!applyChosenInstruction().isEmpty())
-        tell(text(QStringLiteral("Fehler")));
+        tell(m_host.text(QStringLiteral("Fehler")));
     chooseVariableAgain();
 }
 

@@ -5,6 +5,7 @@
 #include "analysiswindows.h"
 
 #include "charttab.h"
+#include "codebooksession.h"
 #include "comparisonpanel.h"
 #include "creationbatch.h"
 #include "creationmode.h"
@@ -171,13 +172,13 @@ void frmAuswertung::startUp()
 {
     services::ErrTag tag(QStringLiteral("[frmAuswertung.Form_Load]"));
     try {
-        m_selection->setEnglishContents(services::options().EnglishLanguage);
-        const auto database = services::StudyDatabase().CurrentDatabase();
+        m_selection->setEnglishContents(options().EnglishLanguage);
+        const auto database = openCodebook().database.CurrentDatabase();
         m_creation->hideSwitch();
         bool creationAvailable = false;
         if (database) {
             m_selection->setCatalog(std::make_unique<CodebookCatalog>(database, studyTreeTables()));
-            creationAvailable = services::databaseOptions().CodebookCreationMode && m_selection->catalog()->hasCreationFields();
+            creationAvailable = openCodebook().options.CodebookCreationMode && m_selection->catalog()->hasCreationFields();
         }
         m_creation->startUp(creationAvailable);
         m_run->forgetUserMarks();
@@ -413,7 +414,16 @@ void frmAuswertung::showVariantChooser(int position, bool visible, bool enabled)
 
 std::optional<VariableKey> frmAuswertung::chosenVariable() const { return m_selection->chosenVariable(); }
 
-dao::Database* frmAuswertung::codebook() const { return controls::openCodebook(); }
+dao::Database* frmAuswertung::codebook() const { return services::session().codebook().database.CurrentDatabase().get(); }
+
+// The window shows the session in force; its parts are handed what they read of it.
+services::OpenCodebook& frmAuswertung::openCodebook() { return services::session().codebook(); }
+
+const services::OptionsRecord& frmAuswertung::options() const { return services::session().options(); }
+
+ui::Language frmAuswertung::language() const { return services::session().language(); }
+
+QString frmAuswertung::text(const QString& german) const { return services::session().text(german); }
 
 void frmAuswertung::storedResultsChanged() { m_creation->storedResultsChanged(); }
 

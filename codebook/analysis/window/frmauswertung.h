@@ -125,6 +125,10 @@ private:
     void showPageAgain() override { SSTab_Click(m_shownTab); }
     void giveKeysTo(SelectionControl about) override;
     void backToSelection(SelectionControl about) override;
+    services::OpenCodebook& openCodebook() override;
+    const services::OptionsRecord& options() const override;
+    ui::Language language() const override;
+    QString text(const QString& german) const override;
 
     // ResultHost (and shownPage, batchRun for the parts)
     void showResultGrid(const engines::ResultGrid& grid) override;

@@ -1,9 +1,17 @@
 // What the parts of the analysis window (selection, comparisons, codebook
 // creation mode, run, batch) ask of the window that holds them: its pages,
-// the keys after a message, and the state that several parts read.
+// the keys after a message, the state that several parts read, and the
+// session's open codebook, options and texts, which the window hands down
+// (no part looks them up for itself).
 #pragma once
 
+#include "enginetypes.h"
+#include "language.h"
+#include "opencodebook.h"
+#include "options.h"
 #include "selectioncontrol.h"
+
+#include <QString>
 
 class QWidget;
 
@@ -30,6 +38,24 @@ public:
     virtual bool batchRun() const = 0;
     // The next run computes anew.
     virtual void forceRecalculation() = 0;
+
+    // The session's open codebook: its database (closed and naming no file
+    // while none is open) and its database options.
+    virtual services::OpenCodebook& openCodebook() = 0;
+    // The user's options in force.
+    virtual const services::OptionsRecord& options() const = 0;
+    // The session's interface language, and the text to show in it for a
+    // German text.
+    virtual ui::Language language() const = 0;
+    virtual QString text(const QString& german) const = 0;
+
+    // The texts as a lookup for the plain classes the parts use.
+    engines::TextLookup textLookup() const
+    {
+        return [this](const QString& german) { return text(german); };
+    }
+    // The open codebook's database; null while none is open.
+    dao::Database* codebookDatabase() { return openCodebook().database.CurrentDatabase().get(); }
 };
 
 } // namespace vty::analysis

@@ -67,11 +67,6 @@ void tell(const QString& message)
     ui::msgBox(message, ui::vbOKOnly, services::programTitle());
 }
 
-dao::Database* openCodebook()
-{
-    return services::StudyDatabase().CurrentDatabase().get();
-}
-
 namespace {
 
 class KeysRefused : public QObject {

@@ -148,9 +148,6 @@ bool yes(const QString& question);
 bool ok(const QString& question);
 void tell(const QString& message);
 
-// The open codebook; null while none is open.
-dao::Database* openCodebook();
-
 } // namespace controls
 
 } // namespace vty::analysis

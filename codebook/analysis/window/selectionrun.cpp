@@ -31,9 +31,8 @@ namespace vty::analysis {
 namespace {
 
 using controls::tell;
-using controls::text;
 
-PassSelection comparisonPass(const ComparisonItem& item, const services::OptionsRecord& o)
+PassSelection comparisonPass(const ComparisonItem& item, const services::OptionsRecord& o, const engines::TextLookup& getText)
 {
     PassSelection p;
     p.study = item.study;
@@ -51,7 +50,7 @@ PassSelection comparisonPass(const ComparisonItem& item, const services::Options
     HeaderInput header{item.study, item.variable, item.year, item.group, item.weight, static_cast<int>(p.filter.kind),
                        p.filter.partName, item.filterText};
     p.header = comparisonHeader(header, {o.HeaderStudy, o.HeaderVar, o.HeaderYear, o.HeaderGroup, o.HeaderAddWeight, o.HeaderAddFilter},
-                                services::GetText);
+                                getText);
     return p;
 }
 
@@ -81,7 +80,7 @@ TabCheck SelectionRun::checkResultPage() const
     check.field = fields.dtField;
     check.table2 = fields.dtTable2;
     check.field2 = fields.dtField2;
-    return vty::analysis::checkResultPage(check, services::GetText);
+    return vty::analysis::checkResultPage(check, m_host.textLookup());
 }
 
 void SelectionRun::runSelection()
@@ -91,7 +90,7 @@ void SelectionRun::runSelection()
     const QString variable = m_selection.variableName();
     if (kind == AnalysisKind::Crosstab && !variable.isEmpty() && variable.compare(m_selection.variable2Name(), Qt::CaseInsensitive) == 0) {
         ui::MousePointer::setDefault();
-        tell(text(QStringLiteral("Doppelte Variablen")));
+        tell(m_host.text(QStringLiteral("Doppelte Variablen")));
         m_host.backToSelection(SelectionControl::SecondVariable);
         return;
     }
@@ -119,7 +118,7 @@ RunRequest SelectionRun::request() const
     r.grouped = m_selection.kind().grouped() && !fields.dtField2.isEmpty();
     r.flip = m_creation.flipped();
     r.codebookCreation = m_creation.isOn();
-    r.databaseCreationMode = services::databaseOptions().CodebookCreationMode;
+    r.databaseCreationMode = m_host.openCodebook().options.CodebookCreationMode;
     r.windowMissing = m_selection.windowMissing();
     r.descriptivesMask = fields.dtDesc;
     r.descriptivesDigits = fields.dtDescDigits;
@@ -134,18 +133,18 @@ RunRequest SelectionRun::request() const
         r.passes.push_back(m_selection.currentPass());
         return r;
     }
-    const services::OptionsRecord& o = services::options();
+    const services::OptionsRecord& o = m_host.options();
+    const engines::TextLookup getText = m_host.textLookup();
     for (const ComparisonItem& item : m_comparisons.items())
-        r.passes.push_back(comparisonPass(item, o));
+        r.passes.push_back(comparisonPass(item, o, getText));
     return r;
 }
 
 AnalysisRunner SelectionRun::runner()
 {
-    const services::CodebookSession& current = services::session();
     AnalysisRunner::Context c;
     c.catalog = m_selection.catalog();
-    const auto database = current.codebook().database.CurrentDatabase();
+    const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString codebook = database ? database->name() : QString();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)
@@ -153,14 +152,14 @@ AnalysisRunner SelectionRun::runner()
         return *m_session;
     };
     c.columns.emplace();
-    c.options = current.options();
+    c.options = m_host.options();
     c.codebookFolder = QFileInfo(codebook).absolutePath();
     c.exists = [](const QString& file) { return services::FileExists(file); };
-    c.getText = services::GetText;
+    c.getText = m_host.textLookup();
     const QFontMetricsF metrics(m_host.windowWidget().font());
     c.metrics.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
     c.locale = QLocale();
-    c.uiLanguage = current.language();
+    c.uiLanguage = m_host.language();
     c.abort = [] { return abortFlag(); };
     c.letEventsRun = [] { QCoreApplication::processEvents(); };
     c.askMissingValues = [this](QString& missing, AnalysisMemory& memory) {
@@ -189,9 +188,9 @@ void SelectionRun::run()
         outcome = runner().run(r, m_memory);
         // A data file on a medium that is not ready: the user may retry.
         if (outcome.errorNumber && (*outcome.errorNumber == 3043 || *outcome.errorNumber == 52)) {
-            const QString title = text(*outcome.errorNumber == 52 ? QStringLiteral("Datei nicht gefunden")
+            const QString title = m_host.text(*outcome.errorNumber == 52 ? QStringLiteral("Datei nicht gefunden")
                                                                    : QStringLiteral("Datenträger- oder Laufwerksfehler"));
-            if (ui::msgBox(text(QStringLiteral("Bitte legen Sie die CD-ROM mit den Auswertungsdateien ein und klicken Sie 'OK'.")), ui::vbOKCancel,
+            if (ui::msgBox(m_host.text(QStringLiteral("Bitte legen Sie die CD-ROM mit den Auswertungsdateien ein und klicken Sie 'OK'.")), ui::vbOKCancel,
                            title)
                 == ui::vbOK)
                 continue;
@@ -250,7 +249,7 @@ void SelectionRun::nameDataFiles(bool computed)
     writeDataFilesNotice();
     if (!computed)
         return;
-    const auto database = services::StudyDatabase().CurrentDatabase();
+    const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString entry = analysisLogEntry(QDateTime::currentDateTime(), database ? database->name() : QString(), m_results.title(),
                                            m_result->dataFiles);
     folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
@@ -264,7 +263,7 @@ void SelectionRun::writeDataFilesNotice()
     const QString standing = frame->statusPanel1();
     if (m_notice.isEmpty() || standing != m_notice)
         m_statusBefore = standing;
-    m_notice = dataFilesNotice(*m_namedFiles, services::GetText);
+    m_notice = dataFilesNotice(*m_namedFiles, m_host.textLookup());
     frame->setStatusPanel1(m_notice);
 }
 
@@ -296,9 +295,9 @@ void SelectionRun::logFailure(const RunOutcome& outcome)
         why << m.text;
     if (outcome.errorNumber)
         why << QString::number(*outcome.errorNumber) + QLatin1Char(' ') + outcome.errorText;
-    const auto database = services::StudyDatabase().CurrentDatabase();
+    const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString entry = analysisLogEntry(QDateTime::currentDateTime(), database ? database->name() : QString(),
-                                           text(QStringLiteral("Auswertung fehlgeschlagen:")) + QLatin1Char(' ')
+                                           m_host.text(QStringLiteral("Auswertung fehlgeschlagen:")) + QLatin1Char(' ')
                                                + why.join(QLatin1Char(' ')),
                                            {});
     folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
@@ -310,8 +309,8 @@ void SelectionRun::writeTitle()
     in.kind = m_selection.kind().runKind();
     in.absoluteVariant = m_results.variantIndex() <= 0;
     in.comparisonTitle = m_comparisons.title();
-    in.includeMissing = services::options().IncludeMissing;
-    in.includeMissingInPercentXTab = services::options().IncludeMissingInPercentXTab;
+    in.includeMissing = m_host.options().IncludeMissing;
+    in.includeMissingInPercentXTab = m_host.options().IncludeMissingInPercentXTab;
     if (m_result && m_result->frequencyGrid) {
         in.sumRow = m_result->frequencyGrid->sumRow;
         in.validCasesRow = m_result->frequencyGrid->validCasesRow;

@@ -86,7 +86,7 @@ protected:
         language = GetParam();
         const QString path = QDir(qEnvironmentVariable("VANTRY_HOME")).filePath(QStringLiteral("sample/Sample.trvx"));
         ASSERT_TRUE(QFile::exists(path)) << "no sample codebook at " << path.toStdString();
-        services::UILanguage = static_cast<qint16>(language);
+        services::session().setLanguage(vty::ui::fromUiCode(language));
         services::LoadTextTable();
         env.language = ui::fromUiCode(language);
         env.db = dao::DBEngine::instance().openDatabase(path, false, true);

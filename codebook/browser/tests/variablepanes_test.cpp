@@ -2,6 +2,7 @@
 // both panes, the attachment tabs with show cards, stored tables and graphs,
 // the status-bar commands and the jump to an assignment.
 #include "panefixture.h"
+#include "codebooksession.h"
 
 #include "attachmentarea.h"
 #include "browserenvironment.h"
@@ -682,11 +683,11 @@ TEST_F(VariablePanesTest, TabCaptionsFollowTheControlTextsOfTheLanguage)
 {
     frmExplorer* w = studyWindow();
     QTabBar* tabs = w->variablePanes().area(2)->tabBar();
-    vty::services::UILanguage = 1;
+    vty::services::session().setLanguage(vty::ui::Language::English);
     vty::services::SetCtrlProps(w);
     EXPECT_EQ(tabs->tabText(0), "Show card");
     EXPECT_EQ(tabs->tabText(2), "Chart");
-    vty::services::UILanguage = 0;
+    vty::services::session().setLanguage(vty::ui::Language::German);
     vty::services::SetCtrlProps(w);
     EXPECT_EQ(tabs->tabText(1), "Tabelle");
     // The pane's own labels keep what the pane shows.

@@ -85,7 +85,7 @@ TEST_F(ChartOptionsDialog, EveryControlHasItsTextsInBothLanguages)
     EXPECT_EQ(control<QPushButton>(*german, "cmd_Cancel")->text(), QStringLiteral("Abbrechen"));
     EXPECT_TRUE(german->grab().save(pictures + QStringLiteral("/frmGraphicOptions-de.png")));
 
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     LoadTextTable();
     auto english = dialog();
     EXPECT_EQ(english->windowTitle(), QStringLiteral("Chart Options"));
@@ -123,7 +123,7 @@ TEST_F(ChartOptionsDialog, ATypedCharacterChangesNeitherTheSeriesNorThePattern)
 TEST_F(ChartOptionsDialog, EveryCaptionShowsWholeInBothLanguages)
 {
     for (const qint16 language : {0, 1}) {
-        UILanguage = language;
+        session().setLanguage(vty::ui::fromUiCode(language));
         LoadTextTable();
         auto options = dialog();
         options->show();

@@ -4,6 +4,7 @@
 // statement, and its error box stays open and answerable while the progress
 // window goes. Nothing crashes, and the list stays empty.
 #include "browserwindows.h"
+#include "codebooksession.h"
 #include "../../browser/tests/explorercontrols.h"
 #include "../../services/tests/cancelwhenshown.h"
 #include "craftedsample.h"
@@ -58,7 +59,7 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
 {
     const QString codebook = test::craftedSample(u"endless"_s, kEndlessVariableTable);
     mainwindow::test::makeDefaultDatabase(QFileInfo(codebook).absolutePath(), u"Sample.trvx"_s);
-    services::UILanguage = 1;
+    services::session().setLanguage(vty::ui::Language::English);
     services::LoadTextTable();
     services::installLongStatementHandler();
     browser::installBrowserWindows();

@@ -126,7 +126,7 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
     EXPECT_EQ(w->button(u"ODB"_s)->toolTip(), u"Datenbank öffnen"_s);
 
     w->mnLngE_Click();
-    ASSERT_EQ(svc::UILanguage, 1);
+    ASSERT_EQ(vty::ui::uiCode(svc::session().language()), 1);
     captionsIn(true);
     const QHash<QString, QString> english{
         {u"ODB"_s, u"Open database"_s},   {u"DBD"_s, u"Database description"_s},
@@ -144,7 +144,7 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
 
 
     w->mnLngG_Click();
-    ASSERT_EQ(svc::UILanguage, 0);
+    ASSERT_EQ(vty::ui::uiCode(svc::session().language()), 0);
     captionsIn(false);
     EXPECT_EQ(w->button(u"H"_s)->toolTip(), u"Hilfe"_s);
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
@@ -309,7 +309,7 @@ TEST(MainWindowOnProgramServices, ALanguageSwitchRetitlesEveryOpenWindowAsIfOpen
     EXPECT_EQ(windowList(), (QStringList{u"&1 Studien 1"_s, u"&2 Themen 1"_s, u"&3 Themenbeschreibungen 1"_s}));
 
     w->mnLngE_Click();
-    ASSERT_EQ(svc::UILanguage, 1);
+    ASSERT_EQ(vty::ui::uiCode(svc::session().language()), 1);
     vty::browser::frmExplorer* study = vty::browser::browserWindowsOfType(1).front();
     EXPECT_EQ(study->windowTitle(), u"Studies 1"_s);
     EXPECT_EQ(study->treeTitle(), u"All Studies (Original Language)"_s);
@@ -382,7 +382,7 @@ TEST(MainWindowOnProgramServices, NoTwoItemsOfAnEnglishMenuShareAnAccessKey)
         check(u"menu bar"_s, w->menuBar()->actions());
     };
     w->mnLngE_Click();
-    ASSERT_EQ(svc::UILanguage, 1);
+    ASSERT_EQ(vty::ui::uiCode(svc::session().language()), 1);
     checkMenus(u"English"_s);
     EXPECT_EQ(w->item(u"mnuBeschreibungBearbeiten"_s)->text(), u"Edit Descr&iption"_s);
     w->mnLngG_Click();

@@ -132,7 +132,7 @@ protected:
         services::options().SPSSPath = folder;
         vty::test::writeFile(folder + u"/S2016.sav"_s, "$FL2");
         windows::setDocumentOpener(&opener);
-        services::UILanguage = static_cast<qint16>(GetParam());
+        services::session().setLanguage(vty::ui::fromUiCode(GetParam()));
         services::LoadTextTable();
         created.reset(createMainWindow());
         main = dynamic_cast<frmMain*>(created.get());

@@ -500,7 +500,7 @@ TEST_F(OptionsDialog, EveryControlHasItsTextsInBothLanguages)
     EXPECT_EQ(german.tabs()->tabText(1), u"Auswertung"_s);
     EXPECT_EQ(control<QComboBox>(german, u"cmbPageNumber"_s)->currentText(), u"unten, mitte"_s);
 
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     frmOptions english;
     EXPECT_EQ(english.windowTitle(), u"Options"_s);
     EXPECT_EQ(english.tabs()->tabText(2), u"Printing"_s);
@@ -519,7 +519,7 @@ TEST_F(OptionsDialog, TheAssignmentListHeightIsLabelledInEachLanguage)
 {
     const QString expected[] = {u"Höhe der Zuordnungsliste"_s, u"Assignment list height"_s};
     for (qint16 language : {0, 1}) {
-        UILanguage = language;
+        session().setLanguage(vty::ui::fromUiCode(language));
         frmOptions dialog;
         dialog.show();
         EXPECT_EQ(control<QLabel>(dialog, u"lblAssignListHeight"_s)->text(), expected[language]);
@@ -563,7 +563,7 @@ TEST_F(OptionsDialog, FitsOnALaptopScreenInBothLanguages)
     // designed 8565 twips (571 pixels) high.
     constexpr int kUsableScreenHeight = 768 - 80;
     for (qint16 language : {0, 1}) {
-        UILanguage = language;
+        session().setLanguage(vty::ui::fromUiCode(language));
         frmOptions dialog;
         dialog.show();
         for (int tab = 0; tab < 3; ++tab) {

@@ -72,7 +72,7 @@ TEST_F(PrintDialog, EveryControlHasItsTextsInBothLanguages)
     german.applyOffer(categoryOffer(vty::ui::Language::German), nullptr);
     german.grab().save(pictures + QStringLiteral("/frmPrint-de.png"));
 
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     frmPrint english(nullptr);
     EXPECT_EQ(english.windowTitle(), QStringLiteral("Print"));
     EXPECT_EQ(control<QCheckBox>(english, "chkLanguage", 0)->text(), QStringLiteral("Original language"));

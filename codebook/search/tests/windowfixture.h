@@ -59,7 +59,7 @@ protected:
     void setLanguage(int language)
     {
         env.language = vty::ui::fromUiCode(language);
-        vty::services::UILanguage = static_cast<qint16>(language);
+        vty::services::session().setLanguage(vty::ui::fromUiCode(language));
         vty::services::LoadTextTable();
     }
 

@@ -18,7 +18,7 @@ void markSessionInForce(const QString& mark, qint16 language)
     databaseOptions().VarGroupInfoName = mark;
     viewTable().clear();
     viewTable().append(ViewRow{mark, mark});
-    UILanguage = language;
+    session().setLanguage(vty::ui::fromUiCode(language));
     session().setErrorTrapping(true);
     ErrHandler().setAppTitle(mark);
     StudyDatabase().setDatabase(mark);
@@ -52,7 +52,7 @@ TEST(CodebookSession, ScopedSessionIsFreshAndLeavesTheOuterOneAsItWas)
         EXPECT_TRUE(options().DataPath.isEmpty());
         EXPECT_TRUE(databaseOptions().VarGroupInfoName.isEmpty());
         EXPECT_TRUE(viewTable().rows().isEmpty());
-        EXPECT_EQ(UILanguage, 0);
+        EXPECT_EQ(vty::ui::uiCode(session().language()), 0);
         EXPECT_FALSE(session().errorTrapping());
         EXPECT_TRUE(ErrHandler().AppTitle().isEmpty());
         EXPECT_EQ(StudyDatabase().State(), 0);
@@ -62,7 +62,7 @@ TEST(CodebookSession, ScopedSessionIsFreshAndLeavesTheOuterOneAsItWas)
     }
     EXPECT_EQ(&session(), &outer.get());
     expectMarked(outer.get(), u"outer"_s, vty::ui::Language::English);
-    EXPECT_EQ(UILanguage, 1);
+    EXPECT_EQ(vty::ui::uiCode(session().language()), 1);
 }
 
 // Any code but 0 stands for English and reads back as 1; texts then come
@@ -81,9 +81,9 @@ TEST(CodebookSession, LanguageCodesReadAsTheSessionsLanguage)
     };
     for (const Case& c : cases) {
         ScopedSession scoped;
-        UILanguage = c.code;
+        session().setLanguage(vty::ui::fromUiCode(c.code));
         EXPECT_EQ(scoped->language(), c.language) << c.code;
-        EXPECT_EQ(static_cast<qint16>(UILanguage), c.readBack) << c.code;
+        EXPECT_EQ(vty::ui::uiCode(session().language()), c.readBack) << c.code;
     }
 }
 

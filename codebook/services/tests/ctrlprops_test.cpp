@@ -122,7 +122,7 @@ class CtrlPass : public ::testing::TestWithParam<int> {};
 TEST_P(CtrlPass, SetsTextsByTypeAndName)
 {
     ScopedSession fresh;
-    UILanguage = static_cast<qint16>(GetParam());
+    session().setLanguage(vty::ui::fromUiCode(GetParam()));
     const bool en = GetParam() != 0;
     TestForm form;
     CCtrl ctrl;

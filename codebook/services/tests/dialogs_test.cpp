@@ -1,6 +1,7 @@
 // The small dialogs, the helpers, and the system database's rows for every
 // localised control of the windows built here.
 #include "ctrlprops.h"
+#include "codebooksession.h"
 #include "filedialog.h"
 #include "helpers.h"
 #include "interfacelanguage.h"
@@ -67,9 +68,9 @@ TEST(Dialogs, WelcomeDialogShowsVersionAndLanguagePrompt)
 {
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     frmSplash splash;
-    UILanguage = 0;
+    session().setLanguage(vty::ui::Language::German);
     const VersionInfo& info = programVersion();
     EXPECT_EQ(splash.findChild<QLabel*>(u"lblVersion"_s)->text(),
               u"Version %1.%2"_s.arg(info.major).arg(info.minor));
@@ -83,25 +84,25 @@ TEST(Dialogs, WelcomeDialogShowsVersionAndLanguagePrompt)
 
 TEST(Dialogs, StatusWindowSpeaksTheUiLanguage)
 {
-    UILanguage = 0;
+    session().setLanguage(vty::ui::Language::German);
     EXPECT_EQ(frmStatus().info(), u"Bitte einen Moment Geduld..."_s);
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     EXPECT_EQ(frmStatus().info(), u"One moment please..."_s);
-    UILanguage = 0;
+    session().setLanguage(vty::ui::Language::German);
 }
 
 TEST(Dialogs, AboutBoxStaysGermanAndHasNoSystemInformation)
 {
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped{boxes};
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), u"Info zu Vantry"_s);
     const VersionInfo& info = programVersion();
     EXPECT_EQ(about.findChild<QLabel*>(u"lblVersion"_s)->text(),
               u"Version: %1.%2.%3"_s.arg(info.major).arg(info.minor).arg(info.revision));
     about.findChild<QPushButton*>(u"cmdSysInfo"_s)->click();
-    UILanguage = 0;
+    session().setLanguage(vty::ui::Language::German);
     ASSERT_EQ(boxes.boxes().size(), 1);
 }
 

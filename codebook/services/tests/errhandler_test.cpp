@@ -30,13 +30,13 @@ QString readFile(const QString& path)
 }
 
 struct HandlerFixture : ::testing::Test {
+    ScopedSession scopedSession; // German
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     CErrHandler handler;
     QString dir = vty::test::scratchDir(QStringLiteral("errhandler"));
     void SetUp() override
     {
-        UILanguage = 0;
         handler.setClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); });
         handler.setDateFormatter([](const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); });
         CErrHandler::Environment env;
@@ -80,9 +80,8 @@ TEST_F(HandlerFixture, DatabaseLogHasItsOwnHeaderAndNoNumberLines)
     handler.HandleDBError(QStringLiteral("Could not find file.\r\nDAO.Database"));
     EXPECT_EQ(readFile(dir + u"/Daojet.log"_s), golden("daojet_log.txt"));
     EXPECT_TRUE(readFile(dir + u"/Error.log"_s).contains(QStringLiteral("Error String   : first")));
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     handler.HandleDBError(QStringLiteral("Disk full"));
-    UILanguage = 0;
     EXPECT_EQ(presenter.boxes().back().text,
               QStringLiteral("Error in Procedure: \r\n[CDatabase.OpenQKDatabase] at Line  <unknown>\r\nDisk full"));
 }
@@ -165,7 +164,7 @@ TEST(StandardErrorBox, ShowsNumberAndDescriptionWithThreeButtons)
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     presenter.queueAnswer(vty::ui::vbRetry);
-    UILanguage = 0;
+    ScopedSession german;
     EXPECT_EQ(showStandardErrorBox({11, QStringLiteral("Division by zero")}), ErrorChoice::Retry);
     EXPECT_EQ(presenter.boxes()[0].text, QStringLiteral("11\nDivision by zero"));
     EXPECT_EQ(presenter.boxes()[0].title, QStringLiteral("Fehler"));
@@ -231,7 +230,7 @@ TEST(StandardErrorBox, TheBrowserWindowsOwnHandlersJoinWithABlank)
 {
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
-    UILanguage = 0;
+    ScopedSession german;
     showStandardErrorBox({3167, u"Datensatz ist gelöscht."_s}, NumberJoin::Blank);
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.boxes()[0].text, u"3167 Datensatz ist gelöscht."_s);

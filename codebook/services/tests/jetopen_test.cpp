@@ -190,9 +190,9 @@ TEST_F(JetOpen, AccessFilesThatAreNoCodebookAreRefusedAndNothingIsWrittenBesideT
             SCOPED_TRACE(path.toStdString() + (language ? " (English)" : " (German)"));
             boxes.clear();
             progress = {};
-            UILanguage = language;
+            session().setLanguage(vty::ui::fromUiCode(language));
             EXPECT_EQ(OpenQKDatabase(path), 0);
-            UILanguage = 0;
+            session().setLanguage(vty::ui::Language::German);
             EXPECT_EQ(StudyDatabase().State(), 0);
             EXPECT_EQ(progress.calls, 0); // nothing was converted
             ASSERT_EQ(boxes.boxes().size(), 1);
@@ -285,9 +285,9 @@ TEST_F(JetOpen, BadJetFilesAreRefusedWithAMessageNamingThemAndLeaveNothing)
             SCOPED_TRACE(std::string(c.label) + (language ? " (English)" : " (German)"));
             const QString bad = write(u"Bad.mdb"_s, c.content);
             boxes.clear();
-            UILanguage = language;
+            session().setLanguage(vty::ui::fromUiCode(language));
             EXPECT_EQ(OpenQKDatabase(bad), 0);
-            UILanguage = 0;
+            session().setLanguage(vty::ui::Language::German);
             EXPECT_EQ(StudyDatabase().State(), 0);
             ASSERT_EQ(boxes.boxes().size(), 1);
             EXPECT_TRUE(boxes.boxes()[0].text.contains((language ? c.english : c.german).arg(bad)))
@@ -389,7 +389,7 @@ TEST_F(JetOpen, ALinkToAJetSurveyFileResolvesThroughTheCacheOnce)
 
 TEST(JetProgressDisplay, CountsTablesAndRowsAndScalesTheBar)
 {
-    UILanguage = 0;
+    session().setLanguage(vty::ui::Language::German);
     const struct {
         int tablesDone, tablesTotal;
         std::int64_t rowsDone, rowsTotal;

@@ -152,12 +152,12 @@ TEST(ReadOptions, ValueOfAnotherRegistryTypeGivesAnEmptyResult)
 }
 
 struct ConverterFixture : ::testing::Test {
+    ScopedSession scopedSession; // German, with the options of a first start
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     QString dir = vty::test::scratchDir(QStringLiteral("converters"));
     void SetUp() override
     {
-        UILanguage = 0;
         ErrHandler().setDestination(dir + QStringLiteral("/Error.log"));
     }
 };
@@ -198,13 +198,13 @@ TEST(Descriptives, BitsAndDigitsFollowTheStatisticOrder)
 }
 
 struct IniFixture : ::testing::Test {
+    ScopedSession scopedSession; // German, with the options of a first start
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
     QString dir = vty::test::scratchDir(QStringLiteral("ini"));
     QString section = programExeName();
     void SetUp() override
     {
-        UILanguage = 0;
         ErrHandler().setDestination(dir + QStringLiteral("/Error.log"));
     }
     void write(const QString& name, const QByteArray& content)
@@ -454,7 +454,7 @@ TEST_F(IniFixture, ExportOnAFullDiskSaysSoAndLeavesTheFileAsItWas)
         {1, u"Number: 61\r\nDescription: \r\nThe file "_s + dir + u"/full.ini could not be written: the disk is full."_s},
     };
     for (const Case& c : cases) {
-        UILanguage = c.language;
+        session().setLanguage(vty::ui::fromUiCode(c.language));
         presenter.clear();
         OptionsRecord record;
         record.MaxItems = 3;
@@ -468,7 +468,6 @@ TEST_F(IniFixture, ExportOnAFullDiskSaysSoAndLeavesTheFileAsItWas)
         EXPECT_TRUE(presenter.boxes()[0].text.endsWith(c.text)) << presenter.boxes()[0].text.toStdString();
         EXPECT_EQ(vty::test::readFile(dir + u"/full.ini"_s), before);
     }
-    UILanguage = 0;
 }
 
 TEST_F(IniFixture, AFileWithoutTheProgramsSectionIsRefusedAndChangesNothing)

@@ -34,7 +34,7 @@ public:
     {
         if (m_fails)
             throw vty::ui::RuntimeError(9);
-        languages << UILanguage;
+        languages << vty::ui::uiCode(session().language());
     }
     QList<int> languages;
 
@@ -73,7 +73,7 @@ TEST_F(RefreshFixture, ControlTextsThenTheWindowsOwnTextsInTheNewLanguage)
     other->setObjectName(u"mnFile"_s);
 
     SetLanguage(vty::ui::Language::English);
-    ASSERT_EQ(UILanguage, 1);
+    ASSERT_EQ(vty::ui::uiCode(session().language()), 1);
     RefreshForms();
     EXPECT_EQ(file->title(), u"&Database"_s);
     EXPECT_EQ(other->title(), u"&Datenbank"_s);

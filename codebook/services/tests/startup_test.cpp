@@ -90,7 +90,7 @@ TEST_F(StartUp, StatusZeroOpensInTheStoredLanguageWithoutWelcome)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window, session().mainWindow());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(UILanguage, 1);
+    EXPECT_EQ(vty::ui::uiCode(session().language()), 1);
     EXPECT_EQ(statusWindow(), nullptr);
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
     EXPECT_TRUE(fresh->errorTrapping());
@@ -106,7 +106,7 @@ TEST_F(StartUp, StatusOneAsksForTheLanguageFirst)
     answerWelcome(1, false);
     Main(createMainWindow);
     EXPECT_TRUE(splashSeen);
-    EXPECT_EQ(UILanguage, 1);
+    EXPECT_EQ(vty::ui::uiCode(session().language()), 1);
     ASSERT_NE(statusWindow(), nullptr); // stays until the main window is activated
     EXPECT_EQ(statusWindow()->info(), u"One moment please..."_s);
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
@@ -119,11 +119,11 @@ TEST_F(StartUp, StatusOneAsksForTheLanguageFirst)
     // The next start shows no dialog and speaks English.
     delete session().mainWindow();
     closeStatusWindow();
-    UILanguage = 0;
+    session().setLanguage(vty::ui::Language::German);
     splashSeen = false;
     Main(createMainWindow);
     EXPECT_FALSE(splashSeen);
-    EXPECT_EQ(UILanguage, 1);
+    EXPECT_EQ(vty::ui::uiCode(session().language()), 1);
 }
 
 // Qt's own texts (here a message box's standard button) speak the stored UI
@@ -156,7 +156,7 @@ TEST_F(StartUp, MissingSystemDatabaseStillStartsInGerman)
     answerWelcome(0, true);
     Main(createMainWindow);
     EXPECT_TRUE(splashSeen);
-    EXPECT_EQ(UILanguage, 0);
+    EXPECT_EQ(vty::ui::uiCode(session().language()), 0);
     ASSERT_GE(boxes.boxes().size(), 2);
     EXPECT_EQ(boxes.boxes()[0].title, u"CTextObject"_s);
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith(u"Die Datenbankdatei "_s));

@@ -52,7 +52,7 @@ TEST(SystemDatabase, TextTableTranslatesFromTheShippedFile)
     LoadTextTable();
     EXPECT_EQ(CTextObject().Status(), 0);
     EXPECT_GT(CTextObject().rowCount(), 20);
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
     EXPECT_EQ(GetText(u"Auswertung "_s), u"Analysis"_s);
     EXPECT_TRUE(presenter.boxes().isEmpty());
@@ -219,7 +219,7 @@ TEST(SystemDatabase, EveryUserReportsAMissingOrDamagedFileAsItsPartSays)
         vty::ui::ScriptedMessageService presenter;
         vty::ui::ScopedMessageService scopedPresenter{presenter};
         ScopedSession fresh;
-        UILanguage = c.language;
+        session().setLanguage(vty::ui::fromUiCode(c.language));
         const Report report = c.use(c.path);
         QStringList boxes;
         for (const auto& box : presenter.boxes())
@@ -238,10 +238,10 @@ TEST(SysSettings, ModuleProceduresUseTheUserCopy)
     QFile::remove(userFile(u"Vy.mdb"_s));
     ScopedSession fresh;
     SaveSysSettings(vty::ui::Language::English, 0);
-    EXPECT_EQ(UILanguage, 1);
+    EXPECT_EQ(vty::ui::uiCode(session().language()), 1);
     EXPECT_EQ(GetFormStatus(), 0);
     SetLanguage(vty::ui::Language::German);
-    EXPECT_EQ(UILanguage, 0);
+    EXPECT_EQ(vty::ui::uiCode(session().language()), 0);
     SetFormStatus(1);
     EXPECT_EQ(GetFormStatus(), 1);
     EXPECT_TRUE(presenter.boxes().isEmpty());
@@ -260,7 +260,7 @@ TEST(SystemDatabase, AnOlderUserCopyDoesNotHideNewTexts)
     }
     ScopedSession fresh;
     LoadTextTable();
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     EXPECT_EQ(GetText(u"Fehler"_s), u"Error"_s);
     QFile::remove(copy);
 }

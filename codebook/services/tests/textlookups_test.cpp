@@ -4,6 +4,7 @@
 // conditional arguments; a lookup whose key it cannot read fails the test
 // unless its helper is declared below.
 #include "lookupkey.h"
+#include "codebooksession.h"
 #include "lookupscanner.h"
 #include "programinfo.h"
 #include "testenv.h"
@@ -146,13 +147,13 @@ TEST(TextTable, EveryTextLookupOfTheProgramHasItsEnglishRow)
         ADD_FAILURE() << unread.file.toStdString() << ":" << unread.line
                       << ": a lookup whose key the test cannot read: " << unread.argument.toStdString();
     EXPECT_TRUE(scanner.staleForwarders().isEmpty()) << scanner.staleForwarders().join(u'\n').toStdString();
-    UILanguage = 1;
+    ScopedSession english;
+    english->setLanguage(vty::ui::Language::English);
     for (const auto& key : scanner.keys()) {
         const bool translated = table.TLE(key.text) != key.text || sameInEnglish(key.text);
         EXPECT_TRUE(translated) << key.file.toStdString() << ":" << key.line << ": no English text for \""
                                 << key.text.toStdString() << "\"";
     }
-    UILanguage = 0;
     EXPECT_GT(scanner.keys().size(), 100u);
 }
 

@@ -60,7 +60,7 @@ class LookupCases : public TextFixture, public ::testing::WithParamInterface<Loo
 TEST_P(LookupCases, GiveTheTextForTheUiLanguage)
 {
     const LookupCase& c = GetParam();
-    UILanguage = static_cast<qint16>(c.language);
+    session().setLanguage(vty::ui::fromUiCode(c.language));
     EXPECT_EQ(GetText(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected));
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextFixture, GermanLookupLeavesThePointerAndEnglishResetsIt)
 {
     vty::ui::MousePointer::setHourglass();
-    UILanguage = 0;
+    session().setLanguage(vty::ui::Language::German);
     GetText(QStringLiteral("Fehler"));
     EXPECT_TRUE(vty::ui::MousePointer::isHourglass());
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     GetText(QStringLiteral("Fehler"));
     EXPECT_FALSE(vty::ui::MousePointer::isHourglass());
 }
@@ -91,7 +91,7 @@ TEST_F(TextFixture, FirstRowOfAKeyWins)
 {
     source.rows.push_back({QStringLiteral("fehler"), QStringLiteral("Second")});
     CTextObject().LoadTextTable(source);
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     EXPECT_EQ(GetText(QStringLiteral("Fehler")), QStringLiteral("Error"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(TextFixture, FailedLoadIsReportedOnceThenGermanServes)
     EXPECT_EQ(CTextObject().Status(), -1);
     EXPECT_EQ(CTextObject().ErrorMessage(),
               QStringLiteral("Die Datenbankdatei /x/Vy.mdb\r\nkonnte nicht gefunden werden!"));
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     EXPECT_EQ(GetText(QStringLiteral("Fehler")), QStringLiteral("Fehler"));
     EXPECT_EQ(GetText(QStringLiteral("Fehler")), QStringLiteral("Fehler"));
     ASSERT_EQ(presenter.boxes().size(), 1);
@@ -122,9 +122,9 @@ TEST(RuntimeError, EnglishBoxHasFourLines)
 {
     vty::ui::ScriptedMessageService presenter;
     vty::ui::ScopedMessageService scopedPresenter{presenter};
-    UILanguage = 1;
+    ScopedSession english;
+    english->setLanguage(vty::ui::Language::English);
     ShowRuntimeError(11, QStringLiteral("GetText"));
-    UILanguage = 0;
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.boxes()[0].text,
               QStringLiteral("Error at: GetText\r\nErrorNumber: 11\r\nErrorDescription:\r\nDivision by zero"));
@@ -139,7 +139,7 @@ TEST_F(TextFixture, TableHasNoRowLimit)
     for (int i = 0; i < 20000; ++i)
         source.rows.push_back({QStringLiteral("Text %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(i)});
     CTextObject().LoadTextTable(source);
-    UILanguage = 1;
+    session().setLanguage(vty::ui::Language::English);
     EXPECT_EQ(GetText(QStringLiteral("Text 19999")), QStringLiteral("E19999"));
     EXPECT_EQ(CTextObject().Status(), 0);
 }
