@@ -63,6 +63,7 @@ TEST(StoredResultMessages, EveryProblemHasAMessageInBothLanguages)
         const QString german = analysis::storedResultMessage(problem, 2, 4);
         scoped->setLanguage(vty::ui::Language::English);
         const QString english = analysis::storedResultMessage(problem, 2, 4);
+        scoped->setLanguage(vty::ui::Language::German);
         EXPECT_FALSE(german.isEmpty());
         EXPECT_NE(german, english) << german.toStdString();
     }
