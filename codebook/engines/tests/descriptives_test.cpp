@@ -10,6 +10,15 @@
 #include <cmath>
 #include <map>
 
+// AddressSanitizer builds (gcc names them one way, clang another).
+#if defined(__SANITIZE_ADDRESS__)
+#define VTY_UNDER_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VTY_UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+
 using namespace vty::engines;
 
 namespace {
@@ -170,8 +179,14 @@ TEST(Statistics, OrderStatisticsKeepSixteenBytesACasePastTheDistinctValuesToldAp
     const qint64 grown = (statusKiB("VmHWM") - before) * 1024;
     ASSERT_TRUE(median);
     EXPECT_DOUBLE_EQ(*median, (kCases - 1) / 2.0);
-    // 16 bytes a case, and room for the distinct values met before.
+    // 16 bytes a case, and room for the distinct values met before. Under
+    // AddressSanitizer freed memory stays quarantined and every allocation
+    // carries red zones, so the process's peak says nothing of the program's.
+#ifdef VTY_UNDER_ADDRESS_SANITIZER
+    (void)grown;
+#else
     EXPECT_LT(grown, static_cast<qint64>(kCases * 16 + (8 << 20))) << grown / 1024 / 1024 << " MiB";
+#endif
 }
 
 DescriptivesInput sample()
