@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the run command need (Debian 12).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl1-mesa-dev
   libsqlite3-dev sqlite3 mdbtools-dev
   libgtest-dev libbenchmark-dev
