@@ -6,6 +6,7 @@
 #include "runsample.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include "qstringprint.h"
@@ -148,6 +149,48 @@ TEST(AnalysisRun, ComputesAgainOnlyWhenSomethingChanged)
     // choice of statistics, the grid's marks).
     memory.key.clear();
     EXPECT_EQ(runner.run(request(AnalysisKind::Descriptives, d, 3), memory).end, RunOutcome::End::Computed);
+}
+
+// The engines read the variables' missing-value definitions, which no query
+// shows: one changed in the codebook since the last calculation (of either
+// variable) is computed anew, and the table marks what it names now.
+TEST(AnalysisRun, AChangedMissingValueDefinitionIsComputedAnew)
+{
+    Sample sample(QStringLiteral("missingkey"));
+    const AnalysisRunner runner = sample.runner();
+    struct Case {
+        const char* name;
+        AnalysisKind kind;
+        const char* variable;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"frequency", AnalysisKind::Frequency, "polint", ""},
+        {"crosstab, first variable", AnalysisKind::Crosstab, "polint", "geschl"},
+        {"crosstab, second variable", AnalysisKind::Crosstab, "geschl", "polint"},
+        {"descriptives", AnalysisKind::Descriptives, "polint", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisMemory memory;
+        PassSelection p = sample.pass(QStringLiteral("S2014"), QString::fromLatin1(c.variable), QString::fromLatin1(c.second));
+        p.missing.clear();
+        p.missing2.clear();
+        ASSERT_EQ(runner.run(request(c.kind, p), memory).end, RunOutcome::End::Computed);
+        ASSERT_EQ(runner.run(request(c.kind, p), memory).end, RunOutcome::End::Unchanged);
+        QString& changed = QString::fromLatin1(c.second) == QLatin1String("polint") ? p.missing2 : p.missing;
+        changed = QStringLiteral("1");
+        const RunOutcome out = runner.run(request(c.kind, p), memory);
+        ASSERT_EQ(out.end, RunOutcome::End::Computed);
+        ASSERT_TRUE(out.result);
+        if (out.result->frequency) {
+            const auto& rows = out.result->frequency->rows;
+            const auto one = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.value == Value::number(1); });
+            ASSERT_NE(one, rows.end());
+            EXPECT_EQ(one->mark, vty::engines::Mark::Missing);
+        }
+        EXPECT_EQ(runner.run(request(c.kind, p), memory).end, RunOutcome::End::Unchanged);
+    }
 }
 
 TEST(AnalysisRun, TheKeyIsKeptOnlyAfterTheDataWereRead)

@@ -7,6 +7,7 @@
 
 #include "dao.h"
 #include "mddatabase.h"
+#include "qstringprint.h"
 #include "options.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
@@ -76,6 +77,12 @@ protected:
     }
     static constexpr QSize kSize{790, 580};
     QTabBar* tabs() const { return control<QTabBar>(S("SSTab")); }
+    // Clicks the page tab `index` as the user does.
+    void clickPage(int index) const
+    {
+        ASSERT_TRUE(test::userClick(tabs(), tabs()->tabRect(index).center())) << "the tab is covered";
+        QCoreApplication::processEvents();
+    }
     QStringList boxTexts() const
     {
         QStringList texts;
@@ -354,4 +361,45 @@ TEST_F(WindowUseTest, TheComparisonTableShowsItsValueLabelsWhole)
         EXPECT_GE(grid->columnWidth(1), QFontMetrics(item->font()).horizontalAdvance(item->text()))
             << qPrintable(item->text()) << " is cut";
     }
+}
+
+// A missing-value definition changed in the codebook while the window is
+// open is read when the variable is chosen again, in its study or after the
+// choice of another study: the table marks the values the codebook names now.
+TEST_F(WindowUseTest, ChoosingAVariableReadsItsMissingValuesAsTheCodebookHoldsThemNow)
+{
+    openTwoStudies();
+    const auto markOf = [this](const QString& value) {
+        for (int r = 1; r < window->gridRows(); ++r)
+            if (window->gridText(r, 0) == value)
+                return window->gridText(r, 2).trimmed();
+        return S("no row");
+    };
+    const auto define = [](const char* missing) {
+        db().execute(S("UPDATE tkey_Variable SET dt_Missing = '%1' WHERE fi_StudyNo = 'S2014' AND id_VarName = 'polint'")
+                         .arg(S(missing)));
+    };
+    for (const bool otherStudyBetween : {false, true}) {
+        SCOPED_TRACE(otherStudyBetween ? "after another study" : "in its study");
+        define("");
+        window->setStudy(S("S2014"));
+        window->setVariable(S("polint"));
+        clickPage(1);
+        ASSERT_TRUE(window->lastResult());
+        EXPECT_EQ(markOf(S("1")), QString());
+        clickPage(0);
+
+        define("1");
+        if (otherStudyBetween) {
+            window->setStudy(S("S2016"));
+            window->setStudy(S("S2014"));
+        }
+        window->setVariable(S("polint"));
+        EXPECT_EQ(window->fields().dtMissing, S("1"));
+        clickPage(1);
+        ASSERT_TRUE(window->lastResult());
+        EXPECT_EQ(markOf(S("1")), S("X"));
+        clickPage(0);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
 }
