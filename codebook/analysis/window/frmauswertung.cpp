@@ -336,7 +336,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
         const TabCheck result = m_run->checkResultPage();
         if (!result.pass) {
             if (result.clearGrid)
-                m_results->clear();
+                m_run->clearResult();
             tell(result.message);
             backToSelection(result.about);
             return;

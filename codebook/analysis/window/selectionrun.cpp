@@ -205,21 +205,18 @@ void SelectionRun::run()
 void SelectionRun::showOutcome(const RunOutcome& outcome)
 {
     ui::MousePointer::setDefault();
+    // A run that empties the grid shows nothing of the result before, also
+    // behind its messages.
+    if (outcome.clearGrid)
+        clearResult();
     for (const engines::EngineMessage& m : outcome.messages)
         ui::msgBox(m.text, ui::vbOKOnly, m.title.isEmpty() ? services::programTitle() : m.title);
     if (outcome.errorNumber)
         services::ErrHandler().HandleError(*outcome.errorNumber, outcome.errorText);
     if (outcome.windowMissing)
         m_selection.setWindowMissing(*outcome.windowMissing);
-    if (outcome.clearGrid) {
-        m_results.clear();
-        forgetDataFiles();
-    }
-    if (outcome.end == RunOutcome::End::Failed) {
-        // Nothing of a failed run stays on show.
-        m_result.reset();
+    if (outcome.end == RunOutcome::End::Failed)
         logFailure(outcome);
-    }
     if (outcome.end == RunOutcome::End::Computed && outcome.result) {
         m_result = outcome.result;
         m_results.showComputed(*m_result);
@@ -316,6 +313,15 @@ void SelectionRun::writeTitle()
         in.validCasesRow = m_result->frequencyGrid->validCasesRow;
     }
     m_results.writeTitle(in);
+}
+
+void SelectionRun::clearResult()
+{
+    m_results.clear();
+    m_result.reset();
+    forgetDataFiles();
+    // The table is gone: the next run computes it anew instead of keeping it.
+    forceRecalculation();
 }
 
 void SelectionRun::forceRecalculation()

@@ -47,6 +47,9 @@ public:
 
     const std::optional<AnalysisResult>& lastResult() const { return m_result; }
     const AnalysisMemory& memory() const { return m_memory; }
+    // No result on show: no table, no title, no numbers behind them, no
+    // data named; the next run computes anew.
+    void clearResult();
     // The next run computes anew.
     void forceRecalculation();
     // The options changed: computed anew, the user's marks forgotten.
