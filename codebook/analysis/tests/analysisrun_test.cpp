@@ -193,6 +193,49 @@ TEST(AnalysisRun, AChangedMissingValueDefinitionIsComputedAnew)
     }
 }
 
+// A run the user stops brings no result: no table the engine left half
+// done, nothing it said of it, the grid on show kept; the next run computes
+// anew. Every kind whose engine looks for the stop.
+TEST(AnalysisRun, AStoppedRunBringsNoResultAndTheNextComputesAnew)
+{
+    Sample sample(QStringLiteral("stopped"));
+    struct Case {
+        const char* name;
+        AnalysisKind kind;
+        const char* variable;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"frequency", AnalysisKind::Frequency, "polint", ""},
+        {"crosstab", AnalysisKind::Crosstab, "polint", "geschl"},
+        {"descriptives", AnalysisKind::Descriptives, "befalter", ""},
+        {"comparison", AnalysisKind::Comparison, "polint", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stop = true;
+        AnalysisRunner::Context context = sample.context();
+        context.abort = [&stop] { return stop; };
+        const AnalysisRunner runner(context);
+        AnalysisMemory memory;
+        memory.key = QStringLiteral("earlier");
+        PassSelection p = sample.pass(QStringLiteral("S2014"), QString::fromLatin1(c.variable), QString::fromLatin1(c.second));
+        p.header = QStringLiteral("2014");
+        const RunRequest r = request(c.kind, p);
+        const RunOutcome stopped = runner.run(r, memory);
+        EXPECT_EQ(stopped.end, RunOutcome::End::Stopped);
+        EXPECT_FALSE(stopped.result);
+        EXPECT_TRUE(stopped.messages.empty());
+        EXPECT_FALSE(stopped.clearGrid);
+        EXPECT_FALSE(stopped.writeTitle);
+        EXPECT_TRUE(memory.key.isEmpty());
+        stop = false;
+        const RunOutcome next = runner.run(r, memory);
+        EXPECT_EQ(next.end, RunOutcome::End::Computed);
+        EXPECT_TRUE(next.result);
+    }
+}
+
 TEST(AnalysisRun, TheKeyIsKeptOnlyAfterTheDataWereRead)
 {
     Sample sample(QStringLiteral("failedread"));

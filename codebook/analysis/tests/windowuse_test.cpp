@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -82,6 +83,14 @@ protected:
     {
         ASSERT_TRUE(test::userClick(tabs(), tabs()->tabRect(index).center())) << "the tab is covered";
         QCoreApplication::processEvents();
+    }
+    QStringList gridTexts() const
+    {
+        QStringList texts;
+        for (int r = 0; r < window->gridRows(); ++r)
+            for (int c = 0; c < window->gridCols(); ++c)
+                texts << window->gridText(r, c);
+        return texts;
     }
     QStringList boxTexts() const
     {
@@ -361,6 +370,54 @@ TEST_F(WindowUseTest, TheComparisonTableShowsItsValueLabelsWhole)
         EXPECT_GE(grid->columnWidth(1), QFontMetrics(item->font()).horizontalAdvance(item->text()))
             << qPrintable(item->text()) << " is cut";
     }
+}
+
+// A click on the window's own selection tab while its run computes stops
+// that run. The stopped run shows no table as if it were whole: the window
+// keeps the table it showed before, with its title, and says nothing; the
+// next visit of the table page computes the new table whole.
+TEST_F(WindowUseTest, ARunStoppedByItsWindowsTabLeavesNoHalfTable)
+{
+    openTwoStudies();
+    window->setStudy(S("S2014"));
+    window->setVariable(S("polint"));
+    clickPage(1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+    const QStringList before = gridTexts();
+    const QString title = window->resultTitle();
+    clickPage(0);
+    window->setVariable(S("gebiet"));
+
+    // The run lets the window's events through while it computes: the
+    // user's click on the selection tab comes then.
+    bool clickedWhileRunning = false;
+    QTimer whileRunning;
+    whileRunning.setInterval(0);
+    QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+        if (!window->isRunning())
+            return;
+        whileRunning.stop();
+        clickedWhileRunning = true;
+        EXPECT_TRUE(test::userClick(tabs(), tabs()->tabRect(0).center()));
+    });
+    whileRunning.start();
+    clickPage(1);
+    whileRunning.stop();
+    ASSERT_TRUE(clickedWhileRunning) << "the run let no events through";
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+    EXPECT_EQ(gridTexts().join(u'|').toStdString(), before.join(u'|').toStdString());
+    EXPECT_EQ(window->resultTitle().toStdString(), title.toStdString());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
+
+    clickPage(1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+    const auto& rows = window->lastResult()->frequency->rows;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(window->lastResult()->frequency->rowsWithPercentages, rows.size());
+    for (const auto& row : rows)
+        EXPECT_TRUE(row.percent.has_value());
+    EXPECT_NE(gridTexts(), before);
 }
 
 // A missing-value definition changed in the codebook while the window is

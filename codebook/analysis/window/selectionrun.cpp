@@ -64,10 +64,10 @@ SelectionRun::SelectionRun(AnalysisSelection& selection, const ComparisonPanel& 
 
 SelectionRun::~SelectionRun() = default;
 
-bool& SelectionRun::abortFlag()
+void SelectionRun::stop()
 {
-    static bool abort = false;
-    return abort;
+    if (m_running)
+        m_stopRequested = true;
 }
 
 TabCheck SelectionRun::checkResultPage() const
@@ -160,7 +160,9 @@ AnalysisRunner SelectionRun::runner()
     c.metrics.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
     c.locale = QLocale();
     c.uiLanguage = m_host.language();
-    c.abort = [] { return abortFlag(); };
+    // Only a stop meant for this run stops it: another window's switch or
+    // batch does not.
+    c.abort = [this] { return m_stopRequested; };
     c.letEventsRun = [] { QCoreApplication::processEvents(); };
     c.askMissingValues = [this](QString& missing, AnalysisMemory& memory) {
         ui::MousePointer::setDefault();
@@ -184,7 +186,7 @@ void SelectionRun::run()
     const RunRequest r = request();
     RunOutcome outcome;
     while (true) {
-        abortFlag() = false;
+        m_stopRequested = false;
         outcome = runner().run(r, m_memory);
         // A data file on a medium that is not ready: the user may retry.
         if (outcome.errorNumber && (*outcome.errorNumber == 3043 || *outcome.errorNumber == 52)) {

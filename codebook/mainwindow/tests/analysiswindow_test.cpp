@@ -350,6 +350,61 @@ TEST_F(DataBesideTheCodebook, AFailedAnalysisShowsNoTableOfTheRunBeforeBehindIts
     }
 }
 
+// Two analysis windows as the main window opens them. While the first
+// computes a table, letting the program's events through, the user clicks
+// the selection tab of the second: that stops nothing of the first, whose
+// table is whole, as the second computed it undisturbed.
+TEST_F(DataBesideTheCodebook, AClickInAnotherAnalysisWindowLeavesARunWhole)
+{
+    QMdiArea* area = main->mdiArea();
+    ASSERT_TRUE(area);
+    const auto gridTexts = [](const analysis::frmAuswertung& w) {
+        QStringList texts;
+        for (int r = 0; r < w.gridRows(); ++r)
+            for (int c = 0; c < w.gridCols(); ++c)
+                texts << w.gridText(r, c);
+        return texts;
+    };
+    const auto tabsOf = [](analysis::frmAuswertung* w) { return w->findChild<QTabBar*>(QStringLiteral("SSTab")); };
+
+    // The second window, side by side with the first, shows the table undisturbed.
+    auto* second = analysisWindow();
+    ASSERT_TRUE(second);
+    second->parentWidget()->setGeometry(area->viewport()->width() / 2, 0, area->viewport()->width() / 2, 560);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::userClick(tabsOf(second), tabsOf(second)->tabRect(1).center()));
+    ASSERT_TRUE(second->lastResult() && second->lastResult()->frequency);
+    const QStringList whole = gridTexts(*second);
+    ASSERT_GT(second->gridRows(), 3);
+
+    auto* first = analysisWindow();
+    ASSERT_TRUE(first);
+    first->parentWidget()->setGeometry(0, 0, area->viewport()->width() / 2, 560);
+    QCoreApplication::processEvents();
+
+    bool clickedWhileRunning = false;
+    QTimer whileRunning;
+    whileRunning.setInterval(0);
+    QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+        if (!first->isRunning())
+            return;
+        whileRunning.stop();
+        clickedWhileRunning = true;
+        EXPECT_TRUE(test::userClick(tabsOf(second), tabsOf(second)->tabRect(0).center()));
+    });
+    whileRunning.start();
+    ASSERT_TRUE(test::userClick(tabsOf(first), tabsOf(first)->tabRect(1).center()));
+    QCoreApplication::processEvents();
+    whileRunning.stop();
+    ASSERT_TRUE(clickedWhileRunning) << "the run let no events through";
+    EXPECT_EQ(second->currentTab(), windows::AnalysisWindow::Tab::Selection);
+
+    EXPECT_EQ(first->currentTab(), windows::AnalysisWindow::Tab::Table);
+    ASSERT_TRUE(first->lastResult() && first->lastResult()->frequency);
+    EXPECT_EQ(gridTexts(*first).join(u'|').toStdString(), whole.join(u'|').toStdString());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 // The status bar names the data of the result on show in the interface
 // language, also after a switch while the window shows its selection.
 TEST_F(DataBesideTheCodebook, TheStatusBarNamesTheDataInTheLanguageSwitchedTo)
