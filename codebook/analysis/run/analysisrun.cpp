@@ -154,11 +154,19 @@ private:
             m_memory.key.clear();
             return false;
         }
+        if (status == EngineStatus::Aborted) {
+            // Stopped by the user: a table the engine left half done is no
+            // result, and what it said of it is not said; the window keeps
+            // what it showed, and the next run computes anew.
+            m_s.stop(false, false);
+            m_s.out.messages.clear();
+            m_memory.key.clear();
+            return false;
+        }
         m_s.out.end = RunOutcome::End::Computed;
         // The key is kept only once the data have been read.
-        m_memory.key = status == EngineStatus::Aborted ? QString() : prepared->key;
-        if (status != EngineStatus::Aborted)
-            m_memory.userMissing = false;
+        m_memory.key = prepared->key;
+        m_memory.userMissing = false;
         return true;
     }
 

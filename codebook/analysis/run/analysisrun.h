@@ -101,7 +101,7 @@ struct RunOutcome {
     enum class End {
         Computed,  // an engine ran: the grid and the title are new
         Unchanged, // nothing to compute: the grid stays; `writeTitle` says whether the title is written again
-        Stopped,   // the run ended early (messages say why)
+        Stopped,   // the run ended early with no result: its messages say why (none when the user stopped it)
         Failed     // an input could not be read (messages say why): no result, the grid emptied
     };
     End end = End::Stopped;

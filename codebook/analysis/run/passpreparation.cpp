@@ -186,12 +186,16 @@ bool PassPreparation::keyPass(const PassSelection& p, const PassPlanInput& in, P
         return false;
     }
     // The key holds the weight too: descriptives read it from "q", so
-    // their count query does not show it.
+    // their count query does not show it; and the variables' missing-value
+    // definitions, which the engines read and no query shows: one changed
+    // in the codebook since is computed anew.
     QStringList parameters;
     for (const QVariant& v : query->parameters)
         parameters << v.toString();
     prepared.key = query->text + QStringLiteral("\n") + parameters.join(QLatin1Char('|')) + QStringLiteral("\nW")
         + QString::number(r.weightCode) + QLatin1Char(':') + p.weight;
+    for (const QString& missing : {p.missing, p.missing2})
+        prepared.key += QStringLiteral("\nM") + QString::number(missing.size()) + QLatin1Char(':') + missing;
     prepared.hasCondition = query->text.contains(QLatin1String(" WHERE "));
     return true;
 }

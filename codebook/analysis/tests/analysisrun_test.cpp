@@ -6,6 +6,7 @@
 #include "runsample.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include "qstringprint.h"
@@ -148,6 +149,91 @@ TEST(AnalysisRun, ComputesAgainOnlyWhenSomethingChanged)
     // choice of statistics, the grid's marks).
     memory.key.clear();
     EXPECT_EQ(runner.run(request(AnalysisKind::Descriptives, d, 3), memory).end, RunOutcome::End::Computed);
+}
+
+// The engines read the variables' missing-value definitions, which no query
+// shows: one changed in the codebook since the last calculation (of either
+// variable) is computed anew, and the table marks what it names now.
+TEST(AnalysisRun, AChangedMissingValueDefinitionIsComputedAnew)
+{
+    Sample sample(QStringLiteral("missingkey"));
+    const AnalysisRunner runner = sample.runner();
+    struct Case {
+        const char* name;
+        AnalysisKind kind;
+        const char* variable;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"frequency", AnalysisKind::Frequency, "polint", ""},
+        {"crosstab, first variable", AnalysisKind::Crosstab, "polint", "geschl"},
+        {"crosstab, second variable", AnalysisKind::Crosstab, "geschl", "polint"},
+        {"descriptives", AnalysisKind::Descriptives, "polint", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisMemory memory;
+        PassSelection p = sample.pass(QStringLiteral("S2014"), QString::fromLatin1(c.variable), QString::fromLatin1(c.second));
+        p.missing.clear();
+        p.missing2.clear();
+        ASSERT_EQ(runner.run(request(c.kind, p), memory).end, RunOutcome::End::Computed);
+        ASSERT_EQ(runner.run(request(c.kind, p), memory).end, RunOutcome::End::Unchanged);
+        QString& changed = QString::fromLatin1(c.second) == QLatin1String("polint") ? p.missing2 : p.missing;
+        changed = QStringLiteral("1");
+        const RunOutcome out = runner.run(request(c.kind, p), memory);
+        ASSERT_EQ(out.end, RunOutcome::End::Computed);
+        ASSERT_TRUE(out.result);
+        if (out.result->frequency) {
+            const auto& rows = out.result->frequency->rows;
+            const auto one = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.value == Value::number(1); });
+            ASSERT_NE(one, rows.end());
+            EXPECT_EQ(one->mark, vty::engines::Mark::Missing);
+        }
+        EXPECT_EQ(runner.run(request(c.kind, p), memory).end, RunOutcome::End::Unchanged);
+    }
+}
+
+// A run the user stops brings no result: no table the engine left half
+// done, nothing it said of it, the grid on show kept; the next run computes
+// anew. Every kind whose engine looks for the stop.
+TEST(AnalysisRun, AStoppedRunBringsNoResultAndTheNextComputesAnew)
+{
+    Sample sample(QStringLiteral("stopped"));
+    struct Case {
+        const char* name;
+        AnalysisKind kind;
+        const char* variable;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"frequency", AnalysisKind::Frequency, "polint", ""},
+        {"crosstab", AnalysisKind::Crosstab, "polint", "geschl"},
+        {"descriptives", AnalysisKind::Descriptives, "befalter", ""},
+        {"comparison", AnalysisKind::Comparison, "polint", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stop = true;
+        AnalysisRunner::Context context = sample.context();
+        context.abort = [&stop] { return stop; };
+        const AnalysisRunner runner(context);
+        AnalysisMemory memory;
+        memory.key = QStringLiteral("earlier");
+        PassSelection p = sample.pass(QStringLiteral("S2014"), QString::fromLatin1(c.variable), QString::fromLatin1(c.second));
+        p.header = QStringLiteral("2014");
+        const RunRequest r = request(c.kind, p);
+        const RunOutcome stopped = runner.run(r, memory);
+        EXPECT_EQ(stopped.end, RunOutcome::End::Stopped);
+        EXPECT_FALSE(stopped.result);
+        EXPECT_TRUE(stopped.messages.empty());
+        EXPECT_FALSE(stopped.clearGrid);
+        EXPECT_FALSE(stopped.writeTitle);
+        EXPECT_TRUE(memory.key.isEmpty());
+        stop = false;
+        const RunOutcome next = runner.run(r, memory);
+        EXPECT_EQ(next.end, RunOutcome::End::Computed);
+        EXPECT_TRUE(next.result);
+    }
 }
 
 TEST(AnalysisRun, TheKeyIsKeptOnlyAfterTheDataWereRead)

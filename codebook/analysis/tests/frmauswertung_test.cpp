@@ -40,6 +40,8 @@
 #include <QHelpEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vty;
 using namespace vty::analysis;
 
@@ -295,6 +297,52 @@ TEST_F(AnalysisWindowTest, AMissingDataFileIsNamedAndTheGridCleared)
     EXPECT_TRUE(boxes.boxes().front().text.contains(QStringLiteral("S2014.mdb' nicht gefunden.")));
     EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
     EXPECT_EQ(window->gridRows(), 0);
+}
+
+// A table that a check of the tab switch or a run emptied is computed
+// again when the same selection comes back: the table page never shows an
+// empty grid as the result it had before.
+TEST_F(AnalysisWindowTest, AnEmptiedTableIsComputedAgainForTheSameSelection)
+{
+    const QString dataPath = services::options().DataPath;
+    struct Case {
+        const char* name;
+        std::function<void()> empty; // what empties the table, back on the selection page
+    };
+    const Case cases[] = {
+        {"the check of a crosstab without a second variable",
+         [this] {
+             window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+             window->setCurrentTab(1);
+             window->setAnalysisKind(windows::AnalysisWindow::Kind::Frequency);
+         }},
+        {"a run that finds no data file",
+         [this, dataPath] {
+             services::options().DataPath = QDir(dataPath).filePath(QStringLiteral("moved"));
+             window->setCurrentTab(1);
+             services::options().DataPath = dataPath;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->setCurrentTab(0);
+        window->setStudy(QStringLiteral("S2014"));
+        window->setVariable(QStringLiteral("polint"));
+        window->setCurrentTab(1);
+        ASSERT_TRUE(window->lastResult());
+        const int rows = window->gridRows();
+        ASSERT_GT(rows, 3);
+
+        boxes.clear();
+        c.empty();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        ASSERT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+        EXPECT_EQ(window->gridRows(), 0);
+        window->setCurrentTab(1);
+        EXPECT_EQ(boxes.boxes().size(), 1);
+        ASSERT_TRUE(window->lastResult());
+        EXPECT_EQ(window->gridRows(), rows);
+    }
 }
 
 TEST_F(AnalysisWindowTest, LayoutFollowsTheWindow)

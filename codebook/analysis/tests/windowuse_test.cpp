@@ -7,6 +7,7 @@
 
 #include "dao.h"
 #include "mddatabase.h"
+#include "qstringprint.h"
 #include "options.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -76,6 +78,20 @@ protected:
     }
     static constexpr QSize kSize{790, 580};
     QTabBar* tabs() const { return control<QTabBar>(S("SSTab")); }
+    // Clicks the page tab `index` as the user does.
+    void clickPage(int index) const
+    {
+        ASSERT_TRUE(test::userClick(tabs(), tabs()->tabRect(index).center())) << "the tab is covered";
+        QCoreApplication::processEvents();
+    }
+    QStringList gridTexts() const
+    {
+        QStringList texts;
+        for (int r = 0; r < window->gridRows(); ++r)
+            for (int c = 0; c < window->gridCols(); ++c)
+                texts << window->gridText(r, c);
+        return texts;
+    }
     QStringList boxTexts() const
     {
         QStringList texts;
@@ -354,4 +370,93 @@ TEST_F(WindowUseTest, TheComparisonTableShowsItsValueLabelsWhole)
         EXPECT_GE(grid->columnWidth(1), QFontMetrics(item->font()).horizontalAdvance(item->text()))
             << qPrintable(item->text()) << " is cut";
     }
+}
+
+// A click on the window's own selection tab while its run computes stops
+// that run. The stopped run shows no table as if it were whole: the window
+// keeps the table it showed before, with its title, and says nothing; the
+// next visit of the table page computes the new table whole.
+TEST_F(WindowUseTest, ARunStoppedByItsWindowsTabLeavesNoHalfTable)
+{
+    openTwoStudies();
+    window->setStudy(S("S2014"));
+    window->setVariable(S("polint"));
+    clickPage(1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+    const QStringList before = gridTexts();
+    const QString title = window->resultTitle();
+    clickPage(0);
+    window->setVariable(S("gebiet"));
+
+    // The run lets the window's events through while it computes: the
+    // user's click on the selection tab comes then.
+    bool clickedWhileRunning = false;
+    QTimer whileRunning;
+    whileRunning.setInterval(0);
+    QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+        if (!window->isRunning())
+            return;
+        whileRunning.stop();
+        clickedWhileRunning = true;
+        EXPECT_TRUE(test::userClick(tabs(), tabs()->tabRect(0).center()));
+    });
+    whileRunning.start();
+    clickPage(1);
+    whileRunning.stop();
+    ASSERT_TRUE(clickedWhileRunning) << "the run let no events through";
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+    EXPECT_EQ(gridTexts().join(u'|').toStdString(), before.join(u'|').toStdString());
+    EXPECT_EQ(window->resultTitle().toStdString(), title.toStdString());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
+
+    clickPage(1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+    const auto& rows = window->lastResult()->frequency->rows;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(window->lastResult()->frequency->rowsWithPercentages, rows.size());
+    for (const auto& row : rows)
+        EXPECT_TRUE(row.percent.has_value());
+    EXPECT_NE(gridTexts(), before);
+}
+
+// A missing-value definition changed in the codebook while the window is
+// open is read when the variable is chosen again, in its study or after the
+// choice of another study: the table marks the values the codebook names now.
+TEST_F(WindowUseTest, ChoosingAVariableReadsItsMissingValuesAsTheCodebookHoldsThemNow)
+{
+    openTwoStudies();
+    const auto markOf = [this](const QString& value) {
+        for (int r = 1; r < window->gridRows(); ++r)
+            if (window->gridText(r, 0) == value)
+                return window->gridText(r, 2).trimmed();
+        return S("no row");
+    };
+    const auto define = [](const char* missing) {
+        db().execute(S("UPDATE tkey_Variable SET dt_Missing = '%1' WHERE fi_StudyNo = 'S2014' AND id_VarName = 'polint'")
+                         .arg(S(missing)));
+    };
+    for (const bool otherStudyBetween : {false, true}) {
+        SCOPED_TRACE(otherStudyBetween ? "after another study" : "in its study");
+        define("");
+        window->setStudy(S("S2014"));
+        window->setVariable(S("polint"));
+        clickPage(1);
+        ASSERT_TRUE(window->lastResult());
+        EXPECT_EQ(markOf(S("1")), QString());
+        clickPage(0);
+
+        define("1");
+        if (otherStudyBetween) {
+            window->setStudy(S("S2016"));
+            window->setStudy(S("S2014"));
+        }
+        window->setVariable(S("polint"));
+        EXPECT_EQ(window->fields().dtMissing, S("1"));
+        clickPage(1);
+        ASSERT_TRUE(window->lastResult());
+        EXPECT_EQ(markOf(S("1")), S("X"));
+        clickPage(0);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
 }

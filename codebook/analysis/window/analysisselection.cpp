@@ -234,9 +234,23 @@ QString AnalysisSelection::groupName(const VariableRecord& v) const
     return v.group && m_catalog ? m_catalog->groupName(*v.group, m_englishContents) : QString();
 }
 
+// The listed variable of that name as the codebook holds it now: another
+// window or program may have changed its definition (its missing values,
+// its table) since the study was chosen. One the codebook no longer holds
+// stays as listed, and the run says what it does not find.
+const VariableRecord* AnalysisSelection::readVariableAgain(const QString& name)
+{
+    const VariableRecord* listed = variableNamed(name);
+    if (!listed || !m_catalog)
+        return listed;
+    if (std::optional<VariableRecord> now = m_catalog->variable(listed->study, listed->name))
+        m_variables[static_cast<std::size_t>(listed - m_variables.data())] = std::move(*now);
+    return listed;
+}
+
 void AnalysisSelection::chooseVariable(const QString& name, bool fromNamePicker)
 {
-    const VariableRecord* v = variableNamed(name);
+    const VariableRecord* v = readVariableAgain(name);
     if (!v) {
         ui::MousePointer::setDefault();
         return;
@@ -259,7 +273,7 @@ void AnalysisSelection::chooseVariable(const QString& name, bool fromNamePicker)
 
 void AnalysisSelection::chooseVariable2(const QString& name)
 {
-    const VariableRecord* v = variableNamed(name);
+    const VariableRecord* v = readVariableAgain(name);
     if (!v) {
         ui::MousePointer::setDefault();
         return;

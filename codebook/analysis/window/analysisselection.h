@@ -79,6 +79,7 @@ public:
     // and for every variable of the study.
     void setChosenInstruction(const QString& instruction);
     void setInstructionOfAll(const QString& instruction);
+    // Choosing a variable reads its record as the codebook holds it now.
     void chooseVariable(const QString& name, bool fromNamePicker);
     void chooseVariable2(const QString& name);
     QString variableName() const;   // the name picker's text
@@ -135,6 +136,7 @@ private:
     const StudyRecord* listedStudy(const QString& studyNo) const;
     void studyClicked(const QString& studyNo);
     void loadVariables(const QString& studyNo);
+    const VariableRecord* readVariableAgain(const QString& name);
     QString groupName(const VariableRecord& v) const;
     void groupingClicked();
 

@@ -50,19 +50,21 @@ BatchWrite batchWrite(StoreOutcome outcome)
 }
 
 // The progress of a batch: the progress window counts the variables done
-// and offers Cancel, which also stops a calculation on hand; the status
-// bar's second panel names the next variable. Window events run between
-// variables and while a calculation works, so Cancel is taken at any moment.
+// and offers Cancel, which also stops the batch's calculation on hand (and
+// no other window's); the status bar's second panel names the next
+// variable. Window events run between variables and while a calculation
+// works, so Cancel is taken at any moment.
 class ProgressWindowProgress : public BatchProgress {
 public:
-    ProgressWindowProgress(const bool& cancelledByButton, const QString& firstStatus, int total, engines::TextLookup getText)
+    ProgressWindowProgress(const bool& cancelledByButton, SelectionRun& run, const QString& firstStatus, int total,
+                           engines::TextLookup getText)
         : m_cancelledByButton(cancelledByButton), m_getText(std::move(getText))
     {
         services::frmProcess& window = services::processWindow();
         window.setCancellable(true);
         window.pgbProgress()->setRange(0, total);
         window.pgbProgress()->setValue(0);
-        QObject::connect(window.cmdCancel(), &QPushButton::clicked, &window, [] { SelectionRun::abortFlag() = true; });
+        QObject::connect(window.cmdCancel(), &QPushButton::clicked, &window, [&run] { run.stop(); });
         show(firstStatus, 0, total);
         window.show();
         QCoreApplication::processEvents();
@@ -216,7 +218,7 @@ void CreationBatch::runOverStudy(BatchKind kind)
         const QString first = m_host.text(kind == BatchKind::Tables ? QStringLiteral("Tabelle erzeugen für:")
                                                              : QStringLiteral("Grafik erzeugen für:"))
             + QLatin1Char(' ') + names.first();
-        ProgressWindowProgress progress(m_cancel, first, int(names.size()), m_host.textLookup());
+        ProgressWindowProgress progress(m_cancel, m_run, first, int(names.size()), m_host.textLookup());
         report = BatchRunner(host, kind, m_creation.preserveLayout(), m_host.textLookup()).run(names, progress, describeBatchFailure);
     }
     ui::MousePointer::setDefault();

@@ -57,11 +57,6 @@ QStringList studyTreeTables()
 
 } // namespace
 
-bool& frmAuswertung::analysisAbort()
-{
-    return SelectionRun::abortFlag();
-}
-
 frmAuswertung::frmAuswertung(QWidget* parent) : QWidget(parent)
 {
     setObjectName(windows::kFrmAuswertung);
@@ -309,12 +304,12 @@ void frmAuswertung::backToSelection(SelectionControl about)
 void frmAuswertung::SSTab_Click(int previousTab)
 {
     Q_UNUSED(previousTab);
-    analysisAbort() = true;
     m_comparisons->endEntryEdit();
     const int tab = m_tabs->currentIndex();
     if (m_run->isRunning()) {
-        // A run is on: its engine stops at the abort flag; the switch
-        // follows once the run has ended.
+        // This window's run is on: it stops, and the switch follows once it
+        // has ended. A run of another window goes on undisturbed.
+        m_run->stop();
         QTimer::singleShot(0, this, [this, tab] {
             if (m_tabs->currentIndex() == tab)
                 SSTab_Click(m_shownTab);
@@ -336,7 +331,7 @@ void frmAuswertung::SSTab_Click(int previousTab)
         const TabCheck result = m_run->checkResultPage();
         if (!result.pass) {
             if (result.clearGrid)
-                m_results->clear();
+                m_run->clearResult();
             tell(result.message);
             backToSelection(result.about);
             return;

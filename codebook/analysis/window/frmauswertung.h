@@ -103,10 +103,6 @@ public:
     // Whether an analysis is running in this window now.
     bool isRunning() const;
 
-    // Set by every tab switch of any analysis window; the engines stop when
-    // they find it set.
-    static bool& analysisAbort();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

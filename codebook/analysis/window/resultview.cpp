@@ -151,11 +151,14 @@ void ResultView::gridPressed(int row, int column)
 void ResultView::clear()
 {
     m_commands->clear();
-    m_shownGrid.clear();
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        for (int c = 0; c < m_grid->columnCount(); ++c)
-            if (QTableWidgetItem* item = m_grid->item(r, c))
-                item->setText(QString());
+    // Nothing of the table before stays: neither its cells nor their
+    // layout, its title or its display variants.
+    m_shownGrid = engines::ResultGrid();
+    m_grid->clear();
+    m_grid->setRowCount(0);
+    m_grid->setColumnCount(0);
+    m_title->clear();
+    m_variant->hide();
 }
 
 void ResultView::showGrid(const engines::ResultGrid& grid)

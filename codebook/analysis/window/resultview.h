@@ -42,7 +42,7 @@ public:
 
     // A computed result: the table page shows its first variant.
     void showComputed(const AnalysisResult& result);
-    // No result: the grid's cells are emptied.
+    // No result: no table, no title, no display variants.
     void clear();
     // Another table in the grid; the user's cell and selection stay where
     // they were.

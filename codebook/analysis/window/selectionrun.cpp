@@ -64,10 +64,10 @@ SelectionRun::SelectionRun(AnalysisSelection& selection, const ComparisonPanel& 
 
 SelectionRun::~SelectionRun() = default;
 
-bool& SelectionRun::abortFlag()
+void SelectionRun::stop()
 {
-    static bool abort = false;
-    return abort;
+    if (m_running)
+        m_stopRequested = true;
 }
 
 TabCheck SelectionRun::checkResultPage() const
@@ -160,7 +160,9 @@ AnalysisRunner SelectionRun::runner()
     c.metrics.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
     c.locale = QLocale();
     c.uiLanguage = m_host.language();
-    c.abort = [] { return abortFlag(); };
+    // Only a stop meant for this run stops it: another window's switch or
+    // batch does not.
+    c.abort = [this] { return m_stopRequested; };
     c.letEventsRun = [] { QCoreApplication::processEvents(); };
     c.askMissingValues = [this](QString& missing, AnalysisMemory& memory) {
         ui::MousePointer::setDefault();
@@ -184,7 +186,7 @@ void SelectionRun::run()
     const RunRequest r = request();
     RunOutcome outcome;
     while (true) {
-        abortFlag() = false;
+        m_stopRequested = false;
         outcome = runner().run(r, m_memory);
         // A data file on a medium that is not ready: the user may retry.
         if (outcome.errorNumber && (*outcome.errorNumber == 3043 || *outcome.errorNumber == 52)) {
@@ -205,21 +207,18 @@ void SelectionRun::run()
 void SelectionRun::showOutcome(const RunOutcome& outcome)
 {
     ui::MousePointer::setDefault();
+    // A run that empties the grid shows nothing of the result before, also
+    // behind its messages.
+    if (outcome.clearGrid)
+        clearResult();
     for (const engines::EngineMessage& m : outcome.messages)
         ui::msgBox(m.text, ui::vbOKOnly, m.title.isEmpty() ? services::programTitle() : m.title);
     if (outcome.errorNumber)
         services::ErrHandler().HandleError(*outcome.errorNumber, outcome.errorText);
     if (outcome.windowMissing)
         m_selection.setWindowMissing(*outcome.windowMissing);
-    if (outcome.clearGrid) {
-        m_results.clear();
-        forgetDataFiles();
-    }
-    if (outcome.end == RunOutcome::End::Failed) {
-        // Nothing of a failed run stays on show.
-        m_result.reset();
+    if (outcome.end == RunOutcome::End::Failed)
         logFailure(outcome);
-    }
     if (outcome.end == RunOutcome::End::Computed && outcome.result) {
         m_result = outcome.result;
         m_results.showComputed(*m_result);
@@ -316,6 +315,15 @@ void SelectionRun::writeTitle()
         in.validCasesRow = m_result->frequencyGrid->validCasesRow;
     }
     m_results.writeTitle(in);
+}
+
+void SelectionRun::clearResult()
+{
+    m_results.clear();
+    m_result.reset();
+    forgetDataFiles();
+    // The table is gone: the next run computes it anew instead of keeping it.
+    forceRecalculation();
 }
 
 void SelectionRun::forceRecalculation()

@@ -33,10 +33,6 @@ public:
     SelectionRun(const SelectionRun&) = delete;
     SelectionRun& operator=(const SelectionRun&) = delete;
 
-    // Set by every tab switch of any analysis window; the engines stop when
-    // they find it set.
-    static bool& abortFlag();
-
     // Whether the selection may go to a result page, and what to say if not.
     TabCheck checkResultPage() const;
     // Runs the analysis of the selection when it is complete (TAB1).
@@ -44,9 +40,16 @@ public:
     // Runs it, and tells whether it showed a result of the selection.
     bool computeSelection();
     bool isRunning() const { return m_running; }
+    // Stops the run on hand, if any: its engine stops at its next check, and
+    // the run ends without a result (the window keeps what it showed). A
+    // request while no run is on stops nothing.
+    void stop();
 
     const std::optional<AnalysisResult>& lastResult() const { return m_result; }
     const AnalysisMemory& memory() const { return m_memory; }
+    // No result on show: no table, no title, no numbers behind them, no
+    // data named; the next run computes anew.
+    void clearResult();
     // The next run computes anew.
     void forceRecalculation();
     // The options changed: computed anew, the user's marks forgotten.
@@ -82,6 +85,7 @@ private:
     AnalysisMemory m_memory;
     std::optional<AnalysisResult> m_result;
     bool m_running = false;
+    bool m_stopRequested = false; // the run on hand is to stop
     bool m_lastRunComputed = false; // the last run showed a result of the selection
     // The data files the status bar names for the result on show, the text
     // it shows for them and the text it showed before.

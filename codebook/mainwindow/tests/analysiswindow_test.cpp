@@ -42,8 +42,10 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace vty;
@@ -275,6 +277,132 @@ TEST_F(DataBesideTheCodebook, AFailedAnalysisShowsItsMessageAndNoResultAndIsLogg
     EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
     EXPECT_TRUE(fields[2].startsWith(QStringLiteral("Auswertung fehlgeschlagen: "))) << fields[2].toStdString();
     EXPECT_TRUE(fields[2].contains(QStringLiteral("abc"))) << fields[2].toStdString();
+}
+
+namespace {
+
+// Answers every box with its default button, and first looks at what the
+// windows show behind it.
+class LookingBoxes final : public ui::MessageService {
+public:
+    explicit LookingBoxes(std::function<void(const ui::MessageBoxRequest&)> look) : m_look(std::move(look)) {}
+    ui::MsgBoxResult showMessage(const ui::MessageBoxRequest& request) override
+    {
+        m_look(request);
+        return request.defaultAnswer();
+    }
+    std::optional<QString> askText(const ui::InputBoxRequest&) override { return std::nullopt; }
+
+private:
+    std::function<void(const ui::MessageBoxRequest&)> m_look;
+};
+
+} // namespace
+
+// A run that fails shows no table of another run behind its message: not
+// the table before it, nor its empty cells under the title before, also when
+// the failing run comes again.
+TEST_F(DataBesideTheCodebook, AFailedAnalysisShowsNoTableOfTheRunBeforeBehindItsMessage)
+{
+    auto db = services::StudyDatabase().CurrentDatabase();
+    ASSERT_TRUE(db);
+    auto rows = db->openRecordset(QStringLiteral("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = 'S2014' AND id_VarName <> "
+                                                 "'gebiet' AND dt_FieldName IS NOT NULL AND dt_FieldName <> '' ORDER BY dt_Position"));
+    ASSERT_FALSE(rows->eof());
+    const QString unreadable = rows->value(0).toString();
+    rows.reset();
+    db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Missing = 'x thru' WHERE fi_StudyNo = 'S2014' AND id_VarName = '%1'").arg(unreadable));
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("mfgGrid"));
+    ASSERT_TRUE(tabs && grid);
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    ASSERT_TRUE(window->lastResult());
+    ASSERT_GT(grid->rowCount(), 0);
+    ASSERT_FALSE(window->resultTitle().isEmpty());
+
+    struct Behind {
+        QString box;
+        int rows = 0;
+        int columns = 0;
+        QString title;
+    };
+    QList<Behind> seen;
+    LookingBoxes looking([&](const ui::MessageBoxRequest& box) {
+        seen << Behind{box.text, grid->rowCount(), grid->columnCount(), window->resultTitle()};
+    });
+    const ui::ScopedMessageService scopedLooking(looking);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(0).center()));
+        window->setVariable(unreadable);
+        ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+        EXPECT_FALSE(window->lastResult());
+    }
+    ASSERT_EQ(seen.size(), 2);
+    for (const Behind& b : seen) {
+        EXPECT_TRUE(b.box.contains(QStringLiteral("x thru"))) << b.box.toStdString();
+        EXPECT_EQ(b.rows, 0);
+        EXPECT_EQ(b.columns, 0);
+        EXPECT_EQ(b.title.toStdString(), std::string());
+    }
+}
+
+// Two analysis windows as the main window opens them. While the first
+// computes a table, letting the program's events through, the user clicks
+// the selection tab of the second: that stops nothing of the first, whose
+// table is whole, as the second computed it undisturbed.
+TEST_F(DataBesideTheCodebook, AClickInAnotherAnalysisWindowLeavesARunWhole)
+{
+    QMdiArea* area = main->mdiArea();
+    ASSERT_TRUE(area);
+    const auto gridTexts = [](const analysis::frmAuswertung& w) {
+        QStringList texts;
+        for (int r = 0; r < w.gridRows(); ++r)
+            for (int c = 0; c < w.gridCols(); ++c)
+                texts << w.gridText(r, c);
+        return texts;
+    };
+    const auto tabsOf = [](analysis::frmAuswertung* w) { return w->findChild<QTabBar*>(QStringLiteral("SSTab")); };
+
+    // The second window, side by side with the first, shows the table undisturbed.
+    auto* second = analysisWindow();
+    ASSERT_TRUE(second);
+    second->parentWidget()->setGeometry(area->viewport()->width() / 2, 0, area->viewport()->width() / 2, 560);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::userClick(tabsOf(second), tabsOf(second)->tabRect(1).center()));
+    ASSERT_TRUE(second->lastResult() && second->lastResult()->frequency);
+    const QStringList whole = gridTexts(*second);
+    ASSERT_GT(second->gridRows(), 3);
+
+    auto* first = analysisWindow();
+    ASSERT_TRUE(first);
+    first->parentWidget()->setGeometry(0, 0, area->viewport()->width() / 2, 560);
+    QCoreApplication::processEvents();
+
+    bool clickedWhileRunning = false;
+    QTimer whileRunning;
+    whileRunning.setInterval(0);
+    QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+        if (!first->isRunning())
+            return;
+        whileRunning.stop();
+        clickedWhileRunning = true;
+        EXPECT_TRUE(test::userClick(tabsOf(second), tabsOf(second)->tabRect(0).center()));
+    });
+    whileRunning.start();
+    ASSERT_TRUE(test::userClick(tabsOf(first), tabsOf(first)->tabRect(1).center()));
+    QCoreApplication::processEvents();
+    whileRunning.stop();
+    ASSERT_TRUE(clickedWhileRunning) << "the run let no events through";
+    EXPECT_EQ(second->currentTab(), windows::AnalysisWindow::Tab::Selection);
+
+    EXPECT_EQ(first->currentTab(), windows::AnalysisWindow::Tab::Table);
+    ASSERT_TRUE(first->lastResult() && first->lastResult()->frequency);
+    EXPECT_EQ(gridTexts(*first).join(u'|').toStdString(), whole.join(u'|').toStdString());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // The status bar names the data of the result on show in the interface
