@@ -350,6 +350,9 @@ TEST(ReplacingFiles, AFolderPipeDeviceOrSocketIsRefusedAtOnce)
         {QStringLiteral("/dev/null"), WriteError::Kind::IsDevice},
         {folder, WriteError::Kind::IsFolder},
     };
+    // No byte may be written: should a check fail, no file takes the place
+    // of the target (of /dev/null above all).
+    const vty::test::FullDiskForFiles nothingWritten(0);
     for (const auto& c : cases) {
         EXPECT_EQ(writeTargetProblem(c.path).kind, c.kind) << c.path.toStdString();
         ReplacingFile file(c.path);

@@ -755,9 +755,11 @@ TEST(ReportTool, TargetsThatAreNoFileAreRefusedAtOnce)
         {folder, QStringLiteral("it is a folder")},
     };
     for (const Case& c : cases) {
+        // No byte may be written: should the check fail, no file takes the
+        // place of the target (of /dev/null above all).
         const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
                                     QStringLiteral("en"), QStringLiteral("--out"), c.out},
-                                   {.timeoutMs = 30000});
+                                   {.fileSizeLimit = 0, .timeoutMs = 30000});
         EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
         EXPECT_EQ(withoutRuntimeFolderNote(run.errors),
                   QStringLiteral("vty-report: The file %1 cannot be written: %2.\n").arg(c.out, c.reason));
