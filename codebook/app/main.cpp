@@ -5,9 +5,13 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes writes fail (each write says so) instead of
+    // ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Every event runs under the program's last handler.
     vty::services::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry"));

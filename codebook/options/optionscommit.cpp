@@ -1,6 +1,7 @@
 #include "optionscommit.h"
 
 #include "openwindows.h"
+#include "optionsini.h"
 #include "formnames.h"
 #include "messagebox.h"
 #include "registryoptions.h"
@@ -69,10 +70,14 @@ QList<QPair<QString, QString>> registryTexts(const OptionsRecord& record)
 bool commitOptions(const AppliedOptions& applied)
 {
     ui::WaitCursor hourglass;
-    if (!services::writeUserValues(registryTexts(applied.record))) {
+    if (vty::folders::WriteError failure; !services::writeUserValues(registryTexts(applied.record), &failure)) {
         ui::MousePointer::setDefault();
-        ui::msgBox(services::GetText(QStringLiteral("Die Optionen konnten nicht gespeichert werden.")),
-                   ui::vbCritical, services::GetText(QStringLiteral("Fehler")));
+        QString text = services::GetText(QStringLiteral("Die Optionen konnten nicht gespeichert werden."));
+        // The file and why it could not be written (a hive that cannot be
+        // read is kept and names no reason).
+        if (failure)
+            text += u'\n' + services::fileNotWrittenText(registry::hiveFilePath(registry::RootKey::CurrentUser), failure);
+        ui::msgBox(text, ui::vbCritical, services::GetText(QStringLiteral("Fehler")));
         return false;
     }
     services::SetFormStatus(static_cast<qint16>(applied.welcome));

@@ -11,6 +11,7 @@
 #include "systemdb.h"
 #include "texttable.h"
 #include "waitcursor.h"
+#include "wholefile.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -106,12 +107,15 @@ void CCtrl::WriteCtrlProps()
     }
     const QString form = m_form->objectName();
     const QString path = m_fileName.isEmpty() ? userFile(form + QStringLiteral(".txt")) : m_fileName;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A target that cannot be written (a folder, the open codebook) is
+    // refused before anything is gathered.
+    if (vty::folders::writeTargetProblem(path)) {
         fail(runtimeErrorText(75, QStringLiteral("WriteCtrlProps")));
         return;
     }
-    QTextStream out(&file);
+    // The lines are gathered and the file written as a whole.
+    QByteArray bytes;
+    QTextStream out(&bytes);
     auto write = [&](const QString& type, const QString& name, const QString& index, const QString& property,
                      const QString& text) {
         out << lineNumber(m_lineCounter) << ';' << form << ';' << type << ';' << name << ';' << index << ';'
@@ -178,16 +182,16 @@ void CCtrl::WriteCtrlProps()
         }
     }
     vty::ui::MousePointer::setDefault();
-    // The lines are buffered: a full disk shows only when they are flushed.
     out.flush();
-    if (out.status() != QTextStream::Ok || !file.flush()) {
-        fail(runtimeErrorText(vty::ui::err::DiskFull, QStringLiteral("WriteCtrlProps")));
+    if (vty::folders::WriteError error; !vty::folders::writeWholeFile(path, bytes, &error)) {
+        const bool full = error.kind == vty::folders::WriteError::Kind::System
+                          && vty::folders::writeFailureOf(error.error) == vty::folders::WriteFailure::DiskFull;
+        fail(runtimeErrorText(full ? vty::ui::err::DiskFull : 75, QStringLiteral("WriteCtrlProps")));
         return;
     }
     vty::ui::msgBox(QStringLiteral("Es wurden: ") + lineNumber(m_lineCounter) + QStringLiteral(" Controls in die ") + kCrLf
                     + QStringLiteral("Datei: ") + path + QStringLiteral(" exportiert!"),
                     vty::ui::vbInformation, QStringLiteral("Form ") + form);
-    file.close();
 }
 
 } // namespace vty::services

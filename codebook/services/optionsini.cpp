@@ -14,7 +14,6 @@
 #include "wholefile.h"
 
 #include <QFileInfo>
-#include <cstring>
 
 namespace vty::services {
 
@@ -132,36 +131,18 @@ void showNoProgramSection(const QString& path, const QString& section)
 }
 
 // The box of an option file that could not be written, with the reason.
-void showWriteFailure(const QString& path, int error)
+void showWriteFailure(const QString& path, const vty::folders::WriteError& error)
 {
-    const ui::Language language = session().language();
     int code = ui::err::PathFileAccess;
-    QString english, german;
-    switch (vty::folders::writeFailureOf(error)) {
-    case vty::folders::WriteFailure::DiskFull:
-        code = ui::err::DiskFull;
-        english = QStringLiteral("the disk is full");
-        german = QStringLiteral("der Datenträger ist voll");
-        break;
-    case vty::folders::WriteFailure::NoPermission:
-        code = ui::err::PermissionDenied;
-        english = QStringLiteral("there is no permission to write it");
-        german = QStringLiteral("es fehlt die Berechtigung, sie zu schreiben");
-        break;
-    case vty::folders::WriteFailure::NoFolder:
-        code = 76; // Path not found
-        english = QStringLiteral("its folder does not exist");
-        german = QStringLiteral("ihr Ordner existiert nicht");
-        break;
-    case vty::folders::WriteFailure::Other:
-        english = german = QString::fromLocal8Bit(std::strerror(error));
-        break;
+    if (error.kind == vty::folders::WriteError::Kind::System) {
+        switch (vty::folders::writeFailureOf(error.error)) {
+        case vty::folders::WriteFailure::DiskFull: code = ui::err::DiskFull; break;
+        case vty::folders::WriteFailure::NoPermission: code = ui::err::PermissionDenied; break;
+        case vty::folders::WriteFailure::NoFolder: code = 76; break; // Path not found
+        case vty::folders::WriteFailure::Other: break;
+        }
     }
-    const QString description
-        = ui::byLanguage(language, QStringLiteral("The file ") + path + QStringLiteral(" could not be written: ") + english + u'.',
-                         QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geschrieben werden: ") + german
-                             + u'.');
-    showProfileError(code, QStringLiteral("WriteProfileEntry"), description);
+    showProfileError(code, QStringLiteral("WriteProfileEntry"), fileNotWrittenText(path, error));
 }
 
 void applyFallback(QString& value, const QString& fallback)
@@ -171,6 +152,16 @@ void applyFallback(QString& value, const QString& fallback)
 }
 
 } // namespace
+
+QString fileNotWrittenText(const QString& path, const vty::folders::WriteError& error)
+{
+    const ui::Language language = session().language();
+    const QString reason = vty::folders::writeErrorReason(error, language);
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+    return ui::byLanguage(language, QStringLiteral("The file ") + path + QStringLiteral(" could not be written") + because + u'.',
+                          QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geschrieben werden") + because
+                              + u'.');
+}
 
 std::span<const IniOption> iniOptions()
 {
@@ -223,6 +214,12 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
 bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
 {
     ErrTag tag(QStringLiteral("[Module1.OptionsToIniFile]"));
+    // A target that cannot be written (the open codebook, a folder, a pipe)
+    // is refused before its old content is read.
+    if (const vty::folders::WriteError problem = vty::folders::writeTargetProblem(path)) {
+        showWriteFailure(path, problem);
+        return false;
+    }
     if (refusedAsOversized(path, QStringLiteral("WriteProfileEntry")))
         return false;
     IniFile file = QFileInfo::exists(path) ? IniFile::load(path, vty::profile::kMaxOptionFileBytes).value_or(IniFile())
@@ -237,7 +234,7 @@ bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
             return false;
         }
     }
-    if (int error = 0; !file.save(path, &error)) {
+    if (vty::folders::WriteError error; !file.save(path, &error)) {
         showWriteFailure(path, error);
         return false;
     }

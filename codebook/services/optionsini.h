@@ -3,6 +3,7 @@
 // the user's choice, one section named after the executable, one key per
 // option (62 options; the descriptive-statistics choice stays out).
 #include "options.h"
+#include "wholefile.h"
 
 #include <span>
 
@@ -23,8 +24,11 @@ std::span<const IniOption> iniOptions();
 bool OptionsFromIniFile(const QString& path, OptionsRecord& record = options());
 // Writes the options of the record into the file, keeping its other sections
 // and keys. A file that cannot be written (the message says why: a full disk,
-// no permission, no folder), or is larger than an option file can be, is
-// reported once and left as it was.
+// no permission, no folder, the open codebook), or is larger than an option
+// file can be, is reported once and left as it was.
 bool OptionsToIniFile(const QString& path, const OptionsRecord& record = options());
+
+// "The file … could not be written: <the reason>." in the interface language.
+QString fileNotWrittenText(const QString& path, const vty::folders::WriteError& error);
 
 } // namespace vty::services

@@ -28,13 +28,13 @@ bool writeUserValue(const QString& valueName, const QString& text)
     return profile.SetRegistryEntry(RootKey::CurrentUser, kProgramKey, valueName, text, vty::registry::REG_SZ) == 0;
 }
 
-bool writeUserValues(const QList<QPair<QString, QString>>& values)
+bool writeUserValues(const QList<QPair<QString, QString>>& values, vty::folders::WriteError* failure)
 {
     QList<QPair<QString, vty::registry::Value>> typed;
     typed.reserve(values.size());
     for (const auto& [name, text] : values)
         typed.append({name, vty::registry::Value::string(text.isEmpty() ? QStringLiteral(" ") : text)});
-    return vty::registry::setValues(RootKey::CurrentUser, kProgramKey, typed) == vty::registry::rc::Success;
+    return vty::registry::setValues(RootKey::CurrentUser, kProgramKey, typed, failure) == vty::registry::rc::Success;
 }
 
 void connectProfileToUiLanguage()

@@ -35,8 +35,8 @@ bool writeUserValue(const QString& valueName, const QString& text);
 
 // Writes several values as texts under the current user's key in one step,
 // each as writeUserValue would; false (and nothing written) when the user's
-// hive cannot be written.
-bool writeUserValues(const QList<QPair<QString, QString>>& values);
+// hive cannot be written, and then `failure` (when given) says why.
+bool writeUserValues(const QList<QPair<QString, QString>>& values, vty::folders::WriteError* failure = nullptr);
 
 // The profile class speaks the UI language of the program.
 void connectProfileToUiLanguage();

@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "heldfiles.h"
+
 #include "cataloguewriter.h"
 #include "columninfo.h"
 #include "daoerror.h"
@@ -67,6 +69,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raise(mapped.number, mapped.description, source::Workspace);
     }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
+    connection->holdFile(absolute);
+    connection->holdFile(file);
     connection->configure();
     try {
         connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, source::Workspace);
@@ -106,6 +110,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
         raiseStandard(err::DiskError, source::Workspace);
     }
     std::shared_ptr<Connection> connection(new Connection(db, absolute, std::move(settings)));
+    connection->holdFile(absolute);
     connection->configure();
     connection->ensureCatalogue();
     connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
@@ -150,6 +155,16 @@ void Connection::close()
     m_levels.close();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_holds.clear();
+    m_heldPaths.clear();
+}
+
+void Connection::holdFile(const QString& path)
+{
+    if (path.isEmpty() || m_heldPaths.contains(path))
+        return;
+    m_heldPaths << path;
+    m_holds.emplace_back(path);
 }
 
 void Connection::exec(const QString& sql, const QVariantList& params, const char* sourceName)
@@ -608,6 +623,8 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
     m_resolvedFiles.insert(path, {stamp, resolved});
+    holdFile(path);
+    holdFile(resolved);
     return resolved;
 }
 

@@ -26,6 +26,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace vty::folders {
+class FileHold;
+} // namespace vty::folders
+
 namespace vty::dao::detail {
 
 struct TableEntry {
@@ -137,6 +141,10 @@ private:
     const CatalogueSnapshot& catalogueSnapshot();
     void makeLinksUsable(const QString& sqliteSql);
     void refreshIfChangedElsewhere();
+    // Holds a file the connection reads (its database, a linked file, each
+    // under the name given and as the SQLite file read) while it is open,
+    // so that no write of a whole file in this process replaces it.
+    void holdFile(const QString& path);
     struct LinkedFile {
         QString path;   // the SQLite file actually read
         QString alias;  // schema name while attached
@@ -167,6 +175,8 @@ private:
     CatalogueSnapshot m_catalogueSnapshot;
     QHash<QString, QString> m_linkObjects;
     QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (size|mtime, SQLite file) // lower link name -> connect|source of its temp object
+    std::vector<folders::FileHold> m_holds; // complete in connection.cpp, where it is built and destroyed
+    QStringList m_heldPaths;
 };
 
 // Splits ";DATABASE=<path>" into the path (empty when absent).

@@ -1,38 +1,195 @@
 #include "wholefile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "folders.h"
+#include "heldfiles.h"
 
+#include <QFile>
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vty::folders {
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, int* error)
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The permissions a newly created file gets: read and write for all, less
+// the process's mask.
+mode_t newFileMode()
 {
-    // The error number of the failing step, taken before anything else runs.
-    const auto failed = [error] {
-        if (error)
-            *error = errno != 0 ? errno : EIO;
-        return false;
-    };
-    errno = 0;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-    if (!written) {
-        failed();
-        file.cancelWriting();
-        return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The file that a write to `path` reaches: a link is followed to its last
+// target (a relative target taken from the link's folder), so that replacing
+// a linked file replaces that file and leaves the link. Names are taken as
+// the system's bytes, which need not be valid text.
+QByteArray fileWrittenThrough(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        QByteArray target(4096, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length <= 0 || length >= target.size())
+            return path;
+        target.truncate(length);
+        if (!target.startsWith('/'))
+            target.prepend(path.left(path.lastIndexOf('/') + 1));
+        path = target;
     }
-    if (!file.commit())
-        return failed();
-    return true;
+    return path; // a loop of links: the checks below refuse it
+}
+
+QByteArray folderOf(const QByteArray& file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : file.left(slash);
+}
+
+QByteArray baseNameOf(const QByteArray& file) { return file.mid(file.lastIndexOf('/') + 1); }
+
+// What stands against replacing the file `target` (links already followed).
+WriteError targetProblem(const QByteArray& target)
+{
+    struct stat status {};
+    if (::stat(target.constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return {WriteError::Kind::IsFolder, 0, {}};
+        if (S_ISFIFO(status.st_mode))
+            return {WriteError::Kind::IsPipe, 0, {}};
+        if (S_ISSOCK(status.st_mode))
+            return {WriteError::Kind::IsSocket, 0, {}};
+        if (!S_ISREG(status.st_mode))
+            return {WriteError::Kind::IsDevice, 0, {}};
+        if (const std::optional<QString> held = heldFileName({status.st_dev, status.st_ino}))
+            return {WriteError::Kind::HeldFile, 0, *held};
+        // Written in place, a file that may not be written would refuse; so
+        // it does here. The file itself is never opened: a database file that
+        // SQLite holds in this process would lose its locks with the close.
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            return WriteError::system(errno);
+    } else if (errno != ENOENT) {
+        return WriteError::system(errno);
+    }
+    // The temporary file is made in the target's folder.
+    const QByteArray folder = folderOf(target);
+    struct stat folderStatus {};
+    if (::stat(folder.constData(), &folderStatus) != 0)
+        return WriteError::system(errno);
+    if (!S_ISDIR(folderStatus.st_mode))
+        return WriteError::system(ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {WriteError::Kind::Folder, errno, {}};
+    return {};
+}
+
+// The name of this process's temporary files for `target`, ending in the
+// six characters mkostemp fills in.
+QByteArray temporaryTemplate(const QByteArray& target)
+{
+    QByteArray program = QFile::encodeName(executableBaseName());
+    for (char& c : program) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    }
+    if (program.isEmpty())
+        program = "vantry";
+    return target + '.' + program + '-' + QByteArray::number(static_cast<qint64>(::getpid())) + ".partial-XXXXXX";
+}
+
+bool processLives(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes the temporary files of `target` that processes of this user left
+// when they ended before their write did (killed, or the machine stopped).
+void removeStaleTemporaries(const QByteArray& target)
+{
+    const QByteArray folder = folderOf(target);
+    DIR* entries = ::opendir(folder.constData());
+    if (!entries)
+        return;
+    const QByteArray base = baseNameOf(target);
+    static const QRegularExpression ours(QStringLiteral("^[A-Za-z0-9_-]+-([0-9]+)\\.partial-[A-Za-z0-9]{6}$"));
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() <= base.size() + 1 || !name.startsWith(base) || name[base.size()] != '.')
+            continue;
+        const QRegularExpressionMatch match = ours.match(QString::fromLatin1(name.mid(base.size() + 1)));
+        if (!match.hasMatch())
+            continue;
+        bool numeric = false;
+        const qint64 pid = match.captured(1).toLongLong(&numeric);
+        if (!numeric || pid <= 0 || pid == ::getpid() || processLives(static_cast<pid_t>(pid)))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
+    ::closedir(entries);
+}
+
+} // namespace
+
+QString writeErrorReason(const WriteError& error, ui::Language language)
+{
+    const auto say = [language](const char* english, const char* german) {
+        return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german));
+    };
+    switch (error.kind) {
+    case WriteError::Kind::None:
+        return {};
+    case WriteError::Kind::IsFolder:
+        return say("it is a folder", "sie ist ein Ordner");
+    case WriteError::Kind::IsPipe:
+        return say("it is a pipe, not a file", "sie ist eine Pipe, keine Datei");
+    case WriteError::Kind::IsDevice:
+        return say("it is a device, not a file", "sie ist ein Gerät, keine Datei");
+    case WriteError::Kind::IsSocket:
+        return say("it is a socket, not a file", "sie ist ein Socket, keine Datei");
+    case WriteError::Kind::HeldFile:
+        return say("it is %1, which this program is reading", "sie ist %1, die dieses Programm gerade liest")
+            .arg(error.heldFile);
+    case WriteError::Kind::Folder:
+        if (error.error == EACCES || error.error == EPERM)
+            return say("there is no permission to write into its folder",
+                       "es fehlt die Berechtigung, in ihren Ordner zu schreiben");
+        break;
+    case WriteError::Kind::System:
+        break;
+    }
+    switch (error.error) {
+    case ENOSPC:
+    case EDQUOT:
+        return say("the disk is full", "der Datenträger ist voll");
+    case EFBIG:
+        return say("the file would be too large", "die Datei wäre zu groß");
+    case EACCES:
+    case EPERM:
+        return say("there is no permission to write it", "es fehlt die Berechtigung, sie zu schreiben");
+    case EROFS:
+        return say("the file system is read-only", "das Dateisystem ist schreibgeschützt");
+    case ENOENT:
+    case ENOTDIR:
+        return say("its folder does not exist", "ihr Ordner existiert nicht");
+    default:
+        return systemError(error.error);
+    }
 }
 
 WriteFailure writeFailureOf(int error)
@@ -54,20 +211,25 @@ WriteFailure writeFailureOf(int error)
     }
 }
 
-namespace {
-
-// The permissions a newly created file gets: read and write for all, less
-// the process's mask.
-mode_t newFileMode()
+WriteError writeTargetProblem(const QString& path)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    if (path.isEmpty())
+        return WriteError::system(ENOENT);
+    return targetProblem(fileWrittenThrough(QFile::encodeName(path)));
 }
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-} // namespace
+bool writeWholeFile(const QString& path, const QByteArray& bytes, WriteError* error)
+{
+    ReplacingFile file(path);
+    bool written = file.open();
+    if (written) {
+        file.device().write(bytes); // a failed write fails the commit
+        written = file.commit();
+    }
+    if (!written && error)
+        *error = file.error();
+    return written;
+}
 
 // The writer's device: every byte goes straight to the temporary file's
 // descriptor, and the first write that fails is remembered. (A Qt file
@@ -113,32 +275,6 @@ private:
     int m_failure = 0;
 };
 
-namespace {
-
-// The file that a write to `path` reaches: a link is followed to its last
-// target (a relative target taken from the link's folder), so that replacing
-// a linked file replaces that file and leaves the link. Names are taken as
-// the system's bytes, which need not be valid text.
-QByteArray fileWrittenThrough(QByteArray path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat status {};
-        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return path;
-        QByteArray target(4096, '\0');
-        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
-        if (length <= 0 || length >= target.size())
-            return path;
-        target.truncate(length);
-        if (!target.startsWith('/'))
-            target.prepend(path.left(path.lastIndexOf('/') + 1));
-        path = target;
-    }
-    return path; // a loop of links: the open below refuses it
-}
-
-} // namespace
-
 ReplacingFile::ReplacingFile(const QString& path) : m_path(path) {}
 
 ReplacingFile::~ReplacingFile() { cancel(); }
@@ -146,23 +282,21 @@ ReplacingFile::~ReplacingFile() { cancel(); }
 bool ReplacingFile::open()
 {
     cancel();
-    m_error.clear();
+    m_error = {};
     m_target = fileWrittenThrough(QFile::encodeName(m_path));
-    struct stat status {};
-    if (::stat(m_target.constData(), &status) == 0 || errno != ENOENT) {
-        // Written in place, a file that may not be written would refuse;
-        // so it does here (appending changes nothing).
-        const int existing = ::open(m_target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (existing < 0) {
-            m_error = systemError(errno);
-            return false;
-        }
-        ::close(existing);
+    if (m_path.isEmpty()) {
+        m_error = WriteError::system(ENOENT);
+        return false;
     }
-    m_temporary = m_target + ".XXXXXX";
+    if (const WriteError problem = targetProblem(m_target)) {
+        m_error = problem;
+        return false;
+    }
+    removeStaleTemporaries(m_target);
+    m_temporary = temporaryTemplate(m_target);
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
-        m_error = systemError(errno);
+        m_error = {WriteError::Kind::Folder, errno, {}};
         m_temporary.clear();
         return false;
     }
@@ -183,7 +317,7 @@ bool ReplacingFile::commit()
     if (m_fd < 0)
         return false;
     if (m_writer && m_writer->failure() != 0) {
-        m_error = systemError(m_writer->failure());
+        m_error = WriteError::system(m_writer->failure());
         cancel();
         return false;
     }
@@ -195,20 +329,49 @@ bool ReplacingFile::commit()
     if (fd >= 0)
         ::close(fd);
     if (!synced) {
-        m_error = systemError(syncError);
+        m_error = WriteError::system(syncError);
         cancel();
         return false;
     }
     struct stat old {};
     const mode_t mode = ::stat(m_target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
     if (::chmod(m_temporary.constData(), mode) != 0 || std::rename(m_temporary.constData(), m_target.constData()) != 0) {
-        m_error = systemError(errno);
+        m_error = WriteError::system(errno);
         cancel();
         return false;
     }
     m_temporary.clear(); // it is the file at `path` now
     cancel();
     return true;
+}
+
+void ReplacingFile::abandonIncomplete()
+{
+    if (m_fd < 0)
+        return;
+    if (m_writer && m_writer->failure() != 0) {
+        m_error = WriteError::system(m_writer->failure());
+        cancel();
+        return;
+    }
+    // A write past the end needs room the failed writer did not find: more
+    // than a block, so that a partly filled last block does not take it.
+    static const QByteArray probe(64 * 1024, '\0');
+    m_error = {};
+    if (::lseek(m_fd, 0, SEEK_END) >= 0) {
+        // A short write (room for a part) is followed by one that says why.
+        for (qsizetype done = 0; done < probe.size();) {
+            const ssize_t written = ::write(m_fd, probe.constData() + done, static_cast<size_t>(probe.size() - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_error = WriteError::system(written < 0 ? errno : ENOSPC);
+                break;
+            }
+            done += written;
+        }
+    }
+    cancel();
 }
 
 void ReplacingFile::cancel()

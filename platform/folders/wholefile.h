@@ -3,10 +3,22 @@
 // files, the error logs, the PDF files of the print engine) are written
 // atomically: into a temporary file beside the old one, which takes the old
 // one's place only once every byte has reached the disk. Every write, the
-// final flush and the sync are checked: Qt 6.4 still commits a save file
-// whose buffered bytes failed to reach a full disk, and renames the empty
-// temporary file over the old one. On any failure here the temporary file is
-// dropped and the old file stays whole.
+// final flush and the sync are checked: a file whose buffered bytes failed to
+// reach a full disk never replaces the old one. On any failure here the
+// temporary file is dropped and the old file stays whole.
+//
+// The target is checked before anything is written: a folder, a pipe, a
+// device or a socket is refused at once (opening a pipe for writing would
+// wait for a reader for ever), and so is a file this process holds for
+// reading (heldfiles.h: the open codebook, its survey data, the file a report
+// is made from), by its device and inode, whatever name leads to it.
+//
+// A temporary file is named after its target, the program and the process
+// ("report.pdf.vty-report-4711.partial-Xa3b9Q"). One left behind by a process
+// that was killed while it wrote is removed by the next write of the same
+// target; a living process's is left alone.
+#include "language.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,30 +28,60 @@ class QIODevice;
 
 namespace vty::folders {
 
-// True when the file now holds exactly `bytes`; false when it could not be
-// written, and then the file is as it was (or still missing). With `error`,
-// a failure leaves there the system's error number of the step that failed
-// (ENOSPC or EFBIG for a full disk, EACCES, ENOENT, ...).
-[[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes, int* error = nullptr);
+// Why a file cannot be written, or was not.
+struct WriteError {
+    enum class Kind {
+        None,
+        System,   // a step failed with the system's error number `error`
+        Folder,   // no file could be made in the target's folder (`error`)
+        IsFolder, // the name is a folder's
+        IsPipe,
+        IsDevice,
+        IsSocket,
+        HeldFile, // a file this process reads, held under the name `heldFile`
+    };
+    Kind kind = Kind::None;
+    int error = 0;
+    QString heldFile;
+
+    explicit operator bool() const { return kind != Kind::None; }
+    static WriteError system(int error) { return {Kind::System, error, {}}; }
+    bool operator==(const WriteError&) const = default;
+};
+
+// The reason in words of the language, to follow "cannot be written: "
+// ("the disk is full", "it is a folder", ...); empty for none.
+QString writeErrorReason(const WriteError& error, ui::Language language);
 
 // The reason of a failed write, as the error numbers of the system group it.
 enum class WriteFailure { DiskFull, NoPermission, NoFolder, Other };
 WriteFailure writeFailureOf(int error);
 
+// What stands against writing `path` now, before any work is done: the
+// checks ReplacingFile::open makes, without making a file. None when a
+// write may begin.
+WriteError writeTargetProblem(const QString& path);
+
+// True when the file now holds exactly `bytes`; false when it could not be
+// written, and then the file is as it was (or still missing), and `error`
+// (when given) says why.
+[[nodiscard]] bool writeWholeFile(const QString& path, const QByteArray& bytes, WriteError* error = nullptr);
+
 // A file that a writer of its own fills (a PDF writer, a printer writing to
 // a file name) and that replaces `path` only when it is complete:
 //
 //     ReplacingFile file(path);
-//     if (!file.open()) ... file.errorString()
+//     if (!file.open()) ... file.error()
 //     write into file.device(), or let a writer open file.temporaryPath()
 //     if (!everythingWritten || !file.commit()) ... // the old file is untouched
 //
 // The temporary file lies beside `path` (same folder, so the rename is
 // atomic) and is removed when the object goes without a commit. The new
 // file keeps the permissions of the one it replaces, or gets those of a newly
-// created file. A file at `path` that may not be written (or a folder of that
-// name) is refused at open, as writing it in place would be. Where `path` is
-// a link, the file it names is replaced and the link stays.
+// created file. A file at `path` that may not be written, or that is no
+// file (a folder, a pipe, a device, a socket), or that this process holds, is
+// refused at open, as writing it in place would be. Where `path` is a link,
+// the file it names is replaced and the link stays.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const QString& path);
@@ -47,7 +89,7 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Creates the temporary file, open for writing; false with errorString().
+    // Creates the temporary file, open for writing; false with error().
     [[nodiscard]] bool open();
     // The temporary file, for writers that take a device (every write
     // checked) or a file name.
@@ -57,10 +99,15 @@ public:
     // false (and the temporary file dropped) when a byte did not reach the
     // disk or the rename fails.
     [[nodiscard]] bool commit();
+    // For a writer that did not finish: finds out why its writes failed (the
+    // device's first failure; for a writer by the file name, a write of this
+    // object's own meets the same full disk or size limit) and drops the
+    // temporary file.
+    void abandonIncomplete();
     // Drops the temporary file; `path` stays as it was.
     void cancel();
-    // Why open() or commit() failed, in the system's words.
-    QString errorString() const { return m_error; }
+    // Why open(), commit() or the writer failed.
+    const WriteError& error() const { return m_error; }
 
 private:
     class Writer;
@@ -69,7 +116,7 @@ private:
     QByteArray m_temporary; // the temporary file beside it while one is open
     int m_fd = -1;
     std::unique_ptr<Writer> m_writer;
-    QString m_error;
+    WriteError m_error;
 };
 
 } // namespace vty::folders

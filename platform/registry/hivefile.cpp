@@ -179,7 +179,7 @@ Result HiveFile::parse(const QByteArray& bytes)
     return rc::Success;
 }
 
-Result HiveFile::save() const
+Result HiveFile::save(vty::folders::WriteError* failure) const
 {
     QJsonObject hive;
     for (const Key& key : m_keys) {
@@ -192,7 +192,7 @@ Result HiveFile::save() const
     if (content.size() > kMaxHiveBytes)
         return rc::AccessDenied;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    return vty::folders::writeWholeFile(m_path, content) ? rc::Success : rc::AccessDenied;
+    return vty::folders::writeWholeFile(m_path, content, failure) ? rc::Success : rc::AccessDenied;
 }
 
 HiveFile::Key* HiveFile::findKey(const QString& path)

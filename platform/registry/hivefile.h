@@ -10,6 +10,8 @@
 // without a member of their own.
 #include <QByteArray>
 #include <QList>
+
+#include "wholefile.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,9 +39,10 @@ public:
     // The same for the content of a hive file.
     Result parse(const QByteArray& content);
     // Writes the file atomically (a failed write leaves the old file whole).
-    // AccessDenied when the file cannot be written, or when its content would
-    // be larger than kMaxHiveBytes (a hive the store would not read back).
-    Result save() const;
+    // AccessDenied when the file cannot be written (and then, with
+    // `failure`, why), or when its content would be larger than kMaxHiveBytes
+    // (a hive the store would not read back).
+    Result save(vty::folders::WriteError* failure = nullptr) const;
 
     // Key paths: "A\B\C"; leading, trailing and doubled backslashes are
     // ignored. The empty path is the root key, which always exists.

@@ -40,11 +40,11 @@ Result withHive(RootKey root, Work work)
 // Runs a change on the hive of a root key and writes it back when the change
 // succeeded. A hive file that cannot be read is never overwritten.
 template <typename Change>
-Result changeHive(RootKey root, Change change)
+Result changeHive(RootKey root, Change change, vty::folders::WriteError* failure = nullptr)
 {
     return withHive(root, [&](HiveFile& hive) {
         const Result changed = change(hive);
-        return changed == rc::Success ? hive.save() : changed;
+        return changed == rc::Success ? hive.save(failure) : changed;
     });
 }
 
@@ -150,14 +150,18 @@ Result setValue(RootKey root, const QString& keyPath, const QString& valueName, 
     });
 }
 
-Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values)
+Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values,
+                 vty::folders::WriteError* failure)
 {
-    return changeHive(root, [&](HiveFile& hive) {
-        hive.createKey(keyPath);
-        for (const auto& [name, value] : values)
-            hive.setValue(keyPath, name, value);
-        return rc::Success;
-    });
+    return changeHive(
+        root,
+        [&](HiveFile& hive) {
+            hive.createKey(keyPath);
+            for (const auto& [name, value] : values)
+                hive.setValue(keyPath, name, value);
+            return rc::Success;
+        },
+        failure);
 }
 
 Result deleteValue(RootKey root, const QString& keyPath, const QString& valueName)

@@ -50,8 +50,10 @@ Result queryValue(RootKey root, const QString& keyPath, const QString& valueName
 Result setValue(RootKey root, const QString& keyPath, const QString& valueName, const Value& value);
 Result deleteValue(RootKey root, const QString& keyPath, const QString& valueName);
 // Creates the key when it is missing and sets every value in one write of
-// the hive file: either all of them are stored or none is.
-Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values);
+// the hive file: either all of them are stored or none is. When the hive
+// file cannot be written (AccessDenied), `failure` (when given) says why.
+Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values,
+                 vty::folders::WriteError* failure = nullptr);
 
 Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names);
 Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names);

@@ -258,6 +258,7 @@ bool ReportBuilder::run()
     }();
     NewPrintJob();
     m_document = &PrintDocument();
+    m_document->holdSourceFile(m_p.databaseFile);
     m_document->setPageNumber(startPage);
     m_document->setLinebreakFactor(m_p.linebreakFactor);
 

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
+#include <algorithm>
 
 namespace vty::printctl {
 
@@ -33,6 +34,24 @@ const MeasureFont kHeadingFont{QStringLiteral("Arial"), 10};
 constexpr float kBuiltInLogoWidth = 35;
 constexpr float kLogoGap = 2;
 
+// How far above the text the frame's parts begin, in mm: the logo and the
+// first heading line (the descriptions of the database and of a study have
+// only the lower one), and a print date or page number placed at the top.
+constexpr float kHeadingAbove = 18;
+constexpr float kLowerHeadingAbove = 13.5f;
+constexpr float kTopPositionAbove = 25.5f;
+// A date or page number placed at the bottom begins this far below the
+// footer rule; its characters are 10 points high.
+constexpr float kFooterGap = 1;
+constexpr qint32 kPositionPoints = 10;
+
+bool placedAtTop(qint16 position) { return position >= 1 && position <= 3; }
+bool placedAtBottom(qint16 position) { return position >= 4 && position <= 6; }
+bool hasOneHeadingLine(ReportKind kind)
+{
+    return kind == ReportKind::DatabaseDescription || kind == ReportKind::StudyDescription;
+}
+
 // A rule: an empty extended label of height 0 whose border is the line.
 void addRule(clsPrint& document, float width, float y)
 {
@@ -44,8 +63,8 @@ void addRule(clsPrint& document, float width, float y)
 void addPositionLabel(clsPrint& document, const QString& text, float width, float top, float bottom, qint16 code)
 {
     const qint32 align = (code - 1) % 3; // left, middle, right
-    document.Repeats.AddLabelEx(text, 0, top, width, bottom, true, align, 0, 0, QString(), 10, 0, 0, false, false,
-                                false, 0, 0, 0, 0, 1);
+    document.Repeats.AddLabelEx(text, 0, top, width, bottom, true, align, 0, 0, QString(), kPositionPoints, 0, 0,
+                                false, false, false, 0, 0, 0, 0, 1);
 }
 
 Picture customLogo(const QString& path)
@@ -73,6 +92,27 @@ void applyPageSetup(clsPrint& document, const ReportParameters& p)
 }
 
 } // namespace
+
+float LargestReportMargin(qint32 paperCode)
+{
+    PaperPrinter sheet(9, 1);
+    clsPrint document(sheet);
+    const float onA4 = document.MaxMargin();
+    document.setPageSize(paperCode);
+    return std::min(onA4, document.MaxMargin());
+}
+
+FrameRoom LeastFrameMargins(const ReportParameters& p)
+{
+    FrameRoom room;
+    const bool logo = p.customLogo.isEmpty() && !p.noLogo;
+    room.top = logo || !hasOneHeadingLine(p.kind) ? kHeadingAbove : kLowerHeadingAbove;
+    if (placedAtTop(p.dateLocation) || placedAtTop(p.pageNumberLocation))
+        room.top = kTopPositionAbove;
+    if (placedAtBottom(p.dateLocation) || placedAtBottom(p.pageNumberLocation))
+        room.bottom = kFooterGap + static_cast<float>(kPositionPoints) * 25.4f / 72;
+    return room;
+}
 
 Picture BuiltInLogo(bool english)
 {
@@ -200,7 +240,7 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
         const QSizeF size = pictureSizeMm(logo);
         document.Repeats.AddImage(logo, 0, 12, static_cast<float>(size.width()), static_cast<float>(size.height()));
     } else if (!p.noLogo) {
-        document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - kBuiltInLogoWidth, tm - 18);
+        document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - kBuiltInLogoWidth, tm - kHeadingAbove);
     }
 
     const QString databaseHeading = p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser;
@@ -211,11 +251,11 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
         studyHeading = StudyListHeading(state.headingStudies, besideLogo ? w - kBuiltInLogoWidth - kLogoGap : w,
                                         p.dialogLanguage);
     }
-    if (p.kind == ReportKind::DatabaseDescription || p.kind == ReportKind::StudyDescription) {
-        addHeadingLabel(document, databaseHeading, w, tm - 13.5f, tm - 9);
+    if (hasOneHeadingLine(p.kind)) {
+        addHeadingLabel(document, databaseHeading, w, tm - kLowerHeadingAbove, tm - 9);
     } else {
-        addHeadingLabel(document, databaseHeading, w, tm - 18, tm - 13.5f);
-        addHeadingLabel(document, studyHeading, w, tm - 13.5f, tm - 9);
+        addHeadingLabel(document, databaseHeading, w, tm - kHeadingAbove, tm - kLowerHeadingAbove);
+        addHeadingLabel(document, studyHeading, w, tm - kLowerHeadingAbove, tm - 9);
     }
     addRule(document, w, tm - 9);
     addHeadingLabel(document, ReportHeadingText(p, state.treeTypeName, state.treeTypeNameEnglish), w, tm - 8.5f, tm - 4);
@@ -224,15 +264,16 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
     const QString date = byLanguage(p.dialogLanguage, QStringLiteral(" printed "), QStringLiteral(" gedruckt am "))
                          + PrintDateText(QDate::currentDate(), p.dialogLanguage);
     const QString page = byLanguage(p.dialogLanguage, QStringLiteral(" page &[Page] "), QStringLiteral(" Seite &[Page] "));
-    if (p.dateLocation >= 1 && p.dateLocation <= 3)
-        addPositionLabel(document, date, w, tm - 25.5f, tm - 16.5f, p.dateLocation);
-    if (p.pageNumberLocation >= 1 && p.pageNumberLocation <= 3)
-        addPositionLabel(document, page, w, tm - 25.5f, tm - 16.5f, p.pageNumberLocation);
+    if (placedAtTop(p.dateLocation))
+        addPositionLabel(document, date, w, tm - kTopPositionAbove, tm - 16.5f, p.dateLocation);
+    if (placedAtTop(p.pageNumberLocation))
+        addPositionLabel(document, page, w, tm - kTopPositionAbove, tm - 16.5f, p.pageNumberLocation);
     addRule(document, w, ph - bm);
-    if (p.dateLocation >= 4 && p.dateLocation <= 6)
-        addPositionLabel(document, date, w, ph - bm + 1, p.dateLocation == 4 ? ph : ph - bm + 30, p.dateLocation);
-    if (p.pageNumberLocation >= 4 && p.pageNumberLocation <= 6)
-        addPositionLabel(document, page, w, ph - bm + 1, ph - bm + 30, p.pageNumberLocation);
+    const float footer = ph - bm + kFooterGap;
+    if (placedAtBottom(p.dateLocation))
+        addPositionLabel(document, date, w, footer, p.dateLocation == 4 ? ph : ph - bm + 30, p.dateLocation);
+    if (placedAtBottom(p.pageNumberLocation))
+        addPositionLabel(document, page, w, footer, ph - bm + 30, p.pageNumberLocation);
 }
 
 } // namespace vty::printctl

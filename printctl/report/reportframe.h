@@ -25,6 +25,23 @@ QString ReportHeadingText(const ReportParameters& parameters, const QString& tre
 // readable in the heading's box.
 QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage);
 
+// The largest margin the report's page setup takes on a paper (a paper code):
+// the margins are set while the page is A4, each refused above A4's largest
+// margin (run-time error 9), and the paper then cuts any above its own
+// largest margin down to it.
+float LargestReportMargin(qint32 paperCode);
+
+// The least top and bottom margins, in mm, that keep the page frame on the
+// sheet: above the text stand the logo, the heading lines and a date or page
+// number placed at the top; below it the footer rule and a date or page
+// number placed at the bottom. Smaller margins are taken as they are and the
+// frame stands partly off the sheet.
+struct FrameRoom {
+    float top = 0;
+    float bottom = 0;
+};
+FrameRoom LeastFrameMargins(const ReportParameters& parameters);
+
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.
 QString PrintDateText(const QDate& date, qint32 dialogLanguage);

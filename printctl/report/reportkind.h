@@ -123,4 +123,18 @@ constexpr bool needsSelection(ReportKind kind)
     return printsVariables(kind) || isOneOf(kind, {ReportKind::StudyDescription, ReportKind::CategoryDescription});
 }
 
+// How many of ‹selected› items of the selection the report prints: the
+// kinds about one study or node take the first alone, the database
+// description takes none, every other kind takes them all (a node report
+// one pass per node; a raw string its study and variable).
+constexpr qsizetype printedItemCount(ReportKind kind, qsizetype selected)
+{
+    if (kind == ReportKind::DatabaseDescription)
+        return 0;
+    if (isOneOf(kind, {ReportKind::SingleStudy, ReportKind::StudyDescription, ReportKind::CategoryDescription,
+                       ReportKind::CategoryStructure, ReportKind::StudyStructure}))
+        return selected < 1 ? selected : 1;
+    return selected;
+}
+
 } // namespace vty::printctl

@@ -156,7 +156,7 @@ QString IniFile::toText() const
     return text;
 }
 
-bool IniFile::save(const QString& path, int* error) const
+bool IniFile::save(const QString& path, vty::folders::WriteError* error) const
 {
     return vty::folders::writeWholeFile(path, toText().toUtf8(), error);
 }

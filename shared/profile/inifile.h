@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "wholefile.h"
+
 namespace vty::profile {
 
 class IniFile {
@@ -33,8 +35,8 @@ public:
 
     QString toText() const;
     // Writes the file as UTF-8, atomically; false when it cannot be written
-    // (and then, with `error`, the system's error number of the failure).
-    bool save(const QString& path, int* error = nullptr) const;
+    // (and then, with `error`, why).
+    bool save(const QString& path, vty::folders::WriteError* error = nullptr) const;
 
 private:
     // The line of the section header, or -1.

@@ -1,15 +1,20 @@
 // vty-report: writes a codebook report to a PDF file without a window (see
-// src/reportrun.h). Exit code 0 when the report was written without a
-// message, 1 when it failed or showed one, 2 for wrong arguments.
+// src/reportrun.h). Exit code 0 when the report was written, 1 when no file
+// was written, 2 for wrong arguments.
 #include "commandline.h"
+#include "heldfiles.h"
 #include "reportrun.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes writes fail (reported as such) instead of
+    // ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Pages are drawn with fonts, which needs a font database, and the tool
     // runs without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -27,6 +32,12 @@ int main(int argc, char** argv)
     if (run.helpAsked) {
         QTextStream(stdout) << vty::reporttool::kUsage << '\n' << vty::reporttool::kOptionHelp << '\n';
         return 0;
+    }
+    // The codebook is read from here on: no write of the run replaces it.
+    const vty::folders::FileHold codebook(run.parameters.databaseFile);
+    if (const std::optional<QString> problem = vty::reporttool::outputProblem(run)) {
+        errors << "vty-report: " << *problem << '\n';
+        return 1;
     }
     if (const std::optional<QString> problem = vty::reporttool::completeFromCodebook(run)) {
         errors << "vty-report: " << *problem << '\n';

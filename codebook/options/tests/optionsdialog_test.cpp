@@ -4,6 +4,7 @@
 #include "captioncheck.h"
 #include "codebooksession.h"
 #include "ctrlprops.h"
+#include "dao.h"
 #include "errhandler.h"
 #include "failingdisk.h"
 #include "frmoptions.h"
@@ -228,10 +229,14 @@ TEST_F(OptionsDialog, AFullDiskLeavesTheSettingsAndTheOptionFileWholeAndSaysSo)
         QString path;
         QString told;
     };
+    // Each names the file and the reason (the full disk is a limit of the
+    // file size here, which the system reports as a file too large).
     const Case cases[] = {
-        {"Apply", [&] { EXPECT_FALSE(dialog.cmdApply_Click()); }, hive, u"Die Optionen konnten nicht gespeichert werden."_s},
+        {"Apply", [&] { EXPECT_FALSE(dialog.cmdApply_Click()); }, hive,
+         u"Die Optionen konnten nicht gespeichert werden.\nDie Datei "_s + hive
+             + u" konnte nicht geschrieben werden: die Datei wäre zu groß."_s},
         {"Save", [&] { dialog.cmdSave_Click(); }, file,
-         u"Die Datei "_s + file + u" konnte nicht geschrieben werden: der Datenträger ist voll."_s},
+         u"Die Datei "_s + file + u" konnte nicht geschrieben werden: die Datei wäre zu groß."_s},
     };
     for (const Case& c : cases) {
         const QByteArray old = vty::test::readFile(c.path);
@@ -250,6 +255,40 @@ TEST_F(OptionsDialog, AFullDiskLeavesTheSettingsAndTheOptionFileWholeAndSaysSo)
     EXPECT_EQ(registryText(u"MaxItems"_s), u" 20"_s);
     ASSERT_TRUE(dialog.cmdApply_Click());
     EXPECT_EQ(registryText(u"MaxItems"_s), u" 33"_s);
+}
+
+// An export named like a file the program reads (the open codebook, a
+// survey data file), under that name or a link to it, is refused with the
+// file's name before anything is read or written.
+TEST_F(OptionsDialog, AnExportOverAFileTheProgramReadsIsRefused)
+{
+    const QString codebook = dir + u"/open.trvx"_s;
+    QFile::remove(codebook);
+    const QString link = dir + u"/open-link.ini"_s;
+    QFile::remove(link);
+    auto database = vty::dao::DBEngine::instance().createDatabase(codebook);
+    database->execute(u"CREATE TABLE t (x INTEGER)"_s);
+    ASSERT_TRUE(QFile::link(codebook, link));
+    const QByteArray before = vty::test::readFile(codebook);
+    frmOptions dialog;
+    for (const QString& target : {codebook, link}) {
+        boxes.clear();
+        dialog.setChooser(answering(target));
+        dialog.cmdSave_Click();
+        ASSERT_EQ(boxes.boxes().size(), 1) << qPrintable(target);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Die Datei "_s + target + u" konnte nicht geschrieben werden: sie ist "_s
+                                                   + codebook + u", die dieses Programm gerade liest."_s))
+            << qPrintable(boxes.boxes()[0].text);
+        EXPECT_EQ(vty::test::readFile(codebook), before);
+    }
+    database->close();
+    database.reset();
+    // Closed, it is a file like any other.
+    boxes.clear();
+    dialog.setChooser(answering(link));
+    dialog.cmdSave_Click();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(vty::test::readFile(codebook).contains(programExeName().toUtf8()));
 }
 
 TEST_F(OptionsDialog, ImportedFileWaitsForApplyAndCancelDropsIt)

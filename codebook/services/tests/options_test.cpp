@@ -448,10 +448,12 @@ TEST_F(IniFixture, ExportOnAFullDiskSaysSoAndLeavesTheFileAsItWas)
         int language;
         QString text;
     };
+    // The full disk is a limit of the file size here: the system says the
+    // file would be too large (a disk without room says it is full).
     const Case cases[] = {
         {0, u"Fehlernummer: 61\r\nBeschreibung: \r\nDie Datei "_s + dir
-                + u"/full.ini konnte nicht geschrieben werden: der Datenträger ist voll."_s},
-        {1, u"Number: 61\r\nDescription: \r\nThe file "_s + dir + u"/full.ini could not be written: the disk is full."_s},
+                + u"/full.ini konnte nicht geschrieben werden: die Datei wäre zu groß."_s},
+        {1, u"Number: 61\r\nDescription: \r\nThe file "_s + dir + u"/full.ini could not be written: the file would be too large."_s},
     };
     for (const Case& c : cases) {
         session().setLanguage(vty::ui::fromUiCode(c.language));

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "readsession.h"
 #include "testenv.h"
+#include "wholefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,7 +51,46 @@ std::vector<std::vector<Cell>> scanAll(ReadSession& session, const QString& sql,
     return rows;
 }
 
+// The cases of a table of the survey data, read through the codebook's link.
+int scanCount(Database& db)
+{
+    return db.openRecordset(QStringLiteral("SELECT * FROM QK1919_2"))->recordCount();
+}
+
 } // namespace
+
+// A database file and the survey data files its links read are files of
+// this process as long as the connection is open: no whole-file write of the
+// process replaces them (a report or an option file named like one of them).
+TEST(ReadSession, TheFilesAConnectionReadsAreHeldWhileItIsOpen)
+{
+    const auto heldAs = [](const QString& path) {
+        const vty::folders::WriteError problem = vty::folders::writeTargetProblem(path);
+        return problem.kind == vty::folders::WriteError::Kind::HeldFile ? problem.heldFile : QString();
+    };
+    auto db = fixture::codebook(QStringLiteral("held"));
+    const QString codebookPath = db->name();
+    const QString dir = QFileInfo(codebookPath).absolutePath();
+    const QString data = dir + QStringLiteral("/QK1919.mdb");
+    EXPECT_EQ(heldAs(codebookPath), codebookPath);
+    EXPECT_EQ(scanCount(*db), 6); // reads the linked data file
+    EXPECT_EQ(heldAs(data), data);
+    db->close();
+    EXPECT_EQ(heldAs(codebookPath), QString());
+    EXPECT_EQ(heldAs(data), QString());
+    {
+        const QString other = dir + QStringLiteral("/other/QK1919.mdb");
+        QDir().mkpath(QFileInfo(other).absolutePath());
+        fixture::writeDataFile(other, {QStringLiteral("QK1919_1")}, 9);
+        auto session = ReadSession::open(codebookPath);
+        session->link(QStringLiteral("QK1919_1"), other);
+        EXPECT_EQ(heldAs(codebookPath), codebookPath);
+        EXPECT_EQ(heldAs(other), other);
+        EXPECT_FALSE(vty::folders::writeWholeFile(other, "report"));
+        session.reset();
+        EXPECT_EQ(heldAs(other), QString());
+    }
+}
 
 TEST(ReadSession, LinksAndQueriesOfItsOwnLeaveTheFileAsItWas)
 {

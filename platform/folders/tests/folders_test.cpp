@@ -1,18 +1,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <vector>
 
 #include "cappedlog.h"
 #include "commandline.h"
 #include "failingdisk.h"
+#include "filepermissions.h"
 #include "folders.h"
+#include "heldfiles.h"
 #include "testenv.h"
 #include "wholefile.h"
 
@@ -152,7 +162,7 @@ TEST(ReplacingFiles, TheNewFileTakesTheOldOnesPlaceOnlyWhenComplete)
             for (int i = 0; i < 7; ++i)
                 device.write(QByteArray(1024, 'b'));
             EXPECT_FALSE(file.commit()) << bytesLeft;
-            EXPECT_FALSE(file.errorString().isEmpty()) << bytesLeft;
+            EXPECT_EQ(file.error(), WriteError::system(EFBIG)) << bytesLeft;
         }
         EXPECT_EQ(vty::test::readFile(path), old) << bytesLeft;
         EXPECT_TRUE(onlyTheTarget()) << bytesLeft;
@@ -174,7 +184,7 @@ TEST(ReplacingFiles, TheNewFileTakesTheOldOnesPlaceOnlyWhenComplete)
         ASSERT_TRUE(byName.open(QIODevice::WriteOnly));
         byName.write("new");
         byName.close();
-        EXPECT_TRUE(file.commit()) << file.errorString().toStdString();
+        EXPECT_TRUE(file.commit()) << file.error().error;
     }
     EXPECT_EQ(vty::test::readFile(path), QByteArray("new"));
     const QFile::Permissions kept = QFile::permissions(path);
@@ -211,7 +221,7 @@ TEST(ReplacingFiles, ALinkedFileIsReplacedAndTheLinkStays)
         ReplacingFile file(link);
         ASSERT_TRUE(file.open()) << link.toStdString();
         file.device().write(QFile::encodeName(link));
-        ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+        ASSERT_TRUE(file.commit()) << file.error().error;
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
         EXPECT_EQ(vty::test::readFile(real), QFile::encodeName(link));
         EXPECT_EQ(QDir(dir + QStringLiteral("/real")).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
@@ -224,15 +234,18 @@ TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
     const QString readOnly = dir + QStringLiteral("/old.pdf");
     ASSERT_TRUE(writeWholeFile(readOnly, "old"));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner));
-    ReplacingFile file(readOnly);
-    if (::geteuid() != 0) { // root writes any file
+    {
+        const vty::test::FilePermissionsHold permissions; // root too
+        ReplacingFile file(readOnly);
         EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.error(), WriteError::system(EACCES));
     }
     ReplacingFile folder(dir);
     EXPECT_FALSE(folder.open());
-    EXPECT_FALSE(folder.errorString().isEmpty());
+    EXPECT_EQ(folder.error().kind, WriteError::Kind::IsFolder);
     ReplacingFile nowhere(dir + QStringLiteral("/no/such/folder/x.pdf"));
     EXPECT_FALSE(nowhere.open());
+    EXPECT_EQ(nowhere.error(), WriteError::system(ENOENT));
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(vty::test::readFile(readOnly), QByteArray("old"));
 }
@@ -240,19 +253,217 @@ TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
 TEST(WholeFiles, AFailedWriteTellsWhy)
 {
     const QString dir = vty::test::scratchDir(QStringLiteral("wholefile-why"));
-    int error = 0;
+    WriteError error;
     {
         vty::test::FullDiskForFiles full;
         EXPECT_FALSE(writeWholeFile(dir + QStringLiteral("/full.ini"), "[codebook]\n", &error));
     }
-    EXPECT_EQ(writeFailureOf(error), WriteFailure::DiskFull) << error;
+    EXPECT_EQ(error, WriteError::system(EFBIG));
+    EXPECT_EQ(writeFailureOf(error.error), WriteFailure::DiskFull) << error.error;
     EXPECT_FALSE(writeWholeFile(dir + QStringLiteral("/no/folder/x.ini"), "x", &error));
-    EXPECT_EQ(writeFailureOf(error), WriteFailure::NoFolder) << error;
+    EXPECT_EQ(writeFailureOf(error.error), WriteFailure::NoFolder) << error.error;
     for (const int permission : {EACCES, EPERM, EROFS})
         EXPECT_EQ(writeFailureOf(permission), WriteFailure::NoPermission) << permission;
     for (const int full : {ENOSPC, EDQUOT, EFBIG})
         EXPECT_EQ(writeFailureOf(full), WriteFailure::DiskFull) << full;
     EXPECT_EQ(writeFailureOf(EIO), WriteFailure::Other);
+}
+
+// The files of a folder, links and all.
+QStringList entriesOf(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file this process reads (the open codebook, a survey data file) is the
+// same file under any name that leads to it: the name itself, another
+// spelling, a link, a second hard link. A write of any of them is refused
+// with the name the file is held by, and writes nothing; once the file is no
+// longer held, it is written.
+TEST(ReplacingFiles, AFileThisProcessReadsIsRefusedUnderEveryName)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingheld"));
+    const QString codebook = dir + QStringLiteral("/Sample.trvx");
+    ASSERT_TRUE(writeWholeFile(codebook, "codebook"));
+    const QString link = dir + QStringLiteral("/link.pdf");
+    const QString second = dir + QStringLiteral("/second.pdf");
+    ASSERT_TRUE(QFile::link(codebook, link));
+    ASSERT_EQ(::link(QFile::encodeName(codebook).constData(), QFile::encodeName(second).constData()), 0);
+    const QStringList before = entriesOf(dir);
+    const QStringList names{codebook, dir + QStringLiteral("/./Sample.trvx"), link, second};
+    {
+        const FileHold held(codebook);
+        ASSERT_TRUE(held.holds());
+        const WriteError expected{WriteError::Kind::HeldFile, 0, codebook};
+        for (const QString& name : names) {
+            EXPECT_EQ(writeTargetProblem(name), expected) << name.toStdString();
+            ReplacingFile file(name);
+            EXPECT_FALSE(file.open()) << name.toStdString();
+            EXPECT_EQ(file.error(), expected) << name.toStdString();
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(name, "report", &error)) << name.toStdString();
+            EXPECT_EQ(error, expected) << name.toStdString();
+        }
+        // A second hold of the file (another window) outlives the first.
+        { const FileHold again(link); }
+        EXPECT_EQ(writeTargetProblem(second), expected);
+    }
+    EXPECT_EQ(vty::test::readFile(codebook), QByteArray("codebook"));
+    EXPECT_EQ(entriesOf(dir), before);
+    EXPECT_FALSE(FileHold(dir + QStringLiteral("/missing.trvx")).holds());
+    EXPECT_FALSE(writeTargetProblem(link));
+    EXPECT_TRUE(writeWholeFile(link, "report"));
+    EXPECT_EQ(vty::test::readFile(codebook), QByteArray("report"));
+}
+
+// A folder, a pipe, a device or a socket is no file to replace: refused at
+// once, with nothing made beside it.
+TEST(ReplacingFiles, AFolderPipeDeviceOrSocketIsRefusedAtOnce)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingkinds"));
+    const QString pipe = dir + QStringLiteral("/pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A reader, so that an open of the pipe for writing would not wait for one.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // A socket's name must be short: it lies in the temporary folder.
+    const QTemporaryDir socketFolder;
+    ASSERT_TRUE(socketFolder.isValid());
+    const QString socketName = socketFolder.filePath(QStringLiteral("socket.pdf"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(socketName);
+    ASSERT_LT(static_cast<std::size_t>(encoded.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const QString folder = dir + QStringLiteral("/folder.pdf");
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("folder.pdf")));
+    const QStringList before = entriesOf(dir);
+    const struct {
+        QString path;
+        WriteError::Kind kind;
+    } cases[] = {
+        {pipe, WriteError::Kind::IsPipe},
+        {socketName, WriteError::Kind::IsSocket},
+        {QStringLiteral("/dev/null"), WriteError::Kind::IsDevice},
+        {folder, WriteError::Kind::IsFolder},
+    };
+    // No byte may be written: should a check fail, no file takes the place
+    // of the target (of /dev/null above all).
+    const vty::test::FullDiskForFiles nothingWritten(0);
+    for (const auto& c : cases) {
+        EXPECT_EQ(writeTargetProblem(c.path).kind, c.kind) << c.path.toStdString();
+        ReplacingFile file(c.path);
+        EXPECT_FALSE(file.open()) << c.path.toStdString();
+        EXPECT_EQ(file.error().kind, c.kind) << c.path.toStdString();
+        EXPECT_FALSE(writeWholeFile(c.path, "x")) << c.path.toStdString();
+    }
+    EXPECT_EQ(entriesOf(dir), before);
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0); // nothing was written into the pipe
+    ::close(reader);
+    ::close(socket);
+}
+
+// A file can be replaced in a folder that may be written, whatever the file's
+// own permissions allow; a folder that may not be written is named as the
+// reason, and the old file stays.
+TEST(ReplacingFiles, AReadOnlyFolderIsNamedAsTheReason)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingreadonly"));
+    const QString old = dir + QStringLiteral("/old.pdf");
+    ASSERT_TRUE(writeWholeFile(old, "old"));
+    ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        const vty::test::FilePermissionsHold permissions; // root too
+        for (const QString& target : {old, dir + QStringLiteral("/new.pdf")}) {
+            const WriteError expected{WriteError::Kind::Folder, EACCES, {}};
+            EXPECT_EQ(writeTargetProblem(target), expected) << target.toStdString();
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(target, "new", &error)) << target.toStdString();
+            EXPECT_EQ(error, expected) << target.toStdString();
+            EXPECT_EQ(writeErrorReason(error, vty::ui::Language::English),
+                      QStringLiteral("there is no permission to write into its folder"));
+        }
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(entriesOf(dir), QStringList{QStringLiteral("old.pdf")});
+    EXPECT_EQ(vty::test::readFile(old), QByteArray("old"));
+}
+
+// The temporary file says whose it is: its target, the program and the
+// process. One that a process left when it was killed while writing goes
+// with the next write of the same target; one of a process that still runs,
+// one of another target, and files that only look alike stay.
+TEST(ReplacingFiles, TemporaryFilesSayWhoseTheyAreAndStaleOnesGo)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingstale"));
+    const QString target = dir + QStringLiteral("/r.pdf");
+    ASSERT_TRUE(writeWholeFile(target, "old"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its number names no process now
+    const QString dead = QString::number(child);
+    const QString living = QString::number(::getppid());
+    const QStringList stale{QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9").arg(dead),
+                            QStringLiteral("r.pdf.Vantry-%1.partial-Zz0000").arg(dead)};
+    const QStringList kept{QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9").arg(living),
+                           QStringLiteral("other.pdf.vty-report-%1.partial-aB3dE9").arg(dead),
+                           QStringLiteral("r.pdf.backup-%1.partial").arg(dead), QStringLiteral("r.pdf.2024.abcdef")};
+    for (const QString& name : stale + kept)
+        vty::test::writeFile(dir + QLatin1Char('/') + name, "partial");
+
+    ReplacingFile file(target);
+    ASSERT_TRUE(file.open());
+    const QString own = QFileInfo(file.temporaryPath()).fileName();
+    EXPECT_EQ(executableBaseName(), QStringLiteral("test_folders_folders"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^r\\.pdf\\.test_folders_folders-%1\\.partial-[A-Za-z0-9]{6}$").arg(::getpid()))
+                    .match(own)
+                    .hasMatch())
+        << own.toStdString();
+    QStringList expected = kept;
+    expected << QStringLiteral("r.pdf") << own;
+    expected.sort();
+    EXPECT_EQ(entriesOf(dir), expected);
+    file.device().write("new");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(vty::test::readFile(target), QByteArray("new"));
+}
+
+// The reason of a failed write, in each language.
+TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
+{
+    using vty::ui::Language;
+    const struct {
+        WriteError error;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {WriteError::system(ENOSPC), "the disk is full", "der Datenträger ist voll"},
+        {WriteError::system(EDQUOT), "the disk is full", "der Datenträger ist voll"},
+        {WriteError::system(EFBIG), "the file would be too large", "die Datei wäre zu groß"},
+        {WriteError::system(EACCES), "there is no permission to write it", "es fehlt die Berechtigung, sie zu schreiben"},
+        {WriteError::system(EROFS), "the file system is read-only", "das Dateisystem ist schreibgeschützt"},
+        {WriteError::system(ENOENT), "its folder does not exist", "ihr Ordner existiert nicht"},
+        {{WriteError::Kind::Folder, EACCES, {}}, "there is no permission to write into its folder",
+         "es fehlt die Berechtigung, in ihren Ordner zu schreiben"},
+        {{WriteError::Kind::Folder, ENOSPC, {}}, "the disk is full", "der Datenträger ist voll"},
+        {{WriteError::Kind::IsFolder, 0, {}}, "it is a folder", "sie ist ein Ordner"},
+        {{WriteError::Kind::IsPipe, 0, {}}, "it is a pipe, not a file", "sie ist eine Pipe, keine Datei"},
+        {{WriteError::Kind::IsDevice, 0, {}}, "it is a device, not a file", "sie ist ein Gerät, keine Datei"},
+        {{WriteError::Kind::IsSocket, 0, {}}, "it is a socket, not a file", "sie ist ein Socket, keine Datei"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx")},
+         "it is /a/Sample.trvx, which this program is reading", "sie ist /a/Sample.trvx, die dieses Programm gerade liest"},
+        {WriteError{}, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(writeErrorReason(c.error, Language::English), QString::fromUtf8(c.english)) << c.english;
+        EXPECT_EQ(writeErrorReason(c.error, Language::German), QString::fromUtf8(c.german)) << c.german;
+    }
 }
 
 // Runs commandLineArguments on these bytes as a program's argv.

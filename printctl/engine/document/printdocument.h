@@ -9,6 +9,7 @@
 // Property setters reject a value out of range with run-time error 9 and a
 // fixed description, and keep the old value.
 
+#include "heldfiles.h"
 #include "itemqueue.h"
 #include "pagearray.h"
 #include "printerbackend.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
+#include <vector>
 
 namespace vty::printctl {
 
@@ -106,6 +108,11 @@ public:
     bool ViewPaginateStatus() const { return m_viewPaginateStatus; }
     void setViewPaginateStatus(bool value) { m_viewPaginateStatus = value; }
 
+    // The file the document was made from (the report's codebook): held as
+    // long as the document lives, so that no print of it to a file writes
+    // over it (heldfiles.h).
+    void holdSourceFile(const QString& path) { m_sources.emplace_back(path); }
+
     // The pages of the last pagination run, and whether it completed.
     const PageArray& pageArray() const { return m_pages; }
     bool paginationSucceeded() const { return m_pages.succeeded; }
@@ -150,6 +157,7 @@ private:
     bool m_tocComplete = false;
     float m_linebreakFactor = 1.0f;
     PageArray m_pages;
+    std::vector<folders::FileHold> m_sources;
 };
 
 // The one document of the process.

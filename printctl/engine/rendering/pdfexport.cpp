@@ -15,36 +15,30 @@
 
 namespace vty::printctl {
 
-QString pdfFileProblem(const QString& path)
-{
-    QFile probe(path);
-    const bool existed = probe.exists();
-    // Appending creates a missing file and keeps an existing one as it is.
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-        return probe.errorString();
-    probe.close();
-    if (!existed)
-        probe.remove();
-    return {};
-}
-
-QString cannotWriteFileText(const QString& path, const QString& problem, qint32 dialogLanguage)
+QString cannotWriteFileText(const QString& path, const folders::WriteError& problem, qint32 dialogLanguage)
 {
     const QString file = QDir::toNativeSeparators(path);
-    const QString because = problem.isEmpty() ? QString() : QStringLiteral(": ") + problem;
+    const QString reason = folders::writeErrorReason(problem, ui::fromDialogCode(dialogLanguage));
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
     return ui::byDialogLanguage(dialogLanguage, QStringLiteral("The file %1 cannot be written%2."),
                                 QStringLiteral("Die Datei %1 kann nicht geschrieben werden%2."))
         .arg(file, because);
 }
 
-bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options, PageArray* pages)
+bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options, PageArray* pages,
+                      folders::WriteError* failure)
 {
     // The pages go into a file beside ‹path›, which takes its place only when
     // every page is written: a failure leaves an older file whole and no new
     // one, and a file that cannot be written is never handed to a painter.
     folders::ReplacingFile file(path);
-    if (!file.open())
+    const auto failed = [&] {
+        if (failure)
+            *failure = file.error();
         return false;
+    };
+    if (!file.open())
+        return failed();
     QPdfWriter writer(&file.device());
     writer.setResolution(options.resolution);
     writer.setCreator(QStringLiteral("Vantry"));
@@ -63,9 +57,14 @@ bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOp
     if (!paginated.succeeded)
         return false;
 
+    // A painter that cannot begin or turn a page met a failed write.
+    const auto writeFailed = [&] {
+        file.abandonIncomplete();
+        return failed();
+    };
     QPainter painter;
     if (!painter.begin(&writer))
-        return false;
+        return writeFailed();
     PainterTarget target(painter);
     // The unprintable margins of the paper, as the preview places them.
     const auto offset = [](float paperSize, float printableSize) {
@@ -75,12 +74,12 @@ bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOp
     const qint32 vOffset = offset(height, document.PrintableHeight());
     for (qint32 page = 1; page <= paginated.count(); ++page) {
         if (page > 1 && !writer.newPage())
-            return false;
+            return writeFailed();
         const qint32 shown = document.PageNumber() == 0 ? 0 : page + document.PageNumber() - 1;
         RenderPage(target, document, paginated, page, 1.0f, hOffset, vOffset, shown);
     }
     if (!painter.end() || !file.commit())
-        return false;
+        return failed();
     if (pages)
         *pages = std::move(paginated);
     return true;

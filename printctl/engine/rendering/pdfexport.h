@@ -4,6 +4,7 @@
 // developers and tests, and any caller that wants the pages as a file.
 
 #include "paginator.h"
+#include "wholefile.h"
 
 namespace vty::printctl {
 
@@ -14,17 +15,15 @@ struct PdfOptions {
     qint32 dialogLanguage = DialogLanguage();
 };
 
-// Why no PDF file can be written at ‹path› (its folder missing, no right to
-// write there, a folder of that name), in the system's words; empty when
-// one can. Leaves nothing behind.
-QString pdfFileProblem(const QString& path);
-// "The file … cannot be written: …" in the dialog language (without the
-// reason when ‹problem› is empty).
-QString cannotWriteFileText(const QString& path, const QString& problem, qint32 dialogLanguage);
+// "The file … cannot be written: <the reason>." in the dialog language
+// (without a reason when ‹problem› names none).
+QString cannotWriteFileText(const QString& path, const folders::WriteError& problem, qint32 dialogLanguage);
 
 // Writes every page of the document; false when pagination did not succeed
-// or the file cannot be written. The pages are kept in ‹pages› when given.
+// or the file cannot be written (and then ‹failure›, when given, says why;
+// it names nothing when pagination failed). The target is checked before
+// the pages are made. The pages are kept in ‹pages› when given.
 bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options = {},
-                      PageArray* pages = nullptr);
+                      PageArray* pages = nullptr, folders::WriteError* failure = nullptr);
 
 } // namespace vty::printctl

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 #include <cups/cups.h>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 namespace vty::printctl {
@@ -166,13 +167,14 @@ bool QPrinterDevice::beginJob()
         // new one.
         m_pdfFile = std::make_unique<folders::ReplacingFile>(m_pdfPath);
         if (!m_pdfFile->open()) {
-            m_lastError = cannotWriteFileText(m_pdfPath, m_pdfFile->errorString(), DialogLanguage());
+            m_lastError = cannotWriteFileText(m_pdfPath, m_pdfFile->error(), DialogLanguage());
             m_pdfFile.reset();
             return false;
         }
         m_printer.setOutputFileName(m_pdfFile->temporaryPath());
         if (!openPainter()) {
-            m_lastError = cannotWriteFileText(m_pdfPath, QString(), DialogLanguage());
+            m_pdfFile->abandonIncomplete();
+            m_lastError = cannotWriteFileText(m_pdfPath, m_pdfFile->error(), DialogLanguage());
             m_pdfFile.reset();
             return false;
         }
@@ -180,8 +182,10 @@ bool QPrinterDevice::beginJob()
     }
     // The job is drawn into a file of its own and sent when it ends.
     m_jobFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vantry-job-XXXXXX.job"));
+    errno = 0;
     if (!m_jobFile->open()) {
-        m_lastError = cannotWriteFileText(m_jobFile->fileTemplate(), m_jobFile->errorString(), DialogLanguage());
+        const folders::WriteError failure = folders::WriteError::system(errno != 0 ? errno : EIO);
+        m_lastError = cannotWriteFileText(m_jobFile->fileTemplate(), failure, DialogLanguage());
         m_jobFile.reset();
         return false;
     }
@@ -229,8 +233,10 @@ bool QPrinterDevice::finishRun()
     // failed (a full disk): the file is whole when it ends with the PDF's
     // end-of-file mark, which is written last.
     const bool whole = ended && endsWithPdfEndMark(m_pdfFile->temporaryPath());
+    if (!whole)
+        m_pdfFile->abandonIncomplete();
     if (!whole || !m_pdfFile->commit()) {
-        m_lastError = cannotWriteFileText(m_pdfPath, whole ? m_pdfFile->errorString() : QString(), DialogLanguage());
+        m_lastError = cannotWriteFileText(m_pdfPath, m_pdfFile->error(), DialogLanguage());
         m_pdfFile.reset();
         return false;
     }

@@ -10,16 +10,21 @@
 #include "printdocument.h"
 #include "printfakes.h"
 
+#include "heldfiles.h"
+#include "testenv.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace vty::printctl;
 using namespace vty::printctl::test;
@@ -95,6 +100,22 @@ TEST(PrintDialogChecks, EntriesBecomeSettingsOrAMessage)
     EXPECT_EQ(CheckPrintDialog(pdf, 1), PrintDialogResult(rejection("Enter a file name.", PrintDialogRejection::FileName)));
     pdf.pdfPath = QStringLiteral("/tmp/out.pdf");
     EXPECT_EQ(CheckPrintDialog(pdf, 1), PrintDialogResult(choice(0, 0)));
+    // A file that cannot be written is refused before anything is printed.
+    pdf.pdfPath = QStringLiteral(" /data/book.trvx ");
+    pdf.pdfProblem = {vty::folders::WriteError::Kind::HeldFile, 0, QStringLiteral("/data/book.trvx")};
+    EXPECT_EQ(CheckPrintDialog(pdf, 1),
+              PrintDialogResult(rejection("The file /data/book.trvx cannot be written: it is /data/book.trvx, which this "
+                                          "program is reading.",
+                                          PrintDialogRejection::FileName)));
+    EXPECT_EQ(CheckPrintDialog(pdf, 2),
+              PrintDialogResult(rejection("Die Datei /data/book.trvx kann nicht geschrieben werden: sie ist "
+                                          "/data/book.trvx, die dieses Programm gerade liest.",
+                                          PrintDialogRejection::FileName)));
+    // The range is checked first.
+    EXPECT_EQ(CheckPrintDialog(PrintDialogEntry{true, QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
+                                                false, 0, true, pdf.pdfPath, pdf.pdfProblem},
+                               1),
+              PrintDialogResult(badRange));
 }
 
 TEST(PrintDialogChecks, CaptionsFollowTheDialogLanguage)
@@ -239,6 +260,35 @@ TEST(PrintDialogWindow, ARefusedEntryKeepsTheDialogOpenThenPrintWritesTheDocumen
     EXPECT_TRUE(setup.doc.Collate);
     EXPECT_EQ(setup.doc.Range(), 1);
     EXPECT_EQ(dialog.destination(), (PrintDestination{PrintDestination::PdfFile, QStringLiteral("/tmp/report.pdf")}));
+}
+
+// Print with the name of a file this process reads (the open codebook, here
+// under a second hard link), or of a folder: the dialog says so, stays open
+// and prints nothing; the file stays as it was.
+TEST(PrintDialogWindow, AFileThatCannotBeWrittenIsRefusedBeforeAnythingIsPrinted)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("printdialog-target"));
+    const QString codebook = folder + QStringLiteral("/Sample.trvx");
+    const QString second = folder + QStringLiteral("/second.pdf");
+    vty::test::writeFile(codebook, "codebook");
+    QFile::remove(second);
+    ASSERT_EQ(::link(QFile::encodeName(codebook).constData(), QFile::encodeName(second).constData()), 0);
+    const vty::folders::FileHold open(codebook);
+    for (const QString& name : {second, folder}) {
+        DialogSetup setup;
+        PrintDialog dialog(setup.doc, {}, QString());
+        dialog.show();
+        DialogSetup::find<QComboBox>(dialog, "cboPrinters")->setCurrentIndex(1); // the PDF file
+        DialogSetup::find<QLineEdit>(dialog, "txtFileName")->setText(name);
+        QTest::mouseClick(DialogSetup::find<QPushButton>(dialog, "cmdPrint"), Qt::LeftButton);
+        ASSERT_EQ(setup.boxes.boxes.size(), 1) << name.toStdString();
+        const QString reason = name == folder ? QStringLiteral("it is a folder")
+                                              : QStringLiteral("it is %1, which this program is reading").arg(codebook);
+        EXPECT_EQ(setup.boxes.boxes[0].Text, QStringLiteral("The file %1 cannot be written: %2.").arg(name, reason));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isPrint());
+    }
+    EXPECT_EQ(vty::test::readFile(codebook), QByteArray("codebook"));
 }
 
 TEST(PrintDialogWindow, OnlyItsOwnButtonsCloseIt)

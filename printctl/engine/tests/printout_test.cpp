@@ -10,18 +10,21 @@
 #include "printfakes.h"
 #include "printjobs.h"
 #include "failingdisk.h"
+#include "heldfiles.h"
 #include "testenv.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vty::printctl;
@@ -109,6 +112,7 @@ TEST(PrintToPdfFile, AFullDiskLeavesTheOldFileWholeAndNoPartialFile)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("printout-fulldisk"));
     const QString pdf = folder + QStringLiteral("/old.pdf");
+    const DialogLanguageScope english(1);
     RecordingMessageBoxes boxes;
     FakePrinter printer;
     clsPrint doc(printer);
@@ -124,10 +128,13 @@ TEST(PrintToPdfFile, AFullDiskLeavesTheOldFileWholeAndNoPartialFile)
         EXPECT_EQ(vty::test::readFile(pdf), old) << bytesLeft;
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")}) << bytesLeft;
     }
-    // Each failure said so, naming the file.
+    // Each failure said so, naming the file and the reason (the printer
+    // writes by the file name and tells no failed write itself).
     ASSERT_EQ(boxes.texts().size(), 3);
-    for (const QString& text : boxes.texts())
+    for (const QString& text : boxes.texts()) {
         EXPECT_TRUE(text.contains(pdf)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(": the file would be too large."))) << text.toStdString();
+    }
     // With room again the file is replaced by the new pages.
     FillPages(doc, 4);
     ASSERT_EQ(PrintDocTo(doc, nullptr, {PrintDestination::PdfFile, pdf}), PrintOutcome::Printed);
@@ -138,13 +145,26 @@ TEST(PrintToPdfFile, AFullDiskLeavesTheOldFileWholeAndNoPartialFile)
 TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterErrorNamingTheFileAndTheReason)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("printout"));
+    // A file this process reads (the report's codebook), reached through a link.
+    const QString source = folder + QStringLiteral("/codebook.trvx");
+    vty::test::writeFile(source, "SQLite format 3");
+    const QString link = folder + QStringLiteral("/link.pdf");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(source, link));
+    const vty::folders::FileHold held(source);
+    const DialogLanguageScope english(1);
+    const QString pipe = folder + QStringLiteral("/pipe.pdf");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         QString path;
         QString reason;
     };
     const Case cases[] = {
-        {folder + QStringLiteral("/no/such/folder/x.pdf"), QStringLiteral("No such file or directory")},
-        {folder, QStringLiteral("Is a directory")},
+        {folder + QStringLiteral("/no/such/folder/x.pdf"), QStringLiteral("its folder does not exist")},
+        {folder, QStringLiteral("it is a folder")},
+        {link, QStringLiteral("it is %1, which this program is reading").arg(source)},
+        {pipe, QStringLiteral("it is a pipe, not a file")},
     };
     for (const Case& c : cases) {
         RecordingMessageBoxes boxes;
@@ -156,16 +176,20 @@ TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterErrorNamingTheFileAndTheR
         const QStringList lines = boxes.texts().front().split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 2) << boxes.texts().front().toStdString();
         EXPECT_EQ(lines[0], QStringLiteral("Printer error."));
-        EXPECT_EQ(lines[1], cannotWriteFileText(c.path, c.reason, DialogLanguage()));
-        EXPECT_TRUE(lines[1].contains(c.path));
+        EXPECT_EQ(lines[1], QStringLiteral("The file %1 cannot be written: %2.").arg(c.path, c.reason));
     }
+    EXPECT_EQ(vty::test::readFile(source), QByteArray("SQLite format 3"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     // In the dialog's two languages.
-    EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), QStringLiteral("No such file or directory"), 1),
-              QStringLiteral("The file /a/b.pdf cannot be written: No such file or directory."));
-    EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), QString(), 2),
+    using vty::folders::WriteError;
+    EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), WriteError::system(ENOSPC), 1),
+              QStringLiteral("The file /a/b.pdf cannot be written: the disk is full."));
+    EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), WriteError::system(ENOSPC), 2),
+              QStringLiteral("Die Datei /a/b.pdf kann nicht geschrieben werden: der Datenträger ist voll."));
+    EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), WriteError{}, 2),
               QStringLiteral("Die Datei /a/b.pdf kann nicht geschrieben werden."));
     // A file that can be written is no problem, and the check leaves nothing behind.
-    EXPECT_EQ(pdfFileProblem(folder + QStringLiteral("/new.pdf")), QString());
+    EXPECT_FALSE(vty::folders::writeTargetProblem(folder + QStringLiteral("/new.pdf")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/new.pdf")));
 }
 

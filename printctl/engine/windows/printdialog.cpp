@@ -317,6 +317,8 @@ void PrintDialog::onPrint()
     entry.rangeItem = c.cboRange->currentIndex();
     entry.pdfFile = c.cboPrinters->currentData().toInt() == kPdfItem;
     entry.pdfPath = c.txtFileName->text();
+    if (entry.pdfFile)
+        entry.pdfProblem = folders::writeTargetProblem(entry.pdfPath.trimmed());
     const PrintDialogResult result = CheckPrintDialog(entry, DialogLanguage());
     if (const auto* rejection = std::get_if<PrintDialogRejection>(&result)) {
         ShowAttention(rejection->message, kIconExclamation);

@@ -2,6 +2,7 @@
 
 #include "engineutils.h"
 #include "language.h"
+#include "pdfexport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,9 @@ PrintDialogResult CheckPrintDialog(const PrintDialogEntry& entry, qint32 languag
                                             : QStringLiteral("Einen Dateinamen eingeben."),
                                     PrintDialogRejection::FileName};
     }
+    if (entry.pdfFile && entry.pdfProblem)
+        return PrintDialogRejection{cannotWriteFileText(entry.pdfPath.trimmed(), entry.pdfProblem, language),
+                                    PrintDialogRejection::FileName};
     PrintDialogChoice choice;
     choice.Collate = entry.collate;
     choice.Copies = copies;

@@ -3,6 +3,8 @@
 // and the checks of its Print button, which turn the entries into the job
 // settings of the document or into the message the user gets.
 
+#include "wholefile.h"
+
 #include <QString>
 #include <QStringList>
 #include <variant>
@@ -41,7 +43,8 @@ struct PrintDialogEntry {
     bool collate = false;
     int rangeItem = 0;       // 0 all, 1 odd, 2 even pages
     bool pdfFile = false;    // the PDF file entry is chosen ...
-    QString pdfPath;         // ... with this file name
+    QString pdfPath;         // ... with this file name ...
+    folders::WriteError pdfProblem; // ... and what stands against writing it (writeTargetProblem)
 };
 
 // The job settings that Print writes into the document.
@@ -65,7 +68,8 @@ struct PrintDialogRejection {
 using PrintDialogResult = std::variant<PrintDialogChoice, PrintDialogRejection>;
 
 // The checks of the Print button in their order: the page range (when
-// pages are chosen), the copies, and the file name of a PDF file.
+// pages are chosen), the copies, and the file name of a PDF file (given, and
+// a file that may be written: not the open codebook, a folder, a pipe ...).
 PrintDialogResult CheckPrintDialog(const PrintDialogEntry& entry, qint32 language);
 
 // The numeric value of a number box: its leading number rounded to a whole

@@ -7,6 +7,7 @@
 #include "reporttestsupport.h"
 
 #include "paginator.h"
+#include "pdfexport.h"
 
 #include "dao.h"
 #include "decodinglimit.h"
@@ -93,6 +94,28 @@ TEST_F(CreateReportTest, DescriptionRawStringAndStructureTypesRunWithoutSelectio
     // The whole study tree from "0": the group and its three studies.
     EXPECT_EQ(PrintDocument().LabelsEx.count(), 4 + 1); // four nodes and the contents' "2222"
     EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// The report's document holds the codebook it was made from for as long as
+// it lives (the report program has closed the codebook by then): no print of
+// it to a file, under the codebook's name or a link to it, writes over it.
+TEST_F(CreateReportTest, TheDocumentHoldsTheCodebookItWasMadeFrom)
+{
+    const ReportFixture copy = writeReportFixture(QStringLiteral("heldsource"));
+    const QString link = QFileInfo(copy.codebook).absolutePath() + QStringLiteral("/report.pdf");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(copy.codebook, link));
+    ReportParameters p = parameters(ReportKind::DatabaseDescription);
+    p.databaseFile = copy.codebook;
+    ASSERT_TRUE(CreateReport(p));
+    const folders::WriteError held{folders::WriteError::Kind::HeldFile, 0, copy.codebook};
+    EXPECT_EQ(folders::writeTargetProblem(link), held);
+    folders::WriteError failure;
+    EXPECT_FALSE(WriteDocumentPdf(PrintDocument(), link, {}, nullptr, &failure));
+    EXPECT_EQ(failure, held);
+    EXPECT_TRUE(fileBytes(copy.codebook).startsWith("SQLite format 3"));
+    NewPrintJob();
+    EXPECT_FALSE(folders::writeTargetProblem(link));
 }
 
 TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)

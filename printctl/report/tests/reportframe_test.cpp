@@ -10,6 +10,8 @@
 #include "textmeasurer.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -265,6 +267,84 @@ TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 9")));
+}
+
+// The largest margin the page setup takes, paper by paper: a report with
+// that margin is built and keeps it; one more millimetre is refused where A4
+// bounds it and cut to the paper's own limit where the paper is smaller.
+TEST_F(ReportFrameTest, TheLargestMarginIsThatOfThePageSetup)
+{
+    struct Case {
+        qint32 paper;
+        float largest;
+        bool moreIsRefused;
+    };
+    const Case cases[] = {{9, 84, true}, {8, 84, true}, {1, 84, true}, {11, 59.2f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        EXPECT_NEAR(LargestReportMargin(c.paper), c.largest, 0.001);
+        ReportParameters p = parameters(ReportKind::DatabaseDescription);
+        p.paperSize = c.paper;
+        p.marginLeft = static_cast<qint32>(std::floor(c.largest));
+        ASSERT_TRUE(CreateReport(p));
+        EXPECT_FLOAT_EQ(PrintDocument().LeftMargin(), std::floor(c.largest));
+        m_boxes.clear();
+        p.marginLeft += 1;
+        EXPECT_EQ(CreateReport(p), !c.moreIsRefused);
+        EXPECT_EQ(m_boxes.boxes().size(), c.moreIsRefused ? 1u : 0u);
+        if (!c.moreIsRefused)
+            EXPECT_FLOAT_EQ(PrintDocument().LeftMargin(), LargestReportMargin(c.paper));
+        m_boxes.clear();
+    }
+}
+
+// The least margins that keep the frame on the sheet: at exactly those the
+// frame's topmost item begins at the sheet's top and the characters of the
+// footer's date and page number end at its bottom; a date or page number at
+// the top needs more room above, none at the bottom none below.
+TEST_F(ReportFrameTest, TheFramesLeastMarginsHoldItOnTheSheet)
+{
+    struct Case {
+        ReportKind kind;
+        qint16 date, page;
+        float top, bottom;
+    };
+    const float footer = 1 + 10 * 25.4f / 72; // the gap and a 10-point line
+    const Case cases[] = {
+        {ReportKind::SingleStudy, 4, 6, 18, footer},
+        {ReportKind::DatabaseDescription, 5, 7, 18, footer},
+        {ReportKind::SingleStudy, 1, 6, 25.5f, footer},
+        {ReportKind::SingleStudy, 7, 7, 18, 0},
+    };
+    for (const Case& c : cases) {
+        ReportParameters p = parameters(c.kind, c.kind == ReportKind::SingleStudy ? QStringLiteral("@S1@") : QString());
+        p.dateLocation = c.date;
+        p.pageNumberLocation = c.page;
+        const FrameRoom room = LeastFrameMargins(p);
+        EXPECT_FLOAT_EQ(room.top, c.top) << c.date << " " << c.page;
+        EXPECT_FLOAT_EQ(room.bottom, c.bottom) << c.date << " " << c.page;
+        p.marginTop = static_cast<qint32>(std::ceil(room.top));
+        p.marginBottom = static_cast<qint32>(std::ceil(room.bottom));
+        ASSERT_TRUE(CreateReport(p));
+        const clsPrint& document = PrintDocument();
+        float highest = 1000;
+        float lowest = 0;
+        for (const PageItem& item : document.Repeats.items()) {
+            if (const auto* label = std::get_if<clsLabelAttributes>(&item)) {
+                highest = std::min(highest, label->Top);
+            } else if (const auto* text = std::get_if<clsLabelExAttributes>(&item); text && !text->Caption.isEmpty()) {
+                highest = std::min(highest, text->Top);
+                lowest = std::max(lowest, text->Top + static_cast<float>(text->CharHeight) * 25.4f / 72);
+            } else if (const auto* image = std::get_if<clsImageAttributes>(&item)) {
+                highest = std::min(highest, image->Top);
+            }
+        }
+        const float extraTop = static_cast<float>(p.marginTop) - room.top;
+        const float extraBottom = static_cast<float>(p.marginBottom) - room.bottom;
+        EXPECT_NEAR(highest, extraTop, 0.001) << c.date << " " << c.page;
+        if (c.bottom > 0)
+            EXPECT_NEAR(lowest, document.PrintableHeight() - extraBottom, 0.001) << c.date << " " << c.page;
+    }
 }
 
 } // namespace

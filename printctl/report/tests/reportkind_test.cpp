@@ -52,6 +52,17 @@ TEST(ReportKinds, CodesAndQuestionsOfEveryType)
     }
 }
 
+// Of three selected items, the kinds about one study or node print the
+// first, the database description none, the others all.
+TEST(ReportKinds, TheItemsEachTypePrints)
+{
+    const qsizetype printed[] = {1, 3, 3, 3, 0, 1, 1, 3, 3, 1, 1};
+    for (std::size_t i = 0; i < kReportKinds.size(); ++i) {
+        EXPECT_EQ(printedItemCount(kReportKinds[i], 3), printed[i]) << i;
+        EXPECT_EQ(printedItemCount(kReportKinds[i], 0), 0) << i;
+    }
+}
+
 TEST(ReportKinds, CodesOutsideTheOptionsHaveNoType)
 {
     for (const int code : {-32768, -1, 11, 12, 255, 32767})

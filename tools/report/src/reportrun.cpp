@@ -5,6 +5,7 @@
 #include "pdfexport.h"
 #include "printdocument.h"
 #include "reportdatabase.h"
+#include "reportframe.h"
 #include "tablechoices.h"
 
 #include "messagebox.h"
@@ -16,6 +17,9 @@
 #include "variablequery.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vty::reporttool {
 
@@ -127,7 +131,8 @@ const QStringList& toolPapers()
     return papers;
 }
 
-// TOP,BOTTOM,LEFT,RIGHT in whole millimetres within the dialog's range 0..999.
+// TOP,BOTTOM,LEFT,RIGHT in whole millimetres from 0 (the dialog's boxes
+// take 0..999; the paper bounds them further, see marginProblem).
 bool applyMargins(ReportParameters& p, const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -137,7 +142,7 @@ bool applyMargins(ReportParameters& p, const QString& text)
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || values[i] < 0 || values[i] > 999)
+        if (!ok || values[i] < 0)
             return false;
     }
     p.marginTop = values[0];
@@ -147,12 +152,31 @@ bool applyMargins(ReportParameters& p, const QString& text)
     return true;
 }
 
+// The margins the report's page setup refuses on the paper (the report
+// would end with its error box), as a usage error in the report's language
+// naming the range the paper allows; nothing when every margin is in it.
+std::optional<QString> marginProblem(const ReportParameters& p, const QString& paperName)
+{
+    // Whole millimetres: the largest whole number within the limit.
+    const auto largest = static_cast<qint32>(std::floor(printctl::LargestReportMargin(p.paperSize)));
+    const qint32 widest = std::max({p.marginTop, p.marginBottom, p.marginLeft, p.marginRight});
+    if (widest <= largest)
+        return std::nullopt;
+    return ui::byDialogLanguage(p.dialogLanguage,
+                                QStringLiteral("--margins on %1 paper must each be from 0 to %2 mm (%3 mm given)"),
+                                QStringLiteral("--margins auf Papier %1 müssen je 0 bis %2 mm sein (%3 mm angegeben)"))
+        .arg(paperName)
+        .arg(largest)
+        .arg(widest);
+}
+
 } // namespace
 
 std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
 {
     ReportRun run;
     QString codebook, type, language;
+    QString paperName = QStringLiteral("A4");
     bool itemsGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -201,6 +225,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
             if (!value(text) || !toolPapers().contains(text))
                 return QStringLiteral("--paper must be A4, A5, A3 or Letter");
             run.parameters.paperSize = printctl::paperCode(text);
+            paperName = text;
         } else if (argument == QLatin1String("--orientation")) {
             QString text;
             if (!value(text) || (text != QLatin1String("portrait") && text != QLatin1String("landscape")))
@@ -209,7 +234,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
         } else if (argument == QLatin1String("--margins")) {
             QString text;
             if (!value(text) || !applyMargins(run.parameters, text))
-                return QStringLiteral("--margins must be TOP,BOTTOM,LEFT,RIGHT in whole millimetres from 0 to 999");
+                return QStringLiteral("--margins must be TOP,BOTTOM,LEFT,RIGHT, each a whole number of millimetres");
         } else if (argument.startsWith(QLatin1String("--")) || !codebook.isEmpty()) {
             return QStringLiteral("unknown argument %1").arg(argument);
         } else {
@@ -227,6 +252,8 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
     p.kind = *kind;
     if (!language.isEmpty() && !applyLanguage(p, language))
         return QStringLiteral("--lang must be de, en or both");
+    if (const std::optional<QString> problem = marginProblem(p, paperName))
+        return *problem;
     p.databaseFile = QFileInfo(codebook).absoluteFilePath();
     if (itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
@@ -256,12 +283,56 @@ std::optional<QString> completeFromCodebook(ReportRun& run)
     }
 }
 
+std::optional<QString> outputProblem(const ReportRun& run)
+{
+    const folders::WriteError problem = folders::writeTargetProblem(run.output);
+    if (!problem)
+        return std::nullopt;
+    return printctl::cannotWriteFileText(run.output, problem, run.parameters.dialogLanguage);
+}
+
+QStringList layoutNotes(const ReportRun& run)
+{
+    const ReportParameters& p = run.parameters;
+    QStringList notes;
+    const qsizetype printed = printctl::printedItemCount(p.kind, run.items.size());
+    if (!printctl::isRawString(p.kind) && printed < run.items.size()) {
+        notes << QStringLiteral("report type %1 prints %2; not printed: %3")
+                     .arg(printctl::reportKindCode(p.kind))
+                     .arg(printed == 0 ? QStringLiteral("no items") : QStringLiteral("the first item only"),
+                          run.items.mid(printed).join(QLatin1Char(',')));
+    }
+    const printctl::FrameRoom room = printctl::LeastFrameMargins(p);
+    const QString mm = QStringLiteral("%1 mm");
+    if (static_cast<float>(p.marginTop) < room.top) {
+        notes << ui::byDialogLanguage(p.dialogLanguage,
+                                      QStringLiteral("the top margin of %1 leaves no room for the heading, which needs %2: "
+                                                     "its top stands off the sheet"),
+                                      QStringLiteral("der obere Rand von %1 lässt keinen Platz für die Kopfzeilen, die %2 "
+                                                     "brauchen: ihr oberer Teil steht außerhalb des Blatts"))
+                     .arg(mm.arg(p.marginTop), mm.arg(QString::number(room.top, 'g', 3)));
+    }
+    if (static_cast<float>(p.marginBottom) < room.bottom) {
+        notes << ui::byDialogLanguage(p.dialogLanguage,
+                                      QStringLiteral("the bottom margin of %1 leaves no room for the footer, which needs %2: "
+                                                     "the date and page number stand off the sheet"),
+                                      QStringLiteral("der untere Rand von %1 lässt keinen Platz für die Fußzeile, die %2 "
+                                                     "braucht: Datum und Seitenzahl stehen außerhalb des Blatts"))
+                     .arg(mm.arg(p.marginBottom), mm.arg(QString::number(room.bottom, 'g', 3)));
+    }
+    return notes;
+}
+
 int writeReport(const ReportRun& run, QTextStream& messages)
 {
     // The pages are those of a sheet of paper; no printer is asked.
     printctl::PaperPrinter paper(run.parameters.paperSize, run.parameters.landscape() ? 2 : 1);
     printctl::setCurrentPrinter(&paper);
     printctl::setDialogLanguage(run.parameters.dialogLanguage);
+    const QStringList notes = layoutNotes(run);
+    for (const QString& note : notes)
+        messages << "vty-report: " << note << '\n';
+    messages.flush();
     TextMessages boxes(messages);
     ui::ScopedMessageService scoped(boxes);
     int result = 0;
@@ -278,14 +349,14 @@ int writeReport(const ReportRun& run, QTextStream& messages)
         printctl::PdfOptions options;
         options.events = &events;
         options.dialogLanguage = run.parameters.dialogLanguage;
-        if (!printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options)) {
-            messages << "vty-report: "
-                     << printctl::cannotWriteFileText(run.output, printctl::pdfFileProblem(run.output),
-                                                      run.parameters.dialogLanguage)
+        if (folders::WriteError failure;
+            !printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options, nullptr, &failure)) {
+            messages << "vty-report: " << printctl::cannotWriteFileText(run.output, failure, run.parameters.dialogLanguage)
                      << '\n';
             result = 1;
-        } else if (boxes.shown() > 0) {
-            result = 1;
+        } else if (boxes.shown() > 0 || !notes.isEmpty()) {
+            // The file is the report, whatever the messages above said of it.
+            messages << "vty-report: " << run.output << " is written\n";
         }
     }
     printctl::NewPrintJob(); // the document on the paper printer goes before the printer

@@ -46,11 +46,23 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments);
 // nothing.
 std::optional<QString> completeFromCodebook(ReportRun& run);
 
-// Builds the report and writes the PDF file. Messages of the report go to
-// ‹messages›. 0 when the report was written without a message; 1 when it
-// could not be built or written, or a part of it showed a message. A report
-// a part of which failed with a run-time error (an error box) is not
-// written: an older file of the name stays as it is.
+// Why the output file cannot be written, checked before any work (a
+// folder, a pipe, a device or socket, the codebook itself under any name, a
+// missing or read-only folder), as the one message in the report's language;
+// nothing when it can.
+std::optional<QString> outputProblem(const ReportRun& run);
+
+// What the run tells before it builds: the items of the selection that the
+// report type does not print, and margins too small for the page frame's
+// heading or footer (which then stand partly off the sheet).
+QStringList layoutNotes(const ReportRun& run);
+
+// Builds the report and writes the PDF file. The layout notes and the
+// messages of the report go to ‹messages›, and when there were any, a last
+// line says the file is written. 0 when the file is written; 1 when the
+// report could not be built or written, and then no file is: a report a part
+// of which failed with a run-time error (an error box) is not written, and an
+// older file of the name stays as it is.
 int writeReport(const ReportRun& run, QTextStream& messages);
 
 inline constexpr char kUsage[] =
@@ -72,10 +84,16 @@ inline constexpr char kOptionHelp[] =
     "  --page-breaks on|off              page break before variables (default on)\n"
     "  --paper A4|A5|A3|Letter           paper (default A4)\n"
     "  --orientation portrait|landscape  orientation of the paper (default portrait)\n"
-    "  --margins TOP,BOTTOM,LEFT,RIGHT   margins in whole millimetres, 0 to 999 (default 30,15,10,10)\n"
+    "  --margins TOP,BOTTOM,LEFT,RIGHT   margins in whole millimetres (default 30,15,10,10), each from 0 to\n"
+    "                                    84 (A4, A3, Letter) or 59 (A5); below 18 top or 5 bottom the heading\n"
+    "                                    or the footer stands off the sheet, which standard error says\n"
     "  --contents on|off                 table of contents (default on)\n"
-    "  --out FILE.pdf                    the PDF file; an older file is replaced only by a complete report\n"
-    "Exit code 0 when the report was written without a message, 1 when it could not be built or written\n"
-    "or showed a message, 2 for wrong arguments.";
+    "  --out FILE.pdf                    the PDF file; an older file is replaced only by a complete report.\n"
+    "                                    Refused before any work: the codebook itself (under any name), a\n"
+    "                                    folder, a pipe, a device or socket, a missing or read-only folder\n"
+    "Items a report type does not print (types 0, 5, 6, 9, 10 print the first, 4 none) are named on\n"
+    "standard error. Exit code 0 when the report was written (messages of the report, if any, on standard\n"
+    "error, and a last line saying the file is written), 1 when no file was written (an older file stays\n"
+    "as it was), 2 for wrong arguments (margins beyond what the paper takes included).";
 
 } // namespace vty::reporttool

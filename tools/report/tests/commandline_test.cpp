@@ -134,8 +134,11 @@ TEST(ReportArguments, LayoutOptionsOfTheReportDialog)
         {{QStringLiteral("--orientation"), QStringLiteral("portrait")}, [](const auto& p) { return !p.landscape(); }},
         {{QStringLiteral("--margins"), QStringLiteral("25,37,12,8")},
          [](const auto& p) { return p.marginTop == 25 && p.marginBottom == 37 && p.marginLeft == 12 && p.marginRight == 8; }},
-        {{QStringLiteral("--margins"), QStringLiteral("0,999,0,0")},
-         [](const auto& p) { return p.marginTop == 0 && p.marginBottom == 999; }},
+        // The largest margins the page setup takes on the paper.
+        {{QStringLiteral("--margins"), QStringLiteral("0,84,0,84")},
+         [](const auto& p) { return p.marginTop == 0 && p.marginBottom == 84 && p.marginRight == 84; }},
+        {{QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"), QStringLiteral("59,0,59,0")},
+         [](const auto& p) { return p.paperSize == 11 && p.marginTop == 59 && p.marginLeft == 59; }},
     };
     for (const Case& c : cases) {
         const ReportRun run = parsed(QStringList(base) << c.options);
@@ -155,6 +158,9 @@ TEST(ReportArguments, LayoutOptionsOfTheReportDialog)
         {QStringLiteral("--margins"), QStringLiteral("10,10,10,10,10")},
         {QStringLiteral("--margins"), QStringLiteral("10,-1,10,10")},
         {QStringLiteral("--margins"), QStringLiteral("10,1000,10,10")},
+        {QStringLiteral("--margins"), QStringLiteral("10,85,10,10")},
+        {QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"), QStringLiteral("10,15,60,10")},
+        {QStringLiteral("--margins"), QStringLiteral("10,15,60,10"), QStringLiteral("--paper"), QStringLiteral("A5")},
         {QStringLiteral("--margins"), QStringLiteral("10,1.5,10,10")},
         {QStringLiteral("--margins"), QStringLiteral("10,,10,10")},
         {QStringLiteral("--margins")},

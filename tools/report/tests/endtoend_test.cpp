@@ -5,6 +5,7 @@
 // (the optional tables, the stored queries, the view options; a file that
 // is only readable) make their reports the same way.
 
+#include "filepermissions.h"
 #include "samplegenerator.h"
 #include "testenv.h"
 
@@ -12,18 +13,25 @@
 #include "variablequery.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -44,23 +52,32 @@ const vty::samplegen::SampleFiles& sample()
     return files;
 }
 
-ToolRun report(const QStringList& arguments, long long fileSizeLimit = -1, QString* output = nullptr)
+// How the tool is started.
+struct Start {
+    // A limit of the file size (as `ulimit -f` sets one): no file of the tool
+    // grows past it, and a write beyond fails as on a full disk.
+    long long fileSizeLimit = -1;
+    // File permissions bind the tool whoever runs the test (root too).
+    bool obeyPermissions = false;
+    int timeoutMs = 120000;
+};
+
+ToolRun report(const QStringList& arguments, const Start& start = {}, QString* output = nullptr)
 {
     QProcess process;
-    if (fileSizeLimit >= 0) {
-        // A full disk: no file of the tool grows past the limit, and a write
-        // beyond fails as on a full disk instead of ending the process.
-        process.setChildProcessModifier([fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
+    process.setChildProcessModifier([start] {
+        if (start.fileSizeLimit >= 0) {
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+            limit.rlim_cur = static_cast<rlim_t>(start.fileSizeLimit);
             setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    }
+        }
+        if (start.obeyPermissions)
+            vty::test::dropFilePermissionOverride();
+    });
     process.start(QStringLiteral(VTY_REPORT_EXE), arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "vty-report did not finish";
+    if (!process.waitForFinished(start.timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "vty-report did not finish: " << arguments.join(QLatin1Char(' ')).toStdString();
         return {};
     }
     if (output)
@@ -222,7 +239,7 @@ TEST(ReportTool, FailuresGoToStandardErrorAndTheCodebookStaysAsItWas)
     const QString nowhere = vty::test::scratchDir(QStringLiteral("failures")) + QStringLiteral("/no/such/folder/x.pdf");
     const ToolRun noFolder = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--out"), nowhere});
     EXPECT_EQ(noFolder.exitCode, 1);
-    EXPECT_TRUE(noFolder.errors.contains(nowhere + QStringLiteral(" cannot be written: No such file or directory")))
+    EXPECT_TRUE(noFolder.errors.contains(nowhere + QStringLiteral(" cannot be written: its folder does not exist.")))
         << noFolder.errors.toStdString();
     const ToolRun usage = report({sample().codebook, QStringLiteral("--out"), out});
     EXPECT_EQ(usage.exitCode, 2);
@@ -270,7 +287,7 @@ QList<Word> wordsOf(const QString& pdf, int page)
 TEST(ReportTool, HelpPrintsTheUsageAndWrongLayoutValuesAreUsageErrors)
 {
     QString out;
-    const ToolRun help = report({QStringLiteral("--help")}, -1, &out);
+    const ToolRun help = report({QStringLiteral("--help")}, {}, &out);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(out.startsWith(QStringLiteral("usage: vty-report"))) << out.toStdString();
     for (const char* option : {"--page-breaks on|off", "--paper A4|A5|A3|Letter", "--orientation portrait|landscape",
@@ -412,8 +429,8 @@ TEST(ReportTool, AFileThatCannotBeWrittenIsOneMessageInTheReportsLanguage)
         QString language;
         QString said;
     };
-    for (const Case& c : {Case{QStringLiteral("de"), QStringLiteral("vty-report: Die Datei %1 kann nicht geschrieben werden: No such file or directory.\n")},
-                          Case{QStringLiteral("en"), QStringLiteral("vty-report: The file %1 cannot be written: No such file or directory.\n")}}) {
+    for (const Case& c : {Case{QStringLiteral("de"), QStringLiteral("vty-report: Die Datei %1 kann nicht geschrieben werden: ihr Ordner existiert nicht.\n")},
+                          Case{QStringLiteral("en"), QStringLiteral("vty-report: The file %1 cannot be written: its folder does not exist.\n")}}) {
         const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
                                     c.language, QStringLiteral("--out"), nowhere});
         EXPECT_EQ(run.exitCode, 1);
@@ -606,8 +623,8 @@ INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCr
                              return std::string(test.param.name) + "_type" + std::to_string(test.param.type);
                          });
 
-// A report that fails, and a full disk, leave an older file of the same name
-// whole and no new file beside it.
+// A report that fails, and a full disk (a limit of the file size), leave an
+// older file of the same name whole and no new file beside it.
 TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("olderfile"));
@@ -642,11 +659,340 @@ TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
     for (const long long bytesLeft : {0LL, 16 * 1024LL, static_cast<long long>(old.size()) - 1024}) {
         const ToolRun full = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
                                      QStringLiteral("S2014"), QStringLiteral("--out"), pdf},
-                                    bytesLeft);
+                                    {.fileSizeLimit = bytesLeft});
+        // The limit as `ulimit -f` sets it: the tool is not ended by the
+        // signal of the limit but says why the file could not be written.
         EXPECT_EQ(full.exitCode, 1) << bytesLeft;
-        EXPECT_TRUE(full.errors.contains(QStringLiteral("The file %1 cannot be written").arg(pdf))) << full.errors.toStdString();
+        EXPECT_TRUE(full.errors.contains(QStringLiteral("The file %1 cannot be written: the file would be too large.").arg(pdf)))
+            << full.errors.toStdString();
         EXPECT_EQ(vty::test::readFile(pdf), old) << bytesLeft;
         EXPECT_TRUE(onlyTheOldFile()) << bytesLeft;
+    }
+}
+
+// ---------------------------------------------- write targets checked first
+
+// The files beside a target, which a run leaves as it found them.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// --out naming the codebook itself, under its name, a link or a second hard
+// link: refused before any work with a message naming the codebook; the
+// codebook stays as it was, byte for byte.
+TEST(ReportTool, TheCodebookIsNeverWrittenOver)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("overcodebook"));
+    const QString codebook = folder + QStringLiteral("/Sample.trvx");
+    QFile::remove(codebook);
+    ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+    const QString link = folder + QStringLiteral("/report.pdf");
+    const QString second = folder + QStringLiteral("/second.trvx");
+    for (const QString& name : {link, second})
+        QFile::remove(name);
+    ASSERT_TRUE(QFile::link(codebook, link));
+    ASSERT_EQ(::link(QFile::encodeName(codebook).constData(), QFile::encodeName(second).constData()), 0);
+    const QByteArray before = vty::test::readFile(codebook);
+    const QStringList files = filesIn(folder);
+    struct Case {
+        QString out;
+        QString language;
+        QString said;
+    };
+    const Case cases[] = {
+        {codebook, QStringLiteral("en"), QStringLiteral("The file %1 cannot be written: it is %2, which this program is reading.")},
+        {link, QStringLiteral("en"), QStringLiteral("The file %1 cannot be written: it is %2, which this program is reading.")},
+        {second, QStringLiteral("de"), QStringLiteral("Die Datei %1 kann nicht geschrieben werden: sie ist %2, die dieses Programm gerade liest.")},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"), c.language,
+                                    QStringLiteral("--out"), c.out});
+        EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), QStringLiteral("vty-report: ") + c.said.arg(c.out, codebook) + u'\n');
+        EXPECT_EQ(vty::test::readFile(codebook), before) << c.out.toStdString();
+        EXPECT_EQ(filesIn(folder), files) << c.out.toStdString();
+    }
+    // A codebook named by a relative path is the same file.
+    QProcess relative;
+    relative.setWorkingDirectory(folder);
+    relative.start(QStringLiteral(VTY_REPORT_EXE), {QStringLiteral("Sample.trvx"), QStringLiteral("--type"), QStringLiteral("4"),
+                                                   QStringLiteral("--out"), QStringLiteral("./report.pdf")});
+    ASSERT_TRUE(relative.waitForFinished(120000));
+    EXPECT_EQ(relative.exitCode(), 1);
+    EXPECT_EQ(vty::test::readFile(codebook), before);
+}
+
+// A pipe, a device, a socket or a folder as --out is refused at once, with
+// the reason; the run never waits for a reader of the pipe.
+TEST(ReportTool, TargetsThatAreNoFileAreRefusedAtOnce)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("nofile"));
+    const QString pipe = folder + QStringLiteral("/pipe.pdf");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A socket's name must be short: it lies in the temporary folder.
+    const QTemporaryDir socketFolder;
+    ASSERT_TRUE(socketFolder.isValid());
+    const QString socketName = socketFolder.filePath(QStringLiteral("socket.pdf"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(socketName);
+    ASSERT_LT(static_cast<std::size_t>(encoded.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const QStringList files = filesIn(folder);
+    struct Case {
+        QString out;
+        QString reason;
+    };
+    const Case cases[] = {
+        {pipe, QStringLiteral("it is a pipe, not a file")},
+        {QStringLiteral("/dev/null"), QStringLiteral("it is a device, not a file")},
+        {socketName, QStringLiteral("it is a socket, not a file")},
+        {folder, QStringLiteral("it is a folder")},
+    };
+    for (const Case& c : cases) {
+        // No byte may be written: should the check fail, no file takes the
+        // place of the target (of /dev/null above all).
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
+                                    QStringLiteral("en"), QStringLiteral("--out"), c.out},
+                                   {.fileSizeLimit = 0, .timeoutMs = 30000});
+        EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors),
+                  QStringLiteral("vty-report: The file %1 cannot be written: %2.\n").arg(c.out, c.reason));
+    }
+    EXPECT_EQ(filesIn(folder), files);
+    ::close(socket);
+}
+
+// A folder that may not be written, with the file there or not, is named as
+// the reason, in the report's language; nothing changes.
+TEST(ReportTool, AReadOnlyFolderIsTheReasonGiven)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("readonlyfolder"));
+    const QString pdf = folder + QStringLiteral("/r.pdf");
+    vty::test::writeFile(pdf, "old");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    struct Case {
+        QString out;
+        QString language;
+        QString said;
+    };
+    const Case cases[] = {
+        {pdf, QStringLiteral("en"), QStringLiteral("The file %1 cannot be written: there is no permission to write into its folder.")},
+        {folder + QStringLiteral("/new.pdf"), QStringLiteral("de"),
+         QStringLiteral("Die Datei %1 kann nicht geschrieben werden: es fehlt die Berechtigung, in ihren Ordner zu schreiben.")},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
+                                    c.language, QStringLiteral("--out"), c.out},
+                                   {.obeyPermissions = true});
+        EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), QStringLiteral("vty-report: ") + c.said.arg(c.out) + u'\n');
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("r.pdf")});
+    EXPECT_EQ(vty::test::readFile(pdf), QByteArray("old"));
+}
+
+// A run killed while it writes leaves its temporary file beside the target,
+// named after the target, the tool and its process; the next run of the same
+// target removes it, and leaves only the report.
+TEST(ReportTool, AKilledRunsTemporaryFileGoesWithTheNextRun)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("killed"));
+    const QString pdf = folder + QStringLiteral("/r.pdf");
+    const QStringList arguments{sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                QStringLiteral("S2014"), QStringLiteral("--out"), pdf};
+    // A run is killed as soon as its temporary file shows; a run that ended
+    // before (a busy machine) is followed by another.
+    QString left;
+    for (int attempt = 0; attempt < 5 && left.isEmpty(); ++attempt) {
+        QProcess killed;
+        killed.start(QStringLiteral(VTY_REPORT_EXE), arguments);
+        ASSERT_TRUE(killed.waitForStarted());
+        const QRegularExpression temporary(
+            QStringLiteral("^r\\.pdf\\.vty-report-%1\\.partial-[A-Za-z0-9]{6}$").arg(killed.processId()));
+        QElapsedTimer clock;
+        clock.start();
+        QString seen;
+        while (seen.isEmpty() && clock.elapsed() < 60000 && killed.state() == QProcess::Running) {
+            for (const QString& name : filesIn(folder)) {
+                if (temporary.match(name).hasMatch())
+                    seen = name;
+            }
+            if (seen.isEmpty())
+                QThread::msleep(2);
+        }
+        if (!seen.isEmpty())
+            ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
+        ASSERT_TRUE(killed.waitForFinished(30000));
+        if (!seen.isEmpty() && QFile::exists(folder + QLatin1Char('/') + seen))
+            left = seen;
+    }
+    ASSERT_FALSE(left.isEmpty()) << "no run was caught while it wrote: " << filesIn(folder).join(QLatin1Char(' ')).toStdString();
+
+    const ToolRun next = report(arguments);
+    ASSERT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("r.pdf")});
+}
+
+// ---------------------------------------------- exit codes, layout checks, items
+
+// The lines of standard error, without Qt's note of a missing runtime folder.
+QStringList errorLines(const ToolRun& run)
+{
+    return withoutRuntimeFolderNote(run.errors).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A report that is written exits 0 even when the print engine reported
+// something: standard error gives the report's messages and then says the
+// file is written. An older file is replaced by it.
+TEST(ReportTool, AWrittenReportExitsZeroAndSaysSo)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("writtenzero"));
+    const QString pdf = folder + QStringLiteral("/old.pdf");
+    vty::test::writeFile(pdf, "old");
+    // A text width of 30 mm: the stored table's columns cannot stand side by side.
+    const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("7"), QStringLiteral("--items"),
+                                QStringLiteral("S2014,fam_1"), QStringLiteral("--paper"), QStringLiteral("A5"),
+                                QStringLiteral("--margins"), QStringLiteral("30,15,59,59"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList lines = errorLines(run);
+    ASSERT_GE(lines.size(), 2) << run.errors.toStdString();
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("Column width reduced"))) << run.errors.toStdString();
+    EXPECT_EQ(lines.back(), QStringLiteral("vty-report: %1 is written").arg(pdf));
+    EXPECT_TRUE(vty::test::readFile(pdf).startsWith("%PDF-"));
+    EXPECT_GE(pages(pdf), 1);
+    // Without a message nothing is said.
+    const ToolRun quiet = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(errorLines(quiet), QStringList());
+}
+
+// Margins the paper cannot hold are a usage error before anything is built,
+// in the report's language, naming the range of that paper; the largest
+// margin of that range is taken.
+TEST(ReportTool, MarginsThePaperCannotHoldAreAUsageError)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("marginrange")) + QStringLiteral("/m.pdf");
+    struct Case {
+        QString paper;
+        QString margins;
+        QString language;
+        QString said; // empty: taken
+    };
+    const Case cases[] = {
+        {QStringLiteral("A3"), QStringLiteral("100,15,10,10"), QStringLiteral("en"),
+         QStringLiteral("--margins on A3 paper must each be from 0 to 84 mm (100 mm given)")},
+        {QStringLiteral("A3"), QStringLiteral("30,15,10,85"), QStringLiteral("de"),
+         QStringLiteral("--margins auf Papier A3 müssen je 0 bis 84 mm sein (85 mm angegeben)")},
+        {QStringLiteral("A4"), QStringLiteral("30,85,10,10"), QStringLiteral("en"),
+         QStringLiteral("--margins on A4 paper must each be from 0 to 84 mm (85 mm given)")},
+        {QStringLiteral("Letter"), QStringLiteral("30,15,85,10"), QStringLiteral("en"),
+         QStringLiteral("--margins on Letter paper must each be from 0 to 84 mm (85 mm given)")},
+        {QStringLiteral("A5"), QStringLiteral("30,15,60,10"), QStringLiteral("en"),
+         QStringLiteral("--margins on A5 paper must each be from 0 to 59 mm (60 mm given)")},
+        {QStringLiteral("A5"), QStringLiteral("30,15,1000,10"), QStringLiteral("de"),
+         QStringLiteral("--margins auf Papier A5 müssen je 0 bis 59 mm sein (1000 mm angegeben)")},
+        {QStringLiteral("A5"), QStringLiteral("59,15,10,10"), QStringLiteral("en"), {}},
+        {QStringLiteral("A3"), QStringLiteral("84,15,10,10"), QStringLiteral("en"), {}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(pdf);
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--paper"),
+                                    c.paper, QStringLiteral("--margins"), c.margins, QStringLiteral("--lang"), c.language,
+                                    QStringLiteral("--out"), pdf});
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << c.margins.toStdString() << ": " << run.errors.toStdString();
+            EXPECT_TRUE(QFile::exists(pdf));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2) << c.margins.toStdString();
+        const QStringList lines = errorLines(run);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.front(), QStringLiteral("vty-report: ") + c.said);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("usage: vty-report")));
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("Fehlernummer")));
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    QString help;
+    report({QStringLiteral("--help")}, {}, &help);
+    EXPECT_FALSE(help.contains(QStringLiteral("999")));
+    EXPECT_TRUE(help.contains(QStringLiteral("84 (A4, A3, Letter) or 59 (A5)")));
+}
+
+// Margins that leave no room for the page frame's heading or footer are
+// taken (as the dialog takes them), and standard error says which part of
+// the frame stands off the sheet; the file is written and the exit code 0.
+TEST(ReportTool, MarginsWithoutRoomForTheHeadingOrFooterAreToldAndTaken)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("frameroom")) + QStringLiteral("/f.pdf");
+    const QString heading = QStringLiteral("vty-report: the top margin of %1 mm leaves no room for the heading, which needs 18 mm: "
+                                           "its top stands off the sheet");
+    const QString footer = QStringLiteral("vty-report: the bottom margin of %1 mm leaves no room for the footer, which needs "
+                                          "4.53 mm: the date and page number stand off the sheet");
+    const QString written = QStringLiteral("vty-report: %1 is written").arg(pdf);
+    struct Case {
+        QString margins;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0,0,0,0"), {heading.arg(0), footer.arg(0), written}},
+        {QStringLiteral("15,15,10,10"), {heading.arg(15), written}},
+        {QStringLiteral("30,4,10,10"), {footer.arg(4), written}},
+        {QStringLiteral("18,5,10,10"), {}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(pdf);
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("6"), QStringLiteral("--items"),
+                                    QStringLiteral("1"), QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--margins"),
+                                    c.margins, QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 0) << c.margins.toStdString() << ": " << run.errors.toStdString();
+        EXPECT_EQ(errorLines(run), c.said) << c.margins.toStdString();
+        EXPECT_GE(pages(pdf), 1) << c.margins.toStdString();
+    }
+    // In the report's language.
+    const ToolRun german = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
+                                   QStringLiteral("de"), QStringLiteral("--margins"), QStringLiteral("10,15,10,10"),
+                                   QStringLiteral("--out"), pdf});
+    EXPECT_EQ(german.exitCode, 0);
+    EXPECT_EQ(errorLines(german).value(0),
+              QStringLiteral("vty-report: der obere Rand von 10 mm lässt keinen Platz für die Kopfzeilen, die 18 mm brauchen: "
+                             "ihr oberer Teil steht außerhalb des Blatts"));
+}
+
+// Items a report type does not print are named on standard error; the
+// report is written with those it prints.
+TEST(ReportTool, ItemsThatAreNotPrintedAreNamed)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("extraitems")) + QStringLiteral("/i.pdf");
+    const QString written = QStringLiteral("vty-report: %1 is written").arg(pdf);
+    struct Case {
+        int type;
+        QString items;
+        QString said; // empty: every item is printed
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("S2014,S2016"), QStringLiteral("report type 0 prints the first item only; not printed: S2016")},
+        {5, QStringLiteral("S2016,S2014"), QStringLiteral("report type 5 prints the first item only; not printed: S2014")},
+        {6, QStringLiteral("1,2,3"), QStringLiteral("report type 6 prints the first item only; not printed: 2,3")},
+        {9, QStringLiteral("1,2"), QStringLiteral("report type 9 prints the first item only; not printed: 2")},
+        {10, QStringLiteral("S2014,S2016"), QStringLiteral("report type 10 prints the first item only; not printed: S2016")},
+        {4, QStringLiteral("S2014"), QStringLiteral("report type 4 prints no items; not printed: S2014")},
+        {1, QStringLiteral("S2014,S2016"), {}},
+        {3, QStringLiteral("2,3"), {}},
+        {2, QStringLiteral("2,3"), {}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--items"),
+                                    c.items, QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 0) << c.type << ": " << run.errors.toStdString();
+        const QStringList expected = c.said.isEmpty() ? QStringList() : QStringList{QStringLiteral("vty-report: ") + c.said, written};
+        EXPECT_EQ(errorLines(run), expected) << c.type;
     }
 }
 
