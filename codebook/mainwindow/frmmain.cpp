@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -48,6 +49,13 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
     m_children = std::make_unique<ChildWindows>(*m_mdiArea);
+    // A child that becomes the active one inside the frame (a click into
+    // it, the Window menu, Ctrl+Tab, a new window) runs its activation: the
+    // pane buttons follow a browser window.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (auto* browser = sub ? formAs<BrowserWindow>(sub->widget()) : nullptr)
+            guarded([browser] { browser->Form_Activate(); });
+    });
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolBar->setMovable(false);

@@ -1,0 +1,125 @@
+// The main window's window commands on the sample codebook, in German and in
+// English, as a user reaches for them: the pane buttons follow the browser
+// window that becomes active however it does.
+#include "sampleframe.h"
+
+#include "browserwindows.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+using namespace vty;
+using namespace vty::mainwindow::test;
+
+namespace {
+
+QMdiSubWindow* frameOf(QWidget* form)
+{
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+// The pressed look of the toolbar buttons "V" and "VV".
+std::pair<bool, bool> paneButtons(mainwindow::frmMain* main)
+{
+    return {main->button(u"V"_s)->isChecked(), main->button(u"VV"_s)->isChecked()};
+}
+
+std::pair<bool, bool> paneButtonsFor(const browser::frmExplorer* w)
+{
+    return {w->lVarWindow() == 1, w->lVarWindow() == 2};
+}
+
+} // namespace
+
+class WindowCommandsTest : public SampleFrameTest {
+protected:
+    void clickToolButton(const QString& key)
+    {
+        ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(key)))) << key.toStdString();
+        QCoreApplication::processEvents();
+    }
+    // Opens the top menu with a click on its title and clicks its entry
+    // whose text ends with `text`.
+    void chooseFromMenu(const QString& menuName, const QString& text, bool activationBack = true)
+    {
+        QMenuBar* bar = main->menuBar();
+        QMenu* menu = main->topMenu(menuName);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(vty::test::userClick(bar, bar->actionGeometry(menu->menuAction()).center())) << menuName.toStdString();
+        ASSERT_EQ(QApplication::activePopupWidget(), menu) << menuName.toStdString();
+        QAction* entry = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator() && action->text().endsWith(text))
+                entry = action;
+        ASSERT_TRUE(entry) << text.toStdString();
+        ASSERT_TRUE(vty::test::userClick(menu, menu->actionGeometry(entry).center())) << text.toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
+        // The window system gives the activation back when the menu closes;
+        // the offscreen platform leaves that to the test.
+        if (activationBack) {
+            QApplication::setActiveWindow(main);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+TEST_P(WindowCommandsTest, ThePaneButtonsFollowTheBrowserWindowThatBecomesActive)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    // Three browser windows side by side: two panes in the first, one in
+    // the third, none in the second.
+    ASSERT_NO_FATAL_FAILURE(clickToolButton(u"EXPL2"_s));
+    ASSERT_NO_FATAL_FAILURE(clickToolButton(u"EXPL2"_s));
+    const QList<browser::frmExplorer*> windows{browser::browserWindowsOfType(1).front(),
+                                               browser::browserWindowsOfType(2).at(0),
+                                               browser::browserWindowsOfType(2).at(1)};
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(u"mnuWindow"_s, main->item(u"mnuWindowTileHorizontal"_s)->text()));
+    for (browser::frmExplorer* w : windows)
+        ASSERT_LT(frameOf(w)->width(), main->mdiArea()->viewport()->width() / 2);
+    ASSERT_NO_FATAL_FAILURE(clickNode(windows[0], windows[0]->nodesInFillOrder().at(1).key));
+    ASSERT_NO_FATAL_FAILURE(clickToolButton(u"VV"_s));
+    ASSERT_NO_FATAL_FAILURE(clickNode(windows[2], windows[2]->nodesInFillOrder().at(1).key));
+    ASSERT_NO_FATAL_FAILURE(clickToolButton(u"V"_s));
+    ASSERT_EQ(windows[0]->lVarWindow(), 2);
+    ASSERT_EQ(windows[1]->lVarWindow(), 0);
+    ASSERT_EQ(windows[2]->lVarWindow(), 1);
+
+    // A click into a window.
+    for (const int i : {1, 0, 2, 1}) {
+        ASSERT_NO_FATAL_FAILURE(clickNode(windows[i], windows[i]->nodesInFillOrder().at(1).key));
+        ASSERT_EQ(main->activeChild(), windows[i]);
+        EXPECT_EQ(paneButtons(main), paneButtonsFor(windows[i])) << "a click into window " << i;
+    }
+    // The Window menu's entry of a window.
+    for (const int i : {0, 1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(u"mnuWindow"_s, windows[i]->windowTitle()));
+        ASSERT_EQ(main->activeChild(), windows[i]);
+        EXPECT_EQ(paneButtons(main), paneButtonsFor(windows[i])) << "the Window menu's entry of window " << i;
+    }
+    // Ctrl+Tab, the next window.
+    for (int step = 0; step < 3; ++step) {
+        QWidget* before = main->activeChild();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyPress(focus, Qt::Key_Control);
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(focus, Qt::Key_Control);
+        QCoreApplication::processEvents();
+        auto* now = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+        ASSERT_TRUE(now && now != before) << "Ctrl+Tab " << step;
+        EXPECT_EQ(paneButtons(main), paneButtonsFor(now)) << "Ctrl+Tab " << step;
+    }
+    // The frame activated again: its active window's buttons, not those of
+    // another window inside it.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(u"mnuWindow"_s, windows[1]->windowTitle()));
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    EXPECT_EQ(paneButtons(main), paneButtonsFor(windows[1]));
+    save(main, u"pane-buttons"_s + suffix());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, WindowCommandsTest, ::testing::Values(0, 1));
