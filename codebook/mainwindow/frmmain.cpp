@@ -71,6 +71,7 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     });
     m_menus = std::make_unique<MenuItems>(*menuBar());
     createMenus();
+    m_children->leaveKeysToFrame(m_menus->shortcuts());
     m_status = std::make_unique<StatusPanels>(*statusBar(), m_services);
     MainPartsHost& host = *this;
     m_files = std::make_unique<CodebookFiles>(host, m_services, *m_status);
@@ -143,13 +144,17 @@ void frmMain::changeEvent(QEvent* event)
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // Before Qt looks for a shortcut it offers the key to the focus control
-    // as a shortcut override. The Edit menu's items take the states of the
-    // active window then, as the menu would show them now: a shortcut acts
-    // for the window, focus and search text of the moment, not for those of
-    // the last time the menu opened. (Text boxes claim Delete for themselves
-    // in the same event, after this.)
+    // as a shortcut override. The Edit and View menus' items take the states
+    // of the active window then, as the menus would show them now: a
+    // shortcut acts for the window, focus and search text of the moment
+    // (Ctrl+W hides the window active now), not for those of the last time
+    // the menu opened. (Text boxes claim Delete for themselves in the same
+    // event, after this.)
     if (event->type() == QEvent::ShortcutOverride && watched == keyReceiver())
-        guarded([this] { mnuEdit_Click(); });
+        guarded([this] {
+            mnuEdit_Click();
+            mnuView_Click();
+        });
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,22 +1,73 @@
 // The main window's window commands on the sample codebook, in German and in
-// English, as a user reaches for them: the pane buttons follow the browser
-// window that becomes active however it does.
+// English, as a user reaches for them: Ctrl+W hides the active child window,
+// and the pane buttons follow the browser window that becomes active however
+// it does.
 #include "sampleframe.h"
 
 #include "browserwindows.h"
+#include "openwindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
+
+#include <mutex>
 
 using namespace vty;
 using namespace vty::mainwindow::test;
 
 namespace {
 
+// What Qt says while a test runs (an ambiguous shortcut is a warning).
+class QtMessages {
+public:
+    QtMessages() : m_previous(qInstallMessageHandler(&QtMessages::record))
+    {
+        const std::lock_guard lock(mutex());
+        said().clear();
+    }
+    ~QtMessages() { qInstallMessageHandler(m_previous); }
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
+
+    QStringList containing(const QString& part) const
+    {
+        const std::lock_guard lock(mutex());
+        return said().filter(part);
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        const std::lock_guard lock(mutex());
+        said() << message;
+    }
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& said()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+    QtMessageHandler m_previous;
+};
+
 QMdiSubWindow* frameOf(QWidget* form)
 {
     return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+// The key as a user presses it: to the control that has the focus.
+void press(QKeyCombination key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus) << "no control has the focus";
+    QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    QCoreApplication::processEvents();
 }
 
 // The pressed look of the toolbar buttons "V" and "VV".
@@ -64,6 +115,45 @@ protected:
         }
     }
 };
+
+TEST_P(WindowCommandsTest, CtrlWHidesTheActiveChildWindow)
+{
+    QtMessages qt;
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    auto* studies = browser::browserWindowsOfType(1).front();
+    ASSERT_NO_FATAL_FAILURE(clickToolButton(u"EXPL2"_s));
+    auto* topics = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+    ASSERT_TRUE(topics && topics->ltreetype() == 2);
+    ASSERT_NO_FATAL_FAILURE(clickNode(topics, topics->nodesInFillOrder().at(1).key));
+
+    // The window is hidden, as the View menu's Close hides it, and stays
+    // loaded: the other windows still find it.
+    ASSERT_NO_FATAL_FAILURE(press(Qt::CTRL | Qt::Key_W));
+    EXPECT_TRUE(frameOf(topics)->isHidden());
+    EXPECT_TRUE(windows::OpenWindows::instance().forms().contains(topics));
+    EXPECT_TRUE(qt.containing(u"Ambiguous"_s).isEmpty()) << qt.containing(u"Ambiguous"_s).join(u'\n').toStdString();
+
+    // The study browser: a click into it, and Ctrl+W hides it too.
+    frameOf(studies)->showNormal();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    ASSERT_EQ(main->activeChild(), studies);
+    ASSERT_NO_FATAL_FAILURE(press(Qt::CTRL | Qt::Key_W));
+    EXPECT_TRUE(frameOf(studies)->isHidden());
+    EXPECT_EQ(main->activeChild(), nullptr);
+
+    // The View menu opened with no window leaves its Close off; a window
+    // opened after it is hidden by Ctrl+W all the same.
+    ASSERT_NO_FATAL_FAILURE(openAndCloseMenu(main, u"mnuView"_s));
+    EXPECT_FALSE(main->item(u"mnuFileClose"_s)->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(clickToolButton(u"EXPL1"_s));
+    auto* second = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+    ASSERT_TRUE(second && second != studies);
+    ASSERT_NO_FATAL_FAILURE(clickNode(second, u"AS2014"_s));
+    ASSERT_NO_FATAL_FAILURE(press(Qt::CTRL | Qt::Key_W));
+    EXPECT_TRUE(frameOf(second)->isHidden());
+    EXPECT_TRUE(qt.containing(u"Ambiguous"_s).isEmpty()) << qt.containing(u"Ambiguous"_s).join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
 
 TEST_P(WindowCommandsTest, ThePaneButtonsFollowTheBrowserWindowThatBecomesActive)
 {
