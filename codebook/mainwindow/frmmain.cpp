@@ -172,6 +172,10 @@ void frmMain::closeEvent(QCloseEvent* event)
         writePlacement();
     m_services.closeDatabase();
     OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
+    // The wait window of the start goes too: it closes when the window is
+    // first activated, which never happens where no window manager hands
+    // out the activation, and a window left open keeps the program running.
+    m_services.closeStatusWindow();
     event->accept();
 }
 

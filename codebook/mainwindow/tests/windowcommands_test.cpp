@@ -1,11 +1,12 @@
 // The main window's window commands on the sample codebook, in German and in
 // English, as a user reaches for them: Ctrl+W hides the active child window,
-// and the pane buttons follow the browser window that becomes active however
-// it does.
+// the pane buttons follow the browser window that becomes active however it
+// does, and Exit ends the program also where the window never was active.
 #include "sampleframe.h"
 
 #include "browserwindows.h"
 #include "openwindows.h"
+#include "smalldialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -85,6 +86,11 @@ std::pair<bool, bool> paneButtonsFor(const browser::frmExplorer* w)
 
 class WindowCommandsTest : public SampleFrameTest {
 protected:
+    void TearDown() override
+    {
+        services::closeStatusWindow();
+        SampleFrameTest::TearDown();
+    }
     void clickToolButton(const QString& key)
     {
         ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(key)))) << key.toStdString();
@@ -210,6 +216,28 @@ TEST_P(WindowCommandsTest, ThePaneButtonsFollowTheBrowserWindowThatBecomesActive
     EXPECT_EQ(paneButtons(main), paneButtonsFor(windows[1]));
     save(main, u"pane-buttons"_s + suffix());
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
+// The wait window of the start closes when the main window is first
+// activated. Where that never happens (no window manager hands out the
+// activation), Exit still ends the program: no window is left open.
+TEST_P(WindowCommandsTest, ExitEndsTheProgramAlsoWhereTheWindowWasNeverActive)
+{
+    // The window system's news of the window being shown comes first.
+    QCoreApplication::processEvents();
+    services::showStatusWindow();
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(main->isActiveWindow());
+    ASSERT_TRUE(services::statusWindow() && services::statusWindow()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(u"mnFile"_s, main->item(u"mnuFileExit"_s)->text(), false));
+    EXPECT_FALSE(main->isVisible());
+    QCoreApplication::processEvents();
+    QStringList open;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            open << vty::test::controlName(w);
+    EXPECT_TRUE(open.isEmpty()) << "the program would run on with " << open.join(u", "_s).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, WindowCommandsTest, ::testing::Values(0, 1));
