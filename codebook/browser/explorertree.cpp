@@ -31,6 +31,14 @@ QString joinProblems(const QStringList& problems, const vty::tree::BrowserEnviro
     return shown.join(QLatin1Char('\n'));
 }
 
+bool isBelow(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor)
+{
+    for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        if (up == ancestor)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString itemKey(const QTreeWidgetItem* item)
@@ -65,6 +73,14 @@ ExplorerTree::ExplorerTree(QTreeWidget& view, ExplorerPartsHost& host) : QObject
     connect(&m_view, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         m_collapseOrExpand = true;
         item->setIcon(0, nodeIcon(item->data(0, kImageRole).toInt(), item->data(0, kSelectedImageRole).toInt()));
+        // A chosen node folded away under the collapsed one would leave no
+        // node highlighted, the list showing a node out of sight and the
+        // arrow keys starting from nowhere: the collapsed node is chosen
+        // instead, as a click on it chooses it.
+        if (QTreeWidgetItem* current = m_view.currentItem(); current && isBelow(current, item)) {
+            m_view.setCurrentItem(item);
+            m_host.showNode(itemKey(item), false);
+        }
     });
 }
 

@@ -369,8 +369,13 @@ void frmExplorer::applyLayout()
 
 bool frmExplorer::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
+    // The frame's own activation reaches every window inside it; only the
+    // active child is the one that became active.
+    if (event->type() == QEvent::WindowActivate) {
+        const auto* frame = vty::windows::mainFrame();
+        if (!frame || frame->activeChild() == this)
+            Form_Activate();
+    }
     return QWidget::event(event);
 }
 

@@ -163,7 +163,7 @@ public:
     void lvListView_DblClick();
     VariablePanes& variablePanes() const { return *m_variablePanes; }
     // The window became active: the main window's pane buttons follow it.
-    void Form_Activate();
+    void Form_Activate() override;
 
     // What the main window's "V"/"VV" buttons show for this window, by
     // lVarWindow: {V, VV}, or {-1, -1} to leave them as they are.

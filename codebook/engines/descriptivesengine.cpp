@@ -159,8 +159,10 @@ public:
         if (m_setup.numericVariable && m_nonNumbers > 0) {
             m_out.status = EngineStatus::Failed;
             m_out.messages.push_back(
-                {QStringLiteral("Fehler"),
-                 QStringLiteral("13 Type mismatch: the value \"%1\" is no number.").arg(m_firstNonNumber)});
+                {lookUp(m_setup.getText, QStringLiteral("Fehler")),
+                 QStringLiteral("13 ")
+                     + lookUp(m_setup.getText, QStringLiteral("Typen unverträglich: Der Wert \"%1\" ist keine Zahl."))
+                           .arg(m_firstNonNumber)});
             return std::move(m_out);
         }
         if (m_unusable > 0)

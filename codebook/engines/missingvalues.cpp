@@ -47,20 +47,21 @@ int MissingDefinitionError::errorNumber() const
     return 13;
 }
 
-QString MissingDefinitionError::description(const QString& definitionText) const
+QString MissingDefinitionError::description(const QString& definitionText, const TextLookup& getText) const
 {
     switch (kind) {
     case Kind::OutOfRange:
-        return QStringLiteral("Overflow: \"%1\" in the missing values \"%2\" is beyond the range of numbers.")
+        return lookUp(getText,
+                      QStringLiteral("Überlauf: \"%1\" in den Missing-Werten \"%2\" liegt außerhalb des Zahlenbereichs."))
             .arg(part, definitionText);
     case Kind::BadCut:
-        return QStringLiteral("Invalid procedure call: the missing values \"%1\" cannot be read "
-                              "(at most three values, or a range first and then one value).")
+        return lookUp(getText, QStringLiteral("Ungültiger Prozeduraufruf: Die Missing-Werte \"%1\" können nicht gelesen werden (höchstens drei Werte, oder erst ein Bereich und dann ein Wert)."))
             .arg(definitionText);
     case Kind::NotANumber:
         break;
     }
-    return QStringLiteral("Type mismatch: \"%1\" in the missing values \"%2\" is no number.").arg(part, definitionText);
+    return lookUp(getText, QStringLiteral("Typen unverträglich: \"%1\" in den Missing-Werten \"%2\" ist keine Zahl."))
+        .arg(part, definitionText);
 }
 
 MissingDefinition MissingDefinition::parse(const QString& text)
@@ -152,7 +153,7 @@ EngineMessage MissingDefinition::errorMessage(const TextLookup& getText) const
     if (!m_error)
         return {};
     return {lookUp(getText, QStringLiteral("Fehler")),
-            QString::number(m_error->errorNumber()) + QStringLiteral("\r\n") + m_error->description(m_text)};
+            QString::number(m_error->errorNumber()) + QStringLiteral("\r\n") + m_error->description(m_text, getText)};
 }
 
 bool MissingDefinition::isUserMissing(double x) const

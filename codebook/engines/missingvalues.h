@@ -22,7 +22,8 @@ struct MissingDefinitionError {
     Kind kind = Kind::NotANumber;
     QString part; // the offending part of the text
     int errorNumber() const; // the run-time error number the user knows (13, 6, 5)
-    QString description(const QString& definitionText) const;
+    // What is wrong, in the interface language of `getText` (German without one).
+    QString description(const QString& definitionText, const TextLookup& getText) const;
 };
 
 class MissingDefinition {

@@ -42,6 +42,14 @@ void ChildWindows::add(QWidget* form)
     QMdiSubWindow* sub = m_area.addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(form->windowIcon());
+    // Two actions of one window with the same key answer neither (Qt calls
+    // the key ambiguous): the frame's items keep theirs.
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* action : system->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeIf([this](const QKeySequence& key) { return m_frameKeys.contains(key); }) > 0)
+                action->setShortcuts(keys);
+        }
     if (sized) {
         const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
         const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);

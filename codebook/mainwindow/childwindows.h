@@ -2,7 +2,8 @@
 // The child windows inside the main window's area: which one is active, how
 // a new one is sized and placed, the arrangements of the Window menu and the
 // list of open windows at its end.
-#include <QtCore/qnamespace.h>
+#include <QKeySequence>
+#include <QList>
 
 class QMdiArea;
 class QMenu;
@@ -13,6 +14,12 @@ namespace vty::mainwindow {
 class ChildWindows {
 public:
     explicit ChildWindows(QMdiArea& area) : m_area(area) {}
+
+    // The keys the frame's own menus answer to. A child window's system
+    // menu claims some of them too (its Close takes Ctrl+W); in a child
+    // opened from now on they are left to the frame, whose menu items then
+    // answer them alone.
+    void leaveKeysToFrame(const QList<QKeySequence>& keys) { m_frameKeys = keys; }
 
     // The active child's form, or nullptr when none is shown.
     QWidget* active() const;
@@ -38,6 +45,7 @@ public:
 
 private:
     QMdiArea& m_area;
+    QList<QKeySequence> m_frameKeys;
 };
 
 } // namespace vty::mainwindow

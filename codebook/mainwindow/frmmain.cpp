@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -48,6 +49,13 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
     m_children = std::make_unique<ChildWindows>(*m_mdiArea);
+    // A child that becomes the active one inside the frame (a click into
+    // it, the Window menu, Ctrl+Tab, a new window) runs its activation: the
+    // pane buttons follow a browser window.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (auto* browser = sub ? formAs<BrowserWindow>(sub->widget()) : nullptr)
+            guarded([browser] { browser->Form_Activate(); });
+    });
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolBar->setMovable(false);
@@ -63,6 +71,7 @@ frmMain::frmMain(MainServices& services, QWidget* parent) : QMainWindow(parent),
     });
     m_menus = std::make_unique<MenuItems>(*menuBar());
     createMenus();
+    m_children->leaveKeysToFrame(m_menus->shortcuts());
     m_status = std::make_unique<StatusPanels>(*statusBar(), m_services);
     MainPartsHost& host = *this;
     m_files = std::make_unique<CodebookFiles>(host, m_services, *m_status);
@@ -135,13 +144,17 @@ void frmMain::changeEvent(QEvent* event)
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // Before Qt looks for a shortcut it offers the key to the focus control
-    // as a shortcut override. The Edit menu's items take the states of the
-    // active window then, as the menu would show them now: a shortcut acts
-    // for the window, focus and search text of the moment, not for those of
-    // the last time the menu opened. (Text boxes claim Delete for themselves
-    // in the same event, after this.)
+    // as a shortcut override. The Edit and View menus' items take the states
+    // of the active window then, as the menus would show them now: a
+    // shortcut acts for the window, focus and search text of the moment
+    // (Ctrl+W hides the window active now), not for those of the last time
+    // the menu opened. (Text boxes claim Delete for themselves in the same
+    // event, after this.)
     if (event->type() == QEvent::ShortcutOverride && watched == keyReceiver())
-        guarded([this] { mnuEdit_Click(); });
+        guarded([this] {
+            mnuEdit_Click();
+            mnuView_Click();
+        });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -159,6 +172,10 @@ void frmMain::closeEvent(QCloseEvent* event)
         writePlacement();
     m_services.closeDatabase();
     OpenWindows::instance().unloadAllExcept({windows::kFrmMain});
+    // The wait window of the start goes too: it closes when the window is
+    // first activated, which never happens where no window manager hands
+    // out the activation, and a window left open keeps the program running.
+    m_services.closeStatusWindow();
     event->accept();
 }
 

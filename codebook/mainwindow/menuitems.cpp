@@ -59,6 +59,14 @@ QAction* MenuItems::item(const QString& name, int index) const
     return menu ? menu->menuAction() : nullptr;
 }
 
+QList<QKeySequence> MenuItems::shortcuts() const
+{
+    QList<QKeySequence> keys;
+    for (const QAction* action : m_items)
+        keys << action->shortcuts();
+    return keys;
+}
+
 void MenuItems::apply(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked)
 {
     for (auto it = enabled.begin(); it != enabled.end(); ++it)

@@ -27,6 +27,8 @@ public:
     // that opens the menu of the name; nullptr for neither.
     QAction* item(const QString& name, int index = -1) const;
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
+    // The shortcut keys of the items.
+    QList<QKeySequence> shortcuts() const;
 
     // Gives the named items their states; names without an item are passed over.
     void apply(const QHash<QString, bool>& enabled, const QHash<QString, bool>& checked = {});

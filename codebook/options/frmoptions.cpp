@@ -141,7 +141,7 @@ QString chooseWithFileDialog(QWidget* owner, const ChooseRequest& request)
     }
     if (!request.preset.isEmpty() && !request.preset.contains(QLatin1Char('*')))
         dialog.selectFile(request.preset);
-    ui::showWholeTextsIn(dialog);
+    ui::showInLanguage(dialog, services::session().language());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -1,5 +1,6 @@
 #include "filedialog.h"
 
+#include "codebooksession.h"
 #include "filedialogtexts.h"
 #include "focusreturn.h"
 
@@ -47,7 +48,7 @@ bool CFileDialog::Show(bool openDialog)
         dialog.setDefaultSuffix(m_defaultExt);
     if (!m_fileName.isEmpty())
         dialog.selectFile(TrimNulls(m_fileName));
-    ui::showWholeTextsIn(dialog);
+    ui::showInLanguage(dialog, session().language());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = TrimNulls(dialog.selectedFiles().constFirst());

@@ -99,6 +99,9 @@ public:
     virtual void SizeControls(double& x, int splitter) = 0;
     // Lays the panes out again (show-card areas by the option ShowCards).
     virtual void Form_Resize() = 0;
+    // The window became the active child window: the main window's pane
+    // buttons show its pane count.
+    virtual void Form_Activate() {}
 
     // Font name of pane 1's question text, and the font switch of the
     // question texts of both panes and the hidden node fields.

@@ -1,13 +1,22 @@
 #include "filedialogtexts.h"
 
+#include "interfacelanguage.h"
+
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QListView>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -58,7 +67,101 @@ void fitColumns(QTreeView& details)
         header.resizeSection(0, std::max(room, wholeWidth(details, header, 0)));
 }
 
+// The description of a file type in the locale's language, from the
+// system's file types (the shared MIME database names each type's
+// description in many languages; Qt reads it in the default locale's
+// only). Empty when the database has none in that language.
+QString typeDescription(const QMimeType& type, const QLocale& locale)
+{
+    QFile file(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                      QStringLiteral("mime/%1.xml").arg(type.name())));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    // The description without a language is the English one.
+    const QString name = locale.name();
+    const QStringList wanted = locale.language() == QLocale::English
+                                   ? QStringList{name, QString()}
+                                   : QStringList{name, name.section(QLatin1Char('_'), 0, 0)};
+    QHash<QString, QString> descriptions;
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("mime-type")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("comment")) {
+                const QString language = xml.attributes().value(QStringLiteral("xml:lang")).toString();
+                descriptions.insert(language, xml.readElementText());
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+    for (const QString& language : wanted)
+        if (const QString text = descriptions.value(language); !text.isEmpty())
+            return text;
+    return {};
+}
+
+// The details between the dialog's files and its views: sizes, types and
+// dates written for the locale.
+class DetailsInLocale final : public QIdentityProxyModel {
+public:
+    DetailsInLocale(QFileSystemModel& files, const QLocale& locale, QObject* parent)
+        : QIdentityProxyModel(parent), m_files(files), m_locale(locale)
+    {
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        // A folder has no size, and the type Qt's own texts give it.
+        enum Column { Size = 1, Type = 2, Modified = 3 };
+        const QModelIndex file = mapToSource(index);
+        if (role != Qt::DisplayRole || !file.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const bool folder = m_files.isDir(file);
+        switch (index.column()) {
+        case Size:
+            if (!folder)
+                return m_locale.formattedDataSize(m_files.size(file));
+            break;
+        case Type:
+            if (const QString type = folder ? QString() : typeOf(m_files.filePath(file)); !type.isEmpty())
+                return type;
+            break;
+        case Modified:
+            return m_locale.toString(m_files.lastModified(file), QLocale::ShortFormat);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    QString typeOf(const QString& path) const
+    {
+        // As Qt finds a file's type: by its name, and by its contents where
+        // the name does not tell.
+        auto known = m_types.constFind(path);
+        if (known == m_types.cend())
+            known = m_types.insert(path, typeDescription(m_mimeTypes.mimeTypeForFile(path), m_locale));
+        return *known;
+    }
+
+    QFileSystemModel& m_files;
+    QLocale m_locale;
+    QMimeDatabase m_mimeTypes;
+    mutable QHash<QString, QString> m_types; // by path
+};
+
 } // namespace
+
+void showFileDetailsIn(QFileDialog& dialog, const QLocale& locale)
+{
+    if (auto* files = dialog.findChild<QFileSystemModel*>())
+        dialog.setProxyModel(new DetailsInLocale(*files, locale, &dialog));
+}
 
 void showWholeTextsIn(QFileDialog& dialog)
 {
@@ -76,6 +179,12 @@ void showWholeTextsIn(QFileDialog& dialog)
     // read, its rows have their texts.
     QTimer::singleShot(0, &dialog, fit);
     QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit, Qt::QueuedConnection);
+}
+
+void showInLanguage(QFileDialog& dialog, Language language)
+{
+    showWholeTextsIn(dialog);
+    showFileDetailsIn(dialog, interfaceLocale(qtLanguage(language)));
 }
 
 } // namespace vty::ui

@@ -1,5 +1,8 @@
 #include "dialogchoices.h"
 
+#include "filedialogtexts.h"
+#include "printdocument.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 
@@ -11,11 +14,13 @@ class QtChoiceDialogs final : public ChoiceDialogs {
 public:
     std::optional<QString> openFile(QWidget* owner, const FileChoice& choice) override
     {
-        QString selected = choice.selectedFilter;
-        const QString path = QFileDialog::getOpenFileName(owner, QString(), choice.folder, choice.filter, &selected);
-        if (path.isEmpty())
+        QFileDialog dialog(owner, QString(), choice.folder, choice.filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.selectNameFilter(choice.selectedFilter);
+        ui::showInLanguage(dialog, ui::fromDialogCode(DialogLanguage()));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return path;
+        return dialog.selectedFiles().constFirst();
     }
 
     std::optional<QColor> color(QWidget* owner, const QColor& initial) override

@@ -151,7 +151,8 @@ TEST_P(DialogTest, MissingValuesDialogSaysWhenItCannotReadTheDefinition)
     frmNewCalculation dialog(QStringLiteral("9; x"));
     ASSERT_EQ(boxes.boxes().size(), 2);
     for (const ui::MessageBoxRequest& box : boxes.boxes()) {
-        EXPECT_EQ(box.text, QStringLiteral("13\nType mismatch: \"x\" in the missing values \"9; x\" is no number."));
+        EXPECT_EQ(box.text, say("13\nTypen unverträglich: \"x\" in den Missing-Werten \"9; x\" ist keine Zahl.",
+                                "13\nType mismatch: \"x\" in the missing values \"9; x\" is no number."));
         EXPECT_EQ(box.title, say("Fehler", "Error"));
         EXPECT_EQ(box.buttons, ui::Buttons::AbortRetryIgnore);
     }

@@ -16,6 +16,7 @@
 #include "userclick.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -159,6 +161,55 @@ TEST_F(WindowUseTest, ComparisonHeadersReadWholeAndItsTwoDeleteButtonsDiffer)
         const QString deleteSaved = control<QPushButton>(S("cmd_DelSavedTrend"))->text();
         EXPECT_NE(clear, deleteSaved) << "language " << language;
     }
+}
+
+namespace {
+
+// The tip a user sees where the pointer rests on the grid's cell (the tip
+// of a cell before it gone first).
+QString tipOver(QTableWidget* grid, int row, int column)
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
+    QHelpEvent rest(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+// A comparison's columns at their fixed width show their long titles cut
+// ("S2016,…"): the tip over a cut title shows it whole, so that the columns
+// can be told apart; a cell that shows its text whole has no tip.
+TEST_F(WindowUseTest, AComparisonsCutColumnTitlesReadWholeInTheirTips)
+{
+    openTwoStudies();
+    services::OptionsRecord& o = services::options();
+    o.HeaderStudy = o.HeaderVar = o.HeaderYear = o.HeaderGroup = true;
+    o.AutomaticVariableColumnWidth = false;
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    for (const char* study : {"S2014", "S2016"}) {
+        window->setStudy(S(study));
+        window->setVariable(S("polint"));
+        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
+    }
+    clickTab(tabs(), 1);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
+    auto* grid = control<QTableWidget>(S("mfgGrid"));
+    ASSERT_TRUE(grid);
+    int cut = 0;
+    for (int c = 3; c < window->gridCols(); ++c) {
+        const QTableWidgetItem* item = grid->item(0, c);
+        ASSERT_TRUE(item);
+        const QString title = item->text();
+        if (grid->columnWidth(c) >= QFontMetrics(item->font()).horizontalAdvance(title))
+            continue;
+        ++cut;
+        EXPECT_EQ(tipOver(grid, 0, c), title);
+    }
+    EXPECT_EQ(cut, 2) << "both titles are cut";
+    EXPECT_EQ(tipOver(grid, 1, 3), QString());
 }
 
 namespace {

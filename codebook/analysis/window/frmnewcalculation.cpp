@@ -80,10 +80,10 @@ frmNewCalculation::frmNewCalculation(const QString& definition, QWidget* parent)
     // A definition that cannot be read is reported in the standard error
     // box; Retry reads it again, Abort and Ignore open the dialog on what
     // could be read.
-    MissingValuesForm shown = MissingValuesForm::fromDefinition(definition, QLocale());
+    MissingValuesForm shown = MissingValuesForm::fromDefinition(definition, QLocale(), services::GetText);
     while (shown.unreadable
            && services::showStandardErrorBox({shown.unreadable->number, shown.unreadable->description}) == services::ErrorChoice::Retry)
-        shown = MissingValuesForm::fromDefinition(definition, QLocale());
+        shown = MissingValuesForm::fromDefinition(definition, QLocale(), services::GetText);
     for (std::size_t i = 0; i < 3; ++i)
         m_boxes[i]->setText(shown.boxes[i]);
     if (shown.treatment != MissingValuesForm::Treatment::Unchosen)

@@ -10,7 +10,8 @@ bool MissingValuesForm::isValidNumber(const QString& text)
     return !text.isEmpty() && dao::jetNumberTextInvariant(dao::jetVal(text)) == text;
 }
 
-MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, const QLocale& locale)
+MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, const QLocale& locale,
+                                                    const engines::TextLookup& getText)
 {
     MissingValuesForm form;
     if (definition.isEmpty()) {
@@ -21,7 +22,7 @@ MissingValuesForm MissingValuesForm::fromDefinition(const QString& definition, c
     const engines::MissingDefinition parsed = engines::MissingDefinition::parse(definition);
     form.treatment = Treatment::With;
     if (const auto& error = parsed.error()) {
-        form.unreadable = Unreadable{error->errorNumber(), error->description(definition)};
+        form.unreadable = Unreadable{error->errorNumber(), error->description(definition, getText)};
         form.form = parsed.hasRange() ? Form::Range : Form::Single;
         return form;
     }

@@ -34,7 +34,9 @@ public:
     // FillFromMissingDefinition: the form and the boxes of a definition, its
     // numbers written in the locale's form. An empty definition chooses the
     // calculation without missing values.
-    static MissingValuesForm fromDefinition(const QString& definition, const QLocale& locale);
+    // Why it cannot be read is told in the language of `getText`.
+    static MissingValuesForm fromDefinition(const QString& definition, const QLocale& locale,
+                                            const engines::TextLookup& getText = {});
 
     // The boxes and the single/range choice are enabled while "with" is chosen (or nothing is).
     bool boxesEnabled() const { return treatment != Treatment::Without; }

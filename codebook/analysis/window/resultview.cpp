@@ -8,6 +8,7 @@
 #include "selectionpage.h"
 #include "texttable.h"
 #include "twips.h"
+#include "wholetexttips.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -77,6 +78,9 @@ ResultView::ResultView(QWidget& window, QWidget* tablePage, QWidget* chartPage, 
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
+    // A column narrower than its texts (a comparison's long study titles)
+    // shows them whole in the tip over the cut cell.
+    ui::showWholeTextsInTips(m_grid);
     m_chartTab = new ChartTab(chartPage);
     m_chartTab->setObjectName(QStringLiteral("ChartPage"));
     m_chartTitle = m_chartTab->titleLabel();

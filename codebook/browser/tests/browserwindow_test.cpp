@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QHelpEvent>
+#include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -346,6 +347,46 @@ TEST_F(BrowserWindowTest, ACutTextShowsWholeInItsTip)
     QLabel* title = titleLabel(w, 0);
     ASSERT_GT(title->fontMetrics().horizontalAdvance(title->text()), title->width());
     EXPECT_EQ(title->toolTip(), "Alle Themen (Originalsprache)");
+    QToolTip::hideText();
+}
+
+// The tip a user sees where the pointer rests on a column's title (the tip
+// of the title before it gone first).
+QString titleTipOver(QTreeWidget* view, int column)
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHeaderView* header = view->header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QHelpEvent rest(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(BrowserWindowTest, ACutColumnTitleShowsWholeInItsTip)
+{
+    frmExplorer* w = OpenBrowserWindow(2);
+    w->resize(900, 600);
+    w->show();
+    w->Update_Listview("B2", false);
+    QTreeWidget* list = listOf(w);
+    ASSERT_GT(list->columnCount(), 2);
+    QList<int> titled;
+    for (int column = 0; column < list->columnCount(); ++column)
+        if (!list->headerItem()->text(column).isEmpty() && !list->header()->isSectionHidden(column))
+            titled << column;
+    ASSERT_GT(titled.size(), 2);
+    // Room for the whole title: no tip.
+    for (const int column : titled) {
+        const QString title = list->headerItem()->text(column);
+        list->setColumnWidth(column, list->header()->fontMetrics().horizontalAdvance(title) + 60);
+        EXPECT_EQ(titleTipOver(list, column), QString()) << title.toStdString();
+    }
+    // A column narrower than its title: the tip shows it whole.
+    for (const int column : titled) {
+        list->setColumnWidth(column, 20);
+        EXPECT_EQ(titleTipOver(list, column), list->headerItem()->text(column)) << column;
+    }
     QToolTip::hideText();
 }
 

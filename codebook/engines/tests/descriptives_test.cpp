@@ -254,17 +254,27 @@ TEST(Descriptives, TextVariableNoValidValueAndNoCase)
 
 TEST(Descriptives, BadInputGivesMessages)
 {
+    // The messages come through the text lookup (here one that marks what
+    // it looked up): in the interface language.
+    const TextLookup marked = [](const QString& s) { return s + QStringLiteral("!"); };
     DescriptivesInput in = sample();
     in.missingDefinition = QStringLiteral("x thru 3");
+    in.getText = marked;
     DescriptivesResult d = BuildDescriptives(in);
     EXPECT_EQ(d.status, EngineStatus::Failed);
     ASSERT_EQ(d.messages.size(), 1u);
-    EXPECT_TRUE(d.messages[0].text.startsWith(QStringLiteral("13\r\n")));
+    EXPECT_EQ(d.messages[0].title, QStringLiteral("Fehler!"));
+    EXPECT_EQ(d.messages[0].text,
+              QStringLiteral("13\r\nTypen unverträglich: \"x\" in den Missing-Werten \"x thru 3\" ist keine Zahl.!"));
 
     in = sample();
     in.cases.push_back({Value::text(QStringLiteral("abc")), 1.0, {}});
+    in.getText = marked;
     d = BuildDescriptives(in);
     EXPECT_EQ(d.status, EngineStatus::Failed);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].title, QStringLiteral("Fehler!"));
+    EXPECT_EQ(d.messages[0].text, QStringLiteral("13 Typen unverträglich: Der Wert \"abc\" ist keine Zahl.!"));
 
     in = sample();
     in.abort = [] { return true; };

@@ -89,6 +89,11 @@ TEST_P(UnreadableDefinitionTable, GivesAnErrorMessageAndMarksNothing)
     const EngineMessage m = userMissing.errorMessage([](const QString& s) { return s == QLatin1String("Fehler") ? QStringLiteral("Error") : s; });
     EXPECT_EQ(m.title, QStringLiteral("Error"));
     EXPECT_TRUE(m.text.contains(QStringLiteral("\r\n")));
+    // What is wrong is told in the interface language: through the lookup
+    // (here one that marks what it looked up).
+    const EngineMessage marked = userMissing.errorMessage([](const QString& s) { return s + QStringLiteral("!"); });
+    EXPECT_TRUE(marked.text.endsWith(QStringLiteral(".!"))) << marked.text.toStdString();
+    EXPECT_TRUE(marked.text.contains(QString::fromUtf8(c.userMissing).trimmed())) << marked.text.toStdString();
     const SqlCondition sql = MissingDefinitionToSql(QStringLiteral("T.F"), QString::fromUtf8(c.userMissing));
     EXPECT_TRUE(sql.sql.isEmpty());
     EXPECT_TRUE(sql.error.has_value());

@@ -293,6 +293,53 @@ TEST_P(BrowserPanesTest, TheExpandArrowLeavesTheChosenNodeAndItsList)
     save(main, u"tree-arrow"_s + suffix());
 }
 
+// The expand arrow of the chosen node's parent, or of a node further up,
+// folds the chosen node away: the folded node is chosen then, as a click
+// chooses it; the list shows it, and Down goes on from it.
+TEST_P(BrowserPanesTest, CollapsingAnAncestorOfTheChosenNodeChoosesTheAncestor)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    studies = browser::browserWindowsOfType(1).front();
+    QTreeWidget* tree = browser::test::treeOf(studies);
+    // A node two levels below a node that is not the root.
+    QString chosen;
+    for (const auto& node : studies->nodesInFillOrder()) {
+        const QString parent = studies->parentKey(node.key);
+        if (chosen.isEmpty() && !parent.isEmpty() && !studies->parentKey(parent).isEmpty()
+            && !studies->parentKey(studies->parentKey(parent)).isEmpty())
+            chosen = node.key;
+    }
+    ASSERT_FALSE(chosen.isEmpty());
+    for (const int levels : {1, 2}) {
+        SCOPED_TRACE(levels);
+        tree->expandAll();
+        ASSERT_NO_FATAL_FAILURE(clickNode(studies, chosen));
+        ASSERT_EQ(studies->shownNodeKey(), chosen);
+        QString folded = chosen;
+        for (int i = 0; i < levels; ++i)
+            folded = studies->parentKey(folded);
+        QTreeWidgetItem* item = browser::test::nodeOf(studies, folded);
+        ASSERT_TRUE(vty::test::userClick(tree->viewport(), branchArrowOf(tree, item)));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(item->isExpanded());
+        EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(folded));
+        EXPECT_EQ(tree->currentItem(), item);
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{item});
+        EXPECT_EQ(studies->shownNodeKey(), folded);
+        EXPECT_EQ(studies->listTitle(), studies->nodeText(folded));
+
+        QTreeWidgetItem* below = tree->itemBelow(item);
+        ASSERT_TRUE(below);
+        ASSERT_EQ(QApplication::focusWidget(), tree);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(studies->selectedNodeKey(), std::optional<QString>(browser::itemKey(below)));
+        EXPECT_EQ(studies->shownNodeKey(), browser::itemKey(below));
+        EXPECT_EQ(studies->listTitle(), studies->nodeText(browser::itemKey(below)));
+    }
+    save(main, u"tree-collapsed"_s + suffix());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
 TEST_P(BrowserPanesTest, ArrowKeysRefillWhatAClickRefills)
 {
     ASSERT_NO_FATAL_FAILURE(activate(main));

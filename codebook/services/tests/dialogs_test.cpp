@@ -260,3 +260,63 @@ TEST(FileDialog, ThePlacesAndColumnsShowTheirWholeGermanTexts)
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u", "_s).toStdString();
 }
+
+// The details of a file read in the interface language, whatever language
+// the environment names: its size with the language's decimal mark, its
+// type as the system's file types name it in that language, its date in
+// the language's short form.
+TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
+{
+    const QString dir = vty::test::scratchDir(u"filedialog-details"_s);
+    ASSERT_TRUE(QDir(dir).mkpath(u"Erhebungen"_s));
+    const QDateTime folderModified = QFileInfo(dir + u"/Erhebungen"_s).lastModified();
+    // A codebook of 468 KiB, an SQLite database by its first bytes.
+    QByteArray codebook("SQLite format 3\0", 16);
+    codebook.resize(468 * 1024, '\0');
+    const QString path = dir + u"/Sample.trvx"_s;
+    vty::test::writeFile(path, codebook);
+    const QDateTime modified(QDate(2026, 12, 14), QTime(9, 30));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    struct Case {
+        vty::ui::Language language;
+        QStringList details; // of the folder, then of the file: size, type, date
+    };
+    const auto date = [&](QLocale::Language language, const QDateTime& time) {
+        return vty::ui::interfaceLocale(language).toString(time, QLocale::ShortFormat);
+    };
+    const Case cases[] = {
+        {vty::ui::Language::German,
+         {QString(), u"Verzeichnis"_s, date(QLocale::German, folderModified), u"468,00 KiB"_s, u"SQLite3-Datenbank"_s,
+          date(QLocale::German, modified)}},
+        {vty::ui::Language::English,
+         {QString(), u"Folder"_s, date(QLocale::English, folderModified), u"468.00 KiB"_s, u"SQLite3 database"_s,
+          date(QLocale::English, modified)}},
+    };
+    for (const Case& c : cases) {
+        ScopedSession scoped;
+        session().setLanguage(c.language);
+        ASSERT_TRUE(vty::ui::useQtTranslations(vty::ui::qtLanguage(c.language)));
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            if (auto* details = dialog->findChild<QTreeView*>(u"treeView"_s)) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }));
+                for (int row = 0; row < 2; ++row)
+                    for (int column = 1; column <= 3; ++column)
+                        shown << details->model()->index(row, column, details->rootIndex()).data().toString();
+            }
+            dialog->reject();
+        });
+        CFileDialog dialog;
+        dialog.setInitialDir(dir);
+        dialog.setFilter(u"VTY/TRVX-Datenbank Dateien (*.trvx)|*.trvx"_s);
+        EXPECT_FALSE(dialog.Show(true));
+        EXPECT_EQ(shown, c.details) << vty::ui::uiCode(c.language);
+    }
+}

@@ -21,6 +21,10 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -512,6 +516,34 @@ TEST_P(PreviewThroughTheControl, ShowsTheBuiltReport)
 // table and graph strings, and the whole study and category structures.
 INSTANTIATE_TEST_SUITE_P(Types, PreviewThroughTheControl, ::testing::Values(4, 7, 8, 9, 10));
 
+// The open dialog of the report dialog (database, logo) shows the details
+// of the files in the dialog's language: a size with its decimal mark.
+TEST(ChoiceDialogs, TheOpenDialogShowsTheFilesInTheDialogLanguage)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("report-open"));
+    vty::test::writeFile(folder + QStringLiteral("/Codebook.trvx"), QByteArray(2048, 'x'));
+    const qint32 before = DialogLanguage();
+    for (const auto& [language, size] : {std::pair{2, "2,00 KiB"}, std::pair{1, "2.00 KiB"}}) {
+        setDialogLanguage(language);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 1; }));
+                shown = details->model()->index(0, 1, details->rootIndex()).data().toString();
+            }
+            dialog->reject();
+        });
+        FileChoice choice;
+        choice.filter = QStringLiteral("MDB-Files (*.mdb *.trvx)");
+        choice.selectedFilter = choice.filter;
+        choice.folder = folder;
+        EXPECT_FALSE(choiceDialogs().openFile(nullptr, choice));
+        EXPECT_EQ(shown, QString::fromLatin1(size)) << language;
+    }
+    setDialogLanguage(before);
+}
+
 } // namespace
 } // namespace vty::printctl
-

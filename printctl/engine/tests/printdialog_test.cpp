@@ -14,6 +14,11 @@
 #include "testenv.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -319,6 +324,34 @@ TEST(PrintDialogWindow, GermanCaptionsAndListsThatOpenOnAClick)
     QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(5, range->height() / 2)); // on its text
     EXPECT_TRUE(range->view()->isVisible());
     range->hidePopup();
+}
+
+// The chooser of the PDF file shows the details of the files in the
+// dialog's language: a size with the language's decimal mark.
+TEST(PrintDialogWindow, TheFileChooserShowsTheFilesInTheDialogLanguage)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("pdf-chooser"));
+    vty::test::writeFile(folder + QStringLiteral("/earlier.pdf"), QByteArray(2048, 'x'));
+    for (const auto& [language, size] : {std::pair{2, "2,00 KiB"}, std::pair{1, "2.00 KiB"}}) {
+        DialogSetup setup(language);
+        PrintDialog dialog(setup.doc, {}, QString());
+        dialog.show();
+        DialogSetup::find<QComboBox>(dialog, "cboPrinters")->setCurrentIndex(1); // the PDF file
+        DialogSetup::find<QLineEdit>(dialog, "txtFileName")->setText(folder + QStringLiteral("/report.pdf"));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            if (auto* details = chooser->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 1; }));
+                shown = details->model()->index(0, 1, details->rootIndex()).data().toString();
+            }
+            chooser->reject();
+        });
+        QTest::mouseClick(DialogSetup::find<QToolButton>(dialog, "cmdFileName"), Qt::LeftButton);
+        EXPECT_EQ(shown, QString::fromLatin1(size)) << language;
+        EXPECT_EQ(DialogSetup::find<QLineEdit>(dialog, "txtFileName")->text(), folder + QStringLiteral("/report.pdf"));
+    }
 }
 
 } // namespace

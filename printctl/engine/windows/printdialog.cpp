@@ -2,6 +2,8 @@
 
 #include "windoweffects.h"
 
+#include "filedialogtexts.h"
+
 #include "msgboxex.h"
 #include "printdialogchecks.h"
 #include "printdocument.h"
@@ -262,11 +264,12 @@ PrintDialog::PrintDialog(clsPrint& document, const QList<InstalledPrinter>& prin
     connect(c.optAll, &QRadioButton::toggled, this, [this] { updateChoices(); });
     connect(c.cboPrinters, &QComboBox::currentIndexChanged, this, [this] { updateChoices(); });
     connect(c.cmdFileName, &QToolButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, m_controls->lblFileName->text(),
-                                                          m_controls->txtFileName->text(),
-                                                          QStringLiteral("PDF (*.pdf)"));
-        if (!path.isEmpty())
-            m_controls->txtFileName->setText(path);
+        QFileDialog dialog(this, m_controls->lblFileName->text(), m_controls->txtFileName->text(),
+                           QStringLiteral("PDF (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        ui::showInLanguage(dialog, ui::fromDialogCode(DialogLanguage()));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            m_controls->txtFileName->setText(dialog.selectedFiles().constFirst());
     });
     connect(c.cmdPrint, &QPushButton::clicked, this, [this] { onPrint(); });
     connect(c.cmdCancel, &QPushButton::clicked, this, [this] { onCancel(); });
