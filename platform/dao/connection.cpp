@@ -3,6 +3,7 @@
 #include "cataloguewriter.h"
 #include "columninfo.h"
 #include "daoerror.h"
+#include "heldfiles.h"
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "safeopen.h"
@@ -53,6 +54,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace, settings->foreignFileHandler);
+    watchSqliteDescriptors();
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
@@ -64,7 +66,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         if ((ext & 0xff) == SQLITE_CANTOPEN)
             raiseStandard(err::FileInUse, source::Workspace, file);
         const MappedError mapped = mapSqliteError(ext, QString(), QString(), file);
-        raise(mapped.number, mapped.description, source::Workspace);
+        raise(mapped.number, mapped.description, source::Workspace, mapped.file);
     }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->configure();
@@ -97,6 +99,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
         raiseStandard(err::InvalidPath, source::Workspace, absolute);
     if (info.exists())
         raiseStandard(err::DatabaseExists, source::Workspace);
+    watchSqliteDescriptors();
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(utf8(absolute).constData(), &db,
@@ -114,7 +117,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
 
 void Connection::configure()
 {
-    hardenConnection(m_db, m_settings->lockWaitMilliseconds);
+    hardenConnection(m_db, m_settings.get());
     m_levels.watch(m_db);
     watchLongStatements(m_db, m_settings.get());
 }
@@ -212,7 +215,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
         if (message.startsWith(QLatin1String("no such table:")))
             if (const auto query = findQuery(missingTableName(message)); query && !m_installedQueries.contains(query->name.toLower()))
                 installQuery(query->name, query->sql);
-        raise(mapped.number, mapped.description, sourceName);
+        raise(mapped.number, mapped.description, sourceName, mapped.file);
     }
     if (!raw)
         raiseStandard(err::SyntaxErrorInExpression, sourceName, jetSql);
@@ -271,7 +274,7 @@ void Connection::ensureCatalogue()
         const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), {}, m_path);
         if (ownTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        raise(mapped.number, mapped.description, source::Database);
+        raise(mapped.number, mapped.description, source::Database, mapped.file);
     }
     if (ownTransaction)
         exec(QStringLiteral("COMMIT"));
@@ -446,7 +449,7 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
     const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
     if (const auto it = m_fileColumnCache.constFind(cacheKey); it != m_fileColumnCache.constEnd())
         return *it;
-    SideConnection side(filePath, m_settings->lockWaitMilliseconds);
+    SideConnection side(filePath, m_settings.get());
     QHash<QString, ColumnInfo> columns;
     if (side.db)
         columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
@@ -541,8 +544,12 @@ void Connection::loadDatabaseObjects()
             continue;
         try {
             installLink(entry, false);
-        } catch (const DaoError&) {
-            // A link whose file is missing fails when it is used.
+        } catch (const DaoError& e) {
+            // A link whose file is missing fails when it is used; a read that
+            // waited for another program's lock on it as long as it may, or
+            // that the user cancelled, ends the open.
+            if (e.number() == err::Cancelled || e.number() == err::CannotLock)
+                throw;
         }
     }
     m_dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
@@ -654,7 +661,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
 
 void Connection::copyLinkIntoTemp(const TableEntry& link, const QString& filePath)
 {
-    SideConnection side(filePath, m_settings->lockWaitMilliseconds);
+    SideConnection side(filePath, m_settings.get());
     if (!side.db)
         raiseStandard(err::DiskError, source::Database);
     Statement info(side.db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), source::Database);
@@ -715,7 +722,7 @@ void Connection::installLink(const TableEntry& link, bool checkSource)
 {
     const QString path = resolveLinkFile(link.connect, err::FileNotFound);
     if (checkSource) {
-        SideConnection side(path, m_settings->lockWaitMilliseconds);
+        SideConnection side(path, m_settings.get());
         bool found = false;
         if (side.db) {
             Statement probe(side.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),

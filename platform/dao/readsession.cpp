@@ -69,7 +69,7 @@ public:
     {
         const detail::MappedError mapped = detail::mapSqliteError(sqlite3_extended_errcode(m_db),
                                                                   QString::fromUtf8(sqlite3_errmsg(m_db)), m_jetSql, m_path, m_db);
-        raise(mapped.number, mapped.description, source::Database);
+        raise(mapped.number, mapped.description, source::Database, mapped.file);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "folders.h"
 #include "jetdialect.h"
 #include "readsession.h"
+#include "regularfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -75,6 +76,10 @@ std::optional<QString> rowOrderName(dao::ReadSession& session, const QString& ta
     return std::nullopt;
 }
 
+// A failure the queries would meet again, after as long a wait: the user
+// cancelled, or another program went on writing the file.
+bool endsTheAnalysis(const dao::DaoError& e) { return e.number() == dao::err::Cancelled || e.number() == dao::err::CannotLock; }
+
 // A column being read from the data file into its file.
 struct ColumnWriting {
     ColumnWriting(const QString& path, const ColumnKey& key, const DataFileIdentity& identity)
@@ -107,10 +112,21 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     const auto identity = DataFileIdentity::of(path);
     if (!identity || fields.isEmpty())
         return std::nullopt;
+    std::vector<ColumnKey> keys;
+    for (const QString& field : fields) {
+        keys.push_back(ColumnKey{path, table.toLower(), field.toLower()});
+        if (!folders::isRegularFile(fileOf(keys.back())))
+            return std::nullopt; // not kept: nothing to ask the table
+    }
+    // The rows must agree with the table as it is, and a file that claims
+    // more (a forged one) is refused before anything of its size is read.
+    const std::optional<quint64> most = mostRows(path, table);
+    if (!most)
+        return std::nullopt;
     std::vector<ColumnFileReader> columns;
     try {
-        for (const QString& field : fields) {
-            auto column = open(ColumnKey{path, table.toLower(), field.toLower()}, *identity);
+        for (const ColumnKey& key : keys) {
+            auto column = open(key, *identity, *most);
             if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
                 return std::nullopt;
             columns.push_back(std::move(*column));
@@ -121,12 +137,39 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     return columns;
 }
 
+std::optional<quint64> ColumnCache::mostRows(const QString& path, const QString& table) const
+{
+    const auto tableName = dao::jetName(table);
+    if (!tableName)
+        return std::nullopt;
+    std::optional<quint64> most;
+    try {
+        const std::unique_ptr<dao::ReadSession> session = dao::ReadSession::open(path);
+        if (!isRowidTable(*session, table))
+            return std::nullopt;
+        const std::optional<QString> order = rowOrderName(*session, *tableName);
+        if (!order)
+            return std::nullopt;
+        // Each of the two is one descent of the table's tree.
+        session->scan(QStringLiteral("SELECT (SELECT max(%1) FROM %2) - (SELECT min(%1) FROM %2) + 1").arg(*order, *tableName), {},
+                      [&most](const dao::ScanRow& row) {
+                          most = row.isNull(0) ? 0 : static_cast<quint64>(std::max(0.0, row.number(0)));
+                          return false;
+                      });
+    } catch (const dao::DaoError& e) {
+        if (endsTheAnalysis(e))
+            throw;
+        return std::nullopt;
+    }
+    return most;
+}
+
 void ColumnCache::drop(const ColumnFileReader& column) const { QFile::remove(column.path()); }
 
-std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const DataFileIdentity& identity) const
+std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const
 {
     const QString file = fileOf(key);
-    std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, identity);
+    std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, identity, mostRows);
     if (column)
         touch(file);
     return column;
@@ -162,8 +205,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
         if (isRowidTable(*session, table))
             order = rowOrderName(*session, *tableName);
     } catch (const dao::DaoError& e) {
-        if (e.number() == dao::err::Cancelled)
-            throw; // the user ended the analysis
+        if (endsTheAnalysis(e))
+            throw;
         return false;
     }
     if (!order)
@@ -199,7 +242,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             return complete;
         });
     } catch (const dao::DaoError& e) {
-        if (rows == 0 && e.number() != dao::err::Cancelled)
+        if (rows == 0 && !endsTheAnalysis(e))
             return false; // the queries read it, and name what fails
         throw;
     }

@@ -7,7 +7,8 @@
 // A column file is used only for the data file as it was read: its
 // identity (device and inode), size, modification and status-change times
 // and first bytes are compared on every use, and a column read from another
-// state of the file is read again. A file whose committed data the main
+// state of the file is read again. Its rows must agree with the table as it
+// is: no more than the table's rowids span. A file whose committed data the main
 // file alone does not tell (a write-ahead log with frames, a journal that
 // may be hot) is read through the queries, and so is a table whose rows
 // have no order of their own (a view): the columns of one analysis come
@@ -69,7 +70,11 @@ public:
 
 private:
     QString fileOf(const ColumnKey& key) const;
-    std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity) const;
+    // The most rows `table` of the data file holds as it is now: the span
+    // of its rowids (a bound that costs two lookups); nullopt when the
+    // table has no rowids of its own or cannot be read.
+    std::optional<quint64> mostRows(const QString& path, const QString& table) const;
+    std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const;
     void keepWithinBound(const QStringList& keepNames) const;
 
     QString m_folder;
