@@ -16,11 +16,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace vty::dao::detail {
 
@@ -606,11 +608,19 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     // A path that climbs above the root names no file anywhere.
     if (const QString clean = QDir::cleanPath(path); clean == QLatin1String("/..") || clean.startsWith(QLatin1String("/../")))
         raiseStandard(err::InvalidPath, source::TableDef, path);
-    const QFileInfo info(path);
-    if (errorForMissing == err::DiskError && (!info.exists() || info.isDir()))
+    // One look at the file: whether it is there, and its version (no local
+    // time is asked for, which would look at the system's time zone file).
+    struct stat status {};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    if (errorForMissing == err::DiskError && (!found || S_ISDIR(status.st_mode)))
         raiseStandard(err::DiskError, source::Database);
     // The header is read (and a foreign file handed over) once per version of the file.
-    const QString stamp = QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    const QString stamp = QStringLiteral("%1|%2|%3|%4.%5")
+                              .arg(status.st_dev)
+                              .arg(status.st_ino)
+                              .arg(status.st_size)
+                              .arg(status.st_mtim.tv_sec)
+                              .arg(status.st_mtim.tv_nsec);
     if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
@@ -718,26 +728,41 @@ void Connection::ensureLinkObject(const TableEntry& link)
     m_linkObjects.insert(key, identity);
 }
 
+bool Connection::holdsSourceTable(const LinkedFile& file, const QString& table)
+{
+    const QString probe = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    if (file.attached) {
+        Statement statement(m_db, probe.arg(quoteSqlIdentifier(file.alias)), source::TableDef);
+        statement.bindValue(1, table);
+        return statement.step();
+    }
+    SideConnection side(file.path, m_settings.get());
+    if (!side.db)
+        return false;
+    Statement statement(side.db, probe.arg(QStringLiteral("main")), source::TableDef);
+    statement.bindValue(1, table);
+    return statement.step();
+}
+
 void Connection::installLink(const TableEntry& link, bool checkSource)
 {
     const QString path = resolveLinkFile(link.connect, err::FileNotFound);
-    if (checkSource) {
-        SideConnection side(path, m_settings.get());
-        bool found = false;
-        if (side.db) {
-            Statement probe(side.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),
-                            source::TableDef);
-            probe.bindValue(1, link.sourceTableName);
-            found = probe.step();
-        }
-        if (!found)
-            raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
-    }
     LinkedFile& file = linkedFile(path);
     file.lastUse = ++m_useCounter;
     // At open no file is pushed out; a link without a free slot waits for use.
-    if (!file.attached && (checkSource || attachedFileCount() < sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1)))
-        attachFile(file, {path});
+    if (!file.attached && (checkSource || attachedFileCount() < sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1))) {
+        try {
+            attachFile(file, {path});
+        } catch (const DaoError& e) {
+            // A link whose source is checked is checked through a connection
+            // of its own where the file cannot be attached.
+            if (!checkSource || e.number() == err::Cancelled || e.number() == err::CannotLock)
+                throw;
+        }
+    }
+    // The source is looked for in the attached file: it is opened once.
+    if (checkSource && !holdsSourceTable(file, link.sourceTableName))
+        raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
     if (file.attached)
         ensureLinkObject(link);
 }

@@ -84,12 +84,16 @@ SideConnection::~SideConnection() { sqlite3_close(db); }
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
-    const QFileInfo info(absolutePath);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        raiseStandard(err::InvalidPath, sourceName, absolutePath);
-    if (!info.exists() || info.isDir())
-        raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    // The header first: a file that reads is there; only one that does not
+    // is looked at again, for why.
     const FileFormat format = detectFileFormat(absolutePath);
+    if (format != FileFormat::SQLite) {
+        const QFileInfo info(absolutePath);
+        if (!QFileInfo(info.absolutePath()).isDir())
+            raiseStandard(err::InvalidPath, sourceName, absolutePath);
+        if (!info.exists() || info.isDir())
+            raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    }
     switch (format) {
     case FileFormat::SQLite:
         return absolutePath;

@@ -26,13 +26,6 @@ const QString kSuffix = QStringLiteral(".col");
 // Beside a column of a small data file that was asked for once and not kept.
 const QString kAskedSuffix = QStringLiteral(".asked");
 
-QString canonicalPath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
 // Marks a column file as used now: the bound drops the files used longest ago.
 void touch(const QString& path) { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, AT_SYMLINK_NOFOLLOW); }
 
@@ -106,18 +99,37 @@ QString ColumnCache::fileOf(const ColumnKey& key) const
     return m_folder + QLatin1Char('/') + QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex()) + kSuffix;
 }
 
+QString ColumnCache::canonicalPath(const QString& path) const
+{
+    // Each data file's links are followed once in the cache's life (a run).
+    if (const auto known = m_canonical.constFind(path); known != m_canonical.constEnd())
+        return *known;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return m_canonical[path] = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+bool ColumnCache::folderReady() const
+{
+    if (!m_folderReady)
+        m_folderReady = QDir().mkpath(m_folder);
+    return m_folderReady;
+}
+
 std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& dataFile, const QString& table, const QStringList& fields) const
 {
-    const QString path = canonicalPath(dataFile);
-    const auto identity = DataFileIdentity::of(path);
-    if (!identity || fields.isEmpty())
+    if (fields.isEmpty())
         return std::nullopt;
+    const QString path = canonicalPath(dataFile);
     std::vector<ColumnKey> keys;
     for (const QString& field : fields) {
         keys.push_back(ColumnKey{path, table.toLower(), field.toLower()});
         if (!folders::isRegularFile(fileOf(keys.back())))
-            return std::nullopt; // not kept: nothing to ask the table
+            return std::nullopt; // not kept: nothing to ask the data file
     }
+    const auto identity = DataFileIdentity::of(path);
+    if (!identity)
+        return std::nullopt;
     // The rows must agree with the table as it is, and a file that claims
     // more (a forged one) is refused before anything of its size is read.
     const std::optional<quint64> most = mostRows(path, table);
@@ -178,25 +190,31 @@ std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const Da
 bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, const QStringList& fields, const RowSink& row) const
 {
     const QString path = canonicalPath(dataFile);
-    const auto identity = DataFileIdentity::of(path);
     const auto tableName = dao::jetName(table);
     QStringList select;
     for (const QString& field : fields)
         if (const auto name = dao::jetName(field))
             select << *name;
-    if (!identity || !tableName || fields.isEmpty() || select.size() != fields.size())
+    if (!tableName || fields.isEmpty() || select.size() != fields.size())
         return false;
     // The first read of a small data file's column goes through the
     // queries and only notes that it was asked for; a second one keeps it.
-    const QString asked = identity->size < m_smallDataFile ? fileOf(ColumnKey{path, table.toLower(), fields.front().toLower()}) + kAskedSuffix : QString();
+    // The file's size alone tells which: nothing else of it is looked at.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    const QString asked = status.st_size < m_smallDataFile ? fileOf(ColumnKey{path, table.toLower(), fields.front().toLower()}) + kAskedSuffix : QString();
     if (!asked.isEmpty() && !QFileInfo::exists(asked)) {
-        if (QDir().mkpath(m_folder)) {
+        if (folderReady()) {
             const int fd = ::open(QFile::encodeName(asked).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0)
                 ::close(fd);
         }
         return false;
     }
+    const auto identity = DataFileIdentity::of(path);
+    if (!identity)
+        return false;
 
     std::unique_ptr<dao::ReadSession> session;
     std::optional<QString> order;
@@ -212,10 +230,10 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
     if (!order)
         return false;
     // One file for each field, the first time it is named.
-    const bool folderReady = QDir().mkpath(m_folder);
+    const bool ready = folderReady();
     std::vector<std::unique_ptr<ColumnWriting>> columns(static_cast<std::size_t>(fields.size()));
     QStringList written;
-    for (qsizetype i = 0; folderReady && i < fields.size(); ++i) {
+    for (qsizetype i = 0; ready && i < fields.size(); ++i) {
         const ColumnKey key{path, table.toLower(), fields.at(i).toLower()};
         const QString name = QFileInfo(fileOf(key)).fileName();
         if (!written.contains(name)) {
@@ -223,7 +241,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             written << name;
         }
     }
-    bool keep = folderReady;
+    bool keep = ready;
     bool complete = true;
     qint64 rows = 0;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), *tableName, *order);

@@ -27,6 +27,7 @@
 
 #include "columnfile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -77,9 +78,17 @@ private:
     std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const;
     void keepWithinBound(const QStringList& keepNames) const;
 
+    // What the cache learnt of the files it was asked about, kept for its
+    // life (a run's): the data files' canonical paths, and that its folder
+    // stands.
+    QString canonicalPath(const QString& path) const;
+    bool folderReady() const;
+
     QString m_folder;
     qint64 m_bound;
     qint64 m_smallDataFile;
+    mutable QHash<QString, QString> m_canonical;
+    mutable bool m_folderReady = false;
 };
 
 } // namespace vty::analysis
