@@ -132,7 +132,7 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
         return std::nullopt;
     // The rows must agree with the table as it is, and a file that claims
     // more (a forged one) is refused before anything of its size is read.
-    const std::optional<quint64> most = mostRows(path, table);
+    const std::optional<quint64> most = dao::ReadSession::rowidSpan(path, table);
     if (!most)
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
@@ -147,33 +147,6 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
         return std::nullopt; // read again from the data file
     }
     return columns;
-}
-
-std::optional<quint64> ColumnCache::mostRows(const QString& path, const QString& table) const
-{
-    const auto tableName = dao::jetName(table);
-    if (!tableName)
-        return std::nullopt;
-    std::optional<quint64> most;
-    try {
-        const std::unique_ptr<dao::ReadSession> session = dao::ReadSession::open(path);
-        if (!isRowidTable(*session, table))
-            return std::nullopt;
-        const std::optional<QString> order = rowOrderName(*session, *tableName);
-        if (!order)
-            return std::nullopt;
-        // Each of the two is one descent of the table's tree.
-        session->scan(QStringLiteral("SELECT (SELECT max(%1) FROM %2) - (SELECT min(%1) FROM %2) + 1").arg(*order, *tableName), {},
-                      [&most](const dao::ScanRow& row) {
-                          most = row.isNull(0) ? 0 : static_cast<quint64>(std::max(0.0, row.number(0)));
-                          return false;
-                      });
-    } catch (const dao::DaoError& e) {
-        if (endsTheAnalysis(e))
-            throw;
-        return std::nullopt;
-    }
-    return most;
 }
 
 void ColumnCache::drop(const ColumnFileReader& column) const { QFile::remove(column.path()); }

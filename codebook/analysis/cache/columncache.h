@@ -71,10 +71,6 @@ public:
 
 private:
     QString fileOf(const ColumnKey& key) const;
-    // The most rows `table` of the data file holds as it is now: the span
-    // of its rowids (a bound that costs two lookups); nullopt when the
-    // table has no rowids of its own or cannot be read.
-    std::optional<quint64> mostRows(const QString& path, const QString& table) const;
     std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const;
     void keepWithinBound(const QStringList& keepNames) const;
 
