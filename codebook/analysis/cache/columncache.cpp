@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace vty::analysis {
@@ -72,6 +73,53 @@ std::optional<QString> rowOrderName(dao::ReadSession& session, const QString& ta
 // A failure the queries would meet again, after as long a wait: the user
 // cancelled, or another program went on writing the file.
 bool endsTheAnalysis(const dao::DaoError& e) { return e.number() == dao::err::Cancelled || e.number() == dao::err::CannotLock; }
+
+// The rowid spans of the tables read so far, by the data file's identity:
+// the cache's own proof that a file is as it was proves the span as well,
+// so a later run in the process (a recalculation) asks the file no more.
+// A few of the latest are kept.
+class KnownSpans {
+public:
+    std::optional<quint64> find(const DataFileIdentity& identity, const QString& table)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const Entry& e : m_entries)
+            if (e.identity == identity && e.table == table)
+                return e.span;
+        return std::nullopt;
+    }
+    void keep(const DataFileIdentity& identity, const QString& table, quint64 span)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_entries.size() >= kMost)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back({identity, table, span});
+    }
+
+private:
+    static constexpr std::size_t kMost = 64;
+    struct Entry {
+        DataFileIdentity identity;
+        QString table;
+        quint64 span;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
+// The most rows the table holds as the data file is now.
+std::optional<quint64> mostRows(const QString& path, const QString& table, const DataFileIdentity& identity)
+{
+    static KnownSpans known;
+    const QString key = table.toLower();
+    if (const std::optional<quint64> span = known.find(identity, key))
+        return span;
+    const std::optional<quint64> span = dao::ReadSession::rowidSpan(path, table);
+    // Known only when the file did not change while it was asked.
+    if (span && DataFileIdentity::of(path) == identity)
+        known.keep(identity, key, *span);
+    return span;
+}
 
 // A column being read from the data file into its file.
 struct ColumnWriting {
@@ -132,7 +180,7 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
         return std::nullopt;
     // The rows must agree with the table as it is, and a file that claims
     // more (a forged one) is refused before anything of its size is read.
-    const std::optional<quint64> most = dao::ReadSession::rowidSpan(path, table);
+    const std::optional<quint64> most = mostRows(path, table, *identity);
     if (!most)
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
