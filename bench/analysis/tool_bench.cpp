@@ -32,7 +32,13 @@ const vty::samplegen::SampleFiles& smallWaves()
         options.outDir = folder().path() + QStringLiteral("/smallwaves");
         options.studies = 20;
         options.cases = 5000;
-        return vty::samplegen::generateSample(options);
+        vty::samplegen::SampleFiles written = vty::samplegen::generateSample(options);
+        // Beside the codebook, where the tool finds them without a data folder option.
+        const QDir codebookFolder = QFileInfo(written.codebook).absoluteDir();
+        for (const QString& name : QDir(written.dataFolder).entryList({QStringLiteral("*.mdb")}, QDir::Files))
+            QFile::rename(QDir(written.dataFolder).filePath(name), codebookFolder.filePath(name));
+        written.dataFolder = codebookFolder.absolutePath();
+        return written;
     }();
     return files;
 }
@@ -103,7 +109,7 @@ void BM_FirstUse_20SmallStudies_Shell(benchmark::State& state)
     const auto& files = smallWaves();
     QByteArray script;
     for (const QString& study : studies())
-        script += ".open --readonly " + QFile::encodeName(QDir(QFileInfo(files.codebook).absolutePath()).filePath(study + QStringLiteral(".mdb")))
+        script += ".open --readonly " + QFile::encodeName(QDir(files.dataFolder).filePath(study + QStringLiteral(".mdb")))
             + "\nSELECT polint, wgt_re FROM " + study.toUtf8() + "_1;\n";
     runProcesses(state, QStringLiteral("sqlite3"), {}, script);
 }
