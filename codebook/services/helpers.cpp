@@ -1,9 +1,9 @@
 #include "helpers.h"
 
+#include "regularfile.h"
 #include "runtimeerror.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
@@ -70,10 +70,9 @@ QPixmap CaptureWindowPicture(QWidget* window, bool clientArea, int left, int top
 
 std::optional<QByteArray> ReadWholeFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    // The user may name any file, also one the program holds open as a
+    // database: it is read without a descriptor of its own being closed.
+    return vty::folders::readRegularFile(fileName);
 }
 
 void ShowPictureBytes(QWidget* target, const QByteArray& bytes)

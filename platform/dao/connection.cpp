@@ -5,6 +5,7 @@
 #include "cataloguewriter.h"
 #include "columninfo.h"
 #include "daoerror.h"
+#include "heldfiles.h"
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "safeopen.h"
@@ -17,11 +18,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace vty::dao::detail {
 
@@ -55,6 +58,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace, settings->foreignFileHandler);
+    watchSqliteDescriptors();
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
@@ -66,7 +70,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         if ((ext & 0xff) == SQLITE_CANTOPEN)
             raiseStandard(err::FileInUse, source::Workspace, file);
         const MappedError mapped = mapSqliteError(ext, QString(), QString(), file);
-        raise(mapped.number, mapped.description, source::Workspace);
+        raise(mapped.number, mapped.description, source::Workspace, mapped.file);
     }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->holdFile(absolute);
@@ -101,6 +105,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
         raiseStandard(err::InvalidPath, source::Workspace, absolute);
     if (info.exists())
         raiseStandard(err::DatabaseExists, source::Workspace);
+    watchSqliteDescriptors();
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(utf8(absolute).constData(), &db,
@@ -119,7 +124,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
 
 void Connection::configure()
 {
-    hardenConnection(m_db, m_settings->lockWaitMilliseconds);
+    hardenConnection(m_db, m_settings.get());
     m_levels.watch(m_db);
     watchLongStatements(m_db, m_settings.get());
 }
@@ -227,7 +232,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
         if (message.startsWith(QLatin1String("no such table:")))
             if (const auto query = findQuery(missingTableName(message)); query && !m_installedQueries.contains(query->name.toLower()))
                 installQuery(query->name, query->sql);
-        raise(mapped.number, mapped.description, sourceName);
+        raise(mapped.number, mapped.description, sourceName, mapped.file);
     }
     if (!raw)
         raiseStandard(err::SyntaxErrorInExpression, sourceName, jetSql);
@@ -286,7 +291,7 @@ void Connection::ensureCatalogue()
         const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), {}, m_path);
         if (ownTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        raise(mapped.number, mapped.description, source::Database);
+        raise(mapped.number, mapped.description, source::Database, mapped.file);
     }
     if (ownTransaction)
         exec(QStringLiteral("COMMIT"));
@@ -461,7 +466,7 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
     const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
     if (const auto it = m_fileColumnCache.constFind(cacheKey); it != m_fileColumnCache.constEnd())
         return *it;
-    SideConnection side(filePath, m_settings->lockWaitMilliseconds);
+    SideConnection side(filePath, m_settings.get());
     QHash<QString, ColumnInfo> columns;
     if (side.db)
         columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
@@ -556,8 +561,12 @@ void Connection::loadDatabaseObjects()
             continue;
         try {
             installLink(entry, false);
-        } catch (const DaoError&) {
-            // A link whose file is missing fails when it is used.
+        } catch (const DaoError& e) {
+            // A link whose file is missing fails when it is used; a read that
+            // waited for another program's lock on it as long as it may, or
+            // that the user cancelled, ends the open.
+            if (e.number() == err::Cancelled || e.number() == err::CannotLock)
+                throw;
         }
     }
     m_dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
@@ -614,11 +623,19 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     // A path that climbs above the root names no file anywhere.
     if (const QString clean = QDir::cleanPath(path); clean == QLatin1String("/..") || clean.startsWith(QLatin1String("/../")))
         raiseStandard(err::InvalidPath, source::TableDef, path);
-    const QFileInfo info(path);
-    if (errorForMissing == err::DiskError && (!info.exists() || info.isDir()))
+    // One look at the file: whether it is there, and its version (no local
+    // time is asked for, which would look at the system's time zone file).
+    struct stat status {};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    if (errorForMissing == err::DiskError && (!found || S_ISDIR(status.st_mode)))
         raiseStandard(err::DiskError, source::Database);
     // The header is read (and a foreign file handed over) once per version of the file.
-    const QString stamp = QStringLiteral("%1|%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    const QString stamp = QStringLiteral("%1|%2|%3|%4.%5")
+                              .arg(status.st_dev)
+                              .arg(status.st_ino)
+                              .arg(status.st_size)
+                              .arg(status.st_mtim.tv_sec)
+                              .arg(status.st_mtim.tv_nsec);
     if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
@@ -671,7 +688,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
 
 void Connection::copyLinkIntoTemp(const TableEntry& link, const QString& filePath)
 {
-    SideConnection side(filePath, m_settings->lockWaitMilliseconds);
+    SideConnection side(filePath, m_settings.get());
     if (!side.db)
         raiseStandard(err::DiskError, source::Database);
     Statement info(side.db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), source::Database);
@@ -728,26 +745,41 @@ void Connection::ensureLinkObject(const TableEntry& link)
     m_linkObjects.insert(key, identity);
 }
 
+bool Connection::holdsSourceTable(const LinkedFile& file, const QString& table)
+{
+    const QString probe = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    if (file.attached) {
+        Statement statement(m_db, probe.arg(quoteSqlIdentifier(file.alias)), source::TableDef);
+        statement.bindValue(1, table);
+        return statement.step();
+    }
+    SideConnection side(file.path, m_settings.get());
+    if (!side.db)
+        return false;
+    Statement statement(side.db, probe.arg(QStringLiteral("main")), source::TableDef);
+    statement.bindValue(1, table);
+    return statement.step();
+}
+
 void Connection::installLink(const TableEntry& link, bool checkSource)
 {
     const QString path = resolveLinkFile(link.connect, err::FileNotFound);
-    if (checkSource) {
-        SideConnection side(path, m_settings->lockWaitMilliseconds);
-        bool found = false;
-        if (side.db) {
-            Statement probe(side.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),
-                            source::TableDef);
-            probe.bindValue(1, link.sourceTableName);
-            found = probe.step();
-        }
-        if (!found)
-            raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
-    }
     LinkedFile& file = linkedFile(path);
     file.lastUse = ++m_useCounter;
     // At open no file is pushed out; a link without a free slot waits for use.
-    if (!file.attached && (checkSource || attachedFileCount() < sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1)))
-        attachFile(file, {path});
+    if (!file.attached && (checkSource || attachedFileCount() < sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1))) {
+        try {
+            attachFile(file, {path});
+        } catch (const DaoError& e) {
+            // A link whose source is checked is checked through a connection
+            // of its own where the file cannot be attached.
+            if (!checkSource || e.number() == err::Cancelled || e.number() == err::CannotLock)
+                throw;
+        }
+    }
+    // The source is looked for in the attached file: it is opened once.
+    if (checkSource && !holdsSourceTable(file, link.sourceTableName))
+        raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
     if (file.attached)
         ensureLinkObject(link);
 }

@@ -153,6 +153,8 @@ private:
     };
     LinkedFile& linkedFile(const QString& sqlitePath);
     bool attachFile(LinkedFile& file, const std::vector<QString>& keep);
+    // Whether the linked file holds a table or view of that name.
+    bool holdsSourceTable(const LinkedFile& file, const QString& table);
     void copyLinkIntoTemp(const TableEntry& link, const QString& filePath);
     void ensureLinkObject(const TableEntry& link);
     QString resolveLinkFile(const QString& connect, int errorForMissing);

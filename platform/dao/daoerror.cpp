@@ -28,6 +28,7 @@ const QHash<int, QString>& errorTexts()
         {err::DiskError, QStringLiteral("Disk or network error.")},
         {err::InvalidPath, QStringLiteral("'‹x›' is not a valid path. Make sure that the path name is spelled correctly and that you are connected to the server on which the file resides.")},
         {err::FileInUse, QStringLiteral("Could not use '‹x›'; file already in use.")},
+        {err::CannotLock, QStringLiteral("Could not lock file.")},
         {err::CorruptFile, QStringLiteral("Cannot open database '‹x›'. It may not be a database that your application recognizes, or the file may be corrupt.")},
         {err::TooFewParameters, QStringLiteral("Too few parameters. Expected ‹x›.")},
         {err::CannotExecuteSelect, QStringLiteral("Cannot execute a select query.")},
@@ -104,9 +105,9 @@ void Errors::replace(std::vector<ErrorInfo> errors)
     m_errors = std::move(errors);
 }
 
-void raise(int number, const QString& description, const char* sourceName)
+void raise(int number, const QString& description, const char* sourceName, const QString& file)
 {
-    ErrorInfo info{number, description, QString::fromLatin1(sourceName)};
+    ErrorInfo info{number, description, QString::fromLatin1(sourceName), file};
     DBEngine::instance().errors().replace({info});
     throw DaoError(std::move(info));
 }

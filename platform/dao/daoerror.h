@@ -27,6 +27,7 @@ inline constexpr int DiskError = 3043;
 inline constexpr int InvalidPath = 3044;
 inline constexpr int FileInUse = 3045;
 inline constexpr int CorruptFile = 3049;
+inline constexpr int CannotLock = 3050;
 inline constexpr int Cancelled = 3059;
 inline constexpr int TooFewParameters = 3061;
 inline constexpr int CannotExecuteSelect = 3065;
@@ -60,6 +61,7 @@ struct ErrorInfo {
     int number = 0;
     QString description;
     QString source; // "DAO.Database", "DAO.Recordset", "DAO.TableDef", ...
+    QString file;   // the file the failure is about, where the layer knows it (3050)
 };
 
 class DaoError : public std::exception {
@@ -105,7 +107,7 @@ inline constexpr const char* QueryDefs = "DAO.QueryDefs";
 } // namespace source
 
 // Fills the engine's Errors with one entry and throws it.
-[[noreturn]] void raise(int number, const QString& description, const char* sourceName);
+[[noreturn]] void raise(int number, const QString& description, const char* sourceName, const QString& file = {});
 // The same with the number's usual text.
 [[noreturn]] void raiseStandard(int number, const char* sourceName, const QString& arg = {});
 

@@ -68,11 +68,13 @@ using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
 using MillisecondClock = std::function<qint64()>;
 
 // What a connection is given when it is made, by the engine that keeps them:
-// how long it waits for another connection's lock (taken when it opens), who
-// converts a foreign file it opens or links, and who is asked while one of
-// its statements runs long (both as they are when they are needed).
+// how long it waits for another connection's lock (taken when it opens; a
+// connection that only reads waits as long as a read may), who converts a
+// foreign file it opens or links, and who is asked while one of its
+// statements runs long (as they are when they are needed).
 struct ConnectionSettings {
     int lockWaitMilliseconds = 5000;
+    int readLockWaitMilliseconds = 60000;
     ForeignFileHandler foreignFileHandler;
     LongStatementHandler longStatementHandler;
 };

@@ -67,6 +67,14 @@ public:
     // long. Default 5000 ms.
     void setLockWaitMilliseconds(int milliseconds) { m_settings->lockWaitMilliseconds = milliseconds; }
     int lockWaitMilliseconds() const { return m_settings->lockWaitMilliseconds; }
+    // How long a connection that only reads (a read session, a database
+    // opened read-only) waits for another program's lock on a file, on the
+    // statement clock: the statement runs on meanwhile, so the
+    // long-statement handler is asked (Cancel: 3059); a lock that stays
+    // longer fails the read with 3050, naming the file (ErrorInfo::file).
+    // Default 60,000 ms, as it is when a read waits.
+    void setReadLockWaitMilliseconds(int milliseconds) { m_settings->readLockWaitMilliseconds = milliseconds; }
+    int readLockWaitMilliseconds() const { return m_settings->readLockWaitMilliseconds; }
 
     void setForeignFileHandler(ForeignFileHandler handler);
     const ForeignFileHandler& foreignFileHandler() const { return m_settings->foreignFileHandler; }

@@ -8,14 +8,14 @@ namespace vty::dao {
 
 FileFormat detectFileFormat(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return FileFormat::Missing;
     // A FIFO or device is no database: it is not even opened for reading
-    // (an open of a FIFO would wait for a writer).
+    // (an open of a FIFO would wait for a writer). What is not read is
+    // looked at again only to tell a missing file.
     const std::optional<QByteArray> content = folders::readRegularFile(path, 0x20);
-    if (!content)
-        return FileFormat::Unknown;
+    if (!content) {
+        const QFileInfo info(path);
+        return !info.exists() || info.isDir() ? FileFormat::Missing : FileFormat::Unknown;
+    }
     const QByteArray& header = *content;
     if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return FileFormat::SQLite;

@@ -4,9 +4,13 @@
 #include "daoerror.h"
 #include "dbengine.h"
 #include "jetdialect.h"
+#include "safeopen.h"
 #include "sqltokens.h"
+#include "statement.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace vty::dao {
@@ -69,7 +73,7 @@ public:
     {
         const detail::MappedError mapped = detail::mapSqliteError(sqlite3_extended_errcode(m_db),
                                                                   QString::fromUtf8(sqlite3_errmsg(m_db)), m_jetSql, m_path, m_db);
-        raise(mapped.number, mapped.description, source::Database);
+        raise(mapped.number, mapped.description, source::Database, mapped.file);
     }
 
 private:
@@ -154,6 +158,50 @@ std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 }
 
 QString ReadSession::databasePath() const { return m_connection->path(); }
+
+std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString& table)
+{
+    const std::shared_ptr<const ConnectionSettings> settings = DBEngine::instance().connectionSettings();
+    try {
+        const QString sqliteFile =
+            detail::sqliteFileFor(QFileInfo(file).absoluteFilePath(), ForeignFileUse::LinkedData, source::Database, settings->foreignFileHandler);
+        const detail::SideConnection side(sqliteFile, settings.get());
+        if (!side.db)
+            return std::nullopt;
+        // A table with rowids of its own, and the name that reaches them (the
+        // first of SQLite's three that no column takes).
+        detail::Statement declared(side.db,
+                                   QStringLiteral("SELECT name, sql, (SELECT group_concat(lower(name), '|') FROM pragma_table_info(name)) "
+                                                  "FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1)"),
+                                   source::Database);
+        declared.bindValue(1, table);
+        if (!declared.step())
+            return std::nullopt;
+        const QString name = declared.column(0).toString();
+        const QString sql = declared.column(1).toString().simplified().toUpper();
+        const QStringList columns = declared.column(2).toString().split(QLatin1Char('|'));
+        if (!sql.startsWith(QLatin1String("CREATE TABLE")) || sql.contains(QLatin1String("WITHOUT ROWID")))
+            return std::nullopt;
+        QString rowid;
+        for (const QString& candidate : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")})
+            if (rowid.isEmpty() && !columns.contains(candidate))
+                rowid = candidate;
+        if (rowid.isEmpty())
+            return std::nullopt;
+        const QString quoted = quoteSqlIdentifier(name);
+        detail::Statement span(side.db,
+                               QStringLiteral("SELECT (SELECT max(%1) FROM %2) - (SELECT min(%1) FROM %2) + 1").arg(rowid, quoted),
+                               source::Database);
+        if (!span.step())
+            return std::nullopt;
+        const QVariant rows = span.column(0);
+        return rows.isValid() ? static_cast<quint64>(std::max(0.0, rows.toDouble())) : quint64(0);
+    } catch (const DaoError& e) {
+        if (e.number() == err::Cancelled || e.number() == err::CannotLock)
+            throw;
+        return std::nullopt;
+    }
+}
 
 bool ReadSession::hasObject(const QString& name) const
 {

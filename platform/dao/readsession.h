@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -64,6 +65,15 @@ public:
     ReadSession& operator=(const ReadSession&) = delete;
 
     QString databasePath() const;
+
+    // The most rows the table `table` of the database file `file` holds as
+    // it is: the span of its rowids, which two lookups in its tree tell,
+    // read through a read-only connection of its own that reads nothing
+    // else of the file (no links, no queries). nullopt when the table has
+    // no rowids of its own (a view, WITHOUT ROWID, a virtual table) or the
+    // file cannot be read; a read that waited for another program's lock
+    // as long as it may, or that the user cancelled, raises (3050, 3059).
+    static std::optional<quint64> rowidSpan(const QString& file, const QString& table);
 
     // True when the database file itself holds a table or a stored query of
     // that name (compared without regard to case); a link it keeps is none.

@@ -1,7 +1,9 @@
 #include "safeopen.h"
 
 #include "daoerror.h"
+#include "heldfiles.h"
 #include "jetsql.h"
+#include "statementwatch.h"
 #include "tempstorage.h"
 
 #include <QFileInfo>
@@ -23,7 +25,7 @@ QString readOnlyUri(const QString& path)
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
 }
 
-void hardenConnection(sqlite3* db, int lockWaitMilliseconds)
+void hardenConnection(sqlite3* db, const ConnectionSettings* settings)
 {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -32,7 +34,10 @@ void hardenConnection(sqlite3* db, int lockWaitMilliseconds)
     // run with the program's own writes.
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, lockWaitMilliseconds);
+    if (sqlite3_db_readonly(db, "main") == 1)
+        waitForLocksAsReadsDo(db, settings);
+    else
+        sqlite3_busy_timeout(db, settings->lockWaitMilliseconds);
     registerJetSql(db);
 }
 
@@ -62,15 +67,16 @@ int guardCallerStatement(void* context, int action, const char*, const char*, co
     return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
 }
 
-SideConnection::SideConnection(const QString& path, int lockWaitMilliseconds)
+SideConnection::SideConnection(const QString& path, const ConnectionSettings* settings)
 {
+    watchSqliteDescriptors();
     installTemporaryStorageBound();
     if (sqlite3_open_v2(utf8(readOnlyUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
         return;
     }
-    hardenConnection(db, lockWaitMilliseconds);
+    hardenConnection(db, settings);
 }
 
 SideConnection::~SideConnection() { sqlite3_close(db); }
@@ -78,12 +84,16 @@ SideConnection::~SideConnection() { sqlite3_close(db); }
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
-    const QFileInfo info(absolutePath);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        raiseStandard(err::InvalidPath, sourceName, absolutePath);
-    if (!info.exists() || info.isDir())
-        raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    // The header first: a file that reads is there; only one that does not
+    // is looked at again, for why.
     const FileFormat format = detectFileFormat(absolutePath);
+    if (format != FileFormat::SQLite) {
+        const QFileInfo info(absolutePath);
+        if (!QFileInfo(info.absolutePath()).isDir())
+            raiseStandard(err::InvalidPath, sourceName, absolutePath);
+        if (!info.exists() || info.isDir())
+            raiseStandard(err::FileNotFound, sourceName, absolutePath);
+    }
     switch (format) {
     case FileFormat::SQLite:
         return absolutePath;

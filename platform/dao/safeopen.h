@@ -17,8 +17,10 @@ namespace vty::dao::detail {
 QString readOnlyUri(const QString& path);
 
 // Defensive mode, no trusted schema, no extensions, no triggers, extended
-// result codes, the lock wait, and the Jet functions and collation.
-void hardenConnection(sqlite3* db, int lockWaitMilliseconds);
+// result codes, the lock wait (a connection that only reads waits as reads
+// do: statementwatch.h), and the Jet functions and collation. The settings
+// must outlive the connection.
+void hardenConnection(sqlite3* db, const ConnectionSettings* settings);
 
 // Authorizers. The first refuses attaching, detaching, pragmas and
 // transaction statements; the second also lets a caller's statement read a
@@ -28,10 +30,10 @@ int denyConfigurationChanges(void*, int action, const char*, const char*, const 
 int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view);
 
 // A read-only side connection to a linked file (catalogue reads, copies);
-// `db` is null when the file cannot be opened.
+// `db` is null when the file cannot be opened. The settings must outlive it.
 struct SideConnection {
     sqlite3* db = nullptr;
-    SideConnection(const QString& path, int lockWaitMilliseconds);
+    SideConnection(const QString& path, const ConnectionSettings* settings);
     ~SideConnection();
     SideConnection(const SideConnection&) = delete;
     SideConnection& operator=(const SideConnection&) = delete;

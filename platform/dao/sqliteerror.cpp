@@ -1,6 +1,7 @@
 #include "sqliteerror.h"
 
 #include "daoerror.h"
+#include "statementwatch.h"
 #include "tempstorage.h"
 
 #include <QDir>
@@ -69,6 +70,13 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        // A read gave up its wait for another program's lock: the user
+        // cancelled it, or the other program went on writing the file.
+        if (const std::optional<LockWaitEnd> wait = takeLockWaitEnd()) {
+            if (wait->cancelled)
+                return {err::Cancelled, errorText(err::Cancelled)};
+            return {err::CannotLock, errorText(err::CannotLock), QDir::toNativeSeparators(wait->file.isEmpty() ? path : wait->file)};
+        }
         return {err::FileLocked, errorText(err::FileLocked)};
     case SQLITE_READONLY:
         // A read of a file whose last writer stopped halfway: the file has to

@@ -12,6 +12,7 @@ namespace vty::dao::detail {
 struct MappedError {
     int number;
     QString description;
+    QString file = {}; // the file it is about, where known (3050)
 };
 // `db`, where given, is asked which of its files a failure is about (a file
 // left with a hot journal by a writer that stopped).

@@ -60,7 +60,7 @@ void Statement::fail(int)
     if (m_stmt)
         sqlite3_reset(m_stmt);
     t_lastStatementError = mapped.number;
-    raise(mapped.number, mapped.description, m_source);
+    raise(mapped.number, mapped.description, m_source, mapped.file);
 }
 
 void Statement::bindValue(int index, const QVariant& value)

@@ -1,6 +1,11 @@
 #include "statementwatch.h"
 
+#include "vfsshim.h"
+
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <utility>
 #include <sqlite3.h>
 
 namespace vty::dao::detail {
@@ -29,27 +34,63 @@ MillisecondClock& statementClock()
     return clock;
 }
 
-int onProgress(void* context)
+// Asks the handler whether the statement that has run `elapsed` goes on,
+// when it has run long and the last question lies an interval back.
+bool goesOn(const LongStatementHandler& handler, qint64 elapsed)
 {
-    const LongStatementHandler& handler = static_cast<const ConnectionSettings*>(context)->longStatementHandler;
-    if (!handler || !t_stepStart || t_inHandler)
-        return 0;
-    const qint64 elapsed = statementClockMilliseconds() - *t_stepStart;
-    if (elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
-        return 0;
+    if (!handler || t_inHandler || elapsed < kLongStatementMilliseconds || elapsed - t_lastHandlerCall < kHandlerIntervalMilliseconds)
+        return true;
     t_lastHandlerCall = elapsed;
     // Statements that the handler's own event processing runs are not
     // watched while it runs.
     t_inHandler = true;
     const bool goOn = handler(elapsed);
     t_inHandler = false;
-    return goOn ? 0 : 1;
+    return goOn;
+}
+
+int onProgress(void* context)
+{
+    if (!t_stepStart)
+        return 0;
+    const LongStatementHandler& handler = static_cast<const ConnectionSettings*>(context)->longStatementHandler;
+    return goesOn(handler, statementClockMilliseconds() - *t_stepStart) ? 0 : 1;
+}
+
+// A read waiting for another connection's lock: when the wait began (a
+// statement outside any watch is timed from there), and how it gave up.
+thread_local qint64 t_waitStart = 0;
+thread_local std::optional<LockWaitEnd> t_waitEnd;
+
+int onBusy(void* context, int attempt)
+{
+    const auto* settings = static_cast<const ConnectionSettings*>(context);
+    const qint64 now = statementClockMilliseconds();
+    if (attempt == 0) {
+        t_waitStart = now;
+        if (!t_stepStart)
+            t_lastHandlerCall = 0;
+    }
+    if (!goesOn(settings->longStatementHandler, now - t_stepStart.value_or(t_waitStart))) {
+        t_waitEnd = LockWaitEnd{true, {}};
+        return 0;
+    }
+    if (now - t_waitStart >= settings->readLockWaitMilliseconds) {
+        t_waitEnd = LockWaitEnd{false, lastRefusedLockFile()};
+        return 0;
+    }
+    // Short sleeps at first (a writer's commit is quick), then 50 ms.
+    static constexpr int kSleeps[] = {1, 2, 5, 10, 20, 50};
+    sqlite3_sleep(kSleeps[std::min<std::size_t>(static_cast<std::size_t>(attempt), std::size(kSleeps) - 1)]);
+    return 1;
 }
 
 } // namespace
 
 StatementWatch::StatementWatch() : m_outerStart(t_stepStart), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
 {
+    if (!t_watchOpen)
+        t_waitEnd.reset(); // a wait of an earlier statement is no failure of this one
     t_stepStart = statementClockMilliseconds();
     t_lastHandlerCall = 0;
     t_watchOpen = true;
@@ -77,5 +118,12 @@ void watchLongStatements(sqlite3* db, const ConnectionSettings* settings)
 {
     sqlite3_progress_handler(db, kProgressInstructions, &onProgress, const_cast<ConnectionSettings*>(settings));
 }
+
+void waitForLocksAsReadsDo(sqlite3* db, const ConnectionSettings* settings)
+{
+    sqlite3_busy_handler(db, &onBusy, const_cast<ConnectionSettings*>(settings));
+}
+
+std::optional<LockWaitEnd> takeLockWaitEnd() { return std::exchange(t_waitEnd, std::nullopt); }
 
 } // namespace vty::dao::detail

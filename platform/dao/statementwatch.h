@@ -4,6 +4,7 @@
 
 #include "daotypes.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -43,5 +44,22 @@ private:
 // longer than a second, about every 100 ms whether it goes on (false stops
 // it: SQLite interrupts it). The settings must outlive the connection.
 void watchLongStatements(sqlite3* db, const ConnectionSettings* settings);
+
+// A connection that only reads waits for another connection's lock (another
+// program writing the file) as a long statement runs: the statement's time
+// goes on, the long-statement handler is asked as above (false ends the
+// wait: the statement fails as cancelled), and a lock that stays longer
+// than the settings' read lock wait ends it as a file that cannot be
+// locked. The settings must outlive the connection.
+void waitForLocksAsReadsDo(sqlite3* db, const ConnectionSettings* settings);
+
+// Where the last wait of a read of this thread gave up: cancelled, or the
+// lock stayed (and the file whose lock it waited for, where known). Taken
+// once, by the mapping of the failure it caused.
+struct LockWaitEnd {
+    bool cancelled = false;
+    QString file;
+};
+std::optional<LockWaitEnd> takeLockWaitEnd();
 
 } // namespace vty::dao::detail

@@ -32,6 +32,7 @@ constexpr int kVersionBytes = 16;
 struct ShimFile {
     sqlite3_file base; // the methods of this layer
     const VfsShim* shim;
+    const char* name;           // valid until the file is closed; null for a temporary file
     bool temporary;
     bool readAhead;             // a database file opened read-only
     char* chunk;                // the bytes read ahead (allocated on first use)
@@ -45,6 +46,8 @@ struct ShimFile {
 };
 
 ShimFile* shimFile(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
+
+thread_local QString t_refusedLockFile;
 sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
 const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
 sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
@@ -159,6 +162,8 @@ int xLock(sqlite3_file* f, int lock)
     const int rc = real(f)->pMethods->xLock(real(f), lock);
     if (rc == SQLITE_OK && lock == SQLITE_LOCK_SHARED)
         keepChunkIfUnchanged(f);
+    if ((rc & 0xff) == SQLITE_BUSY && shimFile(f)->name)
+        t_refusedLockFile = QString::fromUtf8(shimFile(f)->name);
     return rc;
 }
 int xUnlock(sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); }
@@ -170,7 +175,10 @@ int xShmMap(sqlite3_file* f, int p, int s, int e, void volatile** out) { return 
 int xShmLock(sqlite3_file* f, int o, int n, int flags)
 {
     dropChunk(f);
-    return real(f)->pMethods->xShmLock(real(f), o, n, flags);
+    const int rc = real(f)->pMethods->xShmLock(real(f), o, n, flags);
+    if ((rc & 0xff) == SQLITE_BUSY && shimFile(f)->name)
+        t_refusedLockFile = QString::fromUtf8(shimFile(f)->name);
+    return rc;
 }
 void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 int xShmUnmap(sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); }
@@ -198,6 +206,7 @@ int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, i
     file->base.pMethods = nullptr;
     file->shim = shimOf(vfs);
     file->temporary = (flags & kTemporaryFlags) != 0;
+    file->name = name;
     file->readAhead = (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY);
     file->chunk = nullptr;
     file->chunkStart = 0;
@@ -230,6 +239,8 @@ int xGetLastError(sqlite3_vfs* v, int s, char* out) { return baseOf(v)->xGetLast
 int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return baseOf(v)->xCurrentTimeInt64(baseOf(v), out); }
 
 } // namespace
+
+QString lastRefusedLockFile() { return t_refusedLockFile; }
 
 VfsShim::VfsShim(const char* name, unsigned kinds, Check check)
     : m_name(name), m_kinds(kinds), m_check(std::move(check)), m_base(sqlite3_vfs_find(nullptr)),

@@ -4,6 +4,8 @@
 // reaches the disk. The layer bounds temporary storage with one
 // (tempstorage.cpp); the tests fail the disk with another
 // (testsupport/failingdisk.cpp).
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,10 @@ struct FileCall {
     long long offset;  // reads and writes: where
     int amount;        // reads and writes: how many bytes
 };
+
+// The file whose lock a connection of this thread was refused last (another
+// connection held it).
+QString lastRefusedLockFile();
 
 class VfsShim {
 public:

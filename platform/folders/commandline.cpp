@@ -1,15 +1,18 @@
 #include "commandline.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
-#include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vty::folders {
 
@@ -38,11 +41,93 @@ QByteArray workingFolder()
     return QByteArray(folder.constData());
 }
 
+// The folders of links of a run lie in one folder of the temporary folder,
+// named so and locked (flock) by the run as long as it lasts: one left by a
+// run that was killed is unlocked, and a later run removes it.
+const QByteArray kRootPrefix = QByteArrayLiteral("vty-links-");
+
+// Removes a folder of links as a run makes it: its numbered folders and the
+// links in them (never what a link points to); anything else stays, and so
+// does the folder holding it.
+void removeLinkRoot(int parent, const QByteArray& name)
+{
+    const int root = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (root < 0)
+        return;
+    if (DIR* folders = ::fdopendir(root)) {
+        while (const dirent* entry = ::readdir(folders)) {
+            const QByteArray folder(entry->d_name);
+            struct stat info {};
+            if (folder == "." || folder == ".." || ::fstatat(root, folder.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
+                continue;
+            const int links = ::openat(root, folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (links < 0)
+                continue;
+            if (DIR* entries = ::fdopendir(links)) {
+                while (const dirent* link = ::readdir(entries))
+                    if (::fstatat(links, link->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+                        ::unlinkat(links, link->d_name, 0);
+                ::closedir(entries);
+            } else {
+                ::close(links);
+            }
+            ::unlinkat(root, folder.constData(), AT_REMOVEDIR);
+        }
+        ::closedir(folders);
+    } else {
+        ::close(root);
+    }
+    ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+}
+
+// Removes the folders of links that runs of this user left behind (killed
+// before they could): those no run holds locked.
+void removeStaleLinkRoots(const QByteArray& temporaryFolder)
+{
+    const int parent = ::open(temporaryFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return;
+    DIR* entries = ::fdopendir(parent);
+    if (!entries) {
+        ::close(parent);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        struct stat info {};
+        if (!name.startsWith(kRootPrefix) || ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)
+            || info.st_uid != ::geteuid())
+            continue;
+        const int root = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (root < 0)
+            continue;
+        // Held as long as it is removed: a run that starts meanwhile makes
+        // its own.
+        if (::flock(root, LOCK_EX | LOCK_NB) == 0)
+            removeLinkRoot(parent, name);
+        ::close(root);
+    }
+    ::closedir(entries);
+}
+
 // The folders of links of the run: one for each folder of a file named by
 // bytes that Qt's text cannot hold, with a link for every entry of that
 // folder whose name it can hold.
 class LinkFolders {
 public:
+    ~LinkFolders()
+    {
+        if (m_root < 0)
+            return;
+        const qsizetype slash = m_rootPath.lastIndexOf('/');
+        const int parent = ::open(slash == 0 ? "/" : m_rootPath.left(slash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parent >= 0) {
+            removeLinkRoot(parent, m_rootPath.mid(slash + 1));
+            ::close(parent);
+        }
+        ::close(m_root);
+    }
+
     // A path Qt can open for the file of `raw` (absolute), or nothing.
     std::optional<QString> linkTo(const QByteArray& raw)
     {
@@ -67,7 +152,23 @@ public:
         }
         if (!exists(link) && ::symlink(raw.constData(), link.constData()) != 0)
             return std::nullopt;
+        m_given.emplace(link, raw);
         return QFile::decodeName(link);
+    }
+
+    // The bytes with every path of a link written as the name it stands for.
+    QByteArray givenNames(QByteArray text) const
+    {
+        if (m_root < 0)
+            return text;
+        // Longest first: a file's own link before its folder's.
+        std::vector<std::pair<QByteArray, QByteArray>> names(m_given.begin(), m_given.end());
+        for (const auto& [folder, links] : m_folders)
+            names.emplace_back(links + '/', folder.endsWith('/') ? folder : folder + '/');
+        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        for (const auto& [link, given] : names)
+            text.replace(link, given);
+        return text;
     }
 
 private:
@@ -75,12 +176,9 @@ private:
     {
         if (const auto known = m_folders.find(folder); known != m_folders.end())
             return known->second;
-        if (!m_root) {
-            m_root = std::make_unique<QTemporaryDir>();
-            if (!m_root->isValid())
-                return std::nullopt;
-        }
-        const QByteArray links = QFile::encodeName(m_root->path()) + '/' + QByteArray::number(m_folders.size() + 1);
+        if (m_root < 0 && !makeRoot())
+            return std::nullopt;
+        const QByteArray links = m_rootPath + '/' + QByteArray::number(m_folders.size() + 1);
         if (::mkdir(links.constData(), 0700) != 0)
             return std::nullopt;
         if (DIR* entries = ::opendir(folder.constData())) {
@@ -96,9 +194,35 @@ private:
         return links;
     }
 
-    // Removed (the links, never what they point to) at the end of the run.
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::map<QByteArray, QByteArray> m_folders;
+    // The run's folder, locked for as long as the run lasts. A run that
+    // removes stale folders between its making and its lock takes it away:
+    // then another is made.
+    bool makeRoot()
+    {
+        const QByteArray temporary = QFile::encodeName(QDir::tempPath());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QByteArray path = temporary + '/' + kRootPrefix + "XXXXXX";
+            if (!::mkdtemp(path.data()))
+                return false;
+            const int root = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat opened {};
+            struct stat named {};
+            if (root >= 0 && ::flock(root, LOCK_EX | LOCK_NB) == 0 && ::fstat(root, &opened) == 0
+                && ::lstat(path.constData(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+                m_root = root;
+                m_rootPath = path;
+                return true;
+            }
+            if (root >= 0)
+                ::close(root);
+        }
+        return false;
+    }
+
+    int m_root = -1; // locked while the run lasts
+    QByteArray m_rootPath;
+    std::map<QByteArray, QByteArray> m_folders; // a file's folder -> its folder of links
+    std::map<QByteArray, QByteArray> m_given;   // a link -> the name given for it
 };
 
 LinkFolders& linkFolders()
@@ -111,6 +235,7 @@ LinkFolders& linkFolders()
 
 QStringList commandLineArguments(int argc, char** argv, const QStringList& outputOptions)
 {
+    removeStaleLinkRoots(QFile::encodeName(QDir::tempPath()));
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         const QByteArray raw(argv[i]);
@@ -125,5 +250,7 @@ QStringList commandLineArguments(int argc, char** argv, const QStringList& outpu
     }
     return arguments;
 }
+
+QByteArray withGivenNames(const QString& text) { return linkFolders().givenNames(text.toUtf8()); }
 
 } // namespace vty::folders

@@ -14,10 +14,19 @@ namespace vty::folders {
 // give back, and that names an existing file or follows one of
 // `outputOptions` (its value a file to be written, e.g. "--out"), becomes a
 // name Qt can open for the same file: a link to it in a folder of the run
-// (removed at exit), where links to everything beside the file stand under
-// their own names too, so that files looked for beside it are found. A file
-// written through the link is written under the name given. Every other
-// argument is its decoded text.
+// (in the temporary folder, removed at exit), where links to everything
+// beside the file stand under their own names too, so that files looked for
+// beside it are found. A file written through the link is written under the
+// name given. Every other argument is its decoded text.
+//
+// The run holds its folder of links locked while it lasts; folders of this
+// user's runs that were killed before they could remove theirs are removed
+// here.
 QStringList commandLineArguments(int argc, char** argv, const QStringList& outputOptions = {});
+
+// A text the program writes out (a message naming files), as bytes (UTF-8),
+// with every path through a link of the run written as the user gave it:
+// the bytes of the file's own name and folder.
+QByteArray withGivenNames(const QString& text);
 
 } // namespace vty::folders

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,27 +13,88 @@ namespace vty::folders {
 
 namespace {
 
-// Closes the descriptor it holds.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
+struct FileKey {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileKey&) const = default;
 };
 
-bool isRegular(int fd)
+FileKey keyOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+// The library's descriptors and the files they are of, and the readers'
+// own descriptors of those files, which wait for the library's last one.
+// It lives as long as the process: the library may close its files while
+// the process ends.
+class HeldFiles {
+public:
+    static HeldFiles& instance()
+    {
+        static HeldFiles* const held = new HeldFiles;
+        return *held;
+    }
+
+    std::mutex mutex;
+
+    void noteOpened(int fd)
+    {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0)
+            m_library[fd] = keyOf(info);
+    }
+    // The descriptor goes; the readers' own of its file are closed with the
+    // library's last.
+    void noteClosed(int fd)
+    {
+        const auto it = m_library.find(fd);
+        if (it == m_library.end())
+            return;
+        const FileKey key = it->second;
+        m_library.erase(it);
+        if (libraryDescriptor(key) >= 0)
+            return;
+        const auto [first, last] = m_parked.equal_range(key);
+        for (auto p = first; p != last; ++p)
+            ::close(p->second);
+        m_parked.erase(first, last);
+    }
+    bool empty() const { return m_library.empty(); }
+    // A descriptor of the library of that file; -1 when it holds none.
+    int libraryDescriptor(const FileKey& key) const
+    {
+        for (const auto& [fd, file] : m_library)
+            if (file == key)
+                return fd;
+        return -1;
+    }
+    void park(const FileKey& key, int fd) { m_parked.emplace(key, fd); }
+    int libraryCount() const { return static_cast<int>(m_library.size()); }
+    int parkedCount() const { return static_cast<int>(m_parked.size()); }
+
+private:
+    HeldFiles() = default;
+    std::map<int, FileKey> m_library;
+    std::multimap<FileKey, int> m_parked;
+};
+
+// Up to `maxBytes` bytes (all when negative) from the start of the file,
+// read by position: the descriptor's offset, which the library may use, is
+// left as it is.
+std::optional<QByteArray> readFrom(int fd, qint64 maxBytes)
 {
-    struct stat info {};
-    return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    QByteArray content;
+    char buffer[65536];
+    while (maxBytes < 0 || content.size() < maxBytes) {
+        const qint64 wanted = maxBytes < 0 ? qint64(sizeof buffer) : std::min<qint64>(sizeof buffer, maxBytes - content.size());
+        const ssize_t got = ::pread(fd, buffer, static_cast<size_t>(wanted), static_cast<off_t>(content.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<qsizetype>(got));
+    }
+    return content;
 }
 
 } // namespace
@@ -46,23 +109,72 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!isRegular(file.get()))
-        return std::nullopt;
-    QByteArray content;
-    char buffer[65536];
-    while (maxBytes < 0 || content.size() < maxBytes) {
-        const qint64 wanted = maxBytes < 0 ? qint64(sizeof buffer) : std::min<qint64>(sizeof buffer, maxBytes - content.size());
-        const ssize_t got = ::read(file.get(), buffer, static_cast<size_t>(wanted));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+    const QByteArray name = QFile::encodeName(path);
+    HeldFiles& held = HeldFiles::instance();
+    const std::lock_guard lock(held.mutex);
+    if (!held.empty()) {
+        struct stat info {};
+        if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             return std::nullopt;
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<qsizetype>(got));
+        if (const int fd = held.libraryDescriptor(keyOf(info)); fd >= 0)
+            return readFrom(fd, maxBytes);
     }
+    // The library holds no descriptor of the file: none of its can open one
+    // while this one is open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> content = readFrom(fd, maxBytes);
+    // The name led to another file than it did a moment ago, one the
+    // library holds: this descriptor stays open as long as the library's.
+    if (held.libraryDescriptor(keyOf(info)) >= 0)
+        held.park(keyOf(info), fd);
+    else
+        ::close(fd);
     return content;
+}
+
+int openHeld(OpenCall open, const char* path, int flags, int mode)
+{
+    HeldFiles& held = HeldFiles::instance();
+    const std::lock_guard lock(held.mutex);
+    const int fd = open(path, flags, mode);
+    if (fd >= 0) {
+        const int error = errno;
+        held.noteOpened(fd);
+        errno = error;
+    }
+    return fd;
+}
+
+int closeHeld(CloseCall close, int fd)
+{
+    HeldFiles& held = HeldFiles::instance();
+    const std::lock_guard lock(held.mutex);
+    const int rc = close(fd);
+    const int error = errno;
+    held.noteClosed(fd);
+    errno = error;
+    return rc;
+}
+
+int heldDescriptorCount()
+{
+    HeldFiles& held = HeldFiles::instance();
+    const std::lock_guard lock(held.mutex);
+    return held.libraryCount();
+}
+
+int parkedDescriptorCount()
+{
+    HeldFiles& held = HeldFiles::instance();
+    const std::lock_guard lock(held.mutex);
+    return held.parkedCount();
 }
 
 } // namespace vty::folders

@@ -3,6 +3,18 @@
 // when they are regular files: opening a FIFO blocks until a writer comes,
 // and a device or socket never ends. The open itself never blocks, and the
 // test is made on the file that was opened, not on its name.
+//
+// A file may be held by a library of this process with POSIX record locks
+// on it (SQLite: a database file, its journal, the shared memory of its
+// write-ahead log). POSIX drops every lock a process holds on a file when
+// the process closes any descriptor of that file, also one the locks were
+// never taken through: the database then stands unlocked for other
+// programs, which may write into it, or delete its log, while this process
+// still reads it. So the library opens and closes its descriptors through
+// `openHeld` and `closeHeld`, which note them, and a read here goes through
+// the library's own descriptor while it holds the file: a descriptor of the
+// reader's own is opened only when the library holds none of that file, and
+// closed only while it holds none.
 #include <QByteArray>
 #include <QString>
 
@@ -16,5 +28,18 @@ bool isRegularFile(const QString& path);
 // The first `maxBytes` bytes (all when negative) of a regular file; nothing
 // when the path names no regular file or it cannot be read.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes = -1);
+
+// The library's open and close as it makes them: `open` (the system's, or
+// what the library would call) runs while no read here can open a file,
+// and the descriptor is noted until it is closed through `closeHeld`.
+using OpenCall = int (*)(const char* path, int flags, int mode);
+using CloseCall = int (*)(int fd);
+int openHeld(OpenCall open, const char* path, int flags, int mode);
+int closeHeld(CloseCall close, int fd);
+
+// How many descriptors of the library are noted now, and how many of the
+// readers' own wait to be closed with the library's last of their file.
+int heldDescriptorCount();
+int parkedDescriptorCount();
 
 } // namespace vty::folders

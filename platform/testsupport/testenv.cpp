@@ -1,5 +1,7 @@
 #include "testenv.h"
 
+#include "regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,8 +101,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 QByteArray readFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // Also a file the layer holds open: no descriptor of it is closed here.
+    return folders::readRegularFile(path).value_or(QByteArray());
 }
 
 ProcessReads ProcessReads::now()

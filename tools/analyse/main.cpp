@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     const vty::analysetool::AnalyseResult result =
         vty::analysetool::runAnalyseCommand(command, vty::analysetool::programEnvironment(command.lang));
     std::fputs(result.output.toUtf8().constData(), stdout);
-    std::fputs(result.errors.toUtf8().constData(), stderr);
+    // Files read through a link of the run are named as the user named them.
+    std::fputs(vty::folders::withGivenNames(result.errors).constData(), stderr);
     return result.exitCode;
 }

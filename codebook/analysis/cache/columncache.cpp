@@ -4,6 +4,7 @@
 #include "folders.h"
 #include "jetdialect.h"
 #include "readsession.h"
+#include "regularfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace vty::analysis {
@@ -24,13 +26,6 @@ namespace {
 const QString kSuffix = QStringLiteral(".col");
 // Beside a column of a small data file that was asked for once and not kept.
 const QString kAskedSuffix = QStringLiteral(".asked");
-
-QString canonicalPath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 
 // Marks a column file as used now: the bound drops the files used longest ago.
 void touch(const QString& path) { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, AT_SYMLINK_NOFOLLOW); }
@@ -75,6 +70,57 @@ std::optional<QString> rowOrderName(dao::ReadSession& session, const QString& ta
     return std::nullopt;
 }
 
+// A failure the queries would meet again, after as long a wait: the user
+// cancelled, or another program went on writing the file.
+bool endsTheAnalysis(const dao::DaoError& e) { return e.number() == dao::err::Cancelled || e.number() == dao::err::CannotLock; }
+
+// The rowid spans of the tables read so far, by the data file's identity:
+// the cache's own proof that a file is as it was proves the span as well,
+// so a later run in the process (a recalculation) asks the file no more.
+// A few of the latest are kept.
+class KnownSpans {
+public:
+    std::optional<quint64> find(const DataFileIdentity& identity, const QString& table)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const Entry& e : m_entries)
+            if (e.identity == identity && e.table == table)
+                return e.span;
+        return std::nullopt;
+    }
+    void keep(const DataFileIdentity& identity, const QString& table, quint64 span)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_entries.size() >= kMost)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back({identity, table, span});
+    }
+
+private:
+    static constexpr std::size_t kMost = 64;
+    struct Entry {
+        DataFileIdentity identity;
+        QString table;
+        quint64 span;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
+// The most rows the table holds as the data file is now.
+std::optional<quint64> mostRows(const QString& path, const QString& table, const DataFileIdentity& identity)
+{
+    static KnownSpans known;
+    const QString key = table.toLower();
+    if (const std::optional<quint64> span = known.find(identity, key))
+        return span;
+    const std::optional<quint64> span = dao::ReadSession::rowidSpan(path, table);
+    // Known only when the file did not change while it was asked.
+    if (span && DataFileIdentity::of(path) == identity)
+        known.keep(identity, key, *span);
+    return span;
+}
+
 // A column being read from the data file into its file.
 struct ColumnWriting {
     ColumnWriting(const QString& path, const ColumnKey& key, const DataFileIdentity& identity)
@@ -101,16 +147,46 @@ QString ColumnCache::fileOf(const ColumnKey& key) const
     return m_folder + QLatin1Char('/') + QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex()) + kSuffix;
 }
 
+QString ColumnCache::canonicalPath(const QString& path) const
+{
+    // Each data file's links are followed once in the cache's life (a run).
+    if (const auto known = m_canonical.constFind(path); known != m_canonical.constEnd())
+        return *known;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return m_canonical[path] = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+bool ColumnCache::folderReady() const
+{
+    if (!m_folderReady)
+        m_folderReady = QDir().mkpath(m_folder);
+    return m_folderReady;
+}
+
 std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& dataFile, const QString& table, const QStringList& fields) const
 {
+    if (fields.isEmpty())
+        return std::nullopt;
     const QString path = canonicalPath(dataFile);
+    std::vector<ColumnKey> keys;
+    for (const QString& field : fields) {
+        keys.push_back(ColumnKey{path, table.toLower(), field.toLower()});
+        if (!folders::isRegularFile(fileOf(keys.back())))
+            return std::nullopt; // not kept: nothing to ask the data file
+    }
     const auto identity = DataFileIdentity::of(path);
-    if (!identity || fields.isEmpty())
+    if (!identity)
+        return std::nullopt;
+    // The rows must agree with the table as it is, and a file that claims
+    // more (a forged one) is refused before anything of its size is read.
+    const std::optional<quint64> most = mostRows(path, table, *identity);
+    if (!most)
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
     try {
-        for (const QString& field : fields) {
-            auto column = open(ColumnKey{path, table.toLower(), field.toLower()}, *identity);
+        for (const ColumnKey& key : keys) {
+            auto column = open(key, *identity, *most);
             if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
                 return std::nullopt;
             columns.push_back(std::move(*column));
@@ -123,10 +199,10 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
 
 void ColumnCache::drop(const ColumnFileReader& column) const { QFile::remove(column.path()); }
 
-std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const DataFileIdentity& identity) const
+std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const
 {
     const QString file = fileOf(key);
-    std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, identity);
+    std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, identity, mostRows);
     if (column)
         touch(file);
     return column;
@@ -135,25 +211,31 @@ std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const Da
 bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, const QStringList& fields, const RowSink& row) const
 {
     const QString path = canonicalPath(dataFile);
-    const auto identity = DataFileIdentity::of(path);
     const auto tableName = dao::jetName(table);
     QStringList select;
     for (const QString& field : fields)
         if (const auto name = dao::jetName(field))
             select << *name;
-    if (!identity || !tableName || fields.isEmpty() || select.size() != fields.size())
+    if (!tableName || fields.isEmpty() || select.size() != fields.size())
         return false;
     // The first read of a small data file's column goes through the
     // queries and only notes that it was asked for; a second one keeps it.
-    const QString asked = identity->size < m_smallDataFile ? fileOf(ColumnKey{path, table.toLower(), fields.front().toLower()}) + kAskedSuffix : QString();
+    // The file's size alone tells which: nothing else of it is looked at.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    const QString asked = status.st_size < m_smallDataFile ? fileOf(ColumnKey{path, table.toLower(), fields.front().toLower()}) + kAskedSuffix : QString();
     if (!asked.isEmpty() && !QFileInfo::exists(asked)) {
-        if (QDir().mkpath(m_folder)) {
+        if (folderReady()) {
             const int fd = ::open(QFile::encodeName(asked).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0)
                 ::close(fd);
         }
         return false;
     }
+    const auto identity = DataFileIdentity::of(path);
+    if (!identity)
+        return false;
 
     std::unique_ptr<dao::ReadSession> session;
     std::optional<QString> order;
@@ -162,17 +244,17 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
         if (isRowidTable(*session, table))
             order = rowOrderName(*session, *tableName);
     } catch (const dao::DaoError& e) {
-        if (e.number() == dao::err::Cancelled)
-            throw; // the user ended the analysis
+        if (endsTheAnalysis(e))
+            throw;
         return false;
     }
     if (!order)
         return false;
     // One file for each field, the first time it is named.
-    const bool folderReady = QDir().mkpath(m_folder);
+    const bool ready = folderReady();
     std::vector<std::unique_ptr<ColumnWriting>> columns(static_cast<std::size_t>(fields.size()));
     QStringList written;
-    for (qsizetype i = 0; folderReady && i < fields.size(); ++i) {
+    for (qsizetype i = 0; ready && i < fields.size(); ++i) {
         const ColumnKey key{path, table.toLower(), fields.at(i).toLower()};
         const QString name = QFileInfo(fileOf(key)).fileName();
         if (!written.contains(name)) {
@@ -180,7 +262,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             written << name;
         }
     }
-    bool keep = folderReady;
+    bool keep = ready;
     bool complete = true;
     qint64 rows = 0;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), *tableName, *order);
@@ -199,7 +281,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             return complete;
         });
     } catch (const dao::DaoError& e) {
-        if (rows == 0 && e.number() != dao::err::Cancelled)
+        if (rows == 0 && !endsTheAnalysis(e))
             return false; // the queries read it, and name what fails
         throw;
     }

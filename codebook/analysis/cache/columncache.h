@@ -7,7 +7,8 @@
 // A column file is used only for the data file as it was read: its
 // identity (device and inode), size, modification and status-change times
 // and first bytes are compared on every use, and a column read from another
-// state of the file is read again. A file whose committed data the main
+// state of the file is read again. Its rows must agree with the table as it
+// is: no more than the table's rowids span. A file whose committed data the main
 // file alone does not tell (a write-ahead log with frames, a journal that
 // may be hot) is read through the queries, and so is a table whose rows
 // have no order of their own (a view): the columns of one analysis come
@@ -26,6 +27,7 @@
 
 #include "columnfile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -69,12 +71,20 @@ public:
 
 private:
     QString fileOf(const ColumnKey& key) const;
-    std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity) const;
+    std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const;
     void keepWithinBound(const QStringList& keepNames) const;
+
+    // What the cache learnt of the files it was asked about, kept for its
+    // life (a run's): the data files' canonical paths, and that its folder
+    // stands.
+    QString canonicalPath(const QString& path) const;
+    bool folderReady() const;
 
     QString m_folder;
     qint64 m_bound;
     qint64 m_smallDataFile;
+    mutable QHash<QString, QString> m_canonical;
+    mutable bool m_folderReady = false;
 };
 
 } // namespace vty::analysis

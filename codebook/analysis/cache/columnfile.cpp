@@ -340,7 +340,8 @@ ColumnFileReader::~ColumnFileReader() = default;
 ColumnFileReader::ColumnFileReader(ColumnFileReader&&) noexcept = default;
 ColumnFileReader& ColumnFileReader::operator=(ColumnFileReader&&) noexcept = default;
 
-std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity)
+std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity,
+                                                       std::uint64_t mostRows)
 {
     ColumnFileReader reader;
     reader.m_path = path;
@@ -362,18 +363,18 @@ std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, cons
     std::memcpy(&tailStart, place.constData(), 8);
     if (tailStart < expected.size() || tailStart > size - 8 - kTailStartBytes)
         return std::nullopt;
-    // What the tail's start claims, checked against what the data file can
-    // hold before anything of that size is read: a row takes more than a
-    // byte of the data file, an entry is a cell of a row, and the blocks
-    // lie between the head and the tail, each of 13 bytes and 1, 2 or 8
-    // bytes a row.
+    // What the tail's start claims, checked against what the table and the
+    // data file can hold before anything of that size is read: no more rows
+    // than the table holds, a row takes more than a byte of the data file,
+    // an entry is a cell of a row, and the blocks lie between the head and
+    // the tail, each of 13 bytes and 1, 2 or 8 bytes a row.
     const QByteArray tailStartBytes = readAt(file, tailStart, kTailStartBytes);
     Reader start(tailStartBytes);
     const auto rows = start.get<std::uint64_t>();
     start.get<std::int32_t>();
     const auto entryCount = start.get<std::uint32_t>();
     const auto dataBytes = static_cast<std::uint64_t>(std::max<qint64>(identity.size, 0));
-    if (!start.ok() || rows > dataBytes || entryCount > rows)
+    if (!start.ok() || rows > mostRows || rows > dataBytes || entryCount > rows)
         return std::nullopt;
     const std::uint64_t blockCount = (rows + ColumnBlock::kRows - 1) / ColumnBlock::kRows;
     const auto blockBytes = static_cast<std::uint64_t>(tailStart - expected.size());

@@ -86,10 +86,12 @@ private:
 class ColumnFileReader {
 public:
     // nullopt: no sound file of `key`, read from the data file as `identity`
-    // says it is. Every size the file claims is checked against the file
-    // and against what a column of that data file can need before anything
-    // of that size is read: the memory follows the data, not the file.
-    static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity);
+    // says it is, of no more rows than `mostRows` (what the table holds as
+    // it is). Every size the file claims is checked against the file and
+    // against what a column of that table can need before anything of that
+    // size is read: the memory follows the data, not the file.
+    static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity,
+                                                std::uint64_t mostRows);
     // True when `path` is a regular file (not a link) that starts with a
     // sound head of a column file, of this format or an earlier one: a
     // file the cache wrote.

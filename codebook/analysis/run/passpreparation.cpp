@@ -139,7 +139,7 @@ void PassPreparation::planFailed(const PlanError& error)
 bool PassPreparation::placeData(const PassSelection& p, PreparedPass& prepared)
 {
     // The survey data: the data folder, or else the codebook's folder.
-    const DataFolderChoice folder = chooseDataFolder(m_s.c.options.DataPath, m_s.c.codebookFolder, p.study, m_s.c.exists);
+    const DataFolderChoice folder = chooseDataFolder(m_s.c.options.DataPath, m_s.c.codebookFolder, p.study, m_s.exists);
     if (!folder.folder) {
         m_s.message(missingDataFileMessage(folder, m_s.c.getText));
         m_s.stop(true, true);

@@ -28,7 +28,7 @@ void PassSources::linkTables(const PassPlan& plan, const QString& study, const Q
 
 void PassSources::link(const QString& table, const QString& study, const QString& folder)
 {
-    const auto file = dataFileFor(table, study, folder, m_s.c.exists);
+    const auto file = dataFileFor(table, study, folder, m_s.exists);
     if (!file)
         return; // a name that cannot be a file's: the read names the table
     try {
@@ -52,7 +52,7 @@ void PassSources::findColumns(PreparedPass& prepared)
     const auto& whole = prepared.plan.wholeTable;
     if (!whole || !m_s.c.columns)
         return;
-    if (const auto file = dataFileFor(whole->table, prepared.study, prepared.dataFolder, m_s.c.exists)) {
+    if (const auto file = dataFileFor(whole->table, prepared.study, prepared.dataFolder, m_s.exists)) {
         prepared.columns = m_s.c.columns->open(*file, whole->table, whole->fields);
         if (!prepared.columns)
             prepared.columnSource = *file;

@@ -1,12 +1,20 @@
 #include "runstate.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <memory>
 
 namespace vty::analysis {
 
 RunState::RunState(const AnalysisRunner::Context& context, const RunRequest& request, AnalysisMemory& kept)
     : c(context), r(request), memory(kept), lookups(*context.catalog, request.passes.size() > 1)
 {
+    exists = [asked = context.exists, known = std::make_shared<QHash<QString, bool>>()](const QString& file) {
+        if (const auto it = known->constFind(file); it != known->constEnd())
+            return *it;
+        return known->insert(file, asked(file)).value();
+    };
 }
 
 QString RunState::getText(const QString& german) const { return engines::lookUp(c.getText, german); }

@@ -3,6 +3,7 @@
 // memory, the outcome it builds, and what one pass has prepared.
 #include "analysisrun.h"
 #include "passlookups.h"
+#include "datalinks.h"
 #include "passplan.h"
 
 #include <optional>
@@ -33,6 +34,9 @@ public:
     AnalysisMemory& memory;
     RunOutcome out;
     QStringList dataFiles; // the survey data files read, in the order first read
+    // Whether a file is there, asked of the context once a file in the run:
+    // the data files of every pass are looked for once.
+    FileExists exists;
     PassLookups lookups;
     bool columnsDamaged = false; // a cached column failed its check while it was read
 

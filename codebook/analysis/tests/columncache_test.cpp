@@ -12,6 +12,7 @@
 #include "columncache.h"
 #include "qstringprint.h"
 #include "runsample.h"
+#include "sqlpeer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 using namespace vty::analysis;
@@ -274,6 +276,41 @@ TEST(ColumnCache, ChangesCommittedInTheWriteAheadLogAndCheckpointedAreSeen)
     EXPECT_NE(checkpointed.queries, afterLog.queries);
 }
 
+// Another program writes the data file (rollback journal: its lock keeps
+// every reader out). The analysis waits for it as a read does and, when the
+// lock stays, says that another program is writing the file, either way;
+// once it has committed, the analysis reads what it wrote.
+TEST(ColumnCache, AnAnalysisWhileAnotherProgramWritesTheDataFileSaysSo)
+{
+    Sample sample(QStringLiteral("writing"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("writing-cache"));
+    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const Runs before = runOnce(sample, folder, frequency);
+    EXPECT_EQ(before.cached, before.queries);
+
+    vty::dao::DBEngine& engine = vty::dao::DBEngine::instance();
+    const int savedWait = engine.readLockWaitMilliseconds();
+    engine.setReadLockWaitMilliseconds(3000);
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    {
+        vty::test::SqlPeer writer(data);
+        writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE S2014_1 SET polint = 1;"));
+        const Runs locked = runOnce(sample, folder, frequency);
+        const QStringList said{QStringLiteral("end %1").arg(static_cast<int>(RunOutcome::End::Stopped)),
+                               QStringLiteral("message Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal.")
+                                   .arg(QDir::toNativeSeparators(data))};
+        EXPECT_EQ(locked.queries, said);
+        EXPECT_EQ(locked.cached, said);
+        writer.sql(QStringLiteral("COMMIT"));
+    }
+    engine.setStatementClock({});
+    engine.setReadLockWaitMilliseconds(savedWait);
+    const Runs after = runOnce(sample, folder, frequency);
+    EXPECT_EQ(after.cached, after.queries);
+    EXPECT_TRUE(after.queries.contains(QStringLiteral("count 300"))) << after.queries.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(ColumnCache, AChangeInPlaceWithSizeTimesAndHeaderPutBackIsSeen)
 {
     Sample sample(QStringLiteral("inplace"));
@@ -404,6 +441,50 @@ TEST(ColumnCache, AForgedColumnFileIsReadAgainWithTheMemoryOfTheData)
     EXPECT_LT(vty::test::ProcessReads::now().bytes - readBefore, qint64(16) << 20);
     EXPECT_EQ(cached, first.queries);
     // Dropped and written anew.
+    EXPECT_EQ(filesIn(folder), sound);
+}
+
+// A column file forged whole, head and checksums as the cache writes them,
+// that claims more rows than the table has: it is no column of the table
+// as it is, and the analysis reads the data file again.
+TEST(ColumnCache, AColumnClaimingMoreRowsThanTheTableHasIsReadAgain)
+{
+    Sample sample(QStringLiteral("forgedrows"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("forgedrows-cache"));
+    const QString data = QFileInfo(sample.files().dataFolder + QStringLiteral("/S2014.mdb")).canonicalFilePath();
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const Runs first = runOnce(sample, folder, frequency);
+    EXPECT_EQ(first.cached, first.queries);
+    const QMap<QString, QByteArray> sound = filesIn(folder);
+    ASSERT_EQ(sound.size(), 1);
+    const QString path = folder + QLatin1Char('/') + sound.firstKey();
+
+    // Rows of the code 1, as many as the data file has bytes to spare,
+    // where the study has 300 cases.
+    const auto identity = DataFileIdentity::of(data);
+    ASSERT_TRUE(identity);
+    const auto claimed = static_cast<std::size_t>(identity->size / 2);
+    ASSERT_GT(claimed, 3000u);
+    const std::vector<ColumnEntry> entries{{vty::dao::ScanCell{vty::dao::ScanCell::Kind::Number, 1.0}, QString()}};
+    ColumnFileWriter writer(path, ColumnKey{data, QStringLiteral("s2014_1"), QStringLiteral("polint")}, *identity);
+    for (std::size_t at = 0; at < claimed; at += ColumnBlock::kRows) {
+        const std::size_t rows = std::min(ColumnBlock::kRows, claimed - at);
+        const QByteArray codes(static_cast<qsizetype>(rows), '\0');
+        ASSERT_TRUE(writer.writeBlock(ColumnBlock(ColumnBlock::Form::Codes1, codes, codes, rows, &entries)));
+    }
+    ASSERT_TRUE(writer.commit(entries, claimed, vty::dao::dbLong));
+    // Sound in every other way: believed where the table's rows are not asked.
+    const auto forged = ColumnFileReader::open(path, ColumnKey{data, QStringLiteral("s2014_1"), QStringLiteral("polint")}, *identity,
+                                               std::numeric_limits<std::uint64_t>::max());
+    ASSERT_TRUE(forged) << "the forged file is no sound column file: the test shows nothing";
+    ASSERT_EQ(forged->rows(), claimed);
+
+    EXPECT_FALSE(cacheIn(folder).open(data, QStringLiteral("S2014_1"), {QStringLiteral("polint")}));
+    AnalysisMemory memory;
+    const QStringList cached = everything(sample.runner({}, cacheIn(folder)).run(frequency, memory));
+    EXPECT_EQ(cached, first.queries);
+    EXPECT_TRUE(cached.contains(QStringLiteral("cases 300"))) << cached.join(QLatin1Char('\n')).toStdString();
+    // Written anew from the data file.
     EXPECT_EQ(filesIn(folder), sound);
 }
 

@@ -17,6 +17,7 @@
 #include "controlreach.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
+#include "sqlpeer.h"
 #include "testenv.h"
 #include "userclick.h"
 #include "texttable.h"
@@ -39,6 +40,9 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
 
 #include <functional>
 
@@ -549,4 +553,107 @@ TEST_F(AnalysisWindowTest, AClickReachesEveryControlAtTheDesignedSizeAndAtNineHu
             save(QStringLiteral("reach_%1_%2_comparison.png").arg(size.width()).arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en")));
         }
     }
+}
+
+namespace {
+
+// The window on survey data that other programs write while it reads them
+// (in write-ahead-log mode): a study of its own.
+class DataOthersWriteTest : public analysis::windowtests::AnalysisWindowFixture {
+protected:
+    void SetUp() override
+    {
+        samplegen::SampleOptions options;
+        options.studies = 1;
+        options.cases = 300;
+        files = analysis::windowtests::windowSample(QStringLiteral("otherswrite"), options);
+        data = files.dataFolder + QStringLiteral("/S2014.mdb");
+        test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=WAL"));
+        ASSERT_TRUE(analysis::windowtests::openSampleCodebook(files));
+        showWindow({900, 620});
+    }
+
+    // The counts the window shows, by value.
+    std::map<QString, qint64> shown() const
+    {
+        std::map<QString, qint64> counts;
+        if (!window->lastResult() || !window->lastResult()->frequency) {
+            ADD_FAILURE() << "no frequency on show";
+            return counts;
+        }
+        for (const engines::FrequencyRow& row : window->lastResult()->frequency->rows)
+            if (row.value.isNumber())
+                counts[QString::number(row.value.numberValue())] = qRound64(row.count);
+        return counts;
+    }
+    // What the data hold, as another program reads them.
+    std::map<QString, qint64> held(const QString& where = QStringLiteral("polint IS NOT NULL")) const
+    {
+        std::map<QString, qint64> counts;
+        test::SqlPeer reader(data);
+        for (const QString& row : reader.sql(QStringLiteral("SELECT polint, count(*) FROM S2014_1 WHERE %1 GROUP BY polint").arg(where)))
+            counts[row.section(QLatin1Char('\t'), 0, 0)] = row.section(QLatin1Char('\t'), 1, 1).toLongLong();
+        return counts;
+    }
+    void recalculate()
+    {
+        window->setCurrentTab(0);
+        window->forceRecalculation();
+        window->setCurrentTab(1);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    }
+
+    samplegen::SampleFiles files;
+    QString data;
+};
+
+} // namespace
+
+// The window holds its lock on the data file through every run, also those
+// through the column cache, so the log of another program's commit stays
+// beside the file and every recalculation shows the data as they are.
+TEST_F(DataOthersWriteTest, EveryRecalculationShowsTheDataAsTheyAre)
+{
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("polint"));
+    window->setCurrentTab(1);
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    // The first run reads through the queries, the second keeps the
+    // columns, the third reads them.
+    for (int run = 1; run <= 3; ++run) {
+        if (run > 1)
+            recalculate();
+        EXPECT_EQ(test::SqlPeer::lockHolder(data), ::getpid()) << "after run " << run;
+        EXPECT_EQ(shown(), held()) << "run " << run;
+    }
+    ASSERT_FALSE(QDir(services::userFile(QStringLiteral("cache/columns"))).entryList({QStringLiteral("*.col")}).isEmpty());
+
+    // Another program commits and ends: the window still holds the file,
+    // so the log stays. One reads in a transaction while another commits.
+    test::SqlPeer(data).sql(QStringLiteral("UPDATE S2014_1 SET polint = 1 WHERE polint = 4"));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("-wal")));
+    test::SqlPeer reading(data);
+    reading.sql(QStringLiteral("BEGIN; SELECT count(*) FROM S2014_1;"));
+    test::SqlPeer(data).sql(QStringLiteral("UPDATE S2014_1 SET polint = 2 WHERE polint = 3"));
+    recalculate();
+    EXPECT_EQ(shown(), held());
+    EXPECT_EQ(shown().count(QStringLiteral("4")), 0u);
+    reading.sql(QStringLiteral("COMMIT"));
+
+    // After a checkpoint that leaves no log on disk, a filtered run (never
+    // through the cache) too.
+    {
+        test::SqlPeer writer(data);
+        writer.sql(QStringLiteral("UPDATE S2014_1 SET polint = 5 WHERE polint = 2"));
+        writer.sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    window->setCurrentTab(0);
+    test::clickWhereShown(control<QRadioButton>(QStringLiteral("optFilter"), 2));
+    auto* filter = control<QLineEdit>(QStringLiteral("txtFilter"));
+    test::clickWhereShown(filter);
+    QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(filter, QStringLiteral("geschl=1"));
+    recalculate();
+    EXPECT_EQ(shown(), held(QStringLiteral("geschl = 1 AND polint IS NOT NULL")));
+    EXPECT_EQ(test::SqlPeer::lockHolder(data), ::getpid());
 }

@@ -3,6 +3,7 @@
 // one reading statement.
 #include "fixture.h"
 #include "readsession.h"
+#include "sqlpeer.h"
 #include "testenv.h"
 #include "wholefile.h"
 
@@ -350,4 +351,72 @@ TEST(ReadSession, AFileLeftHalfWrittenIsNamedAsNeedingRecovery)
     session.reset();
     EXPECT_EQ(digestOf(crashed), before);
     EXPECT_TRUE(QFileInfo::exists(crashed + QStringLiteral("-journal")));
+}
+
+// Another program writes a linked data file (rollback journal: its lock
+// keeps every reader out). A read waits for the lock as a long statement
+// runs: the long-statement handler is asked, and Cancel ends the read as
+// cancelled; a writer that commits meanwhile lets the read go on with its
+// change; a lock that stays past the read lock wait fails the read with
+// 3050, naming the file.
+TEST(ReadSession, AReadWaitsForAnotherProgramsWriteAsALongStatementDoes)
+{
+    auto db = fixture::codebook(QStringLiteral("sessionwriter"));
+    const QString codebookPath = db->name();
+    const QString data = QFileInfo(codebookPath).absolutePath() + QStringLiteral("/QK1919.mdb");
+    db->close();
+    DBEngine& engine = DBEngine::instance();
+    const int savedWait = engine.readLockWaitMilliseconds();
+    engine.setReadLockWaitMilliseconds(5000);
+    // A clock that moves on 500 ms at every look: the waits take no real seconds.
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+
+    struct Case {
+        const char* what;
+        bool commit;   // the handler's first question lets the writer commit
+        bool cancel;   // the handler answers Cancel
+        int error;     // 0: the read goes through
+    };
+    const Case cases[] = {
+        {"the writer commits while the read waits", true, false, 0},
+        {"the user cancels", false, true, err::Cancelled},
+        {"the lock stays", false, false, err::CannotLock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vty::test::SqlPeer writer(data);
+        writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE QK1919_1 SET W = W + 1000;"));
+        int asked = 0;
+        engine.setLongStatementHandler([&](qint64) {
+            if (++asked == 1 && c.commit)
+                writer.sql(QStringLiteral("COMMIT"));
+            return !c.cancel;
+        });
+        std::optional<DaoError> failure;
+        double sum = 0;
+
+        try {
+            auto session = ReadSession::open(codebookPath);
+            session->link(QStringLiteral("QK1919_1"), data);
+            sum = scanAll(*session, QStringLiteral("SELECT sum(W) FROM QK1919_1")).at(0).at(0).value;
+        } catch (const DaoError& e) {
+            failure = e;
+        }
+        engine.setLongStatementHandler({});
+        EXPECT_EQ(failure ? failure->number() : 0, c.error) << (failure ? failure->description().toStdString() : std::string());
+        EXPECT_GE(asked, 1);
+        if (c.error == 0) {
+            EXPECT_EQ(sum, 6 * 1000 + 0.5 * 21);
+        }
+        if (c.error == err::CannotLock) {
+            EXPECT_EQ(failure->info().file, QDir::toNativeSeparators(data));
+            // Asked every 100 ms from the first second on, until the wait's end.
+            EXPECT_GE(asked, 5000 / 500 - 2 - 1);
+        }
+        writer.tryOut(QStringLiteral("ROLLBACK"));
+        if (c.commit)
+            writer.sql(QStringLiteral("UPDATE QK1919_1 SET W = W - 1000"));
+    }
+    engine.setStatementClock({});
+    engine.setReadLockWaitMilliseconds(savedWait);
 }

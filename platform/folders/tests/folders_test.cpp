@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -520,6 +522,58 @@ TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
     const QByteArray plain = dir + "/Studie \xc3\xa4.trvx";
     EXPECT_EQ(arguments({plain, QByteArrayLiteral("--out"), plain}, {QStringLiteral("--out")}),
               (QStringList{QString::fromUtf8(plain), QStringLiteral("--out"), QString::fromUtf8(plain)}));
+}
+
+// The folder of links a run makes lies in the temporary folder; one a
+// killed run left behind (no run holds it locked) goes at the next run, with
+// its links but never what they point to, nor anything a link folder does
+// not hold. A folder a running run holds stays.
+TEST(CommandLine, FoldersOfLinksThatKilledRunsLeftAreRemoved)
+{
+    const QString temporary = vty::test::scratchDir(QStringLiteral("argv-tmp"));
+    const QByteArray tmp = QFile::encodeName(temporary);
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp);
+    const QString target = vty::test::scratchDir(QStringLiteral("argv-target")) + QStringLiteral("/Studie.trvx");
+    writeFile(target, "codebook");
+    const auto leave = [&](const char* name, bool withForeignFile) {
+        const QByteArray root = tmp + '/' + name;
+        EXPECT_EQ(::mkdir(root.constData(), 0700), 0);
+        EXPECT_EQ(::mkdir((root + "/1").constData(), 0700), 0);
+        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), (root + "/1/Studie.trvx").constData()), 0);
+        if (withForeignFile)
+            writeFile(QFile::decodeName(root + "/1/notes.txt"), "mine");
+    };
+    leave("vty-links-Killed", false);
+    leave("vty-links-Foreign", true);
+    leave("vty-links-Living", false);
+    leave("other-Killed", false);
+    // A run that still lasts holds its folder locked.
+    const int living = ::open((tmp + "/vty-links-Living").constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(living, 0);
+    ASSERT_EQ(::flock(living, LOCK_EX), 0);
+
+    // This run links a name that is not UTF-8.
+    const QByteArray latin1 = tmp + "/Stud\xe4.trvx";
+    writeFile(QFile::decodeName(tmp) + QStringLiteral("/x"), "data");
+    ASSERT_EQ(::rename((tmp + "/x").constData(), latin1.constData()), 0);
+    const QStringList decoded = arguments({latin1});
+    ASSERT_EQ(decoded.size(), 1);
+    EXPECT_EQ(readFile(decoded[0]), QByteArray("data"));
+    // Its messages name the file as it was given.
+    EXPECT_EQ(withGivenNames(QStringLiteral("gelesen: ") + decoded[0]), QByteArray("gelesen: ") + latin1);
+
+    const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    EXPECT_FALSE(left.contains(QStringLiteral("vty-links-Killed"))) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("vty-links-Living")));
+    EXPECT_TRUE(left.contains(QStringLiteral("other-Killed")));
+    EXPECT_EQ(readFile(QFile::decodeName(tmp + "/vty-links-Foreign/1/notes.txt")), QByteArray("mine"));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(tmp + "/vty-links-Foreign/1/Studie.trvx")));
+    EXPECT_EQ(readFile(target), QByteArray("codebook"));
+    ::close(living);
+    qputenv("TMPDIR", before);
+    if (before.isEmpty())
+        qunsetenv("TMPDIR");
 }
 
 TEST(CappedLog, AFullDiskIsAFailure)

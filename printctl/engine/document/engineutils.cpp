@@ -1,11 +1,11 @@
 #include "engineutils.h"
 
+#include "regularfile.h"
 #include "runtimeerror.h"
 #include "scaleddecoding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QObject>
@@ -185,10 +185,11 @@ PictureInfo GetImageSize(const QByteArray& bytes)
 
 PictureInfo GetImageSize(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Any file may be named, also a database the process holds open.
+    const std::optional<QByteArray> bytes = vty::folders::readRegularFile(fileName);
+    if (!bytes)
         return {};
-    return GetImageSize(file.readAll());
+    return GetImageSize(*bytes);
 }
 
 // ---------------------------------------------------------------- pictures

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace vty::analysetool;
 
@@ -530,4 +531,40 @@ TEST(Analyse, ACodebookNamedWithBytesThatAreNotUtf8IsRead)
         counted += count.toInt();
     EXPECT_EQ(counted, 30) << shown.output.toStdString();
     EXPECT_TRUE(errors.startsWith(QStringLiteral("Daten gelesen aus: "))) << errors.toStdString();
+}
+
+// A codebook in a folder whose name is not UTF-8: the tool reads its data
+// through a link of the run, and names the file it read as the user named
+// it (the folder's own bytes), not by the link, which is gone after the run.
+TEST(Analyse, TheDataOfACodebookInAFolderNamedWithBytesThatAreNotUtf8AreNamedAsGiven)
+{
+    QFile::remove(qEnvironmentVariable("VANTRY_REGISTRY_USER"));
+    QFile::remove(qEnvironmentVariable("VANTRY_REGISTRY_MACHINE"));
+    const QString scratch = vty::test::scratchDir(QStringLiteral("latin1folder"));
+    QProcess samplegen;
+    samplegen.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {QStringLiteral("--out"), scratch + QStringLiteral("/plain"), QStringLiteral("--studies"),
+                                                        QStringLiteral("1"), QStringLiteral("--variables"), QStringLiteral("5"),
+                                                        QStringLiteral("--cases"), QStringLiteral("30")});
+    ASSERT_TRUE(samplegen.waitForFinished(60000));
+    ASSERT_EQ(samplegen.exitCode(), 0);
+    // A name of its own each run: the scratch folder cannot remove a name Qt cannot hold.
+    const QByteArray folder = QFile::encodeName(scratch) + "/Daten \xe4" + QByteArray::number(::getpid());
+    ASSERT_EQ(::rename(QFile::encodeName(scratch + QStringLiteral("/plain")).constData(), folder.constData()), 0);
+    const QString temporary = vty::test::scratchDir(QStringLiteral("latin1folder-tmp"));
+
+    qputenv("VTY_CODEBOOK_NAME", folder + "/Sample.trvx");
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temporary);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --study S2014 --variable gebiet"),
+                                           QStringLiteral(VTY_ANALYSE_EXE)});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    qunsetenv("VTY_CODEBOOK_NAME");
+    const QByteArray errors = tool.readAllStandardError();
+    ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(errors, QByteArray("Daten gelesen aus: ") + folder + "/S2014.mdb\n");
+    // The run's folder of links is gone with the run.
+    EXPECT_TRUE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    ::rename(folder.constData(), QFile::encodeName(scratch + QStringLiteral("/done")).constData());
 }

@@ -1,0 +1,78 @@
+#include "sqlpeer.h"
+
+#include <gtest/gtest.h>
+
+namespace vty::test {
+
+namespace {
+
+constexpr int kWaitMilliseconds = 60000;
+
+} // namespace
+
+SqlPeer::SqlPeer(const QString& file)
+{
+    m_process.start(QStringLiteral(VTY_SQL_PEER_EXE), {file});
+    EXPECT_TRUE(m_process.waitForStarted(kWaitMilliseconds)) << m_process.errorString().toStdString();
+}
+
+SqlPeer::~SqlPeer() { close(); }
+
+void SqlPeer::close()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(kWaitMilliseconds)) {
+        ADD_FAILURE() << "vty-sql-peer did not end";
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+QString SqlPeer::run(const QString& statements, QStringList& rows)
+{
+    m_process.write(statements.toUtf8() + '\n');
+    while (true) {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(kWaitMilliseconds)) {
+                ADD_FAILURE() << "vty-sql-peer gave no answer to " << statements.toStdString() << ": "
+                              << m_process.readAllStandardError().toStdString();
+                return QStringLiteral("no answer");
+            }
+        const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
+        if (line == QLatin1String("ok"))
+            return {};
+        if (line.startsWith(QLatin1String("error ")))
+            return line.mid(6);
+        if (line.startsWith(QLatin1String("row")))
+            rows << line.mid(4);
+    }
+}
+
+QStringList SqlPeer::sql(const QString& statements)
+{
+    QStringList rows;
+    const QString error = run(statements, rows);
+    EXPECT_TRUE(error.isEmpty()) << statements.toStdString() << ": " << error.toStdString();
+    return rows;
+}
+
+QString SqlPeer::tryOut(const QString& statements)
+{
+    QStringList rows;
+    return run(statements, rows);
+}
+
+qint64 SqlPeer::lockHolder(const QString& file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(VTY_SQL_PEER_EXE), {QStringLiteral("--lock"), file});
+    if (!probe.waitForFinished(kWaitMilliseconds) || probe.exitCode() != 0) {
+        ADD_FAILURE() << "vty-sql-peer --lock failed: " << probe.readAllStandardError().toStdString();
+        return -1;
+    }
+    return probe.readAllStandardOutput().trimmed().toLongLong();
+}
+
+} // namespace vty::test

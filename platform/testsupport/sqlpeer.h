@@ -1,0 +1,36 @@
+#pragma once
+// Another program on a database file: vty-sql-peer, a process of its own
+// (locks on files are a process's), driven statement by statement.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace vty::test {
+
+class SqlPeer {
+public:
+    // Opens the file for reading and writing in the other process; a
+    // failure fails the test.
+    explicit SqlPeer(const QString& file);
+    ~SqlPeer(); // the other program closes the file and ends
+    SqlPeer(const SqlPeer&) = delete;
+    SqlPeer& operator=(const SqlPeer&) = delete;
+
+    // Runs the statements (one line); its rows, each as its cells joined by
+    // tabs. A failure fails the test.
+    QStringList sql(const QString& statements);
+    // The same; the error SQLite gave (empty when none) instead of a failure.
+    QString tryOut(const QString& statements);
+    // Ends the other program now (its locks go with it).
+    void close();
+
+    // The process id of a lock a process holds on `file`, as another process
+    // sees it (a write lock over the whole file meets it); 0 when none.
+    static qint64 lockHolder(const QString& file);
+
+private:
+    QString run(const QString& statements, QStringList& rows);
+    QProcess m_process;
+};
+
+} // namespace vty::test
