@@ -1,7 +1,5 @@
 #include "connection.h"
 
-#include "heldfiles.h"
-
 #include "cataloguewriter.h"
 #include "columninfo.h"
 #include "daoerror.h"
@@ -9,6 +7,7 @@
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "safeopen.h"
+#include "sqlitedescriptors.h"
 #include "sqliteerror.h"
 #include "sqltokens.h"
 #include "statement.h"

@@ -1,7 +1,7 @@
 #include "safeopen.h"
 
 #include "daoerror.h"
-#include "heldfiles.h"
+#include "sqlitedescriptors.h"
 #include "jetsql.h"
 #include "statementwatch.h"
 #include "tempstorage.h"

@@ -1,4 +1,4 @@
-#include "heldfiles.h"
+#include "sqlitedescriptors.h"
 
 #include "regularfile.h"
 
