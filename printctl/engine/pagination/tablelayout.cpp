@@ -151,10 +151,16 @@ private:
     bool rowHasText(qint32 row) const;
     bool bringsNoText(const Count& count) const;
     bool carriedPieceHasText(qint32 freeLines) const;
+    bool tooFewLinesAtTheFoot(const Plan& plan) const;
+    qint32 linesKeptOfCutRow(qint32 row, qint32 freeLines) const;
+    std::optional<Count> withoutCutRow(const Plan& plan) const;
+    void marksFollow();
     void dropBeforeKeepWith();
     bool keepWithPrevious();
     bool headingsFollow();
-    bool keptTablesBeginThePage() const;
+    // The tables this one keeps with begin the page (with ‹titlesOnly›:
+    // and column titles or a heading are among them).
+    bool keptTablesBeginThePage(bool titlesOnly = false) const;
     void updateAvailable();
 
     // A report's column titles: a table tagged "Header" whose rows are titles.
@@ -213,6 +219,7 @@ private:
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
     qint32 m_movedToPage = 0; // the page the kept tables moved to
+    qint32 m_startPage = 0;   // the page the table was met on
     float m_lastPartHeight = 0;
 };
 
@@ -545,12 +552,91 @@ bool TableLayout::carriedPieceHasText(qint32 freeLines) const
     return false;
 }
 
-bool TableLayout::keptTablesBeginThePage() const
+bool TableLayout::tooFewLinesAtTheFoot(const Plan& plan) const
+{
+    // The last row would be cut with fewer free lines than MinRowsQT asks.
+    const Count& c = plan.count;
+    if (c.rows <= 0 || !t.SupportsLineBreaks || !c.overruns || plan.lastBody < 1)
+        return false;
+    const qint32 lines = m_rowLines[static_cast<std::size_t>(plan.lastBody - 1)];
+    return t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0;
+}
+
+qint32 TableLayout::linesKeptOfCutRow(qint32 row, qint32 freeLines) const
+{
+    // A cell with more lines than fit keeps the lines before line
+    // ‹freeLines›; a cell that fits stays whole. A column of width 0 shows
+    // nothing.
+    qint32 kept = 0;
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        if (!(m_widths[static_cast<std::size_t>(c - 1)] > 0))
+            continue;
+        const QString& text = m_cells.at(c, row);
+        const qint32 lines = CountLines(text);
+        if (lines > freeLines)
+            kept = std::max(kept, std::max(freeLines - 1, 0));
+        else if (holdsText(text))
+            kept = std::max(kept, lines);
+    }
+    return kept;
+}
+
+std::optional<TableLayout::Count> TableLayout::withoutCutRow(const Plan& plan) const
+{
+    // A row cut so that one line of it or less would stand on this page (a
+    // name beside empty cells, one line of a label) goes whole to the next
+    // page: this part ends before it.
+    const Count& c = plan.count;
+    if (c.rows == 0 && m_carried && c.free > 0 && !m_titlesOnly) {
+        // The carried rest of a row, cut again.
+        qint32 kept = 0;
+        for (qint32 col = 1; col <= m_dataColumns; ++col) {
+            const PendingCell& cell = m_pending[static_cast<std::size_t>(col - 1)];
+            if (cell.lines > c.free)
+                kept = std::max(kept, c.free - 1);
+            else if (holdsText(QStringView(cell.text).mid(cell.from)))
+                kept = std::max(kept, cell.lines);
+        }
+        if (kept > 1 || carriedLines() <= c.free)
+            return std::nullopt;
+        return Count{0, 0, false}; // nothing of it fits
+    }
+    if (c.rows <= 0 || !t.SupportsLineBreaks || !c.overruns || plan.lastBody < plan.firstBody)
+        return std::nullopt;
+    if (linesKeptOfCutRow(plan.lastBody, c.free) > 1)
+        return std::nullopt;
+    Count held = c;
+    held.rows = plan.lastBody - plan.firstBody;
+    held.overruns = false;
+    if (held.rows == 0 && m_carried)
+        held.free = wholeLines(m_available, t.BodyHeight); // the carried rest fits: it goes in whole
+    return held;
+}
+
+void TableLayout::marksFollow()
+{
+    // A table that starts a page before any of its parts is placed takes
+    // the page marks that ended the page before along: a contents entry
+    // gives the page where its record begins.
+    Page* previous = s.previousPage();
+    if (!previous || previous->empty())
+        return;
+    std::size_t first = previous->size();
+    while (first > 0 && isPageMark((*previous)[first - 1]))
+        --first;
+    if (first < previous->size() && pageLeavesAMark(*previous, first))
+        s.moveToCurrentPage(*previous, first);
+}
+
+bool TableLayout::keptTablesBeginThePage(bool titlesOnly) const
 {
     if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
         return false;
-    const KeptEnd end = keptEndOf(s.out.pages.back());
-    return end.table && end.first == 0;
+    const Page& page = s.out.pages.back();
+    const KeptEnd end = keptEndOf(page);
+    if (!end.table || end.first != 0)
+        return false;
+    return !titlesOnly || end.header || end.heading || isColumnTitles(page[*end.table]);
 }
 
 void TableLayout::dropBeforeKeepWith()
@@ -979,12 +1065,33 @@ TableLayout::Decision TableLayout::decide(bool force)
         d.plan = plan(count());
         if (d.plan.finished)
             return d;
-        const Count& c = d.plan.count;
         // A fresh page always takes at least a row, however high it is.
         const bool atPageTop = s.currentY <= s.topMargin;
         // Below the tables this one keeps with, when they begin the page: a
         // new page would give no more room and would leave them alone.
         const bool keptAtTop = !atPageTop && keptTablesBeginThePage();
+        // Below the tables kept with this one the part stays, or it would
+        // leave them alone on their page.
+        const bool belowKeptTables = (m_movedKeepWith && s.currentPage == m_movedToPage) || keptAtTop;
+        // A row cut with one line of it or less on this page goes to the
+        // next one whole, the column titles and contents mark before it
+        // along (unless MinRowsQT moves the whole part below). Below tables
+        // moved here to keep with this one, or below column titles or a
+        // heading that begin the page, the part must bring rows: there the
+        // row is cut all the same when holding it back would leave none.
+        bool cutRowHeld = false;
+        if (!d.force && !atPageTop && (belowKeptTables || !tooFewLinesAtTheFoot(d.plan))) {
+            if (const std::optional<Count> held = withoutCutRow(d.plan)) {
+                const Plan heldPlan = plan(*held);
+                const bool mustBringRows = (m_movedKeepWith && s.currentPage == m_movedToPage)
+                                           || (keptAtTop && keptTablesBeginThePage(true));
+                if (!mustBringRows || !nothingFits(heldPlan.count)) {
+                    d.plan = heldPlan;
+                    cutRowHeld = true;
+                }
+            }
+        }
+        const Count& c = d.plan.count;
         const bool noProgress = m_titlesOnly ? nothingFits(c) : c.rows == 0 && (!m_carried || c.free < 2);
         if (atPageTop && noProgress)
             d.force = true;
@@ -996,7 +1103,7 @@ TableLayout::Decision TableLayout::decide(bool force)
             return d;
         }
         // No row fits below the table this one keeps with.
-        if (nothingFits(c) && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
+        if (nothingFits(c) && s.keepWithFollowing && !m_partsPlaced && !atPageTop && !cutRowHeld) {
             dropBeforeKeepWith();
             continue;
         }
@@ -1007,19 +1114,13 @@ TableLayout::Decision TableLayout::decide(bool force)
             m_earlyBreak = true;
             continue;
         }
-        // Below the tables kept with this one the part stays, or it would
-        // leave them alone on their page.
-        const bool belowKeptTables = (m_movedKeepWith && s.currentPage == m_movedToPage) || keptAtTop;
         // Too few lines of a long last row would stand at the page foot: the
         // row goes to the next page whole, where the part is counted anew.
-        if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop && !belowKeptTables) {
-            const qint32 lines = m_rowLines[static_cast<std::size_t>(d.plan.lastBody - 1)];
-            if (t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0) {
-                changePageForTable(false);
-                m_earlyBreak = true;
-                d.heldRow = true;
-                continue;
-            }
+        if (!atPageTop && !belowKeptTables && tooFewLinesAtTheFoot(d.plan)) {
+            changePageForTable(false);
+            m_earlyBreak = true;
+            d.heldRow = true;
+            continue;
         }
         // Too few rows would stand at the page foot.
         if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
@@ -1033,6 +1134,8 @@ TableLayout::Decision TableLayout::decide(bool force)
             continue; // counted again in the room below the moved tables
         if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && headingsFollow())
             continue; // counted again in the room below the moved headings
+        if (!m_partsPlaced && s.currentPage != m_startPage && s.page().empty())
+            marksFollow();
         return d;
     }
 }
@@ -1085,6 +1188,7 @@ void TableLayout::run()
 {
     if (t.TextArray.rows() == 0)
         return; // nothing to place
+    m_startPage = s.currentPage;
     read();
     int idleParts = 0;
     for (;;) {

@@ -571,6 +571,74 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label/Question\" last=\"Variable|Label/Question\"\n"
      "  table 5.00,20.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|label\"\n"},
+    // A row cut so that one line of it or less stands at the page foot goes
+    // whole to the next page; the part ends before it.
+    {"a record cut after its name goes whole to the next page with its heading, titles and contents mark",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
+         clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         header.SupportsLineBreaks = true;
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "page 2\n"
+     "  label 5.00,10.00-55.00,15.00 \"Node\"\n"
+     "  table 5.00,15.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label\" last=\"Variable|Label\"\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,20.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a record whose first line of its label would stand alone at the foot goes whole to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 245);
+         clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a row whose name would be cut with its label alone at the foot follows the rows before it to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, {QStringLiteral("r1|a"), QStringLiteral("v1\r\nS1|label")}, {20, 40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "  table 5.00,260.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"r1|a\" last=\"r1|a\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"v1/S1|label\" last=\"v1/S1|label\"\n"},
+    {"a record that starts the next page takes its contents mark along",
+     [](clsPrint& d) {
+         label(d, "big", 0, 249);
+         d.LabelsEx.Add(QString(), 0, 0, 60, 1.0f);
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,259.00 \"big\"\n"
+     "  labelex 5.00,259.00-65.00,260.00 \"\"\n"
+     "page 2\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a row taller than a page starts the next page and is cut there",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, {QStringLiteral("v1|") + lines(QStringLiteral("l"), 60)}, {20, 40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=260.00 rows=1 cols=[20.00,40.00] first=\"v1|l1/l2/l3/l4/l5/l6/l7/l8/l9/l10/l11/l12/l13/l14/l15/l16/l17/l18/l19/l20/l21/l22/l23/l24/l25/l26/l27/l28/l29/l30/l31/l32/l33/l34/l35/l36/l37/l38/l39/l40/l41/l42/l43/l44/l45/l46/l47/l48/l49/l50/l51/\" last=\"v1|l1/l2/l3/l4/l5/l6/l7/l8/l9/l10/l11/l12/l13/l14/l15/l16/l17/l18/l19/l20/l21/l22/l23/l24/l25/l26/l27/l28/l29/l30/l31/l32/l33/l34/l35/l36/l37/l38/l39/l40/l41/l42/l43/l44/l45/l46/l47/l48/l49/l50/l51/\"\n"
+     "page 3\n"
+     "  table 5.00,10.00 h=45.00 rows=1 cols=[20.00,40.00] first=\"|l52/l53/l54/l55/l56/l57/l58/l59/l60\" last=\"|l52/l53/l54/l55/l56/l57/l58/l59/l60\"\n"},
     // -------------------------------------------------------- column blocks
     {"columns that fit stay one block",
      [](clsPrint& d) {

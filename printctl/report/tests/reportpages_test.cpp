@@ -4,14 +4,16 @@
 // in both (side by side in landscape), with and without the contents, and
 // with the foot of the page at many places, nothing stands outside the text
 // area, neither below it nor to the right or left of it, no page prints the
-// frame alone, column titles stand with their record and contents entries
-// give the page where their record begins; a stored table or graph alone
+// frame alone, column titles stand with their record, contents entries
+// give the page where their record begins and no record is cut with one
+// line of it or less at a page's foot; a stored table or graph alone
 // (the analysis window's preview) is one page.
 
 #include "reporttestsupport.h"
 
 #include "pagechecks.h"
 #include "paginator.h"
+#include "textlayout.h"
 
 
 using namespace vty::printctl;
@@ -118,6 +120,77 @@ QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& 
     return problems;
 }
 
+// A cell's text without its blanks and line breaks: a piece of a cut cell,
+// wrapped to its column, is then the beginning of the queued text.
+QString withoutBlanks(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            kept += c;
+    return kept;
+}
+
+qint32 linesWithText(const QString& cell)
+{
+    qint32 lines = 0;
+    for (const QString& line : splitLines(cell))
+        lines += line.trimmed().isEmpty() ? 0 : 1;
+    return lines;
+}
+
+// Rows cut with one line of them or less on the page before the rest (a
+// record's name beside an empty label, one line of a label): the last row of
+// a table part that does not begin its page is a cut row when each of its
+// cells begins the cell of a queued row and one of them is shorter.
+QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, const PageExtents& extents)
+{
+    QStringList problems;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& items = pages.page(page);
+        bool inkAbove = false;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto* part = std::get_if<clsTableAttributes>(&items[i]);
+            const bool inked = extents[static_cast<std::size_t>(page - 1)][i].inked.has_value();
+            if (part && inkAbove && part->TextArray.rows() > 0) {
+                const qint32 data = part->Columns.count() - 1;
+                const qint32 last = part->TextArray.rows();
+                qint32 lines = 0;
+                QStringList piece;
+                for (qint32 c = 1; c <= data; ++c) {
+                    lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                    piece << withoutBlanks(part->TextArray.at(c, last));
+                }
+                const auto cutFrom = [&](const CellArray& cells, qint32 row) {
+                    bool shorter = false;
+                    for (qint32 c = 1; c <= data; ++c) {
+                        const QString whole = withoutBlanks(cells.at(c, row));
+                        if (!whole.startsWith(piece[c - 1]))
+                            return false;
+                        shorter = shorter || whole.size() > piece[c - 1].size();
+                    }
+                    return shorter;
+                };
+                bool cut = false;
+                for (qint32 t = 1; t <= document.Tables.count() && !cut && lines <= 1 && !piece.join(QString()).isEmpty(); ++t) {
+                    const clsTableAttributes& queued = document.Tables.Item(t);
+                    if (queued.Columns.count() - 1 != data)
+                        continue;
+                    for (qint32 row = 1; row <= queued.TextArray.rows() && !cut; ++row)
+                        cut = cutFrom(queued.TextArray, row);
+                }
+                if (cut)
+                    problems << QStringLiteral("page %1: a row cut with %2 line of it at the foot: %3")
+                                    .arg(page)
+                                    .arg(lines)
+                                    .arg(piece.join(QLatin1Char('|')));
+            }
+            inkAbove = inkAbove || inked;
+        }
+    }
+    return problems;
+}
+
 class ReportPages : public ReportTest, public ::testing::WithParamInterface<PagedReport> {};
 
 TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
@@ -155,6 +228,7 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
                     EXPECT_EQ(titleAndContentsProblems(PrintDocument(), pages, extents, printsStudyVariables(p.kind)),
                               QStringList())
                         << DumpPages(pages).toStdString();
+                    EXPECT_EQ(cutRecordProblems(PrintDocument(), pages, extents), QStringList());
                 }
             }
         }
