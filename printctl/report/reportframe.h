@@ -25,6 +25,12 @@ QString ReportHeadingText(const ReportParameters& parameters, const QString& tre
 // readable in the heading's box.
 QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage);
 
+// A heading line that holds one line of ‹widthMm› in the heading's font:
+// the text when it fits, else as many of its words as fit followed by "…"
+// (a first word longer than the line cut where the line ends), so that
+// nothing of it runs under the logo beside it or is cut off by its box.
+QString OneLineHeading(const QString& text, double widthMm);
+
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.
 QString PrintDateText(const QDate& date, qint32 dialogLanguage);
