@@ -6,7 +6,9 @@
 // column titles), at any page setup and row sizes that fit a page. Every
 // document is checked page by page:
 //
-//   - every item paints inside the text area of its page;
+//   - every item paints inside the text area of its page, and every text
+//     shows whole in its box (columns of blocks too wide for the page give
+//     way and their cells wrap);
 //   - every line of every table row (a token in column 1), every label and
 //     every picture stands on the pages once and in the order it was added;
 //   - the items of a page stand one below the other: nothing is painted
@@ -205,10 +207,14 @@ private:
             config.ColumnBreakFix = m_dice.between(2, std::max(2, most - 3));
         const int columns = config.SupportsColumnBreaks ? m_dice.between(3, 8) : m_dice.between(1, std::min(4, most));
         const float blockColumns = config.ColumnBreakFix > 0 ? static_cast<float>(config.ColumnBreakFix + 3) : 3.0f;
+        // A third of the tables in column blocks have columns wider than a
+        // block may be: they give way to fit.
+        const bool tooWide = config.SupportsColumnBreaks && m_dice.chance(35);
         std::vector<float> widths;
         for (int c = 1; c <= columns; ++c) {
-            const float widest =
-                config.SupportsColumnBreaks ? room / blockColumns : room / static_cast<float>(columns);
+            const float widest = tooWide                       ? room
+                                 : config.SupportsColumnBreaks ? room / blockColumns
+                                                               : room / static_cast<float>(columns);
             widths.push_back(m_dice.between(kTokenWidth, std::max(kTokenWidth, widest)));
         }
 
@@ -413,10 +419,11 @@ QStringList cutRowProblems(const PageArray& pages, const PageExtents& extents)
 }
 
 // What is wrong with the pages of a document; empty when nothing is.
-QStringList problemsOf(const clsPrint& doc, const PageArray& pages, const Expected& expected)
+QStringList problemsOf(const clsPrint& doc, const PageArray& pages, const Expected& expected, const TextMeasurer& measurer)
 {
     const PageExtents extents = paintedExtents(pages);
     QStringList problems = itemsOutsideTextArea(doc, pages, extents);
+    problems << textsCutOff(pages, measurer);
     problems << cutRowProblems(pages, extents);
     for (qint32 page : pagesPrintingNothing(extents))
         problems << QStringLiteral("page %1 prints nothing of its own").arg(page);
@@ -513,7 +520,7 @@ TEST(RandomPagination, EveryItemStandsInsideItsPageOnceAndInOrder)
         if (!pages.succeeded)
             problems << QStringLiteral("pagination did not succeed: ") + events.messages.join(QLatin1Char('|'));
         else
-            problems = problemsOf(doc, pages, expected);
+            problems = problemsOf(doc, pages, expected, measurer);
         if (!problems.isEmpty()) {
             ADD_FAILURE() << "seed " << seed << ": " << problems.mid(0, 6).join(QStringLiteral("\n  ")).toStdString()
                           << (failed == 0 ? "\n" + DumpPages(pages).toStdString() : std::string());
