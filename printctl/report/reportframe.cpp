@@ -172,6 +172,27 @@ QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dial
     return QStringLiteral("… ") + count;
 }
 
+QString OneLineHeading(const QString& text, double widthMm)
+{
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    // A little room is left for the renderer's rounding, as above.
+    const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
+    const auto fits = [&](QStringView line) { return measurer.textWidth(line, kHeadingFont) <= width; };
+    if (fits(text))
+        return text;
+    const QString ellipsis = QStringLiteral(" …");
+    // As many whole words as fit before the ellipsis.
+    for (qsizetype end = text.lastIndexOf(QLatin1Char(' ')); end > 0; end = text.lastIndexOf(QLatin1Char(' '), end - 1)) {
+        const QString shown = text.left(end).trimmed() + ellipsis;
+        if (!text.left(end).trimmed().isEmpty() && fits(shown))
+            return shown;
+    }
+    // A first word too long for the line is cut where the line ends.
+    const float room = static_cast<float>(width - measurer.textWidth(ellipsis, kHeadingFont));
+    const qsizetype fitting = room > 0 ? measurer.fittingLength(text, kHeadingFont, room, 1.0f) : 0;
+    return text.left(fitting) + ellipsis.trimmed();
+}
+
 QString PrintDateText(const QDate& date, qint32 dialogLanguage)
 {
     const QLocale locale = ui::interfaceLocale(ui::qtLanguage(ui::fromDialogCode(dialogLanguage)));
@@ -243,14 +264,18 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
         document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - kBuiltInLogoWidth, tm - kHeadingAbove);
     }
 
-    const QString databaseHeading = p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser;
-    QString studyHeading = p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser;
-    if (p.kind == ReportKind::SeveralStudies && p.studyTitleUser.isEmpty()) {
-        // One line beside the built-in logo: the line below is the rule.
-        const bool besideLogo = p.customLogo.isEmpty() && !p.noLogo;
-        studyHeading = StudyListHeading(state.headingStudies, besideLogo ? w - kBuiltInLogoWidth - kLogoGap : w,
-                                        p.dialogLanguage);
-    }
+    // Heading lines 1 and 2 stand beside the built-in logo and give way to
+    // it; each heading line is one line (the line below is the next line or
+    // a rule).
+    const bool besideLogo = p.customLogo.isEmpty() && !p.noLogo;
+    const float besideLogoWidth = besideLogo ? w - kBuiltInLogoWidth - kLogoGap : w;
+    const QString databaseHeading =
+        OneLineHeading(p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser, besideLogoWidth);
+    QString studyHeading;
+    if (p.kind == ReportKind::SeveralStudies && p.studyTitleUser.isEmpty())
+        studyHeading = StudyListHeading(state.headingStudies, besideLogoWidth, p.dialogLanguage);
+    else
+        studyHeading = OneLineHeading(p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser, besideLogoWidth);
     if (hasOneHeadingLine(p.kind)) {
         addHeadingLabel(document, databaseHeading, w, tm - kLowerHeadingAbove, tm - 9);
     } else {
@@ -258,7 +283,8 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
         addHeadingLabel(document, studyHeading, w, tm - kLowerHeadingAbove, tm - 9);
     }
     addRule(document, w, tm - 9);
-    addHeadingLabel(document, ReportHeadingText(p, state.treeTypeName, state.treeTypeNameEnglish), w, tm - 8.5f, tm - 4);
+    addHeadingLabel(document, OneLineHeading(ReportHeadingText(p, state.treeTypeName, state.treeTypeNameEnglish), w), w,
+                    tm - 8.5f, tm - 4);
     addRule(document, w, tm - 4);
 
     const QString date = byLanguage(p.dialogLanguage, QStringLiteral(" printed "), QStringLiteral(" gedruckt am "))

@@ -42,6 +42,12 @@ struct FrameRoom {
 };
 FrameRoom LeastFrameMargins(const ReportParameters& parameters);
 
+// A heading line that holds one line of ‹widthMm› in the heading's font:
+// the text when it fits, else as many of its words as fit followed by "…"
+// (a first word longer than the line cut where the line ends), so that
+// nothing of it runs under the logo beside it or is cut off by its box.
+QString OneLineHeading(const QString& text, double widthMm);
+
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.
 QString PrintDateText(const QDate& date, qint32 dialogLanguage);

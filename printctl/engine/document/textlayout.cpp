@@ -3,6 +3,7 @@
 #include "itemqueue.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace vty::printctl {
@@ -91,10 +92,11 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
                 break;
             }
             // The last blank or hyphen from the first character that does
-            // not fit back to the second character of the line.
+            // not fit back to the second character of the line; a hyphen
+            // stays at the end of its line, so it must fit there itself.
             qsizetype lineEnd = -1;
             for (qsizetype i = p + fitting; i >= p + 1; --i) {
-                if (isBreakCharacter(all[i])) {
+                if (isBreakCharacter(all[i]) && (all[i] != QLatin1Char('-') || i < p + fitting)) {
                     lineEnd = i;
                     break;
                 }
@@ -114,6 +116,29 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
         paragraphStart = paragraphEnd;
     }
     text = std::move(result);
+}
+
+double WidestWord(QStringView text, const TextMeasurer& measurer, const MeasureFont& font, float linebreakFactor)
+{
+    const double factor = effectiveLinebreakFactor(linebreakFactor);
+    double widest = 0;
+    qsizetype start = 0;
+    const auto measure = [&](qsizetype end) {
+        if (end > start)
+            widest = std::max(widest, measurer.textWidth(text.mid(start, end - start), font) * factor);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ') || isBreakStart(c)) {
+            measure(i);
+            start = i + 1;
+        } else if (c == QLatin1Char('-')) {
+            measure(i + 1);
+            start = i + 1;
+        }
+    }
+    measure(text.size());
+    return widest;
 }
 
 PageMarkResolver::PageMarkResolver(const clsPageMarks& marks, const std::vector<qint32>& markPages)

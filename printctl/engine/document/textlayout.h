@@ -42,12 +42,20 @@ float effectiveLinebreakFactor(float factor);
 
 // Breaks a text into lines that fit a width (pixels at the measuring
 // resolution) in a font, each measured width multiplied by the line-break
-// factor. Lines break after the last blank or hyphen within reach; a word
+// factor. Lines break after the last blank or hyphen within reach (a hyphen,
+// which ends its line, only where it fits itself); a word
 // longer than the line breaks at the width; the inserted breaks are CR LF.
 // Existing line breaks stay as they are; one blank at the start of a
 // continuation line is dropped.
 void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,
               float linebreakFactor);
+
+// The width WrapText needs to break a text without breaking a word: the
+// widest of the pieces it never breaks (the words between blanks and line
+// breaks, a word with a hyphen in pieces that end in the hyphen), measured
+// as WrapText measures (pixels at the measuring resolution times the
+// line-break factor). 0 for a text of blanks and breaks.
+double WidestWord(QStringView text, const TextMeasurer& measurer, const MeasureFont& font, float linebreakFactor);
 
 // Page-mark placeholders "&[" caption "]" in table cells print the number of
 // the page on which the mark with that caption fell; with two marks of one

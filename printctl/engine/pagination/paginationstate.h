@@ -61,7 +61,7 @@ struct PaginationState {
     void moveToCurrentPage(Page& from, std::size_t first);
 
     void message(const QString& text);
-    // A column block halved a column's width on the current page; the pages
+    // A table in column blocks narrowed a column to fit the page; the pages
     // are told once, in one message, when the run ends.
     void columnWidthReduced();
     void tellReducedColumnWidths();

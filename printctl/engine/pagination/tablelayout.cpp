@@ -139,7 +139,11 @@ private:
     void wrapCells();
     void splitColumns();
     float columnRoom() const;
+    QString continuationMark() const;
     void addMark(QString& cell, bool blankAlways) const;
+    // Adds the continuation mark to the title cell (2, 1) of the working cells.
+    void markTitle(bool blankAlways);
+    void countLinesOfRow(qint32 row);
     bool endsWithMark(const QString& cell) const;
 
     Count count() const;
@@ -151,15 +155,21 @@ private:
     bool rowHasText(qint32 row) const;
     bool bringsNoText(const Count& count) const;
     bool carriedPieceHasText(qint32 freeLines) const;
+    bool tooFewLinesAtTheFoot(const Plan& plan) const;
+    qint32 linesKeptOfCutRow(qint32 row, qint32 freeLines) const;
+    std::optional<Count> withoutCutRow(const Plan& plan) const;
+    void marksFollow();
     void dropBeforeKeepWith();
     bool keepWithPrevious();
     bool headingsFollow();
-    bool keptTablesBeginThePage() const;
+    // The tables this one keeps with begin the page (with ‹titlesOnly›:
+    // and column titles or a heading are among them).
+    bool keptTablesBeginThePage(bool titlesOnly = false) const;
     void updateAvailable();
 
     // A report's column titles: a table tagged "Header" whose rows are titles.
     bool isColumnTitleTable() const { return t.Tag == QLatin1String("Header"); }
-    qint32 drawnLines(qint32 lines) const { return t.SupportsLineBreaks ? std::max(lines, 1) : 1; }
+    qint32 drawnLines(qint32 lines) const { return m_lineBreaks ? std::max(lines, 1) : 1; }
     float drawnHeight(const std::vector<qint32>& partLines) const;
     // The first title row of a part: the title height for each of its lines.
     float titleRowHeight(const std::vector<qint32>& partLines) const
@@ -167,7 +177,9 @@ private:
         return t.TitleHeight * static_cast<float>(partLines.empty() ? 1 : std::max(partLines.front(), 1));
     }
     void updateTitlesHeight();
-    void rewrapTitles(qint32 column);
+    void fitColumnsToRoom();
+    std::vector<std::vector<qint32>> blockColumns() const;
+    float leastWidth(qint32 column) const;
 
     Part fillPart(const Plan& plan, bool force, bool splitLastRow);
     void placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force);
@@ -189,7 +201,9 @@ private:
     qint32 m_partColumns;
     qint32 m_titleRows;
     float m_titlesHeight;
-    std::vector<float> m_widths; // working copy: a column block may halve one
+    std::vector<float> m_widths; // working copy: columns narrowed to fit their blocks
+    bool m_narrowed = false;     // a column was narrowed: its cells wrap
+    bool m_lineBreaks = false;   // cells stand on several lines (or the table narrowed a column)
     CellArray m_wrapped;         // the cells as read and wrapped
     std::vector<qint32> m_rowLines;
     float m_zoom = 1;
@@ -213,6 +227,7 @@ private:
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
     qint32 m_movedToPage = 0; // the page the kept tables moved to
+    qint32 m_startPage = 0;   // the page the table was met on
     float m_lastPartHeight = 0;
 };
 
@@ -229,6 +244,9 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     for (qint32 c = 1; c <= m_dataColumns; ++c)
         m_widths.push_back(t.Columns.Item(c).ColumnWidth);
     m_zoom = t.pZoom > 0 ? t.pZoom : 1.0f;
+    if (t.SupportsColumnBreaks)
+        fitColumnsToRoom();
+    m_lineBreaks = t.SupportsLineBreaks || m_narrowed;
 
     // The cells with room for the row entries that parts carry.
     m_wrapped = CellArray(m_partColumns, t.TextArray.rows());
@@ -236,7 +254,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row)
         for (qint32 c = 1; c <= columns; ++c)
             m_wrapped(c, row) = t.TextArray.at(c, row);
-    if (t.SupportsLineBreaks)
+    if (m_lineBreaks)
         wrapCells();
     m_rowLines.resize(static_cast<std::size_t>(m_wrapped.rows()));
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
@@ -255,28 +273,116 @@ void TableLayout::updateTitlesHeight()
     m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
 }
 
-void TableLayout::rewrapTitles(qint32 column)
+std::vector<std::vector<qint32>> TableLayout::blockColumns() const
 {
-    // A column whose width was halved: its titles are wrapped anew to the
-    // width left, so that they show whole on more lines instead of cut.
+    // The columns each block can show, as the column split and the further
+    // blocks choose them: with a fixed break its groups of columns, else
+    // columns 1 and 2 beside each further column (the least a block shows).
+    std::vector<std::vector<qint32>> blocks;
+    const qint32 n = m_dataColumns;
+    const auto withFirstTwo = [&](qint32 from, qint32 to) {
+        std::vector<qint32> block;
+        for (qint32 c = 1; c <= std::min(2, n); ++c)
+            block.push_back(c);
+        for (qint32 c = std::max(from, 3); c <= to; ++c)
+            block.push_back(c);
+        return block;
+    };
+    if (t.ColumnBreakFix > 0) {
+        const qint32 fix = t.ColumnBreakFix;
+        if (n <= fix)
+            return {withFirstTwo(3, n)};
+        blocks.push_back(withFirstTwo(3, fix - 1));
+        for (qint32 next = fix; next <= n;) {
+            const qint32 last = std::min(next + fix, n);
+            blocks.push_back(withFirstTwo(next, last));
+            next = last + 1;
+        }
+        return blocks;
+    }
+    if (n <= 2)
+        return {withFirstTwo(3, n)};
+    for (qint32 c = 3; c <= n; ++c)
+        blocks.push_back(withFirstTwo(c, c));
+    return blocks;
+}
+
+float TableLayout::leastWidth(qint32 column) const
+{
+    // The width that wraps every text of the column without breaking a word,
+    // with the cell spacing on both sides.
     const MeasureFont titleFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic};
     const MeasureFont bodyFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
-    const float widthMm = std::max(m_widths[static_cast<std::size_t>(column - 1)] - 2.0f * t.CellSpacing, 0.0f);
-    if (!(widthMm > 0))
-        return;
-    for (qint32 row = 1; row <= m_titleRows; ++row) {
+    double widest = 0;
+    for (qint32 row = 1; row <= t.TextArray.rows(); ++row) {
         const MeasureFont& font = row == 1 && t.FirstRowIsTitle ? titleFont : bodyFont;
-        for (CellArray* cells : {&m_wrapped, &m_cells}) {
-            QString& cell = (*cells)(column, row);
-            if (!cell.isEmpty())
-                WrapText(cell, s.measurer, font, widthMm * kTwipsPerMm / kTwipsPerPixel, s.linebreakFactor);
-        }
-        qint32 lines = 1;
-        for (qint32 c = 1; c <= m_dataColumns; ++c)
-            lines = std::max(lines, CountLines(m_cells.at(c, row)));
-        m_rowLines[static_cast<std::size_t>(row - 1)] = lines;
+        widest = std::max(widest, WidestWord(t.TextArray.at(column, row), s.measurer, font, s.linebreakFactor));
     }
-    updateTitlesHeight();
+    constexpr float kRounding = 0.05f; // mm, so that a word measured whole fits whole
+    return static_cast<float>(widest) * kTwipsPerPixel / kTwipsPerMm + 2.0f * t.CellSpacing + kRounding;
+}
+
+void TableLayout::fitColumnsToRoom()
+{
+    // Every block of a table in column blocks stands within the room right
+    // of its left edge and shows columns 1 and 2 and at least one further
+    // column. Where a block is wider, its widest columns are narrowed to one
+    // width, none below the width of its widest word, so that their texts
+    // wrap at blanks; only when that is not enough do they go below it (a
+    // word longer than its column then breaks). A narrowed width holds for
+    // the whole table.
+    const float room = columnRoom();
+    if (!(room > 0) || m_dataColumns == 0)
+        return;
+    std::vector<std::vector<qint32>> blocks = blockColumns();
+    const auto widthOf = [&](const std::vector<qint32>& block) {
+        float sum = 0;
+        for (qint32 c : block)
+            sum += m_widths[static_cast<std::size_t>(c - 1)];
+        return sum;
+    };
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [&](const auto& a, const auto& b) { return widthOf(a) > widthOf(b); });
+    std::vector<float> least(static_cast<std::size_t>(m_dataColumns), -1.0f);
+    for (const std::vector<qint32>& block : blocks) {
+        if (!(widthOf(block) > room))
+            continue;
+        float widest = 0;
+        for (qint32 c : block) {
+            float& l = least[static_cast<std::size_t>(c - 1)];
+            if (l < 0)
+                l = leastWidth(c);
+            widest = std::max(widest, m_widths[static_cast<std::size_t>(c - 1)]);
+        }
+        // The block's width when every column wider than ‹cap› is narrowed
+        // to it (not below its widest word while ‹keepWords›).
+        const auto narrowed = [&](qint32 c, float cap, bool keepWords) {
+            const float w = m_widths[static_cast<std::size_t>(c - 1)];
+            if (!(w > cap))
+                return w;
+            return keepWords ? std::min(w, std::max(cap, least[static_cast<std::size_t>(c - 1)])) : cap;
+        };
+        const auto total = [&](float cap, bool keepWords) {
+            float sum = 0;
+            for (qint32 c : block)
+                sum += narrowed(c, cap, keepWords);
+            return sum;
+        };
+        const bool keepWords = total(0, true) <= room;
+        float low = 0, high = widest;
+        for (int step = 0; step < 60; ++step) {
+            const float middle = (low + high) / 2;
+            if (total(middle, keepWords) > room)
+                high = middle;
+            else
+                low = middle;
+        }
+        for (qint32 c : block)
+            m_widths[static_cast<std::size_t>(c - 1)] = narrowed(c, low, keepWords);
+        m_narrowed = true;
+    }
+    if (m_narrowed)
+        s.columnWidthReduced();
 }
 
 float TableLayout::drawnHeight(const std::vector<qint32>& partLines) const
@@ -333,6 +439,10 @@ void TableLayout::read()
     m_earlyBreak = false;
     m_tableTop = t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY;
     m_cells = m_wrapped;
+    if (m_cells.rows() > 0 && m_dataColumns >= 2) {
+        countLinesOfRow(1); // a title marked before is as read again
+        updateTitlesHeight();
+    }
     m_lastPlaced = m_titleRows;
     if (t.SupportsColumnBreaks)
         splitColumns();
@@ -349,8 +459,8 @@ float TableLayout::columnRoom() const { return s.printableWidth - s.rightMargin 
 
 void TableLayout::splitColumns()
 {
-    // Worked out afresh for every part: a table whose columns fit after a
-    // halved width is no longer split.
+    // Worked out afresh for every part, on the widths the table was fitted
+    // to when it was read.
     m_continued = false;
     m_continuedCol = 0;
     if (t.ColumnBreakFix > 0) {
@@ -379,13 +489,52 @@ bool TableLayout::endsWithMark(const QString& cell) const
     return tail == ui::byDialogLanguage(s.context.dialogLanguage, QLatin1String("(cont.)"), QLatin1String("Forts.)"));
 }
 
+QString TableLayout::continuationMark() const
+{
+    return ui::byDialogLanguage(s.context.dialogLanguage, QStringLiteral("(cont.)"), QStringLiteral("(Forts.)"));
+}
+
 void TableLayout::addMark(QString& cell, bool blankAlways) const
 {
     if (endsWithMark(cell))
         return; // never doubled
     if (blankAlways || !cell.isEmpty())
         cell += QLatin1Char(' ');
-    cell += ui::byDialogLanguage(s.context.dialogLanguage, QStringLiteral("(cont.)"), QStringLiteral("(Forts.)"));
+    cell += continuationMark();
+}
+
+void TableLayout::markTitle(bool blankAlways)
+{
+    // Where cells wrap, the title is wrapped anew so that the mark shows
+    // whole in its column; its row may grow a line, and the room of the
+    // parts that follow is counted with it.
+    // A table without title rows, or without a second column, has no title
+    // to mark: cell (2, 1) holds data there, or a row's entries.
+    if (m_titleRows == 0 || m_dataColumns < 2)
+        return;
+    QString& cell = m_cells(2, 1);
+    if (endsWithMark(cell))
+        return;
+    addMark(cell, blankAlways);
+    if (!m_lineBreaks || !(m_widths[1] > 0))
+        return;
+    const MeasureFont font = t.FirstRowIsTitle
+                                 ? MeasureFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic}
+                                 : MeasureFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
+    const float widthMm = std::max(m_widths[1] - 2.0f * t.CellSpacing, 0.0f);
+    WrapText(cell, s.measurer, font, widthMm * kTwipsPerMm / kTwipsPerPixel, s.linebreakFactor);
+    countLinesOfRow(1);
+    updateTitlesHeight();
+    updateAvailable();
+}
+
+void TableLayout::countLinesOfRow(qint32 row)
+{
+    qint32 lines = 0;
+    for (qint32 c = 1; c <= m_dataColumns; ++c)
+        lines = std::max(lines, CountLines(m_cells.at(c, row)));
+    // A title row shows all its lines, also in a table without line breaks.
+    m_rowLines[static_cast<std::size_t>(row - 1)] = row <= m_titleRows ? std::max(lines, 1) : drawnLines(lines);
 }
 
 qint32 TableLayout::carriedLines() const
@@ -428,7 +577,7 @@ TableLayout::Count TableLayout::count() const
 TableLayout::Count TableLayout::rowsCount(float available) const
 {
     const float bodyHeight = t.BodyHeight;
-    if (!t.SupportsLineBreaks)
+    if (!m_lineBreaks)
         return {wholeLines(available, bodyHeight), 1, false};
     const std::size_t from = static_cast<std::size_t>(m_lastPlaced);
     const RowWalk walk = walkRows(m_rowLines, from, available, bodyHeight);
@@ -453,7 +602,7 @@ TableLayout::Count TableLayout::sideBySideCount() const
             break;
         ++fitting;
     }
-    if (fitting > 0 || !t.SupportsLineBreaks)
+    if (fitting > 0 || !m_lineBreaks)
         return {fitting, 1, false};
     if (m_carried)
         return {0, wholeLines(m_available, t.BodyHeight), false};
@@ -545,12 +694,91 @@ bool TableLayout::carriedPieceHasText(qint32 freeLines) const
     return false;
 }
 
-bool TableLayout::keptTablesBeginThePage() const
+bool TableLayout::tooFewLinesAtTheFoot(const Plan& plan) const
+{
+    // The last row would be cut with fewer free lines than MinRowsQT asks.
+    const Count& c = plan.count;
+    if (c.rows <= 0 || !m_lineBreaks || !c.overruns || plan.lastBody < 1)
+        return false;
+    const qint32 lines = m_rowLines[static_cast<std::size_t>(plan.lastBody - 1)];
+    return t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0;
+}
+
+qint32 TableLayout::linesKeptOfCutRow(qint32 row, qint32 freeLines) const
+{
+    // A cell with more lines than fit keeps the lines before line
+    // ‹freeLines›; a cell that fits stays whole. A column of width 0 shows
+    // nothing.
+    qint32 kept = 0;
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        if (!(m_widths[static_cast<std::size_t>(c - 1)] > 0))
+            continue;
+        const QString& text = m_cells.at(c, row);
+        const qint32 lines = CountLines(text);
+        if (lines > freeLines)
+            kept = std::max(kept, std::max(freeLines - 1, 0));
+        else if (holdsText(text))
+            kept = std::max(kept, lines);
+    }
+    return kept;
+}
+
+std::optional<TableLayout::Count> TableLayout::withoutCutRow(const Plan& plan) const
+{
+    // A row cut so that one line of it or less would stand on this page (a
+    // name beside empty cells, one line of a label) goes whole to the next
+    // page: this part ends before it.
+    const Count& c = plan.count;
+    if (c.rows == 0 && m_carried && c.free > 0 && !m_titlesOnly) {
+        // The carried rest of a row, cut again.
+        qint32 kept = 0;
+        for (qint32 col = 1; col <= m_dataColumns; ++col) {
+            const PendingCell& cell = m_pending[static_cast<std::size_t>(col - 1)];
+            if (cell.lines > c.free)
+                kept = std::max(kept, c.free - 1);
+            else if (holdsText(QStringView(cell.text).mid(cell.from)))
+                kept = std::max(kept, cell.lines);
+        }
+        if (kept > 1 || carriedLines() <= c.free)
+            return std::nullopt;
+        return Count{0, 0, false}; // nothing of it fits
+    }
+    if (c.rows <= 0 || !m_lineBreaks || !c.overruns || plan.lastBody < plan.firstBody)
+        return std::nullopt;
+    if (linesKeptOfCutRow(plan.lastBody, c.free) > 1)
+        return std::nullopt;
+    Count held = c;
+    held.rows = plan.lastBody - plan.firstBody;
+    held.overruns = false;
+    if (held.rows == 0 && m_carried)
+        held.free = wholeLines(m_available, t.BodyHeight); // the carried rest fits: it goes in whole
+    return held;
+}
+
+void TableLayout::marksFollow()
+{
+    // A table that starts a page before any of its parts is placed takes
+    // the page marks that ended the page before along: a contents entry
+    // gives the page where its record begins.
+    Page* previous = s.previousPage();
+    if (!previous || previous->empty())
+        return;
+    std::size_t first = previous->size();
+    while (first > 0 && isPageMark((*previous)[first - 1]))
+        --first;
+    if (first < previous->size() && pageLeavesAMark(*previous, first))
+        s.moveToCurrentPage(*previous, first);
+}
+
+bool TableLayout::keptTablesBeginThePage(bool titlesOnly) const
 {
     if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
         return false;
-    const KeptEnd end = keptEndOf(s.out.pages.back());
-    return end.table && end.first == 0;
+    const Page& page = s.out.pages.back();
+    const KeptEnd end = keptEndOf(page);
+    if (!end.table || end.first != 0)
+        return false;
+    return !titlesOnly || end.header || end.heading || isColumnTitles(page[*end.table]);
 }
 
 void TableLayout::dropBeforeKeepWith()
@@ -856,7 +1084,7 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     p.ColumnSpacing = t.ColumnSpacing;
     p.CellSpacing = t.CellSpacing;
     p.BorderColor = t.BorderColor;
-    p.SupportsLineBreaks = t.SupportsLineBreaks;
+    p.SupportsLineBreaks = m_lineBreaks;
     p.pZoom = m_zoom;
     p.AlignArray = alignmentOf(part);
     p.AutoAlign = t.AutoAlign;
@@ -897,11 +1125,9 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
         s.currentY = first.Top + first.CalculatedTableHeight + gap;
     }
     const float room = columnRoom();
-    // What every further block shows of the part's rows; titles wrapped anew
-    // when a column's width is halved.
-    clsTableAttributes blockBase = first;
-    std::vector<qint32> baseLines = part.lines;
-    float baseHeight = part.height;
+    clsTableAttributes base = first;
+    std::vector<qint32> lines = part.lines;
+    float height = part.height;
     while (m_continuedCol - 1 < m_dataColumns) {
         qint32 last = m_dataColumns;
         if (t.ColumnBreakFix > 0) {
@@ -913,28 +1139,29 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
                     continue;
                 sum += m_widths[static_cast<std::size_t>(c - 1)];
                 if (sum > room) {
-                    last = c - 1;
-                    if (last < m_continuedCol) {
-                        // Not even one further column fits beside 1 and 2.
-                        last = m_continuedCol;
-                        m_widths[static_cast<std::size_t>(c - 1)] /= 2;
-                        s.columnWidthReduced();
-                        rewrapTitles(c);
-                        for (qint32 row = 1; row <= m_titleRows && row <= blockBase.TextArray.rows(); ++row) {
-                            blockBase.TextArray(c, row) = m_cells.at(c, row);
-                            baseLines[static_cast<std::size_t>(row - 1)] = m_rowLines[static_cast<std::size_t>(row - 1)];
-                        }
-                        if (t.FirstRowIsTitle)
-                            blockBase.TitleHeight = titleRowHeight(baseLines);
-                        baseHeight = drawnHeight(baseLines);
-                    }
+                    // Columns 1 and 2 and one further column always fit
+                    // (the widths were fitted when the table was read).
+                    last = std::max(c - 1, m_continuedCol);
                     break;
                 }
             }
         }
         m_continuedColMax = last;
 
-        clsTableAttributes block = blockBase;
+        if (t.AddCont && !m_markAdded) {
+            // The first further block carries the continuation mark; its
+            // title row grows where the mark takes a line of its own.
+            if (m_titleRows > 0) {
+                markTitle(false);
+                base.TextArray(2, 1) = m_cells.at(2, 1);
+                lines[0] = m_rowLines[0];
+                if (t.FirstRowIsTitle)
+                    base.TitleHeight = titleRowHeight(lines);
+                height = drawnHeight(lines);
+            }
+            m_markAdded = true;
+        }
+        clsTableAttributes block = base;
         block.Columns.Clear();
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             const clsColumnAttributes& queued = t.Columns.Item(c);
@@ -949,15 +1176,9 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
             continue;
         }
 
-        const float height = baseHeight;
         if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)
             changePageForTable(false);
         block.Top = s.currentY;
-        if (t.AddCont && !m_markAdded) {
-            addMark(block.TextArray(2, 1), false);
-            addMark(m_cells(2, 1), false);
-            m_markAdded = true;
-        }
         block.CalculatedTableHeight = height;
         s.page().emplace_back(std::move(block));
 
@@ -979,12 +1200,33 @@ TableLayout::Decision TableLayout::decide(bool force)
         d.plan = plan(count());
         if (d.plan.finished)
             return d;
-        const Count& c = d.plan.count;
         // A fresh page always takes at least a row, however high it is.
         const bool atPageTop = s.currentY <= s.topMargin;
         // Below the tables this one keeps with, when they begin the page: a
         // new page would give no more room and would leave them alone.
         const bool keptAtTop = !atPageTop && keptTablesBeginThePage();
+        // Below the tables kept with this one the part stays, or it would
+        // leave them alone on their page.
+        const bool belowKeptTables = (m_movedKeepWith && s.currentPage == m_movedToPage) || keptAtTop;
+        // A row cut with one line of it or less on this page goes to the
+        // next one whole, the column titles and contents mark before it
+        // along (unless MinRowsQT moves the whole part below). Below tables
+        // moved here to keep with this one, or below column titles or a
+        // heading that begin the page, the part must bring rows: there the
+        // row is cut all the same when holding it back would leave none.
+        bool cutRowHeld = false;
+        if (!d.force && !atPageTop && (belowKeptTables || !tooFewLinesAtTheFoot(d.plan))) {
+            if (const std::optional<Count> held = withoutCutRow(d.plan)) {
+                const Plan heldPlan = plan(*held);
+                const bool mustBringRows = (m_movedKeepWith && s.currentPage == m_movedToPage)
+                                           || (keptAtTop && keptTablesBeginThePage(true));
+                if (!mustBringRows || !nothingFits(heldPlan.count)) {
+                    d.plan = heldPlan;
+                    cutRowHeld = true;
+                }
+            }
+        }
+        const Count& c = d.plan.count;
         const bool noProgress = m_titlesOnly ? nothingFits(c) : c.rows == 0 && (!m_carried || c.free < 2);
         if (atPageTop && noProgress)
             d.force = true;
@@ -996,7 +1238,7 @@ TableLayout::Decision TableLayout::decide(bool force)
             return d;
         }
         // No row fits below the table this one keeps with.
-        if (nothingFits(c) && s.keepWithFollowing && !m_partsPlaced && !atPageTop) {
+        if (nothingFits(c) && s.keepWithFollowing && !m_partsPlaced && !atPageTop && !cutRowHeld) {
             dropBeforeKeepWith();
             continue;
         }
@@ -1007,19 +1249,13 @@ TableLayout::Decision TableLayout::decide(bool force)
             m_earlyBreak = true;
             continue;
         }
-        // Below the tables kept with this one the part stays, or it would
-        // leave them alone on their page.
-        const bool belowKeptTables = (m_movedKeepWith && s.currentPage == m_movedToPage) || keptAtTop;
         // Too few lines of a long last row would stand at the page foot: the
         // row goes to the next page whole, where the part is counted anew.
-        if (c.rows > 0 && t.SupportsLineBreaks && c.overruns && !atPageTop && !belowKeptTables) {
-            const qint32 lines = m_rowLines[static_cast<std::size_t>(d.plan.lastBody - 1)];
-            if (t.MinRowsQT > 0 && lines > c.free && t.MinRowsQT > c.free && c.free > 0) {
-                changePageForTable(false);
-                m_earlyBreak = true;
-                d.heldRow = true;
-                continue;
-            }
+        if (!atPageTop && !belowKeptTables && tooFewLinesAtTheFoot(d.plan)) {
+            changePageForTable(false);
+            m_earlyBreak = true;
+            d.heldRow = true;
+            continue;
         }
         // Too few rows would stand at the page foot.
         if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
@@ -1033,6 +1269,8 @@ TableLayout::Decision TableLayout::decide(bool force)
             continue; // counted again in the room below the moved tables
         if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && headingsFollow())
             continue; // counted again in the room below the moved headings
+        if (!m_partsPlaced && s.currentPage != m_startPage && s.page().empty())
+            marksFollow();
         return d;
     }
 }
@@ -1040,10 +1278,13 @@ TableLayout::Decision TableLayout::decide(bool force)
 void TableLayout::placePart(const Decision& d)
 {
     const Count& c = d.plan.count;
-    const bool split = c.rows > 0 && t.SupportsLineBreaks && c.overruns && !(d.force && c.free < 2);
+    const bool split = c.rows > 0 && m_lineBreaks && c.overruns && !(d.force && c.free < 2);
     Part part = fillPart(d.plan, d.force, split);
-    if (d.heldRow && m_continued && t.AddCont)
-        addMark(part.cells(2, 1), false);
+    if (d.heldRow && m_continued && t.AddCont && m_titleRows > 0 && m_dataColumns >= 2) {
+        markTitle(false);
+        part.cells(2, 1) = m_cells.at(2, 1);
+        part.lines[0] = m_rowLines[0];
+    }
     part.height = drawnHeight(part.lines);
     const clsTableAttributes placed = makePart(part, m_tableTop);
     // A first block that shows nothing of the rows gives its place to the
@@ -1072,8 +1313,8 @@ void TableLayout::moveOn()
             updateAvailable();
     } else {
         changePageForTable(true);
-        if (m_continued && t.AddCont)
-            addMark(m_cells(2, 1), false);
+        if (m_continued && t.AddCont && m_dataColumns >= 2)
+            markTitle(false);
     }
     m_continuedCol = 0;
     m_continuedColMax = 0;
@@ -1085,12 +1326,13 @@ void TableLayout::run()
 {
     if (t.TextArray.rows() == 0)
         return; // nothing to place
+    m_startPage = s.currentPage;
     read();
     int idleParts = 0;
     for (;;) {
         // A continued part repeats the title with the continuation mark.
         if (t.AddCont && m_lastPlaced > std::max(1, m_titleRows)) {
-            addMark(m_cells(2, 1), true);
+            markTitle(true);
             m_markAdded = true;
         }
         const Decision d = decide(idleParts >= kIdleLimit);

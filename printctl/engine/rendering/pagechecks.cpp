@@ -2,6 +2,7 @@
 
 #include "drawtarget.h"
 #include "renderer.h"
+#include "textlayout.h"
 
 #include <algorithm>
 
@@ -76,15 +77,60 @@ private:
     qint32 m_foreColor = 0;
 };
 
-ExtentTarget drawnAlone(const PageItem& item)
+// Notes every text that is wider than its box, as its text, its width and
+// the box's width in mm.
+class FittingTarget : public ExtentTarget {
+public:
+    explicit FittingTarget(const TextMeasurer& measurer) : m_measurer(measurer) {}
+
+    QStringList cutOff;
+
+    void setFont(const TargetFont& font) override
+    {
+        m_font = MeasureFont{font.name.isEmpty() ? QStringLiteral("Arial") : font.name, font.size, font.bold, font.italic};
+    }
+    void selectLogFont(const LogFont&) override { m_logFont = true; }
+    void restoreFont() override { m_logFont = false; }
+    void drawText(const QString& text, const QRect& pixels, qint32 format) override
+    {
+        if (m_logFont || (format & dt::NoClip))
+            return;
+        const double box = pixels.width() / kPixelsPerMm;
+        const bool wraps = (format & dt::WordBreak) && !(format & dt::SingleLine);
+        for (const QString& line : splitLines(text)) {
+            const QStringList pieces = wraps ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line.trimmed()};
+            for (const QString& piece : pieces) {
+                const double width = m_measurer.textWidth(piece, m_font) * 25.4 / kMeasureDotsPerInch;
+                if (width > box + 0.01)
+                    cutOff << QStringLiteral("\"%1\" %2 mm in a box of %3 mm")
+                                  .arg(piece)
+                                  .arg(width, 0, 'f', 2)
+                                  .arg(box, 0, 'f', 2);
+            }
+        }
+    }
+
+private:
+    const TextMeasurer& m_measurer;
+    MeasureFont m_font;
+    bool m_logFont = false;
+};
+
+// The item alone on a page of a document without repeated items.
+template <class Target>
+void drawAlone(Target& target, const PageItem& item)
 {
-    // The item alone on a page of a document without repeated items.
     static PaperPrinter paper;
     static const clsPrint alone(paper);
     PageArray pages;
     pages.pages.push_back(Page{item});
-    ExtentTarget target;
     RenderPage(target, alone, pages, 1);
+}
+
+ExtentTarget drawnAlone(const PageItem& item)
+{
+    ExtentTarget target;
+    drawAlone(target, item);
     return target;
 }
 
@@ -144,6 +190,21 @@ QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& page
         }
     }
     return outside;
+}
+
+QStringList textsCutOff(const PageArray& pages, const TextMeasurer& measurer)
+{
+    QStringList cut;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& items = pages.page(page);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            FittingTarget target(measurer);
+            drawAlone(target, items[i]);
+            for (const QString& text : target.cutOff)
+                cut << QStringLiteral("page %1 item %2: %3").arg(page).arg(i + 1).arg(text);
+        }
+    }
+    return cut;
 }
 
 std::vector<qint32> pagesPrintingNothing(const PageArray& pages) { return pagesPrintingNothing(paintedExtents(pages)); }

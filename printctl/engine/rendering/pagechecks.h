@@ -6,6 +6,7 @@
 
 #include "pagearray.h"
 #include "printdocument.h"
+#include "textmeasurer.h"
 
 #include <QRectF>
 #include <QStringList>
@@ -31,6 +32,13 @@ PageExtents paintedExtents(const PageArray& pages);
 // paint nothing.
 QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& pages);
 QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& pages, const PageExtents& extents);
+
+// Texts that do not show whole: a line of a text wider than the box it is
+// drawn into (where the text wraps, a word of it) is cut off at the box's
+// edge. Measured with the measurer pagination used; texts of extended labels
+// (fonts in pixels) are not looked at. Each as "page n item i: "text"
+// width mm in a box of width mm", in page order.
+QStringList textsCutOff(const PageArray& pages, const TextMeasurer& measurer);
 
 // The pages (1-based) on which no item leaves ink: they would print the
 // repeated items alone.

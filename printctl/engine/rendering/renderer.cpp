@@ -343,9 +343,13 @@ private:
             const QString& text = m_cells.at(c, row);
             const qint32 format = cellFormat(c, text, columnFormat);
             if (m_table.SupportsLineBreaks && hasLineBreak(text)) {
+                // A format that centres a line or sets it at the bottom sets
+                // each line in a box of its own line, as in a row of one line.
+                const bool ownBox = (format & dt::SingleLine) && (format & (dt::VCenter | dt::Bottom));
                 float lineTop = y + m_cs;
                 for (const QString& line : splitLines(text)) {
-                    DrawTextInRect(m_target, resolved(line), l + m_cs, lineTop, r - m_cs, y + h - m_cs, format);
+                    const float lineBottom = ownBox ? lineTop + m_bh - 2 * m_cs : y + h - m_cs;
+                    DrawTextInRect(m_target, resolved(line), l + m_cs, lineTop, r - m_cs, lineBottom, format);
                     lineTop += m_bh;
                 }
             } else {

@@ -571,6 +571,74 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label/Question\" last=\"Variable|Label/Question\"\n"
      "  table 5.00,20.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|label\"\n"},
+    // A row cut so that one line of it or less stands at the page foot goes
+    // whole to the next page; the part ends before it.
+    {"a record cut after its name goes whole to the next page with its heading, titles and contents mark",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
+         clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         header.SupportsLineBreaks = true;
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "page 2\n"
+     "  label 5.00,10.00-55.00,15.00 \"Node\"\n"
+     "  table 5.00,15.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label\" last=\"Variable|Label\"\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,20.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a record whose first line of its label would stand alone at the foot goes whole to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 245);
+         clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a row whose name would be cut with its label alone at the foot follows the rows before it to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, {QStringLiteral("r1|a"), QStringLiteral("v1\r\nS1|label")}, {20, 40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "  table 5.00,260.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"r1|a\" last=\"r1|a\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"v1/S1|label\" last=\"v1/S1|label\"\n"},
+    {"a record that starts the next page takes its contents mark along",
+     [](clsPrint& d) {
+         label(d, "big", 0, 249);
+         d.LabelsEx.Add(QString(), 0, 0, 60, 1.0f);
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,259.00 \"big\"\n"
+     "  labelex 5.00,259.00-65.00,260.00 \"\"\n"
+     "page 2\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a row taller than a page starts the next page and is cut there",
+     [](clsPrint& d) {
+         label(d, "big", 0, 250);
+         addTable(d, {QStringLiteral("v1|") + lines(QStringLiteral("l"), 60)}, {20, 40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,260.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=260.00 rows=1 cols=[20.00,40.00] first=\"v1|l1/l2/l3/l4/l5/l6/l7/l8/l9/l10/l11/l12/l13/l14/l15/l16/l17/l18/l19/l20/l21/l22/l23/l24/l25/l26/l27/l28/l29/l30/l31/l32/l33/l34/l35/l36/l37/l38/l39/l40/l41/l42/l43/l44/l45/l46/l47/l48/l49/l50/l51/\" last=\"v1|l1/l2/l3/l4/l5/l6/l7/l8/l9/l10/l11/l12/l13/l14/l15/l16/l17/l18/l19/l20/l21/l22/l23/l24/l25/l26/l27/l28/l29/l30/l31/l32/l33/l34/l35/l36/l37/l38/l39/l40/l41/l42/l43/l44/l45/l46/l47/l48/l49/l50/l51/\"\n"
+     "page 3\n"
+     "  table 5.00,10.00 h=45.00 rows=1 cols=[20.00,40.00] first=\"|l52/l53/l54/l55/l56/l57/l58/l59/l60\" last=\"|l52/l53/l54/l55/l56/l57/l58/l59/l60\"\n"},
     // -------------------------------------------------------- column blocks
     {"columns that fit stay one block",
      [](clsPrint& d) {
@@ -841,8 +909,10 @@ TEST(Pagination, AnErrorStopsPaginationAndCountsAsFailure)
     EXPECT_TRUE(ReportStatusBarText(3) == QStringLiteral("Page 3"));
 }
 
-TEST(ColumnBlocks, AColumnThatCannotFitIsHalvedOnTheRunsCopy)
+TEST(ColumnBlocks, AColumnThatCannotFitIsNarrowedOnTheRunsCopy)
 {
+    // Columns 50 + 50 + 100 on a room of 190: the widest gives way by 10 mm
+    // and the table stands in one block, within the room.
     Sheet setup;
     clsPrint& d = *setup.doc;
     label(d, "A", 0, 10);
@@ -855,8 +925,7 @@ TEST(ColumnBlocks, AColumnThatCannotFitIsHalvedOnTheRunsCopy)
         QStringLiteral("page 1\n  label 5.00,10.00-55.00,20.00 \"A\"\n"
                        "page 2\n  label 5.00,10.00-55.00,20.00 \"B\"\n"
                        "page 3\n"
-                       "  table 5.00,10.00 h=10.00 rows=2 cols=[50.00,50.00,0.00] first=\"c1|c2|c3\" last=\"1|2|3\"\n"
-                       "  table 5.00,30.00 h=10.00 rows=2 cols=[50.00,50.00,50.00] first=\"c1|c2|c3\" last=\"1|2|3\"\n");
+                       "  table 5.00,10.00 h=10.00 rows=2 cols=[50.00,50.00,90.00] first=\"c1|c2|c3\" last=\"1|2|3\"\n");
     EXPECT_EQ(DumpPages(setup.paginate()), expected);
     EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on page 3")));
     // The queued table is not changed: the next run lays it out alike.
@@ -867,37 +936,163 @@ TEST(ColumnBlocks, AColumnThatCannotFitIsHalvedOnTheRunsCopy)
     EXPECT_EQ(DumpPages(setup.paginate()), expected);
 }
 
-TEST(ColumnBlocks, TitlesOfAHalvedColumnWrapAndTheBlockGrowsToShowThem)
+// The widths of the blocks' columns and the texts the measurer finds cut off.
+struct BlockPages {
+    std::vector<std::vector<float>> widths;
+    std::vector<const clsTableAttributes*> blocks;
+};
+
+BlockPages blocksOf(const PageArray& pages)
 {
-    // Columns 80 + 80 + 60 on a room of 190: column 3 cannot stand beside 1
-    // and 2 and is halved to 30 mm (30 characters). Its titles, too long for
-    // that, are wrapped: two lines of title height and two body lines for
-    // the second title row, then the body row.
+    BlockPages result;
+    for (const Page& page : pages.pages)
+        for (const PageItem& item : page)
+            if (const auto* part = std::get_if<clsTableAttributes>(&item)) {
+                std::vector<float> widths;
+                for (qint32 c = 1; c < part->Columns.count(); ++c)
+                    widths.push_back(part->Columns.Item(c).ColumnWidth);
+                result.widths.push_back(widths);
+                result.blocks.push_back(part);
+            }
+    return result;
+}
+
+TEST(ColumnBlocks, NarrowedColumnsWrapTheirTitlesAtBlanksAndTheBlockGrowsToShowThem)
+{
+    // Columns 80 + 80 + 60 on a room of 190. Columns 1 and 2 hold a word of
+    // 81 characters (79.3 mm), so they give way only to it; column 3 takes
+    // the rest, 31.3 mm (32 characters). Its titles, too long for that, wrap
+    // at blanks: two lines of title height and two body lines for the
+    // second title row, then the body row.
     Sheet setup;
+    const QString word(81, QLatin1Char('w'));
     const QString title = QStringLiteral("Geschlecht und Alter der Befragten");
     const QString subtitle = QStringLiteral("Männlich, weiblich und divers zusammen");
-    clsTableAttributes& t = addTable(*setup.doc, QStringList{QStringLiteral("c1|c2|") + title,
-                                                             QStringLiteral("s1|s2|") + subtitle, QStringLiteral("1|2|3")},
-                                     {80, 80, 60}, true);
+    clsTableAttributes& t =
+        addTable(*setup.doc, QStringList{QStringLiteral("c1|c2|") + title, QStringLiteral("s1|s2|") + subtitle,
+                                         word + QLatin1Char('|') + word + QStringLiteral("|3")},
+                 {80, 80, 60}, true);
     t.SecondRowIsTitle = true;
     t.SupportsColumnBreaks = true;
     const PageArray pages = setup.paginate();
     ASSERT_EQ(pages.count(), 1);
-    ASSERT_EQ(pages.page(1).size(), 2u);
-    const auto& block = std::get<clsTableAttributes>(pages.page(1)[1]);
-    EXPECT_FLOAT_EQ(block.Columns.Item(3).ColumnWidth, 30);
+    ASSERT_EQ(pages.page(1).size(), 1u);
+    const auto& block = std::get<clsTableAttributes>(pages.page(1)[0]);
+    const float leastOfTheWord = 81 * 3.7f * kTwipsPerPixel / kTwipsPerMm;
+    EXPECT_NEAR(block.Columns.Item(1).ColumnWidth, leastOfTheWord, 0.1);
+    EXPECT_NEAR(block.Columns.Item(2).ColumnWidth, leastOfTheWord, 0.1);
+    EXPECT_NEAR(block.Columns.Item(1).ColumnWidth + block.Columns.Item(2).ColumnWidth + block.Columns.Item(3).ColumnWidth,
+                190, 0.01);
+    EXPECT_EQ(block.TextArray.at(1, 3), word); // a word that fits its column is never broken
     EXPECT_EQ(CountLines(block.TextArray.at(3, 1)), 2);
     EXPECT_EQ(splitLines(block.TextArray.at(3, 1)).join(QLatin1Char(' ')).simplified(), title);
     EXPECT_EQ(CountLines(block.TextArray.at(3, 2)), 2);
     EXPECT_EQ(splitLines(block.TextArray.at(3, 2)).join(QLatin1Char(' ')).simplified(), subtitle);
+    for (const QString& line : splitLines(block.TextArray.at(3, 1)) + splitLines(block.TextArray.at(3, 2)))
+        for (const QString& piece : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(title.split(QLatin1Char(' ')).contains(piece) || subtitle.split(QLatin1Char(' ')).contains(piece))
+                << piece.toStdString();
     EXPECT_FLOAT_EQ(block.TitleHeight, 10);
     EXPECT_FLOAT_EQ(block.CalculatedTableHeight, 25);
-    // The first block, whose columns fit, keeps its one-line titles.
-    const auto& first = std::get<clsTableAttributes>(pages.page(1)[0]);
-    EXPECT_FLOAT_EQ(first.TitleHeight, 5);
-    EXPECT_EQ(first.TextArray.at(3, 1), title);
     EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
     EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on page 1")));
+}
+
+TEST(ColumnBlocks, EveryBlockShowsColumnsOneTwoAndAFurtherOneWithinTheRoom)
+{
+    // A stored frequency table on a narrow page: code, label, count and
+    // percent in 30 + 170 + 40 + 40 mm on a room of 190. Columns 1 and 2
+    // alone fill the room; the label gives way until a further column fits
+    // beside them (120 mm), and its texts wrap instead of being cut off;
+    // the table has no line breaks of its own, yet its rows grow to show them.
+    Sheet setup;
+    const QString label = QStringLiteral("Stimme voll und ganz zu, was die Aussage zur Berufstaetigkeit von Muettern "
+                                         "und zur Rollenteilung in der Familie angeht, sowohl im Osten als auch im "
+                                         "Westen");
+    clsTableAttributes& t = addTable(*setup.doc,
+                                     QStringList{QStringLiteral("Wert|Label|Anzahl|Prozent"),
+                                                 QStringLiteral("1|") + label + QStringLiteral("|181|12,1"),
+                                                 QStringLiteral("2|Stimme eher zu|347|23,1")},
+                                     {30, 170, 40, 40}, true);
+    t.SupportsColumnBreaks = true;
+    t.AutoAlign = true;
+    const PageArray pages = setup.paginate();
+    const BlockPages blocks = blocksOf(pages);
+    ASSERT_EQ(blocks.widths.size(), 2u) << DumpPages(pages).toStdString();
+    const std::vector<std::vector<float>> widths{{30, 120, 40, 0}, {30, 120, 0, 40}};
+    for (std::size_t b = 0; b < 2; ++b)
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(blocks.widths[b][c], widths[b][c], 0.001) << b << " " << c;
+    for (const clsTableAttributes* block : blocks.blocks) {
+        EXPECT_TRUE(block->SupportsLineBreaks);
+        EXPECT_EQ(CountLines(block->TextArray.at(2, 2)), 2);
+        EXPECT_EQ(splitLines(block->TextArray.at(2, 2)).join(QLatin1Char(' ')).simplified(), label);
+        EXPECT_FLOAT_EQ(block->CalculatedTableHeight, 5 + 10 + 5);
+    }
+    EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
+    EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on page 1")));
+}
+
+TEST(ColumnBlocks, AColumnGivesWayOnlyDownToItsWidestWordWhileOthersCan)
+{
+    // 30 + 100 + 80 on a room of 190: the label column's widest word is 90
+    // characters (88.1 mm), so it stops there and column 3 gives the rest.
+    Sheet setup;
+    const QString word(90, QLatin1Char('l'));
+    clsTableAttributes& t = addTable(*setup.doc, QStringList{QStringLiteral("a|b|c"), QStringLiteral("1|") + word + QStringLiteral(" x|3")},
+                                     {30, 100, 80}, true);
+    t.SupportsColumnBreaks = true;
+    const PageArray pages = setup.paginate();
+    const BlockPages blocks = blocksOf(pages);
+    ASSERT_EQ(blocks.widths.size(), 1u) << DumpPages(pages).toStdString();
+    const float leastOfTheWord = 90 * 3.7f * kTwipsPerPixel / kTwipsPerMm;
+    EXPECT_FLOAT_EQ(blocks.widths[0][0], 30);
+    EXPECT_NEAR(blocks.widths[0][1], leastOfTheWord, 0.1);
+    EXPECT_NEAR(blocks.widths[0][2], 160 - leastOfTheWord, 0.1);
+    EXPECT_EQ(splitLines(blocks.blocks[0]->TextArray.at(2, 2)), (QStringList{word + QLatin1Char(' '), QStringLiteral("x")}));
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
+}
+
+TEST(PageChecks, TextsWiderThanTheirBoxesAreCutOff)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    addTable(d, {"abcdefghij|fits"}, {5, 10});                       // 10 characters in a column of 5 mm
+    d.Labels.Add(QString(60, QLatin1Char('w')), 0, 0, 50, 10).WordWrap = true; // a word longer than its box
+    d.Labels.Add(QStringLiteral("short words that wrap in their box of fifty millimetres"), 0, 0, 50, 10).WordWrap = true;
+    const PageArray pages = setup.paginate();
+    const QStringList cut = textsCutOff(pages, setup.measurer);
+    ASSERT_EQ(cut.size(), 2) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(cut[0].startsWith(QStringLiteral("page 1 item 1: \"abcdefghij\" 9.79 mm in a box of 5.00 mm"))) << cut[0].toStdString();
+    EXPECT_TRUE(cut[1].startsWith(QStringLiteral("page 1 item 2: \"wwww"))) << cut[1].toStdString();
+}
+
+TEST(Pagination, AContinuationMarkThatDoesNotFitItsTitleLineWrapsAndTheTitleRowGrows)
+{
+    // "Label" fits its column of 8 characters, "Label (cont.)" does not: the
+    // mark takes a line of its own from the second part on, whose title row
+    // is two lines high and which holds one body row less.
+    Sheet setup;
+    clsTableAttributes& t =
+        addTable(*setup.doc, QStringList{QStringLiteral("Name|Label")} + numberedRows(150, QStringLiteral("r"), QStringLiteral("|x")),
+                 {30, 8}, true);
+    t.AddCont = true;
+    t.SupportsLineBreaks = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_GE(pages.count(), 2);
+    const auto& first = std::get<clsTableAttributes>(pages.page(1)[0]);
+    const auto& second = std::get<clsTableAttributes>(pages.page(2)[0]);
+    EXPECT_EQ(first.TextArray.at(2, 1), QStringLiteral("Label"));
+    EXPECT_FLOAT_EQ(first.TitleHeight, 5);
+    EXPECT_EQ(first.TextArray.rows(), 52);
+    EXPECT_EQ(second.TextArray.at(2, 1), QStringLiteral("Label \r\n(cont.)"));
+    EXPECT_FLOAT_EQ(second.TitleHeight, 10);
+    EXPECT_EQ(second.TextArray.rows(), 51);
+    EXPECT_EQ(second.TextArray.at(1, 2), QStringLiteral("r52"));
+    EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
 }
 
 TEST(ColumnBlocks, TheReducedWidthsOfOnePrintAreToldInOneMessage)

@@ -6,7 +6,9 @@
 // column titles), at any page setup and row sizes that fit a page. Every
 // document is checked page by page:
 //
-//   - every item paints inside the text area of its page;
+//   - every item paints inside the text area of its page, and every text
+//     shows whole in its box (columns of blocks too wide for the page give
+//     way and their cells wrap);
 //   - every line of every table row (a token in column 1), every label and
 //     every picture stands on the pages once and in the order it was added;
 //   - the items of a page stand one below the other: nothing is painted
@@ -34,6 +36,7 @@ namespace {
 constexpr int kDocuments = 2000;
 constexpr float kTokenWidth = 22; // mm: a column that holds a token on one line
 constexpr double kTolerance = 0.001; // mm; positions are single precision
+const QString kRowEnd = QStringLiteral("end of row"); // stands with the last piece of a row
 
 class Dice {
 public:
@@ -120,8 +123,9 @@ private:
         m_expected.pictures.push_back(image.get());
         if (m_dice.chance(40)) {
             // A title kept with its picture, as stored graphs print.
-            CellArray title(2, 1);
+            CellArray title(3, 1);
             title(1, 1) = QStringLiteral("Graph title");
+            title(3, 1) = kRowEnd;
             clsTableAttributes& t = m_doc.Tables.Add(title);
             t.FirstRowIsTitle = false;
             t.KeepWithFollowing = true;
@@ -159,9 +163,10 @@ private:
     // entry's page mark, as when the report has a table of contents.
     void addColumnTitles(int table)
     {
-        CellArray cells(3, 1);
+        CellArray cells(4, 1);
         cells(1, 1) = QStringLiteral("Variable %1").arg(table);
         cells(2, 1) = QStringLiteral("Label\r\nQuestion text");
+        cells(4, 1) = kRowEnd;
         clsTableAttributes& t = m_doc.Tables.Add(cells, 0, m_dice.between(0.0f, 5.0f));
         t.FirstRowIsTitle = false;
         t.SupportsLineBreaks = true;
@@ -202,17 +207,23 @@ private:
             config.ColumnBreakFix = m_dice.between(2, std::max(2, most - 3));
         const int columns = config.SupportsColumnBreaks ? m_dice.between(3, 8) : m_dice.between(1, std::min(4, most));
         const float blockColumns = config.ColumnBreakFix > 0 ? static_cast<float>(config.ColumnBreakFix + 3) : 3.0f;
+        // A third of the tables in column blocks have columns wider than a
+        // block may be: they give way to fit.
+        const bool tooWide = config.SupportsColumnBreaks && m_dice.chance(35);
         std::vector<float> widths;
         for (int c = 1; c <= columns; ++c) {
-            const float widest =
-                config.SupportsColumnBreaks ? room / blockColumns : room / static_cast<float>(columns);
+            const float widest = tooWide                       ? room
+                                 : config.SupportsColumnBreaks ? room / blockColumns
+                                                               : room / static_cast<float>(columns);
             widths.push_back(m_dice.between(kTokenWidth, std::max(kTokenWidth, widest)));
         }
 
         const int titleRows = config.FirstRowIsTitle ? (config.SecondRowIsTitle ? 2 : 1) : 0;
         const int bodyRows = m_dice.chance(5) ? 0 : m_dice.oneOf({m_dice.between(1, 3), m_dice.between(1, 12), m_dice.between(10, 90)});
         const int tallLines = std::max(1, static_cast<int>(m_usable / config.BodyHeight) - 3 * titleRows - 1);
-        CellArray cells(columns + 1, titleRows + bodyRows);
+        // Each body row carries a mark in its second entry after the data
+        // columns, which travels with the last piece of a cut row.
+        CellArray cells(columns + 2, titleRows + bodyRows);
         QStringList& tokens = m_expected.tokens[id];
         m_expected.columnBlocks[id] = config.SupportsColumnBreaks;
         for (int r = 1; r <= titleRows; ++r)
@@ -238,6 +249,7 @@ private:
             }
             if (m_dice.chance(50))
                 cells(columns + 1, row) = QStringLiteral("1,0,12632256,0");
+            cells(columns + 2, row) = kRowEnd;
         }
 
         clsTableAttributes& t = m_doc.Tables.Add(cells, m_dice.between(0.0f, 10.0f), m_dice.between(0.0f, 3.0f),
@@ -364,11 +376,55 @@ QStringList columnTitleProblems(const PageArray& pages, const Expected& expected
     return problems;
 }
 
+// The lines of a cell that hold text.
+qint32 linesWithText(const QString& cell)
+{
+    qint32 lines = 0;
+    for (const QString& line : splitLines(cell))
+        lines += line.trimmed().isEmpty() ? 0 : 1;
+    return lines;
+}
+
+// A row is cut only with more than one line of it on the page before, unless
+// it begins that page: a name beside empty cells, or one line of a row, never
+// stands at a page's foot with the rest of the row on the next page.
+QStringList cutRowProblems(const PageArray& pages, const PageExtents& extents)
+{
+    QStringList problems;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& items = pages.page(page);
+        bool inkAbove = false;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto* part = std::get_if<clsTableAttributes>(&items[i]);
+            const bool inked = extents[static_cast<std::size_t>(page - 1)][i].inked.has_value();
+            if (part && inkAbove && part->TextArray.rows() > titleRowsOf(*part)) {
+                const qint32 data = part->Columns.count() - 1;
+                const qint32 last = part->TextArray.rows();
+                if (part->TextArray.columns() >= data + 2 && part->TextArray.at(data + 2, last).isEmpty()) {
+                    // Columns a column block hides show in the other blocks of its rows.
+                    qint32 lines = 0;
+                    for (qint32 c = 1; c <= data; ++c)
+                        lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                    if (lines <= 1)
+                        problems << QStringLiteral("page %1: a row cut with %2 line(s) of it at the foot: %3")
+                                        .arg(page)
+                                        .arg(lines)
+                                        .arg(part->TextArray.at(1, last));
+                }
+            }
+            inkAbove = inkAbove || inked;
+        }
+    }
+    return problems;
+}
+
 // What is wrong with the pages of a document; empty when nothing is.
-QStringList problemsOf(const clsPrint& doc, const PageArray& pages, const Expected& expected)
+QStringList problemsOf(const clsPrint& doc, const PageArray& pages, const Expected& expected, const TextMeasurer& measurer)
 {
     const PageExtents extents = paintedExtents(pages);
     QStringList problems = itemsOutsideTextArea(doc, pages, extents);
+    problems << textsCutOff(pages, measurer);
+    problems << cutRowProblems(pages, extents);
     for (qint32 page : pagesPrintingNothing(extents))
         problems << QStringLiteral("page %1 prints nothing of its own").arg(page);
 
@@ -464,7 +520,7 @@ TEST(RandomPagination, EveryItemStandsInsideItsPageOnceAndInOrder)
         if (!pages.succeeded)
             problems << QStringLiteral("pagination did not succeed: ") + events.messages.join(QLatin1Char('|'));
         else
-            problems = problemsOf(doc, pages, expected);
+            problems = problemsOf(doc, pages, expected, measurer);
         if (!problems.isEmpty()) {
             ADD_FAILURE() << "seed " << seed << ": " << problems.mid(0, 6).join(QStringLiteral("\n  ")).toStdString()
                           << (failed == 0 ? "\n" + DumpPages(pages).toStdString() : std::string());

@@ -345,6 +345,24 @@ TEST(RenderTable, MultiLineRowsAreAsHighAsTheirTallestCell)
     }
 }
 
+TEST(RenderTable, EachLineOfACentredCellStandsOnItsOwnLine)
+{
+    // A label wrapped into two lines in a table aligned by content (single
+    // line, vertically centred): each line is centred in the box of its own
+    // line, as in a row of one line, not both in the middle of the row.
+    Canvas canvas;
+    clsTableAttributes table = placedTable({"Wert|Label|Anzahl", "1|Stimme voll und\r\nganz zu|181"}, {20, 30, 20});
+    table.FirstRowIsTitle = true;
+    table.SupportsLineBreaks = true;
+    table.AutoAlign = true;
+    canvas.page().emplace_back(table);
+    const QStringList shown = texts(canvas.render());
+    EXPECT_TRUE(shown.contains(QStringLiteral("text \"Stimme voll und\" 255,165,545,205 f824"))) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("text \"ganz zu\" 255,215,545,255 f824"))) << shown.join(QLatin1Char('\n')).toStdString();
+    // A one-line cell of the row is centred in the whole row.
+    EXPECT_TRUE(shown.contains(QStringLiteral("text \"181\" 555,165,745,255 f826"))) << shown.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(RenderTable, AColumnOfWidthZeroIsSkipped)
 {
     Canvas canvas;

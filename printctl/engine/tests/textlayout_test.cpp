@@ -73,6 +73,8 @@ const WrapCase kWrapCases[] = {
     {"fits exactly", "abcd", 40, 1, "abcd"},
     {"breaks after the blank", "aaa bbb", 40, 1, "aaa \r\nbbb"},
     {"breaks after the hyphen", "well-known", 60, 1, "well-\r\nknown"},
+    {"a hyphen that does not fit breaks at the blank before", "aa well-known", 70, 1, "aa \r\nwell-\r\nknown"},
+    {"a word whose hyphen does not fit breaks at the width", "well-known", 40, 1, "well\r\n-kno\r\nwn"},
     {"last blank within reach", "aa bb cc dd", 70, 1, "aa bb \r\ncc dd"},
     {"a long word breaks at the width", "abcdefghij", 40, 1, "abcd\r\nefgh\r\nij"},
     {"a long word before a blank", "abcdefgh ij", 40, 1, "abcd\r\nefgh \r\nij"},

@@ -260,6 +260,63 @@ TEST(StudyListHeading, TwentyStudiesStayReadableInTheHeadingsBox)
     EXPECT_EQ(StudyListHeading(studies.mid(0, 3), 153, 1), QStringLiteral("ZA4600, ZA4617, ZA4634"));
 }
 
+// On a narrow page the heading lines beside the built-in logo end before it:
+// the database title and the study title as many words as one line there
+// holds, then "…"; without the logo they take the whole width.
+TEST_F(ReportFrameTest, TheHeadingLinesBesideTheLogoGiveWayToIt)
+{
+    const MeasureFont font{QStringLiteral("Arial"), 10};
+    const auto widthMm = [&](const QString& text) { return defaultTextMeasurer().textWidth(text, font) * 25.4 / 96; };
+    const QString database = QStringLiteral("Morvane Social Survey: cumulative codebook");
+    const QString study = QStringLiteral("Morvane-Sozialsurvey 2014, Welle 1, Hauptstichprobe");
+    for (const ReportKind kind : {ReportKind::SingleStudy, ReportKind::DatabaseDescription}) {
+        ReportParameters p = parameters(kind, kind == ReportKind::SingleStudy ? QStringLiteral("@S1@") : QString());
+        p.paperSize = 11; // A5 portrait: 148 mm wide, 88 mm between the margins
+        p.marginLeft = 30;
+        p.marginRight = 30;
+        p.databaseUser = database;
+        p.studyTitleUser = study;
+        ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
+        const float w = PrintDocument().PrintableWidth() - 60;
+        ASSERT_NEAR(w, 88, 0.01);
+        const auto* logo = std::get_if<clsImageAttributes>(&PrintDocument().Repeats.Item(1));
+        ASSERT_TRUE(logo);
+        QStringList beside;
+        for (const PageItem& item : PrintDocument().Repeats.items()) {
+            const auto* label = std::get_if<clsLabelAttributes>(&item);
+            if (label && label->Bottom <= logo->Top + 9 + 0.01 && label->Top >= logo->Top - 0.01)
+                beside << label->Caption;
+        }
+        ASSERT_EQ(beside.size(), kind == ReportKind::SingleStudy ? 2 : 1);
+        for (const QString& caption : beside) {
+            EXPECT_LE(widthMm(caption), logo->Left - 2) << caption.toStdString();
+            EXPECT_TRUE(caption.endsWith(QStringLiteral(" \u2026"))) << caption.toStdString();
+            const QString shown = caption.chopped(2);
+            EXPECT_TRUE(database.startsWith(shown + QLatin1Char(' ')) || study.startsWith(shown + QLatin1Char(' ')))
+                << caption.toStdString();
+        }
+        EXPECT_EQ(beside.front(), QStringLiteral("Morvane Social Survey: \u2026"));
+
+        p.noLogo = true;
+        ASSERT_TRUE(CreateReport(p));
+        EXPECT_EQ(repeatedTexts().front(), (kind == ReportKind::SingleStudy ? QStringLiteral("12-16.5 ")
+                                                                            : QStringLiteral("16.5-21 "))
+                                               + database);
+    }
+}
+
+TEST(OneLineHeading, WholeWordsThenAnEllipsis)
+{
+    EXPECT_EQ(OneLineHeading(QStringLiteral("Short title"), 100), QStringLiteral("Short title"));
+    EXPECT_EQ(OneLineHeading(QStringLiteral("Morvane Social Survey: cumulative codebook"), 51),
+              QStringLiteral("Morvane Social Survey: \u2026"));
+    // A word longer than the line is cut where the line ends.
+    const QString cut = OneLineHeading(QStringLiteral("Sozialwissenschaftlicheumfragedokumentation"), 30);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Sozialwiss")) && cut.endsWith(QStringLiteral("\u2026"))) << cut.toStdString();
+    const MeasureFont font{QStringLiteral("Arial"), 10};
+    EXPECT_LE(defaultTextMeasurer().textWidth(cut, font) * 25.4 / 96, 30);
+}
+
 TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
 {
     ReportParameters p = parameters(ReportKind::DatabaseDescription);

@@ -4,14 +4,20 @@
 // in both (side by side in landscape), with and without the contents, and
 // with the foot of the page at many places, nothing stands outside the text
 // area, neither below it nor to the right or left of it, no page prints the
-// frame alone, column titles stand with their record and contents entries
-// give the page where their record begins; a stored table or graph alone
+// frame alone, column titles stand with their record, contents entries
+// give the page where their record begins and no record is cut with one
+// line of it or less at a page's foot; a stored table or graph alone
 // (the analysis window's preview) is one page.
 
 #include "reporttestsupport.h"
 
 #include "pagechecks.h"
 #include "paginator.h"
+#include "textlayout.h"
+#include "textmeasurer.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 
 using namespace vty::printctl;
@@ -118,6 +124,77 @@ QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& 
     return problems;
 }
 
+// A cell's text without its blanks and line breaks: a piece of a cut cell,
+// wrapped to its column, is then the beginning of the queued text.
+QString withoutBlanks(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            kept += c;
+    return kept;
+}
+
+qint32 linesWithText(const QString& cell)
+{
+    qint32 lines = 0;
+    for (const QString& line : splitLines(cell))
+        lines += line.trimmed().isEmpty() ? 0 : 1;
+    return lines;
+}
+
+// Rows cut with one line of them or less on the page before the rest (a
+// record's name beside an empty label, one line of a label): the last row of
+// a table part that does not begin its page is a cut row when each of its
+// cells begins the cell of a queued row and one of them is shorter.
+QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, const PageExtents& extents)
+{
+    QStringList problems;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& items = pages.page(page);
+        bool inkAbove = false;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto* part = std::get_if<clsTableAttributes>(&items[i]);
+            const bool inked = extents[static_cast<std::size_t>(page - 1)][i].inked.has_value();
+            if (part && inkAbove && part->TextArray.rows() > 0) {
+                const qint32 data = part->Columns.count() - 1;
+                const qint32 last = part->TextArray.rows();
+                qint32 lines = 0;
+                QStringList piece;
+                for (qint32 c = 1; c <= data; ++c) {
+                    lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                    piece << withoutBlanks(part->TextArray.at(c, last));
+                }
+                const auto cutFrom = [&](const CellArray& cells, qint32 row) {
+                    bool shorter = false;
+                    for (qint32 c = 1; c <= data; ++c) {
+                        const QString whole = withoutBlanks(cells.at(c, row));
+                        if (!whole.startsWith(piece[c - 1]))
+                            return false;
+                        shorter = shorter || whole.size() > piece[c - 1].size();
+                    }
+                    return shorter;
+                };
+                bool cut = false;
+                for (qint32 t = 1; t <= document.Tables.count() && !cut && lines <= 1 && !piece.join(QString()).isEmpty(); ++t) {
+                    const clsTableAttributes& queued = document.Tables.Item(t);
+                    if (queued.Columns.count() - 1 != data)
+                        continue;
+                    for (qint32 row = 1; row <= queued.TextArray.rows() && !cut; ++row)
+                        cut = cutFrom(queued.TextArray, row);
+                }
+                if (cut)
+                    problems << QStringLiteral("page %1: a row cut with %2 line of it at the foot: %3")
+                                    .arg(page)
+                                    .arg(lines)
+                                    .arg(piece.join(QLatin1Char('|')));
+            }
+            inkAbove = inkAbove || inked;
+        }
+    }
+    return problems;
+}
+
 class ReportPages : public ReportTest, public ::testing::WithParamInterface<PagedReport> {};
 
 TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
@@ -155,6 +232,7 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
                     EXPECT_EQ(titleAndContentsProblems(PrintDocument(), pages, extents, printsStudyVariables(p.kind)),
                               QStringList())
                         << DumpPages(pages).toStdString();
+                    EXPECT_EQ(cutRecordProblems(PrintDocument(), pages, extents), QStringList());
                 }
             }
         }
@@ -163,6 +241,101 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, ReportPages, ::testing::ValuesIn(kReports));
+
+// Words of the document's tables broken over two lines of a cell although
+// they are no wider than the widest column of their part: "Anza|hl" in a
+// column narrowed below its title.
+QStringList brokenWords(const clsPrint& document, const PageArray& pages)
+{
+    QSet<QString> words;
+    for (qint32 t = 1; t <= document.Tables.count(); ++t) {
+        const CellArray& cells = document.Tables.Item(t).TextArray;
+        for (qint32 row = 1; row <= cells.rows(); ++row)
+            for (qint32 c = 1; c <= cells.columns(); ++c)
+                for (const QString& word : cells.at(c, row).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    words.insert(word);
+    }
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    QStringList broken;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        for (const PageItem& item : pages.page(page)) {
+            const auto* part = std::get_if<clsTableAttributes>(&item);
+            if (!part)
+                continue;
+            float widest = 0;
+            for (qint32 c = 1; c < part->Columns.count(); ++c)
+                widest = std::max(widest, part->Columns.Item(c).ColumnWidth - 2 * part->CellSpacing);
+            for (qint32 row = 1; row <= part->TextArray.rows(); ++row) {
+                const MeasureFont font = row == 1 && part->FirstRowIsTitle
+                                             ? MeasureFont{part->TitleFontName, part->TitleFontSize, part->TitleFontBold, false}
+                                             : MeasureFont{part->BodyFontName, part->BodyFontSize, part->BodyFontBold, false};
+                for (qint32 c = 1; c < part->Columns.count(); ++c) {
+                    if (!(part->Columns.Item(c).ColumnWidth > 0))
+                        continue;
+                    const QStringList lines = splitLines(part->TextArray.at(c, row));
+                    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                        if (lines[i].isEmpty() || lines[i].endsWith(QLatin1Char(' ')) || lines[i].endsWith(QLatin1Char('-')))
+                            continue;
+                        const QString head = lines[i].section(QLatin1Char(' '), -1);
+                        const QString tail = lines[i + 1].section(QLatin1Char(' '), 0, 0);
+                        const QString word = head + tail;
+                        if (!words.contains(word))
+                            continue;
+                        const double width = measurer.textWidth(word, font) * 25.4 / kMeasureDotsPerInch;
+                        if (width <= widest)
+                            broken << QStringLiteral("page %1: %2|%3").arg(page).arg(head, tail);
+                    }
+                }
+            }
+        }
+    }
+    return broken;
+}
+
+// Stored tables on narrow pages: every column block stands within the text
+// area, shows columns 1 and 2 and a further column, no cell's text is cut
+// off by its cell (labels wrap), and no word that fits breaks.
+class NarrowPages : public ReportTest, public ::testing::WithParamInterface<PagedReport> {};
+
+TEST_P(NarrowPages, StoredTablesFitTheirColumnsWithoutCuttingATextOrAWord)
+{
+    struct Margins {
+        qint32 left, right;
+    };
+    for (const Margins margins : {Margins{10, 10}, Margins{30, 30}, Margins{25, 10}}) {
+        SCOPED_TRACE(QStringLiteral("A5, side margins %1, %2").arg(margins.left).arg(margins.right).toStdString());
+        ReportParameters p = reportParameters(GetParam());
+        p.paperSize = 11;
+        p.marginLeft = margins.left;
+        p.marginRight = margins.right;
+        ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('\n')).toStdString();
+        const PageArray pages = Paginate(PrintDocument(), PaginationContext{});
+        ASSERT_TRUE(pages.succeeded);
+        EXPECT_EQ(itemsOutsideTextArea(PrintDocument(), pages), QStringList());
+        EXPECT_EQ(textsCutOff(pages, defaultTextMeasurer()), QStringList());
+        EXPECT_EQ(brokenWords(PrintDocument(), pages), QStringList());
+        // Every block of the stored table shows its codes, labels and a figure.
+        for (const Page& page : pages.pages)
+            for (const PageItem& item : page)
+                if (const auto* part = std::get_if<clsTableAttributes>(&item);
+                    part && part->TextArray.at(1, 1) == QLatin1String("Wert")) {
+                    qint32 shown = 0;
+                    for (qint32 c = 1; c < part->Columns.count(); ++c)
+                        shown += part->Columns.Item(c).ColumnWidth > 0 ? 1 : 0;
+                    EXPECT_GE(shown, 3);
+                    EXPECT_GT(part->Columns.Item(2).ColumnWidth, 0);
+                }
+    }
+}
+
+const PagedReport kStoredTableReports[] = {
+    {ReportKind::SingleStudy, "@S1@", "Study"},
+    {ReportKind::SeveralStudies, "@S1@S2@S3@", "Study"},
+    {ReportKind::SeveralNodes, "@2 Wahlen@3 Interesse@", "Topic"},
+    {ReportKind::TableRawString, "", "Study"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixture, NarrowPages, ::testing::ValuesIn(kStoredTableReports));
 
 using StoredResultPages = ReportTest;
 

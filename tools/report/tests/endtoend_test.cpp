@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -416,6 +417,95 @@ TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
             EXPECT_TRUE(text.contains(QString::fromLatin1(language) == QLatin1String("en") ? QStringLiteral("\u2026 (20 studies)")
                                                                                            : QStringLiteral("\u2026 (20 Studien)")))
                 << text.toStdString();
+        }
+    }
+}
+
+// A record is not cut after its first cell: no page ends with a variable's
+// name beside an empty label cell while its label goes on at the top of the
+// next page without name or column titles (A4, both languages, no page
+// break before each variable, so records meet the page's foot anywhere).
+TEST(ReportTool, NoPageEndsWithARecordsNameAloneWhileItsLabelGoesOnOverleaf)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("cut")) + QStringLiteral("/report.pdf");
+    report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"), QStringLiteral("S2014"),
+            QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--page-breaks"), QStringLiteral("off"),
+            QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    // The name column: 25 mm right of the left margin of 10 mm; the body
+    // from 30 mm below the top down to 15 mm above the foot.
+    const double labels = 35 * pointsPerMm();
+    struct Line {
+        bool name = false;  // words in the name column
+        bool label = false; // words in the label column
+        QString text;
+    };
+    const auto bodyLines = [&](int page) {
+        std::map<int, Line> lines; // by the top of their words in whole points
+        for (const Word& word : wordsOf(pdf, page)) {
+            if (word.box.top() < 30 * pointsPerMm() || word.box.bottom() > (297 - 15) * pointsPerMm())
+                continue;
+            Line& line = lines[qRound(word.box.top())];
+            (word.box.left() < labels ? line.name : line.label) = true;
+            line.text += word.text + QLatin1Char(' ');
+        }
+        return lines;
+    };
+    const int count = pages(pdf);
+    ASSERT_GE(count, 10);
+    std::map<int, Line> page = bodyLines(1);
+    for (int next = 2; next <= count; ++next) {
+        const std::map<int, Line> following = bodyLines(next);
+        if (!page.empty() && !following.empty()) {
+            const Line& foot = page.rbegin()->second;
+            const Line& top = following.begin()->second;
+            EXPECT_FALSE(foot.name && !foot.label && top.label && !top.name)
+                << "page " << next - 1 << " ends with " << foot.text.toStdString() << ", page " << next << " begins with "
+                << top.text.toStdString();
+        }
+        page = following;
+    }
+}
+
+// A5 with 30 mm side margins (88 mm between them): every word of the report
+// stands between the margins, the heading lines beside the logo end before
+// it, and a stored table's column titles stand whole (its columns give way
+// instead of standing past the margin or breaking "Anzahl").
+TEST(ReportTool, NarrowPagesKeepEveryWordBetweenTheMarginsAndBesideTheLogo)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("narrow"));
+    struct Case {
+        int type;
+        QStringList items;
+    };
+    for (const Case& c : {Case{7, {QStringLiteral("S2014"), QStringLiteral("fam_1")}}, Case{4, {}},
+                          Case{0, {QStringLiteral("S2014")}}}) {
+        SCOPED_TRACE(c.type);
+        const QString pdf = folder + QStringLiteral("/type%1.pdf").arg(c.type);
+        QStringList arguments{sample().codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--lang"),
+                              QStringLiteral("de"), QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"),
+                              QStringLiteral("30,15,30,30"), QStringLiteral("--out"), pdf};
+        if (!c.items.isEmpty())
+            arguments << QStringLiteral("--items") << c.items.join(QLatin1Char(','));
+        report(arguments);
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const double left = 30 * pointsPerMm(), right = (148 - 30) * pointsPerMm(), logo = right - 35 * pointsPerMm();
+        QStringList storedTitles;
+        for (int page = 1; page <= pages(pdf); ++page) {
+            for (const Word& word : wordsOf(pdf, page)) {
+                EXPECT_GE(word.box.left(), left - 0.6) << word.text.toStdString() << " page " << page;
+                EXPECT_LE(word.box.right(), right + 0.6) << word.text.toStdString() << " page " << page;
+                // Heading lines 1 and 2 (12 to 21 mm from the top) beside the logo.
+                const double middle = word.box.center().y() / pointsPerMm();
+                if (middle > 12 && middle < 21) {
+                    EXPECT_LE(word.box.right(), logo) << word.text.toStdString() << " page " << page;
+                }
+                if (word.text.startsWith(QLatin1String("Anz")) || word.text.startsWith(QLatin1String("Proz")))
+                    storedTitles << word.text;
+            }
+        }
+        if (c.type == 7) {
+            EXPECT_EQ(storedTitles, (QStringList{QStringLiteral("Anzahl"), QStringLiteral("Prozent")}));
         }
     }
 }
