@@ -42,8 +42,6 @@ public:
     QString ErrorMessage() const { return m_errorMessage; }
     void setDatabaseName(const QString& path) { m_databaseName = path; }
     QString DatabaseName() const { return m_databaseName; }
-    void setLANGUAGE(qint16 value) { m_language = value; }
-    qint16 LANGUAGE() const { return m_language; }
 
     // Loads from the system database named by DatabaseName.
     void LoadTextTable();
@@ -62,7 +60,6 @@ private:
     QString m_databaseName;
     QString m_errorMessage;
     qint16 m_status = 0;
-    qint16 m_language = 0;
     bool m_failureReported = false;
     std::vector<TextRow> m_rows;
     QHash<QString, qsizetype> m_byNormalisedKey; // lookup key -> first row
