@@ -428,9 +428,7 @@ DescriptivesResult BuildDescriptives(const DescriptivesInput& input)
         cases.add(c.value, c.weight, input.grouped ? cases.groupOf(c.group) : 0);
     DescriptivesResult result;
     static_cast<DescriptivesNumbers&>(result) = DescribeCases(std::move(cases), setup);
-    const DescriptivesDisplay display{input.groupHeader, input.selection, input.uiLanguage, input.commaInPercent,
-                                      input.locale,      input.getText};
-    result.grid = LayoutDescriptives(result, display);
+    result.grid = LayoutDescriptives(result, input);
     return result;
 }
 

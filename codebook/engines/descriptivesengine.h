@@ -140,20 +140,14 @@ struct DescriptiveCase {
     Value group;
 };
 
-// All steps in one call, over a list of cases.
-struct DescriptivesInput {
+// All steps in one call, over a list of cases: the grid is shown as the
+// display part says, whose statistics and texts the computation uses too.
+struct DescriptivesInput : DescriptivesDisplay {
     std::vector<DescriptiveCase> cases;
     bool weighted = false;       // use the weights (else every case weighs 1)
     bool grouped = false;        // a grouping variable is chosen
     bool numericVariable = true; // isNumericTypeName(FieldTypeName(...)) of VAR
-    QString groupHeader;
     QString missingDefinition;
-    DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
-                                                                     kDefaultDescriptivesDigits);
-    vty::ui::Language uiLanguage = vty::ui::Language::German;
-    bool commaInPercent = true;
-    QLocale locale;
-    TextLookup getText;
     AbortCheck abort;
 };
 
