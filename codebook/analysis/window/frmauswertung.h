@@ -115,7 +115,7 @@ private:
     void applyPageVisibility(int page);
     void placeControls();
 
-    // AnalysisPartsHost
+    // AnalysisPartsHost (its options, language and text serve ResultHost too)
     QWidget& windowWidget() override { return *this; }
     void showPage(int page) override { setCurrentTab(page); }
     void showPageAgain() override { SSTab_Click(m_shownTab); }
