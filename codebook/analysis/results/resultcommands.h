@@ -156,6 +156,17 @@ private:
     int m_storedVariant = 0;
 };
 
+// What other windows (the chart options dialog) reach of an analysis
+// window's result pages: the chart page and the commands on the result
+// shown. The window offers it beside windows::AnalysisWindow; callers cast
+// with windows::formAs.
+class ResultPages {
+public:
+    virtual ~ResultPages() = default;
+    virtual ChartTab& chartTab() = 0;
+    virtual ResultCommands& results() = 0;
+};
+
 // The options of the print hand-over and the chart, from the options record.
 PrintOptions printOptionsOf(const services::OptionsRecord& o);
 ChartOptions chartOptionsOf(const services::OptionsRecord& o);
