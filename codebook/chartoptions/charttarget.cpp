@@ -2,10 +2,11 @@
 
 #include "charttab.h"
 #include "formnames.h"
-#include "frmauswertung.h"
 #include "mainframe.h"
 #include "openwindows.h"
 #include "options.h"
+#include "resultcommands.h"
+#include "windowkinds.h"
 
 #include <QChart>
 #include <QLabel>
@@ -25,9 +26,10 @@ std::optional<MarkCell> markCellOf(const QString& kind, int entry)
     return MarkCell{entry, 2};
 }
 
+// The chart of an analysis window, through the result pages it offers.
 class AnalysisChart : public ChartTarget {
 public:
-    explicit AnalysisChart(vty::analysis::frmAuswertung* window) : m_window(window) {}
+    AnalysisChart(QWidget* window, vty::analysis::ResultPages& pages) : m_window(window), m_pages(pages) {}
 
     bool alive() const override { return !m_window.isNull(); }
 
@@ -35,10 +37,10 @@ public:
     {
         if (!m_window)
             return {};
-        vty::analysis::ChartTab& tab = m_window->chartTab();
+        vty::analysis::ChartTab& tab = m_pages.chartTab();
         const services::OptionsRecord& o = services::options();
         SnapshotContext context;
-        context.grid = &m_window->results().shown().grid();
+        context.grid = &m_pages.results().shown().grid();
         context.graphColor = o.GraphColor;
         context.trendGraphLine = o.TrendGraphLine;
         context.explanationVisible = tab.explanationLabel()->isVisibleTo(&tab) && !tab.explanationLabel()->text().isEmpty();
@@ -51,7 +53,7 @@ public:
     {
         if (!m_window)
             return;
-        vty::analysis::ChartTab& tab = m_window->chartTab();
+        vty::analysis::ChartTab& tab = m_pages.chartTab();
         applyToScene(tab.chart()->chartScene(), edit);
         if (edit.explanation) {
             tab.explanationLabel()->setText(*edit.explanation);
@@ -60,13 +62,21 @@ public:
         std::vector<vty::analysis::ResultCommands::MarkCell> marks;
         for (const auto& [cell, missing] : edit.marks)
             marks.push_back({cell.row, cell.column, missing});
-        m_window->results().setMarks(marks);
+        m_pages.results().setMarks(marks);
         tab.chart()->setFocus();
     }
 
 private:
-    QPointer<vty::analysis::frmAuswertung> m_window;
+    QPointer<QWidget> m_window; // the result pages live as long as their window
+    vty::analysis::ResultPages& m_pages;
 };
+
+// The chart of the window when it offers result pages; nothing otherwise.
+std::unique_ptr<ChartTarget> chartOf(QWidget* window)
+{
+    vty::analysis::ResultPages* pages = windows::formAs<vty::analysis::ResultPages>(window);
+    return pages ? std::make_unique<AnalysisChart>(window, *pages) : nullptr;
+}
 
 } // namespace
 
@@ -126,9 +136,10 @@ void applyToScene(ChartScene& scene, const ChartEdit& edit)
 std::unique_ptr<ChartTarget> analysisChartTarget(const QString& windowNumber)
 {
     for (QWidget* form : windows::OpenWindows::instance().forms(windows::kFrmAuswertung)) {
-        auto* window = dynamic_cast<vty::analysis::frmAuswertung*>(form);
+        const auto* window = windows::formAs<windows::AnalysisWindow>(form);
         if (window && window->Tag() == windowNumber)
-            return std::make_unique<AnalysisChart>(window);
+            if (std::unique_ptr<ChartTarget> target = chartOf(form))
+                return target;
     }
     return nullptr;
 }
@@ -136,10 +147,7 @@ std::unique_ptr<ChartTarget> analysisChartTarget(const QString& windowNumber)
 std::unique_ptr<ChartTarget> activeAnalysisChartTarget()
 {
     const windows::MainFrame* frame = windows::mainFrame();
-    auto* window = frame ? dynamic_cast<vty::analysis::frmAuswertung*>(frame->activeChild()) : nullptr;
-    if (!window)
-        return nullptr;
-    return std::make_unique<AnalysisChart>(window);
+    return frame ? chartOf(frame->activeChild()) : nullptr;
 }
 
 } // namespace vty::chartoptions

@@ -12,7 +12,6 @@
 
 namespace vty::analysis {
 class ChartScene;
-class frmAuswertung;
 } // namespace vty::analysis
 
 namespace vty::chartoptions {

@@ -29,17 +29,10 @@ std::size_t ValueIndex::indexOf(const Value& value)
             return index;
         break;
     }
-    case Value::Kind::Text: {
-        const QString key = value.textValue().toCaseFolded();
-        if (const auto it = m_texts.constFind(key); it != m_texts.constEnd())
-            return *it;
-        m_texts.insert(key, next);
-        break;
-    }
+    case Value::Kind::Text:
     case Value::Kind::Null:
-        if (m_null)
-            return *m_null;
-        m_null = next;
+        if (const std::size_t known = m_keys.findOrAdd(value, next); known != next)
+            return known;
         break;
     }
     m_values.push_back(value);

@@ -5,10 +5,10 @@
 
 #include "enginetypes.h"
 #include "flatindex.h"
+#include "groupkeys.h"
 
 #include <bit>
 
-#include <QHash>
 #include <QLocale>
 #include <QString>
 
@@ -74,8 +74,7 @@ private:
     static std::uint64_t keyOf(double x) { return std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x); } // -0 and 0 are one number
     std::size_t indexOfNewNumber(double x);
     FlatIndex m_numbers;
-    QHash<QString, std::size_t> m_texts; // by case-folded text
-    std::optional<std::size_t> m_null;
+    GroupKeys m_keys; // texts and the empty field
 };
 
 // Counts cases into count records as they are read from the case query:

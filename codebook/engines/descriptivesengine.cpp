@@ -46,17 +46,10 @@ std::size_t DescriptivesCases::groupOf(const Value& group)
             return it->second;
         break;
     }
-    case Value::Kind::Text: {
-        const QString key = group.textValue().toCaseFolded();
-        if (const auto it = m_textGroups.constFind(key); it != m_textGroups.constEnd())
-            return *it;
-        m_textGroups.insert(key, next);
-        break;
-    }
+    case Value::Kind::Text:
     case Value::Kind::Null:
-        if (m_nullGroup != 0)
-            return m_nullGroup;
-        m_nullGroup = next;
+        if (const std::size_t known = m_keys.findOrAdd(group, next); known != next)
+            return known;
         break;
     }
     m_groups.push_back(newGroup(group));
@@ -428,9 +421,7 @@ DescriptivesResult BuildDescriptives(const DescriptivesInput& input)
         cases.add(c.value, c.weight, input.grouped ? cases.groupOf(c.group) : 0);
     DescriptivesResult result;
     static_cast<DescriptivesNumbers&>(result) = DescribeCases(std::move(cases), setup);
-    const DescriptivesDisplay display{input.groupHeader, input.selection, input.uiLanguage, input.commaInPercent,
-                                      input.locale,      input.getText};
-    result.grid = LayoutDescriptives(result, display);
+    result.grid = LayoutDescriptives(result, input);
     return result;
 }
 

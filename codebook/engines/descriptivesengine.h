@@ -10,11 +10,11 @@
 #include "descriptivesselection.h"
 #include "language.h"
 #include "enginetypes.h"
+#include "groupkeys.h"
 #include "missingvalues.h"
 #include "resultgrid.h"
 #include "statistics.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QString>
 
@@ -77,8 +77,7 @@ private:
     StatisticFlags m_flags;
     std::vector<Group> m_groups;
     std::unordered_map<double, std::size_t> m_numberGroups;
-    QHash<QString, std::size_t> m_textGroups; // by case-folded text
-    std::size_t m_nullGroup = 0;              // 0: none yet
+    GroupKeys m_keys; // the groups of texts and of the empty field
     std::size_t m_unusable = 0;
     std::size_t m_nonNumbers = 0;
     QString m_firstNonNumber;
@@ -140,20 +139,14 @@ struct DescriptiveCase {
     Value group;
 };
 
-// All steps in one call, over a list of cases.
-struct DescriptivesInput {
+// All steps in one call, over a list of cases: the grid is shown as the
+// display part says, whose statistics and texts the computation uses too.
+struct DescriptivesInput : DescriptivesDisplay {
     std::vector<DescriptiveCase> cases;
     bool weighted = false;       // use the weights (else every case weighs 1)
     bool grouped = false;        // a grouping variable is chosen
     bool numericVariable = true; // isNumericTypeName(FieldTypeName(...)) of VAR
-    QString groupHeader;
     QString missingDefinition;
-    DescriptivesSelection selection = DescriptivesSelection::resolve(kDefaultDescriptivesMask,
-                                                                     kDefaultDescriptivesDigits);
-    vty::ui::Language uiLanguage = vty::ui::Language::German;
-    bool commaInPercent = true;
-    QLocale locale;
-    TextLookup getText;
     AbortCheck abort;
 };
 

@@ -3,6 +3,7 @@
 // statements of the passes. Terms reach the SQL only as bound LIKE patterns:
 // "*" and "?" (and "#", "[...]") keep their wildcard meaning, every other
 // character (an apostrophe, "%", "_") is searched as it is.
+#include "codebooklanguage.h"
 #include "viewrows.h"
 
 #include <QString>
@@ -13,7 +14,9 @@
 namespace vty::search {
 
 enum class Connector { None, And, Or };
-enum class ContentLanguage { English, Original };
+// The fields a search reads: the original-language texts or their English
+// twins (the window's language box; a search reads one of the two).
+using ContentLanguage = codebookdb::ContentLanguage;
 
 struct SearchScope {
     std::array<bool, 9> names{};        // boxes 0..8: names of tree types 1..9

@@ -301,33 +301,27 @@ private:
 
 } // namespace
 
-void CCtrl::fail(const QString& message)
-{
-    m_errorMessage = message;
-    m_status = -1;
-}
-
 void CCtrl::SetControlProps()
 {
     SystemDatabase db;
-    switch (db.open(m_databaseName, false)) {
+    switch (db.open(DatabaseName(), false)) {
     case SystemDatabaseOpening::Opened:
         break;
     case SystemDatabaseOpening::NotFound:
-        fail(systemDatabaseNotFoundText(m_databaseName));
+        setFailed(systemDatabaseNotFoundText(DatabaseName()));
         return;
     case SystemDatabaseOpening::CannotOpen:
-        fail(systemDatabaseCannotOpenText(m_databaseName));
+        setFailed(systemDatabaseCannotOpenText(DatabaseName()));
         return;
     }
     if (!m_form) {
-        fail(QStringLiteral("No Form defined"));
+        setFailed(QStringLiteral("No Form defined"));
         return;
     }
     // The texts follow the language the program runs in.
     FormTexts texts;
     if (!texts.load(db, m_form->objectName(), session().language() == ui::Language::English)) {
-        fail(runtimeErrorText(3078, QStringLiteral("m_SetControlProps")));
+        setFailed(runtimeErrorText(3078, QStringLiteral("m_SetControlProps")));
         return;
     }
     Trace trace;

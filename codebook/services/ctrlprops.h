@@ -10,20 +10,18 @@
 // - a control with the dynamic property "vtyNoLocalise" set gets no text
 //   (labels and lists whose texts the window sets itself);
 // - a combo box whose dynamic property "Tag" is "user_defined" keeps its entries.
+#include "systemdb.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 namespace vty::services {
 
-class CCtrl {
+class CCtrl : public SystemDatabaseStatus {
 public:
     void setFileName(const QString& path) { m_fileName = path; }
     QString FileName() const { return m_fileName; }
-    qint16 Status() const { return m_status; }
-    QString ErrorMessage() const { return m_errorMessage; }
-    void setDatabaseName(const QString& path) { m_databaseName = path; }
-    QString DatabaseName() const { return m_databaseName; }
     void setCurrentForm(QWidget* form) { m_form = form; }
 
     // The localisation pass over the current window.
@@ -36,11 +34,7 @@ public:
     void WriteCtrlProps();
 
 private:
-    void fail(const QString& message);
     QString m_fileName;
-    QString m_databaseName;
-    QString m_errorMessage;
-    qint16 m_status = 0;
     int m_lineCounter = 0;
     QPointer<QWidget> m_form;
 };

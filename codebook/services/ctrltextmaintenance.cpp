@@ -41,8 +41,8 @@ int CCtrl::UpdateTblStat()
 {
     ErrTag tag(QStringLiteral("[CCtrl.UpdateTblStat]"));
     SystemDatabase db;
-    if (db.open(m_databaseName, true) != SystemDatabaseOpening::Opened) {
-        fail(systemDatabaseCannotOpenText(m_databaseName));
+    if (db.open(DatabaseName(), true) != SystemDatabaseOpening::Opened) {
+        setFailed(systemDatabaseCannotOpenText(DatabaseName()));
         return 0;
     }
     int updated = 0;
@@ -99,10 +99,9 @@ QString typeWord(const QWidget* control)
 
 void CCtrl::WriteCtrlProps()
 {
-    m_status = 0;
-    m_errorMessage.clear();
+    clearStatus();
     if (!m_form) {
-        fail(QStringLiteral("No Form defined"));
+        setFailed(QStringLiteral("No Form defined"));
         return;
     }
     const QString form = m_form->objectName();
@@ -110,7 +109,7 @@ void CCtrl::WriteCtrlProps()
     // A target that cannot be written (a folder, the open codebook) is
     // refused before anything is gathered.
     if (vty::folders::writeTargetProblem(path)) {
-        fail(runtimeErrorText(75, QStringLiteral("WriteCtrlProps")));
+        setFailed(runtimeErrorText(75, QStringLiteral("WriteCtrlProps")));
         return;
     }
     // The lines are gathered and the file written as a whole.
@@ -186,7 +185,7 @@ void CCtrl::WriteCtrlProps()
     if (vty::folders::WriteError error; !vty::folders::writeWholeFile(path, bytes, &error)) {
         const bool full = error.kind == vty::folders::WriteError::Kind::System
                           && vty::folders::writeFailureOf(error.error) == vty::folders::WriteFailure::DiskFull;
-        fail(runtimeErrorText(full ? vty::ui::err::DiskFull : 75, QStringLiteral("WriteCtrlProps")));
+        setFailed(runtimeErrorText(full ? vty::ui::err::DiskFull : 75, QStringLiteral("WriteCtrlProps")));
         return;
     }
     vty::ui::msgBox(QStringLiteral("Es wurden: ") + lineNumber(m_lineCounter) + QStringLiteral(" Controls in die ") + kCrLf

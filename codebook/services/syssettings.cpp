@@ -18,12 +18,11 @@ constexpr int kNoQuery = 3078;
 
 bool CSys::open(SystemDatabase& db, bool writable, const QString& procedure)
 {
-    switch (db.open(m_databaseName, writable)) {
+    switch (db.open(DatabaseName(), writable)) {
     case SystemDatabaseOpening::Opened:
         return true;
     case SystemDatabaseOpening::NotFound:
-        m_errorMessage = systemDatabaseNotFoundText(m_databaseName);
-        m_status = -1;
+        setFailed(systemDatabaseNotFoundText(DatabaseName()));
         return false;
     case SystemDatabaseOpening::CannotOpen:
         fail(kSystemDatabaseCannotOpen, procedure);
@@ -34,14 +33,12 @@ bool CSys::open(SystemDatabase& db, bool writable, const QString& procedure)
 
 void CSys::fail(int number, const QString& procedure)
 {
-    m_errorMessage = runtimeErrorText(number, procedure);
-    m_status = -1;
+    setFailed(runtimeErrorText(number, procedure));
 }
 
 qint16 CSys::read(const QString& query, qint16 defaultValue, const QString& procedure)
 {
-    m_status = 0;
-    m_errorMessage.clear();
+    clearStatus();
     SystemDatabase db;
     if (!open(db, false, procedure))
         return defaultValue;
@@ -59,8 +56,7 @@ qint16 CSys::read(const QString& query, qint16 defaultValue, const QString& proc
 
 void CSys::write(const QString& key, qint16 value, const QString& procedure)
 {
-    m_status = 0;
-    m_errorMessage.clear();
+    clearStatus();
     SystemDatabase db;
     if (!open(db, true, procedure))
         return;
@@ -71,10 +67,8 @@ void CSys::write(const QString& key, qint16 value, const QString& procedure)
         fail(kNoQuery, procedure);
         return;
     }
-    if (changed == 0) {
-        m_status = -1;
-        m_errorMessage = QStringLiteral("Es wurden keine Änderungen des Wertes ") + key + QStringLiteral(" vorgenommen!");
-    }
+    if (changed == 0)
+        setFailed(QStringLiteral("Es wurden keine Änderungen des Wertes ") + key + QStringLiteral(" vorgenommen!"));
 }
 
 qint16 CSys::GetFormStatus() { return read(QStringLiteral("qdfSysForm"), 1, QStringLiteral("m_GetFormStatus")); }

@@ -3,21 +3,14 @@
 // user's copy of the system database, and the procedures through which the
 // program reads and stores them.
 #include "language.h"
+#include "systemdb.h"
 
 #include <QString>
 
 namespace vty::services {
 
-class SystemDatabase;
-
-class CSys {
+class CSys : public SystemDatabaseStatus {
 public:
-    QString Message() const { return {}; }
-    qint16 Status() const { return m_status; }
-    QString ErrorMessage() const { return m_errorMessage; }
-    void setDatabaseName(const QString& path) { m_databaseName = path; }
-    QString DatabaseName() const { return m_databaseName; }
-
     // 1 shows the welcome dialog at start (the default), 0 does not.
     qint16 GetFormStatus();
     void SetFormStatus(qint16 value);
@@ -32,10 +25,6 @@ private:
     // failure recorded when it is missing or cannot be opened.
     bool open(SystemDatabase& db, bool writable, const QString& procedure);
     void fail(int number, const QString& procedure);
-
-    QString m_databaseName;
-    QString m_errorMessage;
-    qint16 m_status = 0;
 };
 
 // Stores the language and the welcome flag chosen in the welcome dialog; the

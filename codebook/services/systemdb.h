@@ -33,6 +33,38 @@ QString systemDatabaseNotFoundText(const QString& path);
 // opened (the settings report it as a run-time error of their procedure).
 QString systemDatabaseCannotOpenText(const QString& path);
 
+// What each user of the system database (the text table, the settings, the
+// control texts) tells its caller: the file it opens (set before any other
+// call), the status of its last work (0 done, -1 failed) and the text of
+// the failure. Message is always empty: nothing sets it.
+class SystemDatabaseStatus {
+public:
+    QString Message() const { return {}; }
+    qint16 Status() const { return m_status; }
+    QString ErrorMessage() const { return m_errorMessage; }
+    void setDatabaseName(const QString& path) { m_databaseName = path; }
+    QString DatabaseName() const { return m_databaseName; }
+
+protected:
+    // Work starts: status 0, no failure text.
+    void clearStatus()
+    {
+        m_status = 0;
+        m_errorMessage.clear();
+    }
+    // The work failed with this text: status -1.
+    void setFailed(const QString& message)
+    {
+        m_errorMessage = message;
+        m_status = -1;
+    }
+
+private:
+    QString m_databaseName;
+    QString m_errorMessage;
+    qint16 m_status = 0;
+};
+
 class SystemDatabase {
 public:
     SystemDatabase() = default;

@@ -94,21 +94,19 @@ void ShowRuntimeError(int number, const QString& procedure)
 
 void CText::setFailure(const QString& message)
 {
-    m_errorMessage = message;
-    m_status = -1;
+    setFailed(message);
     m_failureReported = false;
 }
 
 void CText::LoadTextTable()
 {
-    SystemDatabaseTextSource source(m_databaseName);
+    SystemDatabaseTextSource source(DatabaseName());
     LoadTextTable(source);
 }
 
 void CText::LoadTextTable(TextTableSource& source)
 {
-    m_status = 0;
-    m_errorMessage.clear();
+    clearStatus();
     m_failureReported = false;
     m_rows.clear();
     m_byNormalisedKey.clear();
@@ -117,7 +115,7 @@ void CText::LoadTextTable(TextTableSource& source)
     case TextTableReading::Read:
         break;
     case TextTableReading::NoDatabaseFile:
-        setFailure(systemDatabaseNotFoundText(m_databaseName));
+        setFailure(systemDatabaseNotFoundText(DatabaseName()));
         return;
     case TextTableReading::Failed:
         setFailure(error);
@@ -141,7 +139,7 @@ QString CText::TLE(const QString& text)
 
 bool CText::takeUnreportedFailure()
 {
-    if (m_status == 0 || m_failureReported)
+    if (Status() == 0 || m_failureReported)
         return false;
     m_failureReported = true;
     return true;

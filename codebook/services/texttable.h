@@ -2,6 +2,8 @@
 // UI language and the text table: every text the program composes is written
 // in German and passes through GetText, which gives the English text from the
 // system database when the UI language is English.
+#include "systemdb.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -35,16 +37,8 @@ public:
     virtual TextTableReading read(std::vector<TextRow>& rows, QString& error) = 0;
 };
 
-class CText {
+class CText : public SystemDatabaseStatus {
 public:
-    QString Message() const { return {}; }
-    qint16 Status() const { return m_status; }
-    QString ErrorMessage() const { return m_errorMessage; }
-    void setDatabaseName(const QString& path) { m_databaseName = path; }
-    QString DatabaseName() const { return m_databaseName; }
-    void setLANGUAGE(qint16 value) { m_language = value; }
-    qint16 LANGUAGE() const { return m_language; }
-
     // Loads from the system database named by DatabaseName.
     void LoadTextTable();
     // Loads from any source (tests, tools).
@@ -59,10 +53,6 @@ public:
 private:
     void setFailure(const QString& message);
 
-    QString m_databaseName;
-    QString m_errorMessage;
-    qint16 m_status = 0;
-    qint16 m_language = 0;
     bool m_failureReported = false;
     std::vector<TextRow> m_rows;
     QHash<QString, qsizetype> m_byNormalisedKey; // lookup key -> first row

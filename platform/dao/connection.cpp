@@ -283,18 +283,12 @@ void Connection::ensureCatalogue()
         return;
     if (readOnly())
         raiseStandard(err::ReadOnly, source::Database);
-    const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
-    if (ownTransaction)
-        exec(QStringLiteral("BEGIN"));
-    if (const int rc = createCatalogueTables(m_db); rc != SQLITE_OK) {
-        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), {}, m_path);
-        if (ownTransaction)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        raise(mapped.number, mapped.description, source::Database, mapped.file);
-    }
-    if (ownTransaction)
-        exec(QStringLiteral("COMMIT"));
-    catalogueChanged();
+    changeCatalogue([this] {
+        if (const int rc = createCatalogueTables(m_db); rc != SQLITE_OK) {
+            const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), {}, m_path);
+            raise(mapped.number, mapped.description, source::Database, mapped.file);
+        }
+    });
 }
 
 namespace {

@@ -1,21 +1,17 @@
 #pragma once
-// The content language of a report: which texts of the codebook it prints
-// (the original-language fields, the English ones, or both). One type inside
-// the system; the two numberings it meets are converted here, at the edges:
-// the print control's ReportLanguage property (1 both, 2 original, 3
-// English) and the two language boxes of a dialog.
+// The content language of a report (codebooklanguage.h: which texts of the
+// codebook it prints: the original-language fields, the English ones, or
+// both) and the two numberings it meets in the print control, converted
+// here, at the edges: the print control's ReportLanguage property (1 both,
+// 2 original, 3 English) and the two language boxes of a dialog.
+#include "codebooklanguage.h"
 
 #include <QtGlobal>
 #include <optional>
 
 namespace vty::printctl {
 
-enum class ContentLanguage : qint16 {
-    None = 0,     // neither box ticked: a report dialog refuses to run
-    Original = 1, // the original-language texts
-    English = 2,  // the English texts
-    Both = 3,     // both: side by side in landscape, one below the other in portrait
-};
+using ContentLanguage = codebookdb::ContentLanguage;
 
 // ---- the print control's ReportLanguage property -------------------------------
 

@@ -1,15 +1,12 @@
 #include "resultcommands.h"
 
 #include "charttab.h"
-#include "codebooksession.h"
 #include "database.h"
 #include "frmposition.h"
 #include "helpers.h"
 #include "messagebox.h"
-#include "options.h"
 #include "programinfo.h"
 #include "storedresultmessages.h"
-#include "texttable.h"
 #include "windowopeners.h"
 
 namespace vty::analysis {
@@ -36,9 +33,8 @@ rs::TableKind tableKindOf(const QString& tag)
 
 } // namespace
 
-PrintOptions printOptionsFromSettings()
+PrintOptions printOptionsOf(const services::OptionsRecord& o)
 {
-    const services::OptionsRecord& o = services::options();
     PrintOptions p;
     p.fontSize = o.FontSize;
     p.pageNumberPosition = o.PrintPageNumberPosition;
@@ -48,9 +44,8 @@ PrintOptions printOptionsFromSettings()
     return p;
 }
 
-ChartOptions chartOptionsFromSettings()
+ChartOptions chartOptionsOf(const services::OptionsRecord& o)
 {
-    const services::OptionsRecord& o = services::options();
     ChartOptions c;
     c.maxItems = o.MaxItems;
     c.startItem = o.StartItem;
@@ -65,6 +60,11 @@ ChartOptions chartOptionsFromSettings()
 
 ResultCommands::ResultCommands(ResultHost& host, ChartTab& chart) : m_host(host), m_chart(chart) {}
 
+engines::TextLookup ResultCommands::textLookup() const
+{
+    return [this](const QString& german) { return m_host.text(german); };
+}
+
 StoreDialogs ResultCommands::dialogs() const
 {
     StoreDialogs d;
@@ -72,7 +72,7 @@ StoreDialogs ResultCommands::dialogs() const
     d.confirm = [](const QString& question) {
         return ui::msgBox(question, ui::vbOKCancel, services::programTitle()) == ui::vbOK;
     };
-    d.getText = services::GetText;
+    d.getText = textLookup();
     return d;
 }
 
@@ -102,7 +102,7 @@ void ResultCommands::variantChosen(int position)
         m_host.showResultGrid(m_shown.grid());
         break;
     case ShownResult::VariantChange::Refused:
-        tell(services::GetText(QStringLiteral("In Vergleichsauswertung nicht erlaubt")));
+        tell(m_host.text(QStringLiteral("In Vergleichsauswertung nicht erlaubt")));
         m_host.showVariantChooser(0, true, true);
         m_host.showResultGrid(m_shown.grid());
         break;
@@ -123,7 +123,7 @@ void ResultCommands::markOrAsk(const GridSelection& selection)
     const vty::engines::ResultGrid& grid = m_shown.grid();
     if (grid.rows() == 0)
         return;
-    const services::OptionsRecord& o = services::options();
+    const services::OptionsRecord& o = m_host.options();
     const MarkRuleOptions rules{o.SeparateValidCases, o.IncludeNinXTab, m_shown.variant() != 0};
     const MarkClick click = markDoubleClick(grid.tag, selection, grid.rows(), grid.cols(), rules);
     switch (click.action) {
@@ -181,7 +181,7 @@ void ResultCommands::cmdCalculate_Click()
 
 void ResultCommands::recalculateIfWanted(bool fromCalculateButton)
 {
-    if (const auto how = askRecalculation(answeredYes, fromCalculateButton, services::GetText))
+    if (const auto how = askRecalculation(answeredYes, fromCalculateButton, textLookup()))
         m_host.recalculate(*how);
 }
 
@@ -192,8 +192,8 @@ bool ResultCommands::keepsPair(const ResultStore& store, const QStringList& pair
     const QStringList missing = store.missingFields(pair);
     if (missing.isEmpty())
         return true;
-    tell(services::GetText(QStringLiteral("Dieses Codebuch kann keine Ergebnisse speichern: in der Tabelle tkey_Variable fehlen "
-                                          "die Felder %1."))
+    tell(m_host.text(QStringLiteral("Dieses Codebuch kann keine Ergebnisse speichern: in der Tabelle tkey_Variable fehlen "
+                                    "die Felder %1."))
              .arg(missing.join(QStringLiteral(", "))));
     return false;
 }
@@ -204,7 +204,7 @@ StoreOutcome ResultCommands::onChosenRow(const QStringList& pair,
     vty::dao::Database* db = m_host.codebook();
     const std::optional<VariableKey> key = m_host.chosenVariable();
     if (!db || !key) {
-        tell(services::GetText(QStringLiteral("Fehler")));
+        tell(m_host.text(QStringLiteral("Fehler")));
         m_host.storedResultsChanged();
         return StoreOutcome::Refused;
     }
@@ -223,7 +223,7 @@ int ResultCommands::shownVariant() const
 
 rs::TableHeader ResultCommands::tableHeader() const
 {
-    const services::OptionsRecord& o = services::options();
+    const services::OptionsRecord& o = m_host.options();
     rs::TableHeader header;
     header.title = m_host.resultTitle();
     header.kind = tableKindOf(m_shown.tag());
@@ -255,7 +255,7 @@ void ResultCommands::cmdTableLoad_Click()
             loaded = loadTable(*stored, m_shown.tag());
     }
     if (!loaded) {
-        tell(services::GetText(QStringLiteral("Fehler")));
+        tell(m_host.text(QStringLiteral("Fehler")));
         return;
     }
     m_host.setResultTitle(loaded->title);
@@ -311,14 +311,14 @@ void ResultCommands::cmdGraphLoad_Click()
     bool layoutBroken = false;
     const std::optional<LoadedGraph> loaded = stored ? loadGraph(*stored, &layoutBroken) : std::nullopt;
     if (!loaded) {
-        tell(services::GetText(QStringLiteral("Fehler")));
+        tell(m_host.text(QStringLiteral("Fehler")));
         // A layout without the title's closing quote leaves the buttons as they are.
         if (!layoutBroken)
             m_host.storedResultsChanged();
         return;
     }
     m_chart.showStoredGraph(
-        *loaded, [this] { tell(services::GetText(QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"))); });
+        *loaded, [this] { tell(m_host.text(QStringLiteral("Die gespeicherte Grafik wird temporär in ihrer Originalgröße angezeigt!"))); });
     m_host.storedResultsChanged();
 }
 
@@ -365,7 +365,7 @@ void ResultCommands::handOver(PrintMode mode)
         // table store does: the control never gets a damaged table string.
         const std::optional<VariableKey> key = m_host.chosenVariable();
         if (!key || !variableHasRow(*key)) {
-            tell(services::GetText(QStringLiteral("Fehler")));
+            tell(m_host.text(QStringLiteral("Fehler")));
             return;
         }
         const auto raw = tableRawForPrint(tableHeader(), m_shown.grid());
@@ -377,7 +377,7 @@ void ResultCommands::handOver(PrintMode mode)
     }
     const InstalledPrintControl& printControl = resultPrintControl();
     if (!printControl.control) {
-        QString message = services::GetText(QStringLiteral("Das Druckmodul ist nicht verfügbar."));
+        QString message = m_host.text(QStringLiteral("Das Druckmodul ist nicht verfügbar."));
         if (!printControl.unavailableBecause.isEmpty())
             message += QLatin1Char('\n') + printControl.unavailableBecause;
         tell(message);
@@ -386,8 +386,8 @@ void ResultCommands::handOver(PrintMode mode)
     vty::dao::Database* db = m_host.codebook();
     job.databaseFile = db ? db->name() : QString();
     job.paperSize = services::CurrentPrinterPaperSize();
-    job.uiLanguage = services::session().language();
-    handOverResult(*printControl.control, printOptionsFromSettings(), job, mode);
+    job.uiLanguage = m_host.language();
+    handOverResult(*printControl.control, printOptionsOf(m_host.options()), job, mode);
 }
 
 // ------------------------------------------------------------ chart
@@ -401,9 +401,9 @@ void ResultCommands::buildChart()
     if (!m_shown.loadedFromDatabase())
         request.entries = m_shown.chartEntries();
     request.title = m_host.resultTitle();
-    request.options = chartOptionsFromSettings();
-    request.uiLanguage = services::session().language();
-    request.getText = services::GetText;
+    request.options = chartOptionsOf(m_host.options());
+    request.uiLanguage = m_host.language();
+    request.getText = textLookup();
     request.ask = [](const QString& prompt, const QString& title, const QString& defaultAnswer) {
         return ui::messageService().askText({prompt, title, defaultAnswer});
     };

@@ -4,8 +4,11 @@
 // stored table and chart of the variable, the hand-over to the print
 // control, the chart of the result and the order of the table's rows and
 // columns. The window owns one and calls it from its controls; what it
-// needs of the window comes through ResultHost.
+// needs of the window comes through ResultHost, the session's options,
+// language and texts too (handed down: the commands look none of them up).
 #include "chartlayout.h"
+#include "language.h"
+#include "options.h"
 #include "printhandoff.h"
 #include "resultgridrules.h"
 #include "resultstore.h"
@@ -62,6 +65,12 @@ public:
     virtual QString tableWeight() const = 0;
     // True while a batch run works through a study: nothing is asked.
     virtual bool batchRun() const { return false; }
+
+    // The user's options in force, the session's interface language, and
+    // the text to show in it for a German text.
+    virtual const services::OptionsRecord& options() const = 0;
+    virtual ui::Language language() const = 0;
+    virtual QString text(const QString& german) const = 0;
 };
 
 class ResultCommands {
@@ -138,6 +147,8 @@ private:
     bool variableHasRow(const VariableKey& key);
     // The display variant shown: a loaded table's is the one it was stored with.
     int shownVariant() const;
+    // The host's texts as a lookup for the plain classes.
+    engines::TextLookup textLookup() const;
 
     ResultHost& m_host;
     ChartTab& m_chart;
@@ -145,8 +156,19 @@ private:
     int m_storedVariant = 0;
 };
 
+// What other windows (the chart options dialog) reach of an analysis
+// window's result pages: the chart page and the commands on the result
+// shown. The window offers it beside windows::AnalysisWindow; callers cast
+// with windows::formAs.
+class ResultPages {
+public:
+    virtual ~ResultPages() = default;
+    virtual ChartTab& chartTab() = 0;
+    virtual ResultCommands& results() = 0;
+};
+
 // The options of the print hand-over and the chart, from the options record.
-PrintOptions printOptionsFromSettings();
-ChartOptions chartOptionsFromSettings();
+PrintOptions printOptionsOf(const services::OptionsRecord& o);
+ChartOptions chartOptionsOf(const services::OptionsRecord& o);
 
 } // namespace vty::analysis

@@ -10,6 +10,7 @@
 #include "resultfixtures.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
+#include "texttable.h"
 #include "windowopeners.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,21 @@ public:
     QString windowNumber() const override { return S("3"); }
     ChartPageMetrics chartMetrics() const override { return {25 * 15, 0, 880 * 15, 570 * 15, 900 * 15, 590 * 15, 0, 0}; }
     QString tableWeight() const override { return {}; }
+
+    // What the window hands down: the test session's, unless a test hands
+    // down its own.
+    std::optional<vty::services::OptionsRecord> handedOptions;
+    std::optional<ui::Language> handedLanguage;
+    std::function<QString(const QString&)> handedText;
+    const vty::services::OptionsRecord& options() const override
+    {
+        return handedOptions ? *handedOptions : vty::services::options();
+    }
+    ui::Language language() const override { return handedLanguage.value_or(vty::services::session().language()); }
+    QString text(const QString& german) const override
+    {
+        return handedText ? handedText(german) : vty::services::GetText(german);
+    }
 };
 
 // Keeps the session, the message service, the print control and the
@@ -312,6 +328,42 @@ TEST_F(ResultCommandsTest, WithoutThePrintControlPrintAndPreviewSayThatPrintingI
         EXPECT_EQ(boxTexts(), QStringList(2, S("Das Druckmodul ist nicht verfügbar.\n") + why)) << page;
     }
     EXPECT_TRUE(control.calls.isEmpty());
+}
+
+// The commands read the options, the language and the texts the window
+// hands down, never the session's: here they differ from the session's.
+TEST_F(ResultCommandsTest, TheOptionsLanguageAndTextsAreThoseTheWindowHandsDown)
+{
+    auto db = codebook(S("commands-handed"));
+    host.handedOptions = vty::services::options();
+    host.handedOptions->FontSize = 8;
+    host.handedOptions->ZoomFactor = 80;
+    host.handedLanguage = ui::Language::English;
+    host.handedText = [](const QString& german) { return S("EN:") + german; };
+    ASSERT_EQ(vty::services::session().language(), ui::Language::German);
+
+    const auto t = fixtures::comparison();
+    commands.showComputed(ShownResult::comparison(t.numbers(), t.grid(), t.percentGrid()));
+    commands.variantChosen(3);
+    EXPECT_EQ(boxTexts(), QStringList{S("EN:In Vergleichsauswertung nicht erlaubt")});
+
+    const auto f = fixtures::frequency();
+    commands.showComputed(ShownResult::frequency(f, f.grid));
+    commands.cmdPreview_Click();
+    EXPECT_EQ(control.value("ReportFontSize"), S("8"));
+    EXPECT_EQ(control.value("TableZoom"), S("0.8"));
+    EXPECT_EQ(control.value("LANGUAGE"), S("1"));
+
+    host.page = 2;
+    commands.buildChart();
+    ASSERT_TRUE(chart.chartShown());
+    const ChartScene& scene = chart.chart()->chartScene();
+    EXPECT_TRUE((scene.verticalAxisTitle() + scene.horizontalAxisTitle()).contains(S("EN:"))) << scene.verticalAxisTitle().toStdString();
+
+    script.clear();
+    host.variable.reset();
+    commands.cmdTableLoad_Click();
+    EXPECT_EQ(boxTexts(), QStringList{S("EN:Fehler")});
 }
 
 TEST_F(ResultCommandsTest, AChartDoubleClickOpensTheOptionsForThisWindowWhenAPartIsSelected)

@@ -38,6 +38,7 @@ class SelectionRun;
 class frmAuswertung : public QWidget,
                       public windows::AnalysisWindow,
                       public windows::RelocalisedWindow,
+                      public ResultPages,
                       private ResultHost,
                       private AnalysisPartsHost {
     Q_OBJECT
@@ -96,9 +97,9 @@ public:
     QString windowMissing() const;
     const std::vector<ComparisonItem>& comparisonItems() const;
 
-    // The result commands of the table and chart pages.
-    ResultCommands& results();
-    ChartTab& chartTab();
+    // ResultPages: the result commands of the table and chart pages, and the chart page.
+    ResultCommands& results() override;
+    ChartTab& chartTab() override;
 
     // Whether an analysis is running in this window now.
     bool isRunning() const;
@@ -115,7 +116,7 @@ private:
     void applyPageVisibility(int page);
     void placeControls();
 
-    // AnalysisPartsHost
+    // AnalysisPartsHost (its options, language and text serve ResultHost too)
     QWidget& windowWidget() override { return *this; }
     void showPage(int page) override { setCurrentTab(page); }
     void showPageAgain() override { SSTab_Click(m_shownTab); }

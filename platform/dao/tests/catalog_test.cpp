@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vty::dao;
 using fixture::errorOf;
@@ -18,6 +19,15 @@ QStringList tableNames(Database& db)
     TableDefs& defs = db.tableDefs();
     for (int i = 0; i < defs.count(); ++i)
         names << defs.item(i)->name();
+    return names;
+}
+
+QStringList sqliteTables(Database& db)
+{
+    QStringList names;
+    auto rs = db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), dbOpenSnapshot);
+    for (; !rs->eof(); rs->moveNext())
+        names << rs->value(0).toString();
     return names;
 }
 
@@ -245,4 +255,35 @@ TEST(Catalog, EachStatementSeesTheLinksTheCatalogueHasThen)
     EXPECT_EQ(errorOf([&] { main->openRecordset(QStringLiteral("SELECT * FROM QK1919_2")); }), err::InputTableNotFound);
     ws.rollback();
     EXPECT_EQ(main->openRecordset(QStringLiteral("SELECT * FROM QK1919_2"))->recordCount(), 6);
+}
+
+// A file whose catalogue cannot be made (an index of its own holds the name
+// of the query table): the first stored query fails, and nothing of the
+// catalogue stays, whether it was to be made alone or inside the user's
+// transaction, whose own work goes on and is kept.
+TEST(Catalog, ACatalogueThatCannotBeMadeLeavesNothingOfItself)
+{
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "alone");
+        const QString path = fixture::folder(QStringLiteral("catalog_unmade_%1").arg(int(inTransaction))) + QStringLiteral("/plain.db");
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t(a INTEGER); CREATE INDEX MSysVtyQueries ON t(a);", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+
+        auto db = DBEngine::instance().openDatabase(path);
+        Workspace& ws = DBEngine::instance().workspace();
+        if (inTransaction)
+            ws.beginTrans();
+        db->execute(QStringLiteral("INSERT INTO t(a) VALUES(1)"));
+        EXPECT_NE(errorOf([&] { db->createQueryDef(QStringLiteral("q"), QStringLiteral("SELECT a FROM t")); }), 0);
+        db->execute(QStringLiteral("INSERT INTO t(a) VALUES(2)"));
+        if (inTransaction)
+            ws.commitTrans();
+        db->close();
+
+        auto reopened = DBEngine::instance().openDatabase(path);
+        EXPECT_EQ(sqliteTables(*reopened).join(QLatin1Char(',')).toStdString(), "t");
+        EXPECT_EQ(reopened->openRecordset(QStringLiteral("SELECT count(*) FROM t"), dbOpenSnapshot)->value(0).toInt(), 2);
+    }
 }
