@@ -306,10 +306,23 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
             if (dialog == nullptr)
                 return;
             if (auto* details = dialog->findChild<QTreeView*>(u"treeView"_s)) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }));
-                for (int row = 0; row < 2; ++row)
-                    for (int column = 1; column <= 3; ++column)
-                        shown << details->model()->index(row, column, details->rootIndex()).data().toString();
+                // The view fills, sorts and looks up sizes and types in the
+                // background: rows are read by their names, and read again
+                // until the details have come in.
+                const auto read = [&] {
+                    QStringList texts;
+                    const QAbstractItemModel* model = details->model();
+                    for (const QString& name : {u"Erhebungen"_s, u"Sample.trvx"_s})
+                        for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
+                            if (model->index(row, 0, details->rootIndex()).data().toString() != name)
+                                continue;
+                            for (int column = 1; column <= 3; ++column)
+                                texts << model->index(row, column, details->rootIndex()).data().toString();
+                        }
+                    return texts;
+                };
+                QTest::qWaitFor([&] { return read() == c.details; });
+                shown = read();
             }
             dialog->reject();
         });
