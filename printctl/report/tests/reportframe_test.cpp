@@ -349,8 +349,9 @@ TEST_F(ReportFrameTest, TheLargestMarginIsThatOfThePageSetup)
         p.marginLeft += 1;
         EXPECT_EQ(CreateReport(p), !c.moreIsRefused);
         EXPECT_EQ(m_boxes.boxes().size(), c.moreIsRefused ? 1u : 0u);
-        if (!c.moreIsRefused)
+        if (!c.moreIsRefused) {
             EXPECT_FLOAT_EQ(PrintDocument().LeftMargin(), LargestReportMargin(c.paper));
+        }
         m_boxes.clear();
     }
 }
@@ -399,8 +400,9 @@ TEST_F(ReportFrameTest, TheFramesLeastMarginsHoldItOnTheSheet)
         const float extraTop = static_cast<float>(p.marginTop) - room.top;
         const float extraBottom = static_cast<float>(p.marginBottom) - room.bottom;
         EXPECT_NEAR(highest, extraTop, 0.001) << c.date << " " << c.page;
-        if (c.bottom > 0)
+        if (c.bottom > 0) {
             EXPECT_NEAR(lowest, document.PrintableHeight() - extraBottom, 0.001) << c.date << " " << c.page;
+        }
     }
 }
 
