@@ -16,9 +16,11 @@ namespace vty::printctl {
 
 // Resolution at which pagination measures text.
 inline constexpr int kMeasureDotsPerInch = 96;
-// Twips per pixel at that resolution, and twips per millimetre.
-inline constexpr float kTwipsPerPixel = ui::kTwipsPerPixel;
+// Twips per millimetre; a pixel at that resolution is ui::kTwipsPerPixel twips.
 inline constexpr float kTwipsPerMm = 56.7f;
+// Pixels as measured at that resolution and millimetres on the page.
+inline constexpr float measurePixelsToMm(float pixels) { return pixels * ui::kTwipsPerPixel / kTwipsPerMm; }
+inline constexpr float mmToMeasurePixels(float mm) { return mm * kTwipsPerMm / ui::kTwipsPerPixel; }
 
 struct MeasureFont {
     QString name = QStringLiteral("Arial");

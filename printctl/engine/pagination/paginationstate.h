@@ -97,6 +97,21 @@ bool isHeading(const PageItem& item);
 float headingsLead(const Page& page, const KeptEnd& end);
 void placeHeadingsAt(Page& page, const KeptEnd& end, float top);
 
+// The headings that end a page (labels tagged "Heading", with the page marks
+// between and after them) and head what starts the next page: from
+// ‹first› on, moved down by ‹shift› to begin at the new page's top, they
+// reach down to ‹bottom›.
+struct TrailingHeadings {
+    std::size_t first = 0;
+    float shift = 0;
+    float bottom = 0;
+};
+// The headings that end ‹previous›, placed to begin at ‹top›; none when the
+// page has none or would leave no mark without them.
+std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top);
+// Moves those headings down by their shift to the current page.
+void takeTrailingHeadings(PaginationState& state, Page& previous, const TrailingHeadings& headings);
+
 // Places one queued table (table layout and column blocks).
 void layoutTable(PaginationState& state, const clsTableAttributes& table);
 

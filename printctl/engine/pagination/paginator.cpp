@@ -210,6 +210,34 @@ void placeHeadingsAt(Page& page, const KeptEnd& end, float top)
     }
 }
 
+std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top)
+{
+    std::optional<std::size_t> heading;
+    for (std::size_t j = previous.size(); j > 0 && (isPageMark(previous[j - 1]) || isHeading(previous[j - 1])); --j) {
+        if (isHeading(previous[j - 1]))
+            heading = j - 1;
+    }
+    if (!heading || !pageLeavesAMark(previous, *heading))
+        return std::nullopt;
+    TrailingHeadings headings{*heading, top - std::get<clsLabelAttributes>(previous[*heading]).Top, top};
+    for (std::size_t j = headings.first; j < previous.size(); ++j) {
+        if (const auto* label = std::get_if<clsLabelAttributes>(&previous[j]))
+            headings.bottom = std::max(headings.bottom, std::max(label->Top, label->Bottom) + headings.shift);
+    }
+    return headings;
+}
+
+void takeTrailingHeadings(PaginationState& state, Page& previous, const TrailingHeadings& headings)
+{
+    for (std::size_t j = headings.first; j < previous.size(); ++j) {
+        if (auto* label = std::get_if<clsLabelAttributes>(&previous[j])) {
+            label->Top += headings.shift;
+            label->Bottom += headings.shift;
+        }
+    }
+    state.moveToCurrentPage(previous, headings.first);
+}
+
 void PaginationState::moveToCurrentPage(Page& from, std::size_t first)
 {
     // The page marks among them fall on the page their record now begins on.
@@ -272,7 +300,7 @@ private:
     void placeLine(const clsLineAttributes& item);
     void placeRectangle(const clsRectangleAttributes& item);
     void placeLabel(const clsLabelAttributes& item);
-    VerticalSpan withHeadingsBefore(VerticalSpan y, float gap);
+    VerticalSpan belowTrailingHeadings(VerticalSpan y, float gap);
     void placeLabelEx(const clsLabelExAttributes& item);
     void placeImage(const clsImageAttributes& item);
     void placePageMark(qint32 index);
@@ -404,7 +432,7 @@ void Paginator::placeLabel(const clsLabelAttributes& item)
     VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
     if (item.Tag == QLatin1String("Heading") && !item.PositionIsAbsolute && s.currentPage != pageBefore
         && s.page().empty())
-        y = withHeadingsBefore(y, item.Top);
+        y = belowTrailingHeadings(y, item.Top);
     clsLabelAttributes copy = placedLabel(item, s, y.upper, y.lower);
     copy.FontBold = item.FontBold;
     copy.FontSize = item.FontSize;
@@ -413,7 +441,7 @@ void Paginator::placeLabel(const clsLabelAttributes& item)
     s.currentY = std::max(y.upper, y.lower);
 }
 
-Paginator::VerticalSpan Paginator::withHeadingsBefore(VerticalSpan y, float gap)
+Paginator::VerticalSpan Paginator::belowTrailingHeadings(VerticalSpan y, float gap)
 {
     // A heading that starts a page takes the headings that ended the page
     // before along (with the page marks between them), and goes below them.
@@ -421,30 +449,13 @@ Paginator::VerticalSpan Paginator::withHeadingsBefore(VerticalSpan y, float gap)
     Page* previous = s.previousPage();
     if (!previous)
         return y;
-    std::optional<std::size_t> heading;
-    for (std::size_t j = previous->size(); j > 0 && (isPageMark((*previous)[j - 1]) || isHeading((*previous)[j - 1]));
-         --j) {
-        if (isHeading((*previous)[j - 1]))
-            heading = j - 1;
-    }
-    if (!heading || !pageLeavesAMark(*previous, *heading))
+    const std::optional<TrailingHeadings> headings = headingsBefore(*previous, y.upper);
+    if (!headings)
         return y;
-    const float shift = y.upper - std::get<clsLabelAttributes>((*previous)[*heading]).Top;
-    float bottom = y.upper;
-    for (std::size_t j = *heading; j < previous->size(); ++j) {
-        if (const auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j]))
-            bottom = std::max(bottom, std::max(label->Top, label->Bottom) + shift);
-    }
-    const VerticalSpan below{bottom + gap, bottom + gap + (y.lower - y.upper)};
+    const VerticalSpan below{headings->bottom + gap, headings->bottom + gap + (y.lower - y.upper)};
     if (below.lower > s.pageBottom)
         return y;
-    for (std::size_t j = *heading; j < previous->size(); ++j) {
-        if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
-            label->Top += shift;
-            label->Bottom += shift;
-        }
-    }
-    s.moveToCurrentPage(*previous, *heading);
+    takeTrailingHeadings(s, *previous, *headings);
     return below;
 }
 

@@ -319,7 +319,7 @@ float TableLayout::leastWidth(qint32 column) const
         widest = std::max(widest, WidestWord(t.TextArray.at(column, row), s.measurer, font, s.linebreakFactor));
     }
     constexpr float kRounding = 0.05f; // mm, so that a word measured whole fits whole
-    return static_cast<float>(widest) * kTwipsPerPixel / kTwipsPerMm + 2.0f * t.CellSpacing + kRounding;
+    return measurePixelsToMm(static_cast<float>(widest)) + 2.0f * t.CellSpacing + kRounding;
 }
 
 void TableLayout::fitColumnsToRoom()
@@ -426,7 +426,7 @@ void TableLayout::wrapCells()
             if (cell.isEmpty() || m_widths[static_cast<std::size_t>(c - 1)] <= 0)
                 continue;
             const float widthMm = std::max(m_widths[static_cast<std::size_t>(c - 1)] - 2.0f * t.CellSpacing, 0.0f);
-            WrapText(cell, s.measurer, font, widthMm * kTwipsPerMm / kTwipsPerPixel, s.linebreakFactor);
+            WrapText(cell, s.measurer, font, mmToMeasurePixels(widthMm), s.linebreakFactor);
         }
     }
 }
@@ -522,7 +522,7 @@ void TableLayout::markTitle(bool blankAlways)
                                  ? MeasureFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic}
                                  : MeasureFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
     const float widthMm = std::max(m_widths[1] - 2.0f * t.CellSpacing, 0.0f);
-    WrapText(cell, s.measurer, font, widthMm * kTwipsPerMm / kTwipsPerPixel, s.linebreakFactor);
+    WrapText(cell, s.measurer, font, mmToMeasurePixels(widthMm), s.linebreakFactor);
     countLinesOfRow(1);
     updateTitlesHeight();
     updateAvailable();
@@ -862,36 +862,15 @@ bool TableLayout::headingsFollow()
     // Headings that end the page before (with the page marks between and
     // after them) head the table that starts this page: they move along.
     Page* previous = s.previousPage();
-    if (!previous || previous->empty())
+    if (!previous)
         return false;
-    std::optional<std::size_t> heading;
-    for (std::size_t j = previous->size(); j > 0 && (isPageMark((*previous)[j - 1]) || isHeading((*previous)[j - 1]));
-         --j) {
-        if (isHeading((*previous)[j - 1]))
-            heading = j - 1;
-    }
-    if (!heading || !pageLeavesAMark(*previous, *heading))
+    const std::optional<TrailingHeadings> headings = headingsBefore(*previous, m_tableTop);
+    if (!headings)
         return false;
-    const float shift = m_tableTop - std::get<clsLabelAttributes>((*previous)[*heading]).Top;
-    float bottom = m_tableTop;
-    for (std::size_t j = *heading; j < previous->size(); ++j) {
-        if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
-            label->Top += shift;
-            label->Bottom += shift;
-            bottom = std::max(bottom, std::max(label->Top, label->Bottom));
-        }
-    }
-    const float below = bottom + (t.PositionIsAbsolute ? 0.0f : t.Top);
-    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= t.BodyHeight)) {
-        for (std::size_t j = *heading; j < previous->size(); ++j) {
-            if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
-                label->Top -= shift;
-                label->Bottom -= shift;
-            }
-        }
+    const float below = headings->bottom + (t.PositionIsAbsolute ? 0.0f : t.Top);
+    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
         return false;
-    }
-    s.moveToCurrentPage(*previous, *heading);
+    takeTrailingHeadings(s, *previous, *headings);
     m_tableTop = s.currentY = below;
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;

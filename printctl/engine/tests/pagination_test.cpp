@@ -978,7 +978,7 @@ TEST(ColumnBlocks, NarrowedColumnsWrapTheirTitlesAtBlanksAndTheBlockGrowsToShowT
     ASSERT_EQ(pages.count(), 1);
     ASSERT_EQ(pages.page(1).size(), 1u);
     const auto& block = std::get<clsTableAttributes>(pages.page(1)[0]);
-    const float leastOfTheWord = 81 * 3.7f * kTwipsPerPixel / kTwipsPerMm;
+    const float leastOfTheWord = 81 * 3.7f * vty::ui::kTwipsPerPixel / kTwipsPerMm;
     EXPECT_NEAR(block.Columns.Item(1).ColumnWidth, leastOfTheWord, 0.1);
     EXPECT_NEAR(block.Columns.Item(2).ColumnWidth, leastOfTheWord, 0.1);
     EXPECT_NEAR(block.Columns.Item(1).ColumnWidth + block.Columns.Item(2).ColumnWidth + block.Columns.Item(3).ColumnWidth,
@@ -1047,7 +1047,7 @@ TEST(ColumnBlocks, AColumnGivesWayOnlyDownToItsWidestWordWhileOthersCan)
     const PageArray pages = setup.paginate();
     const BlockPages blocks = blocksOf(pages);
     ASSERT_EQ(blocks.widths.size(), 1u) << DumpPages(pages).toStdString();
-    const float leastOfTheWord = 90 * 3.7f * kTwipsPerPixel / kTwipsPerMm;
+    const float leastOfTheWord = 90 * 3.7f * vty::ui::kTwipsPerPixel / kTwipsPerMm;
     EXPECT_FLOAT_EQ(blocks.widths[0][0], 30);
     EXPECT_NEAR(blocks.widths[0][1], leastOfTheWord, 0.1);
     EXPECT_NEAR(blocks.widths[0][2], 160 - leastOfTheWord, 0.1);
