@@ -1,6 +1,6 @@
 #include "attachmentarea.h"
 
-#include "twips.h"
+#include "browsertwips.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

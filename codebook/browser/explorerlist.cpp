@@ -5,7 +5,7 @@
 #include "explorerpartshost.h"
 #include "nodekey.h"
 #include "windowbook.h"
-#include "twips.h"
+#include "browsertwips.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -14,7 +14,7 @@
 #include "runtimeerror.h"
 #include "splitterdrags.h"
 #include "treereader.h"
-#include "twips.h"
+#include "browsertwips.h"
 #include "variablepanebox.h"
 #include "attachmentarea.h"
 #include "variablepanes.h"

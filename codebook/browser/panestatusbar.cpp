@@ -2,7 +2,7 @@
 
 #include "panecommands.h"
 #include "paneicons.h"
-#include "twips.h"
+#include "browsertwips.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "browserlayout.h"
 #include "explorerpartshost.h"
 #include "splittergrip.h"
-#include "twips.h"
+#include "browsertwips.h"
 
 #include <QWidget>
 

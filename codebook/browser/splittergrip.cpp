@@ -1,6 +1,6 @@
 #include "splittergrip.h"
 
-#include "twips.h"
+#include "browsertwips.h"
 
 #include <QMouseEvent>
 

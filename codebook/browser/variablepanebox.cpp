@@ -1,7 +1,7 @@
 #include "variablepanebox.h"
 
 #include "panestatusbar.h"
-#include "twips.h"
+#include "browsertwips.h"
 
 #include <QHeaderView>
 #include <QTextEdit>

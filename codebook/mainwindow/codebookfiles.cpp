@@ -6,7 +6,7 @@
 #include "mainservices.h"
 #include "messagebox.h"
 #include "openwindows.h"
-#include "partshost.h"
+#include "mainpartshost.h"
 #include "statuspanels.h"
 #include "taggedstep.h"
 #include "waitcursor.h"

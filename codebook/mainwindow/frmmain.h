@@ -5,7 +5,7 @@
 #include "commandlogic.h"
 #include "mainframe.h"
 #include "mainservices.h"
-#include "partshost.h"
+#include "mainpartshost.h"
 #include "menustate.h"
 #include "toolbarlayout.h"
 

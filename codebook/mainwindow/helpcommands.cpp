@@ -3,7 +3,7 @@
 #include "documentopener.h"
 #include "mainservices.h"
 #include "messagebox.h"
-#include "partshost.h"
+#include "mainpartshost.h"
 
 #include <QDir>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "mainframe.h"
 #include "openwindows.h"
-#include "twips.h"
+#include "browsertwips.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -9,7 +9,7 @@
 #include "openwindows.h"
 #include "runtimeerror.h"
 #include "searchicons.h"
-#include "twips.h"
+#include "browsertwips.h"
 #include "waitcursor.h"
 #include "windowbook.h"
 #include "windowlayouts.h"

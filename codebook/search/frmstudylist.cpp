@@ -10,7 +10,7 @@
 #include "openwindows.h"
 #include "searchicons.h"
 #include "searchmessages.h"
-#include "twips.h"
+#include "browsertwips.h"
 #include "waitcursor.h"
 #include "windowlayouts.h"
 

@@ -16,7 +16,7 @@
 #include "runtimeerror.h"
 #include "searchtext.h"
 #include "waitcursor.h"
-#include "twips.h"
+#include "browsertwips.h"
 #include "windowbook.h"
 #include "windowkinds.h"
 

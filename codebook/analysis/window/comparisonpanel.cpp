@@ -8,7 +8,7 @@
 #include "analysisselection.h"
 #include "errhandler.h"
 #include "messagebox.h"
-#include "partshost.h"
+#include "analysispartshost.h"
 #include "programinfo.h"
 #include "runtimeerror.h"
 #include "savedcomparisons.h"

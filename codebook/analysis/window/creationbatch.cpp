@@ -13,7 +13,7 @@
 #include "errhandler.h"
 #include "mainframe.h"
 #include "messagebox.h"
-#include "partshost.h"
+#include "analysispartshost.h"
 #include "programinfo.h"
 #include "resultview.h"
 #include "selectionrun.h"

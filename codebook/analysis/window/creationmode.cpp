@@ -12,11 +12,11 @@
 #include "messagebox.h"
 #include "openwindows.h"
 #include "options.h"
-#include "partshost.h"
+#include "analysispartshost.h"
 #include "programinfo.h"
 #include "resultstore.h"
 #include "studydatabase.h"
-#include "twips.h"
+#include "analysistwips.h"
 #include "windowkinds.h"
 
 #include <QCheckBox>

@@ -24,7 +24,7 @@
 #include "selectionrun.h"
 #include "tabswitch.h"
 #include "texttable.h"
-#include "twips.h"
+#include "analysistwips.h"
 #include "windowopeners.h"
 
 #include <QCheckBox>

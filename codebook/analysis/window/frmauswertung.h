@@ -13,7 +13,7 @@
 #include "analysisrun.h"
 #include "analysisselection.h"
 #include "comparisonentry.h"
-#include "partshost.h"
+#include "analysispartshost.h"
 #include "resultcommands.h"
 #include "windowkinds.h"
 

@@ -1,7 +1,7 @@
 #include "frmdescriptives.h"
 
 #include "ctrlprops.h"
-#include "twips.h"
+#include "analysistwips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "messagebox.h"
 #include "programinfo.h"
 #include "texttable.h"
-#include "twips.h"
+#include "analysistwips.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

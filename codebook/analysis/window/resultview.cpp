@@ -7,7 +7,7 @@
 #include "errhandler.h"
 #include "selectionpage.h"
 #include "texttable.h"
-#include "twips.h"
+#include "analysistwips.h"
 #include "wholetexttips.h"
 
 #include <QComboBox>

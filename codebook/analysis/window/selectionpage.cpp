@@ -6,7 +6,7 @@
 #include "programinfo.h"
 #include "studydatabase.h"
 #include "texttable.h"
-#include "twips.h"
+#include "analysistwips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,7 +13,7 @@
 #include "mddatabase.h"
 #include "messagebox.h"
 #include "options.h"
-#include "partshost.h"
+#include "analysispartshost.h"
 #include "programinfo.h"
 #include "readsession.h"
 #include "resulttitle.h"
