@@ -2,10 +2,20 @@
 """The dependencies between the sub-folders of a module, read from #include lines.
 
     scripts/folder-deps.py codebook/analysis printctl/engine
+    scripts/folder-deps.py --rules <folder>=<used,...> ... [--one-name-per-header <root>]
 
 For each module: every sub-folder holding sources (tests/ and sample/ aside),
 the sub-folders it includes headers from (with the number of #include lines),
 and whether the graph has a cycle. Exits 1 when a module has one.
+
+With --rules (the build hands down each folder's rule, see
+cmake/VantryModule.cmake): every #include of a header that lies in another
+folder of the same module must name a folder that the including folder may
+use; the compiler finds a header of a folder reached through an allowed one,
+so this check is the one that catches it. --one-name-per-header also checks
+that no two headers of the source tree under <root> (tests/ folders and the
+build trees aside) share a name, as every library folder is an include
+directory and a header is named alone. Exits 1 on a broken rule.
 """
 import re
 import sys
@@ -57,6 +67,68 @@ def cycle(edges):
     return None
 
 
+def broken_rules(rules):
+    """The #include lines that break a rule: {folder path: allowed folder names}."""
+    broken = []
+    by_module = {}
+    for folder, allowed in rules.items():
+        by_module.setdefault(folder.parent, {})[folder.name] = allowed
+    for module, folders in sorted(by_module.items()):
+        home = {}
+        for name in folders:
+            for header in (module / name).glob("*.h"):
+                home[header.name] = name
+        for name, allowed in sorted(folders.items()):
+            for source in sorted((module / name).glob("*.[ch]*")):
+                text = source.read_text(encoding="utf-8")
+                for number, line in enumerate(text.splitlines(), 1):
+                    found = INCLUDE.match(line)
+                    if not found:
+                        continue
+                    target = home.get(Path(found.group(1)).name)
+                    if target and target != name and target not in allowed:
+                        may = ", ".join(sorted(allowed)) or "nothing of the module"
+                        broken.append(f"{source}:{number}: includes {found.group(1)} of {target}/;"
+                                      f" {name}/ may use {may}")
+    return broken
+
+
+def shared_header_names(root: Path):
+    """Header names that more than one library folder under root holds."""
+    seen = {}
+    for header in sorted(root.rglob("*.h")):
+        parts = set(header.relative_to(root).parts[:-1])
+        if parts & {"tests", ".git"} or any(p == "build" or p.startswith("build-") for p in parts):
+            continue
+        seen.setdefault(header.name, []).append(header.relative_to(root))
+    return {name: paths for name, paths in seen.items() if len(paths) > 1}
+
+
+def check_rules(args):
+    rules = {}
+    root = None
+    it = iter(args)
+    for arg in it:
+        if arg == "--one-name-per-header":
+            root = Path(next(it))
+            continue
+        folder, _, allowed = arg.partition("=")
+        rules[Path(folder)] = {a for a in allowed.split(",") if a}
+    failed = False
+    broken = broken_rules(rules)
+    for line in broken:
+        print(line)
+    print(f"{len(rules)} folders, {len(broken)} includes against their rules")
+    failed = bool(broken)
+    if root is not None:
+        shared = shared_header_names(root)
+        for name, paths in sorted(shared.items()):
+            print(f"{name}: " + ", ".join(str(p) for p in paths))
+        print(f"{len(shared)} header names held twice")
+        failed = failed or bool(shared)
+    return 1 if failed else 0
+
+
 def main(modules):
     failed = False
     for module in modules:
@@ -78,4 +150,6 @@ def main(modules):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--rules"]:
+        sys.exit(check_rules(sys.argv[2:]))
     sys.exit(main(sys.argv[1:] or ["codebook/analysis", "printctl/engine"]))

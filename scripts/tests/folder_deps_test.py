@@ -1,0 +1,85 @@
+"""The folder rules check of scripts/folder-deps.py on small trees of its own."""
+import importlib.util
+import io
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+from pathlib import Path
+
+SCRIPT = Path(__file__).resolve().parent.parent / "folder-deps.py"
+spec = importlib.util.spec_from_file_location("folder_deps", SCRIPT)
+folder_deps = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(folder_deps)
+
+# A module as the analysis module has it: run may use queries and cache,
+# queries may use stores, stores and cache nothing of the module.
+RULES = {"stores": "", "cache": "", "queries": "stores", "run": "queries,cache"}
+HEADERS = {"stores": "resultstore.h", "cache": "columncache.h", "queries": "countquery.h",
+           "run": "analysisrun.h"}
+
+
+class FolderRules(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = Path(self.dir.name)
+        self.module = self.root / "module"
+        for folder, header in HEADERS.items():
+            (self.module / folder).mkdir(parents=True)
+            (self.module / folder / header).write_text("#pragma once\n")
+        (self.module / "queries" / "countquery.cpp").write_text(
+            '#include "countquery.h"\n#include "resultstore.h"\n#include <QString>\n#include "dbengine.h"\n')
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_check(self, extra=()):
+        args = [f"{self.module / f}={r}" for f, r in RULES.items()] + list(extra)
+        out = io.StringIO()
+        with redirect_stdout(out):
+            code = folder_deps.check_rules(args)
+        return code, out.getvalue()
+
+    def test_includes(self):
+        cases = [
+            # (folder, file, include line, passes)
+            ("run", "kindcounts.cpp", '#include "countquery.h"', True),
+            ("run", "kindcounts.cpp", '#include "columncache.h"', True),
+            ("run", "kindcounts.cpp", '#include "analysisrun.h"', True),
+            ("run", "kindcounts.cpp", '#include "platformthing.h"', True),
+            # stores comes in through queries: the compiler finds it, the rule not.
+            ("run", "kindcounts.cpp", '#include "resultstore.h"', False),
+            ("cache", "columncache.cpp", '#include "countquery.h"', False),
+            ("cache", "columncache.h", '  #  include "analysisrun.h"', False),
+            ("stores", "resultstore.cpp", '#include "../queries/countquery.h"', False),
+        ]
+        for folder, name, line, passes in cases:
+            with self.subTest(folder=folder, line=line):
+                source = self.module / folder / name
+                before = source.read_text() if source.exists() else None
+                source.write_text(f"#pragma once\n{line}\n")
+                code, out = self.run_check()
+                self.assertEqual(code == 0, passes, out)
+                if not passes:
+                    self.assertIn(f"{source}:2:", out)
+                if before is None:
+                    source.unlink()
+                else:
+                    source.write_text(before)
+
+    def test_a_header_name_held_twice_fails_but_not_in_tests_or_build_trees(self):
+        code, out = self.run_check(["--one-name-per-header", str(self.root)])
+        self.assertEqual(code, 0, out)
+        for where in ("module/run/tests", "build/x", "build-asan/y"):
+            (self.root / where).mkdir(parents=True)
+            (self.root / where / "countquery.h").write_text("")
+        code, out = self.run_check(["--one-name-per-header", str(self.root)])
+        self.assertEqual(code, 0, out)
+        (self.root / "other").mkdir()
+        (self.root / "other" / "countquery.h").write_text("")
+        code, out = self.run_check(["--one-name-per-header", str(self.root)])
+        self.assertEqual(code, 1)
+        self.assertIn("countquery.h: module/queries/countquery.h, other/countquery.h", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
