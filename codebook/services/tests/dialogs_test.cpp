@@ -321,7 +321,8 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
                         }
                     return texts;
                 };
-                QTest::qWaitFor([&] { return read() == c.details; });
+                // A timeout is reported by the comparison below, with what was shown.
+                static_cast<void>(QTest::qWaitFor([&] { return read() == c.details; }));
                 shown = read();
             }
             dialog->reject();
