@@ -1,10 +1,24 @@
 # Tests follow one layout: the tests of a module lie in its tests/ folder, each
 # tests/<name>_test.cpp is one GoogleTest executable named test_<module>_<name>,
-# and the other .cpp files of tests/ are helpers compiled into each of them.
+# and the other .cpp files of tests/ are helpers linked into each of them.
 # Fixture files that tests read lie in the repository (testdata/ at the top for
 # files several modules share, tests/ of the module for its own goldens).
 
 set(VANTRY_TESTDATA_DIR ${CMAKE_SOURCE_DIR}/testdata)
+
+# vty_moc_only_where_needed(<target> <sources...>)
+# Qt's meta-object compiler runs for a test target only when one of its
+# sources declares a Qt class of its own: a run of it per test program costs
+# a compiler pass for nothing.
+function(vty_moc_only_where_needed target)
+  foreach(source ${ARGN})
+    file(STRINGS ${source} qt_class REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include \".*\\.moc\"" LIMIT_COUNT 1)
+    if(qt_class)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+endfunction()
 
 # vty_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One test executable registered with CTest. Every test gets its own throw-away
@@ -16,6 +30,7 @@ function(vty_add_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  vty_moc_only_where_needed(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vty_testsupport GTest::gtest vty_warnings)
   set(props
     "QT_QPA_PLATFORM=offscreen"
@@ -45,11 +60,23 @@ function(vty_tests module)
   if(tests)
     list(REMOVE_ITEM helpers ${tests})
   endif()
+  # The helpers are compiled once for all the tests of the module.
+  set(helper_objects)
+  if(helpers)
+    set(helper_objects vty_${module}_testhelpers)
+    add_library(${helper_objects} OBJECT ${helpers})
+    vty_moc_only_where_needed(${helper_objects} ${helpers})
+    target_link_libraries(${helper_objects} PUBLIC ${T_LIBS} vty_testsupport GTest::gtest PRIVATE vty_warnings)
+    target_include_directories(${helper_objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    if(T_DEFINITIONS)
+      target_compile_definitions(${helper_objects} PUBLIC ${T_DEFINITIONS})
+    endif()
+  endif()
   foreach(test_source ${tests})
     get_filename_component(stem ${test_source} NAME_WE)
     string(REGEX REPLACE "_test$" "" stem ${stem})
     set(name test_${module}_${stem})
-    vty_add_test(${name} SOURCES ${test_source} ${helpers} LIBS ${T_LIBS})
+    vty_add_test(${name} SOURCES ${test_source} LIBS ${helper_objects} ${T_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     if(T_DEPENDS)
       add_dependencies(${name} ${T_DEPENDS})

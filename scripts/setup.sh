@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils
   libcups2-dev cups printer-driver-cups-pdf
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 missing=()
 for p in "${packages[@]}"; do
