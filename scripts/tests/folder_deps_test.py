@@ -1,15 +1,13 @@
 """The folder rules check of scripts/folder-deps.py on small trees of its own."""
-import importlib.util
 import io
+import runpy
 import tempfile
 import unittest
 from contextlib import redirect_stdout
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parent.parent / "folder-deps.py"
-spec = importlib.util.spec_from_file_location("folder_deps", SCRIPT)
-folder_deps = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(folder_deps)
+check_rules = runpy.run_path(str(SCRIPT))["check_rules"]
 
 # A module as the analysis module has it: run may use queries and cache,
 # queries may use stores, stores and cache nothing of the module.
@@ -36,7 +34,7 @@ class FolderRules(unittest.TestCase):
         args = [f"{self.module / f}={r}" for f, r in RULES.items()] + list(extra)
         out = io.StringIO()
         with redirect_stdout(out):
-            code = folder_deps.check_rules(args)
+            code = check_rules(args)
         return code, out.getvalue()
 
     def test_includes(self):
