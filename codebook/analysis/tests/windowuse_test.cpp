@@ -70,6 +70,16 @@ protected:
         ASSERT_TRUE(analysis::windowtests::openSampleCodebook(analysis::windowtests::windowSample(S("usesample"))));
         showOnScreen();
     }
+    // A comparison of polint in both studies, each added by a click on Add.
+    void compareBothStudiesOfPolint()
+    {
+        window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+        for (const char* study : {"S2014", "S2016"}) {
+            window->setStudy(S(study));
+            window->setVariable(S("polint"));
+            test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
+        }
+    }
     // A fresh window that lies wholly on the (offscreen) screen, where a
     // click can reach every control.
     void showOnScreen(qint16 language = 0)
@@ -129,12 +139,7 @@ TEST_F(WindowUseTest, ComparisonHeadersReadWholeAndItsTwoDeleteButtonsDiffer)
     services::OptionsRecord& o = services::options();
     o.HeaderStudy = o.HeaderVar = o.HeaderYear = o.HeaderGroup = true;
     o.AutomaticVariableColumnWidth = true;
-    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
-    for (const char* study : {"S2014", "S2016"}) {
-        window->setStudy(S(study));
-        window->setVariable(S("polint"));
-        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
-    }
+    compareBothStudiesOfPolint();
     ASSERT_EQ(window->comparisonItems().size(), 2u);
     save(S("comparison-list-de.png"));
     clickTab(tabs(), 1);
@@ -188,12 +193,7 @@ TEST_F(WindowUseTest, AComparisonsCutColumnTitlesReadWholeInTheirTips)
     services::OptionsRecord& o = services::options();
     o.HeaderStudy = o.HeaderVar = o.HeaderYear = o.HeaderGroup = true;
     o.AutomaticVariableColumnWidth = false;
-    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
-    for (const char* study : {"S2014", "S2016"}) {
-        window->setStudy(S(study));
-        window->setVariable(S("polint"));
-        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
-    }
+    compareBothStudiesOfPolint();
     clickTab(tabs(), 1);
     ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
     auto* grid = control<QTableWidget>(S("mfgGrid"));
@@ -404,12 +404,7 @@ TEST_F(WindowUseTest, TheComparisonTableShowsItsValueLabelsWhole)
     // As the program starts: the labels carry their entry's header.
     services::OptionsRecord& o = services::options();
     o.AutoColWidth = o.HeaderValFirst = o.HeaderValAddVar = true;
-    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
-    for (const char* study : {"S2014", "S2016"}) {
-        window->setStudy(S(study));
-        window->setVariable(S("polint"));
-        test::clickWhereShown(control<QPushButton>(S("cmd_AddTrend")));
-    }
+    compareBothStudiesOfPolint();
     clickTab(tabs(), 1);
     ASSERT_TRUE(window->lastResult() && window->lastResult()->comparison);
     auto* grid = control<QTableWidget>(S("mfgGrid"));

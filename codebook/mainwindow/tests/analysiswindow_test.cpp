@@ -160,6 +160,25 @@ protected:
         created.reset();
     }
 
+    // The first variable of the first study with data, the area variable
+    // aside, given the missing-value definition ‹definition›; empty where
+    // there is none.
+    QString withMissingValues(const QString& definition)
+    {
+        auto db = services::StudyDatabase().CurrentDatabase();
+        if (!db)
+            return {};
+        auto rows = db->openRecordset(QStringLiteral("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = 'S2014' AND id_VarName <> "
+                                                     "'gebiet' AND dt_FieldName IS NOT NULL AND dt_FieldName <> '' ORDER BY dt_Position"));
+        if (rows->eof())
+            return {};
+        const QString variable = rows->value(0).toString();
+        rows.reset();
+        db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Missing = '%1' WHERE fi_StudyNo = 'S2014' AND id_VarName = '%2'")
+                        .arg(definition, variable));
+        return variable;
+    }
+
     // A new analysis window with the first study's area variable chosen.
     analysis::frmAuswertung* analysisWindow()
     {
@@ -239,14 +258,8 @@ TEST_F(DataBesideTheCodebook, AFailedAnalysisShowsItsMessageAndNoResultAndIsLogg
 {
     const QString log = services::userFile(QStringLiteral("Analysis.log"));
     QFile::remove(log);
-    auto db = services::StudyDatabase().CurrentDatabase();
-    ASSERT_TRUE(db);
-    auto rows = db->openRecordset(QStringLiteral("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = 'S2014' AND id_VarName <> "
-                                                 "'gebiet' AND dt_FieldName IS NOT NULL AND dt_FieldName <> '' ORDER BY dt_Position"));
-    ASSERT_FALSE(rows->eof());
-    const QString unreadable = rows->value(0).toString();
-    rows.reset();
-    db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Missing = 'abc' WHERE fi_StudyNo = 'S2014' AND id_VarName = '%1'").arg(unreadable));
+    const QString unreadable = withMissingValues(QStringLiteral("abc"));
+    ASSERT_FALSE(unreadable.isEmpty());
     const QString standing = main->statusPanel1();
 
     auto* window = analysisWindow();
@@ -304,14 +317,8 @@ private:
 // the failing run comes again.
 TEST_F(DataBesideTheCodebook, AFailedAnalysisShowsNoTableOfTheRunBeforeBehindItsMessage)
 {
-    auto db = services::StudyDatabase().CurrentDatabase();
-    ASSERT_TRUE(db);
-    auto rows = db->openRecordset(QStringLiteral("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = 'S2014' AND id_VarName <> "
-                                                 "'gebiet' AND dt_FieldName IS NOT NULL AND dt_FieldName <> '' ORDER BY dt_Position"));
-    ASSERT_FALSE(rows->eof());
-    const QString unreadable = rows->value(0).toString();
-    rows.reset();
-    db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Missing = 'x thru' WHERE fi_StudyNo = 'S2014' AND id_VarName = '%1'").arg(unreadable));
+    const QString unreadable = withMissingValues(QStringLiteral("x thru"));
+    ASSERT_FALSE(unreadable.isEmpty());
     auto* window = analysisWindow();
     ASSERT_TRUE(window);
     auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
