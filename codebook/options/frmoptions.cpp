@@ -125,11 +125,13 @@ QWidget* mainWindow()
 
 QString chooseWithFileDialog(QWidget* owner, const ChooseRequest& request)
 {
-    if (request.kind == ChooseRequest::Kind::Folder) {
-        return QFileDialog::getExistingDirectory(owner, request.title, request.startFolder,
-                                                 QFileDialog::ShowDirsOnly);
-    }
     QFileDialog dialog(owner, request.title, request.startFolder);
+    ui::setUpFileDialog(dialog, services::session().language());
+    if (request.kind == ChooseRequest::Kind::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
     dialog.setNameFilters(services::CFileDialog::nameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (request.kind == ChooseRequest::Kind::SaveFile) {
@@ -141,7 +143,6 @@ QString chooseWithFileDialog(QWidget* owner, const ChooseRequest& request)
     }
     if (!request.preset.isEmpty() && !request.preset.contains(QLatin1Char('*')))
         dialog.selectFile(request.preset);
-    ui::showInLanguage(dialog, services::session().language());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -32,6 +32,7 @@ bool CFileDialog::Show(bool openDialog)
 {
     const ui::FocusReturn keysBack;
     QFileDialog dialog(m_parent, m_dialogTitle, m_initialDir);
+    ui::setUpFileDialog(dialog, session().language());
     dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (openDialog)
         dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -48,7 +49,6 @@ bool CFileDialog::Show(bool openDialog)
         dialog.setDefaultSuffix(m_defaultExt);
     if (!m_fileName.isEmpty())
         dialog.selectFile(TrimNulls(m_fileName));
-    ui::showInLanguage(dialog, session().language());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = TrimNulls(dialog.selectedFiles().constFirst());

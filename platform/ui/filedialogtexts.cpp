@@ -1,5 +1,6 @@
 #include "filedialogtexts.h"
 
+#include "filetypes.h"
 #include "interfacelanguage.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@
 #include <QIdentityProxyModel>
 #include <QListView>
 #include <QLocale>
-#include <QMimeDatabase>
+#include <QMimeType>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -127,7 +128,7 @@ public:
                 return m_locale.formattedDataSize(m_files.size(file));
             break;
         case Type:
-            if (const QString type = folder ? QString() : typeOf(m_files.filePath(file)); !type.isEmpty())
+            if (const QString type = folder ? QString() : typeOf(m_files.fileName(file.siblingAtColumn(0))); !type.isEmpty())
                 return type;
             break;
         case Modified:
@@ -139,20 +140,17 @@ public:
     }
 
 private:
-    QString typeOf(const QString& path) const
+    QString typeOf(const QString& fileName) const
     {
-        // As Qt finds a file's type: by its name, and by its contents where
-        // the name does not tell.
-        auto known = m_types.constFind(path);
+        auto known = m_types.constFind(fileName);
         if (known == m_types.cend())
-            known = m_types.insert(path, typeDescription(m_mimeTypes.mimeTypeForFile(path), m_locale));
+            known = m_types.insert(fileName, typeDescription(fileTypeByName(fileName), m_locale));
         return *known;
     }
 
     QFileSystemModel& m_files;
     QLocale m_locale;
-    QMimeDatabase m_mimeTypes;
-    mutable QHash<QString, QString> m_types; // by path
+    mutable QHash<QString, QString> m_types; // by name
 };
 
 } // namespace
@@ -181,8 +179,10 @@ void showWholeTextsIn(QFileDialog& dialog)
     QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit, Qt::QueuedConnection);
 }
 
-void showInLanguage(QFileDialog& dialog, Language language)
+void setUpFileDialog(QFileDialog& dialog, Language language)
 {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&fileIconsByName());
     showWholeTextsIn(dialog);
     showFileDetailsIn(dialog, interfaceLocale(qtLanguage(language)));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Qt's own file dialog sizes its places list and its detail columns for
-// English texts (a type column as wide as "mp3Folder") and restores the
-// widths a user once left; a longer translated text, "Verzeichnis" for a
+// Every file dialog of the programs is Qt's own, set up by setUpFileDialog
+// right after it is made. Qt's own dialog sizes its places list and its
+// detail columns for English texts (a type column as wide as "mp3Folder")
+// and restores the widths a user once left; a longer translated text, "Verzeichnis" for a
 // folder, is then cut in the middle. It writes the sizes and dates of its
 // details in the system's regional form and the types of files in the
 // system's language: where the environment names no language, in English.
@@ -20,13 +21,18 @@ void showWholeTextsIn(QFileDialog& dialog);
 
 // The sizes, types and dates of files in the details of `dialog` (Qt's own
 // dialog) follow `locale`, the interface language's (interfaceLocale), as
-// the dates the programs show do: "468,00 KiB", "SQLite3-Datenbank",
-// "14.12.26 09:30" in German. A type the system's file types name in no
-// language of the locale keeps the text Qt gives it.
+// the dates the programs show do: "468,00 KiB", "PDF-Dokument",
+// "14.12.26 09:30" in German (a type as the name tells it, filetypes.h). A
+// type the system's file types name in no language of the locale keeps the
+// text Qt gives it.
 void showFileDetailsIn(QFileDialog& dialog, const QLocale& locale);
 
-// Qt's own dialog as the programs show it in the interface language: its
-// texts whole, the details of its files in the language.
-void showInLanguage(QFileDialog& dialog, Language language);
+// Qt's own dialog as the programs show it: never the desktop's own dialog
+// (which may read files to learn their types), the types and icons of its
+// files from their names alone (filetypes.h: no file it lists is opened),
+// its texts whole and the details of its files in the interface language.
+// Called right after the dialog is made, before anything else is set on it:
+// Qt looks up the details of a folder's files only once the dialog runs.
+void setUpFileDialog(QFileDialog& dialog, Language language);
 
 } // namespace vty::ui

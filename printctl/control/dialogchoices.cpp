@@ -15,9 +15,9 @@ public:
     std::optional<QString> openFile(QWidget* owner, const FileChoice& choice) override
     {
         QFileDialog dialog(owner, QString(), choice.folder, choice.filter);
+        ui::setUpFileDialog(dialog, ui::fromDialogCode(DialogLanguage()));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.selectNameFilter(choice.selectedFilter);
-        ui::showInLanguage(dialog, ui::fromDialogCode(DialogLanguage()));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

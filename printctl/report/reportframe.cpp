@@ -6,11 +6,10 @@
 #include "textmeasurer.h"
 
 #include "interfacelanguage.h"
+#include "regularfile.h"
 #include "runtimeerror.h"
 #include "scaleddecoding.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
@@ -69,10 +68,10 @@ void addPositionLabel(clsPrint& document, const QString& text, float width, floa
 
 Picture customLogo(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    const std::optional<QByteArray> bytes = folders::readRegularFile(path);
+    if (!bytes)
         throw ui::RuntimeError(ui::err::FileNotFound);
-    QImageReader reader(path);
-    QImage image = pictures::readScaled(reader);
+    QImage image = pictures::decodeScaled(*bytes);
     if (image.isNull())
         throw ui::RuntimeError(481, QStringLiteral("Invalid picture"));
     return std::make_shared<const QImage>(std::move(image));

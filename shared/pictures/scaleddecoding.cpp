@@ -1,5 +1,6 @@
 #include "scaleddecoding.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
@@ -8,6 +9,23 @@
 namespace vty::pictures {
 
 namespace {
+
+// A reader of the bytes that tells their format by their content.
+class BytesReader {
+public:
+    explicit BytesReader(const QByteArray& bytes)
+    {
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setDecideFormatFromContent(true);
+    }
+    QImageReader& reader() { return m_reader; }
+
+private:
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
 
 // A picture decoded smaller keeps its natural size: its resolution shrinks
 // with its pixels. Qt's PNG reader does so itself; the others keep the
@@ -41,8 +59,12 @@ QSize decodedSize(const QSize& size)
     return {std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor))};
 }
 
-QImage readScaled(QImageReader& reader)
+QByteArray pictureFormat(const QByteArray& bytes) { return BytesReader(bytes).reader().format(); }
+
+QImage decodeScaled(const QByteArray& bytes)
 {
+    BytesReader bytesReader(bytes);
+    QImageReader& reader = bytesReader.reader();
     const QByteArray format = reader.format();
     const QSize fileSize = reader.size();
     if (const QSize size = decodedSize(fileSize); size != fileSize)

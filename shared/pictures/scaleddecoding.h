@@ -3,12 +3,15 @@
 // decode whole (past half of the limit, 4096 x 4096 pixels with Qt's default
 // of 128 MB) is decoded scaled down to that size and keeps its natural size
 // (pixels over resolution), so that it prints as large as the file says. A
-// picture within the limit is decoded whole. Show cards, stored graphs and
-// report logos are all read this way.
+// picture within the limit is decoded whole. Show cards, stored graphs,
+// pictures from fields and report logos are all read this way, from bytes
+// in memory: a picture file is read through the folders' one home for
+// reading a user's file (folders::readRegularFile), never opened by a
+// reader of its own, whose close would drop the locks SQLite holds on the
+// file when it is a database of this process.
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
-
-class QImageReader;
 
 namespace vty::pictures {
 
@@ -19,9 +22,12 @@ qint64 largestDecodedPixels();
 // of its proportions that keeps within largestDecodedPixels().
 QSize decodedSize(const QSize& size);
 
-// Reads the picture of ‹reader› (its device or file and format already set)
-// as described above; a null image when it is no picture (the reader's
-// error says why).
-QImage readScaled(QImageReader& reader);
+// The format of the picture the bytes hold, told by their content ("png",
+// "jpeg", "gif", "bmp", ...); empty when they hold none Qt can read.
+QByteArray pictureFormat(const QByteArray& bytes);
+
+// The picture the bytes hold, its format told by their content, decoded as
+// described above; a null image when they hold no picture.
+QImage decodeScaled(const QByteArray& bytes);
 
 } // namespace vty::pictures

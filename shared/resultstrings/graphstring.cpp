@@ -4,7 +4,6 @@
 #include "scaleddecoding.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 #include <array>
 
@@ -102,15 +101,7 @@ QString legacyGraphText(const QByteArray& bytes)
     return text;
 }
 
-QImage decodeGraphPicture(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    return pictures::readScaled(reader);
-}
+QImage decodeGraphPicture(const QByteArray& bytes) { return pictures::decodeScaled(bytes); }
 
 Written<QString> writeGraphLayoutString(const GraphLayout& layout)
 {

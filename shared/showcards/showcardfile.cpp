@@ -1,11 +1,11 @@
 #include "showcardfile.h"
 
 #include "folderfile.h"
+#include "regularfile.h"
 #include "scaleddecoding.h"
 #include "studynumberrule.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace vty::showcards {
 
@@ -64,22 +64,15 @@ ShowCardFile findShowCard(const QString& databaseFile, const QString& studyNo, c
 ShowCardPicture loadShowCard(const QString& file)
 {
     ShowCardPicture picture;
-    if (!QFileInfo(file).isFile())
+    const std::optional<QByteArray> bytes = folders::readRegularFile(file);
+    if (!bytes)
         return picture;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (!isReadableFormat(format)) {
-        picture.status = QFileInfo::exists(file) ? ShowCardPicture::Status::NotAPicture : ShowCardPicture::Status::Missing;
+    if (!isReadableFormat(pictures::pictureFormat(*bytes))) {
+        picture.status = ShowCardPicture::Status::NotAPicture;
         return picture;
     }
-    picture.image = pictures::readScaled(reader);
-    if (picture.image.isNull()) {
-        picture.status = reader.error() == QImageReader::FileNotFoundError ? ShowCardPicture::Status::Missing
-                                                                           : ShowCardPicture::Status::NotAPicture;
-        return picture;
-    }
-    picture.status = ShowCardPicture::Status::Loaded;
+    picture.image = pictures::decodeScaled(*bytes);
+    picture.status = picture.image.isNull() ? ShowCardPicture::Status::NotAPicture : ShowCardPicture::Status::Loaded;
     return picture;
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "filetypes.h"
 #include "interfacelanguage.h"
 #include "language.h"
 #include "messagebox.h"
@@ -338,6 +339,22 @@ TEST(InterfaceLanguage, QtsOwnTextsFollowTheLanguage)
     ASSERT_TRUE(useQtTranslations(QLocale::English));
     EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
     EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+}
+
+// A file's type is the one its name tells; a name that tells none is of
+// the unknown type, whatever the file holds.
+TEST(FileTypes, TheNameAloneTellsAFilesType)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"report.pdf", "application/pdf"},
+        {"Sample.sqlite3", "application/vnd.sqlite3"},
+        {"S2014.mdb", "application/vnd.ms-access"},
+        {"Sample.trvx", "application/octet-stream"},
+        {"Sample.trvx-wal", "application/octet-stream"},
+        {"S2014.mdb-shm", "application/octet-stream"},
+    };
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(fileTypeByName(QString::fromLatin1(name)).name(), QString::fromLatin1(type)) << name;
 }
 
 TEST(QtMessages, AnInputBoxIsWideEnoughForItsWholeTitle)

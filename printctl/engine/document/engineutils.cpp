@@ -4,9 +4,7 @@
 #include "runtimeerror.h"
 #include "scaleddecoding.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -196,12 +194,7 @@ PictureInfo GetImageSize(const QString& fileName)
 
 Picture PictureFromField(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    QImage image = pictures::readScaled(reader); // a very large picture scaled down
+    QImage image = pictures::decodeScaled(bytes); // a very large picture scaled down
     if (image.isNull())
         throw ui::RuntimeError(481, QStringLiteral("Invalid picture"));
     return std::make_shared<const QImage>(std::move(image));

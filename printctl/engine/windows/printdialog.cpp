@@ -266,8 +266,8 @@ PrintDialog::PrintDialog(clsPrint& document, const QList<InstalledPrinter>& prin
     connect(c.cmdFileName, &QToolButton::clicked, this, [this] {
         QFileDialog dialog(this, m_controls->lblFileName->text(), m_controls->txtFileName->text(),
                            QStringLiteral("PDF (*.pdf)"));
+        ui::setUpFileDialog(dialog, ui::fromDialogCode(DialogLanguage()));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        ui::showInLanguage(dialog, ui::fromDialogCode(DialogLanguage()));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             m_controls->txtFileName->setText(dialog.selectedFiles().constFirst());
     });

@@ -7,7 +7,6 @@
 #include "scaleddecoding.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <gtest/gtest.h>
 
 using namespace vty::pictures;
@@ -25,16 +24,6 @@ QByteArray pictureBytes(const char* format, QSize size)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-QImage decoded(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    return readScaled(reader);
 }
 
 TEST(ScaledDecoding, TheLargestSizeKeepsWithinHalfTheLimit)
@@ -56,7 +45,7 @@ TEST(ScaledDecoding, APictureTooLargeToDecodeWholeIsDecodedSmallerWithItsNatural
 {
     const vty::test::DecodingLimit limit(2);
     for (const char* format : {"JPEG", "PNG"}) {
-        const QImage image = decoded(pictureBytes(format, QSize(1600, 1200)));
+        const QImage image = decodeScaled(pictureBytes(format, QSize(1600, 1200)));
         ASSERT_FALSE(image.isNull()) << format;
         EXPECT_LE(qint64(image.width()) * image.height(), 262144) << format;
         EXPECT_NEAR(double(image.width()) / image.height(), 4.0 / 3.0, 0.01) << format;
@@ -65,12 +54,16 @@ TEST(ScaledDecoding, APictureTooLargeToDecodeWholeIsDecodedSmallerWithItsNatural
         EXPECT_NEAR(1000.0 * image.height() / image.dotsPerMeterY(), 203.2, 0.5) << format;
     }
     // Within the limit a picture is decoded whole, with the file's resolution.
-    const QImage small = decoded(pictureBytes("JPEG", QSize(300, 200)));
+    const QImage small = decodeScaled(pictureBytes("JPEG", QSize(300, 200)));
     EXPECT_EQ(small.size(), QSize(300, 200));
     EXPECT_NEAR(small.dotsPerMeterX(), 5906, 2); // JPEG keeps whole dots per inch
-    // Bytes that are no picture give none.
-    EXPECT_TRUE(decoded(QByteArrayLiteral("no picture")).isNull());
-    EXPECT_TRUE(decoded(QByteArray()).isNull());
+    // Bytes that are no picture give none, and no format.
+    EXPECT_TRUE(decodeScaled(QByteArrayLiteral("no picture")).isNull());
+    EXPECT_TRUE(decodeScaled(QByteArray()).isNull());
+    EXPECT_EQ(pictureFormat(QByteArrayLiteral("no picture")), QByteArray());
+    // The format is told by the content.
+    EXPECT_EQ(pictureFormat(pictureBytes("PNG", QSize(4, 4))), QByteArray("png"));
+    EXPECT_EQ(pictureFormat(pictureBytes("JPEG", QSize(4, 4))), QByteArray("jpeg"));
 }
 
 } // namespace

@@ -1,0 +1,328 @@
+// The database files the program holds keep their locks whatever else of
+// the process opens a user's file: the layer looking at a file's format or
+// reading its bytes, a second database, a read session or a link opened on
+// it, each file dialog shown on the folder that holds them, the report
+// frame's logo, a show card or a picture named as one of them. POSIX drops
+// every lock of a process on a file when the process closes any descriptor
+// of it; the locks are checked from another process, as another program
+// meets them, on each database file and on the shared memory of its
+// write-ahead log (whose lock tells another program that the log is in use).
+#include "craftedsample.h"
+#include "dao.h"
+#include "dialogchoices.h"
+#include "engineutils.h"
+#include "filedialog.h"
+#include "frmoptions.h"
+#include "helpers.h"
+#include "printdialog.h"
+#include "printdocument.h"
+#include "printerbackend.h"
+#include "readsession.h"
+#include "regularfile.h"
+#include "reportstate.h"
+#include "runtimeerror.h"
+#include "showcardfile.h"
+#include "sqlpeer.h"
+#include "testenv.h"
+#include "userclick.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace vty::dao;
+
+namespace {
+
+// The files of a copy of the sample: the codebook, which links a table of
+// the survey data file, and that file, in the folder that holds both.
+struct HeldFolder {
+    QString folder;
+    QString codebook;
+    QString data;
+    // Every file of the two databases there is now: each database file, its
+    // -wal, -shm and -journal.
+    QStringList files() const
+    {
+        QStringList all;
+        for (const QString& database : {codebook, data})
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                if (QFileInfo::exists(database + QLatin1String(suffix)))
+                    all << database + QLatin1String(suffix);
+        return all;
+    }
+};
+
+constexpr auto kTable = "S2014_1";
+
+qint64 countRows(ReadSession& session)
+{
+    qint64 rows = 0;
+    session.scan(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(kTable), {}, [&rows](const ScanRow& row) {
+        rows = static_cast<qint64>(row.number(0));
+        return false;
+    });
+    return rows;
+}
+
+qint64 countRows(Database& db, const QString& table = QLatin1String(kTable))
+{
+    return db.openRecordset(QStringLiteral("SELECT * FROM ") + table, dbOpenSnapshot)->recordCount();
+}
+
+// Closes each file dialog that shows while it lives once the dialog has
+// read `folder`: Qt has then looked up the details of every file there.
+class FileDialogCloser final : public QObject {
+public:
+    explicit FileDialogCloser(const QString& folder) : m_folder(QDir(folder).absolutePath())
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FileDialogCloser() override { qApp->removeEventFilter(this); }
+    int shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Shown before its event loop runs, which reads its folder.
+        auto* dialog = qobject_cast<QFileDialog*>(watched);
+        auto* files = dialog != nullptr ? dialog->findChild<QFileSystemModel*>() : nullptr;
+        if (event->type() != QEvent::Show || files == nullptr)
+            return false;
+        ++m_shown;
+        auto read = std::make_shared<bool>(false);
+        connect(files, &QFileSystemModel::directoryLoaded, dialog, [this, read](const QString& path) {
+            if (QDir(path).absolutePath() == m_folder)
+                *read = true;
+        });
+        QTimer::singleShot(0, dialog, [this, dialog, read] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return *read; })) << qPrintable(m_folder);
+            dialog->reject();
+        });
+        return false;
+    }
+
+private:
+    QString m_folder;
+    int m_shown = 0;
+};
+
+// Runs `open`, which shows a file dialog on `folder`, and closes that dialog
+// once it has read the folder.
+void showFileDialogOn(const QString& folder, const std::function<void()>& open)
+{
+    const FileDialogCloser closer(folder);
+    open();
+    EXPECT_EQ(closer.shown(), 1);
+}
+
+// How the program holds the two databases.
+struct Holding {
+    const char* what;
+    bool writeAheadLog;
+    // The survey data file in a write transaction of the workspace (else
+    // read by a read session, its shared lock kept by the log).
+    bool writing;
+};
+
+// What else of the process opens a file by a user's path.
+struct Path {
+    const char* what;
+    std::function<void(const HeldFolder& held)> run;
+};
+
+// A copy of the sample in a folder of its own, its codebook linking the
+// survey data's table, both in the journal mode of the holding.
+HeldFolder heldFolder(const QString& name, bool writeAheadLog)
+{
+    HeldFolder held;
+    held.codebook = vty::test::craftedSample(name, QString());
+    held.folder = QFileInfo(held.codebook).absolutePath();
+    held.data = held.folder + QStringLiteral("/S2014.mdb");
+    auto db = DBEngine::instance().openDatabase(held.codebook);
+    auto link = db->createTableDef(QLatin1String(kTable));
+    link->setConnect(QStringLiteral(";DATABASE=") + held.data);
+    link->setSourceTableName(QLatin1String(kTable));
+    db->tableDefs().append(link);
+    db->close();
+    if (writeAheadLog) {
+        vty::test::craft(held.codebook, QStringLiteral("PRAGMA journal_mode=WAL"));
+        vty::test::craft(held.data, QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    return held;
+}
+
+const std::vector<Path>& paths()
+{
+    static const std::vector<Path> all = {
+        // The database layer.
+        {"its format", [](const HeldFolder& held) { EXPECT_EQ(detectFileFormat(held.data), FileFormat::SQLite); }},
+        {"its first bytes",
+         [](const HeldFolder& held) {
+             const auto head = vty::folders::readRegularFile(held.data, 100);
+             ASSERT_TRUE(head);
+             EXPECT_TRUE(head->startsWith("SQLite format 3"));
+         }},
+        {"a database of its own",
+         [](const HeldFolder& held) {
+             auto db = DBEngine::instance().openDatabase(held.data, false, true);
+             EXPECT_EQ(countRows(*db), 1500);
+             db->close();
+         }},
+        {"a read session of its own", [](const HeldFolder& held) { EXPECT_EQ(countRows(*ReadSession::open(held.data)), 1500); }},
+        {"the codebook, which links it",
+         [](const HeldFolder& held) {
+             auto db = DBEngine::instance().openDatabase(held.codebook, false, true);
+             EXPECT_EQ(countRows(*db), 1500);
+             db->close();
+         }},
+        {"a link of a read session",
+         [](const HeldFolder& held) {
+             auto session = ReadSession::open(held.codebook);
+             session->link(QLatin1String(kTable), held.data);
+             EXPECT_EQ(countRows(*session), 1500);
+         }},
+        // Every file dialog, shown on the folder that holds the files.
+        {"the open and save dialog",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::services::CFileDialog dialog;
+                 dialog.setInitialDir(held.folder);
+                 dialog.setFilter(QStringLiteral("Alle Dateien (*.*)|*.*"));
+                 EXPECT_FALSE(dialog.Show(true));
+             });
+         }},
+        {"the options' file chooser",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.startFolder = held.folder;
+                 request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {"the options' folder chooser",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.kind = vty::options::ChooseRequest::Kind::Folder;
+                 request.startFolder = held.folder;
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {"the print dialog's file chooser",
+         [](const HeldFolder& held) {
+             vty::printctl::PaperPrinter sheet(9, 1);
+             vty::printctl::clsPrint document(sheet);
+             vty::printctl::PrintDialog dialog(document, {}, QString());
+             dialog.show();
+             dialog.findChild<QComboBox*>(QStringLiteral("cboPrinters"))->setCurrentIndex(1); // the PDF file
+             dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(held.folder + QStringLiteral("/report.pdf"));
+             showFileDialogOn(held.folder, [&] {
+                 EXPECT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(QStringLiteral("cmdFileName"))));
+             });
+         }},
+        {"the report dialog's file chooser",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 const vty::printctl::FileChoice choice{QStringLiteral("Alle Dateien (*)"), QStringLiteral("Alle Dateien (*)"),
+                                                        held.folder};
+                 EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
+             });
+         }},
+        // Every other place that opens a file the user names, named as each
+        // file of the two databases.
+        {"the report frame's logo",
+         [](const HeldFolder& held) {
+             for (const QString& file : held.files()) {
+                 vty::printctl::ReportParameters p;
+                 p.customLogo = file;
+                 const vty::printctl::ReportState state(p);
+                 vty::printctl::PaperPrinter sheet(9, 1);
+                 vty::printctl::clsPrint document(sheet);
+                 EXPECT_THROW(vty::printctl::setUpPageFrame(document, state), vty::ui::RuntimeError) << qPrintable(file);
+             }
+         }},
+        {"a show card",
+         [](const HeldFolder& held) {
+             for (const QString& file : held.files())
+                 EXPECT_NE(vty::showcards::loadShowCard(file).status, vty::showcards::ShowCardPicture::Status::Loaded)
+                     << qPrintable(file);
+         }},
+        {"a picture",
+         [](const HeldFolder& held) {
+             for (const QString& file : held.files()) {
+                 static_cast<void>(vty::printctl::GetImageSize(file));
+                 const std::optional<QByteArray> bytes = vty::services::ReadWholeFile(file);
+                 ASSERT_TRUE(bytes) << qPrintable(file);
+                 QLabel label;
+                 EXPECT_THROW(vty::services::ShowPictureBytes(&label, *bytes), vty::ui::RuntimeError) << qPrintable(file);
+             }
+         }},
+    };
+    return all;
+}
+
+// The files another program sees locked by this process: each database
+// file, and the shared memory of a write-ahead log.
+QStringList lockedFiles(const HeldFolder& held, const Holding& holding)
+{
+    if (!holding.writeAheadLog)
+        return {held.data};
+    return {held.codebook, held.codebook + QStringLiteral("-shm"), held.data, held.data + QStringLiteral("-shm")};
+}
+
+} // namespace
+
+TEST(HeldFiles, NothingThatReadsAHeldDatabaseFileDropsItsLocks)
+{
+    const std::vector<Holding> holdings = {
+        {"the codebook open and the data read by a session, write-ahead logs", true, false},
+        {"a write transaction on the data, rollback journals", false, true},
+    };
+    int n = 0;
+    for (const Holding& holding : holdings)
+        for (const Path& path : paths()) {
+            SCOPED_TRACE(std::string(holding.what) + ", then " + path.what);
+            const HeldFolder held = heldFolder(QStringLiteral("held%1").arg(++n), holding.writeAheadLog);
+
+            auto codebook = DBEngine::instance().openDatabase(held.codebook);
+            std::unique_ptr<ReadSession> reading;
+            std::shared_ptr<Database> writing;
+            if (holding.writing) {
+                writing = DBEngine::instance().openDatabase(held.data);
+                DBEngine::instance().workspace().beginTrans();
+                writing->execute(QStringLiteral("UPDATE %1 SET polint = polint").arg(QLatin1String(kTable)));
+            } else {
+                EXPECT_EQ(countRows(*codebook, QStringLiteral("tkey_Study")), 8); // its log in use
+                reading = ReadSession::open(held.data);
+                EXPECT_EQ(countRows(*reading), 1500);
+            }
+            for (const QString& file : lockedFiles(held, holding))
+                ASSERT_EQ(vty::test::SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
+            path.run(held);
+            for (const QString& file : lockedFiles(held, holding))
+                EXPECT_EQ(vty::test::SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
+            if (holding.writing) {
+                // Another program cannot write the file meanwhile.
+                vty::test::SqlPeer other(held.data);
+                EXPECT_FALSE(other.tryOut(QStringLiteral("UPDATE %1 SET polint = 0").arg(QLatin1String(kTable))).isEmpty());
+                other.close();
+                DBEngine::instance().workspace().rollback();
+                writing->close();
+            }
+            reading.reset();
+            codebook->close();
+        }
+    EXPECT_EQ(vty::folders::parkedDescriptorCount(), 0);
+}
