@@ -72,8 +72,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raise(mapped.number, mapped.description, source::Workspace, mapped.file);
     }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
-    connection->holdFile(absolute);
-    connection->holdFile(file);
+    if (file != absolute)
+        connection->m_sourceHold = std::make_shared<const folders::FileHold>(absolute);
     connection->configure();
     try {
         connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, source::Workspace);
@@ -114,7 +114,6 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
         raiseStandard(err::DiskError, source::Workspace);
     }
     std::shared_ptr<Connection> connection(new Connection(db, absolute, std::move(settings)));
-    connection->holdFile(absolute);
     connection->configure();
     connection->ensureCatalogue();
     connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
@@ -159,16 +158,9 @@ void Connection::close()
     m_levels.close();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    m_holds.clear();
-    m_heldPaths.clear();
-}
-
-void Connection::holdFile(const QString& path)
-{
-    if (path.isEmpty() || m_heldPaths.contains(path))
-        return;
-    m_heldPaths << path;
-    m_holds.emplace_back(path);
+    m_sourceHold.reset();
+    for (LinkedFile& file : m_files)
+        file.sourceHold.reset();
 }
 
 void Connection::exec(const QString& sql, const QVariantList& params, const char* sourceName)
@@ -633,8 +625,6 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
     m_resolvedFiles.insert(path, {stamp, resolved});
-    holdFile(path);
-    holdFile(resolved);
     return resolved;
 }
 
@@ -667,15 +657,20 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
         if (!oldest)
             return false;
         if (sqlite3_exec(m_db, utf8(QStringLiteral("DETACH %1").arg(quoteSqlIdentifier(oldest->alias))).constData(),
-                         nullptr, nullptr, nullptr) == SQLITE_OK)
+                         nullptr, nullptr, nullptr) == SQLITE_OK) {
             oldest->attached = false;
-        else
+            oldest->sourceHold.reset();
+        } else
             busy.insert(oldest->path); // read inside the open transaction: stays
     }
     Statement attach(m_db, QStringLiteral("ATTACH ?1 AS %1").arg(quoteSqlIdentifier(file.alias)), source::TableDef);
     attach.bindValue(1, readOnlyUri(file.path));
     attach.step();
     file.attached = true;
+    // A Jet file is held while its converted copy is attached.
+    for (const auto& [linkPath, resolved] : m_resolvedFiles.asKeyValueRange())
+        if (resolved.second == file.path && linkPath != file.path)
+            file.sourceHold = std::make_shared<const folders::FileHold>(linkPath);
     return true;
 }
 

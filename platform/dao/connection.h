@@ -141,15 +141,16 @@ private:
     const CatalogueSnapshot& catalogueSnapshot();
     void makeLinksUsable(const QString& sqliteSql);
     void refreshIfChangedElsewhere();
-    // Holds a file the connection reads (its database, a linked file, each
-    // under the name given and as the SQLite file read) while it is open,
-    // so that no write of a whole file in this process replaces it.
-    void holdFile(const QString& path);
+    // The files SQLite opens (the database, each attached file, their
+    // -wal, -shm and -journal) are held for writes while they are open
+    // (folders' heldfiles.h); a Jet file, which SQLite reads as its
+    // converted copy, is held by the connection while that copy is open.
     struct LinkedFile {
         QString path;   // the SQLite file actually read
         QString alias;  // schema name while attached
         bool attached = false;
         quint64 lastUse = 0;
+        std::shared_ptr<const folders::FileHold> sourceHold; // the Jet file while attached
     };
     LinkedFile& linkedFile(const QString& sqlitePath);
     bool attachFile(LinkedFile& file, const std::vector<QString>& keep);
@@ -177,8 +178,7 @@ private:
     CatalogueSnapshot m_catalogueSnapshot;
     QHash<QString, QString> m_linkObjects;
     QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (size|mtime, SQLite file) // lower link name -> connect|source of its temp object
-    std::vector<folders::FileHold> m_holds; // complete in connection.cpp, where it is built and destroyed
-    QStringList m_heldPaths;
+    std::shared_ptr<const folders::FileHold> m_sourceHold; // the Jet file of a converted database
 };
 
 // Splits ";DATABASE=<path>" into the path (empty when absent).

@@ -1,9 +1,13 @@
 #include "heldfiles.h"
 
+#include "regularfile.h"
+
 #include <QFile>
 
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vty::folders {
@@ -12,9 +16,13 @@ namespace {
 
 struct Hold {
     quint64 id;
+    int fd; // of the path alone: keeps the inode while the hold lives
     FileIdentity identity;
     QString name;
 };
+
+// The files of a database that SQLite makes beside it under its name.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 class HeldFiles {
 public:
@@ -25,16 +33,21 @@ public:
         static HeldFiles* const files = new HeldFiles;
         return *files;
     }
-    quint64 add(const FileIdentity& identity, const QString& name)
+    quint64 add(int fd, const FileIdentity& identity, const QString& name)
     {
         const std::lock_guard lock(m_mutex);
-        m_holds.push_back({++m_lastId, identity, name});
+        m_holds.push_back({++m_lastId, fd, identity, name});
         return m_lastId;
     }
     void remove(quint64 id)
     {
         const std::lock_guard lock(m_mutex);
-        std::erase_if(m_holds, [id](const Hold& hold) { return hold.id == id; });
+        std::erase_if(m_holds, [id](const Hold& hold) {
+            if (hold.id != id)
+                return false;
+            ::close(hold.fd);
+            return true;
+        });
     }
     std::optional<QString> nameOf(const FileIdentity& identity) const
     {
@@ -43,6 +56,12 @@ public:
             if (hold.identity == identity)
                 return hold.name;
         }
+        for (const Hold& hold : m_holds)
+            for (const char* suffix : kCompanionSuffixes) {
+                const QString companion = hold.name + QLatin1String(suffix);
+                if (fileIdentity(companion) == identity)
+                    return companion;
+            }
         return std::nullopt;
     }
 
@@ -64,8 +83,17 @@ std::optional<FileIdentity> fileIdentity(const QString& path)
 
 FileHold::FileHold(const QString& path)
 {
-    if (const std::optional<FileIdentity> identity = fileIdentity(path))
-        m_id = HeldFiles::instance().add(*identity, path);
+    if (path.isEmpty())
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0)
+        return;
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_id = HeldFiles::instance().add(fd, {status.st_dev, status.st_ino}, path);
 }
 
 FileHold::~FileHold() { release(); }
@@ -89,6 +117,11 @@ void FileHold::release()
     m_id = 0;
 }
 
-std::optional<QString> heldFileName(const FileIdentity& identity) { return HeldFiles::instance().nameOf(identity); }
+std::optional<QString> heldFileName(const FileIdentity& identity)
+{
+    if (std::optional<QString> name = HeldFiles::instance().nameOf(identity))
+        return name;
+    return libraryFileName(identity.device, identity.inode);
+}
 
 } // namespace vty::folders

@@ -1,11 +1,23 @@
 #pragma once
-// The files this process reads and must never write over: the open codebook,
-// the survey data files it links, the file a report is made from. Whoever
-// opens such a file holds it (a FileHold) for as long as it reads it, and
-// every write of a whole file (ReplacingFile, writeWholeFile) refuses a
-// target that is one of them. A file is the same file under any name: the
-// comparison is of the device and inode that its name leads to after links,
-// so a link, a second hard link or another spelling of the path is caught.
+// The files this process reads and must never write over; every write of a
+// whole file (ReplacingFile, writeWholeFile) refuses a target that is one of
+// them:
+// - every file SQLite has open in this process: a database, its -wal, -shm
+//   and -journal, exactly as long as SQLite keeps it open (the descriptors
+//   it opens and closes are noted, regularfile.h);
+// - every file held by a FileHold: a file read other than through SQLite's
+//   descriptors, for as long as its reader lasts (the codebook a report is
+//   made from, the file a print document was made from, a Jet file while
+//   its converted copy is open), with the -wal, -shm and -journal of a
+//   database held so.
+// A file is the same file under any name: the comparison is of the device
+// and inode that its name leads to after links, so a link, a second hard
+// link or another spelling of the path is caught.
+//
+// A hold keeps its file open through a descriptor of the path alone (one
+// that reads nothing, takes no lock and drops none when it closes): a file
+// deleted or replaced while it is held keeps its inode, so that no new file
+// can be given that inode and be taken for the held one.
 //
 // The set is the process's: several windows and threads share it, and a file
 // is held as long as any of its holds lives.
@@ -44,8 +56,10 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> fileIdentity(const QString& path);
 
-// The name under which the file `identity` is held (the name its first
-// holder gave), or nothing when this process holds no such file.
+// The name under which the file `identity` is held: the name its first
+// holder gave (with "-wal", "-shm" or "-journal" for such a file of a held
+// database), else the name SQLite opened it under; nothing when this
+// process holds no such file.
 std::optional<QString> heldFileName(const FileIdentity& identity);
 
 } // namespace vty::folders

@@ -35,11 +35,11 @@ public:
 
     std::mutex mutex;
 
-    void noteOpened(int fd)
+    void noteOpened(int fd, const char* path)
     {
         struct stat info {};
         if (::fstat(fd, &info) == 0)
-            m_library[fd] = keyOf(info);
+            m_library[fd] = {keyOf(info), path};
     }
     // The descriptor goes; the readers' own of its file are closed with the
     // library's last.
@@ -48,7 +48,7 @@ public:
         const auto it = m_library.find(fd);
         if (it == m_library.end())
             return;
-        const FileKey key = it->second;
+        const FileKey key = it->second.key;
         m_library.erase(it);
         if (libraryDescriptor(key) >= 0)
             return;
@@ -62,9 +62,18 @@ public:
     int libraryDescriptor(const FileKey& key) const
     {
         for (const auto& [fd, file] : m_library)
-            if (file == key)
+            if (file.key == key)
                 return fd;
         return -1;
+    }
+    // The name the library opened that file under; nothing when it holds
+    // no descriptor of it.
+    std::optional<QByteArray> libraryName(const FileKey& key) const
+    {
+        for (const auto& [fd, file] : m_library)
+            if (file.key == key)
+                return file.name;
+        return std::nullopt;
     }
     void park(const FileKey& key, int fd) { m_parked.emplace(key, fd); }
     int libraryCount() const { return static_cast<int>(m_library.size()); }
@@ -72,7 +81,11 @@ public:
 
 private:
     HeldFiles() = default;
-    std::map<int, FileKey> m_library;
+    struct LibraryFile {
+        FileKey key;
+        QByteArray name; // as the library named it to open it
+    };
+    std::map<int, LibraryFile> m_library;
     std::multimap<FileKey, int> m_parked;
 };
 
@@ -146,7 +159,7 @@ int openHeld(OpenCall open, const char* path, int flags, int mode)
     const int fd = open(path, flags, mode);
     if (fd >= 0) {
         const int error = errno;
-        held.noteOpened(fd);
+        held.noteOpened(fd, path);
         errno = error;
     }
     return fd;
@@ -161,6 +174,15 @@ int closeHeld(CloseCall close, int fd)
     held.noteClosed(fd);
     errno = error;
     return rc;
+}
+
+std::optional<QString> libraryFileName(dev_t device, ino_t inode)
+{
+    HeldFiles& held = HeldFiles::instance();
+    const std::lock_guard lock(held.mutex);
+    if (const std::optional<QByteArray> name = held.libraryName({device, inode}))
+        return QFile::decodeName(*name);
+    return std::nullopt;
 }
 
 int heldDescriptorCount()

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <optional>
+#include <sys/types.h>
 
 namespace vty::folders {
 
@@ -36,6 +37,12 @@ using OpenCall = int (*)(const char* path, int flags, int mode);
 using CloseCall = int (*)(int fd);
 int openHeld(OpenCall open, const char* path, int flags, int mode);
 int closeHeld(CloseCall close, int fd);
+
+// The name under which the library opened the file of that device and
+// inode, while it has a descriptor of it open: a database file, its -wal,
+// -shm or -journal, exactly as long as SQLite keeps it open. Nothing when
+// it has none.
+std::optional<QString> libraryFileName(dev_t device, ino_t inode);
 
 // How many descriptors of the library are noted now, and how many of the
 // readers' own wait to be closed with the library's last of their file.

@@ -3,7 +3,9 @@
 #include "folders.h"
 #include "heldfiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 
@@ -64,21 +66,34 @@ QByteArray folderOf(const QByteArray& file)
 
 QByteArray baseNameOf(const QByteArray& file) { return file.mid(file.lastIndexOf('/') + 1); }
 
-// What stands against replacing the file `target` (links already followed).
-WriteError targetProblem(const QByteArray& target)
+// What a file that is no regular file is.
+WriteError notAFile(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode))
+        return {WriteError::Kind::IsFolder, 0, {}};
+    if (S_ISFIFO(status.st_mode))
+        return {WriteError::Kind::IsPipe, 0, {}};
+    if (S_ISSOCK(status.st_mode))
+        return {WriteError::Kind::IsSocket, 0, {}};
+    return {WriteError::Kind::IsDevice, 0, {}};
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// What stands against replacing the file `target` (links already followed)
+// that the user named `given`.
+WriteError targetProblem(const QByteArray& target, const QString& given)
 {
     struct stat status {};
     if (::stat(target.constData(), &status) == 0) {
-        if (S_ISDIR(status.st_mode))
-            return {WriteError::Kind::IsFolder, 0, {}};
-        if (S_ISFIFO(status.st_mode))
-            return {WriteError::Kind::IsPipe, 0, {}};
-        if (S_ISSOCK(status.st_mode))
-            return {WriteError::Kind::IsSocket, 0, {}};
         if (!S_ISREG(status.st_mode))
-            return {WriteError::Kind::IsDevice, 0, {}};
+            return notAFile(status);
+        // The held file is named only where the user named it otherwise.
         if (const std::optional<QString> held = heldFileName({status.st_dev, status.st_ino}))
-            return {WriteError::Kind::HeldFile, 0, *held};
+            return {WriteError::Kind::HeldFile, 0, sameName(*held, given) ? QString() : *held};
         // Written in place, a file that may not be written would refuse; so
         // it does here. The file itself is never opened: a database file that
         // SQLite holds in this process would lose its locks with the close.
@@ -163,6 +178,8 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
     case WriteError::Kind::IsSocket:
         return say("it is a socket, not a file", "sie ist ein Socket, keine Datei");
     case WriteError::Kind::HeldFile:
+        if (error.heldFile.isEmpty())
+            return say("this program is reading it", "dieses Programm liest sie gerade");
         return say("it is %1, which this program is reading", "sie ist %1, die dieses Programm gerade liest")
             .arg(error.heldFile);
     case WriteError::Kind::Folder:
@@ -215,7 +232,7 @@ WriteError writeTargetProblem(const QString& path)
 {
     if (path.isEmpty())
         return WriteError::system(ENOENT);
-    return targetProblem(fileWrittenThrough(QFile::encodeName(path)));
+    return targetProblem(fileWrittenThrough(QFile::encodeName(path)), path);
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, WriteError* error)
@@ -288,7 +305,7 @@ bool ReplacingFile::open()
         m_error = WriteError::system(ENOENT);
         return false;
     }
-    if (const WriteError problem = targetProblem(m_target)) {
+    if (const WriteError problem = targetProblem(m_target, m_path)) {
         m_error = problem;
         return false;
     }

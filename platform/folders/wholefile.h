@@ -10,8 +10,9 @@
 // The target is checked before anything is written: a folder, a pipe, a
 // device or a socket is refused at once (opening a pipe for writing would
 // wait for a reader for ever), and so is a file this process holds for
-// reading (heldfiles.h: the open codebook, its survey data, the file a report
-// is made from), by its device and inode, whatever name leads to it.
+// reading (heldfiles.h: the open codebook, its survey data, the -wal, -shm
+// and -journal of each, the file a report is made from), by its device and
+// inode, whatever name leads to it.
 //
 // A temporary file is named after its target, the program and the process
 // ("report.pdf.vty-report-4711.partial-Xa3b9Q"). One left behind by a process
@@ -38,7 +39,7 @@ struct WriteError {
         IsPipe,
         IsDevice,
         IsSocket,
-        HeldFile, // a file this process reads, held under the name `heldFile`
+        HeldFile, // a file this process reads; `heldFile` names it where the target's name is another
     };
     Kind kind = Kind::None;
     int error = 0;

@@ -13,18 +13,23 @@
 #include "engineutils.h"
 #include "filedialog.h"
 #include "frmoptions.h"
+#include "heldfiles.h"
 #include "helpers.h"
+#include "pdfexport.h"
 #include "printdialog.h"
 #include "printdocument.h"
 #include "printerbackend.h"
+#include "printjobs.h"
 #include "readsession.h"
 #include "regularfile.h"
 #include "reportstate.h"
+#include "msgboxex.h"
 #include "runtimeerror.h"
 #include "showcardfile.h"
 #include "sqlpeer.h"
 #include "testenv.h"
 #include "userclick.h"
+#include "wholefile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,6 +144,19 @@ struct Holding {
 struct Path {
     const char* what;
     std::function<void(const HeldFolder& held)> run;
+};
+
+// The print engine's message boxes, their texts recorded while it lives.
+class EngineBoxes final : public vty::printctl::clsInteraction {
+public:
+    EngineBoxes() { vty::printctl::setMessageBoxInstance(this); }
+    ~EngineBoxes() override { vty::printctl::setMessageBoxInstance(nullptr); }
+    qint32 ShowMsgBox(const vty::printctl::MsgBoxEx& box) override
+    {
+        texts << box.Text;
+        return 1;
+    }
+    QStringList texts;
 };
 
 // A copy of the sample in a folder of its own, its codebook linking the
@@ -259,6 +277,11 @@ const std::vector<Path>& paths()
                  EXPECT_NE(vty::showcards::loadShowCard(file).status, vty::showcards::ShowCardPicture::Status::Loaded)
                      << qPrintable(file);
          }},
+        {"a hold of it against writes",
+         [](const HeldFolder& held) {
+             for (const QString& file : held.files())
+                 EXPECT_TRUE(vty::folders::FileHold(file).holds()) << qPrintable(file);
+         }},
         {"a picture",
          [](const HeldFolder& held) {
              for (const QString& file : held.files()) {
@@ -325,4 +348,57 @@ TEST(HeldFiles, NothingThatReadsAHeldDatabaseFileDropsItsLocks)
             codebook->close();
         }
     EXPECT_EQ(vty::folders::parkedDescriptorCount(), 0);
+}
+
+// The analysis window reads a survey data file that another program keeps
+// in write-ahead-log mode, with two commits of its own still in the log. A
+// print of the results to a PDF file named as the log, or as its shared
+// memory, under that name or another (a link, a second hard link), is
+// refused as a write over the data file would be, naming the file only
+// where the name given is another; the other program's commits stay.
+TEST(HeldFiles, APrintOverTheLogOfADatabaseBeingReadIsRefusedAndItsCommitsStay)
+{
+    const HeldFolder held = heldFolder(QStringLiteral("printoverlog"), true);
+    vty::test::SqlPeer other(held.data);
+    other.sql(QStringLiteral("UPDATE %1 SET polint = 7 WHERE dt_CaseID = 1").arg(QLatin1String(kTable)));
+    other.sql(QStringLiteral("UPDATE %1 SET polint = 8 WHERE dt_CaseID = 2").arg(QLatin1String(kTable)));
+    const auto session = ReadSession::open(held.data); // as the analysis window reads
+    EXPECT_EQ(countRows(*session), 1500);
+    const QString log = held.data + QStringLiteral("-wal");
+    const QString sharedMemory = held.data + QStringLiteral("-shm");
+    const QByteArray logBefore = vty::test::readFile(log);
+    ASSERT_FALSE(logBefore.isEmpty());
+    const QString link = held.folder + QStringLiteral("/results.pdf");
+    const QString second = held.folder + QStringLiteral("/results-2.pdf");
+    ASSERT_TRUE(QFile::link(log, link));
+    ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(second).constData()), 0);
+    const QString logName = QFileInfo(held.data).canonicalFilePath() + QStringLiteral("-wal");
+    const QString reading = QStringLiteral("The file %1 cannot be written: this program is reading it.");
+    const QString readingAs = QStringLiteral("The file %1 cannot be written: it is %2, which this program is reading.");
+    const std::pair<QString, QString> targets[] = {{log, reading.arg(log)},
+                                                   {sharedMemory, reading.arg(sharedMemory)},
+                                                   {link, readingAs.arg(link, logName)},
+                                                   {second, readingAs.arg(second, logName)}};
+    const qint32 language = vty::printctl::DialogLanguage();
+    vty::printctl::setDialogLanguage(1); // English
+    vty::printctl::PaperPrinter sheet(9, 1);
+    vty::printctl::clsPrint document(sheet);
+    document.Labels.Add(QStringLiteral("Frequencies"), 0, 10, 80, 20);
+    for (const auto& [target, said] : targets) {
+        EngineBoxes boxes;
+        EXPECT_EQ(vty::printctl::PrintDocTo(document, nullptr, {vty::printctl::PrintDestination::PdfFile, target}),
+                  vty::printctl::PrintOutcome::PrinterError)
+            << qPrintable(target);
+        ASSERT_EQ(boxes.texts.size(), 1) << qPrintable(target);
+        EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1), said);
+    }
+    vty::printctl::setDialogLanguage(language);
+    EXPECT_EQ(vty::test::readFile(log), logBefore);
+    EXPECT_EQ(other.sql(QStringLiteral("SELECT polint FROM %1 WHERE dt_CaseID IN (1, 2) ORDER BY dt_CaseID").arg(QLatin1String(kTable))),
+              (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+    other.close();
+    vty::test::SqlPeer later(held.data);
+    EXPECT_EQ(later.sql(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(later.sql(QStringLiteral("SELECT polint FROM %1 WHERE dt_CaseID IN (1, 2) ORDER BY dt_CaseID").arg(QLatin1String(kTable))),
+              (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
 }

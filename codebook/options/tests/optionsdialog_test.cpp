@@ -258,8 +258,9 @@ TEST_F(OptionsDialog, AFullDiskLeavesTheSettingsAndTheOptionFileWholeAndSaysSo)
 }
 
 // An export named like a file the program reads (the open codebook, a
-// survey data file), under that name or a link to it, is refused with the
-// file's name before anything is read or written.
+// survey data file), under that name or a link to it, is refused before
+// anything is read or written, naming the file where the name given is
+// another.
 TEST_F(OptionsDialog, AnExportOverAFileTheProgramReadsIsRefused)
 {
     const QString codebook = dir + u"/open.trvx"_s;
@@ -271,14 +272,15 @@ TEST_F(OptionsDialog, AnExportOverAFileTheProgramReadsIsRefused)
     ASSERT_TRUE(QFile::link(codebook, link));
     const QByteArray before = vty::test::readFile(codebook);
     frmOptions dialog;
-    for (const QString& target : {codebook, link}) {
+    const QString reading = u"Die Datei "_s + codebook + u" konnte nicht geschrieben werden: dieses Programm liest sie gerade."_s;
+    const QString readingAs = u"Die Datei "_s + link + u" konnte nicht geschrieben werden: sie ist "_s
+                              + QFileInfo(codebook).canonicalFilePath() + u", die dieses Programm gerade liest."_s;
+    for (const auto& [target, said] : {std::pair{codebook, reading}, std::pair{link, readingAs}}) {
         boxes.clear();
         dialog.setChooser(answering(target));
         dialog.cmdSave_Click();
         ASSERT_EQ(boxes.boxes().size(), 1) << qPrintable(target);
-        EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Die Datei "_s + target + u" konnte nicht geschrieben werden: sie ist "_s
-                                                   + codebook + u", die dieses Programm gerade liest."_s))
-            << qPrintable(boxes.boxes()[0].text);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(said)) << qPrintable(boxes.boxes()[0].text);
         EXPECT_EQ(vty::test::readFile(codebook), before);
     }
     database->close();

@@ -58,38 +58,85 @@ int scanCount(Database& db)
     return db.openRecordset(QStringLiteral("SELECT * FROM QK1919_2"))->recordCount();
 }
 
+// Whether a whole-file write of the process refuses the file as one it
+// reads.
+bool held(const QString& path)
+{
+    return vty::folders::writeTargetProblem(path).kind == vty::folders::WriteError::Kind::HeldFile;
+}
+
+// The name a refused write gives the file a link leads to.
+QString heldThrough(const QString& link, const QString& file)
+{
+    QFile::remove(link);
+    if (!QFile::link(file, link))
+        return QStringLiteral("no link");
+    return vty::folders::writeTargetProblem(link).heldFile;
+}
+
 } // namespace
 
 // A database file and the survey data files its links read are files of
 // this process as long as the connection is open: no whole-file write of the
 // process replaces them (a report or an option file named like one of them).
+// Named otherwise (a link), the refusal names each as SQLite opened it.
 TEST(ReadSession, TheFilesAConnectionReadsAreHeldWhileItIsOpen)
 {
-    const auto heldAs = [](const QString& path) {
-        const vty::folders::WriteError problem = vty::folders::writeTargetProblem(path);
-        return problem.kind == vty::folders::WriteError::Kind::HeldFile ? problem.heldFile : QString();
-    };
     auto db = fixture::codebook(QStringLiteral("held"));
     const QString codebookPath = db->name();
     const QString dir = QFileInfo(codebookPath).absolutePath();
     const QString data = dir + QStringLiteral("/QK1919.mdb");
-    EXPECT_EQ(heldAs(codebookPath), codebookPath);
+    const QString link = dir + QStringLiteral("/report.pdf");
+    EXPECT_TRUE(held(codebookPath));
+    EXPECT_EQ(heldThrough(link, codebookPath), QFileInfo(codebookPath).canonicalFilePath());
     EXPECT_EQ(scanCount(*db), 6); // reads the linked data file
-    EXPECT_EQ(heldAs(data), data);
+    EXPECT_TRUE(held(data));
+    EXPECT_EQ(heldThrough(link, data), QFileInfo(data).canonicalFilePath());
     db->close();
-    EXPECT_EQ(heldAs(codebookPath), QString());
-    EXPECT_EQ(heldAs(data), QString());
+    EXPECT_FALSE(held(codebookPath));
+    EXPECT_FALSE(held(data));
     {
         const QString other = dir + QStringLiteral("/other/QK1919.mdb");
         QDir().mkpath(QFileInfo(other).absolutePath());
         fixture::writeDataFile(other, {QStringLiteral("QK1919_1")}, 9);
         auto session = ReadSession::open(codebookPath);
         session->link(QStringLiteral("QK1919_1"), other);
-        EXPECT_EQ(heldAs(codebookPath), codebookPath);
-        EXPECT_EQ(heldAs(other), other);
+        EXPECT_TRUE(held(codebookPath));
+        EXPECT_TRUE(held(other));
         EXPECT_FALSE(vty::folders::writeWholeFile(other, "report"));
         session.reset();
-        EXPECT_EQ(heldAs(other), QString());
+        EXPECT_FALSE(held(other));
+    }
+}
+
+// A read session keeps at most as many data files attached as SQLite
+// attaches (10): a file it no longer has attached is no longer held, and
+// once another file has taken its name and it is gone, a new file (which
+// the file system may give its freed inode) is written.
+TEST(ReadSession, AFileNoLongerAttachedIsNoLongerHeld)
+{
+    auto db = fixture::codebook(QStringLiteral("heldattached"));
+    const QString codebookPath = db->name();
+    db->close();
+    const QString dir = QFileInfo(codebookPath).absolutePath();
+    QStringList files;
+    auto session = ReadSession::open(codebookPath);
+    for (int n = 1; n <= 12; ++n) {
+        const QString table = QStringLiteral("S%1_1").arg(n);
+        files << dir + QStringLiteral("/S%1.mdb").arg(n);
+        fixture::writeDataFile(files.last(), {table}, n);
+        session->link(table, files.last());
+    }
+    for (int n = 0; n < 12; ++n)
+        EXPECT_EQ(held(files[n]), n >= 2) << n;
+    // The first file replaced by another under its name: its inode is free.
+    const QString replacement = dir + QStringLiteral("/replacement.mdb");
+    fixture::writeDataFile(replacement, {QStringLiteral("S1_1")}, 5);
+    ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(files[0]).constData()), 0);
+    for (int n = 0; n < 20; ++n) {
+        const QString report = dir + QStringLiteral("/report%1.pdf").arg(n);
+        vty::test::writeFile(report, "an earlier report");
+        EXPECT_TRUE(vty::folders::writeWholeFile(report, "report")) << n;
     }
 }
 

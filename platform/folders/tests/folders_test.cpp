@@ -279,9 +279,9 @@ QStringList entriesOf(const QString& dir)
 
 // A file this process reads (the open codebook, a survey data file) is the
 // same file under any name that leads to it: the name itself, another
-// spelling, a link, a second hard link. A write of any of them is refused
-// with the name the file is held by, and writes nothing; once the file is no
-// longer held, it is written.
+// spelling, a link, a second hard link. A write of any of them is refused,
+// naming the file it is held by where the name given is another, and writes
+// nothing; once the file is no longer held, it is written.
 TEST(ReplacingFiles, AFileThisProcessReadsIsRefusedUnderEveryName)
 {
     const QString dir = vty::test::scratchDir(QStringLiteral("replacingheld"));
@@ -298,13 +298,15 @@ TEST(ReplacingFiles, AFileThisProcessReadsIsRefusedUnderEveryName)
         ASSERT_TRUE(held.holds());
         const WriteError expected{WriteError::Kind::HeldFile, 0, codebook};
         for (const QString& name : names) {
-            EXPECT_EQ(writeTargetProblem(name), expected) << name.toStdString();
+            // The codebook's own name (in any spelling) is not said again.
+            const WriteError refused{WriteError::Kind::HeldFile, 0, name.contains(QStringLiteral("Sample")) ? QString() : codebook};
+            EXPECT_EQ(writeTargetProblem(name), refused) << name.toStdString();
             ReplacingFile file(name);
             EXPECT_FALSE(file.open()) << name.toStdString();
-            EXPECT_EQ(file.error(), expected) << name.toStdString();
+            EXPECT_EQ(file.error(), refused) << name.toStdString();
             WriteError error;
             EXPECT_FALSE(writeWholeFile(name, "report", &error)) << name.toStdString();
-            EXPECT_EQ(error, expected) << name.toStdString();
+            EXPECT_EQ(error, refused) << name.toStdString();
         }
         // A second hold of the file (another window) outlives the first.
         { const FileHold again(link); }
@@ -316,6 +318,51 @@ TEST(ReplacingFiles, AFileThisProcessReadsIsRefusedUnderEveryName)
     EXPECT_FALSE(writeTargetProblem(link));
     EXPECT_TRUE(writeWholeFile(link, "report"));
     EXPECT_EQ(vty::test::readFile(codebook), QByteArray("report"));
+}
+
+// The -wal, -shm and -journal of a held database are parts of it: refused
+// like it under every name, the reason naming the part where the name
+// given is another.
+TEST(ReplacingFiles, TheLogSharedMemoryAndJournalOfAHeldDatabaseAreRefusedLikeIt)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingparts"));
+    const QString codebook = dir + QStringLiteral("/Sample.trvx");
+    vty::test::writeFile(codebook, "codebook");
+    const FileHold held(codebook);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString part = codebook + QLatin1String(suffix);
+        vty::test::writeFile(part, suffix);
+        const QString link = dir + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
+        const QString second = dir + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
+        ASSERT_TRUE(QFile::link(part, link));
+        ASSERT_EQ(::link(QFile::encodeName(part).constData(), QFile::encodeName(second).constData()), 0);
+        EXPECT_EQ(writeTargetProblem(part), (WriteError{WriteError::Kind::HeldFile, 0, {}})) << suffix;
+        for (const QString& name : {link, second}) {
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(name, "report", &error)) << name.toStdString();
+            EXPECT_EQ(error, (WriteError{WriteError::Kind::HeldFile, 0, part})) << name.toStdString();
+        }
+        EXPECT_EQ(vty::test::readFile(part), QByteArray(suffix));
+    }
+    // A file named like one but of another database is no part of it.
+    EXPECT_FALSE(writeTargetProblem(dir + QStringLiteral("/Other.trvx-wal")));
+}
+
+// A hold keeps its file: deleted while held, its inode is not free, so a
+// new file (which the file system would otherwise give the freed inode) is
+// no held file.
+TEST(ReplacingFiles, ANewFileIsNeverTakenForAHeldFileThatWasDeleted)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingfreed"));
+    const QString codebook = dir + QStringLiteral("/Sample.trvx");
+    vty::test::writeFile(codebook, "codebook");
+    const FileHold held(codebook);
+    ASSERT_TRUE(QFile::remove(codebook));
+    for (int n = 0; n < 20; ++n) {
+        const QString name = dir + QStringLiteral("/new%1.ini").arg(n);
+        vty::test::writeFile(name, "new");
+        EXPECT_FALSE(writeTargetProblem(name)) << name.toStdString();
+    }
 }
 
 // A folder, a pipe, a device or a socket is no file to replace: refused at
@@ -460,6 +507,7 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
         {{WriteError::Kind::IsSocket, 0, {}}, "it is a socket, not a file", "sie ist ein Socket, keine Datei"},
         {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx")},
          "it is /a/Sample.trvx, which this program is reading", "sie ist /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, {}}, "this program is reading it", "dieses Programm liest sie gerade"},
         {WriteError{}, "", ""},
     };
     for (const auto& c : cases) {

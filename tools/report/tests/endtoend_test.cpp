@@ -7,6 +7,7 @@
 
 #include "filepermissions.h"
 #include "samplegenerator.h"
+#include "sqlpeer.h"
 #include "testenv.h"
 
 #include "dao.h"
@@ -769,8 +770,8 @@ QStringList filesIn(const QString& folder)
 }
 
 // --out naming the codebook itself, under its name, a link or a second hard
-// link: refused before any work with a message naming the codebook; the
-// codebook stays as it was, byte for byte.
+// link: refused before any work with a message naming the codebook where
+// the name given is another; the codebook stays as it was, byte for byte.
 TEST(ReportTool, TheCodebookIsNeverWrittenOver)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("overcodebook"));
@@ -791,7 +792,7 @@ TEST(ReportTool, TheCodebookIsNeverWrittenOver)
         QString said;
     };
     const Case cases[] = {
-        {codebook, QStringLiteral("en"), QStringLiteral("The file %1 cannot be written: it is %2, which this program is reading.")},
+        {codebook, QStringLiteral("en"), QStringLiteral("The file %1 cannot be written: this program is reading it.")},
         {link, QStringLiteral("en"), QStringLiteral("The file %1 cannot be written: it is %2, which this program is reading.")},
         {second, QStringLiteral("de"), QStringLiteral("Die Datei %1 kann nicht geschrieben werden: sie ist %2, die dieses Programm gerade liest.")},
     };
@@ -799,7 +800,8 @@ TEST(ReportTool, TheCodebookIsNeverWrittenOver)
         const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"), c.language,
                                     QStringLiteral("--out"), c.out});
         EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
-        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), QStringLiteral("vty-report: ") + c.said.arg(c.out, codebook) + u'\n');
+        const QString said = c.out == codebook ? c.said.arg(c.out) : c.said.arg(c.out, codebook);
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), QStringLiteral("vty-report: ") + said + u'\n');
         EXPECT_EQ(vty::test::readFile(codebook), before) << c.out.toStdString();
         EXPECT_EQ(filesIn(folder), files) << c.out.toStdString();
     }
@@ -811,6 +813,39 @@ TEST(ReportTool, TheCodebookIsNeverWrittenOver)
     ASSERT_TRUE(relative.waitForFinished(120000));
     EXPECT_EQ(relative.exitCode(), 1);
     EXPECT_EQ(vty::test::readFile(codebook), before);
+}
+
+// Another program keeps the codebook in write-ahead-log mode with a commit
+// still in its log: --out naming the log or the shared memory beside it,
+// under its name or a second hard link, is refused like the codebook, and
+// the other program's commit stays.
+TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("overlog"));
+    const QString codebook = folder + QStringLiteral("/Sample.trvx");
+    ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+    vty::test::SqlPeer other(codebook);
+    other.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
+    other.sql(QStringLiteral("UPDATE tkey_Database SET dt_DatabaseTitle = 'Changed elsewhere'"));
+    const QString log = codebook + QStringLiteral("-wal");
+    const QString second = folder + QStringLiteral("/report.pdf");
+    ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(second).constData()), 0);
+    const QByteArray before = vty::test::readFile(log);
+    ASSERT_FALSE(before.isEmpty());
+    const QString reading = QStringLiteral("vty-report: The file %1 cannot be written: this program is reading it.\n");
+    const std::pair<QString, QString> cases[] = {
+        {log, reading.arg(log)},
+        {codebook + QStringLiteral("-shm"), reading.arg(codebook + QStringLiteral("-shm"))},
+        {second, QStringLiteral("vty-report: The file %1 cannot be written: it is %2, which this program is reading.\n").arg(second, log)},
+    };
+    for (const auto& [out, said] : cases) {
+        const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
+                                    QStringLiteral("en"), QStringLiteral("--out"), out});
+        EXPECT_EQ(run.exitCode, 1) << out.toStdString();
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), said);
+        EXPECT_EQ(vty::test::readFile(log), before) << out.toStdString();
+    }
+    EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
 }
 
 // A pipe, a device, a socket or a folder as --out is refused at once, with
