@@ -14,6 +14,7 @@
 #include "smalldialogs.h"
 #include "testenv.h"
 #include "texttable.h"
+#include "wholefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,6 +130,13 @@ bool hasTable(const QString& file, const QString& table)
     return false;
 }
 
+// Whether a whole-file write of the process refuses the file as one it
+// reads.
+bool held(const QString& file)
+{
+    return vty::folders::writeTargetProblem(file).kind == vty::folders::WriteError::Kind::HeldFile;
+}
+
 void addMarker(const QString& file)
 {
     auto db = DBEngine::instance().openDatabase(file);
@@ -156,7 +164,10 @@ TEST_F(JetOpen, AJetCodebookOpensAsItsCopyBesideItAndTheCopyIsReused)
     EXPECT_GT(progress.calls, 0);
     EXPECT_GT(progress.last.tablesTotal, 0);
     EXPECT_EQ(progress.last.tablesDone, progress.last.tablesTotal);
+    // The Jet file is held while its copy is open, and no longer.
+    EXPECT_TRUE(held(jet));
     StudyDatabase().CloseDatabase();
+    EXPECT_FALSE(held(jet));
 
     // The second open takes the copy as it is.
     const QDateTime made = QFileInfo(copy).lastModified();
@@ -370,11 +381,14 @@ TEST_F(JetOpen, ALinkToAJetSurveyFileResolvesThroughTheCacheOnce)
         EXPECT_EQ(db->openRecordset(u"S2001_1"_s)->recordCount(), 6);
     }
     EXPECT_GT(progress.calls, 0);
+    // The Jet file is held while its copy is attached, and no longer.
+    EXPECT_TRUE(held(survey));
     const QDir cache(qEnvironmentVariable("VANTRY_DATA") + u"/cache"_s);
     const QStringList cached = cache.entryList({u"*.trvx"_s}, QDir::Files);
     ASSERT_EQ(cached.size(), 1);
     const QDateTime made = QFileInfo(cache.filePath(cached[0])).lastModified();
     StudyDatabase().CloseDatabase();
+    EXPECT_FALSE(held(survey));
 
     // Another use, in a new session of the codebook, takes the cached copy.
     progress = {};
