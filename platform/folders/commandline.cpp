@@ -128,9 +128,13 @@ public:
         ::close(m_root);
     }
 
-    // A path Qt can open for the file of `raw` (absolute), or nothing.
+    // A path Qt can open for the file of `raw` (absolute), or nothing. A
+    // name given twice (the codebook and the output) has one link.
     std::optional<QString> linkTo(const QByteArray& raw)
     {
+        for (const auto& [link, given] : m_given)
+            if (given == raw)
+                return QFile::decodeName(link);
         const qsizetype slash = raw.lastIndexOf('/');
         const QByteArray folder = slash == 0 ? QByteArrayLiteral("/") : raw.left(slash);
         const QByteArray name = raw.mid(slash + 1);

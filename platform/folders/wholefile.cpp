@@ -88,6 +88,11 @@ bool sameName(const QString& a, const QString& b)
 WriteError targetProblem(const QByteArray& target, const QString& given)
 {
     struct stat status {};
+    // The name as given leads to what a write to it would reach, also
+    // through a link that names no path (a descriptor's in /proc/self/fd,
+    // which stands for a pipe or a terminal as well as for a file).
+    if (::stat(QFile::encodeName(given).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return notAFile(status);
     if (::stat(target.constData(), &status) == 0) {
         if (!S_ISREG(status.st_mode))
             return notAFile(status);
@@ -186,6 +191,9 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
         if (error.error == EACCES || error.error == EPERM)
             return say("there is no permission to write into its folder",
                        "es fehlt die Berechtigung, in ihren Ordner zu schreiben");
+        // The folder is there (it was checked): no file can be made in it.
+        if (error.error == ENOENT || error.error == ENOTDIR)
+            return say("no file can be made in its folder", "in ihrem Ordner kann keine Datei angelegt werden");
         break;
     case WriteError::Kind::System:
         break;
@@ -202,8 +210,9 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
     case EROFS:
         return say("the file system is read-only", "das Dateisystem ist schreibgeschützt");
     case ENOENT:
-    case ENOTDIR:
         return say("its folder does not exist", "ihr Ordner existiert nicht");
+    case ENOTDIR:
+        return say("a part of its path is a file, not a folder", "ein Teil ihres Pfades ist eine Datei, kein Ordner");
     default:
         return systemError(error.error);
     }

@@ -6,9 +6,44 @@
 #include "reportrun.h"
 
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
+
+namespace {
+
+// Standard error, a line at a time, with every path through a link of the
+// run written as the user gave it (withGivenNames): a file is named as the
+// user named it, never by its link of the run.
+class ErrorsWithGivenNames final : public QIODevice {
+public:
+    ErrorsWithGivenNames() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~ErrorsWithGivenNames() override { writeLines(m_pending.size()); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_pending.append(data, size);
+        writeLines(m_pending.lastIndexOf('\n') + 1);
+        return size;
+    }
+
+private:
+    void writeLines(qsizetype end)
+    {
+        if (end <= 0)
+            return;
+        const QByteArray text = vty::folders::withGivenNames(QString::fromUtf8(m_pending.left(end)));
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+        std::fflush(stderr);
+        m_pending.remove(0, end);
+    }
+    QByteArray m_pending;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,7 +56,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vty-report"));
-    QTextStream errors(stderr);
+    ErrorsWithGivenNames standardError;
+    QTextStream errors(&standardError);
 
     auto parsed = vty::reporttool::parseArguments(vty::folders::commandLineArguments(argc, argv, {QStringLiteral("--out")}));
     if (const QString* problem = std::get_if<QString>(&parsed)) {

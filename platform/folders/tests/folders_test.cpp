@@ -398,6 +398,8 @@ TEST(ReplacingFiles, AFolderPipeDeviceOrSocketIsRefusedAtOnce)
         {socketName, WriteError::Kind::IsSocket},
         {QStringLiteral("/dev/null"), WriteError::Kind::IsDevice},
         {folder, WriteError::Kind::IsFolder},
+        // A descriptor's link, which names no path: it is the pipe.
+        {QStringLiteral("/proc/self/fd/%1").arg(reader), WriteError::Kind::IsPipe},
     };
     // No byte may be written: should a check fail, no file takes the place
     // of the target (of /dev/null above all).
@@ -410,6 +412,9 @@ TEST(ReplacingFiles, AFolderPipeDeviceOrSocketIsRefusedAtOnce)
         EXPECT_FALSE(writeWholeFile(c.path, "x")) << c.path.toStdString();
     }
     EXPECT_EQ(entriesOf(dir), before);
+    // A file used as a folder is named as the reason.
+    vty::test::writeFile(dir + QStringLiteral("/Sample.trvx"), "codebook");
+    EXPECT_EQ(writeTargetProblem(dir + QStringLiteral("/Sample.trvx/x.pdf")), WriteError::system(ENOTDIR));
     char byte = 0;
     EXPECT_LE(::read(reader, &byte, 1), 0); // nothing was written into the pipe
     ::close(reader);
@@ -498,8 +503,12 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
         {WriteError::system(EACCES), "there is no permission to write it", "es fehlt die Berechtigung, sie zu schreiben"},
         {WriteError::system(EROFS), "the file system is read-only", "das Dateisystem ist schreibgeschützt"},
         {WriteError::system(ENOENT), "its folder does not exist", "ihr Ordner existiert nicht"},
+        {WriteError::system(ENOTDIR), "a part of its path is a file, not a folder",
+         "ein Teil ihres Pfades ist eine Datei, kein Ordner"},
         {{WriteError::Kind::Folder, EACCES, {}}, "there is no permission to write into its folder",
          "es fehlt die Berechtigung, in ihren Ordner zu schreiben"},
+        {{WriteError::Kind::Folder, ENOENT, {}}, "no file can be made in its folder",
+         "in ihrem Ordner kann keine Datei angelegt werden"},
         {{WriteError::Kind::Folder, ENOSPC, {}}, "the disk is full", "der Datenträger ist voll"},
         {{WriteError::Kind::IsFolder, 0, {}}, "it is a folder", "sie ist ein Ordner"},
         {{WriteError::Kind::IsPipe, 0, {}}, "it is a pipe, not a file", "sie ist eine Pipe, keine Datei"},
@@ -565,6 +574,12 @@ TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
     EXPECT_EQ(info.st_size, 3);
     // A text that names no file is its decoded text.
     EXPECT_EQ(decoded[6], QFile::decodeName("Gr\xfc\xdf" "e"));
+    // A name given twice (a codebook and the output) is one name: the
+    // messages of the run call both by the name given.
+    const QStringList twice = arguments({latin1, QByteArrayLiteral("--out"), latin1}, {QStringLiteral("--out")});
+    ASSERT_EQ(twice.size(), 3);
+    EXPECT_EQ(twice[0], twice[2]);
+    EXPECT_EQ(withGivenNames(twice[2]), latin1);
 
     // Names that are UTF-8 stay as they are.
     const QByteArray plain = dir + "/Studie \xc3\xa4.trvx";

@@ -513,6 +513,43 @@ TEST(ReportTool, NarrowPagesKeepEveryWordBetweenTheMarginsAndBesideTheLogo)
 
 // ---------------------------------------------- files that cannot be written
 
+// Runs the tool through a shell: `script` is run with $0 the tool and $1
+// the sample codebook; its exit code and standard error (as bytes, without
+// Qt's note on the runtime folder).
+std::pair<int, QByteArray> reportThroughShell(const QString& script)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(VTY_REPORT_EXE), sample().codebook});
+    if (!process.waitForFinished(120000)) {
+        ADD_FAILURE() << "vty-report did not finish: " << script.toStdString();
+        return {};
+    }
+    return {process.exitCode(), withoutRuntimeFolderNote(QString::fromLatin1(process.readAllStandardError())).toLatin1()};
+}
+
+// Each refusal says why the file cannot be written: a file used as a
+// folder, a descriptor that is a pipe.
+TEST(ReportTool, ARefusalSaysTheTrueReason)
+{
+    const QString said = QStringLiteral("vty-report: The file %1 cannot be written: %2.\n");
+    const QString usedAsFolder = sample().codebook + QStringLiteral("/x.pdf");
+    const struct {
+        QString script;
+        QString out;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("exec \"$0\" \"$1\" --type 4 --lang en --out \"$2\""), usedAsFolder,
+         QStringLiteral("a part of its path is a file, not a folder")},
+        {QStringLiteral("exec \"$0\" \"$1\" --type 4 --lang en --out /proc/self/fd/3 3>&1"), QStringLiteral("/proc/self/fd/3"),
+         QStringLiteral("it is a pipe, not a file")},
+    };
+    for (const auto& c : cases) {
+        const auto [exitCode, errors] = reportThroughShell(QString(c.script).replace(QStringLiteral("\"$2\""), c.out));
+        EXPECT_EQ(exitCode, 1) << c.script.toStdString();
+        EXPECT_EQ(QString::fromLatin1(errors), said.arg(c.out, c.reason)) << c.script.toStdString();
+    }
+}
+
 TEST(ReportTool, AFileThatCannotBeWrittenIsOneMessageInTheReportsLanguage)
 {
     const QString nowhere = vty::test::scratchDir(QStringLiteral("unwritable")) + QStringLiteral("/no/such/folder/x.pdf");
@@ -531,7 +568,9 @@ TEST(ReportTool, AFileThatCannotBeWrittenIsOneMessageInTheReportsLanguage)
 }
 
 // A codebook and an output named with bytes that are not UTF-8 (files of a
-// Latin-1 locale): the report is made from that codebook into that file.
+// Latin-1 locale): the report is made from that codebook into that file, and
+// a message names each file with the bytes given, never by a link the run
+// makes to reach it.
 TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(sample().codebook).absolutePath());
@@ -550,14 +589,26 @@ TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
                                               QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --out \"$VTY_PDF_NAME\""),
                                               QStringLiteral(VTY_REPORT_EXE)});
     ASSERT_TRUE(process.waitForFinished(120000));
-    qunsetenv("VTY_CODEBOOK_NAME");
-    qunsetenv("VTY_PDF_NAME");
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     QFile written;
     const int descriptor = ::open(pdf.constData(), O_RDONLY);
     ASSERT_GE(descriptor, 0) << "no file under the name given";
     ASSERT_TRUE(written.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
     EXPECT_TRUE(written.read(5) == "%PDF-");
+    // The codebook as the output, and a file-size limit the report is past.
+    const std::pair<QString, QByteArray> refusals[] = {
+        {QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --lang en --out \"$VTY_CODEBOOK_NAME\""),
+         "vty-report: The file " + codebook + " cannot be written: this program is reading it.\n"},
+        {QStringLiteral("ulimit -f 10; exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --lang en --out \"$VTY_PDF_NAME\""),
+         "vty-report: The file " + pdf + " cannot be written: the file would be too large.\n"},
+    };
+    for (const auto& [script, said] : refusals) {
+        const auto [exitCode, errors] = reportThroughShell(script);
+        EXPECT_EQ(exitCode, 1) << script.toStdString();
+        EXPECT_EQ(errors, said) << errors.toStdString();
+    }
+    qunsetenv("VTY_CODEBOOK_NAME");
+    qunsetenv("VTY_PDF_NAME");
     ::unlink(codebook.constData());
 }
 
