@@ -4,11 +4,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,9 +48,33 @@ QByteArray workingFolder()
 // run that was killed is unlocked, and a later run removes it.
 const QByteArray kRootPrefix = QByteArrayLiteral("vty-links-");
 
+// True for a name of exactly the form mkdtemp gives a folder of links of a
+// run: the prefix and six letters or digits.
+bool isLinkRootName(const QByteArray& name)
+{
+    if (name.size() != kRootPrefix.size() + 6 || !name.startsWith(kRootPrefix))
+        return false;
+    return std::all_of(name.begin() + kRootPrefix.size(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// True for a folder as a run makes it (mkdtemp, mkdir 0700): the user's own,
+// a folder for the user alone.
+bool isFolderARunMade(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0700;
+}
+
+// True for the name of a numbered folder of links ("1", "2", ...).
+bool isLinkFolderName(const QByteArray& name)
+{
+    return !name.isEmpty() && name.front() != '0'
+        && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Removes a folder of links as a run makes it: its numbered folders and the
 // links in them (never what a link points to); anything else stays, and so
-// does the folder holding it.
+// does the folder holding it, and no folder a run does not make is entered.
 void removeLinkRoot(int parent, const QByteArray& name)
 {
     const int root = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -58,7 +84,8 @@ void removeLinkRoot(int parent, const QByteArray& name)
         while (const dirent* entry = ::readdir(folders)) {
             const QByteArray folder(entry->d_name);
             struct stat info {};
-            if (folder == "." || folder == ".." || ::fstatat(root, folder.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
+            if (!isLinkFolderName(folder) || ::fstatat(root, folder.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+                || !isFolderARunMade(info))
                 continue;
             const int links = ::openat(root, folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (links < 0)
@@ -95,8 +122,7 @@ void removeStaleLinkRoots(const QByteArray& temporaryFolder)
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
         struct stat info {};
-        if (!name.startsWith(kRootPrefix) || ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)
-            || info.st_uid != ::geteuid())
+        if (!isLinkRootName(name) || ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !isFolderARunMade(info))
             continue;
         const int root = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (root < 0)
@@ -239,13 +265,15 @@ LinkFolders& linkFolders()
 
 QStringList commandLineArguments(int argc, char** argv, const QStringList& outputOptions)
 {
-    removeStaleLinkRoots(QFile::encodeName(QDir::tempPath()));
     QStringList arguments;
+    bool staleLookedFor = false; // only a run that makes links looks for those of killed runs
     for (int i = 1; i < argc; ++i) {
         const QByteArray raw(argv[i]);
         QString argument = QFile::decodeName(raw);
         const bool output = i > 1 && outputOptions.contains(QFile::decodeName(argv[i - 1]));
         if (!decodesExactly(raw) && (output || exists(raw))) {
+            if (!std::exchange(staleLookedFor, true))
+                removeStaleLinkRoots(QFile::encodeName(QDir::tempPath()));
             const QByteArray absolute = raw.startsWith('/') ? raw : workingFolder() + '/' + raw;
             if (const std::optional<QString> link = linkFolders().linkTo(absolute))
                 argument = *link;

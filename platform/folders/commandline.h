@@ -19,9 +19,11 @@ namespace vty::folders {
 // beside it are found. A file written through the link is written under the
 // name given. Every other argument is its decoded text.
 //
-// The run holds its folder of links locked while it lasts; folders of this
-// user's runs that were killed before they could remove theirs are removed
-// here.
+// The run holds its folder of links locked while it lasts. A run that makes
+// links removes the folders of this user's runs that were killed before they
+// could remove theirs: only folders of exactly the form a run makes
+// ("vty-links-" and mkdtemp's six characters, the user's own, mode 0700),
+// and in them only the numbered folders a run makes and the links in those.
 QStringList commandLineArguments(int argc, char** argv, const QStringList& outputOptions = {});
 
 // A text the program writes out (a message naming files), as bytes (UTF-8),

@@ -9,8 +9,10 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <limits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -119,24 +121,62 @@ WriteError targetProblem(const QByteArray& target, const QString& given)
     return {};
 }
 
-// The name of this process's temporary files for `target`, ending in the
-// six characters mkostemp fills in.
-QByteArray temporaryTemplate(const QByteArray& target)
+// The name a program's temporary files carry: its executable's, with every
+// character but a letter, a digit, "-" and "_" as "_".
+QByteArray programPart(const QString& executable)
 {
-    QByteArray program = QFile::encodeName(executableBaseName());
+    QByteArray program = QFile::encodeName(executable);
     for (char& c : program) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
             c = '_';
     }
-    if (program.isEmpty())
-        program = "vantry";
-    return target + '.' + program + '-' + QByteArray::number(static_cast<qint64>(::getpid())) + ".partial-XXXXXX";
+    return program.isEmpty() ? QByteArrayLiteral("vantry") : program;
+}
+
+// The programs of the system that write whole files, and the name a
+// temporary file takes where a program has none.
+constexpr const char* kProgramNames[] = {"codebook",      "VTYReport",    "vty-report",      "vty-analyse", "vty-samplegen",
+                                         "vty-sysdb",     "vty-ctrltexts", "vty-printsample", "vantry"};
+
+bool isProgramOfTheSystem(const QByteArray& program)
+{
+    return program == programPart(executableBaseName())
+        || std::any_of(std::begin(kProgramNames), std::end(kProgramNames), [&program](const char* name) { return program == name; });
+}
+
+// The name of this process's temporary files for `target`, ending in the
+// six characters mkostemp fills in.
+QByteArray temporaryTemplate(const QByteArray& target)
+{
+    return target + '.' + programPart(executableBaseName()) + '-' + QByteArray::number(static_cast<qint64>(::getpid()))
+        + ".partial-XXXXXX";
 }
 
 bool processLives(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// The process that made a temporary file of `base` under the name `name`,
+// where the name has exactly the form temporaryTemplate gives (a program of
+// the system, a process number as the system writes it, six characters of
+// mkostemp's); nothing for any other name.
+std::optional<pid_t> temporaryFileMaker(const QByteArray& name, const QByteArray& base)
+{
+    static const QRegularExpression form(QStringLiteral("^(.+)-([1-9][0-9]{0,9})\\.partial-[A-Za-z0-9]{6}$"));
+    if (name.size() <= base.size() + 1 || !name.startsWith(base) || name[base.size()] != '.')
+        return std::nullopt;
+    const QRegularExpressionMatch match = form.match(QString::fromLatin1(name.mid(base.size() + 1)));
+    if (!match.hasMatch() || !isProgramOfTheSystem(match.captured(1).toLatin1()))
+        return std::nullopt;
+    bool numeric = false;
+    const qint64 pid = match.captured(2).toLongLong(&numeric);
+    if (!numeric || pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
 // Removes the temporary files of `target` that processes of this user left
-// when they ended before their write did (killed, or the machine stopped).
+// when they ended before their write did (killed, or the machine stopped):
+// files of exactly the form this system gives them, as mkostemp makes them
+// (the user's own, readable and writable by the user alone).
 void removeStaleTemporaries(const QByteArray& target)
 {
     const QByteArray folder = folderOf(target);
@@ -144,21 +184,15 @@ void removeStaleTemporaries(const QByteArray& target)
     if (!entries)
         return;
     const QByteArray base = baseNameOf(target);
-    static const QRegularExpression ours(QStringLiteral("^[A-Za-z0-9_-]+-([0-9]+)\\.partial-[A-Za-z0-9]{6}$"));
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
-        if (name.size() <= base.size() + 1 || !name.startsWith(base) || name[base.size()] != '.')
-            continue;
-        const QRegularExpressionMatch match = ours.match(QString::fromLatin1(name.mid(base.size() + 1)));
-        if (!match.hasMatch())
-            continue;
-        bool numeric = false;
-        const qint64 pid = match.captured(1).toLongLong(&numeric);
-        if (!numeric || pid <= 0 || pid == ::getpid() || processLives(static_cast<pid_t>(pid)))
+        const std::optional<pid_t> maker = temporaryFileMaker(name, base);
+        if (!maker || *maker == ::getpid() || processLives(*maker))
             continue;
         const QByteArray path = folder + '/' + name;
         struct stat status {};
-        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && (status.st_mode & 077) == 0)
             ::unlink(path.constData());
     }
     ::closedir(entries);

@@ -17,7 +17,10 @@
 // A temporary file is named after its target, the program and the process
 // ("report.pdf.vty-report-4711.partial-Xa3b9Q"). One left behind by a process
 // that was killed while it wrote is removed by the next write of the same
-// target; a living process's is left alone.
+// target; a living process's is left alone, and so is every file that only
+// looks like one: only a file of exactly that form, of a program of the
+// system (or of the program writing), the user's own and readable by the
+// user alone as mkostemp makes it, is removed.
 #include "language.h"
 
 #include <QByteArray>

@@ -463,13 +463,29 @@ TEST(ReplacingFiles, TemporaryFilesSayWhoseTheyAreAndStaleOnesGo)
     ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its number names no process now
     const QString dead = QString::number(child);
     const QString living = QString::number(::getppid());
+    // Left by killed runs of programs of the system, as mkostemp makes them.
     const QStringList stale{QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9").arg(dead),
-                            QStringLiteral("r.pdf.Vantry-%1.partial-Zz0000").arg(dead)};
+                            QStringLiteral("r.pdf.codebook-%1.partial-Zz0000").arg(dead),
+                            QStringLiteral("r.pdf.test_folders_folders-%1.partial-q1W2e3").arg(dead)};
+    // A living run's, another target's, and the user's own files that look
+    // alike: another program's name, another random part, a process number
+    // the system does not write so, a file others may read.
     const QStringList kept{QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9").arg(living),
                            QStringLiteral("other.pdf.vty-report-%1.partial-aB3dE9").arg(dead),
-                           QStringLiteral("r.pdf.backup-%1.partial").arg(dead), QStringLiteral("r.pdf.2024.abcdef")};
-    for (const QString& name : stale + kept)
+                           QStringLiteral("r.pdf.backup-%1.partial").arg(dead),
+                           QStringLiteral("r.pdf.2024.abcdef"),
+                           QStringLiteral("r.pdf.backup-%1.partial-draft1").arg(dead),
+                           QStringLiteral("r.pdf.Vantry-%1.partial-Zz0000").arg(dead),
+                           QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9x").arg(dead),
+                           QStringLiteral("r.pdf.vty-report-%1.partial-aB3d").arg(dead),
+                           QStringLiteral("r.pdf.vty-report-0%1.partial-aB3dE9").arg(dead),
+                           QStringLiteral("r.pdf.VTYReport-%1.partial-Yy1111").arg(dead)};
+    for (const QString& name : stale + kept) {
         vty::test::writeFile(dir + QLatin1Char('/') + name, "partial");
+        ASSERT_TRUE(QFile::setPermissions(dir + QLatin1Char('/') + name, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir + QStringLiteral("/r.pdf.VTYReport-%1.partial-Yy1111").arg(dead),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
 
     ReplacingFile file(target);
     ASSERT_TRUE(file.open());
@@ -588,9 +604,13 @@ TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
 }
 
 // The folder of links a run makes lies in the temporary folder; one a
-// killed run left behind (no run holds it locked) goes at the next run, with
-// its links but never what they point to, nor anything a link folder does
-// not hold. A folder a running run holds stays.
+// killed run left behind (no run holds it locked) goes at the next run that
+// makes links, with its links but never what they point to, nor anything a
+// link folder does not hold. A folder a running run holds stays, and so does
+// every folder a run does not make: another name, mkdtemp's part of another
+// length, a folder others may enter; inside a folder of the form, a folder
+// that is not one of the run's numbered folders is never entered. A run that
+// makes no links (--help, names that are UTF-8) looks for none.
 TEST(CommandLine, FoldersOfLinksThatKilledRunsLeftAreRemoved)
 {
     const QString temporary = vty::test::scratchDir(QStringLiteral("argv-tmp"));
@@ -599,22 +619,41 @@ TEST(CommandLine, FoldersOfLinksThatKilledRunsLeftAreRemoved)
     qputenv("TMPDIR", tmp);
     const QString target = vty::test::scratchDir(QStringLiteral("argv-target")) + QStringLiteral("/Studie.trvx");
     writeFile(target, "codebook");
-    const auto leave = [&](const char* name, bool withForeignFile) {
+    // A folder of links with a folder of links in it, made with these modes.
+    const auto leave = [&](const QByteArray& name, const QByteArray& folder, mode_t rootMode, mode_t folderMode) {
         const QByteArray root = tmp + '/' + name;
         EXPECT_EQ(::mkdir(root.constData(), 0700), 0);
-        EXPECT_EQ(::mkdir((root + "/1").constData(), 0700), 0);
-        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), (root + "/1/Studie.trvx").constData()), 0);
-        if (withForeignFile)
-            writeFile(QFile::decodeName(root + "/1/notes.txt"), "mine");
+        EXPECT_EQ(::mkdir((root + '/' + folder).constData(), 0700), 0);
+        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), (root + '/' + folder + "/Studie.trvx").constData()), 0);
+        EXPECT_EQ(::chmod((root + '/' + folder).constData(), folderMode), 0);
+        EXPECT_EQ(::chmod(root.constData(), rootMode), 0);
     };
-    leave("vty-links-Killed", false);
-    leave("vty-links-Foreign", true);
-    leave("vty-links-Living", false);
-    leave("other-Killed", false);
+    const auto linkLeft = [&](const QByteArray& path) {
+        struct stat info {};
+        return ::lstat((tmp + '/' + path).constData(), &info) == 0;
+    };
+    leave("vty-links-Killed", "1", 0700, 0700);
+    leave("vty-links-Notes1", "1", 0700, 0700);
+    writeFile(QFile::decodeName(tmp + "/vty-links-Notes1/1/notes.txt"), "mine");
+    leave("vty-links-Living", "1", 0700, 0700);
+    leave("other-Killed", "1", 0700, 0700);
+    const QByteArray lookAlikes[][2] = {
+        {"vty-links-mine", "1"}, {"vty-links-Killed7", "1"}, {"vty-links-Open00", "1"}, {"vty-links-Inner0", "drafts"},
+        {"vty-links-Inner1", "01"}, {"vty-links-Inner2", "2"}};
+    leave(lookAlikes[0][0], lookAlikes[0][1], 0700, 0700);
+    leave(lookAlikes[1][0], lookAlikes[1][1], 0700, 0700);
+    leave(lookAlikes[2][0], lookAlikes[2][1], 0755, 0700);
+    leave(lookAlikes[3][0], lookAlikes[3][1], 0700, 0700);
+    leave(lookAlikes[4][0], lookAlikes[4][1], 0700, 0700);
+    leave(lookAlikes[5][0], lookAlikes[5][1], 0700, 0755);
     // A run that still lasts holds its folder locked.
     const int living = ::open((tmp + "/vty-links-Living").constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(living, 0);
     ASSERT_EQ(::flock(living, LOCK_EX), 0);
+
+    // A run that makes no links leaves every folder as it is.
+    EXPECT_EQ(arguments({QByteArrayLiteral("--help")}), QStringList{QStringLiteral("--help")});
+    EXPECT_TRUE(linkLeft("vty-links-Killed/1/Studie.trvx"));
 
     // This run links a name that is not UTF-8.
     const QByteArray latin1 = tmp + "/Stud\xe4.trvx";
@@ -630,10 +669,14 @@ TEST(CommandLine, FoldersOfLinksThatKilledRunsLeftAreRemoved)
     EXPECT_FALSE(left.contains(QStringLiteral("vty-links-Killed"))) << left.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(left.contains(QStringLiteral("vty-links-Living")));
     EXPECT_TRUE(left.contains(QStringLiteral("other-Killed")));
-    EXPECT_EQ(readFile(QFile::decodeName(tmp + "/vty-links-Foreign/1/notes.txt")), QByteArray("mine"));
-    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(tmp + "/vty-links-Foreign/1/Studie.trvx")));
+    EXPECT_EQ(readFile(QFile::decodeName(tmp + "/vty-links-Notes1/1/notes.txt")), QByteArray("mine"));
+    EXPECT_FALSE(linkLeft("vty-links-Notes1/1/Studie.trvx"));
+    for (const auto& [root, folder] : lookAlikes)
+        EXPECT_TRUE(linkLeft(root + '/' + folder + "/Studie.trvx")) << root.constData() << '/' << folder.constData();
     EXPECT_EQ(readFile(target), QByteArray("codebook"));
     ::close(living);
+    for (const auto& [root, folder] : lookAlikes)
+        ::chmod((tmp + '/' + root + '/' + folder).constData(), 0700);
     qputenv("TMPDIR", before);
     if (before.isEmpty())
         qunsetenv("TMPDIR");
