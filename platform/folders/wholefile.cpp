@@ -2,6 +2,7 @@
 
 #include "folders.h"
 #include "heldfiles.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +27,6 @@ namespace vty::folders {
 namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// The permissions a newly created file gets: read and write for all, less
-// the process's mask.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 // The file that a write to `path` reaches: a link is followed to its last
 // target (a relative target taken from the link's folder), so that replacing
@@ -269,6 +261,23 @@ WriteFailure writeFailureOf(int error)
     default:
         return WriteFailure::Other;
     }
+}
+
+mode_t newFileMode()
+{
+    // The mask as the system tells it (Linux 4.7 and later): asking umask()
+    // sets a mask for every thread of the process until it is set back.
+    if (const std::optional<QByteArray> status = readRegularFile(QStringLiteral("/proc/self/status"))) {
+        for (const QByteArray& line : status->split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool octal = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&octal, 8);
+            if (octal)
+                return 0666 & ~static_cast<mode_t>(mask);
+        }
+    }
+    return 0600; // the mask unknown: a file for the user alone
 }
 
 WriteError writeTargetProblem(const QString& path)

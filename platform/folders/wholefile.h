@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <memory>
+#include <sys/types.h>
 
 class QIODevice;
 
@@ -60,6 +61,12 @@ QString writeErrorReason(const WriteError& error, ui::Language language);
 // The reason of a failed write, as the error numbers of the system group it.
 enum class WriteFailure { DiskFull, NoPermission, NoFolder, Other };
 WriteFailure writeFailureOf(int error);
+
+// The permissions a newly created file gets: read and write for all, less
+// the process's mask (read from the system, never set: another thread may
+// create a file meanwhile); read and write for the user alone where the
+// system does not tell the mask.
+mode_t newFileMode();
 
 // What stands against writing `path` now, before any work is done: the
 // checks ReplacingFile::open makes, without making a file. None when a

@@ -17,6 +17,8 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "cappedlog.h"
@@ -250,6 +252,45 @@ TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
     EXPECT_EQ(nowhere.error(), WriteError::system(ENOENT));
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(vty::test::readFile(readOnly), QByteArray("old"));
+}
+
+// The mode of a new file is found without setting the process's mask: a
+// file another thread creates meanwhile gets the mask as it is (no group or
+// world write with a mask of 022), and a new file gets the mode the mask
+// leaves.
+TEST(WholeFiles, TheModeOfANewFileIsFoundWithoutTouchingTheMask)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("newmode"));
+    const mode_t before = ::umask(022);
+    std::atomic<bool> done{false};
+    int created = 0;
+    int loose = 0;
+    std::thread other([&] {
+        const QByteArray name = QFile::encodeName(dir + QStringLiteral("/other.txt"));
+        while (!done.load()) {
+            const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            struct stat status {};
+            if (::fstat(fd, &status) == 0 && (status.st_mode & 022) != 0)
+                ++loose;
+            ++created;
+            ::close(fd);
+            ::unlink(name.constData());
+        }
+    });
+    for (int n = 0; n < 20000; ++n)
+        ASSERT_EQ(newFileMode(), mode_t(0644));
+    done = true;
+    other.join();
+    EXPECT_GT(created, 0);
+    EXPECT_EQ(loose, 0) << "of " << created;
+    ::umask(027);
+    EXPECT_EQ(newFileMode(), mode_t(0640));
+    const QString written = dir + QStringLiteral("/new.ini");
+    ASSERT_TRUE(writeWholeFile(written, "new"));
+    EXPECT_EQ(QFileInfo(written).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    ::umask(before);
 }
 
 TEST(WholeFiles, AFailedWriteTellsWhy)
