@@ -55,9 +55,9 @@ Connection::~Connection() { close(); }
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
                                              std::shared_ptr<const ConnectionSettings> settings, Callers callers)
 {
+    watchSqliteDescriptors();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace, settings->foreignFileHandler);
-    watchSqliteDescriptors();
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI

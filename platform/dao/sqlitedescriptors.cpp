@@ -2,7 +2,8 @@
 
 #include "regularfile.h"
 
-#include <mutex>
+#include <QtGlobal>
+
 #include <sqlite3.h>
 
 namespace vty::dao::detail {
@@ -12,29 +13,37 @@ namespace {
 folders::OpenCall g_open = nullptr;
 folders::CloseCall g_close = nullptr;
 
-int heldOpen(const char* path, int flags, int mode) { return folders::openHeld(g_open, path, flags, mode); }
-int heldClose(int fd) { return folders::closeHeld(g_close, fd); }
+int noteOpen(const char* path, int flags, int mode) { return folders::openLibraryFile(g_open, path, flags, mode); }
+int noteClose(int fd) { return folders::closeLibraryFile(g_close, fd); }
 
-// Before main: no thread uses SQLite yet while its system calls change.
-[[maybe_unused]] const bool g_watchedAtLoad = (watchSqliteDescriptors(), true);
+// Puts the noting calls in the place of SQLite's open and close; false
+// where SQLite offers no such place.
+bool install()
+{
+    sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+    if (!unix || unix->iVersion < 3 || !unix->xSetSystemCall || !unix->xGetSystemCall)
+        return false;
+    g_open = reinterpret_cast<folders::OpenCall>(unix->xGetSystemCall(unix, "open"));
+    g_close = reinterpret_cast<folders::CloseCall>(unix->xGetSystemCall(unix, "close"));
+    if (!g_open || !g_close)
+        return false;
+    // Every file layer of the unix family shares these calls.
+    return unix->xSetSystemCall(unix, "open", reinterpret_cast<sqlite3_syscall_ptr>(&noteOpen)) == SQLITE_OK
+        && unix->xSetSystemCall(unix, "close", reinterpret_cast<sqlite3_syscall_ptr>(&noteClose)) == SQLITE_OK;
+}
 
 } // namespace
 
-void watchSqliteDescriptors()
+bool watchSqliteDescriptors()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_vfs* unix = sqlite3_vfs_find("unix");
-        if (!unix || unix->iVersion < 3 || !unix->xSetSystemCall || !unix->xGetSystemCall)
-            return;
-        g_open = reinterpret_cast<folders::OpenCall>(unix->xGetSystemCall(unix, "open"));
-        g_close = reinterpret_cast<folders::CloseCall>(unix->xGetSystemCall(unix, "close"));
-        if (!g_open || !g_close)
-            return;
-        // Every file layer of the unix family shares these calls.
-        unix->xSetSystemCall(unix, "open", reinterpret_cast<sqlite3_syscall_ptr>(&heldOpen));
-        unix->xSetSystemCall(unix, "close", reinterpret_cast<sqlite3_syscall_ptr>(&heldClose));
-    });
+    static const bool watched = [] {
+        const bool installed = install();
+        if (!installed)
+            qWarning("SQLite does not let its opens and closes of files be watched: a read of a database file's bytes "
+                     "may drop its locks, and a write of a whole file does not know the files SQLite has open.");
+        return installed;
+    }();
+    return watched;
 }
 
 } // namespace vty::dao::detail

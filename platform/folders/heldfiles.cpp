@@ -24,14 +24,14 @@ struct Hold {
 // The files of a database that SQLite makes beside it under its name.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
-class HeldFiles {
+// The holds of FileHold objects. Never destroyed: holds in objects of
+// static storage (the print document) end after every other static object.
+class FileHolds {
 public:
-    // Never destroyed: holds in objects of static storage (the print
-    // document) end after every other static object.
-    static HeldFiles& instance()
+    static FileHolds& instance()
     {
-        static HeldFiles* const files = new HeldFiles;
-        return *files;
+        static FileHolds* const holds = new FileHolds;
+        return *holds;
     }
     quint64 add(int fd, const FileIdentity& identity, const QString& name)
     {
@@ -73,14 +73,6 @@ private:
 
 } // namespace
 
-std::optional<FileIdentity> fileIdentity(const QString& path)
-{
-    struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
 FileHold::FileHold(const QString& path)
 {
     if (path.isEmpty())
@@ -93,7 +85,7 @@ FileHold::FileHold(const QString& path)
         ::close(fd);
         return;
     }
-    m_id = HeldFiles::instance().add(fd, {status.st_dev, status.st_ino}, path);
+    m_id = FileHolds::instance().add(fd, FileIdentity::of(status), path);
 }
 
 FileHold::~FileHold() { release(); }
@@ -113,15 +105,15 @@ FileHold& FileHold::operator=(FileHold&& other) noexcept
 void FileHold::release()
 {
     if (m_id != 0)
-        HeldFiles::instance().remove(m_id);
+        FileHolds::instance().remove(m_id);
     m_id = 0;
 }
 
 std::optional<QString> heldFileName(const FileIdentity& identity)
 {
-    if (std::optional<QString> name = HeldFiles::instance().nameOf(identity))
+    if (std::optional<QString> name = FileHolds::instance().nameOf(identity))
         return name;
-    return libraryFileName(identity.device, identity.inode);
+    return libraryFileName(identity);
 }
 
 } // namespace vty::folders

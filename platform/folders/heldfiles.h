@@ -21,10 +21,11 @@
 //
 // The set is the process's: several windows and threads share it, and a file
 // is held as long as any of its holds lives.
+#include "fileidentity.h"
+
 #include <QString>
 
 #include <optional>
-#include <sys/types.h>
 
 namespace vty::folders {
 
@@ -46,15 +47,6 @@ private:
     void release();
     quint64 m_id = 0;
 };
-
-// The file as a device and inode, after links; nothing when the path names
-// no file.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-std::optional<FileIdentity> fileIdentity(const QString& path);
 
 // The name under which the file `identity` is held: the name its first
 // holder gave (with "-wal", "-shm" or "-journal" for such a file of a held

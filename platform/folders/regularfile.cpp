@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "fileidentity.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,24 +15,16 @@ namespace vty::folders {
 
 namespace {
 
-struct FileKey {
-    dev_t device;
-    ino_t inode;
-    auto operator<=>(const FileKey&) const = default;
-};
-
-FileKey keyOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
-
 // The library's descriptors and the files they are of, and the readers'
 // own descriptors of those files, which wait for the library's last one.
 // It lives as long as the process: the library may close its files while
 // the process ends.
-class HeldFiles {
+class LibraryDescriptors {
 public:
-    static HeldFiles& instance()
+    static LibraryDescriptors& instance()
     {
-        static HeldFiles* const held = new HeldFiles;
-        return *held;
+        static LibraryDescriptors* const descriptors = new LibraryDescriptors;
+        return *descriptors;
     }
 
     std::mutex mutex;
@@ -39,7 +33,7 @@ public:
     {
         struct stat info {};
         if (::fstat(fd, &info) == 0)
-            m_library[fd] = {keyOf(info), path};
+            m_library[fd] = {FileIdentity::of(info), path};
     }
     // The descriptor goes; the readers' own of its file are closed with the
     // library's last.
@@ -48,7 +42,7 @@ public:
         const auto it = m_library.find(fd);
         if (it == m_library.end())
             return;
-        const FileKey key = it->second.key;
+        const FileIdentity key = it->second.key;
         m_library.erase(it);
         if (libraryDescriptor(key) >= 0)
             return;
@@ -59,7 +53,7 @@ public:
     }
     bool empty() const { return m_library.empty(); }
     // A descriptor of the library of that file; -1 when it holds none.
-    int libraryDescriptor(const FileKey& key) const
+    int libraryDescriptor(const FileIdentity& key) const
     {
         for (const auto& [fd, file] : m_library)
             if (file.key == key)
@@ -68,25 +62,25 @@ public:
     }
     // The name the library opened that file under; nothing when it holds
     // no descriptor of it.
-    std::optional<QByteArray> libraryName(const FileKey& key) const
+    std::optional<QByteArray> libraryName(const FileIdentity& key) const
     {
         for (const auto& [fd, file] : m_library)
             if (file.key == key)
                 return file.name;
         return std::nullopt;
     }
-    void park(const FileKey& key, int fd) { m_parked.emplace(key, fd); }
+    void park(const FileIdentity& key, int fd) { m_parked.emplace(key, fd); }
     int libraryCount() const { return static_cast<int>(m_library.size()); }
     int parkedCount() const { return static_cast<int>(m_parked.size()); }
 
 private:
-    HeldFiles() = default;
+    LibraryDescriptors() = default;
     struct LibraryFile {
-        FileKey key;
+        FileIdentity key;
         QByteArray name; // as the library named it to open it
     };
     std::map<int, LibraryFile> m_library;
-    std::multimap<FileKey, int> m_parked;
+    std::multimap<FileIdentity, int> m_parked;
 };
 
 // Up to `maxBytes` bytes (all when negative) from the start of the file,
@@ -123,13 +117,13 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
     if (path.isEmpty())
         return std::nullopt;
     const QByteArray name = QFile::encodeName(path);
-    HeldFiles& held = HeldFiles::instance();
-    const std::lock_guard lock(held.mutex);
-    if (!held.empty()) {
+    LibraryDescriptors& descriptors = LibraryDescriptors::instance();
+    const std::lock_guard lock(descriptors.mutex);
+    if (!descriptors.empty()) {
         struct stat info {};
         if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             return std::nullopt;
-        if (const int fd = held.libraryDescriptor(keyOf(info)); fd >= 0)
+        if (const int fd = descriptors.libraryDescriptor(FileIdentity::of(info)); fd >= 0)
             return readFrom(fd, maxBytes);
     }
     // The library holds no descriptor of the file: none of its can open one
@@ -145,58 +139,58 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
     std::optional<QByteArray> content = readFrom(fd, maxBytes);
     // The name led to another file than it did a moment ago, one the
     // library holds: this descriptor stays open as long as the library's.
-    if (held.libraryDescriptor(keyOf(info)) >= 0)
-        held.park(keyOf(info), fd);
+    if (descriptors.libraryDescriptor(FileIdentity::of(info)) >= 0)
+        descriptors.park(FileIdentity::of(info), fd);
     else
         ::close(fd);
     return content;
 }
 
-int openHeld(OpenCall open, const char* path, int flags, int mode)
+int openLibraryFile(OpenCall open, const char* path, int flags, int mode)
 {
-    HeldFiles& held = HeldFiles::instance();
-    const std::lock_guard lock(held.mutex);
+    LibraryDescriptors& descriptors = LibraryDescriptors::instance();
+    const std::lock_guard lock(descriptors.mutex);
     const int fd = open(path, flags, mode);
     if (fd >= 0) {
         const int error = errno;
-        held.noteOpened(fd, path);
+        descriptors.noteOpened(fd, path);
         errno = error;
     }
     return fd;
 }
 
-int closeHeld(CloseCall close, int fd)
+int closeLibraryFile(CloseCall close, int fd)
 {
-    HeldFiles& held = HeldFiles::instance();
-    const std::lock_guard lock(held.mutex);
+    LibraryDescriptors& descriptors = LibraryDescriptors::instance();
+    const std::lock_guard lock(descriptors.mutex);
     const int rc = close(fd);
     const int error = errno;
-    held.noteClosed(fd);
+    descriptors.noteClosed(fd);
     errno = error;
     return rc;
 }
 
-std::optional<QString> libraryFileName(dev_t device, ino_t inode)
+std::optional<QString> libraryFileName(const FileIdentity& identity)
 {
-    HeldFiles& held = HeldFiles::instance();
-    const std::lock_guard lock(held.mutex);
-    if (const std::optional<QByteArray> name = held.libraryName({device, inode}))
+    LibraryDescriptors& descriptors = LibraryDescriptors::instance();
+    const std::lock_guard lock(descriptors.mutex);
+    if (const std::optional<QByteArray> name = descriptors.libraryName(identity))
         return QFile::decodeName(*name);
     return std::nullopt;
 }
 
-int heldDescriptorCount()
+int libraryDescriptorCount()
 {
-    HeldFiles& held = HeldFiles::instance();
-    const std::lock_guard lock(held.mutex);
-    return held.libraryCount();
+    LibraryDescriptors& descriptors = LibraryDescriptors::instance();
+    const std::lock_guard lock(descriptors.mutex);
+    return descriptors.libraryCount();
 }
 
 int parkedDescriptorCount()
 {
-    HeldFiles& held = HeldFiles::instance();
-    const std::lock_guard lock(held.mutex);
-    return held.parkedCount();
+    LibraryDescriptors& descriptors = LibraryDescriptors::instance();
+    const std::lock_guard lock(descriptors.mutex);
+    return descriptors.parkedCount();
 }
 
 } // namespace vty::folders

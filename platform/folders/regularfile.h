@@ -11,7 +11,9 @@
 // never taken through: the database then stands unlocked for other
 // programs, which may write into it, or delete its log, while this process
 // still reads it. So the library opens and closes its descriptors through
-// `openHeld` and `closeHeld`, which note them, and a read here goes through
+// `openLibraryFile` and `closeLibraryFile`, which note them (the list of the
+// library's descriptors; the files held against writes, heldfiles.h, are
+// another list, which this one is part of), and a read here goes through
 // the library's own descriptor while it holds the file: a descriptor of the
 // reader's own is opened only when the library holds none of that file, and
 // closed only while it holds none.
@@ -19,9 +21,10 @@
 #include <QString>
 
 #include <optional>
-#include <sys/types.h>
 
 namespace vty::folders {
+
+struct FileIdentity;
 
 // True when the path (after links) names a regular file.
 bool isRegularFile(const QString& path);
@@ -32,21 +35,21 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes =
 
 // The library's open and close as it makes them: `open` (the system's, or
 // what the library would call) runs while no read here can open a file,
-// and the descriptor is noted until it is closed through `closeHeld`.
+// and the descriptor is noted until it is closed through `closeLibraryFile`.
 using OpenCall = int (*)(const char* path, int flags, int mode);
 using CloseCall = int (*)(int fd);
-int openHeld(OpenCall open, const char* path, int flags, int mode);
-int closeHeld(CloseCall close, int fd);
+int openLibraryFile(OpenCall open, const char* path, int flags, int mode);
+int closeLibraryFile(CloseCall close, int fd);
 
 // The name under which the library opened the file of that device and
 // inode, while it has a descriptor of it open: a database file, its -wal,
 // -shm or -journal, exactly as long as SQLite keeps it open. Nothing when
 // it has none.
-std::optional<QString> libraryFileName(dev_t device, ino_t inode);
+std::optional<QString> libraryFileName(const FileIdentity& identity);
 
 // How many descriptors of the library are noted now, and how many of the
 // readers' own wait to be closed with the library's last of their file.
-int heldDescriptorCount();
+int libraryDescriptorCount();
 int parkedDescriptorCount();
 
 } // namespace vty::folders

@@ -26,6 +26,7 @@
 #include "msgboxex.h"
 #include "runtimeerror.h"
 #include "showcardfile.h"
+#include "sqlitedescriptors.h"
 #include "sqlpeer.h"
 #include "testenv.h"
 #include "userclick.h"
@@ -309,6 +310,7 @@ QStringList lockedFiles(const HeldFolder& held, const Holding& holding)
 
 TEST(HeldFiles, NothingThatReadsAHeldDatabaseFileDropsItsLocks)
 {
+    ASSERT_TRUE(vty::dao::detail::watchSqliteDescriptors()) << "SQLite's opens and closes are not watched";
     const std::vector<Holding> holdings = {
         {"the codebook open and the data read by a session, write-ahead logs", true, false},
         {"a write transaction on the data, rollback journals", false, true},
@@ -333,6 +335,7 @@ TEST(HeldFiles, NothingThatReadsAHeldDatabaseFileDropsItsLocks)
             }
             for (const QString& file : lockedFiles(held, holding))
                 ASSERT_EQ(vty::test::SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
+            EXPECT_GE(vty::folders::libraryDescriptorCount(), lockedFiles(held, holding).size());
             path.run(held);
             for (const QString& file : lockedFiles(held, holding))
                 EXPECT_EQ(vty::test::SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
