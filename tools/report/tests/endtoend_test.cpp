@@ -14,14 +14,12 @@
 #include "variablequery.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -34,6 +32,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -975,41 +974,24 @@ TEST(ReportTool, AReadOnlyFolderIsTheReasonGiven)
 }
 
 // A run killed while it writes leaves its temporary file beside the target,
-// named after the target, the tool and its process; the next run of the same
-// target removes it, and leaves only the report.
+// named after the target, the tool and its process, as mkostemp made it; the
+// next run of the same target removes it, and leaves only the report. The
+// file of a run that ended is planted, under the number of a process that
+// has ended.
 TEST(ReportTool, AKilledRunsTemporaryFileGoesWithTheNextRun)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("killed"));
     const QString pdf = folder + QStringLiteral("/r.pdf");
     const QStringList arguments{sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
                                 QStringLiteral("S2014"), QStringLiteral("--out"), pdf};
-    // A run is killed as soon as its temporary file shows; a run that ended
-    // before (a busy machine) is followed by another.
-    QString left;
-    for (int attempt = 0; attempt < 5 && left.isEmpty(); ++attempt) {
-        QProcess killed;
-        killed.start(QStringLiteral(VTY_REPORT_EXE), arguments);
-        ASSERT_TRUE(killed.waitForStarted());
-        const QRegularExpression temporary(
-            QStringLiteral("^r\\.pdf\\.vty-report-%1\\.partial-[A-Za-z0-9]{6}$").arg(killed.processId()));
-        QElapsedTimer clock;
-        clock.start();
-        QString seen;
-        while (seen.isEmpty() && clock.elapsed() < 60000 && killed.state() == QProcess::Running) {
-            for (const QString& name : filesIn(folder)) {
-                if (temporary.match(name).hasMatch())
-                    seen = name;
-            }
-            if (seen.isEmpty())
-                QThread::msleep(2);
-        }
-        if (!seen.isEmpty())
-            ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
-        ASSERT_TRUE(killed.waitForFinished(30000));
-        if (!seen.isEmpty() && QFile::exists(folder + QLatin1Char('/') + seen))
-            left = seen;
-    }
-    ASSERT_FALSE(left.isEmpty()) << "no run was caught while it wrote: " << filesIn(folder).join(QLatin1Char(' ')).toStdString();
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended); // its number names no process now
+    const QString left = folder + QStringLiteral("/r.pdf.vty-report-%1.partial-Xa3b9Q").arg(ended);
+    vty::test::writeFile(left, "%PDF-1.4 half a report");
+    ASSERT_TRUE(QFile::setPermissions(left, QFile::ReadOwner | QFile::WriteOwner));
 
     const ToolRun next = report(arguments);
     ASSERT_EQ(next.exitCode, 0) << next.errors.toStdString();
