@@ -233,22 +233,32 @@ TEST(FileDialog, ThePlacesAndColumnsShowTheirWholeGermanTexts)
         auto* details = dialog->findChild<QTreeView*>(u"treeView"_s);
         auto* places = dialog->findChild<QListView*>(u"sidebar"_s);
         if (details != nullptr && places != nullptr) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }));
-            QTest::qWait(50);
-            rows = details->model()->rowCount(details->rootIndex());
-            const auto check = [&](QAbstractItemView& view, const QModelIndex& index, int room) {
-                if (view.sizeHintForIndex(index).width() > room)
-                    cut << index.data().toString();
-            };
-            for (int row = 0; row < places->model()->rowCount(); ++row)
-                check(*places, places->model()->index(row, 0), places->viewport()->width());
-            for (int row = 0; row < rows; ++row) {
-                for (int column = 0; column < details->header()->count(); ++column) {
-                    if (!details->header()->isSectionHidden(column))
-                        check(*details, details->model()->index(row, column, details->rootIndex()),
-                              details->columnWidth(column));
+            // The texts that do not show whole now.
+            const auto cutNow = [&] {
+                QStringList texts;
+                const auto check = [&](QAbstractItemView& view, const QModelIndex& index, int room) {
+                    if (view.sizeHintForIndex(index).width() > room)
+                        texts << index.data().toString();
+                };
+                for (int row = 0; row < places->model()->rowCount(); ++row)
+                    check(*places, places->model()->index(row, 0), places->viewport()->width());
+                for (int row = 0; row < details->model()->rowCount(details->rootIndex()); ++row) {
+                    for (int column = 0; column < details->header()->count(); ++column) {
+                        if (!details->header()->isSectionHidden(column))
+                            check(*details, details->model()->index(row, column, details->rootIndex()),
+                                  details->columnWidth(column));
+                    }
                 }
-            }
+                return texts;
+            };
+            // The dialog fits its places and columns once it shows and once
+            // it has read the folder: the wait ends when both rows are in and
+            // every text shows whole, and a timeout is reported by the
+            // comparisons below, with what was cut.
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return details->model()->rowCount(details->rootIndex()) == 2 && cutNow().isEmpty(); }));
+            rows = details->model()->rowCount(details->rootIndex());
+            cut = cutNow();
         }
         dialog->reject();
     });
