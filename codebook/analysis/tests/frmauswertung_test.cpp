@@ -657,3 +657,55 @@ TEST_F(DataOthersWriteTest, EveryRecalculationShowsTheDataAsTheyAre)
     EXPECT_EQ(shown(), held(QStringLiteral("geschl = 1 AND polint IS NOT NULL")));
     EXPECT_EQ(test::SqlPeer::lockHolder(data), ::getpid());
 }
+
+// The name picker and the picker of names and labels show the same
+// variable, the one the run reads, or none, whichever way the user moves
+// through the studies: with the keys to another study and back, or choosing
+// the study on show again from its list; for the second variable as well.
+TEST_F(AnalysisWindowTest, TheVariablePickersStayInStepThroughTheStudies)
+{
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+    auto* study = control<QComboBox>(QStringLiteral("dbcStudy_1"));
+    const auto inStep = [this](const std::string& step) {
+        for (const auto& [nameOf, entryOf, hasOne] :
+             {std::tuple{"dbcVariable_1", "dbcVariableUni", window->fields().dtField},
+              std::tuple{"dbcVariable_2", "dbcVariable2Uni", window->fields().dtField2}}) {
+            const QString name = control<QComboBox>(QString::fromLatin1(nameOf))->currentText();
+            const QString entry = control<QComboBox>(QString::fromLatin1(entryOf))->currentText();
+            EXPECT_EQ(entry.section(QLatin1Char(':'), 0, 0), name) << step << ": " << nameOf << " and " << entryOf;
+            EXPECT_EQ(hasOne.isEmpty(), name.isEmpty()) << step << ": " << nameOf << " and the run";
+        }
+    };
+    // A key in a picker, as the user presses it.
+    const auto press = [](QComboBox* picker, Qt::Key key) {
+        picker->setFocus();
+        QTest::keyClick(picker, key);
+        QCoreApplication::processEvents();
+    };
+    const auto chooseVariables = [&] {
+        press(control<QComboBox>(QStringLiteral("dbcVariable_1")), Qt::Key_Down);
+        press(control<QComboBox>(QStringLiteral("dbcVariable_2")), Qt::Key_Down);
+        press(control<QComboBox>(QStringLiteral("dbcVariable_2")), Qt::Key_Down);
+        ASSERT_FALSE(window->fields().dtField.isEmpty());
+        ASSERT_FALSE(window->fields().dtField2.isEmpty());
+        inStep("variables chosen");
+    };
+
+    window->setStudy(QStringLiteral("S2014"));
+    ASSERT_NO_FATAL_FAILURE(chooseVariables());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        press(study, key);
+        inStep("study " + study->currentText().toStdString() + " by key");
+        ASSERT_NO_FATAL_FAILURE(chooseVariables());
+    }
+    // The study on show chosen again from its opened list.
+    const QString shown = study->currentText();
+    const QString variable = window->fields().dtField;
+    test::clickWhereShown(study);
+    ASSERT_TRUE(study->view()->isVisible()) << "the list opens";
+    QTest::keyClick(study->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(study->currentText(), shown);
+    inStep("the same study again");
+    EXPECT_EQ(window->fields().dtField, variable) << "the variable stays chosen";
+}
