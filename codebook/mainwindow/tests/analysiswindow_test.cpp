@@ -4,11 +4,13 @@
 // separated by tabs. A message of the analysis window leaves the keys with
 // the control it was about, beside a browser window in the same frame.
 #include "analysiswindows.h"
+#include "../../services/tests/cancelwhenshown.h"
 #include "chartpicture.h"
 #include "chartscene.h"
 #include "codebooksession.h"
 #include "charttab.h"
 #include "browserwindows.h"
+#include "dboptions.h"
 #include "defaultdatabase.h"
 #include "frmauswertung.h"
 #include "frmexplorer.h"
@@ -21,6 +23,8 @@
 #include "options.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
+#include "smalldialogs.h"
+#include "statementprogress.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"
@@ -31,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -44,6 +49,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -432,6 +438,119 @@ TEST_F(DataBesideTheCodebook, TheStatusBarNamesTheDataInTheLanguageSwitchedTo)
     main->item(QStringLiteral("mnLngG"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
+}
+
+namespace {
+
+// What the progress window showed when it came up, before its Cancel was
+// pressed where it shows.
+struct ProgressShown {
+    QString status;
+    QString cancel;
+    QRect frame; // on the screen
+};
+
+void cancelProgressWhenShown(ProgressShown& seen)
+{
+    test::whenShown(QStringLiteral("frmProcess"), [&seen](QWidget* shown) {
+        auto* progress = qobject_cast<services::frmProcess*>(shown);
+        ASSERT_TRUE(progress);
+        seen.status = progress->lblStatus()->text();
+        seen.cancel = progress->cmdCancel()->text();
+        seen.frame = progress->frameGeometry();
+        test::clickWhereShown(progress->cmdCancel());
+    });
+}
+
+// The long work of these tests as the program runs it: the progress window
+// is made when work first shows it (none is left from another test), a
+// statement that runs a second shows it, and the study's case query joins
+// its data table with itself so often that the analysis reads for a minute
+// in one step; codebook creation mode is offered.
+void setUpLongWork()
+{
+    services::unloadProcessWindow();
+    services::installLongStatementHandler();
+    services::databaseOptions().CodebookCreationMode = true;
+    services::StudyDatabase().CurrentDatabase()->execute(
+        QStringLiteral("UPDATE tkey_Study SET dt_query = 'SELECT a.dt_CaseID AS ID, a.gebiet AS SE FROM S2014_1 AS a, "
+                       "S2014_1 AS b, S2014_1 AS c, S2014_1 AS d, S2014_1 AS e WHERE a.dt_CaseID + b.dt_CaseID + "
+                       "c.dt_CaseID + d.dt_CaseID + e.dt_CaseID < 0' WHERE id_StudyNo = 'S2014'"));
+}
+
+// Clicks the entry of an open menu where it shows; an entry with a menu of
+// its own opens that menu.
+void clickMenuEntry(QMenu& menu, QAction& entry)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); })) << "the menu opens";
+    ASSERT_TRUE(test::userClick(&menu, menu.actionGeometry(&entry).center())) << entry.text().toStdString();
+    QCoreApplication::processEvents();
+}
+
+// The progress window goes once its work has ended.
+bool progressWindowGone()
+{
+    return QTest::qWaitFor([] {
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<const services::frmProcess*>(window) && window->isVisible())
+                return false;
+        return true;
+    });
+}
+
+// The analysis window's long run and its batch of tables, each started as
+// the user starts it; the progress window each shows is cancelled at once.
+ProgressShown longRunOf(analysis::frmAuswertung& window)
+{
+    ProgressShown seen;
+    cancelProgressWhenShown(seen);
+    auto* tabs = window.findChild<QTabBar*>(QStringLiteral("SSTab"));
+    EXPECT_TRUE(tabs && test::userClick(tabs, tabs->tabRect(1).center()));
+    EXPECT_TRUE(progressWindowGone());
+    return seen;
+}
+
+ProgressShown tableBatchOf(analysis::frmAuswertung& window, ui::ScriptedMessageService& boxes)
+{
+    auto* creation = window.findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation"));
+    EXPECT_TRUE(creation);
+    if (creation && !creation->isChecked())
+        test::clickWhereShown(creation);
+    ProgressShown seen;
+    cancelProgressWhenShown(seen);
+    boxes.queueAnswer(ui::vbOK); // the question before the batch
+    test::clickWhereShown(window.findChild<QToolButton*>(QStringLiteral("cmdInstructionRunTableForAll")));
+    EXPECT_TRUE(progressWindowGone());
+    return seen;
+}
+
+} // namespace
+
+// Started in German, a long analysis shows the progress window, which the
+// program keeps for later work. Switched to English through Options ->
+// Language, the first batch of tables shows it in English, Cancel and all.
+TEST_F(DataBesideTheCodebook, AfterASwitchToEnglishTheFirstProgressWindowSpeaksEnglish)
+{
+    setUpLongWork();
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    const ProgressShown longRun = longRunOf(*window);
+    ASSERT_TRUE(longRun.status.startsWith(QStringLiteral("Die Abfrage läuft seit "))) << longRun.status.toStdString();
+    ASSERT_EQ(longRun.cancel.toStdString(), "Abbrechen");
+
+    QMenuBar* bar = main->menuBar();
+    QMenu* options = main->topMenu(QStringLiteral("mnuOptions"));
+    ASSERT_TRUE(options && test::userClick(bar, bar->actionGeometry(options->menuAction()).center()));
+    auto* languages = options->findChild<QMenu*>(QStringLiteral("mnLanguage"));
+    ASSERT_TRUE(languages);
+    ASSERT_NO_FATAL_FAILURE(clickMenuEntry(*options, *languages->menuAction()));
+    ASSERT_NO_FATAL_FAILURE(clickMenuEntry(*languages, *main->item(QStringLiteral("mnLngE"))));
+    ASSERT_EQ(services::session().language(), ui::Language::English);
+
+    const ProgressShown batch = tableBatchOf(*window, boxes);
+    EXPECT_TRUE(batch.status.startsWith(QStringLiteral("Creating table for: "))) << batch.status.toStdString();
+    EXPECT_EQ(batch.cancel.toStdString(), "Cancel");
+    dao::DBEngine::instance().setLongStatementHandler({});
 }
 
 // Once the codebook is closed, the status bar no longer names the survey
