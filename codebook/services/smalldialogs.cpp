@@ -308,6 +308,12 @@ void frmProcess::setCancellable(bool cancellable)
 
 void frmProcess::keyPressEvent(QKeyEvent* event) { event->accept(); }
 
+void frmProcess::showEvent(QShowEvent* event)
+{
+    if (const QWidget* owner = vty::ui::workWindow())
+        vty::ui::centreOn(*this, *owner);
+    QDialog::showEvent(event);
+}
 
 frmProcess& processWindow()
 {

@@ -553,6 +553,32 @@ TEST_F(DataBesideTheCodebook, AfterASwitchToEnglishTheFirstProgressWindowSpeaksE
     dao::DBEngine::instance().setLongStatementHandler({});
 }
 
+// Whatever the window system would do with it, the progress window of a
+// long run and of a batch stands centred over the analysis window it
+// belongs to, also after the child windows were tiled.
+TEST_F(DataBesideTheCodebook, TheProgressWindowStandsCentredOverTheAnalysisWindow)
+{
+    setUpLongWork();
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    QMenuBar* bar = main->menuBar();
+    QMenu* windows = main->topMenu(QStringLiteral("mnuWindow"));
+    ASSERT_TRUE(windows && test::userClick(bar, bar->actionGeometry(windows->menuAction()).center()));
+    ASSERT_NO_FATAL_FAILURE(clickMenuEntry(*windows, *main->item(QStringLiteral("mnuWindowTileHorizontal"))));
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_TRUE(frame);
+    ASSERT_LT(frame->width(), main->mdiArea()->viewport()->width() * 3 / 4) << "the windows lie side by side";
+    const QPoint centre = frame->mapToGlobal(frame->rect().center());
+
+    for (const auto& [work, seen] : {std::pair{"the long run", longRunOf(*window)}, std::pair{"the batch", tableBatchOf(*window, boxes)}}) {
+        ASSERT_FALSE(seen.frame.isEmpty()) << work;
+        EXPECT_LE((seen.frame.center() - centre).manhattanLength(), 2)
+            << work << ": the window's centre (" << seen.frame.center().x() << ", " << seen.frame.center().y()
+            << ") is not the analysis window's (" << centre.x() << ", " << centre.y() << ")";
+    }
+    dao::DBEngine::instance().setLongStatementHandler({});
+}
+
 // Once the codebook is closed, the status bar no longer names the survey
 // data its analysis read: the next codebook's results would seem to come
 // from them. Closed as a user closes it, through the Database menu.
