@@ -4,7 +4,6 @@
 // separated by tabs. A message of the analysis window leaves the keys with
 // the control it was about, beside a browser window in the same frame.
 #include "analysiswindows.h"
-#include "../../services/tests/cancelwhenshown.h"
 #include "chartpicture.h"
 #include "chartscene.h"
 #include "codebooksession.h"
@@ -29,6 +28,7 @@
 #include "testenv.h"
 #include "texttable.h"
 #include "userclick.h"
+#include "whenshown.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMdiArea>
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -462,21 +464,27 @@ void cancelProgressWhenShown(ProgressShown& seen)
     });
 }
 
-// The long work of these tests as the program runs it: the progress window
-// is made when work first shows it (none is left from another test), a
-// statement that runs a second shows it, and the study's case query joins
-// its data table with itself so often that the analysis reads for a minute
-// in one step; codebook creation mode is offered.
-void setUpLongWork()
-{
-    services::unloadProcessWindow();
-    services::installLongStatementHandler();
-    services::databaseOptions().CodebookCreationMode = true;
-    services::StudyDatabase().CurrentDatabase()->execute(
-        QStringLiteral("UPDATE tkey_Study SET dt_query = 'SELECT a.dt_CaseID AS ID, a.gebiet AS SE FROM S2014_1 AS a, "
-                       "S2014_1 AS b, S2014_1 AS c, S2014_1 AS d, S2014_1 AS e WHERE a.dt_CaseID + b.dt_CaseID + "
-                       "c.dt_CaseID + d.dt_CaseID + e.dt_CaseID < 0' WHERE id_StudyNo = 'S2014'"));
-}
+// The long work of a test as the program runs it, for the test's time: the
+// progress window is made when work first shows it (none is left from
+// another test), a statement that runs a second shows it, and the study's
+// case query joins its data table with itself so often that the analysis
+// reads for a minute in one step; codebook creation mode is offered.
+class LongWork {
+public:
+    LongWork()
+    {
+        services::unloadProcessWindow();
+        services::installLongStatementHandler();
+        services::databaseOptions().CodebookCreationMode = true;
+        services::StudyDatabase().CurrentDatabase()->execute(
+            QStringLiteral("UPDATE tkey_Study SET dt_query = 'SELECT a.dt_CaseID AS ID, a.gebiet AS SE FROM S2014_1 AS a, "
+                           "S2014_1 AS b, S2014_1 AS c, S2014_1 AS d, S2014_1 AS e WHERE a.dt_CaseID + b.dt_CaseID + "
+                           "c.dt_CaseID + d.dt_CaseID + e.dt_CaseID < 0' WHERE id_StudyNo = 'S2014'"));
+    }
+    ~LongWork() { dao::DBEngine::instance().setLongStatementHandler({}); }
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+};
 
 // Clicks the entry of an open menu where it shows; an entry with a menu of
 // its own opens that menu.
@@ -531,7 +539,7 @@ ProgressShown tableBatchOf(analysis::frmAuswertung& window, ui::ScriptedMessageS
 // Language, the first batch of tables shows it in English, Cancel and all.
 TEST_F(DataBesideTheCodebook, AfterASwitchToEnglishTheFirstProgressWindowSpeaksEnglish)
 {
-    setUpLongWork();
+    const LongWork longWork;
     auto* window = analysisWindow();
     ASSERT_TRUE(window);
     const ProgressShown longRun = longRunOf(*window);
@@ -550,7 +558,6 @@ TEST_F(DataBesideTheCodebook, AfterASwitchToEnglishTheFirstProgressWindowSpeaksE
     const ProgressShown batch = tableBatchOf(*window, boxes);
     EXPECT_TRUE(batch.status.startsWith(QStringLiteral("Creating table for: "))) << batch.status.toStdString();
     EXPECT_EQ(batch.cancel.toStdString(), "Cancel");
-    dao::DBEngine::instance().setLongStatementHandler({});
 }
 
 // Whatever the window system would do with it, the progress window of a
@@ -558,7 +565,7 @@ TEST_F(DataBesideTheCodebook, AfterASwitchToEnglishTheFirstProgressWindowSpeaksE
 // belongs to, also after the child windows were tiled.
 TEST_F(DataBesideTheCodebook, TheProgressWindowStandsCentredOverTheAnalysisWindow)
 {
-    setUpLongWork();
+    const LongWork longWork;
     auto* window = analysisWindow();
     ASSERT_TRUE(window);
     QMenuBar* bar = main->menuBar();
@@ -576,7 +583,6 @@ TEST_F(DataBesideTheCodebook, TheProgressWindowStandsCentredOverTheAnalysisWindo
             << work << ": the window's centre (" << seen.frame.center().x() << ", " << seen.frame.center().y()
             << ") is not the analysis window's (" << centre.x() << ", " << centre.y() << ")";
     }
-    dao::DBEngine::instance().setLongStatementHandler({});
 }
 
 // Once the codebook is closed, the status bar no longer names the survey
