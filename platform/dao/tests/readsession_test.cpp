@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 
@@ -226,6 +229,61 @@ TEST(ReadSession, ScansSeeWhatAnotherConnectionWroteBetweenThem)
         EXPECT_EQ(rows.at(0).at(1).value, sum + cases + 2.0);
         EXPECT_EQ(rows.at(0).at(2).value, cases + 1);
     }
+}
+
+namespace {
+
+// Another program writes a file beside `target` and renames it over it, as
+// editors, restores and sync tools do: the name leads to a new file, and
+// the old one is gone.
+void replaceByRename(const QString& target, const std::function<void(const QString&)>& write)
+{
+    const QString copy = target + QStringLiteral(".new");
+    write(copy);
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()), 0);
+}
+
+} // namespace
+
+// A file replaced under its name is read anew: a linked data file at its
+// next link (a session) or use (a database's stored link); the session's
+// own file by a new session, which its caller opens when the session says
+// the file was replaced.
+TEST(ReadSession, AFileReplacedUnderItsNameIsReadAnew)
+{
+    auto db = fixture::codebook(QStringLiteral("replaced"));
+    const QString codebookPath = db->name();
+    const QString data = QFileInfo(codebookPath).absolutePath() + QStringLiteral("/QK1919.mdb");
+    const QString countQuery = QStringLiteral("SELECT Count(*) FROM QK1919_1");
+    const auto writeCases = [](int cases) {
+        return [cases](const QString& path) { fixture::writeDataFile(path, {QStringLiteral("QK1919_1"), QStringLiteral("QK1919_2")}, cases); };
+    };
+
+    auto session = ReadSession::open(codebookPath);
+    session->link(QStringLiteral("QK1919_1"), data);
+    EXPECT_EQ(scanAll(*session, countQuery).at(0).at(0).value, 6);
+    EXPECT_EQ(scanCount(*db), 6);
+    replaceByRename(data, writeCases(9));
+    session->link(QStringLiteral("QK1919_1"), data);
+    EXPECT_EQ(scanAll(*session, countQuery).at(0).at(0).value, 9);
+    EXPECT_EQ(scanCount(*db), 9);
+    // A change in place keeps the file: the attachment stays and reads it.
+    {
+        auto writer = DBEngine::instance().openDatabase(data, false, false);
+        writer->execute(QStringLiteral("DELETE FROM [QK1919_1] WHERE dt_CaseID > 7"));
+    }
+    session->link(QStringLiteral("QK1919_1"), data);
+    EXPECT_EQ(scanAll(*session, countQuery).at(0).at(0).value, 7);
+    db->close();
+
+    EXPECT_FALSE(session->fileReplaced());
+    replaceByRename(codebookPath, [&codebookPath](const QString& path) {
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {codebookPath, path}), 0);
+    });
+    EXPECT_TRUE(session->fileReplaced());
+    EXPECT_FALSE(ReadSession::open(codebookPath)->fileReplaced());
+    ASSERT_TRUE(QFile::remove(codebookPath));
+    EXPECT_TRUE(session->fileReplaced());
 }
 
 namespace {
