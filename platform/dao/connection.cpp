@@ -108,6 +108,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
             raiseStandard(err::CorruptFile, source::Workspace, file);
         throw;
     }
+    if (!readOnly)
+        connection->waitForLocksByWhatItDoes();
     connection->loadDatabaseObjects();
     return connection;
 }
@@ -132,6 +134,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
     std::shared_ptr<Connection> connection(new Connection(db, absolute, std::move(settings)));
     connection->holdFile(absolute);
     connection->configure();
+    connection->waitForLocksByWhatItDoes();
     connection->ensureCatalogue();
     connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     return connection;
@@ -142,6 +145,17 @@ void Connection::configure()
     hardenConnection(m_db, m_settings.get());
     m_levels.watch(m_db);
     watchLongStatements(m_db, m_settings.get());
+}
+
+void Connection::waitForLocksByWhatItDoes() { sqlite3_busy_handler(m_db, &Connection::onBusy, this); }
+
+int Connection::onBusy(void* context, int attempt)
+{
+    // A commit inside a reading call (a transaction the caller left open)
+    // still waits as a write.
+    const auto* connection = static_cast<const Connection*>(context);
+    const bool reading = ReadingCall::isOpen() && sqlite3_txn_state(connection->m_db, nullptr) != SQLITE_TXN_WRITE;
+    return reading ? waitAsReadsDo(connection->m_settings.get(), attempt) : waitAsWritesDo(connection->m_settings.get(), attempt);
 }
 
 void Connection::forgetRolledBackObjects()

@@ -478,3 +478,73 @@ TEST(ReadSession, AReadWaitsForAnotherProgramsWriteAsALongStatementDoes)
     engine.setStatementClock({});
     engine.setReadLockWaitMilliseconds(savedWait);
 }
+
+// The codebook as the program keeps it open (a connection that may write),
+// while another program writes it (rollback journal). A read waits as a
+// read-only connection's read does: the long-statement handler is asked,
+// Cancel ends it as cancelled, a writer that commits lets it go on, a lock
+// that stays past the read lock wait fails it with 3050 naming the file. A
+// write waits no longer than the lock wait and fails as locked (3260),
+// asking nobody.
+TEST(Database, AReadWaitsForAnotherProgramsWriteAsAReadOnlyConnectionsReadDoes)
+{
+    auto db = fixture::codebook(QStringLiteral("writablereader"));
+    const QString codebookPath = db->name();
+    DBEngine& engine = DBEngine::instance();
+    const int savedWait = engine.readLockWaitMilliseconds();
+    const int savedLockWait = engine.lockWaitMilliseconds();
+    engine.setReadLockWaitMilliseconds(5000);
+    engine.setLockWaitMilliseconds(50);
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+
+    struct Case {
+        const char* what;
+        bool write;   // the statement writes
+        bool commit;  // the handler's first question lets the other program commit
+        bool cancel;  // the handler answers Cancel
+        int error;    // 0: the statement goes through
+    };
+    const Case cases[] = {
+        {"a read while the other program commits", false, true, false, 0},
+        {"a read the user cancels", false, false, true, err::Cancelled},
+        {"a read while the lock stays", false, false, false, err::CannotLock},
+        {"a write while the lock stays", true, false, false, err::FileLocked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vty::test::SqlPeer writer(codebookPath);
+        writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_VarGroups SET dt_VarGroupName = 'neu';"));
+        int asked = 0;
+        engine.setLongStatementHandler([&](qint64) {
+            if (++asked == 1 && c.commit)
+                writer.sql(QStringLiteral("COMMIT"));
+            return !c.cancel;
+        });
+        std::optional<DaoError> failure;
+        QStringList names;
+        try {
+            if (c.write) {
+                db->execute(QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'eigen'"));
+            } else {
+                for (const QStringList& row : fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups"))))
+                    names << row.at(0);
+            }
+        } catch (const DaoError& e) {
+            failure = e;
+        }
+        engine.setLongStatementHandler({});
+        EXPECT_EQ(failure ? failure->number() : 0, c.error) << (failure ? failure->description().toStdString() : std::string());
+        EXPECT_EQ(asked > 0, !c.write) << asked;
+        if (c.error == 0) {
+            EXPECT_FALSE(names.isEmpty());
+            EXPECT_EQ(names.filter(QStringLiteral("neu")).size(), names.size());
+        }
+        if (c.error == err::CannotLock) {
+            EXPECT_EQ(failure->info().file, QDir::toNativeSeparators(codebookPath));
+        }
+        writer.tryOut(QStringLiteral("ROLLBACK"));
+    }
+    engine.setStatementClock({});
+    engine.setReadLockWaitMilliseconds(savedWait);
+    engine.setLockWaitMilliseconds(savedLockWait);
+}
