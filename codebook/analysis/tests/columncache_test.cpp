@@ -409,7 +409,9 @@ TEST(ColumnCache, CancelEndsAnAnalysisOfAnEndlessViewAtTheFirstPress)
     vty::dao::DBEngine::instance().setLongStatementHandler({});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(out.end, RunOutcome::End::Stopped);
-    EXPECT_EQ(out.errorNumber, std::optional<int>(vty::dao::err::Cancelled));
+    // The user's own Cancel: no error, nothing said.
+    EXPECT_EQ(out.errorNumber, std::nullopt);
+    EXPECT_TRUE(out.messages.empty());
 }
 
 TEST(ColumnCache, AForgedColumnFileIsReadAgainWithTheMemoryOfTheData)

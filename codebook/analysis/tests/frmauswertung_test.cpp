@@ -16,6 +16,8 @@
 #include "qstringprint.h"
 #include "controlreach.h"
 #include "samplegenerator.h"
+#include "statementprogress.h"
+#include "../../services/tests/cancelwhenshown.h"
 #include "scriptedmessageservice.h"
 #include "sqlpeer.h"
 #include "testenv.h"
@@ -735,4 +737,36 @@ TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFil
     EXPECT_EQ(shown(), held(QStringLiteral("geschl IS NOT NULL"), QStringLiteral("geschl"))) << "unfiltered";
     EXPECT_EQ(shown().count(QStringLiteral("1")), 0u);
     EXPECT_EQ(descriptorsOfReplaced(dataFile), 0);
+}
+
+// Another program writes the data file (rollback journal: its lock keeps
+// every reader out) when the user asks for the table: the read waits with
+// the progress window, and the user's own Cancel there ends the run
+// quietly, with no error box; the selection page shows again.
+TEST_F(DataOthersWriteTest, CancelDuringTheWaitForAnotherProgramsLockEndsQuietly)
+{
+    test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("polint"));
+    services::installLongStatementHandler();
+    dao::DBEngine& engine = dao::DBEngine::instance();
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    test::SqlPeer writer(data);
+    writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE S2014_1 SET polint = 1;"));
+    services::test::SeenProgress progress;
+    services::test::pressCancelWhenShown(progress);
+    auto* tabs = control<QTabBar>(QStringLiteral("SSTab"));
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    engine.setStatementClock({});
+    engine.setLongStatementHandler({});
+    EXPECT_TRUE(progress.text.startsWith(QStringLiteral("Die Abfrage läuft seit "))) << progress.text.toStdString();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    EXPECT_FALSE(window->lastResult());
+
+    // Once the other program has ended, the table shows.
+    writer.sql(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(shown(), held());
 }
