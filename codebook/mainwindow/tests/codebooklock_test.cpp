@@ -86,13 +86,7 @@ protected:
         savedReadLockWait = engine.readLockWaitMilliseconds();
         engine.setReadLockWaitMilliseconds(5000);
         engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
-        {
-            ui::ScriptedMessageService quiet; // the start shows nothing to answer
-            ui::ScopedMessageService scoped(quiet);
-            main.reset(mainwindow::createMainWindow());
-            main->resize(1200, 800);
-            main->show();
-        }
+        main = mainwindow::test::startMainWindow();
         const auto studies = browser::browserWindowsOfType(1);
         ASSERT_EQ(studies.size(), 1u);
         window = studies[0];

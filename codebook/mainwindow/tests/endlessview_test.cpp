@@ -54,14 +54,7 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsTheStatementQuietly)
     services::installLongStatementHandler();
     browser::installBrowserWindows();
     search::installSearchWindows();
-    std::unique_ptr<QWidget> main;
-    {
-        ui::ScriptedMessageService quiet; // the start shows nothing to answer
-        ui::ScopedMessageService scoped(quiet);
-        main.reset(mainwindow::createMainWindow());
-        main->resize(1200, 800);
-        main->show();
-    }
+    std::unique_ptr<QWidget> main = mainwindow::test::startMainWindow();
     const auto studies = browser::browserWindowsOfType(1);
     ASSERT_EQ(studies.size(), 1u);
     browser::frmExplorer* browserWindow = studies[0];

@@ -411,6 +411,63 @@ TEST(ReadSession, AFileLeftHalfWrittenIsNamedAsNeedingRecovery)
     EXPECT_TRUE(QFileInfo::exists(crashed + QStringLiteral("-journal")));
 }
 
+namespace {
+
+// How a statement ended while another program held its write lock on a
+// file: the error (none: it went through), the file the error names, and
+// how often the long-statement handler was asked.
+struct LockedRun {
+    std::optional<DaoError> failure;
+    int asked = 0;
+    int error() const { return failure ? failure->number() : 0; }
+};
+
+// Runs `statement` while another program writes `file` (`change` in an
+// exclusive transaction, rolled back afterwards), the statements timed by a
+// clock that moves on 500 ms at every look so the waits take no real
+// seconds, and a read waiting up to 5 s. The handler's first question lets
+// the other program commit (`commit`), and every question answers Cancel
+// (`cancel`) or go on.
+LockedRun runWhileLocked(const QString& file, const QString& change, bool commit, bool cancel, const std::function<void()>& statement)
+{
+    DBEngine& engine = DBEngine::instance();
+    const int savedWait = engine.readLockWaitMilliseconds();
+    engine.setReadLockWaitMilliseconds(5000);
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    vty::test::SqlPeer writer(file);
+    writer.sql(QStringLiteral("BEGIN EXCLUSIVE; ") + change);
+    LockedRun run;
+    engine.setLongStatementHandler([&](qint64) {
+        if (++run.asked == 1 && commit)
+            writer.sql(QStringLiteral("COMMIT"));
+        return !cancel;
+    });
+    try {
+        statement();
+    } catch (const DaoError& e) {
+        run.failure = e;
+    }
+    engine.setLongStatementHandler({});
+    engine.setStatementClock({});
+    engine.setReadLockWaitMilliseconds(savedWait);
+    writer.tryOut(QStringLiteral("ROLLBACK"));
+    return run;
+}
+
+struct LockCase {
+    const char* what;
+    bool commit; // the handler's first question lets the other program commit
+    bool cancel; // the handler answers Cancel
+    int error;   // 0: the read goes through
+};
+constexpr LockCase kLockCases[] = {
+    {"the other program commits while the read waits", true, false, 0},
+    {"the user cancels", false, true, err::Cancelled},
+    {"the lock stays", false, false, err::CannotLock},
+};
+
+} // namespace
+
 // Another program writes a linked data file (rollback journal: its lock
 // keeps every reader out). A read waits for the lock as a long statement
 // runs: the long-statement handler is asked, and Cancel ends the read as
@@ -423,128 +480,62 @@ TEST(ReadSession, AReadWaitsForAnotherProgramsWriteAsALongStatementDoes)
     const QString codebookPath = db->name();
     const QString data = QFileInfo(codebookPath).absolutePath() + QStringLiteral("/QK1919.mdb");
     db->close();
-    DBEngine& engine = DBEngine::instance();
-    const int savedWait = engine.readLockWaitMilliseconds();
-    engine.setReadLockWaitMilliseconds(5000);
-    // A clock that moves on 500 ms at every look: the waits take no real seconds.
-    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
-
-    struct Case {
-        const char* what;
-        bool commit;   // the handler's first question lets the writer commit
-        bool cancel;   // the handler answers Cancel
-        int error;     // 0: the read goes through
-    };
-    const Case cases[] = {
-        {"the writer commits while the read waits", true, false, 0},
-        {"the user cancels", false, true, err::Cancelled},
-        {"the lock stays", false, false, err::CannotLock},
-    };
-    for (const Case& c : cases) {
+    for (const LockCase& c : kLockCases) {
         SCOPED_TRACE(c.what);
-        vty::test::SqlPeer writer(data);
-        writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE QK1919_1 SET W = W + 1000;"));
-        int asked = 0;
-        engine.setLongStatementHandler([&](qint64) {
-            if (++asked == 1 && c.commit)
-                writer.sql(QStringLiteral("COMMIT"));
-            return !c.cancel;
-        });
-        std::optional<DaoError> failure;
         double sum = 0;
-
-        try {
+        const LockedRun run = runWhileLocked(data, QStringLiteral("UPDATE QK1919_1 SET W = W + 1000;"), c.commit, c.cancel, [&] {
             auto session = ReadSession::open(codebookPath);
             session->link(QStringLiteral("QK1919_1"), data);
             sum = scanAll(*session, QStringLiteral("SELECT sum(W) FROM QK1919_1")).at(0).at(0).value;
-        } catch (const DaoError& e) {
-            failure = e;
-        }
-        engine.setLongStatementHandler({});
-        EXPECT_EQ(failure ? failure->number() : 0, c.error) << (failure ? failure->description().toStdString() : std::string());
-        EXPECT_GE(asked, 1);
+        });
+        EXPECT_EQ(run.error(), c.error) << (run.failure ? run.failure->description().toStdString() : std::string());
+        EXPECT_GE(run.asked, 1);
         if (c.error == 0) {
             EXPECT_EQ(sum, 6 * 1000 + 0.5 * 21);
         }
         if (c.error == err::CannotLock) {
-            EXPECT_EQ(failure->info().file, QDir::toNativeSeparators(data));
+            EXPECT_EQ(run.failure->info().file, QDir::toNativeSeparators(data));
             // Asked every 100 ms from the first second on, until the wait's end.
-            EXPECT_GE(asked, 5000 / 500 - 2 - 1);
+            EXPECT_GE(run.asked, 5000 / 500 - 2 - 1);
         }
-        writer.tryOut(QStringLiteral("ROLLBACK"));
         if (c.commit)
-            writer.sql(QStringLiteral("UPDATE QK1919_1 SET W = W - 1000"));
+            vty::test::SqlPeer(data).sql(QStringLiteral("UPDATE QK1919_1 SET W = W - 1000"));
     }
-    engine.setStatementClock({});
-    engine.setReadLockWaitMilliseconds(savedWait);
 }
 
 // The codebook as the program keeps it open (a connection that may write),
 // while another program writes it (rollback journal). A read waits as a
-// read-only connection's read does: the long-statement handler is asked,
-// Cancel ends it as cancelled, a writer that commits lets it go on, a lock
-// that stays past the read lock wait fails it with 3050 naming the file. A
-// write waits no longer than the lock wait and fails as locked (3260),
+// read-only connection's read does (the cases above, naming the codebook);
+// a write waits no longer than the lock wait and fails as locked (3260),
 // asking nobody.
 TEST(Database, AReadWaitsForAnotherProgramsWriteAsAReadOnlyConnectionsReadDoes)
 {
     auto db = fixture::codebook(QStringLiteral("writablereader"));
     const QString codebookPath = db->name();
-    DBEngine& engine = DBEngine::instance();
-    const int savedWait = engine.readLockWaitMilliseconds();
-    const int savedLockWait = engine.lockWaitMilliseconds();
-    engine.setReadLockWaitMilliseconds(5000);
-    engine.setLockWaitMilliseconds(50);
-    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
-
-    struct Case {
-        const char* what;
-        bool write;   // the statement writes
-        bool commit;  // the handler's first question lets the other program commit
-        bool cancel;  // the handler answers Cancel
-        int error;    // 0: the statement goes through
-    };
-    const Case cases[] = {
-        {"a read while the other program commits", false, true, false, 0},
-        {"a read the user cancels", false, false, true, err::Cancelled},
-        {"a read while the lock stays", false, false, false, err::CannotLock},
-        {"a write while the lock stays", true, false, false, err::FileLocked},
-    };
-    for (const Case& c : cases) {
+    const QString change = QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'neu';");
+    for (const LockCase& c : kLockCases) {
         SCOPED_TRACE(c.what);
-        vty::test::SqlPeer writer(codebookPath);
-        writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_VarGroups SET dt_VarGroupName = 'neu';"));
-        int asked = 0;
-        engine.setLongStatementHandler([&](qint64) {
-            if (++asked == 1 && c.commit)
-                writer.sql(QStringLiteral("COMMIT"));
-            return !c.cancel;
-        });
-        std::optional<DaoError> failure;
         QStringList names;
-        try {
-            if (c.write) {
-                db->execute(QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'eigen'"));
-            } else {
-                for (const QStringList& row : fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups"))))
-                    names << row.at(0);
-            }
-        } catch (const DaoError& e) {
-            failure = e;
-        }
-        engine.setLongStatementHandler({});
-        EXPECT_EQ(failure ? failure->number() : 0, c.error) << (failure ? failure->description().toStdString() : std::string());
-        EXPECT_EQ(asked > 0, !c.write) << asked;
+        const LockedRun run = runWhileLocked(codebookPath, change, c.commit, c.cancel, [&] {
+            for (const QStringList& row : fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups"))))
+                names << row.at(0);
+        });
+        EXPECT_EQ(run.error(), c.error) << (run.failure ? run.failure->description().toStdString() : std::string());
+        EXPECT_GE(run.asked, 1);
         if (c.error == 0) {
             EXPECT_FALSE(names.isEmpty());
             EXPECT_EQ(names.filter(QStringLiteral("neu")).size(), names.size());
         }
         if (c.error == err::CannotLock) {
-            EXPECT_EQ(failure->info().file, QDir::toNativeSeparators(codebookPath));
+            EXPECT_EQ(run.failure->info().file, QDir::toNativeSeparators(codebookPath));
         }
-        writer.tryOut(QStringLiteral("ROLLBACK"));
     }
-    engine.setStatementClock({});
-    engine.setReadLockWaitMilliseconds(savedWait);
+    DBEngine& engine = DBEngine::instance();
+    const int savedLockWait = engine.lockWaitMilliseconds();
+    engine.setLockWaitMilliseconds(50);
+    const LockedRun write = runWhileLocked(codebookPath, change, false, false,
+                                           [&] { db->execute(QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'eigen'")); });
     engine.setLockWaitMilliseconds(savedLockWait);
+    EXPECT_EQ(write.error(), err::FileLocked);
+    EXPECT_EQ(write.asked, 0);
 }
