@@ -31,6 +31,20 @@ namespace {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// The file a path names now (after links); null when it names none.
+std::shared_ptr<const folders::FileIdentity> identityOf(const QString& path)
+{
+    const std::optional<folders::FileIdentity> identity = folders::fileIdentity(path);
+    return identity ? std::make_shared<const folders::FileIdentity>(*identity) : nullptr;
+}
+
+// Whether the path still names the file `kept` (one named before, or none).
+bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIdentity>& kept)
+{
+    const std::optional<folders::FileIdentity> now = folders::fileIdentity(path);
+    return kept ? now && *now == *kept : !now;
+}
+
 } // namespace
 
 // -------------------------------------------------------------- connection
@@ -62,6 +76,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
+    const std::shared_ptr<const folders::FileIdentity> identity = identityOf(file);
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -72,6 +87,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raise(mapped.number, mapped.description, source::Workspace, mapped.file);
     }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
+    connection->m_identity = identity;
     connection->holdFile(absolute);
     connection->holdFile(file);
     connection->configure();
@@ -92,6 +108,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
             raiseStandard(err::CorruptFile, source::Workspace, file);
         throw;
     }
+    if (!readOnly)
+        connection->waitForLocksByWhatItDoes();
     connection->loadDatabaseObjects();
     return connection;
 }
@@ -116,6 +134,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
     std::shared_ptr<Connection> connection(new Connection(db, absolute, std::move(settings)));
     connection->holdFile(absolute);
     connection->configure();
+    connection->waitForLocksByWhatItDoes();
     connection->ensureCatalogue();
     connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     return connection;
@@ -126,6 +145,17 @@ void Connection::configure()
     hardenConnection(m_db, m_settings.get());
     m_levels.watch(m_db);
     watchLongStatements(m_db, m_settings.get());
+}
+
+void Connection::waitForLocksByWhatItDoes() { sqlite3_busy_handler(m_db, &Connection::onBusy, this); }
+
+int Connection::onBusy(void* context, int attempt)
+{
+    // A commit inside a reading call (a transaction the caller left open)
+    // still waits as a write.
+    const auto* connection = static_cast<const Connection*>(context);
+    const bool reading = ReadingCall::isOpen() && sqlite3_txn_state(connection->m_db, nullptr) != SQLITE_TXN_WRITE;
+    return reading ? waitAsReadsDo(connection->m_settings.get(), attempt) : waitAsWritesDo(connection->m_settings.get(), attempt);
 }
 
 void Connection::forgetRolledBackObjects()
@@ -140,6 +170,8 @@ void Connection::forgetRolledBackObjects()
         // Installed again when they are next used.
     }
 }
+
+bool Connection::fileReplaced() const { return !namesFile(m_path, m_identity); }
 
 bool Connection::readOnly() const
 {
@@ -632,10 +664,31 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
-    m_resolvedFiles.insert(path, {stamp, resolved});
     holdFile(path);
     holdFile(resolved);
+    // The file changed since it was last looked at: a file attached before
+    // it was replaced is looked at again at each use until it is detached.
+    if (detachIfReplaced(resolved))
+        m_resolvedFiles.insert(path, {stamp, resolved});
     return resolved;
+}
+
+bool Connection::detachIfReplaced(const QString& sqlitePath)
+{
+    for (LinkedFile& file : m_files) {
+        if (file.path != sqlitePath || !file.attached || namesFile(sqlitePath, file.identity))
+            continue;
+        if (sqlite3_exec(m_db, utf8(QStringLiteral("DETACH %1").arg(quoteSqlIdentifier(file.alias))).constData(), nullptr, nullptr,
+                         nullptr)
+            != SQLITE_OK)
+            return false;
+        file.attached = false;
+        // What was read of the old file's columns is forgotten with it.
+        const QString prefix = sqlitePath + QLatin1Char('|');
+        for (auto it = m_fileColumnCache.begin(); it != m_fileColumnCache.end();)
+            it = it.key().startsWith(prefix) ? m_fileColumnCache.erase(it) : std::next(it);
+    }
+    return true;
 }
 
 Connection::LinkedFile& Connection::linkedFile(const QString& sqlitePath)
@@ -674,6 +727,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
     }
     Statement attach(m_db, QStringLiteral("ATTACH ?1 AS %1").arg(quoteSqlIdentifier(file.alias)), source::TableDef);
     attach.bindValue(1, readOnlyUri(file.path));
+    file.identity = identityOf(file.path);
     attach.step();
     file.attached = true;
     return true;

@@ -50,7 +50,8 @@ public:
                 // A read waited for another program's lock on a file as long
                 // as a read may: that program is writing the file.
                 m_s.message(m_s.getText(kFileBeingWritten).arg(e.info().file));
-            } else {
+            } else if (e.number() != dao::err::Cancelled) {
+                // The user's own Cancel in the progress window says nothing.
                 m_s.out.errorNumber = e.number();
                 m_s.out.errorText = e.description();
             }
