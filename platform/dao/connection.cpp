@@ -45,6 +45,32 @@ bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIde
     return kept ? now && *now == *kept : !now;
 }
 
+// A version of a file: which file it is and when it last changed.
+QString versionOf(const struct stat& status)
+{
+    return QStringLiteral("%1|%2|%3|%4.%5")
+        .arg(status.st_dev)
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec);
+}
+
+// The version of the file a path names, from one look at it; empty when it
+// names none.
+QString versionOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? versionOf(status) : QString();
+}
+
+// The version of a database's contents: its file's and its write-ahead
+// log's, where a commit of a database in that mode lands first.
+QString contentsVersionOf(const QString& path)
+{
+    return versionOf(path) + QLatin1Char('/') + versionOf(path + QStringLiteral("-wal"));
+}
+
 } // namespace
 
 // -------------------------------------------------------------- connection
@@ -655,12 +681,7 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     if (errorForMissing == err::DiskError && (!found || S_ISDIR(status.st_mode)))
         raiseStandard(err::DiskError, source::Database);
     // The header is read (and a foreign file handed over) once per version of the file.
-    const QString stamp = QStringLiteral("%1|%2|%3|%4.%5")
-                              .arg(status.st_dev)
-                              .arg(status.st_ino)
-                              .arg(status.st_size)
-                              .arg(status.st_mtim.tv_sec)
-                              .arg(status.st_mtim.tv_nsec);
+    const QString stamp = versionOf(status);
     if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
@@ -786,8 +807,15 @@ void Connection::ensureLinkObject(const TableEntry& link)
             exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
                      .arg(quoteSqlIdentifier(link.name), quoteSqlIdentifier(file.alias), quoteSqlIdentifier(link.sourceTableName)));
         }
-    } else if (!tempObjectExists(link.name, "table")) {
-        copyLinkIntoTemp(link, path);
+    } else {
+        // A copy answers only while the file holds what was copied: taken
+        // before the copy is read, a version that changes meanwhile makes
+        // the next use copy again.
+        const QString version = contentsVersionOf(path);
+        if (!tempObjectExists(link.name, "table") || m_copiedVersions.value(key) != version) {
+            copyLinkIntoTemp(link, path);
+            m_copiedVersions.insert(key, version);
+        }
     }
     m_linkObjects.insert(key, identity);
 }

@@ -197,8 +197,9 @@ private:
     bool m_mainColumnsLoaded = false;
     quint64 m_catalogueGeneration = 1; // counts catalogueChanged()
     CatalogueSnapshot m_catalogueSnapshot;
-    QHash<QString, QString> m_linkObjects;
-    QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (size|mtime, SQLite file) // lower link name -> connect|source of its temp object
+    QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
+    QHash<QString, QString> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made
+    QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (version of the file, SQLite file)
     std::vector<folders::FileHold> m_holds; // complete in connection.cpp, where it is built and destroyed
     QStringList m_heldPaths;
 };
