@@ -256,7 +256,7 @@ bool tellEndedWait(const vty::dao::ErrorInfo& error)
     if (error.number != vty::dao::err::CannotLock)
         return false;
     vty::ui::MousePointer::setDefault();
-    vty::ui::msgBox(GetText(QStringLiteral("Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."))
+    vty::ui::msgBox(GetText(vty::dao::fileBeingWrittenText())
                         .arg(error.file),
                     vty::ui::vbOKOnly, programTitle());
     return true;
