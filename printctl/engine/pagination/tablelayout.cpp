@@ -99,6 +99,31 @@ struct PendingCell {
     void clear() { *this = {}; }
 };
 
+// What stands at a page's foot of a row cut after ‹freeLines› lines, as a
+// reader sees it: the lines of its cut texts there (each keeps the lines
+// before line ‹freeLines›), or, when no text is cut, the lines of the
+// tallest text. A text that fits whole beside a cut one (a record's name and
+// study) does not count: a label cut after its first line is cut there,
+// however many lines the name beside it has.
+class StandingLines {
+public:
+    explicit StandingLines(qint32 freeLines) : m_free(freeLines) {}
+    void add(QStringView text) { add(text, CountLines(text)); }
+    void add(QStringView text, qint32 lines)
+    {
+        if (lines > m_free)
+            m_cut = true;
+        else if (holdsText(text))
+            m_tallest = std::max(m_tallest, lines);
+    }
+    qint32 lines() const { return m_cut ? std::max(m_free - 1, 0) : m_tallest; }
+
+private:
+    qint32 m_free;
+    qint32 m_tallest = 0;
+    bool m_cut = false;
+};
+
 class TableLayout {
 public:
     TableLayout(PaginationState& state, const clsTableAttributes& table);
@@ -706,21 +731,13 @@ bool TableLayout::tooFewLinesAtTheFoot(const Plan& plan) const
 
 qint32 TableLayout::linesKeptOfCutRow(qint32 row, qint32 freeLines) const
 {
-    // A cell with more lines than fit keeps the lines before line
-    // ‹freeLines›; a cell that fits stays whole. A column of width 0 shows
-    // nothing.
-    qint32 kept = 0;
+    // A column of width 0 shows nothing.
+    StandingLines standing(freeLines);
     for (qint32 c = 1; c <= m_dataColumns; ++c) {
-        if (!(m_widths[static_cast<std::size_t>(c - 1)] > 0))
-            continue;
-        const QString& text = m_cells.at(c, row);
-        const qint32 lines = CountLines(text);
-        if (lines > freeLines)
-            kept = std::max(kept, std::max(freeLines - 1, 0));
-        else if (holdsText(text))
-            kept = std::max(kept, lines);
+        if (m_widths[static_cast<std::size_t>(c - 1)] > 0)
+            standing.add(m_cells.at(c, row));
     }
-    return kept;
+    return standing.lines();
 }
 
 std::optional<TableLayout::Count> TableLayout::withoutCutRow(const Plan& plan) const
@@ -731,15 +748,10 @@ std::optional<TableLayout::Count> TableLayout::withoutCutRow(const Plan& plan) c
     const Count& c = plan.count;
     if (c.rows == 0 && m_carried && c.free > 0 && !m_titlesOnly) {
         // The carried rest of a row, cut again.
-        qint32 kept = 0;
-        for (qint32 col = 1; col <= m_dataColumns; ++col) {
-            const PendingCell& cell = m_pending[static_cast<std::size_t>(col - 1)];
-            if (cell.lines > c.free)
-                kept = std::max(kept, c.free - 1);
-            else if (holdsText(QStringView(cell.text).mid(cell.from)))
-                kept = std::max(kept, cell.lines);
-        }
-        if (kept > 1 || carriedLines() <= c.free)
+        StandingLines standing(c.free);
+        for (const PendingCell& cell : m_pending)
+            standing.add(QStringView(cell.text).mid(cell.from), cell.lines);
+        if (standing.lines() > 1 || carriedLines() <= c.free)
             return std::nullopt;
         return Count{0, 0, false}; // nothing of it fits
     }

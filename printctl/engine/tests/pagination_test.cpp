@@ -603,6 +603,29 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,255.00 \"big\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a record whose two-line name would stand beside the first line of its label goes whole to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 245);
+         clsTableAttributes& record =
+             addTable(d, {QStringLiteral("|"), QStringLiteral("v1\r\nS1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1/S1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a record whose label keeps two lines at the foot beside its two-line name is cut there",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         clsTableAttributes& record =
+             addTable(d, {QStringLiteral("|"), QStringLiteral("v1\r\nS1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "  table 5.00,250.00 h=20.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1/S1|l1/l2/\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=1 cols=[20.00,40.00] first=\"|l3/l4/l5/l6\" last=\"|l3/l4/l5/l6\"\n"},
     {"a row whose name would be cut with its label alone at the foot follows the rows before it to the next page",
      [](clsPrint& d) {
          label(d, "big", 0, 250);

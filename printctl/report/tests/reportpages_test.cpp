@@ -18,6 +18,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 
 using namespace vty::printctl;
@@ -146,7 +147,9 @@ qint32 linesWithText(const QString& cell)
 // Rows cut with one line of them or less on the page before the rest (a
 // record's name beside an empty label, one line of a label): the last row of
 // a table part that does not begin its page is a cut row when each of its
-// cells begins the cell of a queued row and one of them is shorter.
+// cells begins the cell of a queued row and one of them is shorter; what
+// stands of it is the lines of its cut cells (a two-line name beside them
+// does not count).
 QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, const PageExtents& extents)
 {
     QStringList problems;
@@ -159,34 +162,37 @@ QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, 
             if (part && inkAbove && part->TextArray.rows() > 0) {
                 const qint32 data = part->Columns.count() - 1;
                 const qint32 last = part->TextArray.rows();
-                qint32 lines = 0;
                 QStringList piece;
-                for (qint32 c = 1; c <= data; ++c) {
-                    lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                for (qint32 c = 1; c <= data; ++c)
                     piece << withoutBlanks(part->TextArray.at(c, last));
-                }
-                const auto cutFrom = [&](const CellArray& cells, qint32 row) {
+                // The lines standing of the row's cut cells, or nothing when
+                // ‹row› is not the row the piece was cut from.
+                const auto standingOfCut = [&](const CellArray& cells, qint32 row) -> std::optional<qint32> {
                     bool shorter = false;
+                    qint32 lines = 0;
                     for (qint32 c = 1; c <= data; ++c) {
                         const QString whole = withoutBlanks(cells.at(c, row));
                         if (!whole.startsWith(piece[c - 1]))
-                            return false;
-                        shorter = shorter || whole.size() > piece[c - 1].size();
+                            return std::nullopt;
+                        if (whole.size() > piece[c - 1].size()) {
+                            shorter = true;
+                            lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                        }
                     }
-                    return shorter;
+                    return shorter ? std::optional<qint32>(lines) : std::nullopt;
                 };
-                bool cut = false;
-                for (qint32 t = 1; t <= document.Tables.count() && !cut && lines <= 1 && !piece.join(QString()).isEmpty(); ++t) {
+                std::optional<qint32> standing;
+                for (qint32 t = 1; t <= document.Tables.count() && !standing && !piece.join(QString()).isEmpty(); ++t) {
                     const clsTableAttributes& queued = document.Tables.Item(t);
                     if (queued.Columns.count() - 1 != data)
                         continue;
-                    for (qint32 row = 1; row <= queued.TextArray.rows() && !cut; ++row)
-                        cut = cutFrom(queued.TextArray, row);
+                    for (qint32 row = 1; row <= queued.TextArray.rows() && !standing; ++row)
+                        standing = standingOfCut(queued.TextArray, row);
                 }
-                if (cut)
+                if (standing && *standing <= 1)
                     problems << QStringLiteral("page %1: a row cut with %2 line of it at the foot: %3")
                                     .arg(page)
-                                    .arg(lines)
+                                    .arg(*standing)
                                     .arg(piece.join(QLatin1Char('|')));
             }
             inkAbove = inkAbove || inked;

@@ -421,49 +421,110 @@ TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
     }
 }
 
-// A record is not cut after its first cell: no page ends with a variable's
-// name beside an empty label cell while its label goes on at the top of the
-// next page without name or column titles (A4, both languages, no page
-// break before each variable, so records meet the page's foot anywhere).
-TEST(ReportTool, NoPageEndsWithARecordsNameAloneWhileItsLabelGoesOnOverleaf)
+// The words of every page of a PDF file with their places, from one run of
+// pdftotext -bbox.
+QList<QList<Word>> wordsOfPages(const QString& pdf)
 {
-    const QString pdf = vty::test::scratchDir(QStringLiteral("cut")) + QStringLiteral("/report.pdf");
-    report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"), QStringLiteral("S2014"),
-            QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--page-breaks"), QStringLiteral("off"),
-            QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    // The name column: 25 mm right of the left margin of 10 mm; the body
-    // from 30 mm below the top down to 15 mm above the foot.
-    const double labels = 35 * pointsPerMm();
-    struct Line {
-        bool name = false;  // words in the name column
-        bool label = false; // words in the label column
-        QString text;
+    const QString html = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QList<QList<Word>> pages;
+    static const QRegularExpression item(QStringLiteral(
+        "<page [^>]*>|<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            pages.push_back({});
+            continue;
+        }
+        if (pages.isEmpty())
+            continue;
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        pages.back().push_back({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return pages;
+}
+
+// A record is not cut after the first line of its label: where a page begins
+// with the rest of a record's label (label lines without a name), the page
+// before ends with that record's name beside at least two lines of its label.
+// A4, both languages, no page break before each variable, so records meet
+// the page's foot anywhere; in the several-studies report the name has two
+// lines (the variable and its study), in the node reports it is one line of
+// a wider column.
+TEST(ReportTool, NoRecordIsCutAfterTheFirstLineOfItsLabel)
+{
+    struct Case {
+        int type;
+        QString items;
+        double nameColumnEnd; // mm from the sheet's left edge
     };
-    const auto bodyLines = [&](int page) {
-        std::map<int, Line> lines; // by the top of their words in whole points
-        for (const Word& word : wordsOf(pdf, page)) {
-            if (word.box.top() < 30 * pointsPerMm() || word.box.bottom() > (297 - 15) * pointsPerMm())
+    const Case cases[] = {
+        {0, QStringLiteral("S2014"), 35},
+        {1, QStringLiteral("S2014,S2016"), 35},
+        {2, QStringLiteral("2"), 45},
+        {3, QStringLiteral("2,3"), 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString pdf = vty::test::scratchDir(QStringLiteral("cut")) + QStringLiteral("/type%1.pdf").arg(c.type);
+        report({sample().codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--items"), c.items,
+                QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--page-breaks"), QStringLiteral("off"),
+                QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const double labels = c.nameColumnEnd * pointsPerMm();
+        struct Line {
+            int top = 0;        // points
+            bool name = false;  // words in the name column
+            bool label = false; // words in the label column
+            QString text;
+        };
+        // The body from 30 mm below the top down to 15 mm above the foot.
+        const auto bodyLines = [&](const QList<Word>& words) {
+            std::vector<Line> lines;
+            std::map<int, Line> byTop; // by the top of their words in whole points
+            for (const Word& word : words) {
+                if (word.box.top() < 30 * pointsPerMm() || word.box.bottom() > (297 - 15) * pointsPerMm())
+                    continue;
+                Line& line = byTop[qRound(word.box.top())];
+                (word.box.left() < labels ? line.name : line.label) = true;
+                line.text += word.text + QLatin1Char(' ');
+            }
+            for (auto& [top, line] : byTop) {
+                line.top = top;
+                lines.push_back(line);
+            }
+            return lines;
+        };
+        // The lines of a record follow each other 6 mm apart; column titles
+        // and the record before stand further above.
+        const int recordPitch = qRound(9 * pointsPerMm());
+        const QList<QList<Word>> pages = wordsOfPages(pdf);
+        ASSERT_GE(pages.size(), c.type <= 1 ? 10 : 2);
+        int continued = 0;
+        for (qsizetype next = 1; next < pages.size(); ++next) {
+            const std::vector<Line> foot = bodyLines(pages[next - 1]);
+            const std::vector<Line> top = bodyLines(pages[next]);
+            if (foot.empty() || top.empty() || !top.front().label || top.front().name)
                 continue;
-            Line& line = lines[qRound(word.box.top())];
-            (word.box.left() < labels ? line.name : line.label) = true;
-            line.text += word.text + QLatin1Char(' ');
+            ++continued;
+            // The record at the foot: the lines above its last one, each close
+            // below the one before.
+            std::size_t first = foot.size() - 1;
+            while (first > 0 && foot[first].top - foot[first - 1].top < recordPitch)
+                --first;
+            int labelLines = 0;
+            for (std::size_t i = first; i < foot.size(); ++i)
+                labelLines += foot[i].label ? 1 : 0;
+            EXPECT_GE(labelLines, 2) << "page " << next << " ends with " << foot[first].text.toStdString() << "..."
+                                     << foot.back().text.toStdString() << ", page " << next + 1 << " begins with "
+                                     << top.front().text.toStdString();
         }
-        return lines;
-    };
-    const int count = pages(pdf);
-    ASSERT_GE(count, 10);
-    std::map<int, Line> page = bodyLines(1);
-    for (int next = 2; next <= count; ++next) {
-        const std::map<int, Line> following = bodyLines(next);
-        if (!page.empty() && !following.empty()) {
-            const Line& foot = page.rbegin()->second;
-            const Line& top = following.begin()->second;
-            EXPECT_FALSE(foot.name && !foot.label && top.label && !top.name)
-                << "page " << next - 1 << " ends with " << foot.text.toStdString() << ", page " << next << " begins with "
-                << top.text.toStdString();
+        // Records are cut across pages: the check has something to look at.
+        if (c.type == 0 || c.type == 1) {
+            EXPECT_GT(continued, 0);
         }
-        page = following;
     }
 }
 
