@@ -227,8 +227,7 @@ private:
     qint32 m_titleRows;
     float m_titlesHeight;
     std::vector<float> m_widths; // working copy: columns narrowed to fit their blocks
-    bool m_narrowed = false;     // a column was narrowed: its cells wrap
-    bool m_lineBreaks = false;   // cells stand on several lines (or the table narrowed a column)
+    bool m_lineBreaks = false;   // cells stand on several lines (also every table in column blocks)
     CellArray m_wrapped;         // the cells as read and wrapped
     std::vector<qint32> m_rowLines;
     float m_zoom = 1;
@@ -271,7 +270,10 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     m_zoom = t.pZoom > 0 ? t.pZoom : 1.0f;
     if (t.SupportsColumnBreaks)
         fitColumnsToRoom();
-    m_lineBreaks = t.SupportsLineBreaks || m_narrowed;
+    // A table in column blocks (a stored analysis table) wraps its cells and
+    // titles at blanks as a table with line breaks does, whether or not a
+    // column was narrowed: no text wider than its column is cut off.
+    m_lineBreaks = t.SupportsLineBreaks || t.SupportsColumnBreaks;
 
     // The cells with room for the row entries that parts carry.
     m_wrapped = CellArray(m_partColumns, t.TextArray.rows());
@@ -369,6 +371,7 @@ void TableLayout::fitColumnsToRoom()
     std::stable_sort(blocks.begin(), blocks.end(),
                      [&](const auto& a, const auto& b) { return widthOf(a) > widthOf(b); });
     std::vector<float> least(static_cast<std::size_t>(m_dataColumns), -1.0f);
+    bool reduced = false;
     for (const std::vector<qint32>& block : blocks) {
         if (!(widthOf(block) > room))
             continue;
@@ -404,9 +407,9 @@ void TableLayout::fitColumnsToRoom()
         }
         for (qint32 c : block)
             m_widths[static_cast<std::size_t>(c - 1)] = narrowed(c, low, keepWords);
-        m_narrowed = true;
+        reduced = true;
     }
-    if (m_narrowed)
+    if (reduced)
         s.columnWidthReduced();
 }
 

@@ -1078,6 +1078,39 @@ TEST(ColumnBlocks, AColumnGivesWayOnlyDownToItsWidestWordWhileOthersCan)
     EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
 }
 
+TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyWhereNoBlankFits)
+{
+    // A stored table of 20 + 40 + 20 + 20 mm fits the room of 190 as it is:
+    // no column is narrowed, yet a label wider than its column of 40
+    // characters wraps at its blanks, and a title of one word wider than its
+    // column of 20 breaks where the column ends, its row growing to show
+    // both; no text is cut off and none stands left of its column.
+    Sheet setup;
+    const QString label = QStringLiteral("Stimme ueberhaupt nicht zu (Zustimmungsverweigerungskategorie)");
+    const QString title = QStringLiteral("Haeufigkeitsverteilung");
+    clsTableAttributes& t = addTable(*setup.doc,
+                                     QStringList{QStringLiteral("Wert|Label|") + title + QStringLiteral("|Prozent"),
+                                                 QStringLiteral("5|") + label + QStringLiteral("|133|8,9")},
+                                     {20, 40, 20, 20}, true);
+    t.SupportsColumnBreaks = true;
+    t.AutoAlign = true;
+    t.Columns.Item(3).TitleAlign = 2; // right-aligned, as the figures' titles are
+    const PageArray pages = setup.paginate();
+    const BlockPages blocks = blocksOf(pages);
+    ASSERT_EQ(blocks.widths.size(), 1u) << DumpPages(pages).toStdString();
+    EXPECT_EQ(blocks.widths[0], (std::vector<float>{20, 40, 20, 20}));
+    const clsTableAttributes& block = *blocks.blocks[0];
+    EXPECT_TRUE(block.SupportsLineBreaks);
+    EXPECT_EQ(splitLines(block.TextArray.at(2, 2)),
+              (QStringList{QStringLiteral("Stimme ueberhaupt nicht zu "), QStringLiteral("(Zustimmungsverweigerungskategorie)")}));
+    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(20), title.mid(20)}));
+    EXPECT_FLOAT_EQ(block.TitleHeight, 10);
+    EXPECT_FLOAT_EQ(block.CalculatedTableHeight, 10 + 10);
+    EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
+    EXPECT_TRUE(setup.events.messages.isEmpty()) << setup.events.messages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(PageChecks, TextsWiderThanTheirBoxesAreCutOff)
 {
     Sheet setup;
