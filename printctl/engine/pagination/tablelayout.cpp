@@ -188,7 +188,7 @@ private:
     bool keepWithPrevious();
     bool headingsFollow();
     // The tables this one keeps with begin the page (with ‹titlesOnly›:
-    // and column titles or a heading are among them).
+    // and the last of them is column titles, which would stand alone).
     bool keptTablesBeginThePage(bool titlesOnly = false) const;
     void updateAvailable();
 
@@ -793,45 +793,16 @@ bool TableLayout::keptTablesBeginThePage(bool titlesOnly) const
     const KeptEnd end = keptEndOf(page);
     if (!end.table || end.first != 0)
         return false;
-    return !titlesOnly || end.header || end.heading || isColumnTitles(page[*end.table]);
+    return !titlesOnly || isColumnTitles(page[*end.table]);
 }
 
 void TableLayout::dropBeforeKeepWith()
 {
-    // Not one row fits below the table this one keeps with: it starts the
-    // next page, and a column-title table that stood right before it goes;
-    // the page marks after the titles follow the table to its page.
+    // Not one row fits below the table this one keeps with: this table
+    // starts the next page, where the kept table follows it (with the column
+    // titles, headings and page marks before it) when there is room
+    // (keepWithPrevious); column titles are never dropped.
     s.NewPage();
-    Page* previous = s.previousPage();
-    if (previous && !previous->empty()) {
-        std::size_t i = previous->size();
-        while (i > 0 && isPageMark((*previous)[i - 1]))
-            --i;
-        // The column titles go, unless they are all the page holds.
-        if (i > 0 && isColumnTitles((*previous)[i - 1]) && pageLeavesAMark(*previous, i - 1)) {
-            previous->erase(previous->begin() + static_cast<std::ptrdiff_t>(i - 1));
-            std::size_t first = i - 1;
-            // The headings over the titles go along and head the table's page.
-            std::optional<std::size_t> heading;
-            for (std::size_t j = first; j > 0 && (isPageMark((*previous)[j - 1]) || isHeading((*previous)[j - 1])); --j) {
-                if (isHeading((*previous)[j - 1]))
-                    heading = j - 1;
-            }
-            if (heading && pageLeavesAMark(*previous, *heading)) {
-                const float shift = s.currentY - std::get<clsLabelAttributes>((*previous)[*heading]).Top;
-                for (std::size_t j = *heading; j < first; ++j) {
-                    if (auto* label = std::get_if<clsLabelAttributes>(&(*previous)[j])) {
-                        label->Top += shift;
-                        label->Bottom += shift;
-                        s.currentY = std::max(s.currentY, std::max(label->Top, label->Bottom));
-                    }
-                }
-                first = *heading;
-            }
-            s.moveToCurrentPage(*previous, first);
-            s.keepWithFollowing = false;
-        }
-    }
     read();
 }
 

@@ -11,6 +11,11 @@
 
 namespace vty::printctl {
 
+// The font a painter on ‹device› draws a font made from character sizes in
+// the device's pixels with (extended labels): the height of its character
+// cell (or, negative, of its characters), its average character width.
+QFont fontOfLogFont(const LogFont& font, QPaintDevice* device);
+
 class PainterTarget final : public DrawTarget {
 public:
     explicit PainterTarget(QPainter& painter);
