@@ -4,14 +4,15 @@
 // in both (side by side in landscape), with and without the contents, and
 // with the foot of the page at many places, nothing stands outside the text
 // area, neither below it nor to the right or left of it, no page prints the
-// frame alone, column titles stand with their record, contents entries
-// give the page where their record begins and no record is cut with one
-// line of it or less at a page's foot; a stored table or graph alone
-// (the analysis window's preview) is one page.
+// frame alone, every text stands once in its order, column titles stand with
+// their record, contents entries give the page where their record begins
+// and no record is cut with one line of it or less at a page's foot; a
+// stored table or graph alone (the analysis window's preview) is one page.
 
 #include "reporttestsupport.h"
 
 #include "pagechecks.h"
+#include "reportframe.h"
 #include "paginator.h"
 #include "textlayout.h"
 #include "textmeasurer.h"
@@ -68,9 +69,11 @@ struct PageSetup {
 };
 
 // A4 as the dialog offers it, in small steps; A4 landscape, A5 (148 mm wide),
-// Letter and A3 (297 mm wide) in both orientations in larger ones.
+// Letter and A3 (297 mm wide) in both orientations in larger ones; A5
+// landscape, whose bottom margin can grow only to 38 mm before the text area
+// is lower than the least a report takes, in the smallest.
 const PageSetup kPageSetups[] = {
-    {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 12}, {1, 0, 20}, {1, 1, 12}, {8, 0, 20}, {8, 1, 20},
+    {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 5}, {1, 0, 20}, {1, 1, 12}, {8, 0, 20}, {8, 1, 20},
 };
 
 // A report's column titles and headings (a category's name) stand on the
@@ -201,6 +204,18 @@ QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, 
     return problems;
 }
 
+// The largest bottom margin that leaves the least text height below the
+// top margin of 30 mm.
+qint32 leastTextHeightBottom(const PageSetup& setup)
+{
+    ReportParameters p;
+    p.paperSize = setup.paperSize;
+    p.orientation = setup.orientation;
+    p.marginTop = 30;
+    p.marginBottom = 0;
+    return static_cast<qint32>(std::floor(ReportTextArea(p).height() - kLeastReportTextHeight));
+}
+
 class ReportPages : public ReportTest, public ::testing::WithParamInterface<PagedReport> {};
 
 TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
@@ -208,7 +223,7 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
     for (const PageSetup& setup : kPageSetups) {
         for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::Both}) {
             for (const bool pageBreaks : {true, false}) {
-                for (qint32 bottom = 10; bottom <= 70; bottom += setup.bottomStep) {
+                for (qint32 bottom = 10; bottom <= std::min(70, leastTextHeightBottom(setup)); bottom += setup.bottomStep) {
                     // With the contents and without (every other bottom margin).
                     const bool contents = (bottom - 10) / setup.bottomStep % 2 == 1;
                     SCOPED_TRACE(QStringLiteral("paper %1, orientation %2, language %3, page breaks %4, bottom margin %5, "
@@ -239,6 +254,7 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
                               QStringList())
                         << DumpPages(pages).toStdString();
                     EXPECT_EQ(cutRecordProblems(PrintDocument(), pages, extents), QStringList());
+                    EXPECT_EQ(textsNotPlacedOnce(PrintDocument(), pages), QStringList());
                 }
             }
         }

@@ -1007,10 +1007,11 @@ TEST(ReportTool, AWrittenReportExitsZeroAndSaysSo)
     const QString folder = vty::test::scratchDir(QStringLiteral("writtenzero"));
     const QString pdf = folder + QStringLiteral("/old.pdf");
     vty::test::writeFile(pdf, "old");
-    // A text width of 30 mm: the stored table's columns cannot stand side by side.
+    // The least text width of 80 mm: the stored table's columns cannot stand
+    // side by side as they were stored.
     const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("7"), QStringLiteral("--items"),
                                 QStringLiteral("S2014,fam_1"), QStringLiteral("--paper"), QStringLiteral("A5"),
-                                QStringLiteral("--margins"), QStringLiteral("30,15,59,59"), QStringLiteral("--out"), pdf});
+                                QStringLiteral("--margins"), QStringLiteral("30,15,34,34"), QStringLiteral("--out"), pdf});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QStringList lines = errorLines(run);
     ASSERT_GE(lines.size(), 2) << run.errors.toStdString();
@@ -1051,8 +1052,20 @@ TEST(ReportTool, MarginsThePaperCannotHoldAreAUsageError)
          QStringLiteral("--margins auf Papier A5 müssen je 0 bis 59 mm sein (1000 mm angegeben)")},
         {QStringLiteral("A5"), QStringLiteral("59,15,10,10"), QStringLiteral("en"), {}},
         {QStringLiteral("A3"), QStringLiteral("84,15,10,10"), QStringLiteral("en"), {}},
+        // Margins within that range that leave less than the least text
+        // area a report's layout honours, 80 × 80 mm.
+        {QStringLiteral("A5"), QStringLiteral("30,15,56,56"), QStringLiteral("en"),
+         QStringLiteral("--margins on A5 paper, portrait, must leave a text area of at least 80 × 80 mm (36 × 165 mm left)")},
+        {QStringLiteral("A4"), QStringLiteral("30,15,84,84"), QStringLiteral("de"),
+         QStringLiteral("--margins auf Papier A4, Hochformat, müssen eine Textfläche von mindestens 80 × 80 mm lassen "
+                        "(42 × 252 mm bleiben)")},
+        {QStringLiteral("Letter"), QStringLiteral("30,15,68,68"), QStringLiteral("de"),
+         QStringLiteral("--margins auf Papier Letter, Hochformat, müssen eine Textfläche von mindestens 80 × 80 mm "
+                        "lassen (79,9 × 234 mm bleiben)")},
+        {QStringLiteral("A5"), QStringLiteral("30,15,34,34"), QStringLiteral("en"), {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.margins.toStdString());
         QFile::remove(pdf);
         const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--paper"),
                                     c.paper, QStringLiteral("--margins"), c.margins, QStringLiteral("--lang"), c.language,
@@ -1074,6 +1087,7 @@ TEST(ReportTool, MarginsThePaperCannotHoldAreAUsageError)
     report({QStringLiteral("--help")}, {}, &help);
     EXPECT_FALSE(help.contains(QStringLiteral("999")));
     EXPECT_TRUE(help.contains(QStringLiteral("84 (A4, A3, Letter) or 59 (A5)")));
+    EXPECT_TRUE(help.contains(QStringLiteral("80 × 80 mm"))) << help.toStdString();
 }
 
 // Margins that leave no room for the page frame's heading or footer are
@@ -1106,14 +1120,60 @@ TEST(ReportTool, MarginsWithoutRoomForTheHeadingOrFooterAreToldAndTaken)
         EXPECT_EQ(errorLines(run), c.said) << c.margins.toStdString();
         EXPECT_GE(pages(pdf), 1) << c.margins.toStdString();
     }
-    // In the report's language.
+    // In the report's language, its numbers and the closing line included.
     const ToolRun german = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
-                                   QStringLiteral("de"), QStringLiteral("--margins"), QStringLiteral("10,15,10,10"),
+                                   QStringLiteral("de"), QStringLiteral("--margins"), QStringLiteral("10,4,10,10"),
                                    QStringLiteral("--out"), pdf});
     EXPECT_EQ(german.exitCode, 0);
-    EXPECT_EQ(errorLines(german).value(0),
-              QStringLiteral("vty-report: der obere Rand von 10 mm lässt keinen Platz für die Kopfzeilen, die 18 mm brauchen: "
-                             "ihr oberer Teil steht außerhalb des Blatts"));
+    EXPECT_EQ(errorLines(german),
+              (QStringList{QStringLiteral("vty-report: der obere Rand von 10 mm lässt keinen Platz für die Kopfzeilen, die 18 mm "
+                                          "brauchen: ihr oberer Teil steht außerhalb des Blatts"),
+                           QStringLiteral("vty-report: der untere Rand von 4 mm lässt keinen Platz für die Fußzeile, die 4,53 mm "
+                                          "braucht: Datum und Seitenzahl stehen außerhalb des Blatts"),
+                           QStringLiteral("vty-report: %1 ist geschrieben").arg(pdf)}));
+}
+
+// An item the codebook does not hold is a usage error naming it, in the
+// report's language, with the usage and exit code 2, and nothing is
+// written; so is a raw-string report's --items that is not STUDY,VARIABLE.
+TEST(ReportTool, ItemsTheCodebookDoesNotHoldAreAUsageError)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("unknownitems")) + QStringLiteral("/u.pdf");
+    struct Case {
+        int type;
+        QString items;
+        QString language;
+        QString said;
+    };
+    const Case cases[] = {
+        {3, QStringLiteral("999"), QStringLiteral("en"), QStringLiteral("--items: no node 999 in the category table Topic")},
+        {2, QStringLiteral("x"), QStringLiteral("en"), QStringLiteral("--items: no node x in the category table Topic")},
+        {1, QStringLiteral("S2014,NOPE"), QStringLiteral("en"), QStringLiteral("--items: no study NOPE in the study view Study")},
+        {1, QStringLiteral("GSS1978,NOPE"), QStringLiteral("de"),
+         QStringLiteral("--items: keine Studien GSS1978, NOPE in der Studienansicht Study")},
+        {0, QStringLiteral("GSS1978"), QStringLiteral("en"), QStringLiteral("--items: no study GSS1978 in the study view Study")},
+        {6, QStringLiteral("1,77"), QStringLiteral("de"), QStringLiteral("--items: kein Knoten 77 in der Kategorientabelle Topic")},
+        {7, QStringLiteral("S2014,NOPE"), QStringLiteral("en"), QStringLiteral("--items: no variable NOPE in study S2014")},
+        {8, QStringLiteral("S2099,fam_1"), QStringLiteral("de"), QStringLiteral("--items: keine Variable fam_1 in Studie S2099")},
+        {7, QStringLiteral("GSS1978"), QStringLiteral("en"),
+         QStringLiteral("--items must be STUDY,VARIABLE for report types 7 and 8: the variable whose stored table or graph is "
+                        "printed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--items"),
+                                    c.items, QStringLiteral("--lang"), c.language, QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 2);
+        const QStringList lines = errorLines(run);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.front(), QStringLiteral("vty-report: ") + c.said);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("usage: vty-report"))) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    // Without --items a raw-string report has no variable either.
+    const ToolRun none = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.errors.contains(QStringLiteral("usage: vty-report"))) << none.errors.toStdString();
 }
 
 // Items a report type does not print are named on standard error; the
@@ -1144,7 +1204,14 @@ TEST(ReportTool, ItemsThatAreNotPrintedAreNamed)
         EXPECT_EQ(run.exitCode, 0) << c.type << ": " << run.errors.toStdString();
         const QStringList expected = c.said.isEmpty() ? QStringList() : QStringList{QStringLiteral("vty-report: ") + c.said, written};
         EXPECT_EQ(errorLines(run), expected) << c.type;
-    }
+    }    // In the report's language.
+    const ToolRun german = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("5"), QStringLiteral("--items"),
+                                   QStringLiteral("S2016,S2014"), QStringLiteral("--lang"), QStringLiteral("de"),
+                                   QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(german.exitCode, 0) << german.errors.toStdString();
+    EXPECT_EQ(errorLines(german),
+              (QStringList{QStringLiteral("vty-report: Berichtstyp 5 druckt nur den ersten Eintrag; nicht gedruckt: S2014"),
+                           QStringLiteral("vty-report: %1 ist geschrieben").arg(pdf)}));
 }
 
 } // namespace
