@@ -4,6 +4,7 @@
 #include "textmeasurer.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
@@ -191,6 +192,16 @@ QFont fontOfLogFont(const LogFont& font, QPaintDevice* device)
             made.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * font.width / average)), 1, 4000));
     }
     return made;
+}
+
+double logFontWidthFactor(const QString& faceName, double pointSize, double charWidthPoints)
+{
+    // The average character at the measuring resolution, in points.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(kMeasureDotsPerInch / 0.0254));
+    device.setDotsPerMeterY(qRound(kMeasureDotsPerInch / 0.0254));
+    const double average = QFontMetricsF(printFont(faceName, pointSize), &device).averageCharWidth() * 72 / kMeasureDotsPerInch;
+    return average > 0 ? charWidthPoints / average : 1.0;
 }
 
 void PainterTarget::selectLogFont(const LogFont& font)

@@ -157,6 +157,9 @@ QString longTexts()
         "dt_EnIndicatorDescription = 'Attitudes towards Constitutionalstatehoodprincipleunderstandings' WHERE id = 9;"
         "UPDATE tkey_Study SET dt_StudyDescription = dt_StudyDescription || ' %1', "
         "dt_EnStudyDescription = dt_EnStudyDescription || ' Constitutionalstatehoodprincipleunderstandings';"
+        "UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ': Allgemeine Bevölkerungsumfrage der "
+        "Sozialwissenschaften, Haupterhebung mit Zusatzmodulen', dt_EnStudyTitle = dt_EnStudyTitle || ': General "
+        "population survey of the social sciences, main survey with supplementary modules' WHERE id_StudyNo = 'S2014';"
         "UPDATE tkey_Database SET dt_DatabaseDescription = dt_DatabaseDescription || ' %1', "
         "dt_EnDatabaseDescription = dt_EnDatabaseDescription || ' Constitutionalstatehoodprincipleunderstandings';")
                       .arg(word);
