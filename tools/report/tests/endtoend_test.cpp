@@ -6,6 +6,7 @@
 // is only readable) make their reports the same way.
 
 #include "filepermissions.h"
+#include "pdfreading.h"
 #include "samplegenerator.h"
 #include "testenv.h"
 
@@ -95,31 +96,6 @@ QString withoutRuntimeFolderNote(const QString& errors)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString tool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed (poppler-utils installed?)";
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pages(const QString& pdf)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(tool(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    const QString n = QString::number(page);
-    return tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
-                                              pdf, QStringLiteral("-")});
-}
-
 // One line of the text that holds the words in this order.
 bool hasLine(const QString& text, const QStringList& words)
 {
@@ -147,9 +123,9 @@ TEST_P(EveryReportType, PrintsToPdfWithFrameAndContents)
     arguments << c.extra << QStringLiteral("--out") << pdf;
     const ToolRun run = report(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const int count = pages(pdf);
+    const int count = vty::test::pdfPageCount(pdf);
     EXPECT_GE(count, c.leastPages);
-    const QString first = pageText(pdf, 1);
+    const QString first = vty::test::pdfPageText(pdf, 1);
     EXPECT_TRUE(first.contains(QStringLiteral("Morvane Social Survey"))) << first.toStdString();
     EXPECT_TRUE(first.contains(c.heading)) << first.toStdString();
     EXPECT_TRUE(hasLine(first, {QStringLiteral("printed"), QStringLiteral("page 1")})
@@ -158,7 +134,7 @@ TEST_P(EveryReportType, PrintsToPdfWithFrameAndContents)
     for (const QString& text : c.firstPage)
         EXPECT_TRUE(first.contains(text)) << text.toStdString() << "\n" << first.toStdString();
     // The contents close every report; the marks of the frame never show.
-    const QString last = pageText(pdf, count);
+    const QString last = vty::test::pdfPageText(pdf, count);
     EXPECT_FALSE(last.contains(QStringLiteral("2222")));
     EXPECT_FALSE(last.contains(QStringLiteral("&[")));
 }
@@ -198,18 +174,18 @@ TEST(ReportTool, TheSingleStudyReportHasShowCardsStoredResultsAndPageNumbersInIt
     const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
                             QStringLiteral("S2014"), QStringLiteral("--out"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const int count = pages(pdf);
+    const int count = vty::test::pdfPageCount(pdf);
     // More pictures than pages: the logo on every page, show cards and charts besides.
-    const QStringList images = tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+    const QStringList images = vty::test::programOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_GT(images.size() - 2, count);
     // A page break before every variable: the first variable on page 1, the
     // contents on the last pages with the page of each variable.
     QString contents;
     for (int page = count - 2; page <= count; ++page)
-        contents += pageText(pdf, page);
+        contents += vty::test::pdfPageText(pdf, page);
     EXPECT_TRUE(hasLine(contents, {QStringLiteral("Contents"), QStringLiteral("page")})) << contents.toStdString();
-    const QString first = pageText(pdf, 1);
+    const QString first = vty::test::pdfPageText(pdf, 1);
     const QRegularExpressionMatch name =
         QRegularExpression(QStringLiteral("\\n(\\w+)\\s+Politisches Interesse")).match(first);
     ASSERT_TRUE(name.hasMatch()) << first.toStdString();
@@ -217,7 +193,7 @@ TEST(ReportTool, TheSingleStudyReportHasShowCardsStoredResultsAndPageNumbersInIt
         << contents.toStdString();
     bool storedTable = false;
     for (int page = 1; page <= count && !storedTable; ++page)
-        storedTable = hasLine(pageText(pdf, page), {QStringLiteral("Wert"), QStringLiteral("Label"), QStringLiteral("Anzahl")});
+        storedTable = hasLine(vty::test::pdfPageText(pdf, page), {QStringLiteral("Wert"), QStringLiteral("Label"), QStringLiteral("Anzahl")});
     EXPECT_TRUE(storedTable);
 }
 
@@ -256,34 +232,11 @@ double pointsPerMm() { return 72.0 / 25.4; }
 QString pageSize(const QString& pdf)
 {
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+ pts)")).match(tool(QStringLiteral("pdfinfo"), {pdf}));
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+ pts)")).match(vty::test::programOutput(QStringLiteral("pdfinfo"), {pdf}));
     return match.captured(1);
 }
 
-struct Word {
-    QString text;
-    QRectF box; // points from the page's top left corner
-};
-
-// The words of a page with their places (pdftotext -bbox).
-QList<Word> wordsOf(const QString& pdf, int page)
-{
-    const QString n = QString::number(page);
-    const QString html = tool(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
-    QList<Word> words;
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        QString text = m.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        words.push_back({text, QRectF(topLeft, bottomRight)});
-    }
-    return words;
-}
+using Word = vty::test::PdfWord;
 
 TEST(ReportTool, HelpPrintsTheUsageAndWrongLayoutValuesAreUsageErrors)
 {
@@ -328,8 +281,8 @@ TEST(ReportTool, LaysTheReportOutAsTheDialogsLayoutOptionsSay)
     // variable, the contents at the end, the top margin 30 mm.
     const QString plain = make(QStringLiteral("plain"), {});
     EXPECT_EQ(pageSize(plain), QStringLiteral("595 x 842 pts"));
-    const int plainPages = pages(plain);
-    EXPECT_TRUE(hasLine(pageText(plain, plainPages - 1) + pageText(plain, plainPages), {QStringLiteral("Contents")}));
+    const int plainPages = vty::test::pdfPageCount(plain);
+    EXPECT_TRUE(hasLine(vty::test::pdfPageText(plain, plainPages - 1) + vty::test::pdfPageText(plain, plainPages), {QStringLiteral("Contents")}));
 
     struct Paper {
         const char* paper;
@@ -346,19 +299,19 @@ TEST(ReportTool, LaysTheReportOutAsTheDialogsLayoutOptionsSay)
 
     // Without page breaks the variables share pages.
     const QString together = make(QStringLiteral("nobreaks"), {QStringLiteral("--page-breaks"), QStringLiteral("off")});
-    EXPECT_LT(pages(together), plainPages / 2);
-    EXPECT_EQ(pages(make(QStringLiteral("breaks"), {QStringLiteral("--page-breaks"), QStringLiteral("on")})), plainPages);
+    EXPECT_LT(vty::test::pdfPageCount(together), plainPages / 2);
+    EXPECT_EQ(vty::test::pdfPageCount(make(QStringLiteral("breaks"), {QStringLiteral("--page-breaks"), QStringLiteral("on")})), plainPages);
 
     // Without contents the report ends with its last variable.
     const QString noContents = make(QStringLiteral("nocontents"), {QStringLiteral("--contents"), QStringLiteral("off")});
-    EXPECT_LT(pages(noContents), plainPages);
-    for (int page = 1; page <= pages(noContents); ++page)
-        EXPECT_FALSE(hasLine(pageText(noContents, page), {QStringLiteral("Contents"), QStringLiteral("page")})) << page;
+    EXPECT_LT(vty::test::pdfPageCount(noContents), plainPages);
+    for (int page = 1; page <= vty::test::pdfPageCount(noContents); ++page)
+        EXPECT_FALSE(hasLine(vty::test::pdfPageText(noContents, page), {QStringLiteral("Contents"), QStringLiteral("page")})) << page;
 
     // The margins: the database heading stands 18 mm above the body.
     const QString margins = make(QStringLiteral("margins"), {QStringLiteral("--margins"), QStringLiteral("45,20,25,15")});
     const auto headingTop = [](const QString& pdf) {
-        for (const Word& word : wordsOf(pdf, 1))
+        for (const Word& word : vty::test::pdfWords(pdf, 1, 1).value(0))
             if (word.text == QLatin1String("Morvane"))
                 return word.box;
         return QRectF();
@@ -389,11 +342,11 @@ TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
                                     studies.join(QLatin1Char(',')), QStringLiteral("--lang"), QString::fromLatin1(language),
                                     QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        for (int page = 1; page <= std::min(pages(pdf), 3); ++page) {
+        for (int page = 1; page <= std::min(vty::test::pdfPageCount(pdf), 3); ++page) {
             // Heading line 2: 16.5 to 21 mm from the top; the logo from 10 + 190 - 35 mm.
             QStringList named;
             bool counted = false;
-            for (const Word& word : wordsOf(pdf, page)) {
+            for (const Word& word : vty::test::pdfWords(pdf, page, page).value(0)) {
                 const double middle = word.box.center().y() / pointsPerMm();
                 QString study = word.text;
                 study.remove(QLatin1Char(','));
@@ -413,37 +366,12 @@ TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
             EXPECT_TRUE(counted) << language << " page " << page;
             EXPECT_GE(named.size(), 3) << language;
             EXPECT_EQ(named, studies.mid(0, named.size())) << named.join(QLatin1Char(' ')).toStdString();
-            const QString text = pageText(pdf, page);
+            const QString text = vty::test::pdfPageText(pdf, page);
             EXPECT_TRUE(text.contains(QString::fromLatin1(language) == QLatin1String("en") ? QStringLiteral("\u2026 (20 studies)")
                                                                                            : QStringLiteral("\u2026 (20 Studien)")))
                 << text.toStdString();
         }
     }
-}
-
-// The words of every page of a PDF file with their places, from one run of
-// pdftotext -bbox.
-QList<QList<Word>> wordsOfPages(const QString& pdf)
-{
-    const QString html = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QList<QList<Word>> pages;
-    static const QRegularExpression item(QStringLiteral(
-        "<page [^>]*>|<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)</word>"));
-    for (auto it = item.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            pages.push_back({});
-            continue;
-        }
-        if (pages.isEmpty())
-            continue;
-        QString text = m.captured(5);
-        text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-        text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        pages.back().push_back({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return pages;
 }
 
 // A record is not cut after the first line of its label: where a page begins
@@ -500,7 +428,7 @@ TEST(ReportTool, NoRecordIsCutAfterTheFirstLineOfItsLabel)
         // The lines of a record follow each other 6 mm apart; column titles
         // and the record before stand further above.
         const int recordPitch = qRound(9 * pointsPerMm());
-        const QList<QList<Word>> pages = wordsOfPages(pdf);
+        const QList<QList<Word>> pages = vty::test::pdfWords(pdf);
         ASSERT_GE(pages.size(), c.type <= 1 ? 10 : 2);
         int continued = 0;
         for (qsizetype next = 1; next < pages.size(); ++next) {
@@ -552,8 +480,8 @@ TEST(ReportTool, NarrowPagesKeepEveryWordBetweenTheMarginsAndBesideTheLogo)
         ASSERT_TRUE(QFileInfo::exists(pdf));
         const double left = 30 * pointsPerMm(), right = (148 - 30) * pointsPerMm(), logo = right - 35 * pointsPerMm();
         QStringList storedTitles;
-        for (int page = 1; page <= pages(pdf); ++page) {
-            for (const Word& word : wordsOf(pdf, page)) {
+        for (int page = 1; page <= vty::test::pdfPageCount(pdf); ++page) {
+            for (const Word& word : vty::test::pdfWords(pdf, page, page).value(0)) {
                 EXPECT_GE(word.box.left(), left - 0.6) << word.text.toStdString() << " page " << page;
                 EXPECT_LE(word.box.right(), right + 0.6) << word.text.toStdString() << " page " << page;
                 // Heading lines 1 and 2 (12 to 21 mm from the top) beside the logo.
@@ -695,7 +623,7 @@ TEST_P(CraftedCodebook, MakesItsReportWithoutAMessageAndStaysAsItWas)
         arguments << QStringLiteral("--items") << c.items.join(QLatin1Char(','));
     const ToolRun run = report(arguments << QStringLiteral("--out") << pdf);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString first = pageText(pdf, 1);
+    const QString first = vty::test::pdfPageText(pdf, 1);
     EXPECT_TRUE(first.contains(c.expected)) << first.toStdString();
     EXPECT_EQ(vty::test::readFile(codebook), before);
 }
@@ -1018,7 +946,7 @@ TEST(ReportTool, AWrittenReportExitsZeroAndSaysSo)
     EXPECT_TRUE(lines.front().contains(QStringLiteral("Column width reduced"))) << run.errors.toStdString();
     EXPECT_EQ(lines.back(), QStringLiteral("vty-report: %1 is written").arg(pdf));
     EXPECT_TRUE(vty::test::readFile(pdf).startsWith("%PDF-"));
-    EXPECT_GE(pages(pdf), 1);
+    EXPECT_GE(vty::test::pdfPageCount(pdf), 1);
     // Without a message nothing is said.
     const ToolRun quiet = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--out"), pdf});
     EXPECT_EQ(quiet.exitCode, 0);
@@ -1118,7 +1046,7 @@ TEST(ReportTool, MarginsWithoutRoomForTheHeadingOrFooterAreToldAndTaken)
                                     c.margins, QStringLiteral("--out"), pdf});
         EXPECT_EQ(run.exitCode, 0) << c.margins.toStdString() << ": " << run.errors.toStdString();
         EXPECT_EQ(errorLines(run), c.said) << c.margins.toStdString();
-        EXPECT_GE(pages(pdf), 1) << c.margins.toStdString();
+        EXPECT_GE(vty::test::pdfPageCount(pdf), 1) << c.margins.toStdString();
     }
     // In the report's language, its numbers and the closing line included.
     const ToolRun german = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),

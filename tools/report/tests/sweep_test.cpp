@@ -13,6 +13,7 @@
 // (pdftotext). The AddressSanitizer build sweeps a slice of the matrix.
 
 #include "craftedsample.h"
+#include "pdfreading.h"
 #include "reportrun.h"
 #include "samplegenerator.h"
 #include "sanitizer.h"
@@ -349,18 +350,6 @@ TEST(ReportSweep, EveryWordStandsOnceWholeInsideTheTextAreaInOrder)
     std::printf("%zu reports read in %lld ms\n", runs.size(), static_cast<long long>(clock.elapsed()));
 }
 
-// What a program prints on standard output (poppler-utils).
-QString toolOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed (poppler-utils installed?)";
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The real tool writes the pages the sweep reads: for a few runs of the
 // sweep, its PDF file has as many pages, each showing the words of the page
 // read in this process (pdftotext), and every word stands between the side
@@ -408,27 +397,18 @@ TEST(ReportSweep, TheToolsPdfFilesShowThePagesTheSweepReads)
         const double rule = (sheet.height() - sides[1].toDouble()) * pointsPerMm;
         const double top = sides[0].toDouble() * pointsPerMm;
 
-        const QString html = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        static const QRegularExpression item(QStringLiteral(
-            "<page [^>]*>|<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)</word>"));
         QList<QStringList> bodies;
-        for (auto it = item.globalMatch(html); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (m.captured(0).startsWith(QLatin1String("<page"))) {
-                bodies.push_back({});
-                continue;
+        for (const QList<test::PdfWord>& page : test::pdfWords(pdf)) {
+            bodies.push_back({});
+            for (const test::PdfWord& word : page) {
+                const QRectF& box = word.box;
+                EXPECT_GE(box.left(), left - tolerance) << word.text.toStdString() << " page " << bodies.size();
+                EXPECT_LE(box.right(), right + tolerance) << word.text.toStdString() << " page " << bodies.size();
+                EXPECT_FALSE(box.top() < rule && box.bottom() > rule + tolerance)
+                    << word.text.toStdString() << " crosses the footer's rule, page " << bodies.size();
+                if (box.top() >= top - tolerance && box.bottom() <= rule + tolerance)
+                    bodies.back() << word.text;
             }
-            QString text = m.captured(5);
-            text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
-            const double x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
-            EXPECT_GE(x0, left - tolerance) << text.toStdString() << " page " << bodies.size();
-            EXPECT_LE(x1, right + tolerance) << text.toStdString() << " page " << bodies.size();
-            EXPECT_FALSE(y0 < rule && y1 > rule + tolerance) << text.toStdString() << " crosses the footer's rule, page "
-                                                            << bodies.size();
-            if (y0 >= top - tolerance && y1 <= rule + tolerance && !bodies.isEmpty())
-                bodies.back() << text;
         }
         ASSERT_EQ(bodies.size(), pageCount);
         for (qsizetype page = 0; page < bodies.size(); ++page) {
