@@ -13,6 +13,7 @@
 // few passes without progress, is made to place at least one line, so a
 // table ends whatever its sizes.
 
+#include "columnfit.h"
 #include "paginationstate.h"
 #include "language.h"
 #include "paginator.h"
@@ -202,9 +203,6 @@ private:
         return t.TitleHeight * static_cast<float>(partLines.empty() ? 1 : std::max(partLines.front(), 1));
     }
     void updateTitlesHeight();
-    void fitColumnsToRoom();
-    std::vector<std::vector<qint32>> blockColumns() const;
-    float leastWidth(qint32 column) const;
 
     Part fillPart(const Plan& plan, bool force, bool splitLastRow);
     void placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force);
@@ -268,8 +266,14 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     for (qint32 c = 1; c <= m_dataColumns; ++c)
         m_widths.push_back(t.Columns.Item(c).ColumnWidth);
     m_zoom = t.pZoom > 0 ? t.pZoom : 1.0f;
-    if (t.SupportsColumnBreaks)
-        fitColumnsToRoom();
+    if (t.SupportsColumnBreaks) {
+        const FittedWidths fitted =
+            fitColumnsToRoom(m_widths, blockColumns(m_dataColumns, t.ColumnBreakFix), columnRoom(),
+                             [&](qint32 column) { return leastWidth(t, column, s.measurer, s.linebreakFactor); });
+        m_widths = fitted.widths;
+        if (fitted.reduced)
+            s.columnWidthReduced();
+    }
     // A table in column blocks (a stored analysis table) wraps its cells and
     // titles at blanks as a table with line breaks does, whether or not a
     // column was narrowed: no text wider than its column is cut off.
@@ -298,119 +302,6 @@ void TableLayout::updateTitlesHeight()
 {
     // The title rows as drawn: a second title row is drawn as a body row.
     m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
-}
-
-std::vector<std::vector<qint32>> TableLayout::blockColumns() const
-{
-    // The columns each block can show, as the column split and the further
-    // blocks choose them: with a fixed break its groups of columns, else
-    // columns 1 and 2 beside each further column (the least a block shows).
-    std::vector<std::vector<qint32>> blocks;
-    const qint32 n = m_dataColumns;
-    const auto withFirstTwo = [&](qint32 from, qint32 to) {
-        std::vector<qint32> block;
-        for (qint32 c = 1; c <= std::min(2, n); ++c)
-            block.push_back(c);
-        for (qint32 c = std::max(from, 3); c <= to; ++c)
-            block.push_back(c);
-        return block;
-    };
-    if (t.ColumnBreakFix > 0) {
-        const qint32 fix = t.ColumnBreakFix;
-        if (n <= fix)
-            return {withFirstTwo(3, n)};
-        blocks.push_back(withFirstTwo(3, fix - 1));
-        for (qint32 next = fix; next <= n;) {
-            const qint32 last = std::min(next + fix, n);
-            blocks.push_back(withFirstTwo(next, last));
-            next = last + 1;
-        }
-        return blocks;
-    }
-    if (n <= 2)
-        return {withFirstTwo(3, n)};
-    for (qint32 c = 3; c <= n; ++c)
-        blocks.push_back(withFirstTwo(c, c));
-    return blocks;
-}
-
-float TableLayout::leastWidth(qint32 column) const
-{
-    // The width that wraps every text of the column without breaking a word,
-    // with the cell spacing on both sides.
-    const MeasureFont titleFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic};
-    const MeasureFont bodyFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
-    double widest = 0;
-    for (qint32 row = 1; row <= t.TextArray.rows(); ++row) {
-        const MeasureFont& font = row == 1 && t.FirstRowIsTitle ? titleFont : bodyFont;
-        widest = std::max(widest, WidestWord(t.TextArray.at(column, row), s.measurer, font, s.linebreakFactor));
-    }
-    constexpr float kRounding = 0.05f; // mm, so that a word measured whole fits whole
-    return measurePixelsToMm(static_cast<float>(widest)) + 2.0f * t.CellSpacing + kRounding;
-}
-
-void TableLayout::fitColumnsToRoom()
-{
-    // Every block of a table in column blocks stands within the room right
-    // of its left edge and shows columns 1 and 2 and at least one further
-    // column. Where a block is wider, its widest columns are narrowed to one
-    // width, none below the width of its widest word, so that their texts
-    // wrap at blanks; only when that is not enough do they go below it (a
-    // word longer than its column then breaks). A narrowed width holds for
-    // the whole table.
-    const float room = columnRoom();
-    if (!(room > 0) || m_dataColumns == 0)
-        return;
-    std::vector<std::vector<qint32>> blocks = blockColumns();
-    const auto widthOf = [&](const std::vector<qint32>& block) {
-        float sum = 0;
-        for (qint32 c : block)
-            sum += m_widths[static_cast<std::size_t>(c - 1)];
-        return sum;
-    };
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [&](const auto& a, const auto& b) { return widthOf(a) > widthOf(b); });
-    std::vector<float> least(static_cast<std::size_t>(m_dataColumns), -1.0f);
-    bool reduced = false;
-    for (const std::vector<qint32>& block : blocks) {
-        if (!(widthOf(block) > room))
-            continue;
-        float widest = 0;
-        for (qint32 c : block) {
-            float& l = least[static_cast<std::size_t>(c - 1)];
-            if (l < 0)
-                l = leastWidth(c);
-            widest = std::max(widest, m_widths[static_cast<std::size_t>(c - 1)]);
-        }
-        // The block's width when every column wider than ‹cap› is narrowed
-        // to it (not below its widest word while ‹keepWords›).
-        const auto narrowed = [&](qint32 c, float cap, bool keepWords) {
-            const float w = m_widths[static_cast<std::size_t>(c - 1)];
-            if (!(w > cap))
-                return w;
-            return keepWords ? std::min(w, std::max(cap, least[static_cast<std::size_t>(c - 1)])) : cap;
-        };
-        const auto total = [&](float cap, bool keepWords) {
-            float sum = 0;
-            for (qint32 c : block)
-                sum += narrowed(c, cap, keepWords);
-            return sum;
-        };
-        const bool keepWords = total(0, true) <= room;
-        float low = 0, high = widest;
-        for (int step = 0; step < 60; ++step) {
-            const float middle = (low + high) / 2;
-            if (total(middle, keepWords) > room)
-                high = middle;
-            else
-                low = middle;
-        }
-        for (qint32 c : block)
-            m_widths[static_cast<std::size_t>(c - 1)] = narrowed(c, low, keepWords);
-        reduced = true;
-    }
-    if (reduced)
-        s.columnWidthReduced();
 }
 
 float TableLayout::drawnHeight(const std::vector<qint32>& partLines) const
@@ -445,10 +336,8 @@ void TableLayout::wrapCells()
     // the cell spacing on both sides, at the fixed measuring resolution. A
     // column of width 0 shows nothing, so its text is left as it is instead
     // of standing one character a line and making its row that much higher.
-    const MeasureFont titleFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic};
-    const MeasureFont bodyFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
-        const MeasureFont& font = row == 1 && t.FirstRowIsTitle ? titleFont : bodyFont;
+        const MeasureFont font = rowFont(t, row);
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             QString& cell = m_wrapped(c, row);
             if (cell.isEmpty() || m_widths[static_cast<std::size_t>(c - 1)] <= 0)
@@ -488,26 +377,20 @@ float TableLayout::columnRoom() const { return s.printableWidth - s.rightMargin 
 void TableLayout::splitColumns()
 {
     // Worked out afresh for every part, on the widths the table was fitted
-    // to when it was read.
+    // to when it was read. Columns up to ContinuedColPrevious stand in the
+    // first block without being counted.
     m_continued = false;
     m_continuedCol = 0;
     if (t.ColumnBreakFix > 0) {
-        if (m_dataColumns > t.ColumnBreakFix) {
-            m_continued = true;
-            m_continuedCol = t.ColumnBreakFix;
-        }
+        const FixedColumnBreak fixed{m_dataColumns, t.ColumnBreakFix};
+        m_continued = fixed.splits();
+        m_continuedCol = m_continued ? fixed.firstFurther() : 0;
         return;
     }
-    const float room = columnRoom();
-    float sum = 0;
-    for (qint32 c = 1; c <= m_dataColumns; ++c) {
-        if (c > t.ContinuedColPrevious || c <= 2)
-            sum += m_widths[static_cast<std::size_t>(c - 1)];
-        if (sum > room) {
-            m_continued = true;
-            m_continuedCol = c;
-            return;
-        }
+    const qint32 beyond = firstColumnBeyond(m_widths, std::max(3, t.ContinuedColPrevious + 1), columnRoom());
+    if (beyond <= m_dataColumns) {
+        m_continued = true;
+        m_continuedCol = beyond;
     }
 }
 
@@ -546,11 +429,8 @@ void TableLayout::markTitle(bool blankAlways)
     addMark(cell, blankAlways);
     if (!m_lineBreaks || !(m_widths[1] > 0))
         return;
-    const MeasureFont font = t.FirstRowIsTitle
-                                 ? MeasureFont{t.TitleFontName, t.TitleFontSize, t.TitleFontBold, t.TitleFontItalic}
-                                 : MeasureFont{t.BodyFontName, t.BodyFontSize, t.BodyFontBold, t.BodyFontItalic};
     const float widthMm = std::max(m_widths[1] - 2.0f * t.CellSpacing, 0.0f);
-    WrapText(cell, s.measurer, font, mmToMeasurePixels(widthMm), s.linebreakFactor);
+    WrapText(cell, s.measurer, rowFont(t, 1), mmToMeasurePixels(widthMm), s.linebreakFactor);
     countLinesOfRow(1);
     updateTitlesHeight();
     updateAvailable();
@@ -1094,24 +974,14 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
     std::vector<qint32> lines = part.lines;
     float height = part.height;
     while (m_continuedCol - 1 < m_dataColumns) {
-        qint32 last = m_dataColumns;
         if (t.ColumnBreakFix > 0) {
-            last = std::min(m_continuedCol + t.ColumnBreakFix, m_dataColumns);
+            m_continuedColMax = FixedColumnBreak{m_dataColumns, t.ColumnBreakFix}.lastOf(m_continuedCol);
         } else {
-            float sum = 0;
-            for (qint32 c = 1; c <= m_dataColumns; ++c) {
-                if (c > 2 && c < m_continuedCol)
-                    continue;
-                sum += m_widths[static_cast<std::size_t>(c - 1)];
-                if (sum > room) {
-                    // Columns 1 and 2 and one further column always fit
-                    // (the widths were fitted when the table was read).
-                    last = std::max(c - 1, m_continuedCol);
-                    break;
-                }
-            }
+            // Columns 1 and 2 and one further column always fit (the widths
+            // were fitted when the table was read).
+            const qint32 beyond = firstColumnBeyond(m_widths, m_continuedCol, room);
+            m_continuedColMax = beyond > m_dataColumns ? m_dataColumns : std::max(beyond - 1, m_continuedCol);
         }
-        m_continuedColMax = last;
 
         if (t.AddCont && !m_markAdded) {
             // The first further block carries the continuation mark; its
