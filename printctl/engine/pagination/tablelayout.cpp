@@ -14,6 +14,7 @@
 // table ends whatever its sizes.
 
 #include "columnfit.h"
+#include "keptitems.h"
 #include "paginationstate.h"
 #include "language.h"
 #include "paginator.h"
@@ -658,9 +659,7 @@ void TableLayout::marksFollow()
     Page* previous = s.previousPage();
     if (!previous || previous->empty())
         return;
-    std::size_t first = previous->size();
-    while (first > 0 && isPageMark((*previous)[first - 1]))
-        --first;
+    const std::size_t first = marksBefore(*previous, previous->size());
     if (first < previous->size() && pageLeavesAMark(*previous, first))
         s.moveToCurrentPage(*previous, first);
 }
