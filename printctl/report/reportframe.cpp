@@ -120,7 +120,7 @@ std::optional<QString> TextAreaTooSmallText(QSizeF area, qint32 dialogLanguage)
         && area.height() >= static_cast<double>(kLeastReportTextHeight))
         return std::nullopt;
     const QLocale locale = ReportLocale(dialogLanguage);
-    const auto mm = [&](double value) { return locale.toString(value, 'g', 4); };
+    const auto mm = [&](double value) { return locale.toString(value, 'g', 3); };
     return byLanguage(dialogLanguage,
                       QStringLiteral("The margins leave a text area of %1 × %2 mm; a report needs at least %3 × %4 mm."),
                       QStringLiteral("Die Ränder lassen eine Textfläche von %1 × %2 mm; ein Bericht braucht mindestens "
