@@ -2,12 +2,13 @@
 // a user starts it: vty-analyse as a process of its own, with its column
 // cache empty, against the sqlite3 shell reading the same two columns of
 // the same 20 files in one process (the yardstick: an analysis that reads
-// the data files is no faster than the shell that only reads them). Each
-// iteration is one process; user_ms and sys_ms are its processor times.
-// The shell is the system's `sqlite3`.
+// the data files is no faster than the shell that only reads them). The
+// two run in turn within the benchmark (see below), each as a process of
+// its own, with their processor times. The shell is the system's `sqlite3`.
 #include "samplegenerator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -60,61 +63,112 @@ std::pair<double, double> childTimes()
     return {ms(usage.ru_utime), ms(usage.ru_stime)};
 }
 
-// Runs `program` once per iteration, with `input` on its standard input.
-void runProcesses(benchmark::State& state, const QString& program, const QStringList& arguments, const QByteArray& input,
-                  const std::function<void()>& before = {})
+// What the runs of one program took: wall time and processor times, in
+// milliseconds, summed.
+struct Taken {
+    double wall = 0;
+    double user = 0;
+    double system = 0;
+};
+
+// One program as a user starts it, with `input` on its standard input.
+struct Program {
+    QString path;
+    QStringList arguments;
+    QByteArray input;
+    std::function<void()> before; // not timed: done before each run
+};
+
+// Runs the program once and adds what it took; false, with the reason, when
+// it failed.
+bool runOnce(const Program& program, Taken& taken, std::string& failure)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString home = folder().path() + QStringLiteral("/home");
-    QDir().mkpath(home + QStringLiteral("/user"));
-    env.insert(QStringLiteral("VANTRY_DATA"), home + QStringLiteral("/user"));
-    env.insert(QStringLiteral("VANTRY_REGISTRY_USER"), home + QStringLiteral("/hkcu.reg"));
-    env.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), home + QStringLiteral("/hklm.reg"));
+    static const QProcessEnvironment env = [] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        const QString home = folder().path() + QStringLiteral("/home");
+        QDir().mkpath(home + QStringLiteral("/user"));
+        e.insert(QStringLiteral("VANTRY_DATA"), home + QStringLiteral("/user"));
+        e.insert(QStringLiteral("VANTRY_REGISTRY_USER"), home + QStringLiteral("/hkcu.reg"));
+        e.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), home + QStringLiteral("/hklm.reg"));
+        return e;
+    }();
+    if (program.before)
+        program.before();
     const auto [userBefore, systemBefore] = childTimes();
-    for (auto _ : state) {
-        if (before) {
-            state.PauseTiming();
-            before();
-            state.ResumeTiming();
-        }
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-            state.SkipWithError(("failed: " + program.toStdString() + " " + process.readAllStandardError().toStdString()).c_str());
-            return;
-        }
+    QElapsedTimer wall;
+    wall.start();
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program.path, program.arguments);
+    process.write(program.input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        failure = "failed: " + program.path.toStdString() + " " + process.readAllStandardError().toStdString();
+        return false;
     }
+    taken.wall += static_cast<double>(wall.nsecsElapsed()) / 1e6;
     const auto [userAfter, systemAfter] = childTimes();
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["user_ms"] = (userAfter - userBefore) / n;
-    state.counters["sys_ms"] = (systemAfter - systemBefore) / n;
+    taken.user += userAfter - userBefore;
+    taken.system += systemAfter - systemBefore;
+    return true;
 }
 
-void BM_FirstUse_20SmallStudies_Tool(benchmark::State& state)
+// The first use of the comparison: vty-analyse with its column cache emptied
+// before each run (not timed).
+Program tool()
 {
     const auto& files = smallWaves();
     const QString cache = folder().path() + QStringLiteral("/home/user/cache");
-    runProcesses(state, QStringLiteral(VTY_ANALYSE_EXE),
-                 {files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("polint"),
-                  QStringLiteral("--weight"), QStringLiteral("wgt_re"), QStringLiteral("--studies"), studies().join(QLatin1Char(','))},
-                 {}, [cache] { QDir(cache).removeRecursively(); });
+    return {QStringLiteral(VTY_ANALYSE_EXE),
+            {files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("polint"),
+             QStringLiteral("--weight"), QStringLiteral("wgt_re"), QStringLiteral("--studies"), studies().join(QLatin1Char(','))},
+            {},
+            [cache] { QDir(cache).removeRecursively(); }};
 }
 
-void BM_FirstUse_20SmallStudies_Shell(benchmark::State& state)
+// The yardstick: the shell reading the same two columns of the same files.
+Program shell()
 {
     const auto& files = smallWaves();
     QByteArray script;
     for (const QString& study : studies())
         script += ".open --readonly " + QFile::encodeName(QDir(files.dataFolder).filePath(study + QStringLiteral(".mdb")))
             + "\nSELECT polint, wgt_re FROM " + study.toUtf8() + "_1;\n";
-    runProcesses(state, QStringLiteral("sqlite3"), {}, script);
+    return {QStringLiteral("sqlite3"), {}, script, {}};
+}
+
+// Each iteration runs the shell and the tool once each, the one first in
+// one iteration and the other first in the next, so that a machine whose
+// load drifts while the benchmark runs weighs on both alike. The time of an
+// iteration is the tool's; the counters give both programs' wall and
+// processor times per run and the tool's wall time over the shell's.
+void BM_FirstUse_20SmallStudies_ShellAndTool(benchmark::State& state)
+{
+    const Program programs[] = {shell(), tool()};
+    Taken taken[2];
+    std::string failure;
+    bool toolFirst = false;
+    for (auto _ : state) {
+        const double toolBefore = taken[1].wall;
+        for (const int which : toolFirst ? std::array{1, 0} : std::array{0, 1})
+            if (!runOnce(programs[which], taken[which], failure)) {
+                state.SkipWithError(failure.c_str());
+                return;
+            }
+        state.SetIterationTime((taken[1].wall - toolBefore) / 1e3);
+        toolFirst = !toolFirst;
+    }
+    const auto perRun = [&state](double total) { return benchmark::Counter(total / static_cast<double>(state.iterations())); };
+    state.counters["shell_ms"] = perRun(taken[0].wall);
+    state.counters["shell_user_ms"] = perRun(taken[0].user);
+    state.counters["shell_sys_ms"] = perRun(taken[0].system);
+    state.counters["tool_ms"] = perRun(taken[1].wall);
+    state.counters["tool_user_ms"] = perRun(taken[1].user);
+    state.counters["tool_sys_ms"] = perRun(taken[1].system);
+    state.counters["tool_per_shell"] = taken[0].wall > 0 ? taken[1].wall / taken[0].wall : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_FirstUse_20SmallStudies_Shell)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstUse_20SmallStudies_Tool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstUse_20SmallStudies_ShellAndTool)->Unit(benchmark::kMillisecond)->UseManualTime();

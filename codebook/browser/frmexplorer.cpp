@@ -214,9 +214,8 @@ void frmExplorer::clearPaneOne()
 void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
 {
     const QString tag = QStringLiteral("[Module1.Update_Listview]");
-    const QString previous = m_selId;
-    m_selId = vty::tree::nodeIdOfKey(nodeKey);
-    if (!force && m_selId == previous)
+    const QString nodeId = vty::tree::nodeIdOfKey(nodeKey);
+    if (!force && nodeId == m_selId)
         return;
     vty::ui::WaitCursor wait;
     QTreeWidgetItem* node = m_treeNodes->node(nodeKey);
@@ -229,9 +228,6 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
         clearPaneOne();
         return;
     }
-    showTitle(1, node->text(0));
-    m_shownKey = nodeKey;
-    m_tree->setCurrentItem(node);
 
     const auto def = m_env.treeType(m_treeType);
     const auto studyDef = m_isStudy ? def : m_env.treeType(1);
@@ -240,18 +236,21 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     if (!def || !studyDef)
         read.error = vty::tree::ReadError{9, m_env.getText(QStringLiteral("Ansicht %1 ist nicht definiert.")).arg(def ? 1 : m_treeType)};
     else if (db)
-        read = vty::tree::readListRows(*db, m_isStudy, def->table, studyDef->table, m_selId);
+        read = vty::tree::readListRows(*db, m_isStudy, def->table, studyDef->table, nodeId);
     if (read.error || !db) {
-        // A failed fill empties the list and the pane and says so; it never
-        // keeps the previous node's rows.
-        m_listRows->clear();
-        clearPaneOne();
+        // A read that failed (another program writing the codebook, the
+        // user's Cancel, a damaged table) changes nothing the window shows:
+        // the tree chooses again the node whose rows the list holds, under
+        // its title.
+        m_tree->setCurrentItem(m_treeNodes->node(m_shownKey));
         if (read.error)
             m_env.reportError(tag, read.error->number, read.error->description);
-        lvListView_ItemClick(nullptr);
         return;
     }
-
+    m_selId = nodeId;
+    showTitle(1, node->text(0));
+    m_shownKey = nodeKey;
+    m_tree->setCurrentItem(node);
     m_listRows->show(read.rows);
     clearPaneOne();
     // Pane 1's record set is the same query of the same node: it takes the

@@ -68,8 +68,22 @@ void ChildWindows::add(QWidget* form)
 
 void ChildWindows::hideActive()
 {
-    if (QMdiSubWindow* sub = m_area.activeSubWindow())
-        sub->hide(); // stays loaded: other windows still find it
+    QMdiSubWindow* sub = m_area.activeSubWindow();
+    if (!sub)
+        return;
+    // The window active before it takes over, with the keys, however the
+    // command came (a menu, or a key whose control goes with the window);
+    // a hidden control keeps no keys.
+    QMdiSubWindow* next = nullptr;
+    const QList<QMdiSubWindow*> history = m_area.subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend() && !next; ++it)
+        if (*it != sub && !(*it)->isHidden())
+            next = *it;
+    sub->hide(); // stays loaded: other windows still find it
+    if (next)
+        m_area.setActiveSubWindow(next);
+    else
+        m_area.setFocus(); // the last one: the frame takes the keys
 }
 
 void ChildWindows::arrange(int arrangement)

@@ -26,7 +26,9 @@ public:
     // Opens a form as a child window, sized and placed inside the area, and
     // activates it.
     void add(QWidget* form);
-    // Hides the active child; it stays loaded, so other windows still find it.
+    // Hides the active child; it stays loaded, so other windows still find
+    // it. The child active before it becomes active and takes the keys; when
+    // none is left, the window area takes them.
     void hideActive();
 
     // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.

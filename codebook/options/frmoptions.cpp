@@ -9,9 +9,11 @@
 #include "formnames.h"
 #include "helpers.h"
 #include "language.h"
+#include "messagebox.h"
 #include "openwindows.h"
 #include "optionscommit.h"
 #include "optionsini.h"
+#include "programinfo.h"
 #include "syssettings.h"
 #include "textmeasurer.h"
 #include "texttable.h"
@@ -121,11 +123,36 @@ QWidget* mainWindow()
     return windows::OpenWindows::instance().first(windows::kFrmMain);
 }
 
+// Qt's own file dialog that, for a save, refuses a file that may not be
+// written before it asks whether to replace it.
+class RefusingFileDialog : public QFileDialog {
+public:
+    RefusingFileDialog(QWidget* owner, const ChooseRequest& request)
+        : QFileDialog(owner, request.title, request.startFolder), m_refusal(request.refusal)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == AcceptSave && m_refusal && !chosen.isEmpty()) {
+            if (const std::optional<QString> reason = m_refusal(chosen.constFirst())) {
+                ui::msgBox(*reason, ui::vbOKOnly, services::programTitle());
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<std::optional<QString>(const QString&)> m_refusal;
+};
+
 } // namespace
 
 QString chooseWithFileDialog(QWidget* owner, const ChooseRequest& request)
 {
-    QFileDialog dialog(owner, request.title, request.startFolder);
+    RefusingFileDialog dialog(owner, request);
     ui::setUpFileDialog(dialog, services::session().language());
     if (request.kind == ChooseRequest::Kind::Folder) {
         dialog.setFileMode(QFileDialog::Directory);
@@ -757,6 +784,8 @@ ChooseRequest frmOptions::optionFileRequest(ChooseRequest::Kind kind) const
     request.filter = fixedText("INI-Dateien (*.ini)|*.ini", "INI-Files (*.ini)|*.ini");
     request.defaultSuffix = QStringLiteral("ini");
     request.startFolder = services::options().DatabasePath;
+    if (kind == ChooseRequest::Kind::SaveFile)
+        request.refusal = services::optionFileRefusal; // before the question whether to replace it
     return request;
 }
 

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +34,11 @@ struct ChooseRequest {
     QString preset;        // the preset file name
     QString filter;        // description and pattern, "|"-separated
     QString defaultSuffix; // added to a name typed without one
+    // A save: why the chosen file may not be written (none: it may), asked
+    // before the dialog asks whether to replace it; a reason is said in a
+    // plain message and the dialog stays open for another choice. Empty:
+    // no check.
+    std::function<std::optional<QString>(const QString& path)> refusal;
 };
 // The chosen path, or an empty text when the user cancelled.
 using Chooser = std::function<QString(QWidget* owner, const ChooseRequest& request)>;

@@ -249,10 +249,25 @@ ErrorChoice chooseAfterFailure(NumberJoin join)
     return choice;
 }
 
+bool tellEndedWait(const vty::dao::ErrorInfo& error)
+{
+    if (error.number == vty::dao::err::Cancelled)
+        return true;
+    if (error.number != vty::dao::err::CannotLock)
+        return false;
+    vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(GetText(vty::dao::fileBeingWrittenText())
+                        .arg(error.file),
+                    vty::ui::vbOKOnly, programTitle());
+    return true;
+}
+
 void HandleFailure(const std::exception& failure)
 {
-    if (dynamic_cast<const vty::dao::DaoError*>(&failure)
-        && vty::dao::DBEngine::instance().errors().count() > 0) {
+    const auto* dao = dynamic_cast<const vty::dao::DaoError*>(&failure);
+    if (dao && tellEndedWait(dao->info()))
+        return;
+    if (dao && vty::dao::DBEngine::instance().errors().count() > 0) {
         ErrHandler().HandleDBError(LastDBError());
         return;
     }

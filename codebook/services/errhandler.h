@@ -11,6 +11,10 @@
 #include <exception>
 #include <functional>
 
+namespace vty::dao {
+struct ErrorInfo;
+} // namespace vty::dao
+
 namespace vty::services {
 
 
@@ -106,9 +110,17 @@ public:
     ErrTag& operator=(const ErrTag&) = delete;
 };
 
-// Reports a caught failure the way the tagged procedures do: an error of the
-// database engine with the engine's joined error text (HandleDBError), any
-// other error with its number and description (HandleError).
+// A read that gave up its wait for another program's lock is told as what
+// it is, not as a fault: after the user's own Cancel in the progress window
+// (3059) nothing is said; a lock that stayed as long as a read waits (3050)
+// is said in a plain message that another program is writing the file,
+// naming it. True when the error was one of them (and is told).
+bool tellEndedWait(const vty::dao::ErrorInfo& error);
+
+// Reports a caught failure the way the tagged procedures do: an ended wait
+// for a lock as above, an error of the database engine with the engine's
+// joined error text (HandleDBError), any other error with its number and
+// description (HandleError).
 void HandleFailure(const std::exception& failure);
 
 // The environment of the running program for the logs.

@@ -1,22 +1,17 @@
 #include "jetfiles.h"
 
+#include "codebookcheck.h"
 #include "codebookconversion.h"
 #include "dao.h"
-#include "errhandler.h"
 #include "jeterror.h"
-#include "mddatabase.h"
 #include "messagebox.h"
 #include "progresssink.h"
-#include "smalldialogs.h"
 #include "surveycache.h"
 #include "texttable.h"
 #include "waitcursor.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLocale>
-#include <QProgressBar>
 
 namespace vty::services {
 
@@ -51,45 +46,6 @@ public:
     bool isCodebook(const QStringList& userTables) const override { return isCodebookTableList(userTables); }
 };
 
-// Shows the conversion in the progress window, with its count and a Cancel
-// button. The window comes up with the first report, so an open that finds
-// its copy ready shows nothing; it is modal while it is up.
-class ProgressWindowSink final : public vty::jet::ProgressSink {
-public:
-    explicit ProgressWindowSink(QString jetPath) : m_jetPath(std::move(jetPath)) {}
-    ~ProgressWindowSink() override
-    {
-        if (m_shown)
-            unloadProcessWindow();
-    }
-    void progress(const vty::jet::ConversionProgress& state) override
-    {
-        frmProcess& window = processWindow();
-        if (!m_shown) {
-            window.setCancellable(true);
-            window.show();
-            m_shown = true;
-        }
-        const JetProgressDisplay display = describeJetProgress(m_jetPath, state.tablesDone, state.tablesTotal,
-                                                               state.rowsDone, state.rowsTotal);
-        window.lblStatus()->setText(display.text);
-        window.pgbProgress()->setRange(0, display.maximum);
-        window.pgbProgress()->setValue(display.value);
-        QApplication::processEvents();
-    }
-    bool cancelled() const override
-    {
-        if (!m_shown)
-            return false;
-        QApplication::processEvents(); // a press of Cancel arrives here
-        return processWindow().cancelPressed();
-    }
-
-private:
-    QString m_jetPath;
-    bool m_shown = false;
-};
-
 int errorNumberFor(JetErrorKind kind)
 {
     switch (kind) {
@@ -111,7 +67,7 @@ std::unique_ptr<vty::jet::ProgressSink> makeProgress(const QString& jetPath)
 {
     if (progressFactory())
         return progressFactory()(jetPath);
-    return std::make_unique<ProgressWindowSink>(jetPath);
+    return std::make_unique<vty::jet::SilentProgress>();
 }
 
 QString resolveForeignFile(const QString& path, vty::dao::FileFormat, vty::dao::ForeignFileUse use)

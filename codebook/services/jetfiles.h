@@ -40,12 +40,19 @@ JetProgressDisplay describeJetProgress(const QString& jetPath, int tablesDone, i
 // through GetText, naming the file.
 QString jetFailureText(const vty::jet::JetError& error, const QString& jetPath);
 
-// Makes the progress display of one conversion (the progress window unless
-// another is given).
+// Makes the progress display of one conversion.
 using JetProgressFactory = std::function<std::unique_ptr<vty::jet::ProgressSink>(const QString& jetPath)>;
 
-// Installs the handler on the database engine (once, at start-up; again in
-// tests with another progress display).
+// The program's progress display of conversions: the progress window, with
+// the count and a Cancel button, from the first report on (an open that
+// finds its copy ready shows nothing), modal while it is up.
+JetProgressFactory progressWindow();
+
+// Installs the handler on the database engine, once at start-up, in the
+// program and in the tools without windows alike; a conversion shows its
+// progress through `progress` (the program's progress window, another
+// display in tests), or nowhere without one. Only the progress window needs
+// the windows library.
 void installJetFileHandler(JetProgressFactory progress = {});
 
 } // namespace vty::services

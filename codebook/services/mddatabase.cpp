@@ -1,5 +1,6 @@
 #include "mddatabase.h"
 
+#include "codebookcheck.h"
 #include "jetfiles.h"
 #include "language.h"
 
@@ -15,7 +16,6 @@
 #include "variablequery.h"
 #include "waitcursor.h"
 
-#include <algorithm>
 #include <QFileInfo>
 
 namespace vty::services {
@@ -126,19 +126,6 @@ QString joinPath(const QString& folder, const QString& name)
 }
 
 } // namespace
-
-bool isCodebookTableList(const QStringList& tables)
-{
-    return std::any_of(tables.begin(), tables.end(), [](const QString& name) {
-        return name.compare(QLatin1String("tsys_Options"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("tkey_Study"), Qt::CaseInsensitive) == 0;
-    });
-}
-
-QString notACodebookText(const QString& fileName)
-{
-    return GetText(QStringLiteral("Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet.")).arg(fileName);
-}
 
 bool GetDefaultDatabaseOptions(OpenCodebook& codebook)
 {

@@ -33,11 +33,5 @@ void CloseDataBase();
 bool GetDatabaseOptions(OpenCodebook& codebook);
 // The options of a database with a study table and no options table.
 bool GetDefaultDatabaseOptions(OpenCodebook& codebook);
-// A codebook holds an options table (tsys_Options) or a study table
-// (tkey_Study); any other database (an Access sample, a survey data file) is
-// refused when it is opened as a codebook, before anything is written.
-bool isCodebookTableList(const QStringList& tables);
-// The message for such a file, naming it.
-QString notACodebookText(const QString& fileName);
 
 } // namespace vty::services

@@ -163,6 +163,14 @@ QString fileNotWrittenText(const QString& path, const vty::folders::WriteError& 
                               + u'.');
 }
 
+std::optional<QString> optionFileRefusal(const QString& path)
+{
+    const vty::folders::WriteError problem = vty::folders::writeTargetProblem(path);
+    if (!problem || problem.kind == vty::folders::WriteError::Kind::IsFolder)
+        return std::nullopt;
+    return fileNotWrittenText(path, problem);
+}
+
 std::span<const IniOption> iniOptions()
 {
     static const std::vector<IniOption> list = buildIniOptions();
@@ -215,9 +223,11 @@ bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
 {
     ErrTag tag(QStringLiteral("[Module1.OptionsToIniFile]"));
     // A target that cannot be written (the open codebook, a folder, a pipe)
-    // is refused before its old content is read.
+    // is refused before its old content is read, in a plain message: a
+    // refusal, not a fault.
     if (const vty::folders::WriteError problem = vty::folders::writeTargetProblem(path)) {
-        showWriteFailure(path, problem);
+        ui::MousePointer::setDefault();
+        ui::msgBox(fileNotWrittenText(path, problem), ui::vbOKOnly, programTitle());
         return false;
     }
     if (refusedAsOversized(path, QStringLiteral("WriteProfileEntry")))

@@ -279,9 +279,9 @@ frmProcess::frmProcess(QWidget* parent)
     m_pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
     m_pgbProgress->setTextVisible(false);
     m_pgbProgress->setGeometry(twipsRect(240, 720, 6855, 195));
-    m_cmdCancel = new QPushButton(GetText(QStringLiteral("Abbrechen")), frame);
+    m_cmdCancel = new QPushButton(frame);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setProperty("vtyNoLocalise", true); // its text is set here
+    m_cmdCancel->setProperty("vtyNoLocalise", true); // its text is set with each use
     m_cmdCancel->setGeometry(twipsRect(5700, 600, 1395, 375));
     m_cmdCancel->hide();
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
@@ -294,6 +294,10 @@ void frmProcess::setCancellable(bool cancellable)
 {
     m_cancellable = cancellable;
     m_cancelPressed = false;
+    // The window lives on between uses (hidden, not unloaded), also across a
+    // switch of the interface language: its button speaks the language of
+    // the work that shows it now.
+    m_cmdCancel->setText(GetText(QStringLiteral("Abbrechen")));
     m_cmdCancel->setEnabled(true);
     m_cmdCancel->setVisible(cancellable);
     const int barWidth = cancellable ? 5340 : 6855; // the bar makes room for the button
@@ -303,6 +307,13 @@ void frmProcess::setCancellable(bool cancellable)
 }
 
 void frmProcess::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void frmProcess::showEvent(QShowEvent* event)
+{
+    if (const QWidget* owner = vty::ui::workWindow())
+        vty::ui::centreOn(*this, *owner);
+    QDialog::showEvent(event);
+}
 
 frmProcess& processWindow()
 {

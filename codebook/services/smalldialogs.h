@@ -81,6 +81,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // It stands centred over the window the work belongs to (the window the
+    // user works in when it shows), wherever the window system would put it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* m_lblStatus = nullptr;

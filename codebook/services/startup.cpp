@@ -63,7 +63,7 @@ namespace {
 QWidget* startUp(const MainWindowFactory& createMainWindow)
 {
     vty::ui::MousePointer::setHourglass();
-    installJetFileHandler();
+    installJetFileHandler(progressWindow());
     installLongStatementHandler();
     LoadTextTable();
     connectProfileToUiLanguage();

@@ -90,7 +90,10 @@ private:
 
 QString longStatementText(qint64 elapsedMilliseconds)
 {
-    return GetText(QStringLiteral("Die Abfrage läuft seit %1 Sekunden...")).arg(elapsedMilliseconds / 1000);
+    const qint64 seconds = elapsedMilliseconds / 1000;
+    if (seconds == 1)
+        return GetText(QStringLiteral("Die Abfrage läuft seit 1 Sekunde..."));
+    return GetText(QStringLiteral("Die Abfrage läuft seit %1 Sekunden...")).arg(seconds);
 }
 
 void installLongStatementHandler()

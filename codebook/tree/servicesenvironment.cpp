@@ -2,6 +2,9 @@
 
 #include "codebooksession.h"
 #include "ctrlprops.h"
+#include "daoerror.h"
+#include "dbengine.h"
+#include "errhandler.h"
 
 namespace vty::tree {
 
@@ -55,11 +58,16 @@ QString ServicesBrowserEnvironment::getText(const QString& german) const
 void ServicesBrowserEnvironment::reportError(const QString& tag, int number, const QString& description)
 {
     vty::services::ErrTag scope(tag);
-    // A failed query is reported as the recordset opener reports it: with
-    // the database engine's texts, in the database log.
-    if (number >= 3000 && number < 4000)
+    // A failed query is reported as the recordset opener reports it: a read
+    // that ended its wait for another program's lock as such, anything else
+    // with the database engine's texts, in the database log.
+    if (number >= 3000 && number < 4000) {
+        const vty::dao::Errors& errors = vty::dao::DBEngine::instance().errors();
+        if (errors.count() > 0 && errors.item(errors.count() - 1).number == number
+            && vty::services::tellEndedWait(errors.item(errors.count() - 1)))
+            return;
         vty::services::session().errorHandler().HandleDBError(vty::services::LastDBError());
-    else
+    } else
         vty::services::session().errorHandler().HandleError(number, description);
 }
 

@@ -169,7 +169,13 @@ ListReadResult readListRows(vty::dao::Database& db, bool isStudy, const QString&
                             const QString& nodeId)
 {
     ListReadResult result;
-    const bool withVarGroups = db.tableDefs().contains(QStringLiteral("tkey_VarGroups"));
+    bool withVarGroups = false;
+    try {
+        withVarGroups = db.tableDefs().contains(QStringLiteral("tkey_VarGroups"));
+    } catch (const vty::dao::DaoError& e) {
+        result.error = errorFrom(e);
+        return result;
+    }
     const ListQueryResult built = buildListQuery(isStudy, suffix, studySuffix, withVarGroups, nodeId);
     if (!built.query) {
         result.error = built.error;

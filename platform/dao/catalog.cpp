@@ -150,6 +150,7 @@ void TableDef::refreshLink()
 
 int TableDefs::count() const
 {
+    const detail::ReadingCall reading;
     return static_cast<int>(openConnection(m_connection, source::TableDefs)->tableEntries().size());
 }
 
@@ -165,6 +166,7 @@ std::shared_ptr<TableDef> TableDefs::fromEntry(const std::weak_ptr<Connection>& 
 
 std::shared_ptr<TableDef> TableDefs::item(int index) const
 {
+    const detail::ReadingCall reading;
     const auto entries = openConnection(m_connection, source::TableDefs)->tableEntries();
     if (index < 0 || index >= static_cast<int>(entries.size()))
         raiseStandard(err::ItemNotFound, source::TableDefs);
@@ -173,6 +175,7 @@ std::shared_ptr<TableDef> TableDefs::item(int index) const
 
 std::shared_ptr<TableDef> TableDefs::item(const QString& name) const
 {
+    const detail::ReadingCall reading;
     const auto entry = openConnection(m_connection, source::TableDefs)->findTable(name);
     if (!entry)
         raiseStandard(err::ItemNotFound, source::TableDefs);
@@ -181,6 +184,7 @@ std::shared_ptr<TableDef> TableDefs::item(const QString& name) const
 
 bool TableDefs::contains(const QString& name) const
 {
+    const detail::ReadingCall reading;
     return openConnection(m_connection, source::TableDefs)->findTable(name).has_value();
 }
 
@@ -250,6 +254,7 @@ void TableDefs::refresh()
 
 QString QueryDef::sql() const
 {
+    const detail::ReadingCall reading;
     const auto entry = openConnection(m_connection, source::QueryDef)->findQuery(m_name);
     if (!entry)
         raiseStandard(err::ObjectInvalid, source::QueryDef);
@@ -272,11 +277,13 @@ void QueryDef::setSql(const QString& jetSql)
 
 int QueryDefs::count() const
 {
+    const detail::ReadingCall reading;
     return static_cast<int>(openConnection(m_connection, source::QueryDefs)->queryEntries().size());
 }
 
 std::shared_ptr<QueryDef> QueryDefs::item(int index) const
 {
+    const detail::ReadingCall reading;
     const auto entries = openConnection(m_connection, source::QueryDefs)->queryEntries();
     if (index < 0 || index >= static_cast<int>(entries.size()))
         raiseStandard(err::ItemNotFound, source::QueryDefs);
@@ -285,6 +292,7 @@ std::shared_ptr<QueryDef> QueryDefs::item(int index) const
 
 std::shared_ptr<QueryDef> QueryDefs::item(const QString& name) const
 {
+    const detail::ReadingCall reading;
     const auto entry = openConnection(m_connection, source::QueryDefs)->findQuery(name);
     if (!entry)
         raiseStandard(err::ItemNotFound, source::QueryDefs);
@@ -293,6 +301,7 @@ std::shared_ptr<QueryDef> QueryDefs::item(const QString& name) const
 
 bool QueryDefs::contains(const QString& name) const
 {
+    const detail::ReadingCall reading;
     return openConnection(m_connection, source::QueryDefs)->findQuery(name).has_value();
 }
 

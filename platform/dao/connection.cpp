@@ -31,6 +31,46 @@ namespace {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// The file a path names now (after links); null when it names none.
+std::shared_ptr<const folders::FileIdentity> identityOf(const QString& path)
+{
+    const std::optional<folders::FileIdentity> identity = folders::fileIdentity(path);
+    return identity ? std::make_shared<const folders::FileIdentity>(*identity) : nullptr;
+}
+
+// Whether the path still names the file `kept` (one named before, or none).
+bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIdentity>& kept)
+{
+    const std::optional<folders::FileIdentity> now = folders::fileIdentity(path);
+    return kept ? now && *now == *kept : !now;
+}
+
+// A version of a file: which file it is and when it last changed.
+QString versionOf(const struct stat& status)
+{
+    return QStringLiteral("%1|%2|%3|%4.%5")
+        .arg(status.st_dev)
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec);
+}
+
+// The version of the file a path names, from one look at it; empty when it
+// names none.
+QString versionOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? versionOf(status) : QString();
+}
+
+// The version of a database's contents: its file's and its write-ahead
+// log's, where a commit of a database in that mode lands first.
+QString contentsVersionOf(const QString& path)
+{
+    return versionOf(path) + QLatin1Char('/') + versionOf(path + QStringLiteral("-wal"));
+}
+
 } // namespace
 
 // -------------------------------------------------------------- connection
@@ -62,6 +102,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
+    const std::shared_ptr<const folders::FileIdentity> identity = identityOf(file);
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -72,6 +113,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raise(mapped.number, mapped.description, source::Workspace, mapped.file);
     }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
+    connection->m_identity = identity;
     if (file != absolute)
         connection->m_sourceHold = std::make_shared<const folders::FileHold>(absolute);
     connection->configure();
@@ -92,6 +134,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
             raiseStandard(err::CorruptFile, source::Workspace, file);
         throw;
     }
+    if (!readOnly)
+        connection->waitForLocksByWhatItDoes();
     connection->loadDatabaseObjects();
     return connection;
 }
@@ -115,6 +159,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
     }
     std::shared_ptr<Connection> connection(new Connection(db, absolute, std::move(settings)));
     connection->configure();
+    connection->waitForLocksByWhatItDoes();
     connection->ensureCatalogue();
     connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     return connection;
@@ -125,6 +170,17 @@ void Connection::configure()
     hardenConnection(m_db, m_settings.get());
     m_levels.watch(m_db);
     watchLongStatements(m_db, m_settings.get());
+}
+
+void Connection::waitForLocksByWhatItDoes() { sqlite3_busy_handler(m_db, &Connection::onBusy, this); }
+
+int Connection::onBusy(void* context, int attempt)
+{
+    // A commit inside a reading call (a transaction the caller left open)
+    // still waits as a write.
+    const auto* connection = static_cast<const Connection*>(context);
+    const bool reading = ReadingCall::isOpen() && sqlite3_txn_state(connection->m_db, nullptr) != SQLITE_TXN_WRITE;
+    return reading ? waitAsReadsDo(connection->m_settings.get(), attempt) : waitAsWritesDo(connection->m_settings.get(), attempt);
 }
 
 void Connection::forgetRolledBackObjects()
@@ -139,6 +195,8 @@ void Connection::forgetRolledBackObjects()
         // Installed again when they are next used.
     }
 }
+
+bool Connection::fileReplaced() const { return !namesFile(m_path, m_identity); }
 
 bool Connection::readOnly() const
 {
@@ -615,17 +673,34 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     if (errorForMissing == err::DiskError && (!found || S_ISDIR(status.st_mode)))
         raiseStandard(err::DiskError, source::Database);
     // The header is read (and a foreign file handed over) once per version of the file.
-    const QString stamp = QStringLiteral("%1|%2|%3|%4.%5")
-                              .arg(status.st_dev)
-                              .arg(status.st_ino)
-                              .arg(status.st_size)
-                              .arg(status.st_mtim.tv_sec)
-                              .arg(status.st_mtim.tv_nsec);
+    const QString stamp = versionOf(status);
     if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
-    m_resolvedFiles.insert(path, {stamp, resolved});
+    // The file changed since it was last looked at: a file attached before
+    // it was replaced is looked at again at each use until it is detached.
+    if (detachIfReplaced(resolved))
+        m_resolvedFiles.insert(path, {stamp, resolved});
     return resolved;
+}
+
+bool Connection::detachIfReplaced(const QString& sqlitePath)
+{
+    for (LinkedFile& file : m_files) {
+        if (file.path != sqlitePath || !file.attached || namesFile(sqlitePath, file.identity))
+            continue;
+        if (sqlite3_exec(m_db, utf8(QStringLiteral("DETACH %1").arg(quoteSqlIdentifier(file.alias))).constData(), nullptr, nullptr,
+                         nullptr)
+            != SQLITE_OK)
+            return false;
+        file.attached = false;
+        file.sourceHold.reset();
+        // What was read of the old file's columns is forgotten with it.
+        const QString prefix = sqlitePath + QLatin1Char('|');
+        for (auto it = m_fileColumnCache.begin(); it != m_fileColumnCache.end();)
+            it = it.key().startsWith(prefix) ? m_fileColumnCache.erase(it) : std::next(it);
+    }
+    return true;
 }
 
 Connection::LinkedFile& Connection::linkedFile(const QString& sqlitePath)
@@ -665,6 +740,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
     }
     Statement attach(m_db, QStringLiteral("ATTACH ?1 AS %1").arg(quoteSqlIdentifier(file.alias)), source::TableDef);
     attach.bindValue(1, readOnlyUri(file.path));
+    file.identity = identityOf(file.path);
     attach.step();
     file.attached = true;
     // A Jet file is held while its converted copy is attached.
@@ -727,8 +803,15 @@ void Connection::ensureLinkObject(const TableEntry& link)
             exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
                      .arg(quoteSqlIdentifier(link.name), quoteSqlIdentifier(file.alias), quoteSqlIdentifier(link.sourceTableName)));
         }
-    } else if (!tempObjectExists(link.name, "table")) {
-        copyLinkIntoTemp(link, path);
+    } else {
+        // A copy answers only while the file holds what was copied: taken
+        // before the copy is read, a version that changes meanwhile makes
+        // the next use copy again.
+        const QString version = contentsVersionOf(path);
+        if (!tempObjectExists(link.name, "table") || m_copiedVersions.value(key) != version) {
+            copyLinkIntoTemp(link, path);
+            m_copiedVersions.insert(key, version);
+        }
     }
     m_linkObjects.insert(key, identity);
 }

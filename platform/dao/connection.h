@@ -28,6 +28,7 @@ struct sqlite3_stmt;
 
 namespace vty::folders {
 class FileHold;
+struct FileIdentity;
 } // namespace vty::folders
 
 namespace vty::dao::detail {
@@ -63,6 +64,10 @@ public:
     sqlite3* handle() const { return m_db; }
     const QString& path() const { return m_path; }
     bool isOpen() const { return m_db != nullptr; }
+    // Whether the database file's path names another file than the one the
+    // connection opened (one renamed over it, or none): the connection
+    // reads the file it opened, and only a new one reads what the path names.
+    bool fileReplaced() const;
     bool readOnly() const;
     void requireOpen(const char* sourceName) const; // 3420 when closed
     void close();
@@ -126,6 +131,12 @@ public:
 private:
     Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings);
     void configure();
+    // After the open: a reading call (ReadingCall) of this connection that
+    // may write waits for another connection's lock as a read-only
+    // connection's read does (the long-statement handler asked, up to the
+    // read lock wait), anything else as a write, up to the lock wait.
+    void waitForLocksByWhatItDoes();
+    static int onBusy(void* context, int attempt);
     static int onProgress(void* context);
     void forgetRolledBackObjects();
     void loadDatabaseObjects();
@@ -150,9 +161,19 @@ private:
         QString alias;  // schema name while attached
         bool attached = false;
         quint64 lastUse = 0;
+        // The file the path named just before it was attached: SQLite reads
+        // that one (or, where it was replaced in that moment, the newer one,
+        // which is then only attached once more).
+        std::shared_ptr<const folders::FileIdentity> identity;
         std::shared_ptr<const folders::FileHold> sourceHold; // the Jet file while attached
     };
     LinkedFile& linkedFile(const QString& sqlitePath);
+    // A linked file that another program replaced under its name (wrote a
+    // copy and renamed it over the file) since it was attached is detached,
+    // so that its next use attaches the file the path names now: SQLite
+    // would go on reading the file it opened, which is gone. False when it
+    // stays attached because a statement still reads it.
+    bool detachIfReplaced(const QString& sqlitePath);
     bool attachFile(LinkedFile& file, const std::vector<QString>& keep);
     // Whether the linked file holds a table or view of that name.
     bool holdsSourceTable(const LinkedFile& file, const QString& table);
@@ -164,6 +185,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::shared_ptr<const folders::FileIdentity> m_identity; // the file the path named just before it was opened
     std::shared_ptr<const ConnectionSettings> m_settings;
     TransactionLevels m_levels;
     qint64 m_dataVersion = -1;
@@ -176,8 +198,9 @@ private:
     bool m_mainColumnsLoaded = false;
     quint64 m_catalogueGeneration = 1; // counts catalogueChanged()
     CatalogueSnapshot m_catalogueSnapshot;
-    QHash<QString, QString> m_linkObjects;
-    QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (size|mtime, SQLite file) // lower link name -> connect|source of its temp object
+    QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
+    QHash<QString, QString> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made
+    QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (version of the file, SQLite file)
     std::shared_ptr<const folders::FileHold> m_sourceHold; // the Jet file of a converted database
 };
 

@@ -34,6 +34,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const 
     if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
         raiseStandard(err::InvalidArgument, source::Database);
     auto impl = std::make_unique<detail::RecordsetImpl>(m_connection, source, parameters, type);
+    const detail::ReadingCall reading;
     impl->open();
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }

@@ -159,6 +159,8 @@ std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 
 QString ReadSession::databasePath() const { return m_connection->path(); }
 
+bool ReadSession::fileReplaced() const { return m_connection->fileReplaced(); }
+
 std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString& table)
 {
     const std::shared_ptr<const ConnectionSettings> settings = DBEngine::instance().connectionSettings();

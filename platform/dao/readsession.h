@@ -65,6 +65,12 @@ public:
     ReadSession& operator=(const ReadSession&) = delete;
 
     QString databasePath() const;
+    // Whether the path of the database file names another file than the one
+    // the session opened (another program renamed a changed copy over it,
+    // or removed it): the session goes on reading the file it opened, so a
+    // caller that keeps a session opens a new one to read the file anew.
+    // A linked file replaced so is attached anew at its next link or use.
+    bool fileReplaced() const;
 
     // The most rows the table `table` of the database file `file` holds as
     // it is: the span of its rowids, which two lookups in its tree tell,

@@ -1110,6 +1110,7 @@ std::unique_ptr<Recordset> Recordset::openRecordset(RecordsetType type) const
 void Recordset::requery()
 {
     m_impl->requireOpen();
+    const detail::ReadingCall reading;
     m_impl->open();
 }
 

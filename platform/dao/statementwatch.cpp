@@ -62,9 +62,12 @@ int onProgress(void* context)
 thread_local qint64 t_waitStart = 0;
 thread_local std::optional<LockWaitEnd> t_waitEnd;
 
-int onBusy(void* context, int attempt)
+int onBusy(void* context, int attempt) { return waitAsReadsDo(static_cast<const ConnectionSettings*>(context), attempt); }
+
+} // namespace
+
+int waitAsReadsDo(const ConnectionSettings* settings, int attempt)
 {
-    const auto* settings = static_cast<const ConnectionSettings*>(context);
     const qint64 now = statementClockMilliseconds();
     if (attempt == 0) {
         t_waitStart = now;
@@ -85,7 +88,22 @@ int onBusy(void* context, int attempt)
     return 1;
 }
 
-} // namespace
+int waitAsWritesDo(const ConnectionSettings* settings, int attempt)
+{
+    // SQLite's own busy timeout: sleeps of growing length, then 100 ms each,
+    // until they add up to the lock wait.
+    static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = static_cast<int>(std::size(kSleeps));
+    int slept = 0;
+    for (int i = 0; i < std::min(attempt, kSteps); ++i)
+        slept += kSleeps[i];
+    slept += std::max(0, attempt - kSteps) * kSleeps[kSteps - 1];
+    const int sleep = std::min(kSleeps[std::min(attempt, kSteps - 1)], settings->lockWaitMilliseconds - slept);
+    if (sleep <= 0)
+        return 0;
+    sqlite3_sleep(sleep);
+    return 1;
+}
 
 StatementWatch::StatementWatch() : m_outerStart(t_stepStart), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
 {
@@ -104,6 +122,14 @@ StatementWatch::~StatementWatch()
 }
 
 bool StatementWatch::isOpen() { return t_watchOpen; }
+
+namespace {
+thread_local int t_readingCalls = 0;
+} // namespace
+
+ReadingCall::ReadingCall() { ++t_readingCalls; }
+ReadingCall::~ReadingCall() { --t_readingCalls; }
+bool ReadingCall::isOpen() { return t_readingCalls > 0; }
 
 void setStatementClock(MillisecondClock clock) { statementClock() = std::move(clock); }
 

@@ -53,6 +53,28 @@ void watchLongStatements(sqlite3* db, const ConnectionSettings* settings);
 // locked. The settings must outlive the connection.
 void waitForLocksAsReadsDo(sqlite3* db, const ConnectionSettings* settings);
 
+// A call of the layer that only reads (a recordset opened or run again,
+// the catalogue asked). While one is open on this thread, a connection
+// that may write waits for another connection's lock as a read does;
+// everything else it does waits as a write, also the reads a write makes
+// first (its catalogue, its statement's schema).
+class ReadingCall {
+public:
+    ReadingCall();
+    ~ReadingCall();
+    ReadingCall(const ReadingCall&) = delete;
+    ReadingCall& operator=(const ReadingCall&) = delete;
+
+    static bool isOpen();
+};
+
+// One more time of a wait for another connection's lock (`attempt` counts
+// from 0): 1 to try again, 0 to give up. A read waits as above; a write
+// sleeps a little longer each time until the settings' lock wait is spent,
+// as SQLite's busy timeout does.
+int waitAsReadsDo(const ConnectionSettings* settings, int attempt);
+int waitAsWritesDo(const ConnectionSettings* settings, int attempt);
+
 // Where the last wait of a read of this thread gave up: cancelled, or the
 // lock stayed (and the file whose lock it waited for, where known). Taken
 // once, by the mapping of the failure it caused.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace vty::ui {
@@ -36,6 +38,17 @@ QWidget* boxOwner()
     while (isTransientWindow(window))
         window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     return window ? window : visibleMainWindow();
+}
+
+QWidget* workWindow()
+{
+    QWidget* owner = boxOwner();
+    if (!owner)
+        return nullptr;
+    if (const auto* area = owner->findChild<QMdiArea*>())
+        if (QMdiSubWindow* child = area->activeSubWindow(); child && child->isVisible())
+            return child;
+    return owner;
 }
 
 } // namespace vty::ui

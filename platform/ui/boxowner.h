@@ -17,4 +17,9 @@ bool isTransientWindow(const QWidget* window);
 // application's visible main window; none when there is neither.
 QWidget* boxOwner();
 
+// The window the user works in now, which work started now belongs to: the
+// active child window inside the box owner's window area, else the box
+// owner itself; none when there is no box owner.
+QWidget* workWindow();
+
 } // namespace vty::ui

@@ -16,6 +16,13 @@ std::unique_ptr<QTranslator>& installedTranslations()
     return translator;
 }
 
+// The language Qt's own texts are in now: English until others are installed.
+QLocale::Language& languageInForce()
+{
+    static QLocale::Language language = QLocale::English;
+    return language;
+}
+
 } // namespace
 
 QLocale::Language qtLanguage(Language language)
@@ -30,7 +37,12 @@ QLocale interfaceLocale(QLocale::Language language, const QLocale& system)
 
 bool useQtTranslations(QLocale::Language language)
 {
+    // A switch to the language in force changes nothing: every window keeps
+    // its texts, and none is told of a change.
+    if (language == languageInForce())
+        return true;
     std::unique_ptr<QTranslator>& installed = installedTranslations();
+    languageInForce() = QLocale::English;
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
@@ -43,6 +55,7 @@ bool useQtTranslations(QLocale::Language language)
         return false;
     QCoreApplication::installTranslator(translator.get());
     installed = std::move(translator);
+    languageInForce() = language;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "contentlanguage.h"
 #include "dialogchoices.h"
 #include "frmmultistudies.h"
+#include "interfacelanguage.h"
 #include "itemlist.h"
 #include "language.h"
 #include "reportcaptions.h"
@@ -299,7 +300,14 @@ void frmReport::refillPositions(QComboBox& box, qint32 language)
     box.setEditText(translatedPosition(remembered, language));
 }
 
-void frmReport::optGUILang_Click(int index) { SetCaptions(index); }
+void frmReport::optGUILang_Click(int index)
+{
+    SetCaptions(index);
+    // The switch is the user's choice of language for everything the control
+    // shows from now on: Qt's own texts (its file and colour dialogs, the
+    // buttons of its boxes) follow it too.
+    ui::useQtTranslations(ui::qtLanguage(ui::fromDialogCode(index)));
+}
 
 // ---------------------------------------------------------------- report types and rules
 

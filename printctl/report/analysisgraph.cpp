@@ -98,9 +98,11 @@ void addGraphBlock(const GraphParts& parts, const Picture& picture, const Analys
     clsPrint& document = PrintDocument();
     const float size = static_cast<float>(o.fontSize) * o.zoom;
 
+    // The title wraps at its blanks where it is wider than the text area, as
+    // a stored table's title does.
     CellArray title(7, 1);
     title(1, 1) = parts.title;
-    clsTableAttributes& titleTable = document.Tables.Add(title, static_cast<float>(o.left), 0, 1, 0.5f, false, false, o.zoom);
+    clsTableAttributes& titleTable = document.Tables.Add(title, static_cast<float>(o.left), 0, 1, 0.5f, false, true, o.zoom);
     titleTable.KeepWithFollowing = o.keepTitleWithGraph;
     setTextTableFields(titleTable, size, size, o);
     addTextColumn(titleTable, textWidth(document) - static_cast<float>(o.left));

@@ -88,6 +88,9 @@ void applyPageSetup(clsPrint& document, const ReportParameters& p)
     document.setTopMargin(static_cast<float>(p.marginTop));
     document.setPicHandling(p.picHandling);
     document.setPageSize(p.paperSize);
+    const QRectF area = document.textArea();
+    if (const std::optional<QString> tooSmall = TextAreaTooSmallText(area.size(), p.dialogLanguage))
+        throw ui::RuntimeError(ui::err::SubscriptOutOfRange, *tooSmall);
 }
 
 } // namespace
@@ -99,6 +102,34 @@ float LargestReportMargin(qint32 paperCode)
     const float onA4 = document.MaxMargin();
     document.setPageSize(paperCode);
     return std::min(onA4, document.MaxMargin());
+}
+
+QSizeF ReportTextArea(const ReportParameters& p)
+{
+    PaperPrinter sheet(p.paperSize, p.landscape() ? 2 : 1);
+    clsPrint document(sheet);
+    const auto side = [](qint32 margin) { return static_cast<float>(margin); };
+    return {document.PrintableWidth() - side(p.marginLeft) - side(p.marginRight),
+            document.PrintableHeight() - side(p.marginTop) - side(p.marginBottom)};
+}
+
+std::optional<QString> TextAreaTooSmallText(QSizeF area, qint32 dialogLanguage)
+{
+    if (area.width() >= static_cast<double>(kLeastReportTextWidth)
+        && area.height() >= static_cast<double>(kLeastReportTextHeight))
+        return std::nullopt;
+    const QLocale locale = ReportLocale(dialogLanguage);
+    const auto mm = [&](double value) { return locale.toString(value, 'g', 3); };
+    return byLanguage(dialogLanguage,
+                      QStringLiteral("The margins leave a text area of %1 × %2 mm; a report needs at least %3 × %4 mm."),
+                      QStringLiteral("Die Ränder lassen eine Textfläche von %1 × %2 mm; ein Bericht braucht mindestens "
+                                     "%3 × %4 mm."))
+        .arg(mm(area.width()), mm(area.height()), mm(kLeastReportTextWidth), mm(kLeastReportTextHeight));
+}
+
+QLocale ReportLocale(qint32 dialogLanguage)
+{
+    return ui::interfaceLocale(ui::qtLanguage(ui::fromDialogCode(dialogLanguage)));
 }
 
 FrameRoom LeastFrameMargins(const ReportParameters& p)
@@ -194,8 +225,7 @@ QString OneLineHeading(const QString& text, double widthMm)
 
 QString PrintDateText(const QDate& date, qint32 dialogLanguage)
 {
-    const QLocale locale = ui::interfaceLocale(ui::qtLanguage(ui::fromDialogCode(dialogLanguage)));
-    return locale.toString(date, QLocale::ShortFormat);
+    return ReportLocale(dialogLanguage).toString(date, QLocale::ShortFormat);
 }
 
 QString ReportHeadingText(const ReportParameters& p, const QString& treeTypeName, const QString& treeTypeNameEnglish)

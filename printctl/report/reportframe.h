@@ -7,6 +7,9 @@
 #include "reportparameters.h"
 
 #include <QDate>
+#include <QLocale>
+#include <QSizeF>
+#include <optional>
 
 namespace vty::printctl {
 
@@ -30,6 +33,30 @@ QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dial
 // margin (run-time error 9), and the paper then cuts any above its own
 // largest margin down to it.
 float LargestReportMargin(qint32 paperCode);
+
+// The least text area, in mm, the report's layout honours. Across: the
+// contents' columns of 20 mm for the name, the study and the page beside a
+// label column; the node reports' name column of 35 mm beside the label,
+// and the stored tables and graphs that begin after it with a code, a label
+// and a figure side by side; the logo of 35 mm beside the heading lines;
+// the print date beside the page number. Down: a stored table's wrapped
+// column titles above a line of its body, a show card or graph shrunk to a
+// readable height. The page setup refuses margins that leave less (run-time
+// error 9 with its description), as it refuses margins above the largest.
+inline constexpr float kLeastReportTextWidth = 80;
+inline constexpr float kLeastReportTextHeight = 80;
+
+// The text area the margins of ‹parameters› leave on a sheet of its paper
+// in its orientation, in mm (a printer's printable area may leave less).
+QSizeF ReportTextArea(const ReportParameters& parameters);
+
+// What the page setup says of margins that leave ‹area› of the text area,
+// in the dialog language; nothing when the area is the least or more.
+std::optional<QString> TextAreaTooSmallText(QSizeF area, qint32 dialogLanguage);
+
+// The locale of the report's language (1 English, other German): its dates
+// and numbers, whatever the machine's locale.
+QLocale ReportLocale(qint32 dialogLanguage);
 
 // The least top and bottom margins, in mm, that keep the page frame on the
 // sheet: above the text stand the logo, the heading lines and a date or page

@@ -8,6 +8,8 @@
 #include "reportstate.h"
 
 #include "printdocument.h"
+#include "textlayout.h"
+#include "textmeasurer.h"
 
 #include <cmath>
 
@@ -173,8 +175,15 @@ void addNodeHeading(ReportState& state, clsPrint& document)
     else
         captions << node.name;
     for (qsizetype i = 0; i < captions.size(); ++i) {
+        // A name wider than the text area wraps at its blanks (a word wider
+        // than the line where the line ends), its label a line higher for
+        // each further line.
+        QString caption = captions[i];
+        WrapText(caption, defaultTextMeasurer(), MeasureFont{QStringLiteral("Arial"), h + 1, true},
+                 mmToMeasurePixels(width), document.LinebreakFactor());
         const float top = i == 0 ? 0 : h / 2;
-        clsLabelAttributes& label = document.Labels.Add(captions[i], 0, top, width, top + h / 2, false);
+        const float height = h / 2 * static_cast<float>(CountLines(caption));
+        clsLabelAttributes& label = document.Labels.Add(caption, 0, top, width, top + height, false);
         label.BorderWidth = 0;
         label.BorderColor = 0;
         label.Align = 36;

@@ -254,6 +254,36 @@ QString sortedByName(const QString& selection)
     return sorted;
 }
 
+QStringList itemsNotInCodebook(dao::Database& database, ReportKind kind, const QString& table, const QStringList& items)
+{
+    if (kind == ReportKind::DatabaseDescription || isRawString(kind))
+        return {};
+    const std::optional<QString> name = existingObjectName(database, QStringLiteral("tkey_") + table);
+    if (!name)
+        return {};
+    const bool studies = usesStudyViews(kind);
+    const QString all = QStringLiteral("SELECT %1 FROM %2")
+                            .arg(studies ? QStringLiteral("id_StudyNo") : QStringLiteral("id"), dao::bracketIdentifier(*name));
+    const QString sql = all + (studies ? QStringLiteral(" WHERE id_StudyNo = ?") : QStringLiteral(" WHERE id = ?"));
+    if (const RecordsetPtr any = database.openRecordset(all, {}, dao::dbOpenSnapshot); any->eof())
+        return {}; // a tree without studies or nodes: the report says so
+    QStringList missing;
+    for (const QString& item : items) {
+        bool number = true;
+        const qint64 node = studies ? 0 : item.trimmed().toLongLong(&number);
+        bool held = false;
+        if (number) {
+            const RecordsetPtr found =
+                database.openRecordset(sql, {studies ? QVariant(item) : QVariant(node)}, dao::dbOpenSnapshot);
+            held = !found->eof();
+            found->close();
+        }
+        if (!held)
+            missing << item;
+    }
+    return missing;
+}
+
 bool selectReportData(ReportState& state, CVTYDBase& reader)
 {
     const ReportParameters& p = state.parameters;

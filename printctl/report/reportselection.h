@@ -3,6 +3,8 @@
 // split into id and name at its first blank, and the items of a
 // several-nodes report sorted by name.
 
+#include "reportkind.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -23,6 +25,15 @@ std::pair<QString, QString> splitSelectionItem(const QString& item);
 // The selection rebuilt with its items in order of their names (character
 // codes), as "@" id " " name "@" ...
 QString sortedByName(const QString& selection);
+
+// The items of a selection (ids, without names) that the codebook does not
+// hold: study numbers of which the study view ‹table› (tkey_‹table›) has no
+// row, for the kinds made from a study view; node ids of which the category
+// table has no node (an id that is no number among them), for the others.
+// Nothing is looked up for the kinds that print no item of a tree (the
+// database description, the raw strings) nor where the table is not in the
+// codebook or holds no row (the report says so itself).
+QStringList itemsNotInCodebook(dao::Database& database, ReportKind kind, const QString& table, const QStringList& items);
 
 // The queries that depend on what the codebook holds (the node reports'
 // stored query or its SQL, the several-studies report's optional groups, the

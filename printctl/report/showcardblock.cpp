@@ -7,6 +7,7 @@
 
 #include "engineutils.h"
 #include "printdocument.h"
+#include "textmeasurer.h"
 
 #include "runtimeerror.h"
 #include "showcardfile.h"
@@ -14,9 +15,6 @@
 namespace vty::printctl {
 
 namespace {
-
-// Show cards are measured as the screen showed them: 15 twips a pixel
-// (ui::pixelsToTwips), kTwipsPerMm twips a millimetre.
 
 // A show card read once per report; a file that is no picture (any more)
 // ends the report with its error.
@@ -35,12 +33,13 @@ const LoadedPicture& loadPicture(ReportState& state, const QString& path)
     return state.pictures.emplace(path, std::move(entry)).first->second;
 }
 
-// The size on the page: the pixel size at the zoom, shrunk into ‹room›
-// (with a little to spare) when it is wider.
+// The size on the page: the pixel size at the zoom, measured as the screen
+// showed it (measurePixelsToMm), shrunk into ‹room› (with a little to spare)
+// when it is wider.
 QSizeF pageSize(const QSizeF& pixels, float zoom, float room)
 {
-    float width = ui::pixelsToTwips(static_cast<float>(pixels.width()) * zoom) / kTwipsPerMm;
-    float height = ui::pixelsToTwips(static_cast<float>(pixels.height()) * zoom) / kTwipsPerMm;
+    float width = measurePixelsToMm(static_cast<float>(pixels.width()) * zoom);
+    float height = measurePixelsToMm(static_cast<float>(pixels.height()) * zoom);
     if (width > room) {
         const float factor = room / width * 0.98f;
         width *= factor;

@@ -1,14 +1,18 @@
 #include "structurereport.h"
 
+#include "paintertarget.h"
 #include "printdocument.h"
 #include "reportdatabase.h"
 #include "reportparameters.h"
+#include "textlayout.h"
+#include "textmeasurer.h"
 
 #include "language.h"
 #include "messagebox.h"
 #include "runtimeerror.h"
 
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace vty::printctl {
@@ -78,19 +82,24 @@ QString captionOf(const clsNodeAttributes& node, const StructureRequest& request
     return {};
 }
 
+// A label's characters are this much of its font size wide on average, and
+// it keeps this far from its text (mm).
+constexpr float kStructureCharWidth = 0.4f;
+constexpr float kStructureCellSpacing = 0.4f;
+
 void addStructureLabel(clsPrint& document, const QString& caption, float left, float top, float right, float bottom,
                        const StructureRequest& request)
 {
     clsLabelExAttributes& label = document.LabelsEx.Add(caption);
     label.FontName = request.fontName;
-    label.CharWidth = static_cast<float>(request.fontSize) * 0.4f;
+    label.CharWidth = static_cast<float>(request.fontSize) * kStructureCharWidth;
     label.CharHeight = request.fontSize;
     label.PositionIsAbsolute = true;
     label.Left = left;
     label.Top = top;
     label.Right = right;
     label.Bottom = bottom;
-    label.CellSpacing = 0.4f;
+    label.CellSpacing = kStructureCellSpacing;
     label.BorderWidth = 0;
     label.BorderColor = 0;
     label.WordWrap = true;
@@ -175,16 +184,29 @@ clsNodes WalkStructure(clsNodes& tree, const QString& startId, qint32 maxLevels)
 void LayoutStructure(clsPrint& document, clsNodes& display, const StructureRequest& request)
 {
     const float width = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
+    // A node takes a row of h: one line, or two in both languages. A caption
+    // wider than its label wraps at its blanks (a word wider than the label
+    // where the label ends) and its row grows a line for each further line.
     const float h = request.contentLanguage == ContentLanguage::Both ? 2.0f * request.lineStep : request.lineStep;
-    const float lastRow = document.PrintableHeight() - document.TopMargin() - document.BottomMargin() - h;
+    const float usable = document.PrintableHeight() - document.TopMargin() - document.BottomMargin();
+    const MeasureFont font{request.fontName, static_cast<float>(request.fontSize)};
+    const float widthFactor = static_cast<float>(
+        logFontWidthFactor(request.fontName, request.fontSize, static_cast<double>(kStructureCharWidth) * request.fontSize));
+    const auto wrapped = [&](QString caption, float left) {
+        // A little room is left for the painter's rounding of the stretched font.
+        const float room = (width - left - 2 * kStructureCellSpacing) * 0.97f;
+        WrapText(caption, defaultTextMeasurer(), font, mmToMeasurePixels(std::max(room, 0.0f)), widthFactor);
+        return caption;
+    };
     std::vector<bool> continued{false, true}; // index 1..level; flag j: the ancestor at level j has a later sibling
-    float y = 0;
+    float top = 0;        // the top of the row laid out last
+    float height = h;     // and its height
     if (request.maxLevels != 0) {
         const QString note = ui::byDialogLanguage(request.dialogLanguage, QStringLiteral("(Limited to %1 Levels)"),
                                                   QStringLiteral("(Begrenzt auf %1 Ebenen)"))
                                  .arg(request.maxLevels);
-        addStructureLabel(document, note, 0, y, width, y + h, request);
-        y += h;
+        addStructureLabel(document, note, 0, top, width, top + h, request);
+        top += h;
     }
     for (qint32 i = 1; i <= display.count(); ++i) {
         const clsNodeAttributes& node = display.Item(i);
@@ -193,26 +215,33 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
             continued.resize(static_cast<std::size_t>(level) + 1, false);
             continued[static_cast<std::size_t>(level - 1)] = display.NextSibling(node.id) != nullptr;
         }
-        y += h;
-        // A row that would reach past the last row of the page starts the
-        // next one, so that no label stands over the page's foot.
-        if (y > lastRow) {
-            document.PageBreaks.Add();
-            y = h;
-        }
         const float x = h * static_cast<float>(level);
+        const QString caption = wrapped(captionOf(node, request), x);
+        const float rowHeight = std::max(h, request.lineStep * static_cast<float>(CountLines(caption)));
+        // The connectors join this row's first line to the middle of the
+        // first line of the row above.
+        float above = top + h / 2;
+        top += height;
+        height = rowHeight;
+        // A row that would reach past the page's foot starts the next one,
+        // so that no label stands over the foot.
+        if (top + rowHeight > usable) {
+            document.PageBreaks.Add();
+            top = h;
+            above = h / 2;
+        }
+        const float middle = top + h / 2;
         if (level > 1) {
-            addConnector(document, x - h, y + h / 2, x, y + h / 2, request);
-            addConnector(document, x - h, y + h / 2, x - h, y - h / 2, request);
+            addConnector(document, x - h, middle, x, middle, request);
+            addConnector(document, x - h, middle, x - h, above, request);
             for (qint32 j = 1; j <= level - 2; ++j) {
                 if (continued[static_cast<std::size_t>(j)])
-                    addConnector(document, h * static_cast<float>(j), y + h / 2, h * static_cast<float>(j), y - h / 2,
-                                 request);
+                    addConnector(document, h * static_cast<float>(j), middle, h * static_cast<float>(j), above, request);
             }
         } else if (i > 1) {
-            addConnector(document, x, y + h / 2, x, y - h / 2, request);
+            addConnector(document, x, middle, x, above, request);
         }
-        addStructureLabel(document, captionOf(node, request), x, y, width, y + h, request);
+        addStructureLabel(document, caption, x, top, width, top + rowHeight, request);
     }
     document.Labels.Add(QString(), 0, 0, width, request.fontSize, false);
 }

@@ -2,6 +2,7 @@
 // and prints its result grid as tab-separated text.
 #include "analysecommand.h"
 #include "commandline.h"
+#include "jetfiles.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(vty::analysetool::analyseUsage()));
         return 0;
     }
+    // Jet files are taken over as the program takes them over (survey data
+    // into the cache of the user folder), with no window to show it.
+    vty::services::installJetFileHandler();
     const vty::analysetool::AnalyseResult result =
         vty::analysetool::runAnalyseCommand(command, vty::analysetool::programEnvironment(command.lang));
     std::fputs(result.output.toUtf8().constData(), stdout);

@@ -75,9 +75,12 @@ int main(int argc, char** argv)
         errors << "vty-report: " << *problem << '\n';
         return 1;
     }
-    if (const std::optional<QString> problem = vty::reporttool::completeFromCodebook(run)) {
-        errors << "vty-report: " << *problem << '\n';
-        return 1;
+    if (const std::optional<vty::reporttool::RunProblem> problem = vty::reporttool::completeFromCodebook(run)) {
+        errors << "vty-report: " << problem->text << '\n';
+        if (!problem->usage)
+            return 1;
+        errors << vty::reporttool::kUsage << '\n';
+        return 2;
     }
     return vty::reporttool::writeReport(run, errors);
 }

@@ -4,7 +4,6 @@
 #include "folders.h"
 #include "jetdialect.h"
 #include "readsession.h"
-#include "regularfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -68,6 +67,19 @@ std::optional<QString> rowOrderName(dao::ReadSession& session, const QString& ta
         if (!columns.contains(name))
             return name;
     return std::nullopt;
+}
+
+// True when the file (not a link) or the folder (after links) at `path`
+// belongs to `user` and no one else may write it, as ssh asks of its folder
+// and keys.
+bool userAlone(const QString& path, uid_t user, bool folder)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((folder ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
+        return false;
+    return (folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode)) && status.st_uid == user
+        && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // A failure the queries would meet again, after as long a wait: the user
@@ -134,8 +146,8 @@ struct ColumnWriting {
 
 } // namespace
 
-ColumnCache::ColumnCache(QString folder, qint64 boundBytes, qint64 smallDataFileBytes)
-    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes), m_smallDataFile(smallDataFileBytes)
+ColumnCache::ColumnCache(QString folder, qint64 boundBytes, qint64 smallDataFileBytes, uid_t user)
+    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes), m_smallDataFile(smallDataFileBytes), m_user(user)
 {
 }
 
@@ -159,9 +171,14 @@ QString ColumnCache::canonicalPath(const QString& path) const
 
 bool ColumnCache::folderReady() const
 {
-    if (!m_folderReady)
-        m_folderReady = QDir().mkpath(m_folder);
-    return m_folderReady;
+    if (!m_folderReady) {
+        // Made for the user alone; one that stands is used only while it is.
+        const QByteArray name = QFile::encodeName(m_folder);
+        if (QDir().mkpath(QFileInfo(m_folder).absolutePath()))
+            ::mkdir(name.constData(), S_IRWXU);
+        m_folderReady = userAlone(m_folder, m_user, true);
+    }
+    return *m_folderReady;
 }
 
 std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& dataFile, const QString& table, const QStringList& fields) const
@@ -172,9 +189,12 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     std::vector<ColumnKey> keys;
     for (const QString& field : fields) {
         keys.push_back(ColumnKey{path, table.toLower(), field.toLower()});
-        if (!folders::isRegularFile(fileOf(keys.back())))
-            return std::nullopt; // not kept: nothing to ask the data file
+        // Not kept, or not the user's alone: nothing to ask the data file.
+        if (!userAlone(fileOf(keys.back()), m_user, false))
+            return std::nullopt;
     }
+    if (!folderReady())
+        return std::nullopt;
     const auto identity = DataFileIdentity::of(path);
     if (!identity)
         return std::nullopt;
@@ -216,7 +236,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
     for (const QString& field : fields)
         if (const auto name = dao::jetName(field))
             select << *name;
-    if (!tableName || fields.isEmpty() || select.size() != fields.size())
+    // Nothing is written into a folder that is not the user's alone.
+    if (!tableName || fields.isEmpty() || select.size() != fields.size() || !folderReady())
         return false;
     // The first read of a small data file's column goes through the
     // queries and only notes that it was asked for; a second one keeps it.
@@ -226,11 +247,9 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
         return false;
     const QString asked = status.st_size < m_smallDataFile ? fileOf(ColumnKey{path, table.toLower(), fields.front().toLower()}) + kAskedSuffix : QString();
     if (!asked.isEmpty() && !QFileInfo::exists(asked)) {
-        if (folderReady()) {
-            const int fd = ::open(QFile::encodeName(asked).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0)
-                ::close(fd);
-        }
+        const int fd = ::open(QFile::encodeName(asked).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     const auto identity = DataFileIdentity::of(path);
@@ -251,10 +270,9 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
     if (!order)
         return false;
     // One file for each field, the first time it is named.
-    const bool ready = folderReady();
     std::vector<std::unique_ptr<ColumnWriting>> columns(static_cast<std::size_t>(fields.size()));
     QStringList written;
-    for (qsizetype i = 0; ready && i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
         const ColumnKey key{path, table.toLower(), fields.at(i).toLower()};
         const QString name = QFileInfo(fileOf(key)).fileName();
         if (!written.contains(name)) {
@@ -262,7 +280,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             written << name;
         }
     }
-    bool keep = ready;
+    bool keep = true;
     bool complete = true;
     qint64 rows = 0;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), *tableName, *order);

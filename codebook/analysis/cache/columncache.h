@@ -19,6 +19,13 @@
 // file's head, no link) count and go. Nothing is written anywhere else;
 // the data file is only read.
 //
+// The cache is trusted as the user's own files are: a column file is used
+// only where its folder and the file belong to the user and no one else may
+// write them (as ssh treats its folder and keys); the folder the cache makes
+// is the user's alone. Elsewhere the passes read through their queries and
+// nothing is written there. Within that, a column file that passes its
+// checks is believed: no scan of the table proves it.
+//
 // The first read of a column of a small data file goes through the queries
 // (at about the speed of the sqlite3 shell, faster than a read that writes
 // the columns) and leaves only a mark (an empty "<column>.asked" file); a
@@ -32,7 +39,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace vty::analysis {
 
@@ -42,8 +53,10 @@ public:
     // Columns of data files smaller than this are kept at their second read.
     static constexpr qint64 kDefaultSmallDataFile = qint64(4) << 20; // 4 MiB
 
-    // `folder` empty: the user folder's cache/columns.
-    explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound, qint64 smallDataFileBytes = kDefaultSmallDataFile);
+    // `folder` empty: the user folder's cache/columns. `user`: whose the
+    // cache is, the process's effective user.
+    explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound, qint64 smallDataFileBytes = kDefaultSmallDataFile,
+                         uid_t user = ::geteuid());
     static QString defaultFolder();
     const QString& folder() const { return m_folder; }
 
@@ -75,16 +88,17 @@ private:
     void keepWithinBound(const QStringList& keepNames) const;
 
     // What the cache learnt of the files it was asked about, kept for its
-    // life (a run's): the data files' canonical paths, and that its folder
-    // stands.
+    // life (a run's): the data files' canonical paths, and whether its
+    // folder stands, the user's alone (made so when it was missing).
     QString canonicalPath(const QString& path) const;
     bool folderReady() const;
 
     QString m_folder;
     qint64 m_bound;
     qint64 m_smallDataFile;
+    uid_t m_user;
     mutable QHash<QString, QString> m_canonical;
-    mutable bool m_folderReady = false;
+    mutable std::optional<bool> m_folderReady;
 };
 
 } // namespace vty::analysis

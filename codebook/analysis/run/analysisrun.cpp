@@ -14,8 +14,6 @@ using engines::EngineStatus;
 
 namespace {
 
-const QString kFileBeingWritten = QStringLiteral("Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal.");
-
 // One run: its passes one after the other, each prepared
 // (`PassPreparation`), read (`PassReader`) and counted for its kind
 // (`KindCounts`); a comparison gathers its passes into one table.
@@ -49,8 +47,9 @@ public:
             if (e.number() == dao::err::CannotLock) {
                 // A read waited for another program's lock on a file as long
                 // as a read may: that program is writing the file.
-                m_s.message(m_s.getText(kFileBeingWritten).arg(e.info().file));
-            } else {
+                m_s.message(m_s.getText(dao::fileBeingWrittenText()).arg(e.info().file));
+            } else if (e.number() != dao::err::Cancelled) {
+                // The user's own Cancel in the progress window says nothing.
                 m_s.out.errorNumber = e.number();
                 m_s.out.errorText = e.description();
             }

@@ -108,16 +108,13 @@ std::optional<QString> PassPreparation::partCriterion(const PassSelection& p)
     const FilterChoice& f = p.filter;
     if (!f.part && f.partName.isEmpty())
         return std::nullopt; // no part chosen: no condition
-    std::optional<QString> criterion = f.criterion;
-    if (!criterion) {
-        // A comparison entry names its part: by key, else by name.
-        for (const PartRecord& part : m_s.c.catalog->parts(p.study))
-            if ((f.part && part.id == *f.part) || (!f.part && (part.name == f.partName || part.nameEnglish == f.partName))) {
-                criterion = part.criterion.value_or(QString());
-                break;
-            }
-    }
-    return criterion.value_or(QString());
+    if (f.criterion)
+        return *f.criterion;
+    // A comparison entry names its part: by key, else by name.
+    for (const PartRecord& part : m_s.c.catalog->parts(p.study))
+        if ((f.part && part.id == *f.part) || (!f.part && (part.name == f.partName || part.nameEnglish == f.partName)))
+            return part.criterion.value_or(QString());
+    return QString();
 }
 
 void PassPreparation::planFailed(const PlanError& error)

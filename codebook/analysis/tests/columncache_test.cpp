@@ -33,9 +33,20 @@ using namespace vty::analysis::runtests;
 
 namespace {
 
+// A folder for a cache: the user's alone, whatever the umask made of it
+// (one that is missing the cache makes so).
+QString userAlone(const QString& folder)
+{
+    if (QFileInfo::exists(folder)) {
+        EXPECT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            << folder.toStdString();
+    }
+    return folder;
+}
+
 // A cache that keeps the columns of every data file, also of the samples'
-// small ones.
-ColumnCache cacheIn(const QString& folder, qint64 bound = ColumnCache::kDefaultBound) { return ColumnCache(folder, bound, 0); }
+// small ones, in a folder of the user's alone.
+ColumnCache cacheIn(const QString& folder, qint64 bound = ColumnCache::kDefaultBound) { return ColumnCache(userAlone(folder), bound, 0); }
 
 // Everything a run shows or keeps, as text: how it ended, its messages, the
 // cases read, every grid and the unrounded numbers behind them.
@@ -409,7 +420,9 @@ TEST(ColumnCache, CancelEndsAnAnalysisOfAnEndlessViewAtTheFirstPress)
     vty::dao::DBEngine::instance().setLongStatementHandler({});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(out.end, RunOutcome::End::Stopped);
-    EXPECT_EQ(out.errorNumber, std::optional<int>(vty::dao::err::Cancelled));
+    // The user's own Cancel: no error, nothing said.
+    EXPECT_EQ(out.errorNumber, std::nullopt);
+    EXPECT_TRUE(out.messages.empty());
 }
 
 TEST(ColumnCache, AForgedColumnFileIsReadAgainWithTheMemoryOfTheData)
@@ -486,6 +499,83 @@ TEST(ColumnCache, AColumnClaimingMoreRowsThanTheTableHasIsReadAgain)
     EXPECT_TRUE(cached.contains(QStringLiteral("cases 300"))) << cached.join(QLatin1Char('\n')).toStdString();
     // Written anew from the data file.
     EXPECT_EQ(filesIn(folder), sound);
+}
+
+// The cache is trusted as the user's own files are. A column file forged
+// whole within the table's rowid span (10 rows of code 1, head and checksums
+// as the cache writes them) is believed where it and its folder are the
+// user's alone; no scan of the table proves it. Where the folder or the file
+// may be written by the group or by others, or belongs to another user, the
+// file is not used: the analysis gives what the queries give, and nothing is
+// written into a folder that is not the user's alone.
+TEST(ColumnCache, AColumnFileIsUsedOnlyWhereItAndItsFolderAreTheUsersAlone)
+{
+    Sample sample(QStringLiteral("trusted"));
+    const QString folder = userAlone(vty::test::scratchDir(QStringLiteral("trusted-cache")));
+    const QString data = QFileInfo(sample.files().dataFolder + QStringLiteral("/S2014.mdb")).canonicalFilePath();
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const Runs first = runOnce(sample, folder, frequency);
+    ASSERT_EQ(first.cached, first.queries);
+    ASSERT_TRUE(first.queries.contains(QStringLiteral("cases 300")));
+    const QString path = folder + QLatin1Char('/') + filesIn(folder).firstKey();
+    const ColumnKey key{data, QStringLiteral("s2014_1"), QStringLiteral("polint")};
+    const auto forge = [&] {
+        const auto identity = DataFileIdentity::of(data);
+        ASSERT_TRUE(identity);
+        constexpr std::size_t kRows = 10;
+        const std::vector<ColumnEntry> entries{{vty::dao::ScanCell{vty::dao::ScanCell::Kind::Number, 1.0}, QString()}};
+        ColumnFileWriter writer(path, key, *identity);
+        const QByteArray codes(kRows, '\0');
+        ASSERT_TRUE(writer.writeBlock(ColumnBlock(ColumnBlock::Form::Codes1, codes, codes, kRows, &entries)));
+        ASSERT_TRUE(writer.commit(entries, kRows, vty::dao::dbLong));
+    };
+    const auto cached = [&](uid_t user) {
+        sample.closeSession();
+        AnalysisMemory memory;
+        return everything(sample.runner({}, ColumnCache(folder, ColumnCache::kDefaultBound, 0, user)).run(frequency, memory));
+    };
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions ownFolder = own | QFileDevice::ExeOwner;
+
+    forge();
+    EXPECT_TRUE(cached(::geteuid()).contains(QStringLiteral("cases 10"))) << "the user's alone: believed";
+
+    struct Case {
+        const char* what;
+        QFileDevice::Permissions folderPermissions;
+        QFileDevice::Permissions filePermissions;
+        uid_t user;
+    };
+    const Case cases[] = {
+        {"a folder the group may write", ownFolder | QFileDevice::WriteGroup | QFileDevice::ExeGroup, own, ::geteuid()},
+        {"a folder others may write", ownFolder | QFileDevice::WriteOther | QFileDevice::ExeOther, own, ::geteuid()},
+        {"a file the group may write", ownFolder, own | QFileDevice::WriteGroup, ::geteuid()},
+        {"a file others may write", ownFolder, own | QFileDevice::WriteOther, ::geteuid()},
+        {"a folder and file of another user", ownFolder, own, ::geteuid() + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forge();
+        ASSERT_TRUE(QFile::setPermissions(path, c.filePermissions));
+        ASSERT_TRUE(QFile::setPermissions(folder, c.folderPermissions));
+        const QMap<QString, QByteArray> before = filesIn(folder);
+        EXPECT_EQ(cached(c.user), first.queries);
+        if (c.folderPermissions != ownFolder || c.user != ::geteuid()) {
+            EXPECT_EQ(filesIn(folder), before) << "written into a folder that is not the user's alone";
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder, ownFolder));
+    }
+
+    // A folder the cache makes is the user's alone, whatever the umask.
+    const QString made = folder + QStringLiteral("/made");
+    const mode_t umask = ::umask(0);
+    AnalysisMemory memory;
+    sample.closeSession();
+    const QStringList inMade = everything(sample.runner({}, ColumnCache(made, ColumnCache::kDefaultBound, 0)).run(frequency, memory));
+    ::umask(umask);
+    EXPECT_EQ(inMade, first.queries);
+    EXPECT_EQ(QFileInfo(made).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), ownFolder);
+    EXPECT_EQ(QDir(made).entryList({QStringLiteral("*.col")}, QDir::Files).size(), 1);
 }
 
 TEST(ColumnCache, TheBoundCountsAndRemovesOnlyTheCachesOwnFiles)
@@ -819,7 +909,7 @@ TEST(ColumnCache, TheFirstReadOfASmallDataFileGoesThroughTheQueriesAndWritesNoCo
         sample.closeSession();
         AnalysisMemory queriesMemory;
         AnalysisMemory cacheMemory;
-        EXPECT_EQ(everything(sample.runner({}, ColumnCache(folder)).run(frequency, cacheMemory)),
+        EXPECT_EQ(everything(sample.runner({}, ColumnCache(userAlone(folder))).run(frequency, cacheMemory)),
                   everything(sample.runner().run(frequency, queriesMemory)));
         EXPECT_EQ(QDir(folder).entryList(columnFiles, QDir::Files).size(), run == 0 ? 0 : 1) << run;
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.asked")}, QDir::Files).size(), run == 0 ? 1 : 0) << run;

@@ -16,6 +16,8 @@
 #include "qstringprint.h"
 #include "controlreach.h"
 #include "samplegenerator.h"
+#include "statementprogress.h"
+#include "../../services/tests/cancelwhenshown.h"
 #include "scriptedmessageservice.h"
 #include "sqlpeer.h"
 #include "testenv.h"
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -566,7 +569,9 @@ protected:
         samplegen::SampleOptions options;
         options.studies = 1;
         options.cases = 300;
-        files = analysis::windowtests::windowSample(QStringLiteral("otherswrite"), options);
+        // Each test changes its data: a sample of its own.
+        files = analysis::windowtests::windowSample(
+            QStringLiteral("otherswrite_") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()), options);
         data = files.dataFolder + QStringLiteral("/S2014.mdb");
         test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=WAL"));
         ASSERT_TRUE(analysis::windowtests::openSampleCodebook(files));
@@ -587,11 +592,12 @@ protected:
         return counts;
     }
     // What the data hold, as another program reads them.
-    std::map<QString, qint64> held(const QString& where = QStringLiteral("polint IS NOT NULL")) const
+    std::map<QString, qint64> held(const QString& where = QStringLiteral("polint IS NOT NULL"), const QString& variable = QStringLiteral("polint")) const
     {
         std::map<QString, qint64> counts;
         test::SqlPeer reader(data);
-        for (const QString& row : reader.sql(QStringLiteral("SELECT polint, count(*) FROM S2014_1 WHERE %1 GROUP BY polint").arg(where)))
+        for (const QString& row :
+             reader.sql(QStringLiteral("SELECT %2, count(*) FROM S2014_1 WHERE %1 GROUP BY %2").arg(where, variable)))
             counts[row.section(QLatin1Char('\t'), 0, 0)] = row.section(QLatin1Char('\t'), 1, 1).toLongLong();
         return counts;
     }
@@ -601,6 +607,30 @@ protected:
         window->forceRecalculation();
         window->setCurrentTab(1);
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    }
+    // Another program writes a changed copy of the data file and puts it in
+    // the file's place, as editors, restores and sync tools do.
+    static void replaceByRename(const QString& file, const QString& change = {})
+    {
+        const QString copy = file + QStringLiteral(".copy");
+        QFile::remove(copy);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {file, copy}), 0);
+        if (!change.isEmpty())
+            test::SqlPeer(copy).sql(change);
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+    }
+    // How many descriptors of this process lead to the file that bore the
+    // name `canonicalPath` before another file took its place.
+    static int descriptorsOfReplaced(const QString& canonicalPath)
+    {
+        const QByteArray replaced = QFile::encodeName(canonicalPath) + " (deleted)";
+        int count = 0;
+        for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[4096];
+            const ssize_t length = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), target, sizeof target);
+            count += length > 0 && QByteArray(target, static_cast<qsizetype>(length)) == replaced;
+        }
+        return count;
     }
 
     samplegen::SampleFiles files;
@@ -656,4 +686,139 @@ TEST_F(DataOthersWriteTest, EveryRecalculationShowsTheDataAsTheyAre)
     recalculate();
     EXPECT_EQ(shown(), held(QStringLiteral("geschl = 1 AND polint IS NOT NULL")));
     EXPECT_EQ(test::SqlPeer::lockHolder(data), ::getpid());
+}
+
+// The name picker and the picker of names and labels show the same
+// variable, the one the run reads, or none, whichever way the user moves
+// through the studies: with the keys to another study and back, or choosing
+// the study on show again from its list; for the second variable as well.
+TEST_F(AnalysisWindowTest, TheVariablePickersStayInStepThroughTheStudies)
+{
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Crosstab);
+    auto* study = control<QComboBox>(QStringLiteral("dbcStudy_1"));
+    const auto inStep = [this](const std::string& step) {
+        for (const auto& [nameOf, entryOf, hasOne] :
+             {std::tuple{"dbcVariable_1", "dbcVariableUni", window->fields().dtField},
+              std::tuple{"dbcVariable_2", "dbcVariable2Uni", window->fields().dtField2}}) {
+            const QString name = control<QComboBox>(QString::fromLatin1(nameOf))->currentText();
+            const QString entry = control<QComboBox>(QString::fromLatin1(entryOf))->currentText();
+            EXPECT_EQ(entry.section(QLatin1Char(':'), 0, 0), name) << step << ": " << nameOf << " and " << entryOf;
+            EXPECT_EQ(hasOne.isEmpty(), name.isEmpty()) << step << ": " << nameOf << " and the run";
+        }
+    };
+    // A key in a picker, as the user presses it.
+    const auto press = [](QComboBox* picker, Qt::Key key) {
+        picker->setFocus();
+        QTest::keyClick(picker, key);
+        QCoreApplication::processEvents();
+    };
+    const auto chooseVariables = [&] {
+        press(control<QComboBox>(QStringLiteral("dbcVariable_1")), Qt::Key_Down);
+        press(control<QComboBox>(QStringLiteral("dbcVariable_2")), Qt::Key_Down);
+        press(control<QComboBox>(QStringLiteral("dbcVariable_2")), Qt::Key_Down);
+        ASSERT_FALSE(window->fields().dtField.isEmpty());
+        ASSERT_FALSE(window->fields().dtField2.isEmpty());
+        inStep("variables chosen");
+    };
+
+    window->setStudy(QStringLiteral("S2014"));
+    ASSERT_NO_FATAL_FAILURE(chooseVariables());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        press(study, key);
+        inStep("study " + study->currentText().toStdString() + " by key");
+        ASSERT_NO_FATAL_FAILURE(chooseVariables());
+    }
+    // The study on show chosen again from its opened list.
+    const QString shown = study->currentText();
+    const QString variable = window->fields().dtField;
+    test::clickWhereShown(study);
+    ASSERT_TRUE(study->view()->isVisible()) << "the list opens";
+    QTest::keyClick(study->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(study->currentText(), shown);
+    inStep("the same study again");
+    EXPECT_EQ(window->fields().dtField, variable) << "the variable stays chosen";
+}
+
+// A data file another program replaced under its name (a changed copy
+// renamed over it) is read anew: a recalculation shows the numbers of the
+// file that bears the name now, never those of the file the window read
+// before, which is gone. Filtered (always through the queries), and
+// unfiltered on a variable whose column is read for the first time (the
+// column cache only notes it: through the queries as well).
+TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFile)
+{
+    test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("polint"));
+    test::clickWhereShown(control<QRadioButton>(QStringLiteral("optFilter"), 2));
+    auto* filter = control<QLineEdit>(QStringLiteral("txtFilter"));
+    test::clickWhereShown(filter);
+    QTest::keyClicks(filter, QStringLiteral("geschl=1"));
+    const QString filtered = QStringLiteral("geschl = 1 AND polint IS NOT NULL");
+    window->setCurrentTab(1);
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(shown(), held(filtered));
+    ASSERT_GT(shown().count(QStringLiteral("4")), 0u);
+
+    const QString dataFile = QFileInfo(data).canonicalFilePath();
+    replaceByRename(data, QStringLiteral("UPDATE S2014_1 SET polint = 2 WHERE polint = 4"));
+    recalculate();
+    EXPECT_EQ(shown(), held(filtered)) << "filtered";
+    EXPECT_EQ(shown().count(QStringLiteral("4")), 0u);
+    EXPECT_EQ(descriptorsOfReplaced(dataFile), 0);
+
+    // The codebook replaced so as well: the window's read session leaves
+    // the file it read (the program's own connection keeps its codebook).
+    const QString codebook = QFileInfo(files.codebook).canonicalFilePath();
+    replaceByRename(codebook);
+    const int codebookBefore = descriptorsOfReplaced(codebook);
+    recalculate();
+    EXPECT_EQ(descriptorsOfReplaced(codebook), codebookBefore - 1);
+
+    // Unfiltered, on another variable of the same table.
+    replaceByRename(data, QStringLiteral("UPDATE S2014_1 SET geschl = 2 WHERE geschl = 1"));
+    window->setCurrentTab(0);
+    // On its button: the caption "keiner" is short, the option wide.
+    auto* noFilter = control<QRadioButton>(QStringLiteral("optFilter"), 0);
+    ASSERT_TRUE(test::userClick(noFilter, {noFilter->height() / 2, noFilter->height() / 2}));
+    ASSERT_FALSE(filter->isEnabled());
+    window->setVariable(QStringLiteral("geschl"));
+    window->setCurrentTab(1);
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(shown(), held(QStringLiteral("geschl IS NOT NULL"), QStringLiteral("geschl"))) << "unfiltered";
+    EXPECT_EQ(shown().count(QStringLiteral("1")), 0u);
+    EXPECT_EQ(descriptorsOfReplaced(dataFile), 0);
+}
+
+// Another program writes the data file (rollback journal: its lock keeps
+// every reader out) when the user asks for the table: the read waits with
+// the progress window, and the user's own Cancel there ends the run
+// quietly, with no error box; the selection page shows again.
+TEST_F(DataOthersWriteTest, CancelDuringTheWaitForAnotherProgramsLockEndsQuietly)
+{
+    test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("polint"));
+    services::installLongStatementHandler();
+    dao::DBEngine& engine = dao::DBEngine::instance();
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    test::SqlPeer writer(data);
+    writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE S2014_1 SET polint = 1;"));
+    services::test::SeenProgress progress;
+    services::test::pressCancelWhenShown(progress);
+    auto* tabs = control<QTabBar>(QStringLiteral("SSTab"));
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    engine.setStatementClock({});
+    engine.setLongStatementHandler({});
+    EXPECT_TRUE(progress.text.startsWith(QStringLiteral("Die Abfrage läuft seit "))) << progress.text.toStdString();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    EXPECT_FALSE(window->lastResult());
+
+    // Once the other program has ended, the table shows.
+    writer.sql(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(shown(), held());
 }

@@ -1,8 +1,8 @@
 // A crafted codebook whose study has a stored case query that joins its data
 // table with itself so that no row ever comes: the analysis reads in one
 // endless step. Once it has read for a second the progress window shows its
-// running time with Cancel; Cancel stops the analysis, the window says so,
-// and the next analysis runs.
+// running time with Cancel; Cancel stops the analysis quietly (the user's
+// own Cancel is no fault to report), and the next analysis runs.
 #include "windowfixture.h"
 
 #include "craftedwindowsample.h"
@@ -48,8 +48,7 @@ TEST_F(LongRead, CancelStopsAnAnalysisWhoseCaseQueryNeverYieldsARow)
     window->setCurrentTab(1);
     EXPECT_TRUE(progress.text.startsWith(u"Die Abfrage läuft seit "_s)) << progress.text.toStdString();
     EXPECT_TRUE(progress.modal);
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains(u"Operation canceled by user."_s)) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
     EXPECT_EQ(window->gridRows(), 0);
 
@@ -57,6 +56,6 @@ TEST_F(LongRead, CancelStopsAnAnalysisWhoseCaseQueryNeverYieldsARow)
     window->setStudy(u"S2014"_s);
     window->setVariable(u"polint"_s);
     window->setCurrentTab(1);
-    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
     ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
 }

@@ -1,6 +1,7 @@
 // The store and delete commands of the analysis window on a codebook that
 // refuses the write: a read-only file, a full disk, a file another program
-// has locked. Each command shows the standard error box (number, line break,
+// writes (its lock keeps the command's reads out as well) or is about to
+// write (its lock lets reads through and refuses writes). Each command shows the standard error box (number, line break,
 // description; Abort, Retry, Ignore), the program goes on, and the stored
 // pair is as it was. The commands are clicked where they show.
 #include "windowfixture.h"
@@ -30,7 +31,7 @@ const samplegen::SampleFiles& sample()
     return windowtests::windowSample(QStringLiteral("storefailure"));
 }
 
-enum class Refusal { ReadOnly, FullDisk, Locked };
+enum class Refusal { ReadOnly, FullDisk, Locked, Reserved };
 
 struct StoreCommand {
     const char* button;
@@ -96,7 +97,9 @@ protected:
             readOnly.emplace(codebook);
         // A locked file is refused at once: nothing waits on the clock.
         savedLockWait = dao::DBEngine::instance().lockWaitMilliseconds();
+        savedReadLockWait = dao::DBEngine::instance().readLockWaitMilliseconds();
         dao::DBEngine::instance().setLockWaitMilliseconds(0);
+        dao::DBEngine::instance().setReadLockWaitMilliseconds(0);
         samplegen::SampleFiles copy = sample();
         copy.codebook = codebook;
         ASSERT_TRUE(windowtests::openSampleCodebook(copy));
@@ -110,6 +113,7 @@ protected:
     {
         AnalysisWindowFixture::TearDown();
         dao::DBEngine::instance().setLockWaitMilliseconds(savedLockWait);
+        dao::DBEngine::instance().setReadLockWaitMilliseconds(savedReadLockWait);
         readOnly.reset();
     }
 
@@ -133,9 +137,10 @@ protected:
             test::clickWhereShown(command);
             break;
         }
-        case Refusal::Locked: {
+        case Refusal::Locked:
+        case Refusal::Reserved: {
             OtherProgram other(codebook);
-            ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+            ASSERT_TRUE(other.run(GetParam() == Refusal::Locked ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE"));
             test::clickWhereShown(command);
             other.run("ROLLBACK");
             break;
@@ -151,6 +156,9 @@ protected:
         case Refusal::FullDisk:
             return dao::err::DiskFull;
         case Refusal::Locked:
+            // The command's first read gives up its wait for the lock.
+            return dao::err::CannotLock;
+        case Refusal::Reserved:
             break;
         }
         return dao::err::FileLocked;
@@ -159,6 +167,7 @@ protected:
     QString codebook;
     std::optional<test::ReadOnlyFileScope> readOnly;
     int savedLockWait = 0;
+    int savedReadLockWait = 0;
 };
 
 } // namespace
@@ -196,7 +205,8 @@ TEST_P(StoreFailureTest, EveryStoreAndDeleteShowsTheStandardErrorBoxAndLeavesThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, StoreFailureTest, ::testing::Values(Refusal::ReadOnly, Refusal::FullDisk, Refusal::Locked),
+INSTANTIATE_TEST_SUITE_P(Refusals, StoreFailureTest,
+                         ::testing::Values(Refusal::ReadOnly, Refusal::FullDisk, Refusal::Locked, Refusal::Reserved),
                          [](const ::testing::TestParamInfo<Refusal>& param) {
                              switch (param.param) {
                              case Refusal::ReadOnly:
@@ -204,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(Refusals, StoreFailureTest, ::testing::Values(Refusal::
                              case Refusal::FullDisk:
                                  return std::string("FullDisk");
                              case Refusal::Locked:
+                                 return std::string("LockedFile");
+                             case Refusal::Reserved:
                                  break;
                              }
-                             return std::string("LockedFile");
+                             return std::string("ReservedFile");
                          });

@@ -114,7 +114,11 @@ void AnalysisSelection::studyClicked(const QString& studyNo)
     services::ErrTag tag(QStringLiteral("[frmAuswertung.StudyClick]"));
     const PickerControls& p = m_pickers;
     try {
-        if (m_variablesStudy.isEmpty() || m_variablesStudy.compare(studyNo, Qt::CaseInsensitive) != 0) {
+        // Another study lists its variables with none chosen; the study on
+        // show chosen again keeps its variables chosen, in every picker as
+        // in the fields the run reads.
+        const bool otherStudy = m_variablesStudy.isEmpty() || m_variablesStudy.compare(studyNo, Qt::CaseInsensitive) != 0;
+        if (otherStudy) {
             loadVariables(studyNo);
             m_fields.dtTable.clear();
             m_fields.dtTable2.clear();
@@ -131,18 +135,14 @@ void AnalysisSelection::studyClicked(const QString& studyNo)
         refreshWeights();
         if (m_catalog && m_catalog->hasParts()) {
             m_filter.listParts(m_catalog->parts(studyNo), m_englishContents);
-            for (QComboBox* combo : {p.varLabel, p.var2Label, p.varName, p.var2Name})
-                select(combo, -1);
-            p.varCaption->clear();
-            p.var2Caption->clear();
+            if (otherStudy) {
+                p.varCaption->clear();
+                p.var2Caption->clear();
+            }
         } else {
             // A codebook without dataset parts has none to choose.
             m_filter.offerNoParts();
         }
-        select(p.varLabel, -1);
-        select(p.var2Name, -1);
-        select(p.var2Label, -1);
-        select(p.var2Uni, -1);
         m_filter.partChanged();
     } catch (const std::exception& failure) {
         services::HandleFailure(failure);

@@ -146,6 +146,10 @@ AnalysisRunner SelectionRun::runner()
     c.catalog = m_selection.catalog();
     const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString codebook = database ? database->name() : QString();
+    // A codebook that another program replaced under its name since the
+    // last run is read anew (its linked files are checked at each link).
+    if (m_session && m_session->fileReplaced())
+        m_session.reset();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)
             m_session = dao::ReadSession::open(codebook);

@@ -183,18 +183,25 @@ TEST_F(BrowserWindowTest, HeaderClicksSortAndTheThirdRestoresDatabaseOrder)
     EXPECT_EQ(column(list, 4), QStringList({"Einkommen", "Alter"}));
 }
 
-TEST_F(BrowserWindowTest, AFailedFillEmptiesTheListAndReports)
+// A fill that fails changes nothing the window shows: the tree chooses the
+// node whose rows the list holds again, under its title, so the list never
+// holds one node's rows under another's title; the failure is reported.
+TEST_F(BrowserWindowTest, AFailedFillLeavesTheTreeTheTitleAndTheListAsTheyWereAndReports)
 {
     frmExplorer* w = OpenBrowserWindow(2);
+    w->selectNode("B2");
     w->Update_Listview("B2", false);
     ASSERT_EQ(listOf(w)->topLevelItemCount(), 2);
     env.reports.clear();
     env.db->execute("DROP TABLE trel_VariableTopic");
     env.db->tableDefs().refresh();
+    w->selectNode("B3"); // as a click chooses it
     w->Update_Listview("B3", false);
-    EXPECT_EQ(listOf(w)->topLevelItemCount(), 0); // never the previous node's rows
-    EXPECT_EQ(w->listTitle(), "Beruf");
-    EXPECT_EQ(w->shownNodeKey(), "B3");
+    EXPECT_EQ(column(listOf(w), 0), QStringList({"v2", "beruf"}));
+    EXPECT_EQ(w->listTitle(), "Einkommen");
+    EXPECT_EQ(w->shownNodeKey(), "B2");
+    EXPECT_EQ(w->sel_id(), "2");
+    EXPECT_EQ(w->selectedNodeKey(), std::optional<QString>("B2"));
     ASSERT_EQ(env.reports.size(), 1u);
     EXPECT_EQ(env.reports[0].tag, "[Module1.Update_Listview]");
 }

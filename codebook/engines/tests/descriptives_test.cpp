@@ -1,6 +1,7 @@
 // The statistics and the two descriptives layouts.
 #include "descriptivesengine.h"
 #include "grid_text.h"
+#include "sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-
-// AddressSanitizer builds (gcc names them one way, clang another).
-#if defined(__SANITIZE_ADDRESS__)
-#define VTY_UNDER_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VTY_UNDER_ADDRESS_SANITIZER
-#endif
-#endif
 
 using namespace vty::engines;
 
@@ -182,11 +174,9 @@ TEST(Statistics, OrderStatisticsKeepSixteenBytesACasePastTheDistinctValuesToldAp
     // 16 bytes a case, and room for the distinct values met before. Under
     // AddressSanitizer freed memory stays quarantined and every allocation
     // carries red zones, so the process's peak says nothing of the program's.
-#ifdef VTY_UNDER_ADDRESS_SANITIZER
-    (void)grown;
-#else
-    EXPECT_LT(grown, static_cast<qint64>(kCases * 16 + (8 << 20))) << grown / 1024 / 1024 << " MiB";
-#endif
+    if (!vty::test::kUnderAddressSanitizer) {
+        EXPECT_LT(grown, static_cast<qint64>(kCases * 16 + (8 << 20))) << grown / 1024 / 1024 << " MiB";
+    }
 }
 
 DescriptivesInput sample()

@@ -9,6 +9,7 @@
 #include "codebooksession.h"
 #include "charttab.h"
 #include "browserwindows.h"
+#include "dboptions.h"
 #include "defaultdatabase.h"
 #include "frmauswertung.h"
 #include "frmexplorer.h"
@@ -21,18 +22,23 @@
 #include "options.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
+#include "smalldialogs.h"
+#include "statementprogress.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"
 #include "userclick.h"
+#include "whenshown.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMdiArea>
@@ -40,10 +46,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -432,6 +440,149 @@ TEST_F(DataBesideTheCodebook, TheStatusBarNamesTheDataInTheLanguageSwitchedTo)
     main->item(QStringLiteral("mnLngG"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
+}
+
+namespace {
+
+// What the progress window showed when it came up, before its Cancel was
+// pressed where it shows.
+struct ProgressShown {
+    QString status;
+    QString cancel;
+    QRect frame; // on the screen
+};
+
+void cancelProgressWhenShown(ProgressShown& seen)
+{
+    test::whenShown(QStringLiteral("frmProcess"), [&seen](QWidget* shown) {
+        auto* progress = qobject_cast<services::frmProcess*>(shown);
+        ASSERT_TRUE(progress);
+        seen.status = progress->lblStatus()->text();
+        seen.cancel = progress->cmdCancel()->text();
+        seen.frame = progress->frameGeometry();
+        test::clickWhereShown(progress->cmdCancel());
+    });
+}
+
+// The long work of a test as the program runs it, for the test's time: the
+// progress window is made when work first shows it (none is left from
+// another test), a statement that runs a second shows it, and the study's
+// case query joins its data table with itself so often that the analysis
+// reads for a minute in one step; codebook creation mode is offered.
+class LongWork {
+public:
+    LongWork()
+    {
+        services::unloadProcessWindow();
+        services::installLongStatementHandler();
+        services::databaseOptions().CodebookCreationMode = true;
+        services::StudyDatabase().CurrentDatabase()->execute(
+            QStringLiteral("UPDATE tkey_Study SET dt_query = 'SELECT a.dt_CaseID AS ID, a.gebiet AS SE FROM S2014_1 AS a, "
+                           "S2014_1 AS b, S2014_1 AS c, S2014_1 AS d, S2014_1 AS e WHERE a.dt_CaseID + b.dt_CaseID + "
+                           "c.dt_CaseID + d.dt_CaseID + e.dt_CaseID < 0' WHERE id_StudyNo = 'S2014'"));
+    }
+    ~LongWork() { dao::DBEngine::instance().setLongStatementHandler({}); }
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+};
+
+// Clicks the entry of an open menu where it shows; an entry with a menu of
+// its own opens that menu.
+void clickMenuEntry(QMenu& menu, QAction& entry)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); })) << "the menu opens";
+    ASSERT_TRUE(test::userClick(&menu, menu.actionGeometry(&entry).center())) << entry.text().toStdString();
+    QCoreApplication::processEvents();
+}
+
+// The progress window goes once its work has ended.
+bool progressWindowGone()
+{
+    return QTest::qWaitFor([] {
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<const services::frmProcess*>(window) && window->isVisible())
+                return false;
+        return true;
+    });
+}
+
+// The analysis window's long run and its batch of tables, each started as
+// the user starts it; the progress window each shows is cancelled at once.
+ProgressShown longRunOf(analysis::frmAuswertung& window)
+{
+    ProgressShown seen;
+    cancelProgressWhenShown(seen);
+    auto* tabs = window.findChild<QTabBar*>(QStringLiteral("SSTab"));
+    EXPECT_TRUE(tabs && test::userClick(tabs, tabs->tabRect(1).center()));
+    EXPECT_TRUE(progressWindowGone());
+    return seen;
+}
+
+ProgressShown tableBatchOf(analysis::frmAuswertung& window, ui::ScriptedMessageService& boxes)
+{
+    auto* creation = window.findChild<QCheckBox*>(QStringLiteral("chkCodebookCreation"));
+    EXPECT_TRUE(creation);
+    if (creation && !creation->isChecked())
+        test::clickWhereShown(creation);
+    ProgressShown seen;
+    cancelProgressWhenShown(seen);
+    boxes.queueAnswer(ui::vbOK); // the question before the batch
+    test::clickWhereShown(window.findChild<QToolButton*>(QStringLiteral("cmdInstructionRunTableForAll")));
+    EXPECT_TRUE(progressWindowGone());
+    return seen;
+}
+
+} // namespace
+
+// Started in German, a long analysis shows the progress window, which the
+// program keeps for later work. Switched to English through Options ->
+// Language, the first batch of tables shows it in English, Cancel and all.
+TEST_F(DataBesideTheCodebook, AfterASwitchToEnglishTheFirstProgressWindowSpeaksEnglish)
+{
+    const LongWork longWork;
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    const ProgressShown longRun = longRunOf(*window);
+    ASSERT_TRUE(longRun.status.startsWith(QStringLiteral("Die Abfrage läuft seit "))) << longRun.status.toStdString();
+    ASSERT_EQ(longRun.cancel.toStdString(), "Abbrechen");
+
+    QMenuBar* bar = main->menuBar();
+    QMenu* options = main->topMenu(QStringLiteral("mnuOptions"));
+    ASSERT_TRUE(options && test::userClick(bar, bar->actionGeometry(options->menuAction()).center()));
+    auto* languages = options->findChild<QMenu*>(QStringLiteral("mnLanguage"));
+    ASSERT_TRUE(languages);
+    ASSERT_NO_FATAL_FAILURE(clickMenuEntry(*options, *languages->menuAction()));
+    ASSERT_NO_FATAL_FAILURE(clickMenuEntry(*languages, *main->item(QStringLiteral("mnLngE"))));
+    ASSERT_EQ(services::session().language(), ui::Language::English);
+
+    const ProgressShown batch = tableBatchOf(*window, boxes);
+    EXPECT_TRUE(batch.status.startsWith(QStringLiteral("Creating table for: "))) << batch.status.toStdString();
+    EXPECT_EQ(batch.cancel.toStdString(), "Cancel");
+}
+
+// Whatever the window system would do with it, the progress window of a
+// long run and of a batch stands centred over the analysis window it
+// belongs to, also after the child windows were tiled.
+TEST_F(DataBesideTheCodebook, TheProgressWindowStandsCentredOverTheAnalysisWindow)
+{
+    const LongWork longWork;
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    QMenuBar* bar = main->menuBar();
+    QMenu* windows = main->topMenu(QStringLiteral("mnuWindow"));
+    ASSERT_TRUE(windows && test::userClick(bar, bar->actionGeometry(windows->menuAction()).center()));
+    ASSERT_NO_FATAL_FAILURE(clickMenuEntry(*windows, *main->item(QStringLiteral("mnuWindowTileHorizontal"))));
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_TRUE(frame);
+    ASSERT_LT(frame->width(), main->mdiArea()->viewport()->width() * 3 / 4) << "the windows lie side by side";
+    const QPoint centre = frame->mapToGlobal(frame->rect().center());
+
+    for (const auto& [work, seen] : {std::pair{"the long run", longRunOf(*window)}, std::pair{"the batch", tableBatchOf(*window, boxes)}}) {
+        ASSERT_FALSE(seen.frame.isEmpty()) << work;
+        EXPECT_LE((seen.frame.center() - centre).manhattanLength(), 2)
+            << work << ": the window's centre (" << seen.frame.center().x() << ", " << seen.frame.center().y()
+            << ") is not the analysis window's (" << centre.x() << ", " << centre.y() << ")";
+    }
 }
 
 // Once the codebook is closed, the status bar no longer names the survey

@@ -1,8 +1,10 @@
 // A crafted codebook whose variable table is an endless view: a click on a
 // study runs the variable list's statement, which never ends by itself. The
 // progress window shows its running time with Cancel; Cancel stops the
-// statement, and its error box stays open and answerable while the progress
-// window goes. Nothing crashes, and the list stays empty.
+// statement quietly (the user's own Cancel is no fault to report: no box
+// shows), and the progress window goes. Nothing crashes, and the list stays
+// empty. (A box that follows a wait, and stays answerable while the progress
+// window goes, is the lock test's: codebooklock_test.)
 #include "browserwindows.h"
 #include "codebooksession.h"
 #include "../../browser/tests/explorercontrols.h"
@@ -21,10 +23,8 @@
 #include "userclick.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,19 +43,9 @@ const QString kEndlessVariableTable =
     u"CREATE VIEW tkey_Variable AS SELECT * FROM tkey_VariableRows WHERE "
     u"(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c) > 0;"_s;
 
-// Lets events run until the progress window has gone (a bound against a
-// window that never goes, not a measure of time).
-bool progressWindowGoes()
-{
-    const QDeadlineTimer bound(20000);
-    while (services::processWindow().isVisible() && !bound.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !services::processWindow().isVisible();
-}
-
 } // namespace
 
-TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
+TEST(EndlessVariableView, CancelInTheProgressWindowEndsTheStatementQuietly)
 {
     const QString codebook = test::craftedSample(u"endless"_s, kEndlessVariableTable);
     mainwindow::test::makeDefaultDatabase(QFileInfo(codebook).absolutePath(), u"Sample.trvx"_s);
@@ -64,14 +54,7 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
     services::installLongStatementHandler();
     browser::installBrowserWindows();
     search::installSearchWindows();
-    std::unique_ptr<QWidget> main;
-    {
-        ui::ScriptedMessageService quiet; // the start shows nothing to answer
-        ui::ScopedMessageService scoped(quiet);
-        main.reset(mainwindow::createMainWindow());
-        main->resize(1200, 800);
-        main->show();
-    }
+    std::unique_ptr<QWidget> main = mainwindow::test::startMainWindow();
     const auto studies = browser::browserWindowsOfType(1);
     ASSERT_EQ(studies.size(), 1u);
     browser::frmExplorer* browserWindow = studies[0];
@@ -81,26 +64,16 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
     tree->scrollToItem(study);
     QApplication::processEvents();
 
-    // The user presses Cancel where it shows, then reads the error box and
-    // answers it only after the progress window has gone.
+    // The user presses Cancel where it shows; a box, were one to show, is
+    // noted and answered.
     services::test::SeenProgress progress;
     services::test::pressCancelWhenShown(progress);
-    QString boxText;
-    bool progressGone = false;
-    const auto answerBox = [&] {
-        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        boxText = box->text();
-        EXPECT_NE(box->parentWidget(), &services::processWindow());
-        progressGone = progressWindowGoes();
-        ASSERT_TRUE(box) << "the error box went with the progress window";
-        test::clickWhereShown(box->button(QMessageBox::Ok));
-    };
+    QStringList boxTexts;
     QTimer boxWatch;
     QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxWatch.stop();
-            answerBox();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxTexts << box->text();
+            box->button(QMessageBox::Ok)->click();
         }
     });
     boxWatch.start(20);
@@ -108,8 +81,8 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsWithTheErrorBox)
 
     EXPECT_TRUE(progress.text.startsWith(u"The query has been running for "_s)) << progress.text.toStdString();
     EXPECT_TRUE(progress.modal);
-    EXPECT_TRUE(boxText.contains(u"Operation canceled by user."_s)) << boxText.toStdString();
-    EXPECT_TRUE(progressGone);
+    EXPECT_TRUE(services::test::progressWindowGoes());
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
     EXPECT_TRUE(browserWindow->listItems().empty());
     main.reset();
     services::StudyDatabase().CloseDatabase();

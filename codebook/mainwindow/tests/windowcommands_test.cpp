@@ -161,6 +161,47 @@ TEST_P(WindowCommandsTest, CtrlWHidesTheActiveChildWindow)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
 }
 
+// Ctrl+W on the analysis window, as the View menu's Close, leaves the next
+// child window active with the keys, so Ctrl+A opens an analysis window at
+// once; after the last child window the frame takes the keys.
+TEST_P(WindowCommandsTest, AfterCtrlWTheNextChildWindowIsActiveAndTakesTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    ASSERT_NO_FATAL_FAILURE(clickToolButton(u"EXPL2"_s));
+    auto* topics = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+    ASSERT_TRUE(topics && topics->ltreetype() == 2);
+    ASSERT_NO_FATAL_FAILURE(clickNode(topics, topics->nodesInFillOrder().at(1).key));
+    const auto analysisWindows = [this] {
+        int count = 0;
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            count += sub->isVisible() && sub->widget()->objectName() == u"frmAuswertung"_s;
+        return count;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(press(Qt::CTRL | Qt::Key_A));
+    QWidget* analysis = main->activeChild();
+    ASSERT_TRUE(analysis && analysis->objectName() == u"frmAuswertung"_s);
+    ASSERT_EQ(analysisWindows(), 1);
+    ASSERT_NO_FATAL_FAILURE(press(Qt::CTRL | Qt::Key_W));
+    EXPECT_TRUE(frameOf(analysis)->isHidden());
+    EXPECT_EQ(main->activeChild(), topics);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && frameOf(topics)->isAncestorOf(focus))
+        << "the keys go to " << (focus ? vty::test::controlName(focus).toStdString() : "no control");
+
+    ASSERT_NO_FATAL_FAILURE(press(Qt::CTRL | Qt::Key_A));
+    EXPECT_EQ(analysisWindows(), 1) << "Ctrl+A opened no analysis window";
+    EXPECT_NE(main->activeChild(), topics);
+
+    // Closed one by one to the last: the keys go to a control the user sees.
+    while (main->activeChild())
+        ASSERT_NO_FATAL_FAILURE(press(Qt::CTRL | Qt::Key_W));
+    focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && focus->isVisible() && focus->window() == main)
+        << "the keys go to " << (focus ? vty::test::controlName(focus).toStdString() : "no control");
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+}
+
 TEST_P(WindowCommandsTest, ThePaneButtonsFollowTheBrowserWindowThatBecomesActive)
 {
     ASSERT_NO_FATAL_FAILURE(activate(main));

@@ -19,16 +19,24 @@
 #include "syssettings.h"
 #include "testenv.h"
 #include "texttable.h"
+#include "userclick.h"
+#include "whenshown.h"
 #include "windowopeners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -258,9 +266,9 @@ TEST_F(OptionsDialog, AFullDiskLeavesTheSettingsAndTheOptionFileWholeAndSaysSo)
 }
 
 // An export named like a file the program reads (the open codebook, a
-// survey data file), under that name or a link to it, is refused before
-// anything is read or written, naming the file where the name given is
-// another.
+// survey data file), under that name or a link to it, is refused in a plain
+// message before anything is read or written, naming the file where the
+// name given is another.
 TEST_F(OptionsDialog, AnExportOverAFileTheProgramReadsIsRefused)
 {
     const QString codebook = dir + u"/open.trvx"_s;
@@ -280,7 +288,9 @@ TEST_F(OptionsDialog, AnExportOverAFileTheProgramReadsIsRefused)
         dialog.setChooser(answering(target));
         dialog.cmdSave_Click();
         ASSERT_EQ(boxes.boxes().size(), 1) << qPrintable(target);
-        EXPECT_TRUE(boxes.boxes()[0].text.contains(said)) << qPrintable(boxes.boxes()[0].text);
+        // A plain message: a refusal, not a fault with an error number.
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), said.toStdString());
+        EXPECT_EQ(boxes.boxes()[0].buttons, vty::ui::Buttons::OK);
         EXPECT_EQ(vty::test::readFile(codebook), before);
     }
     database->close();
@@ -291,6 +301,68 @@ TEST_F(OptionsDialog, AnExportOverAFileTheProgramReadsIsRefused)
     dialog.cmdSave_Click();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(vty::test::readFile(codebook).contains(programExeName().toUtf8()));
+}
+
+// The export's own file dialog, as a user works it: the name of a file the
+// program reads typed and Enter pressed. The file is refused in a plain
+// message in the interface language before the dialog asks whether to
+// replace it; the dialog stays open for another name, and Escape leaves it
+// with nothing written.
+TEST_F(OptionsDialog, TheExportDialogRefusesAFileTheProgramReadsBeforeItAsksToReplaceIt)
+{
+    const QString codebook = dir + u"/held.trvx"_s;
+    QFile::remove(codebook);
+    auto database = vty::dao::DBEngine::instance().createDatabase(codebook);
+    database->execute(u"CREATE TABLE t (x INTEGER)"_s);
+    const QDateTime written = QFileInfo(codebook).lastModified();
+    struct Case {
+        vty::ui::Language language;
+        QString said;
+    };
+    const Case cases[] = {
+        {vty::ui::Language::German, u"Die Datei "_s + codebook + u" konnte nicht geschrieben werden: dieses Programm liest sie gerade."_s},
+        {vty::ui::Language::English, u"The file "_s + codebook + u" could not be written: this program is reading it."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        session().setLanguage(c.language);
+        boxes.clear();
+        options().DatabasePath = dir; // where the dialog opens
+        frmOptions dialog;
+        dialog.show();
+        QStringList asked; // the questions of Qt's own dialog, each answered No
+        bool stayedOpen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                asked << question->text();
+                question->button(QMessageBox::No)->click();
+            }
+        });
+        watch.start(20);
+        vty::test::whenShown(u"QFileDialog"_s, [&](QWidget* shown) {
+            auto* files = qobject_cast<QFileDialog*>(shown);
+            ASSERT_TRUE(files);
+            auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            ASSERT_TRUE(name);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, QFileInfo(codebook).fileName());
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = files->isVisible();
+            QTest::keyClick(files, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(u"cmdSave"_s)));
+        watch.stop();
+        EXPECT_EQ(asked.join(u'\n').toStdString(), "");
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), c.said.toStdString());
+        EXPECT_EQ(boxes.boxes()[0].buttons, vty::ui::Buttons::OK);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(QFileInfo(codebook).lastModified(), written);
+    }
+    database->close();
 }
 
 TEST_F(OptionsDialog, ImportedFileWaitsForApplyAndCancelDropsIt)

@@ -247,3 +247,36 @@ TEST(LastHandler, NamesTheWindowAndTheEventAFailureCameWith)
     const QEvent tick(QEvent::Timer);
     EXPECT_EQ(eventTag(&timer, &tick), u"[QObject.Timer]"_s);
 }
+
+// A failure that no procedure caught reaches the last handler: a read that
+// gave up its wait for another program's lock is told as what it is, in a
+// plain message naming the file, and nothing at all after the user's own
+// Cancel; any other error of the layer is the handler's report.
+TEST(LastHandler, AnEndedWaitForALockReadsAsAMessageNotAFault)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ScopedSession german;
+    struct Case {
+        vty::dao::ErrorInfo error;
+        QString said; // the box's text; empty: no box
+    };
+    const Case cases[] = {
+        {{3059, u"Operation canceled by user."_s, u"DAO.Database"_s, {}}, {}},
+        {{3050, u"Could not lock file."_s, u"DAO.Database"_s, u"/daten/Sample.trvx"_s},
+         u"Ein anderes Programm schreibt gerade in die Datei /daten/Sample.trvx. Bitte versuchen Sie es später noch einmal."_s},
+        {{3022, u"Doppelter Schlüssel"_s, u"DAO.Recordset"_s, {}}, u"Doppelter Schlüssel"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.number);
+        presenter.clear();
+        handleUncaughtFailure(std::make_exception_ptr(vty::dao::DaoError(c.error)), u"[frmMain.MouseButtonRelease]"_s);
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(presenter.boxes().isEmpty()) << presenter.boxes().front().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_TRUE(presenter.boxes()[0].text.endsWith(c.said)) << presenter.boxes()[0].text.toStdString();
+        EXPECT_EQ(presenter.boxes()[0].text.contains(u"[frmMain.MouseButtonRelease]"_s), c.error.number != 3050);
+    }
+}

@@ -347,7 +347,7 @@ TEST_F(JetOpen, ACancelledConversionLeavesNothingBehindAndShowsNoErrorBox)
 
 TEST_F(JetOpen, TheProgressWindowCountsAndItsCancelButtonStopsTheConversion)
 {
-    installJetFileHandler(); // the progress window
+    installJetFileHandler(progressWindow());
     const QString jet = jetCodebook(u"Fenster.mdb"_s);
     const CancelPresser presser;
     EXPECT_EQ(OpenQKDatabase(jet), 0);

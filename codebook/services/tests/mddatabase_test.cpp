@@ -342,7 +342,7 @@ TEST_F(Fixture, JetCodebookOpensAsItsConvertedCopy)
     // a name of the same length) stands in for a Jet codebook.
     QFile sample(vty::test::fixture(u"jet/nwind.mdb"_s));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-    installJetFileHandler();
+    installJetFileHandler(progressWindow());
     const QString jet = dir + u"/Dates.mdb"_s;
     QFile::remove(jet);
     QFile::remove(dir + u"/Dates-vantry.trvx"_s);

@@ -1,12 +1,14 @@
 // A statement that runs long shows the progress window with Cancel; Cancel
 // stops it without an error box, and the window goes when it has ended.
 #include "cancelpresser.h"
+#include "codebooksession.h"
 #include "dao.h"
 #include "mddatabase.h"
 #include "scriptedmessageservice.h"
 #include "smalldialogs.h"
 #include "statementprogress.h"
 #include "testenv.h"
+#include "texttable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,7 +65,7 @@ TEST(LongStatements, ARecordsetOfEndlessRowsInShortStepsShowsTheWindowAndStopsAt
         StudyDatabase().CurrentDatabase(), vty::dao::dbOpenSnapshot);
     EXPECT_EQ(recordset, nullptr);
     EXPECT_TRUE(presser.sawCancel());
-    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunden..."_s);
+    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunde..."_s);
     EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
 }
 
@@ -83,7 +85,7 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
         vty::dao::dbOpenSnapshot);
     EXPECT_EQ(recordset, nullptr);
     EXPECT_LT(clock.elapsed(), 20000);
-    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunden..."_s);
+    EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunde..."_s);
     EXPECT_TRUE(presser.sawCancel());
     EXPECT_TRUE(codebook.boxes.boxes().isEmpty()); // stopped by the user: no error box
     EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
@@ -97,4 +99,30 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
     // Short statements never show it.
     EXPECT_NE(persistance.GetRecordset(u"SELECT * FROM tkey_Study"_s, db), nullptr);
     EXPECT_FALSE(processWindow().isVisible());
+}
+
+// The window counts whole seconds in the interface language, one second in
+// the singular.
+TEST(LongStatements, TheRunningTimeIsCountedInWholeSecondsOneInTheSingular)
+{
+    struct Case {
+        qint64 milliseconds;
+        vty::ui::Language language;
+        const char* text;
+    };
+    using enum vty::ui::Language;
+    const Case cases[] = {
+        {1000, German, "Die Abfrage läuft seit 1 Sekunde..."},
+        {1999, German, "Die Abfrage läuft seit 1 Sekunde..."},
+        {2000, German, "Die Abfrage läuft seit 2 Sekunden..."},
+        {61500, German, "Die Abfrage läuft seit 61 Sekunden..."},
+        {1000, English, "The query has been running for 1 second..."},
+        {2500, English, "The query has been running for 2 seconds..."},
+    };
+    ScopedSession scoped;
+    for (const Case& c : cases) {
+        session().setLanguage(c.language);
+        LoadTextTable();
+        EXPECT_EQ(longStatementText(c.milliseconds).toStdString(), c.text) << c.milliseconds;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sqlite3.h>
 
 using namespace vty::dao;
@@ -230,6 +231,59 @@ TEST(Catalog, MoreLinkedFilesThanSQLiteAttaches)
     for (int k = 1; k <= files; ++k)
         EXPECT_EQ(again->openRecordset(QStringLiteral("S%1_1").arg(k))->recordCount(), 3 + k);
     EXPECT_EQ(again->openRecordset(sql)->value(QStringLiteral("n")).toInt(), 4);
+}
+
+// Another program changes the data files between two statements that need
+// more files than SQLite attaches, some read through copies: in place, and
+// by a changed copy renamed over one of them. Every table of the second
+// statement is read as its file is now.
+TEST(Catalog, TablesReadThroughCopiesAreReadAsTheirFilesAreNow)
+{
+    const QString dir = fixture::folder(QStringLiteral("catalog_copies"));
+    auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/codebook.mdb"));
+    const int files = 13;
+    QString from = QStringLiteral("S1_1");
+    QStringList sums;
+    const auto dataFile = [&dir](int k) { return dir + QStringLiteral("/S%1.mdb").arg(k); };
+    for (int k = 1; k <= files; ++k) {
+        const QString table = QStringLiteral("S%1_1").arg(k);
+        fixture::writeDataFile(dataFile(k), {table}, 4);
+        auto link = db->createTableDef(table);
+        link->setConnect(QStringLiteral(";DATABASE=") + dataFile(k));
+        link->setSourceTableName(table);
+        db->tableDefs().append(link);
+        if (k > 1)
+            from = QStringLiteral("(%1 INNER JOIN %2 ON S1_1.dt_CaseID = %2.dt_CaseID)").arg(from, table);
+        sums << QStringLiteral("Sum(%1.W)").arg(table);
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(sums.join(QStringLiteral(", ")), from);
+    const auto sumsRead = [&] {
+        auto rs = db->openRecordset(sql);
+        std::vector<double> read;
+        for (int k = 0; k < files; ++k)
+            read.push_back(rs->value(k).toDouble());
+        return read;
+    };
+    const auto changeFile = [](const QString& path, const char* statement) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    };
+    EXPECT_EQ(sumsRead(), std::vector<double>(files, 5.0));
+    ASSERT_LE(db->attachedFileCount(), 10);
+
+    for (int k = 1; k <= files; ++k)
+        changeFile(dataFile(k), QStringLiteral("UPDATE S%1_1 SET W = W * 2").arg(k).toUtf8().constData());
+    EXPECT_EQ(sumsRead(), std::vector<double>(files, 10.0)) << "changed in place";
+
+    for (int k = 1; k <= files; ++k) {
+        const QString changed = dataFile(k) + QStringLiteral(".new");
+        ASSERT_TRUE(QFile::copy(dataFile(k), changed));
+        changeFile(changed, QStringLiteral("UPDATE S%1_1 SET W = W * 3").arg(k).toUtf8().constData());
+        ASSERT_EQ(::rename(QFile::encodeName(changed).constData(), QFile::encodeName(dataFile(k)).constData()), 0);
+    }
+    EXPECT_EQ(sumsRead(), std::vector<double>(files, 30.0)) << "replaced under their names";
 }
 
 TEST(Catalog, EachStatementSeesTheLinksTheCatalogueHasThen)

@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 
@@ -277,6 +280,61 @@ TEST(ReadSession, ScansSeeWhatAnotherConnectionWroteBetweenThem)
 
 namespace {
 
+// Another program writes a file beside `target` and renames it over it, as
+// editors, restores and sync tools do: the name leads to a new file, and
+// the old one is gone.
+void replaceByRename(const QString& target, const std::function<void(const QString&)>& write)
+{
+    const QString copy = target + QStringLiteral(".new");
+    write(copy);
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()), 0);
+}
+
+} // namespace
+
+// A file replaced under its name is read anew: a linked data file at its
+// next link (a session) or use (a database's stored link); the session's
+// own file by a new session, which its caller opens when the session says
+// the file was replaced.
+TEST(ReadSession, AFileReplacedUnderItsNameIsReadAnew)
+{
+    auto db = fixture::codebook(QStringLiteral("replaced"));
+    const QString codebookPath = db->name();
+    const QString data = QFileInfo(codebookPath).absolutePath() + QStringLiteral("/QK1919.mdb");
+    const QString countQuery = QStringLiteral("SELECT Count(*) FROM QK1919_1");
+    const auto writeCases = [](int cases) {
+        return [cases](const QString& path) { fixture::writeDataFile(path, {QStringLiteral("QK1919_1"), QStringLiteral("QK1919_2")}, cases); };
+    };
+
+    auto session = ReadSession::open(codebookPath);
+    session->link(QStringLiteral("QK1919_1"), data);
+    EXPECT_EQ(scanAll(*session, countQuery).at(0).at(0).value, 6);
+    EXPECT_EQ(scanCount(*db), 6);
+    replaceByRename(data, writeCases(9));
+    session->link(QStringLiteral("QK1919_1"), data);
+    EXPECT_EQ(scanAll(*session, countQuery).at(0).at(0).value, 9);
+    EXPECT_EQ(scanCount(*db), 9);
+    // A change in place keeps the file: the attachment stays and reads it.
+    {
+        auto writer = DBEngine::instance().openDatabase(data, false, false);
+        writer->execute(QStringLiteral("DELETE FROM [QK1919_1] WHERE dt_CaseID > 7"));
+    }
+    session->link(QStringLiteral("QK1919_1"), data);
+    EXPECT_EQ(scanAll(*session, countQuery).at(0).at(0).value, 7);
+    db->close();
+
+    EXPECT_FALSE(session->fileReplaced());
+    replaceByRename(codebookPath, [&codebookPath](const QString& path) {
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {codebookPath, path}), 0);
+    });
+    EXPECT_TRUE(session->fileReplaced());
+    EXPECT_FALSE(ReadSession::open(codebookPath)->fileReplaced());
+    ASSERT_TRUE(QFile::remove(codebookPath));
+    EXPECT_TRUE(session->fileReplaced());
+}
+
+namespace {
+
 // A data file whose table is keyed by the case number: a lookup of one
 // case reads the pages on the way to it and nothing else. The table of
 // parts comes first, so that the case table's first page does not follow
@@ -400,6 +458,63 @@ TEST(ReadSession, AFileLeftHalfWrittenIsNamedAsNeedingRecovery)
     EXPECT_TRUE(QFileInfo::exists(crashed + QStringLiteral("-journal")));
 }
 
+namespace {
+
+// How a statement ended while another program held its write lock on a
+// file: the error (none: it went through), the file the error names, and
+// how often the long-statement handler was asked.
+struct LockedRun {
+    std::optional<DaoError> failure;
+    int asked = 0;
+    int error() const { return failure ? failure->number() : 0; }
+};
+
+// Runs `statement` while another program writes `file` (`change` in an
+// exclusive transaction, rolled back afterwards), the statements timed by a
+// clock that moves on 500 ms at every look so the waits take no real
+// seconds, and a read waiting up to 5 s. The handler's first question lets
+// the other program commit (`commit`), and every question answers Cancel
+// (`cancel`) or go on.
+LockedRun runWhileLocked(const QString& file, const QString& change, bool commit, bool cancel, const std::function<void()>& statement)
+{
+    DBEngine& engine = DBEngine::instance();
+    const int savedWait = engine.readLockWaitMilliseconds();
+    engine.setReadLockWaitMilliseconds(5000);
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    vty::test::SqlPeer writer(file);
+    writer.sql(QStringLiteral("BEGIN EXCLUSIVE; ") + change);
+    LockedRun run;
+    engine.setLongStatementHandler([&](qint64) {
+        if (++run.asked == 1 && commit)
+            writer.sql(QStringLiteral("COMMIT"));
+        return !cancel;
+    });
+    try {
+        statement();
+    } catch (const DaoError& e) {
+        run.failure = e;
+    }
+    engine.setLongStatementHandler({});
+    engine.setStatementClock({});
+    engine.setReadLockWaitMilliseconds(savedWait);
+    writer.tryOut(QStringLiteral("ROLLBACK"));
+    return run;
+}
+
+struct LockCase {
+    const char* what;
+    bool commit; // the handler's first question lets the other program commit
+    bool cancel; // the handler answers Cancel
+    int error;   // 0: the read goes through
+};
+constexpr LockCase kLockCases[] = {
+    {"the other program commits while the read waits", true, false, 0},
+    {"the user cancels", false, true, err::Cancelled},
+    {"the lock stays", false, false, err::CannotLock},
+};
+
+} // namespace
+
 // Another program writes a linked data file (rollback journal: its lock
 // keeps every reader out). A read waits for the lock as a long statement
 // runs: the long-statement handler is asked, and Cancel ends the read as
@@ -412,58 +527,62 @@ TEST(ReadSession, AReadWaitsForAnotherProgramsWriteAsALongStatementDoes)
     const QString codebookPath = db->name();
     const QString data = QFileInfo(codebookPath).absolutePath() + QStringLiteral("/QK1919.mdb");
     db->close();
-    DBEngine& engine = DBEngine::instance();
-    const int savedWait = engine.readLockWaitMilliseconds();
-    engine.setReadLockWaitMilliseconds(5000);
-    // A clock that moves on 500 ms at every look: the waits take no real seconds.
-    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
-
-    struct Case {
-        const char* what;
-        bool commit;   // the handler's first question lets the writer commit
-        bool cancel;   // the handler answers Cancel
-        int error;     // 0: the read goes through
-    };
-    const Case cases[] = {
-        {"the writer commits while the read waits", true, false, 0},
-        {"the user cancels", false, true, err::Cancelled},
-        {"the lock stays", false, false, err::CannotLock},
-    };
-    for (const Case& c : cases) {
+    for (const LockCase& c : kLockCases) {
         SCOPED_TRACE(c.what);
-        vty::test::SqlPeer writer(data);
-        writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE QK1919_1 SET W = W + 1000;"));
-        int asked = 0;
-        engine.setLongStatementHandler([&](qint64) {
-            if (++asked == 1 && c.commit)
-                writer.sql(QStringLiteral("COMMIT"));
-            return !c.cancel;
-        });
-        std::optional<DaoError> failure;
         double sum = 0;
-
-        try {
+        const LockedRun run = runWhileLocked(data, QStringLiteral("UPDATE QK1919_1 SET W = W + 1000;"), c.commit, c.cancel, [&] {
             auto session = ReadSession::open(codebookPath);
             session->link(QStringLiteral("QK1919_1"), data);
             sum = scanAll(*session, QStringLiteral("SELECT sum(W) FROM QK1919_1")).at(0).at(0).value;
-        } catch (const DaoError& e) {
-            failure = e;
-        }
-        engine.setLongStatementHandler({});
-        EXPECT_EQ(failure ? failure->number() : 0, c.error) << (failure ? failure->description().toStdString() : std::string());
-        EXPECT_GE(asked, 1);
+        });
+        EXPECT_EQ(run.error(), c.error) << (run.failure ? run.failure->description().toStdString() : std::string());
+        EXPECT_GE(run.asked, 1);
         if (c.error == 0) {
             EXPECT_EQ(sum, 6 * 1000 + 0.5 * 21);
         }
         if (c.error == err::CannotLock) {
-            EXPECT_EQ(failure->info().file, QDir::toNativeSeparators(data));
+            EXPECT_EQ(run.failure->info().file, QDir::toNativeSeparators(data));
             // Asked every 100 ms from the first second on, until the wait's end.
-            EXPECT_GE(asked, 5000 / 500 - 2 - 1);
+            EXPECT_GE(run.asked, 5000 / 500 - 2 - 1);
         }
-        writer.tryOut(QStringLiteral("ROLLBACK"));
         if (c.commit)
-            writer.sql(QStringLiteral("UPDATE QK1919_1 SET W = W - 1000"));
+            vty::test::SqlPeer(data).sql(QStringLiteral("UPDATE QK1919_1 SET W = W - 1000"));
     }
-    engine.setStatementClock({});
-    engine.setReadLockWaitMilliseconds(savedWait);
+}
+
+// The codebook as the program keeps it open (a connection that may write),
+// while another program writes it (rollback journal). A read waits as a
+// read-only connection's read does (the cases above, naming the codebook);
+// a write waits no longer than the lock wait and fails as locked (3260),
+// asking nobody.
+TEST(Database, AReadWaitsForAnotherProgramsWriteAsAReadOnlyConnectionsReadDoes)
+{
+    auto db = fixture::codebook(QStringLiteral("writablereader"));
+    const QString codebookPath = db->name();
+    const QString change = QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'neu';");
+    for (const LockCase& c : kLockCases) {
+        SCOPED_TRACE(c.what);
+        QStringList names;
+        const LockedRun run = runWhileLocked(codebookPath, change, c.commit, c.cancel, [&] {
+            for (const QStringList& row : fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups"))))
+                names << row.at(0);
+        });
+        EXPECT_EQ(run.error(), c.error) << (run.failure ? run.failure->description().toStdString() : std::string());
+        EXPECT_GE(run.asked, 1);
+        if (c.error == 0) {
+            EXPECT_FALSE(names.isEmpty());
+            EXPECT_EQ(names.filter(QStringLiteral("neu")).size(), names.size());
+        }
+        if (c.error == err::CannotLock) {
+            EXPECT_EQ(run.failure->info().file, QDir::toNativeSeparators(codebookPath));
+        }
+    }
+    DBEngine& engine = DBEngine::instance();
+    const int savedLockWait = engine.lockWaitMilliseconds();
+    engine.setLockWaitMilliseconds(50);
+    const LockedRun write = runWhileLocked(codebookPath, change, false, false,
+                                           [&] { db->execute(QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'eigen'")); });
+    engine.setLockWaitMilliseconds(savedLockWait);
+    EXPECT_EQ(write.error(), err::FileLocked);
+    EXPECT_EQ(write.asked, 0);
 }

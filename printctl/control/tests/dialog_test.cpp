@@ -10,6 +10,7 @@
 
 #include "dao.h"
 #include "graphstring.h"
+#include "interfacelanguage.h"
 #include "previewwindow.h"
 #include "printdocument.h"
 #include "reportdatabase.h"
@@ -19,6 +20,7 @@
 #include "scriptedmessageservice.h"
 #include "tablestring.h"
 #include "testenv.h"
+#include "userclick.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -257,6 +259,40 @@ TEST_F(ReportDialogTest, TheLanguageSwitchTranslatesCaptionsAndPositions)
     EXPECT_EQ(DialogLanguage(), 1);
     EXPECT_EQ(comboText("cmbPageNumberLocation"), QStringLiteral("top, middle"));
     EXPECT_EQ(control<QPushButton>("cmdExit")->text(), QStringLiteral("Exit"));
+}
+
+// The report program starts in German and installs Qt's German texts. A
+// switch of the report dialog's language is the user's choice for all it
+// shows from then on: the file chooser it opens next has the labels of the
+// language switched to, as its details have.
+TEST_F(ReportDialogTest, TheLanguageSwitchAlsoSwitchesQtsOwnTextsInTheDialogsItOpens)
+{
+    ASSERT_TRUE(ui::useQtTranslations(QLocale::German));
+    PrinterCTL ctl;
+    ctl.setLanguage(2);
+    ctl.Report();
+    const struct {
+        int option;
+        const char* lookIn;
+        const char* fileName;
+    } cases[] = {{1, "Look in:", "File &name:"}, {2, "Suchen in:", "Datei&name:"}, {1, "Look in:", "File &name:"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        test::clickWhereShown(control<QRadioButton>("optGUILang", c.option));
+        ASSERT_EQ(DialogLanguage(), c.option);
+        QString lookIn, fileName;
+        whenShown(QStringLiteral("QFileDialog"), [&](QWidget* shown) {
+            auto* chooser = qobject_cast<QFileDialog*>(shown);
+            ASSERT_NE(chooser, nullptr);
+            lookIn = chooser->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+            fileName = chooser->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+            chooser->reject();
+        });
+        test::clickWhereShown(control<QPushButton>("cmdOpen"));
+        EXPECT_EQ(lookIn.toStdString(), c.lookIn);
+        EXPECT_EQ(fileName.toStdString(), c.fileName);
+    }
+    ui::useQtTranslations(QLocale::English);
 }
 
 TEST_F(ReportDialogTest, ListBoxesAreCorrectedWhenTheEntryIsCommitted)

@@ -3,6 +3,7 @@
 #include "engineutils.h"
 #include "language.h"
 #include "messagebox.h"
+#include "keptitems.h"
 #include "paginationstate.h"
 #include "runtimeerror.h"
 
@@ -125,117 +126,6 @@ void PaginationState::tellReducedColumnWidths()
     message((pages.size() == 1 ? QStringLiteral("Error: Column width reduced on page ")
                                : QStringLiteral("Error: Column width reduced on pages "))
             + pages.join(QStringLiteral(", ")));
-}
-
-// ------------------------------------------------------- kept items
-
-bool isPageMark(const PageItem& item)
-{
-    const auto* mark = std::get_if<clsPageMarkAttributes>(&item);
-    return mark && mark->Tag == QLatin1String("PageMark");
-}
-
-bool isColumnTitles(const PageItem& item)
-{
-    const auto* table = std::get_if<clsTableAttributes>(&item);
-    return table && table->Tag == QLatin1String("Header");
-}
-
-bool isHeading(const PageItem& item)
-{
-    const auto* label = std::get_if<clsLabelAttributes>(&item);
-    return label && label->Tag == QLatin1String("Heading");
-}
-
-KeptEnd keptEndOf(const Page& page)
-{
-    KeptEnd end;
-    std::size_t i = page.size();
-    while (i > 0 && isPageMark(page[i - 1]))
-        --i;
-    end.first = i;
-    if (i == 0 || !std::holds_alternative<clsTableAttributes>(page[i - 1]))
-        return end;
-    end.table = --i;
-    end.first = i;
-    while (i > 0 && isPageMark(page[i - 1]))
-        --i;
-    if (i > 0 && isColumnTitles(page[i - 1])) {
-        end.header = --i;
-        end.first = i;
-    }
-    // Page marks right before them mark where they begin; headings right
-    // before them head them.
-    for (std::size_t j = end.first; j > 0 && (isPageMark(page[j - 1]) || isHeading(page[j - 1])); --j) {
-        if (isHeading(page[j - 1]))
-            end.heading = j - 1;
-    }
-    if (end.heading)
-        end.first = *end.heading;
-    while (end.first > 0 && isPageMark(page[end.first - 1]))
-        --end.first;
-    return end;
-}
-
-namespace {
-
-float topOf(const PageItem& item)
-{
-    if (const auto* table = std::get_if<clsTableAttributes>(&item))
-        return table->Top;
-    if (const auto* label = std::get_if<clsLabelAttributes>(&item))
-        return label->Top;
-    return 0;
-}
-
-} // namespace
-
-float headingsLead(const Page& page, const KeptEnd& end)
-{
-    if (!end.heading || !end.table)
-        return 0;
-    return topOf(page[end.header.value_or(*end.table)]) - topOf(page[*end.heading]);
-}
-
-void placeHeadingsAt(Page& page, const KeptEnd& end, float top)
-{
-    if (!end.heading || !end.table)
-        return;
-    const float shift = top - topOf(page[*end.heading]);
-    for (std::size_t i = *end.heading; i < end.header.value_or(*end.table); ++i) {
-        if (auto* label = std::get_if<clsLabelAttributes>(&page[i])) {
-            label->Top += shift;
-            label->Bottom += shift;
-        }
-    }
-}
-
-std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top)
-{
-    std::optional<std::size_t> heading;
-    for (std::size_t j = previous.size(); j > 0 && (isPageMark(previous[j - 1]) || isHeading(previous[j - 1])); --j) {
-        if (isHeading(previous[j - 1]))
-            heading = j - 1;
-    }
-    if (!heading || !pageLeavesAMark(previous, *heading))
-        return std::nullopt;
-    TrailingHeadings headings{*heading, top - std::get<clsLabelAttributes>(previous[*heading]).Top, top};
-    for (std::size_t j = headings.first; j < previous.size(); ++j) {
-        if (const auto* label = std::get_if<clsLabelAttributes>(&previous[j]))
-            headings.bottom = std::max(headings.bottom, std::max(label->Top, label->Bottom) + headings.shift);
-    }
-    return headings;
-}
-
-void takeTrailingHeadings(PaginationState& state, Page& previous, const TrailingHeadings& headings)
-{
-    for (std::size_t j = headings.first; j < previous.size(); ++j) {
-        if (auto* label = std::get_if<clsLabelAttributes>(&previous[j])) {
-            label->Top += headings.shift;
-            label->Bottom += headings.shift;
-        }
-    }
-    state.moveToCurrentPage(previous, headings.first);
 }
 
 void PaginationState::moveToCurrentPage(Page& from, std::size_t first)

@@ -1,21 +1,136 @@
 #include "pagechecks.h"
 
 #include "drawtarget.h"
+#include "paintertarget.h"
 #include "renderer.h"
 #include "textlayout.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace vty::printctl {
 
 namespace {
 
+// How a font sets the texts drawn in it, in mm: the width of a text, the
+// height of a line (ascent and descent) and the room between two lines.
+class DrawnFont {
+public:
+    // A font of the drawing state (points), its widths measured as
+    // pagination measured them.
+    DrawnFont(const TargetFont& font, const TextMeasurer& measurer)
+        : m_measurer(&measurer),
+          m_font{font.name.isEmpty() ? QStringLiteral("Arial") : font.name, font.size, font.bold, font.italic}
+    {
+        // The heights in proportion to the font's size.
+        QFont sized = printFont(m_font.name, 10, font.bold, font.italic);
+        sized.setPixelSize(1000);
+        const QFontMetricsF metrics(sized);
+        const double em = static_cast<double>(font.size) * 25.4 / 72;
+        m_height = (metrics.ascent() + metrics.descent()) / 1000 * em;
+        m_leading = metrics.leading() / 1000 * em;
+    }
+    // A font made from character sizes in pixels of a device of
+    // ‹pixelsPerMm›, as a painter on that device makes it.
+    DrawnFont(const LogFont& font, double pixelsPerMm) : m_device(1, 1, QImage::Format_RGB32), m_pixelsPerMm(pixelsPerMm)
+    {
+        m_device.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
+        m_device.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
+        m_metrics.emplace(fontOfLogFont(font, &m_device), &m_device);
+        m_height = (m_metrics->ascent() + m_metrics->descent()) / pixelsPerMm;
+        m_leading = m_metrics->leading() / pixelsPerMm;
+    }
+
+    double width(const QString& text) const
+    {
+        if (m_measurer)
+            return m_measurer->textWidth(text, m_font) * 25.4 / kMeasureDotsPerInch;
+        return m_metrics->horizontalAdvance(text) / m_pixelsPerMm;
+    }
+    double lineHeight() const { return m_height; }
+    double leading() const { return m_leading; }
+
+private:
+    const TextMeasurer* m_measurer = nullptr;
+    MeasureFont m_font;
+    QImage m_device;
+    double m_pixelsPerMm = 1;
+    std::optional<QFontMetricsF> m_metrics;
+    double m_height = 0;
+    double m_leading = 0;
+};
+
+// A line of a drawn text and where it stands, in mm.
+struct DrawnLine {
+    QString text;
+    QRectF box;
+};
+
+// The lines of a text drawn into ‹box› (mm) in a format, as the painter sets
+// them: its own lines, where the format wraps each broken after the last
+// blank within the box (a word wider than the box stands on a line of its
+// own), aligned in the box as the format says.
+std::vector<DrawnLine> drawnLines(const QString& text, const QRectF& box, qint32 format, const DrawnFont& font)
+{
+    const bool wraps = (format & dt::WordBreak) && !(format & dt::SingleLine);
+    QStringList lines;
+    for (const QString& line : splitLines(text)) {
+        if (!wraps) {
+            lines << line;
+            continue;
+        }
+        QString current;
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (current.isEmpty() || font.width(longer) <= box.width() + 0.01) {
+                current = longer;
+            } else {
+                lines << current;
+                current = word;
+            }
+        }
+        lines << current;
+    }
+    const double pitch = font.lineHeight() + font.leading();
+    const double height = static_cast<double>(lines.size()) * pitch - font.leading();
+    double top = box.top();
+    if ((format & dt::SingleLine) && (format & dt::VCenter))
+        top += (box.height() - height) / 2;
+    else if ((format & dt::SingleLine) && (format & dt::Bottom))
+        top = box.bottom() - height;
+    std::vector<DrawnLine> drawn;
+    for (const QString& line : std::as_const(lines)) {
+        const QString shown = line.trimmed();
+        const double width = font.width(shown);
+        double left = box.left();
+        if (format & dt::Center)
+            left += (box.width() - width) / 2;
+        else if (format & dt::Right)
+            left = box.right() - width;
+        drawn.push_back({shown, QRectF(left, top, width, font.lineHeight())});
+        top += pitch;
+    }
+    return drawn;
+}
+
 // Notes the extent of everything drawn, in mm (1,000 pixels a millimetre,
 // so that rounding text rectangles to pixels moves nothing measurably):
-// all that is painted, white on white included, and what leaves ink.
+// all that is painted, white on white included, and what leaves ink. A text
+// is noted by its box; one drawn without clipping also where its lines
+// reach past the box, measured with ‹measurer› (fonts in points) or at the
+// resolution the page was laid out for (fonts in pixels).
 class ExtentTarget : public DrawTarget {
 public:
     static constexpr double kPixelsPerMm = 1000;
+
+    explicit ExtentTarget(const TextMeasurer& measurer = defaultTextMeasurer(),
+                          double devicePixelsPerMm = DeviceMetrics{}.PixelsPerMm)
+        : m_measurer(measurer), m_devicePixelsPerMm(devicePixelsPerMm)
+    {
+    }
 
     std::optional<QRectF> painted;
     std::optional<QRectF> inked;
@@ -26,7 +141,7 @@ public:
     void setFillStyle(qint32 style) override { m_fillStyle = style; }
     void setFillColor(qint32 color) override { m_fillColor = color; }
     void setForeColor(qint32 color) override { m_foreColor = color; }
-    void setFont(const TargetFont&) override {}
+    void setFont(const TargetFont& font) override { m_font = font; }
     void line(QPointF from, QPointF to, qint32 color) override { note(QRectF(from, to), outlineInks(color)); }
     void box(QPointF from, QPointF to, qint32 color) override
     {
@@ -37,16 +152,31 @@ public:
     void paintPicture(const QImage&, const QRectF& rect) override { note(rect, true); }
     double scaleX(double mm) const override { return mm * kPixelsPerMm; }
     double scaleY(double mm) const override { return mm * kPixelsPerMm; }
-    void drawText(const QString& text, const QRect& pixels, qint32) override
+    void drawText(const QString& text, const QRect& pixels, qint32 format) override
     {
         if (text.trimmed().isEmpty())
             return;
-        const QRectF rect(pixels.left() / kPixelsPerMm, pixels.top() / kPixelsPerMm,
-                          pixels.width() / kPixelsPerMm, pixels.height() / kPixelsPerMm);
-        note(rect, m_foreColor != kWhite && pixels.width() > 0 && pixels.height() > 0);
+        const QRectF rect = mmOf(pixels);
+        const bool inks = m_foreColor != kWhite && pixels.width() > 0 && pixels.height() > 0;
+        note(rect, inks);
+        if (format & dt::NoClip) {
+            for (const DrawnLine& line : drawnLines(text, rect, format, drawnFont()))
+                note(line.box, m_foreColor != kWhite && !line.text.isEmpty());
+        }
     }
-    void selectLogFont(const LogFont&) override {}
-    void restoreFont() override {}
+    void selectLogFont(const LogFont& font) override { m_logFont = font; }
+    void restoreFont() override { m_logFont.reset(); }
+
+protected:
+    static QRectF mmOf(const QRect& pixels)
+    {
+        return QRectF(pixels.left() / kPixelsPerMm, pixels.top() / kPixelsPerMm, pixels.width() / kPixelsPerMm,
+                      pixels.height() / kPixelsPerMm);
+    }
+    DrawnFont drawnFont() const
+    {
+        return m_logFont ? DrawnFont(*m_logFont, m_devicePixelsPerMm) : DrawnFont(m_font, m_measurer);
+    }
 
 private:
     static constexpr qint32 kWhite = 0xFFFFFF;
@@ -71,49 +201,57 @@ private:
             unite(inked, box);
     }
 
+    const TextMeasurer& m_measurer;
+    double m_devicePixelsPerMm;
     qint32 m_drawStyle = kDrawSolid;
     qint32 m_fillStyle = kFillTransparent;
     qint32 m_fillColor = 0;
     qint32 m_foreColor = 0;
+    TargetFont m_font;
+    std::optional<LogFont> m_logFont;
 };
 
-// Notes every text that is wider than its box, as its text, its width and
-// the box's width in mm.
+// Notes every text that does not show whole: a line wider than the box it is
+// drawn into (where the text wraps, a word of it); with ‹heights›, too, a
+// line that stands more than a quarter of its height outside the box's
+// height, which the painter cuts off. A text drawn without clipping shows
+// whole; one in a box without room is not drawn at all.
 class FittingTarget : public ExtentTarget {
 public:
-    explicit FittingTarget(const TextMeasurer& measurer) : m_measurer(measurer) {}
+    FittingTarget(const TextMeasurer& measurer, double devicePixelsPerMm, bool heights)
+        : ExtentTarget(measurer, devicePixelsPerMm), m_heights(heights)
+    {
+    }
 
     QStringList cutOff;
 
-    void setFont(const TargetFont& font) override
-    {
-        m_font = MeasureFont{font.name.isEmpty() ? QStringLiteral("Arial") : font.name, font.size, font.bold, font.italic};
-    }
-    void selectLogFont(const LogFont&) override { m_logFont = true; }
-    void restoreFont() override { m_logFont = false; }
     void drawText(const QString& text, const QRect& pixels, qint32 format) override
     {
-        if (m_logFont || (format & dt::NoClip))
+        if ((format & dt::NoClip) || pixels.width() <= 0 || pixels.height() <= 0)
             return;
-        const double box = pixels.width() / kPixelsPerMm;
-        const bool wraps = (format & dt::WordBreak) && !(format & dt::SingleLine);
-        for (const QString& line : splitLines(text)) {
-            const QStringList pieces = wraps ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line.trimmed()};
-            for (const QString& piece : pieces) {
-                const double width = m_measurer.textWidth(piece, m_font) * 25.4 / kMeasureDotsPerInch;
-                if (width > box + 0.01)
-                    cutOff << QStringLiteral("\"%1\" %2 mm in a box of %3 mm")
-                                  .arg(piece)
-                                  .arg(width, 0, 'f', 2)
-                                  .arg(box, 0, 'f', 2);
+        const QRectF box = mmOf(pixels);
+        for (const DrawnLine& line : drawnLines(text, box, format, drawnFont())) {
+            if (line.text.isEmpty())
+                continue;
+            if (!m_heights && line.box.width() > box.width() + 0.01) {
+                cutOff << QStringLiteral("\"%1\" %2 mm in a box of %3 mm")
+                              .arg(line.text)
+                              .arg(line.box.width(), 0, 'f', 2)
+                              .arg(box.width(), 0, 'f', 2);
+            }
+            const double outside =
+                std::max(box.top() - line.box.top(), 0.0) + std::max(line.box.bottom() - box.bottom(), 0.0);
+            if (m_heights && outside > line.box.height() / 4) {
+                cutOff << QStringLiteral("\"%1\" stands %2 mm outside its box of %3 mm height")
+                              .arg(line.text)
+                              .arg(outside, 0, 'f', 2)
+                              .arg(box.height(), 0, 'f', 2);
             }
         }
     }
 
 private:
-    const TextMeasurer& m_measurer;
-    MeasureFont m_font;
-    bool m_logFont = false;
+    bool m_heights;
 };
 
 // The item alone on a page of a document without repeated items.
@@ -127,9 +265,9 @@ void drawAlone(Target& target, const PageItem& item)
     RenderPage(target, alone, pages, 1);
 }
 
-ExtentTarget drawnAlone(const PageItem& item)
+ExtentTarget drawnAlone(const PageItem& item, double devicePixelsPerMm = DeviceMetrics{}.PixelsPerMm)
 {
-    ExtentTarget target;
+    ExtentTarget target(defaultTextMeasurer(), devicePixelsPerMm);
     drawAlone(target, item);
     return target;
 }
@@ -157,8 +295,10 @@ PageExtents paintedExtents(const PageArray& pages)
     for (const Page& page : pages.pages) {
         std::vector<PaintedExtent>& items = extents.emplace_back();
         items.reserve(page.size());
-        for (const PageItem& item : page)
-            items.push_back(paintedExtent(item));
+        for (const PageItem& item : page) {
+            const ExtentTarget drawn = drawnAlone(item, pages.metrics.PixelsPerMm);
+            items.push_back({drawn.painted, drawn.inked});
+        }
     }
     return extents;
 }
@@ -192,19 +332,386 @@ QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& page
     return outside;
 }
 
-QStringList textsCutOff(const PageArray& pages, const TextMeasurer& measurer)
+namespace {
+
+QStringList cutOffTexts(const PageArray& pages, const TextMeasurer& measurer, bool heights)
 {
     QStringList cut;
     for (qint32 page = 1; page <= pages.count(); ++page) {
         const Page& items = pages.page(page);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            FittingTarget target(measurer);
+            FittingTarget target(measurer, pages.metrics.PixelsPerMm, heights);
             drawAlone(target, items[i]);
             for (const QString& text : target.cutOff)
                 cut << QStringLiteral("page %1 item %2: %3").arg(page).arg(i + 1).arg(text);
         }
     }
     return cut;
+}
+
+} // namespace
+
+QStringList textsCutOff(const PageArray& pages, const TextMeasurer& measurer)
+{
+    return cutOffTexts(pages, measurer, false);
+}
+
+QStringList linesCutOff(const PageArray& pages, const TextMeasurer& measurer)
+{
+    return cutOffTexts(pages, measurer, true);
+}
+
+namespace {
+
+// A text without its blanks and line breaks: the pieces a text is wrapped
+// and cut into, joined, are the text.
+QString withoutBlanks(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            kept += c;
+    return kept;
+}
+
+// The items of the pages in page order, page marks left out.
+struct PlacedItem {
+    qint32 page;
+    const PageItem* item;
+};
+
+// Reads the queued items off the pages in the order of the queue.
+class PlacementReader {
+public:
+    PlacementReader(const clsPrint& document, const PageArray& pages) : m_document(document)
+    {
+        for (qint32 page = 1; page <= pages.count(); ++page)
+            for (const PageItem& item : pages.page(page))
+                if (!std::holds_alternative<clsPageMarkAttributes>(item))
+                    m_placed.push_back({page, &item});
+    }
+
+    QStringList problems()
+    {
+        qint32 number = 0;
+        for (const QueueEntry& entry : m_document.PrintQueue().entries()) {
+            ++number;
+            if (!readEntry(entry, number))
+                return m_problems;
+        }
+        if (m_next < m_placed.size())
+            m_problems << QStringLiteral("page %1: a %2 that no queued item placed")
+                              .arg(m_placed[m_next].page)
+                              .arg(itemClassName(*m_placed[m_next].item));
+        return m_problems;
+    }
+
+private:
+    bool fail(const QString& problem)
+    {
+        m_problems << problem;
+        return false;
+    }
+    QString where() const
+    {
+        return m_next < m_placed.size() ? QStringLiteral("page %1").arg(m_placed[m_next].page)
+                                        : QStringLiteral("after the last page");
+    }
+
+    // The next placed item, when it is of the queued item's kind; an item
+    // that leaves no mark may be missing at the end, where the pages it
+    // stood on alone are dropped.
+    template <class Record>
+    const Record* nextOf(const Record& queued, qint32 number, bool& dropped)
+    {
+        const auto* placed = m_next < m_placed.size() ? std::get_if<Record>(m_placed[m_next].item) : nullptr;
+        dropped = !placed && m_next == m_placed.size() && leavesNoMark(PageItem(queued));
+        if (!placed && !dropped)
+            fail(QStringLiteral("%1: queued item %2 is not placed").arg(where()).arg(number));
+        return placed;
+    }
+    template <class Record>
+    bool readOne(const Record& queued, qint32 number)
+    {
+        bool dropped = false;
+        if (!nextOf(queued, number, dropped))
+            return dropped;
+        ++m_next;
+        return true;
+    }
+    template <class Record>
+    bool readCaption(const Record& queued, qint32 number)
+    {
+        bool dropped = false;
+        const Record* placed = nextOf(queued, number, dropped);
+        if (!placed)
+            return dropped;
+        const QString& caption = queued.Caption;
+        if (placed->Caption != caption)
+            return fail(QStringLiteral("%1: queued item %2 \"%3\" is placed as \"%4\"")
+                            .arg(where())
+                            .arg(number)
+                            .arg(caption, placed->Caption));
+        ++m_next;
+        return true;
+    }
+
+    bool readEntry(const QueueEntry& entry, qint32 number)
+    {
+        switch (static_cast<ItemType>(entry.type)) {
+        case ItemType::PageBreak:
+        case ItemType::PageMark: return true;
+        case ItemType::Points: return readOne(m_document.Points.Item(entry.index), number);
+        case ItemType::Line: return readOne(m_document.Lines.Item(entry.index), number);
+        case ItemType::Rectangle: return readOne(m_document.Rectangles.Item(entry.index), number);
+        case ItemType::Image: return readOne(m_document.Images.Item(entry.index), number);
+        case ItemType::Label: return readCaption(m_document.Labels.Item(entry.index), number);
+        case ItemType::LabelEx: return readCaption(m_document.LabelsEx.Item(entry.index), number);
+        case ItemType::Table: return readTable(m_document.Tables.Item(entry.index), number);
+        }
+        return true;
+    }
+
+    // The parts of a queued table: its title rows on every part, its body
+    // rows (pieces of a cut row on two parts) each once and in order, column
+    // by column; further column blocks of a part show its rows again and
+    // together with it every column that holds a text.
+    bool readTable(const clsTableAttributes& table, qint32 number)
+    {
+        const CellArray& cells = table.TextArray;
+        if (cells.rows() == 0)
+            return true;
+        const qint32 columns = std::max(table.Columns.count() - 1, 0);
+        const qint32 titleRows = std::min(table.FirstRowIsTitle ? (table.SecondRowIsTitle ? 2 : 1) : 0, cells.rows());
+        qint32 row = titleRows + 1;
+        std::vector<qsizetype> consumed(static_cast<std::size_t>(columns), 0);
+        const clsTableAttributes* part = nullptr;
+        std::vector<bool> shown;
+        qint32 partPage = 0;
+        const auto coverage = [&]() {
+            if (!part)
+                return true;
+            for (qint32 c = 1; c <= columns; ++c) {
+                if (shown[static_cast<std::size_t>(c - 1)] || !(table.Columns.Item(c).ColumnWidth > 0)
+                    || cells.at(c, 1) == QLatin1String("Count"))
+                    continue;
+                for (qint32 r = 1; r <= part->TextArray.rows(); ++r)
+                    if (!part->TextArray.at(c, r).trimmed().isEmpty())
+                        return fail(QStringLiteral("page %1: column %2 of queued table %3 is shown in no block")
+                                        .arg(partPage)
+                                        .arg(c)
+                                        .arg(number));
+            }
+            return true;
+        };
+        // The rows from ‹from› on (of it what is not read yet) hold no text.
+        const auto restIsBlank = [&](qint32 from, const std::vector<qsizetype>& read) {
+            for (qint32 r = from; r <= cells.rows(); ++r)
+                for (qint32 c = 1; c <= columns; ++c)
+                    if (withoutBlanks(cells.at(c, r)).size() > (r == from ? read[static_cast<std::size_t>(c - 1)] : 0))
+                        return false;
+            return true;
+        };
+        const auto sameRows = [&](const clsTableAttributes& a, const clsTableAttributes& b) {
+            if (a.TextArray.rows() != b.TextArray.rows())
+                return false;
+            for (qint32 r = titleRows + 1; r <= a.TextArray.rows(); ++r)
+                for (qint32 c = 1; c <= columns; ++c)
+                    if (a.TextArray.at(c, r) != b.TextArray.at(c, r))
+                        return false;
+            return true;
+        };
+        for (;;) {
+            const auto* placed = m_next < m_placed.size() ? std::get_if<clsTableAttributes>(m_placed[m_next].item)
+                                                          : nullptr;
+            const bool ofThisTable = placed && placed->Columns.count() == table.Columns.count();
+            if (ofThisTable && part && sameRows(*placed, *part)) {
+                // A further block of the part, which shows columns the part
+                // has not shown yet; the same columns again are its rows twice.
+                bool further = false;
+                for (qint32 c = 3; c <= columns; ++c)
+                    further = further || (placed->Columns.Item(c).ColumnWidth > 0 && !shown[static_cast<std::size_t>(c - 1)]);
+                if (!table.SupportsColumnBreaks || !further)
+                    return fail(QStringLiteral("%1: queued table %2 shows the rows of a part again").arg(where()).arg(number));
+                for (qint32 c = 1; c <= columns; ++c)
+                    if (placed->Columns.Item(c).ColumnWidth > 0)
+                        shown[static_cast<std::size_t>(c - 1)] = true;
+                ++m_next;
+                continue;
+            }
+            if (part && row > cells.rows())
+                return coverage();
+            if (m_next == m_placed.size() && restIsBlank(row, consumed))
+                return coverage(); // what is left shows nothing: dropped with the blank pages at the end
+            if (!ofThisTable)
+                return fail(QStringLiteral("%1: queued table %2 is placed only to its row %3 of %4")
+                                .arg(where())
+                                .arg(number)
+                                .arg(row - 1)
+                                .arg(cells.rows()));
+            if (!coverage())
+                return false;
+            part = placed;
+            partPage = m_placed[m_next].page;
+            shown.assign(static_cast<std::size_t>(columns), false);
+            for (qint32 c = 1; c <= columns; ++c)
+                shown[static_cast<std::size_t>(c - 1)] = part->Columns.Item(c).ColumnWidth > 0;
+            const CellArray& partCells = part->TextArray;
+            for (qint32 r = 1; r <= std::min(titleRows, partCells.rows()); ++r) {
+                for (qint32 c = 1; c <= columns; ++c) {
+                    const QString queued = withoutBlanks(cells.at(c, r));
+                    const QString title = withoutBlanks(partCells.at(c, r));
+                    if (title != queued && title != queued + QStringLiteral("(cont.)")
+                        && title != queued + QStringLiteral("(Forts.)"))
+                        return fail(QStringLiteral("page %1: queued table %2 shows title \"%3\" as \"%4\"")
+                                        .arg(partPage)
+                                        .arg(number)
+                                        .arg(cells.at(c, r), partCells.at(c, r)));
+                }
+            }
+            for (qint32 r = titleRows + 1; r <= partCells.rows(); ++r) {
+                if (row > cells.rows())
+                    return fail(QStringLiteral("page %1: queued table %2 shows more rows than it has").arg(partPage).arg(number));
+                bool whole = true;
+                for (qint32 c = 1; c <= columns; ++c) {
+                    const QString queued = withoutBlanks(cells.at(c, row));
+                    qsizetype& read = consumed[static_cast<std::size_t>(c - 1)];
+                    const QString piece = withoutBlanks(partCells.at(c, r));
+                    if (QStringView(queued).mid(read, piece.size()) != piece)
+                        return fail(QStringLiteral("page %1: queued table %2 row %3 column %4 shows \"%5\" where \"%6\" "
+                                                   "follows")
+                                        .arg(partPage)
+                                        .arg(number)
+                                        .arg(row)
+                                        .arg(c)
+                                        .arg(partCells.at(c, r), queued.mid(read)));
+                    read += piece.size();
+                    whole = whole && read == queued.size();
+                }
+                if (whole) {
+                    ++row;
+                    std::fill(consumed.begin(), consumed.end(), 0);
+                }
+            }
+            ++m_next;
+        }
+    }
+
+    const clsPrint& m_document;
+    std::vector<PlacedItem> m_placed;
+    std::size_t m_next = 0;
+    QStringList m_problems;
+};
+
+} // namespace
+
+QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages)
+{
+    return PlacementReader(document, pages).problems();
+}
+
+namespace {
+
+// Notes every text drawn, line by line, and every picture, in mm of the page
+// (pictures, lines and boxes come in mm, texts in this target's pixels,
+// 1,000 a millimetre, as are fonts in pixels).
+class FrameTarget : public ExtentTarget {
+public:
+    explicit FrameTarget(const TextMeasurer& measurer) : ExtentTarget(measurer, kPixelsPerMm) {}
+
+    struct Text {
+        QRectF box;
+        bool clipped;
+        std::vector<DrawnLine> lines;
+    };
+    std::vector<Text> texts;
+    std::vector<QRectF> pictures;
+
+    DeviceMetrics metrics() const override
+    {
+        DeviceMetrics metrics;
+        metrics.PixelsPerMm = static_cast<float>(kPixelsPerMm);
+        metrics.PixelsPerPoint = static_cast<float>(kPixelsPerMm * 25.4 / 72);
+        return metrics;
+    }
+    void paintPicture(const QImage& picture, const QRectF& rect) override
+    {
+        ExtentTarget::paintPicture(picture, rect);
+        pictures.push_back(rect);
+    }
+    void drawText(const QString& text, const QRect& pixels, qint32 format) override
+    {
+        const bool clipped = !(format & dt::NoClip);
+        if (text.trimmed().isEmpty() || (clipped && (pixels.width() <= 0 || pixels.height() <= 0)))
+            return;
+        const QRectF box = mmOf(pixels);
+        texts.push_back({box, clipped, drawnLines(text, box, format, drawnFont())});
+    }
+};
+
+QString boxOf(const QRectF& box)
+{
+    return QStringLiteral("%1,%2-%3,%4")
+        .arg(box.left(), 0, 'f', 2)
+        .arg(box.top(), 0, 'f', 2)
+        .arg(box.right(), 0, 'f', 2)
+        .arg(box.bottom(), 0, 'f', 2);
+}
+
+} // namespace
+
+QStringList frameProblems(const clsPrint& document, const PageArray& pages, const TextMeasurer& measurer)
+{
+    // The frame of the last page: its page number is the widest.
+    const qint32 last = std::max(pages.count(), 1);
+    const qint32 shown = document.PageNumber() == 0 ? last : last + document.PageNumber() - 1;
+    PageArray blank;
+    blank.pages.emplace_back();
+    FrameTarget frame(measurer);
+    RenderPage(frame, document, blank, 1, 1.0f, 0, 0, shown);
+
+    constexpr double kTolerance = 0.01;
+    const QRectF area = document.textArea();
+    QStringList problems;
+    struct Placed {
+        QString text;
+        QRectF box;
+        std::size_t owner;
+    };
+    std::vector<Placed> placed;
+    for (std::size_t t = 0; t < frame.texts.size(); ++t) {
+        const FrameTarget::Text& text = frame.texts[t];
+        for (const DrawnLine& line : text.lines) {
+            if (line.text.isEmpty())
+                continue;
+            const double outside = std::max(text.box.top() - line.box.top(), 0.0)
+                                   + std::max(line.box.bottom() - text.box.bottom(), 0.0);
+            if (text.clipped && (line.box.width() > text.box.width() + kTolerance || outside > line.box.height() / 4))
+                problems << QStringLiteral("\"%1\" is cut off by its box %2").arg(line.text, boxOf(text.box));
+            const QRectF visible = text.clipped ? line.box.intersected(text.box) : line.box;
+            if (visible.left() < area.left() - kTolerance || visible.right() > area.right() + kTolerance)
+                problems << QStringLiteral("\"%1\" at %2 stands beside the text area").arg(line.text, boxOf(visible));
+            placed.push_back({line.text, visible, t});
+        }
+    }
+    for (std::size_t p = 0; p < frame.pictures.size(); ++p) {
+        const QRectF& picture = frame.pictures[p];
+        if (picture.left() < area.left() - kTolerance || picture.right() > area.right() + kTolerance)
+            problems << QStringLiteral("a picture at %1 stands beside the text area").arg(boxOf(picture));
+        placed.push_back({QString(), picture, frame.texts.size() + p});
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const QRectF common = placed[i].box.intersected(placed[j].box);
+            if (placed[i].owner != placed[j].owner && common.width() > kTolerance && common.height() > kTolerance)
+                problems << QStringLiteral("\"%1\" at %2 and \"%3\" at %4 overlap")
+                                .arg(placed[i].text.isEmpty() ? QStringLiteral("a picture") : placed[i].text,
+                                     boxOf(placed[i].box),
+                                     placed[j].text.isEmpty() ? QStringLiteral("a picture") : placed[j].text,
+                                     boxOf(placed[j].box));
+        }
+    return problems;
 }
 
 std::vector<qint32> pagesPrintingNothing(const PageArray& pages) { return pagesPrintingNothing(paintedExtents(pages)); }

@@ -35,10 +35,34 @@ QStringList itemsOutsideTextArea(const clsPrint& document, const PageArray& page
 
 // Texts that do not show whole: a line of a text wider than the box it is
 // drawn into (where the text wraps, a word of it) is cut off at the box's
-// edge. Measured with the measurer pagination used; texts of extended labels
-// (fonts in pixels) are not looked at. Each as "page n item i: "text"
-// width mm in a box of width mm", in page order.
+// edge. Measured with the measurer pagination used, texts of extended labels
+// (fonts in pixels) with the font a painter makes of them at the resolution
+// the pages were laid out for. Each as "page n item i: "text" width mm in a
+// box of width mm", in page order.
 QStringList textsCutOff(const PageArray& pages, const TextMeasurer& measurer);
+
+// Lines of texts that do not show whole: set in their box as the painter
+// sets them (wrapped at blanks where they wrap, aligned as their format
+// says), a line that stands more than a quarter of its height above or
+// below the box is cut off there. Each as "page n item i: "line" stands d mm
+// outside its box of h mm height", in page order.
+QStringList linesCutOff(const PageArray& pages, const TextMeasurer& measurer);
+
+// The queued items as the pages hold them, read in the order of the queue:
+// each label's caption once, each table's title rows on every part of it and
+// its body rows once and in order (a row cut over two parts in two pieces
+// that join to the row), every column that holds a text shown by a block of
+// its part. What is placed otherwise (an item missing, a piece twice or out of
+// order, a column shown nowhere, an item no queued item placed) is a
+// problem, as "page n: …"; the reading stops at the first.
+QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages);
+
+// What of the frame (the items repeated on every page) does not show whole
+// or in its place, drawn as on the last page (the widest page number): a
+// line of a text cut off by its box, a text or picture beside the text
+// area's width, two texts (or a text and a picture) over each other. Each
+// as a sentence naming the text and its place in mm.
+QStringList frameProblems(const clsPrint& document, const PageArray& pages, const TextMeasurer& measurer);
 
 // The pages (1-based) on which no item leaves ink: they would print the
 // repeated items alone.

@@ -4,6 +4,7 @@
 #include "textmeasurer.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
@@ -171,7 +172,7 @@ void PainterTarget::drawText(const QString& text, const QRect& pixels, qint32 fo
     m_painter.restore();
 }
 
-void PainterTarget::selectLogFont(const LogFont& font)
+QFont fontOfLogFont(const LogFont& font, QPaintDevice* device)
 {
     QFont made = printFont(font.faceName, 10, false, font.italic, font.underline, font.strikeOut);
     made.setWeight(font.weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
@@ -179,18 +180,33 @@ void PainterTarget::selectLogFont(const LogFont& font)
         // A positive height is the height of the character cell, a negative
         // one that of the characters themselves.
         made.setPixelSize(100);
-        const QFontMetricsF reference(made, m_painter.device());
+        const QFontMetricsF reference(made, device);
         const double cellPerEm = (reference.ascent() + reference.descent()) / 100.0;
         const double pixels = font.height > 0 ? font.height / cellPerEm : -font.height;
         made.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     }
     if (font.width > 0) {
-        const QFontMetricsF sized(made, m_painter.device());
+        const QFontMetricsF sized(made, device);
         const double average = sized.averageCharWidth();
         if (average > 0)
             made.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * font.width / average)), 1, 4000));
     }
-    m_logFont = made;
+    return made;
+}
+
+double logFontWidthFactor(const QString& faceName, double pointSize, double charWidthPoints)
+{
+    // The average character at the measuring resolution, in points.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(kMeasureDotsPerInch / 0.0254));
+    device.setDotsPerMeterY(qRound(kMeasureDotsPerInch / 0.0254));
+    const double average = QFontMetricsF(printFont(faceName, pointSize), &device).averageCharWidth() * 72 / kMeasureDotsPerInch;
+    return average > 0 ? charWidthPoints / average : 1.0;
+}
+
+void PainterTarget::selectLogFont(const LogFont& font)
+{
+    m_logFont = fontOfLogFont(font, m_painter.device());
     m_logFontAngle = font.escapement;
 }
 

@@ -11,6 +11,18 @@
 
 namespace vty::printctl {
 
+// The font a painter on ‹device› draws a font made from character sizes in
+// the device's pixels with (extended labels): the height of its character
+// cell (or, negative, of its characters), its average character width.
+QFont fontOfLogFont(const LogFont& font, QPaintDevice* device);
+
+// How much wider an extended label of the font ‹faceName› sets a text than
+// that font at ‹pointSize› points does: a painter stretches the font until
+// its average character is ‹charWidthPoints› wide (whatever the device's
+// resolution). A text's width measured in the named font (TextMeasurer)
+// times this factor is its width on the label.
+double logFontWidthFactor(const QString& faceName, double pointSize, double charWidthPoints);
+
 class PainterTarget final : public DrawTarget {
 public:
     explicit PainterTarget(QPainter& painter);

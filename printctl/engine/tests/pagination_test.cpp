@@ -430,7 +430,7 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  table 5.00,10.00 h=10.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label/Question\" last=\"Variable|Label/Question\"\n"
      "  table 5.00,20.00 h=10.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|label\"\n"},
-    {"a column-title table is dropped when no row of its table fits",
+    {"a column-title table goes along to the next page when no row of its table fits",
      [](clsPrint& d) {
          label(d, "big", 0, 250);
          clsTableAttributes& header = addTable(d, {"H"}, {20});
@@ -441,7 +441,8 @@ const LayoutCase kCases[] = {
      "page 1\n"
      "  label 5.00,10.00-55.00,260.00 \"big\"\n"
      "page 2\n"
-     "  table 5.00,10.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00] first=\"H\" last=\"H\"\n"
+     "  table 5.00,15.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
     {"a title kept with its table moves to the table's new page",
      [](clsPrint& d) {
          label(d, "big", 0, 240);
@@ -504,7 +505,7 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"H\" last=\"H\"\n"
      "  table 5.00,15.00 h=5.00 rows=1 cols=[50.00] first=\"V1\" last=\"V1\"\n"
      "  table 5.00,20.00 h=40.00 rows=1 cols=[40.00] first=\"q1/q2/q3/q4/q5/q6/q7/q8\" last=\"q1/q2/q3/q4/q5/q6/q7/q8\"\n"},
-    {"column titles go when no row of their record fits, the contents mark between them follows the record",
+    {"column titles go along when no row of their record fits, with the contents mark between them",
      [](clsPrint& d) {
          label(d, "big", 0, 250);
          clsTableAttributes& header = addTable(d, {"H"}, {20});
@@ -516,8 +517,9 @@ const LayoutCase kCases[] = {
      "page 1\n"
      "  label 5.00,10.00-55.00,260.00 \"big\"\n"
      "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00] first=\"H\" last=\"H\"\n"
      "  mark \"PM1\" page=2\n"
-     "  table 5.00,10.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
+     "  table 5.00,15.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
     {"a heading over column titles moves with them and their record to the question text's page",
      [](clsPrint& d) {
          label(d, "big", 0, 225);
@@ -539,7 +541,7 @@ const LayoutCase kCases[] = {
      "  table 5.00,15.00 h=5.00 rows=1 cols=[50.00] first=\"H\" last=\"H\"\n"
      "  table 5.00,20.00 h=5.00 rows=1 cols=[50.00] first=\"V1\" last=\"V1\"\n"
      "  table 5.00,25.00 h=40.00 rows=1 cols=[40.00] first=\"q1/q2/q3/q4/q5/q6/q7/q8\" last=\"q1/q2/q3/q4/q5/q6/q7/q8\"\n"},
-    {"a heading goes with the record when no row fits below its column titles",
+    {"a heading and the column titles go with the record when no row fits below the titles",
      [](clsPrint& d) {
          label(d, "big", 0, 246);
          d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
@@ -554,7 +556,8 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  label 5.00,10.00-55.00,15.00 \"Node\"\n"
      "  mark \"PM1\" page=2\n"
-     "  table 5.00,15.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
+     "  table 5.00,15.00 h=5.00 rows=1 cols=[20.00] first=\"H\" last=\"H\"\n"
+     "  table 5.00,20.00 h=18.00 rows=3 cols=[20.00] first=\"r1\" last=\"r3\"\n"},
     {"a column-title row is never cut: it starts the next page whole, with its record",
      [](clsPrint& d) {
          label(d, "big", 0, 255);
@@ -603,6 +606,29 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,255.00 \"big\"\n"
      "page 2\n"
      "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a record whose two-line name would stand beside the first line of its label goes whole to the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 245);
+         clsTableAttributes& record =
+             addTable(d, {QStringLiteral("|"), QStringLiteral("v1\r\nS1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=35.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1/S1|l1/l2/l3/l4/l5/l6\"\n"},
+    {"a record whose label keeps two lines at the foot beside its two-line name is cut there",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         clsTableAttributes& record =
+             addTable(d, {QStringLiteral("|"), QStringLiteral("v1\r\nS1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "  table 5.00,250.00 h=20.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1/S1|l1/l2/\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=1 cols=[20.00,40.00] first=\"|l3/l4/l5/l6\" last=\"|l3/l4/l5/l6\"\n"},
     {"a row whose name would be cut with its label alone at the foot follows the rows before it to the next page",
      [](clsPrint& d) {
          label(d, "big", 0, 250);
@@ -1055,6 +1081,39 @@ TEST(ColumnBlocks, AColumnGivesWayOnlyDownToItsWidestWordWhileOthersCan)
     EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
 }
 
+TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyWhereNoBlankFits)
+{
+    // A stored table of 20 + 40 + 20 + 20 mm fits the room of 190 as it is:
+    // no column is narrowed, yet a label wider than its column of 40
+    // characters wraps at its blanks, and a title of one word wider than its
+    // column of 20 breaks where the column ends, its row growing to show
+    // both; no text is cut off and none stands left of its column.
+    Sheet setup;
+    const QString label = QStringLiteral("Stimme ueberhaupt nicht zu (Zustimmungsverweigerungskategorie)");
+    const QString title = QStringLiteral("Haeufigkeitsverteilung");
+    clsTableAttributes& t = addTable(*setup.doc,
+                                     QStringList{QStringLiteral("Wert|Label|") + title + QStringLiteral("|Prozent"),
+                                                 QStringLiteral("5|") + label + QStringLiteral("|133|8,9")},
+                                     {20, 40, 20, 20}, true);
+    t.SupportsColumnBreaks = true;
+    t.AutoAlign = true;
+    t.Columns.Item(3).TitleAlign = 2; // right-aligned, as the figures' titles are
+    const PageArray pages = setup.paginate();
+    const BlockPages blocks = blocksOf(pages);
+    ASSERT_EQ(blocks.widths.size(), 1u) << DumpPages(pages).toStdString();
+    EXPECT_EQ(blocks.widths[0], (std::vector<float>{20, 40, 20, 20}));
+    const clsTableAttributes& block = *blocks.blocks[0];
+    EXPECT_TRUE(block.SupportsLineBreaks);
+    EXPECT_EQ(splitLines(block.TextArray.at(2, 2)),
+              (QStringList{QStringLiteral("Stimme ueberhaupt nicht zu "), QStringLiteral("(Zustimmungsverweigerungskategorie)")}));
+    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(20), title.mid(20)}));
+    EXPECT_FLOAT_EQ(block.TitleHeight, 10);
+    EXPECT_FLOAT_EQ(block.CalculatedTableHeight, 10 + 10);
+    EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
+    EXPECT_TRUE(setup.events.messages.isEmpty()) << setup.events.messages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(PageChecks, TextsWiderThanTheirBoxesAreCutOff)
 {
     Sheet setup;
@@ -1067,6 +1126,107 @@ TEST(PageChecks, TextsWiderThanTheirBoxesAreCutOff)
     ASSERT_EQ(cut.size(), 2) << cut.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(cut[0].startsWith(QStringLiteral("page 1 item 1: \"abcdefghij\" 9.79 mm in a box of 5.00 mm"))) << cut[0].toStdString();
     EXPECT_TRUE(cut[1].startsWith(QStringLiteral("page 1 item 2: \"wwww"))) << cut[1].toStdString();
+}
+
+TEST(PageChecks, LinesStandingBelowTheirBoxAreCutOff)
+{
+    // Labels of 50 characters' width and 5 mm height (one line of 10 points):
+    // a text that wraps to two lines loses the one below, one line fits, and
+    // so do two lines in a box three lines high.
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    const QString text = QStringLiteral("short words that wrap in their box of fifty millimetres and more of them");
+    d.Labels.Add(text, 0, 0, 50, 5).WordWrap = true;
+    d.Labels.Add(QStringLiteral("one line"), 0, 0, 50, 5).WordWrap = true;
+    d.Labels.Add(text, 0, 0, 50, 15).WordWrap = true;
+    const PageArray pages = setup.paginate();
+    const QStringList cut = linesCutOff(pages, setup.measurer);
+    ASSERT_EQ(cut.size(), 1) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cut[0], QStringLiteral("page 1 item 1: \"millimetres and more of them\" stands 3.00 mm outside its box of "
+                                     "5.00 mm height"));
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
+}
+
+TEST(PageChecks, EveryQueuedTextIsReadOncePieceByPieceInItsOrder)
+{
+    // A table of titled rows over three pages, one row cut at a page's foot,
+    // labels before and after it: read as queued.
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    label(d, "before", 0, 200);
+    clsTableAttributes& t = addTable(d, QStringList{QStringLiteral("Name|Text")} + numberedRows(80, QStringLiteral("r"), QStringLiteral("|x")),
+                                     {20, 40}, true);
+    t.SupportsLineBreaks = true;
+    t.TextArray(2, 40) = lines(QStringLiteral("long"), 12);
+    label(d, "after", 0, 10);
+    const PageArray pages = setup.paginate();
+    ASSERT_GE(pages.count(), 3);
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+
+    // What a fault of the layout would leave: a part missing, a part twice,
+    // a piece out of its place, a label changed.
+    const auto partsOf = [](const PageArray& paged) {
+        std::vector<std::pair<std::size_t, std::size_t>> parts;
+        for (std::size_t p = 0; p < paged.pages.size(); ++p)
+            for (std::size_t i = 0; i < paged.pages[p].size(); ++i)
+                if (std::holds_alternative<clsTableAttributes>(paged.pages[p][i]))
+                    parts.emplace_back(p, i);
+        return parts;
+    };
+    const auto parts = partsOf(pages);
+    ASSERT_GE(parts.size(), 3u);
+    PageArray missing = pages;
+    missing.pages[parts[1].first].erase(missing.pages[parts[1].first].begin() + static_cast<std::ptrdiff_t>(parts[1].second));
+    EXPECT_EQ(textsNotPlacedOnce(d, missing).size(), 1);
+    PageArray twice = pages;
+    twice.pages[parts[1].first].insert(twice.pages[parts[1].first].begin() + static_cast<std::ptrdiff_t>(parts[1].second),
+                                       pages.pages[parts[0].first][parts[0].second]);
+    EXPECT_EQ(textsNotPlacedOnce(d, twice).size(), 1);
+    PageArray moved = pages;
+    auto& part = std::get<clsTableAttributes>(moved.pages[parts[1].first][parts[1].second]);
+    std::swap(part.TextArray(1, 2), part.TextArray(1, 3));
+    const QStringList outOfOrder = textsNotPlacedOnce(d, moved);
+    ASSERT_EQ(outOfOrder.size(), 1);
+    EXPECT_TRUE(outOfOrder[0].contains(QStringLiteral("column 1 shows"))) << outOfOrder[0].toStdString();
+    PageArray changed = pages;
+    std::get<clsLabelAttributes>(changed.pages.back().back()).Caption = QStringLiteral("afterwards");
+    EXPECT_EQ(textsNotPlacedOnce(d, changed),
+              QStringList(QStringLiteral("page %1: queued item 3 \"after\" is placed as \"afterwards\"").arg(pages.count())));
+}
+
+TEST(PageChecks, TheFramesTextsAndPicturesStandApartWithinTheTextAreasWidth)
+{
+    // A footer of a date at the left and a page number at the right of the
+    // text width: apart on a wide page; over each other where the width is
+    // less than both; a picture reaching left of the text area.
+    for (const float side : {5.0f, 75.0f}) {
+        SCOPED_TRACE(side);
+        Sheet setup;
+        clsPrint& d = *setup.doc;
+        d.setLeftMargin(side);
+        d.setRightMargin(side);
+        const float width = d.PrintableWidth() - 2 * side;
+        d.Repeats.AddLabel(QStringLiteral("printed on 12/15/2026 by the report writer"), 0, 275, width, 280, false, 0);
+        d.Repeats.AddLabel(QStringLiteral("page &[Page] of the report"), 0, 275, width, 280, false, 2);
+        label(d, "A", 0, 10);
+        const PageArray pages = setup.paginate();
+        const QStringList problems = frameProblems(d, pages, setup.measurer);
+        if (side < 10) {
+            EXPECT_EQ(problems, QStringList());
+        } else {
+            ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(problems[0].startsWith(QStringLiteral("\"printed on 12/15/2026 by the report writer\" at")))
+                << problems[0].toStdString();
+            EXPECT_TRUE(problems[0].contains(QStringLiteral("\"page 1 of the report\""))) << problems[0].toStdString();
+        }
+    }
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    d.Repeats.AddImage(picture100mm(), -10, 0, 30, 10);
+    label(d, "A", 0, 10);
+    const QStringList problems = frameProblems(d, setup.paginate(), setup.measurer);
+    ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(problems[0], QStringLiteral("a picture at -5.00,0.00-25.00,10.00 stands beside the text area"));
 }
 
 TEST(Pagination, AContinuationMarkThatDoesNotFitItsTitleLineWrapsAndTheTitleRowGrows)

@@ -4,6 +4,7 @@
 // margin of 25 mm and a bottom margin of 15 mm a table starting at the top
 // has 297 - 25 - 15 - 7 = 250 mm for rows of 6 mm, so 41 rows a page.
 
+#include "pdfreading.h"
 #include "pdfexport.h"
 #include "printdocument.h"
 #include "sampledocument.h"
@@ -12,33 +13,12 @@
 
 #include <QDir>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString()
-                      << " (poppler-utils installed?)";
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    const QString number = QString::number(page);
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
-                QStringLiteral("-")});
-}
 
 // A line of the page that holds all the words, in this order.
 bool hasLine(const QString& text, const QStringList& words)
@@ -53,29 +33,29 @@ TEST(PdfExport, TheSampleDocumentPrintsTheRulesPages)
 {
     const QString pdf = vty::test::scratchDir(QStringLiteral("pdf")) + QStringLiteral("/sample.pdf");
     ASSERT_TRUE(WriteSamplePdf(pdf));
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = vty::test::programOutput(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
 
-    const QString cover = pageText(pdf, 1);
+    const QString cover = vty::test::pdfPageText(pdf, 1);
     EXPECT_TRUE(cover.contains(QStringLiteral("Print engine sample")));
     EXPECT_TRUE(cover.contains(QStringLiteral("Ampersands & other signs")));
     EXPECT_TRUE(hasLine(cover, {QStringLiteral("Long table"), QStringLiteral("2")})) << cover.toStdString();
     EXPECT_TRUE(hasLine(cover, {QStringLiteral("Wide table"), QStringLiteral("4")})) << cover.toStdString();
 
-    const QString second = pageText(pdf, 2);
+    const QString second = vty::test::pdfPageText(pdf, 2);
     EXPECT_TRUE(hasLine(second, {QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Value")}));
     EXPECT_TRUE(hasLine(second, {QStringLiteral("1"), QStringLiteral("Row 1 of the long table"), QStringLiteral("12.5")}));
     EXPECT_TRUE(second.contains(QStringLiteral("Row 41 of")));
     EXPECT_FALSE(second.contains(QStringLiteral("Row 42 of")));
     EXPECT_FALSE(second.contains(QStringLiteral("(cont.)")));
 
-    const QString third = pageText(pdf, 3);
+    const QString third = vty::test::pdfPageText(pdf, 3);
     EXPECT_TRUE(hasLine(third, {QStringLiteral("Item (cont.)"), QStringLiteral("Value")})) << third.toStdString();
     EXPECT_TRUE(third.contains(QStringLiteral("Row 42 of")));
     EXPECT_TRUE(third.contains(QStringLiteral("Row 70 of")));
 
-    const QString wide = pageText(pdf, 4);
+    const QString wide = vty::test::pdfPageText(pdf, 4);
     EXPECT_TRUE(hasLine(wide, {QStringLiteral("Column 1"), QStringLiteral("Column 2"), QStringLiteral("Column 5")}));
     EXPECT_TRUE(hasLine(wide, {QStringLiteral("Column 1"), QStringLiteral("Column 2 (cont.)"), QStringLiteral("Column 6"),
                                QStringLiteral("Column 8")}))
@@ -85,7 +65,7 @@ TEST(PdfExport, TheSampleDocumentPrintsTheRulesPages)
     EXPECT_TRUE(wide.contains(QStringLiteral("wraps")));
 
     for (int page = 1; page <= 4; ++page) {
-        const QString text = pageText(pdf, page);
+        const QString text = vty::test::pdfPageText(pdf, page);
         EXPECT_TRUE(text.contains(QStringLiteral("Vantry \u2013 print engine sample"))) << page;
         EXPECT_TRUE(text.contains(QStringLiteral("page %1").arg(page))) << page;
     }

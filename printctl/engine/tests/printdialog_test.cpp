@@ -11,10 +11,14 @@
 #include "printfakes.h"
 
 #include "heldfiles.h"
+#include "interfacelanguage.h"
 #include "testenv.h"
+#include "userclick.h"
+#include "whenshown.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QTimer>
 #include <QToolButton>
@@ -193,17 +197,20 @@ TEST(PrintDialogWindow, ListsThePrintersAndThePdfFile)
 
 TEST(PrintDialogWindow, WithoutPrintersItSaysSoAndOffersThePdfFile)
 {
-    DialogSetup setup;
-    PrintDialog dialog(setup.doc, {}, QString());
-    dialog.show();
-    auto* printers = DialogSetup::find<QComboBox>(dialog, "cboPrinters");
-    auto* print = DialogSetup::find<QPushButton>(dialog, "cmdPrint");
-    EXPECT_EQ(printers->itemText(0), QStringLiteral("Can't find any printer."));
-    EXPECT_FALSE(print->isEnabled());
-    EXPECT_FALSE(DialogSetup::find<QLineEdit>(dialog, "txtFileName")->isVisible());
-    printers->setCurrentIndex(1);
-    EXPECT_TRUE(print->isEnabled());
-    EXPECT_TRUE(DialogSetup::find<QLineEdit>(dialog, "txtFileName")->isVisible());
+    for (const auto& [language, noPrinter] : {std::pair{1, "Can't find any printer."}, std::pair{2, "Kein Drucker gefunden."}}) {
+        SCOPED_TRACE(language);
+        DialogSetup setup(language);
+        PrintDialog dialog(setup.doc, {}, QString());
+        dialog.show();
+        auto* printers = DialogSetup::find<QComboBox>(dialog, "cboPrinters");
+        auto* print = DialogSetup::find<QPushButton>(dialog, "cmdPrint");
+        EXPECT_EQ(printers->itemText(0).toStdString(), noPrinter);
+        EXPECT_FALSE(print->isEnabled());
+        EXPECT_FALSE(DialogSetup::find<QLineEdit>(dialog, "txtFileName")->isVisible());
+        printers->setCurrentIndex(1);
+        EXPECT_TRUE(print->isEnabled());
+        EXPECT_TRUE(DialogSetup::find<QLineEdit>(dialog, "txtFileName")->isVisible());
+    }
 }
 
 TEST(PrintDialogWindow, StartsFromTheDocument)
@@ -352,6 +359,48 @@ TEST(PrintDialogWindow, TheFileChooserShowsTheFilesInTheDialogLanguage)
         EXPECT_EQ(shown, QString::fromLatin1(size)) << language;
         EXPECT_EQ(DialogSetup::find<QLineEdit>(dialog, "txtFileName")->text(), folder + QStringLiteral("/report.pdf"));
     }
+}
+
+// The chooser of the PDF file is one for a file to write, in the dialog's
+// language: titled for what it asks, Save on its button (Qt's own text, in
+// the language the program installed Qt's texts in).
+TEST(PrintDialogWindow, TheFileChooserIsASaveChooserTitledForWhatItAsks)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("pdf-save"));
+    const struct {
+        qint32 language;
+        QLocale::Language qtTexts;
+        const char* title;
+        const char* button;
+    } cases[] = {{1, QLocale::English, "Save PDF File As", "&Save"}, {2, QLocale::German, "PDF-Datei speichern unter", "S&peichern"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(vty::ui::useQtTranslations(c.qtTexts));
+        DialogSetup setup(c.language);
+        PrintDialog dialog(setup.doc, {}, QString());
+        dialog.show();
+        DialogSetup::find<QComboBox>(dialog, "cboPrinters")->setCurrentIndex(1); // the PDF file
+        DialogSetup::find<QLineEdit>(dialog, "txtFileName")->setText(folder + QStringLiteral("/report.pdf"));
+        QString title, button;
+        bool save = false;
+        vty::test::whenShown(QStringLiteral("QFileDialog"), [&](QWidget* shown) {
+            auto* chooser = qobject_cast<QFileDialog*>(shown);
+            ASSERT_NE(chooser, nullptr);
+            title = chooser->windowTitle();
+            save = chooser->acceptMode() == QFileDialog::AcceptSave;
+            const auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            for (QAbstractButton* b : buttons->buttons())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    button = b->text();
+            chooser->reject();
+        });
+        vty::test::clickWhereShown(DialogSetup::find<QToolButton>(dialog, "cmdFileName"));
+        EXPECT_EQ(title.toStdString(), c.title);
+        EXPECT_TRUE(save);
+        EXPECT_EQ(button.toStdString(), c.button);
+    }
+    vty::ui::useQtTranslations(QLocale::English);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // cancelled job never reaches CUPS. The CUPS tests skip where no CUPS
 // scheduler runs (CI starts one: scripts/cups-test-queue.sh).
 
+#include "pdfreading.h"
 #include "pdfexport.h"
 #include "printdevices.h"
 #include "printdocument.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <cups/cups.h>
@@ -32,31 +32,13 @@ using namespace vty::printctl::test;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed (poppler-utils installed?)";
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pageCount(const QString& pdf)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 // "body n" and "Pm" of every page, as "n/m".
 QStringList pagesOf(const QString& pdf)
 {
     QStringList pages;
-    for (int page = 1; page <= pageCount(pdf); ++page) {
+    for (int page = 1; page <= vty::test::pdfPageCount(pdf); ++page) {
         const QString number = QString::number(page);
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"),
+        const QString text = vty::test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"),
                                                                number, pdf, QStringLiteral("-")});
         const QRegularExpressionMatch body = QRegularExpression(QStringLiteral("body (\\d+)")).match(text);
         const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("P(\\d+)")).match(text);

@@ -158,8 +158,8 @@ private:
     }
 
     // Column titles kept with the table after them, as reports print them
-    // before each variable; dropped from the foot of a page when not a row
-    // of that table fits there. Half of them are followed by a contents
+    // before each variable; they go along to the next page when not a row
+    // of that table fits below them. Half of them are followed by a contents
     // entry's page mark, as when the report has a table of contents.
     void addColumnTitles(int table)
     {

@@ -162,7 +162,7 @@ PrintDialog::PrintDialog(clsPrint& document, const QList<InstalledPrinter>& prin
     const QIcon networkIcon = style()->standardIcon(QStyle::SP_DriveNetIcon);
     int selected = 0;
     if (printers.isEmpty()) {
-        c.cboPrinters->addItem(localIcon, NoPrinterText(), kNoPrinterItem);
+        c.cboPrinters->addItem(localIcon, texts.noPrinter, kNoPrinterItem);
     } else {
         for (int i = 0; i < printers.size(); ++i) {
             const InstalledPrinter& printer = printers[i];
@@ -263,9 +263,10 @@ PrintDialog::PrintDialog(clsPrint& document, const QList<InstalledPrinter>& prin
     connect(c.chkCollate, &QCheckBox::toggled, this, [this] { updateChoices(); });
     connect(c.optAll, &QRadioButton::toggled, this, [this] { updateChoices(); });
     connect(c.cboPrinters, &QComboBox::currentIndexChanged, this, [this] { updateChoices(); });
-    connect(c.cmdFileName, &QToolButton::clicked, this, [this] {
-        QFileDialog dialog(this, m_controls->lblFileName->text(), m_controls->txtFileName->text(),
-                           QStringLiteral("PDF (*.pdf)"));
+    connect(c.cmdFileName, &QToolButton::clicked, this, [this, title = texts.chooseFile] {
+        // A chooser of a file to write: titled for what it asks, Qt's Save
+        // on its button.
+        QFileDialog dialog(this, title, m_controls->txtFileName->text(), QStringLiteral("PDF (*.pdf)"));
         ui::setUpFileDialog(dialog, ui::fromDialogCode(DialogLanguage()));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -28,6 +28,8 @@ PrintDialogTexts PrintDialogTextsFor(qint32 language)
         texts.print = QStringLiteral("Drucken");
         texts.pdfFile = QStringLiteral("PDF-Datei");
         texts.fileName = QStringLiteral("Datei:");
+        texts.chooseFile = QStringLiteral("PDF-Datei speichern unter");
+        texts.noPrinter = QStringLiteral("Kein Drucker gefunden.");
         return texts;
     }
     texts.caption = QStringLiteral("Print");
@@ -44,10 +46,10 @@ PrintDialogTexts PrintDialogTextsFor(qint32 language)
     texts.print = QStringLiteral("Print");
     texts.pdfFile = QStringLiteral("PDF file");
     texts.fileName = QStringLiteral("File:");
+    texts.chooseFile = QStringLiteral("Save PDF File As");
+    texts.noPrinter = QStringLiteral("Can't find any printer.");
     return texts;
 }
-
-QString NoPrinterText() { return QStringLiteral("Can't find any printer."); }
 
 qint32 NumberBoxValue(const QString& text)
 {

@@ -28,11 +28,10 @@ struct PrintDialogTexts {
     QStringList rangeItems; // cboRange: all, odd, even pages
     QString pdfFile;    // the printer list's PDF file entry
     QString fileName;   // the label of the PDF file's name
+    QString chooseFile; // the title of the chooser for the PDF file ("...")
+    QString noPrinter;  // the printer list's entry when CUPS knows no printer
 };
 PrintDialogTexts PrintDialogTextsFor(qint32 language);
-
-// The printer list's entry when CUPS knows no printer.
-QString NoPrinterText();
 
 // What the user entered.
 struct PrintDialogEntry {

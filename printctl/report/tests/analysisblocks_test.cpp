@@ -7,6 +7,10 @@
 #include "reporttestsupport.h"
 
 #include "decodinglimit.h"
+#include "pagechecks.h"
+#include "paginator.h"
+#include "textlayout.h"
+#include "textmeasurer.h"
 #include "graphstring.h"
 
 #include <QImage>
@@ -384,6 +388,29 @@ TEST_F(AnalysisGraphTest, TheExplanationStandsInTheTextArea)
                   d.PrintableWidth() - d.LeftMargin() - d.RightMargin() + 0.01f);
     }
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+// A title wider than the text area right of the block's offset wraps at its
+// blanks (a word wider than the line where the line ends) and its row grows:
+// it stands within the text area and nothing of it is cut off.
+TEST_F(AnalysisGraphTest, ATitleWiderThanTheTextAreaWrapsWithinIt)
+{
+    const QString title = QStringLiteral("Familie: Aussage 1, Zustimmung zur Berufstaetigkeit von Muettern nach "
+                                         "Einstellungsvariablenauspraegungen der Befragten in West und Ost");
+    clsPrint& d = PrintDocument();
+    d.setPageSize(11); // A5: 128 mm between the margins, 93 mm right of the offset
+    AnalysisGraphOptions o;
+    o.left = 35;
+    AddGraph(graph(QLatin1Char('"') + title + QStringLiteral("\";9000;6000;\"1 = ja\";")), o);
+    ASSERT_EQ(d.PrintQueue().count(), 3);
+    EXPECT_TRUE(d.Tables.Item(1).SupportsLineBreaks);
+    const PageArray pages = Paginate(d, PaginationContext{});
+    ASSERT_TRUE(pages.succeeded);
+    const auto& placed = std::get<clsTableAttributes>(pages.page(1).front());
+    EXPECT_GE(CountLines(placed.TextArray.at(1, 1)), 2);
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    EXPECT_EQ(textsCutOff(pages, defaultTextMeasurer()), QStringList());
+    EXPECT_EQ(linesCutOff(pages, defaultTextMeasurer()), QStringList());
 }
 
 TEST_F(AnalysisGraphTest, WithoutExplanationOrLayout)

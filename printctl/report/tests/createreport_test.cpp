@@ -6,8 +6,10 @@
 
 #include "reporttestsupport.h"
 
+#include "pagechecks.h"
 #include "paginator.h"
 #include "pdfexport.h"
+#include "textlayout.h"
 
 #include "dao.h"
 #include "decodinglimit.h"
@@ -372,6 +374,43 @@ TEST_F(CreateReportTest, ShowCardNamesCannotLeaveTheCodebooksFolder)
     p.variable = QStringLiteral("a");
     ASSERT_TRUE(CreateReport(p));
     EXPECT_EQ(PrintDocument().Images.count(), 0);
+}
+
+// A category's name wider than the text area wraps at its blanks in its
+// heading, a word wider than the line breaking where the line ends; the
+// heading grows a line (half the font size) for each further line, and
+// nothing of the name is cut off on the pages.
+TEST_F(CreateReportTest, ANodeNameWiderThanTheTextAreaWrapsInItsGrowingHeading)
+{
+    const QString name = QStringLiteral("Familienbeziehungsgeschlechterrolleneinstellungen und Politikverdrossenheit");
+    const ReportFixture longName = changedFixture(QStringLiteral("longnodename"), [&](dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE tkey_Topic SET dt_IndicatorName = ? WHERE id = 1"), {name});
+    });
+    ReportParameters p = parameters(ReportKind::SingleNode, QStringLiteral("@1 Politik@"), QStringLiteral("Topic"));
+    p.databaseFile = longName.codebook;
+    p.contentLanguage = ContentLanguage::Original;
+    p.paperSize = 11; // A5: 88 mm between side margins of 30 mm
+    p.marginLeft = 30;
+    p.marginRight = 30;
+    ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('\n')).toStdString();
+    const clsPrint& d = PrintDocument();
+    const clsLabelAttributes* heading = nullptr;
+    for (qint32 i = 1; i <= d.Labels.count(); ++i)
+        if (d.Labels.Item(i).Tag == QLatin1String("Heading") && d.Labels.Item(i).Caption.startsWith(name.left(10)))
+            heading = &d.Labels.Item(i);
+    ASSERT_NE(heading, nullptr);
+    const QStringList lines = splitLines(heading->Caption);
+    // The long word breaks at the line's end; the rest of it and the words
+    // after it fill the second line.
+    ASSERT_EQ(lines.size(), 2) << heading->Caption.toStdString();
+    EXPECT_FALSE(lines.first().contains(QLatin1Char(' ')));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" und Politikverdrossenheit")));
+    EXPECT_EQ(lines.join(QString()), name);
+    EXPECT_FLOAT_EQ(heading->Bottom - heading->Top, 2 * static_cast<float>(p.reportFontSize) / 2);
+    const PageArray pages = Paginate(d, PaginationContext{});
+    ASSERT_TRUE(pages.succeeded);
+    EXPECT_EQ(textsCutOff(pages, defaultTextMeasurer()), QStringList());
+    EXPECT_EQ(linesCutOff(pages, defaultTextMeasurer()), QStringList());
 }
 
 TEST_F(CreateReportTest, TheContentsShowThePagesTheirEntriesFallOn)

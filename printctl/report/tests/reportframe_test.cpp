@@ -326,9 +326,54 @@ TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
     EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 9")));
 }
 
+// Margins that leave less than the least text area the layout honours end
+// the report as margins beyond the paper do, with the error box naming the
+// area left and the least, in the dialog's language; the least is taken.
+TEST_F(ReportFrameTest, MarginsThatLeaveTooSmallATextAreaEndTheReport)
+{
+    struct Case {
+        qint16 paper;
+        qint16 orientation;
+        qint32 top, bottom, left, right;
+        qint32 language;
+        QString said; // empty: taken
+    };
+    const Case cases[] = {
+        {11, 0, 30, 15, 56, 56, 1, QStringLiteral("The margins leave a text area of 36 × 165 mm; a report needs at least 80 × 80 mm.")},
+        {11, 1, 59, 59, 10, 10, 2,
+         QStringLiteral("Die Ränder lassen eine Textfläche von 190 × 30 mm; ein Bericht braucht mindestens 80 × 80 mm.")},
+        {9, 0, 30, 15, 84, 84, 1, QStringLiteral("The margins leave a text area of 42 × 252 mm; a report needs at least 80 × 80 mm.")},
+        {11, 0, 30, 15, 34, 34, 1, {}},
+        {9, 1, 65, 65, 84, 84, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        ReportParameters p = parameters(ReportKind::DatabaseDescription);
+        p.paperSize = c.paper;
+        p.orientation = c.orientation;
+        p.marginTop = c.top;
+        p.marginBottom = c.bottom;
+        p.marginLeft = c.left;
+        p.marginRight = c.right;
+        p.dialogLanguage = c.language;
+        m_boxes.clear();
+        EXPECT_EQ(CreateReport(p), c.said.isEmpty());
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(m_boxes.boxes().isEmpty());
+            EXPECT_EQ(ReportTextArea(p).width(), PrintDocument().textArea().width());
+            continue;
+        }
+        ASSERT_EQ(m_boxes.boxes().size(), 1);
+        EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("9"))) << m_boxes.boxes().front().text.toStdString();
+        EXPECT_TRUE(m_boxes.boxes().front().text.contains(c.said)) << m_boxes.boxes().front().text.toStdString();
+    }
+}
+
 // The largest margin the page setup takes, paper by paper: a report with
-// that margin is built and keeps it; one more millimetre is refused where A4
-// bounds it and cut to the paper's own limit where the paper is smaller.
+// that margin (and no margin on the other side, so that the text area holds
+// the least width) is built and keeps it; one more millimetre is refused
+// where A4 bounds it and cut to the paper's own limit where the paper is
+// smaller.
 TEST_F(ReportFrameTest, TheLargestMarginIsThatOfThePageSetup)
 {
     struct Case {
@@ -342,6 +387,7 @@ TEST_F(ReportFrameTest, TheLargestMarginIsThatOfThePageSetup)
         EXPECT_NEAR(LargestReportMargin(c.paper), c.largest, 0.001);
         ReportParameters p = parameters(ReportKind::DatabaseDescription);
         p.paperSize = c.paper;
+        p.marginRight = 0;
         p.marginLeft = static_cast<qint32>(std::floor(c.largest));
         ASSERT_TRUE(CreateReport(p));
         EXPECT_FLOAT_EQ(PrintDocument().LeftMargin(), std::floor(c.largest));

@@ -53,13 +53,33 @@ TEST(ReportKinds, CodesAndQuestionsOfEveryType)
 }
 
 // Of three selected items, the kinds about one study or node print the
-// first, the database description none, the others all.
+// first, the database description none, the others all; of none, none.
 TEST(ReportKinds, TheItemsEachTypePrints)
 {
-    const qsizetype printed[] = {1, 3, 3, 3, 0, 1, 1, 3, 3, 1, 1};
-    for (std::size_t i = 0; i < kReportKinds.size(); ++i) {
-        EXPECT_EQ(printedItemCount(kReportKinds[i], 3), printed[i]) << i;
-        EXPECT_EQ(printedItemCount(kReportKinds[i], 0), 0) << i;
+    struct Case {
+        ReportKind kind;
+        qsizetype printedOfThree;
+    };
+    const Case cases[] = {
+        {ReportKind::SingleStudy, 1},         // one study
+        {ReportKind::SeveralStudies, 3},      // every study
+        {ReportKind::SingleNode, 3},          // a pass per node
+        {ReportKind::SeveralNodes, 3},        // a pass per node
+        {ReportKind::DatabaseDescription, 0}, // no item
+        {ReportKind::StudyDescription, 1},    // one study
+        {ReportKind::CategoryDescription, 1}, // one node
+        {ReportKind::TableRawString, 3},      // its study and variable: all it is given
+        {ReportKind::GraphRawString, 3},      // likewise
+        {ReportKind::CategoryStructure, 1},   // the tree from one node
+        {ReportKind::StudyStructure, 1},      // the tree from one study
+    };
+    // Every kind once, in the order of its code.
+    ASSERT_EQ(std::size(cases), kReportKinds.size());
+    for (std::size_t i = 0; i < kReportKinds.size(); ++i)
+        EXPECT_EQ(cases[i].kind, kReportKinds[i]) << i;
+    for (const Case& c : cases) {
+        EXPECT_EQ(printedItemCount(c.kind, 3), c.printedOfThree) << reportKindCode(c.kind);
+        EXPECT_EQ(printedItemCount(c.kind, 0), 0) << reportKindCode(c.kind);
     }
 }
 

@@ -4,20 +4,22 @@
 // in both (side by side in landscape), with and without the contents, and
 // with the foot of the page at many places, nothing stands outside the text
 // area, neither below it nor to the right or left of it, no page prints the
-// frame alone, column titles stand with their record, contents entries
-// give the page where their record begins and no record is cut with one
-// line of it or less at a page's foot; a stored table or graph alone
-// (the analysis window's preview) is one page.
+// frame alone, every text stands once in its order, column titles stand with
+// their record, contents entries give the page where their record begins
+// and no record is cut with one line of it or less at a page's foot; a
+// stored table or graph alone (the analysis window's preview) is one page.
 
 #include "reporttestsupport.h"
 
 #include "pagechecks.h"
+#include "reportframe.h"
 #include "paginator.h"
 #include "textlayout.h"
 #include "textmeasurer.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 
 using namespace vty::printctl;
@@ -67,9 +69,11 @@ struct PageSetup {
 };
 
 // A4 as the dialog offers it, in small steps; A4 landscape, A5 (148 mm wide),
-// Letter and A3 (297 mm wide) in both orientations in larger ones.
+// Letter and A3 (297 mm wide) in both orientations in larger ones; A5
+// landscape, whose bottom margin can grow only to 38 mm before the text area
+// is lower than the least a report takes, in the smallest.
 const PageSetup kPageSetups[] = {
-    {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 12}, {1, 0, 20}, {1, 1, 12}, {8, 0, 20}, {8, 1, 20},
+    {9, 0, 3}, {9, 1, 20}, {11, 0, 20}, {11, 1, 5}, {1, 0, 20}, {1, 1, 12}, {8, 0, 20}, {8, 1, 20},
 };
 
 // A report's column titles and headings (a category's name) stand on the
@@ -146,7 +150,9 @@ qint32 linesWithText(const QString& cell)
 // Rows cut with one line of them or less on the page before the rest (a
 // record's name beside an empty label, one line of a label): the last row of
 // a table part that does not begin its page is a cut row when each of its
-// cells begins the cell of a queued row and one of them is shorter.
+// cells begins the cell of a queued row and one of them is shorter; what
+// stands of it is the lines of its cut cells (a two-line name beside them
+// does not count).
 QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, const PageExtents& extents)
 {
     QStringList problems;
@@ -159,40 +165,55 @@ QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, 
             if (part && inkAbove && part->TextArray.rows() > 0) {
                 const qint32 data = part->Columns.count() - 1;
                 const qint32 last = part->TextArray.rows();
-                qint32 lines = 0;
                 QStringList piece;
-                for (qint32 c = 1; c <= data; ++c) {
-                    lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                for (qint32 c = 1; c <= data; ++c)
                     piece << withoutBlanks(part->TextArray.at(c, last));
-                }
-                const auto cutFrom = [&](const CellArray& cells, qint32 row) {
+                // The lines standing of the row's cut cells, or nothing when
+                // ‹row› is not the row the piece was cut from.
+                const auto standingOfCut = [&](const CellArray& cells, qint32 row) -> std::optional<qint32> {
                     bool shorter = false;
+                    qint32 lines = 0;
                     for (qint32 c = 1; c <= data; ++c) {
                         const QString whole = withoutBlanks(cells.at(c, row));
                         if (!whole.startsWith(piece[c - 1]))
-                            return false;
-                        shorter = shorter || whole.size() > piece[c - 1].size();
+                            return std::nullopt;
+                        if (whole.size() > piece[c - 1].size()) {
+                            shorter = true;
+                            lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                        }
                     }
-                    return shorter;
+                    return shorter ? std::optional<qint32>(lines) : std::nullopt;
                 };
-                bool cut = false;
-                for (qint32 t = 1; t <= document.Tables.count() && !cut && lines <= 1 && !piece.join(QString()).isEmpty(); ++t) {
+                std::optional<qint32> standing;
+                for (qint32 t = 1; t <= document.Tables.count() && !standing && !piece.join(QString()).isEmpty(); ++t) {
                     const clsTableAttributes& queued = document.Tables.Item(t);
                     if (queued.Columns.count() - 1 != data)
                         continue;
-                    for (qint32 row = 1; row <= queued.TextArray.rows() && !cut; ++row)
-                        cut = cutFrom(queued.TextArray, row);
+                    for (qint32 row = 1; row <= queued.TextArray.rows() && !standing; ++row)
+                        standing = standingOfCut(queued.TextArray, row);
                 }
-                if (cut)
+                if (standing && *standing <= 1)
                     problems << QStringLiteral("page %1: a row cut with %2 line of it at the foot: %3")
                                     .arg(page)
-                                    .arg(lines)
+                                    .arg(*standing)
                                     .arg(piece.join(QLatin1Char('|')));
             }
             inkAbove = inkAbove || inked;
         }
     }
     return problems;
+}
+
+// The largest bottom margin that leaves the least text height below the
+// top margin of 30 mm.
+qint32 leastTextHeightBottom(const PageSetup& setup)
+{
+    ReportParameters p;
+    p.paperSize = setup.paperSize;
+    p.orientation = setup.orientation;
+    p.marginTop = 30;
+    p.marginBottom = 0;
+    return static_cast<qint32>(std::floor(ReportTextArea(p).height() - kLeastReportTextHeight));
 }
 
 class ReportPages : public ReportTest, public ::testing::WithParamInterface<PagedReport> {};
@@ -202,7 +223,7 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
     for (const PageSetup& setup : kPageSetups) {
         for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::Both}) {
             for (const bool pageBreaks : {true, false}) {
-                for (qint32 bottom = 10; bottom <= 70; bottom += setup.bottomStep) {
+                for (qint32 bottom = 10; bottom <= std::min(70, leastTextHeightBottom(setup)); bottom += setup.bottomStep) {
                     // With the contents and without (every other bottom margin).
                     const bool contents = (bottom - 10) / setup.bottomStep % 2 == 1;
                     SCOPED_TRACE(QStringLiteral("paper %1, orientation %2, language %3, page breaks %4, bottom margin %5, "
@@ -233,6 +254,7 @@ TEST_P(ReportPages, StayInTheTextAreaWithoutBlankPages)
                               QStringList())
                         << DumpPages(pages).toStdString();
                     EXPECT_EQ(cutRecordProblems(PrintDocument(), pages, extents), QStringList());
+                    EXPECT_EQ(textsNotPlacedOnce(PrintDocument(), pages), QStringList());
                 }
             }
         }

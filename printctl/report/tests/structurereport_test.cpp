@@ -10,6 +10,8 @@
 
 #include "pagechecks.h"
 #include "paginator.h"
+#include "textlayout.h"
+#include "textmeasurer.h"
 
 using namespace vty;
 using namespace vty::printctl;
@@ -234,6 +236,50 @@ TEST(StructureLayout, BothLanguagesTakeTwoLinesAndTheLevelNoteComesFirst)
     LayoutStructure(englishDocument, walked, r);
     EXPECT_EQ(englishDocument.LabelsEx.Item(1).Caption, QStringLiteral("(Limited to 2 Levels)"));
     EXPECT_EQ(englishDocument.LabelsEx.Item(2).Caption, QStringLiteral("One"));
+}
+
+// A name wider than its label wraps at its blanks and its row grows a line
+// for each further line (in both languages too, under its English name); the
+// rows below move down, their connectors still reach the first line of the
+// row above, and no line of a name is cut off on the page.
+TEST(StructureLayout, ANameWiderThanItsLabelWrapsAndItsRowGrows)
+{
+    const QString name = QStringLiteral("Zwei: Einstellungen zu Familie, Beruf und Geschlechterrollen in West und Ost, "
+                                        "gefragt in allen Wellen mit denselben Aussagen und derselben Skala von eins bis fünf");
+    for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::Both}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        FixedPrinter printer;
+        std::unique_ptr<clsPrint> holder;
+        clsPrint& document = structureDocument(printer, holder);
+        clsNodes tree = sampleTree();
+        tree.Node(QStringLiteral("2"))->Name = name;
+        clsNodes walked = WalkStructure(tree, QStringLiteral("0"), 0);
+        LayoutStructure(document, walked, request(language));
+        ASSERT_EQ(document.LabelsEx.count(), 5);
+        const float h = language == ContentLanguage::Both ? 10 : 5;
+        const clsLabelExAttributes& two = document.LabelsEx.Item(2);
+        const QStringList lines = splitLines(two.Caption);
+        const qsizetype nameLines = lines.size() - (language == ContentLanguage::Both ? 1 : 0);
+        EXPECT_GE(nameLines, 2) << two.Caption.toStdString();
+        EXPECT_EQ(lines.mid(lines.size() - nameLines).join(QString()), name);
+        EXPECT_FLOAT_EQ(two.Top, 2 * h);
+        EXPECT_FLOAT_EQ(two.Bottom - two.Top, 5 * static_cast<float>(lines.size()));
+        // 4 (level 3) below it: its connector reaches up to the middle of
+        // the first row of 2.
+        const clsLabelExAttributes& four = document.LabelsEx.Item(3);
+        EXPECT_FLOAT_EQ(four.Top, two.Bottom);
+        bool joined = false;
+        for (qint32 i = 1; i <= document.Lines.count(); ++i) {
+            const clsLineAttributes& line = document.Lines.Item(i);
+            joined = joined || (line.X1 == 2 * h && line.Y1 == four.Top + h / 2 && line.Y2 == two.Top + h / 2);
+        }
+        EXPECT_TRUE(joined);
+        const PageArray pages = Paginate(document, PaginationContext{});
+        ASSERT_TRUE(pages.succeeded);
+        EXPECT_EQ(textsCutOff(pages, defaultTextMeasurer()), QStringList());
+        EXPECT_EQ(linesCutOff(pages, defaultTextMeasurer()), QStringList());
+        EXPECT_EQ(itemsOutsideTextArea(document, pages), QStringList());
+    }
 }
 
 TEST(StructureLayout, APageBreakBeforeTheFirstRowThatDoesNotFit)

@@ -3,6 +3,7 @@
 // against plain SQL over the survey data files (not through the database
 // layer); its refusals and messages; and that nothing is written.
 #include "analysecommand.h"
+#include "jetimporter.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
 #include "testenv.h"
@@ -424,6 +425,69 @@ TEST(Analyse, AfterTheDefaultSetUpEachCodebookReadsItsOwnData)
         const QString file = QDir::toNativeSeparators(QFileInfo(codebook).absoluteDir().filePath(QStringLiteral("S2014.mdb")));
         EXPECT_EQ(errors, QStringLiteral("Daten gelesen aus: ") + file + QLatin1Char('\n'));
     }
+}
+
+// A study whose survey data are a Jet file: the tool takes the file over
+// through the program's converter (into the cache of the user folder; the
+// file itself is only read) and counts its cases as the window does.
+TEST(Analyse, JetSurveyDataAreReadThroughTheProgramsConverter)
+{
+    vty::samplegen::SampleOptions options;
+    options.outDir = vty::test::scratchDir(QStringLiteral("jetdata"));
+    options.studies = 1;
+    options.variables = 5;
+    options.cases = 10;
+    const vty::samplegen::SampleFiles files = vty::samplegen::generateSample(options);
+    // No tool writes Jet files: the trading sample stands in for the study's
+    // data, its products for the cases, with "ProductID" renamed in the bytes
+    // (to a name of the same length) to the case number's column.
+    QFile trading(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
+    ASSERT_TRUE(trading.open(QIODevice::ReadOnly));
+    const QString jet = files.dataFolder + QStringLiteral("/S2014.mdb");
+    QFile::remove(jet);
+    vty::test::writeFile(jet, trading.readAll().replace("ProductID", "dt_CaseID"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(files.codebook).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "UPDATE tkey_Study SET dt_query = 'SELECT Products.dt_CaseID AS ID FROM Products;' "
+                               "WHERE id_StudyNo = 'S2014';"
+                               "UPDATE tkey_Variable SET dt_TableName = 'Products', dt_FieldName = 'CategoryID', "
+                               "dt_Missing = NULL WHERE fi_StudyNo = 'S2014' AND id_VarName = 'gebiet';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray before = digestOfFolder(files.dataFolder);
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), files.dataFolder));
+
+    QProcess tool;
+    tool.start(QStringLiteral(VTY_ANALYSE_EXE), {files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"),
+                                                 QStringLiteral("--variable"), QStringLiteral("gebiet")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(errors, QStringLiteral("Daten gelesen aus: ") + QDir::toNativeSeparators(jet) + QLatin1Char('\n'));
+    AnalyseResult shown;
+    shown.output = QString::fromUtf8(tool.readAllStandardOutput());
+
+    // The products of each category, read from the Jet file apart from the tool.
+    const QString converted = vty::test::scratchDir(QStringLiteral("jetdata-expected")) + QStringLiteral("/products.sqlite");
+    QFile::remove(converted);
+    vty::jet::SilentProgress quiet;
+    vty::jet::JetImporter().convert(jet, converted, quiet);
+    std::map<QString, QString> expected;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(converted).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* counts = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CategoryID, count(*) FROM Products GROUP BY CategoryID", -1, &counts, nullptr), SQLITE_OK);
+    while (sqlite3_step(counts) == SQLITE_ROW)
+        expected[QString::number(sqlite3_column_int(counts, 0))] = QString::number(sqlite3_column_int(counts, 1));
+    sqlite3_finalize(counts);
+    sqlite3_close(db);
+    ASSERT_GT(expected.size(), 1u);
+    EXPECT_EQ(valueRows(gridOf(shown), 3), expected) << shown.output.toStdString();
+    EXPECT_EQ(digestOfFolder(files.dataFolder), before) << "the Jet file is only read, nothing is written beside it";
 }
 
 TEST(Analyse, ArgumentsFollowTheInterface)

@@ -6,6 +6,7 @@
 #include "printdocument.h"
 #include "reportdatabase.h"
 #include "reportframe.h"
+#include "reportselection.h"
 #include "tablechoices.h"
 
 #include "messagebox.h"
@@ -26,6 +27,12 @@ namespace vty::reporttool {
 namespace {
 
 using printctl::ReportParameters;
+
+// A number as the report's language writes it ("4.53", "4,53").
+QString numberText(const ReportParameters& p, double value)
+{
+    return printctl::ReportLocale(p.dialogLanguage).toString(value, 'g', 3);
+}
 
 // Every message box of the report becomes a line of text.
 class TextMessages final : public ui::MessageService {
@@ -81,35 +88,72 @@ bool applyLanguage(ReportParameters& p, const QString& language)
 
 // The stored table or graph of one variable, as the program hands it over.
 // The fields are optional: a codebook without them has nothing stored.
-std::optional<QString> readRawString(dao::Database& database, ReportRun& run)
+std::optional<RunProblem> readRawString(dao::Database& database, ReportRun& run)
 {
-    if (run.items.size() != 2)
-        return QStringLiteral("--items STUDY,VARIABLE names the variable whose stored result is printed");
+    const qint32 language = run.parameters.dialogLanguage;
+    const QString& study = run.items[0];
+    const QString& variable = run.items[1];
+    const auto problem = [&](const QString& english, const QString& german) {
+        return RunProblem{printctl::byLanguage(language, english, german).arg(variable, study)};
+    };
     const codebookdb::ColumnCheck has = codebookdb::columnsOf(database);
     const QString variables = QStringLiteral("tkey_Variable");
     QStringList columns;
     for (const char* field : {"dt_Table", "dt_TableLayout", "dt_Graph", "dt_GraphLayout"})
         columns << codebookdb::columnOrNull(has, variables, QString::fromLatin1(field));
     printctl::RecordsetPtr record =
-        codebookdb::openVariableRow(database, run.items[0], run.items[1], columns.join(QStringLiteral(", ")), dao::dbOpenSnapshot);
-    if (record->eof())
-        return QStringLiteral("no variable %1 in study %2").arg(run.items[1], run.items[0]);
+        codebookdb::openVariableRow(database, study, variable, columns.join(QStringLiteral(", ")), dao::dbOpenSnapshot);
+    if (record->eof()) {
+        RunProblem missing = problem(QStringLiteral("--items: no variable %1 in study %2"),
+                                     QStringLiteral("--items: keine Variable %1 in Studie %2"));
+        missing.usage = true;
+        return missing;
+    }
     ReportParameters& p = run.parameters;
     if (p.kind == printctl::ReportKind::TableRawString) {
         const QString table = printctl::Tcf(*record, QStringLiteral("dt_Table"));
         if (table.isEmpty())
-            return QStringLiteral("variable %1 of study %2 has no stored table").arg(run.items[1], run.items[0]);
+            return problem(QStringLiteral("variable %1 of study %2 has no stored table"),
+                           QStringLiteral("Variable %1 von Studie %2 hat keine gespeicherte Tabelle"));
         p.tableRawString = resultstrings::tableRawString(table, printctl::Tcf(*record, QStringLiteral("dt_TableLayout")));
     } else {
         const QByteArray picture = resultstrings::graphBytes(record->value(QStringLiteral("dt_Graph"))).value_or(QByteArray());
         if (picture.isEmpty())
-            return QStringLiteral("variable %1 of study %2 has no stored graph").arg(run.items[1], run.items[0]);
+            return problem(QStringLiteral("variable %1 of study %2 has no stored graph"),
+                           QStringLiteral("Variable %1 von Studie %2 hat keine gespeicherte Grafik"));
         const auto joined = resultstrings::graphRawString(picture, printctl::Tcf(*record, QStringLiteral("dt_GraphLayout")));
         if (!joined.ok())
-            return QStringLiteral("the stored graph of %1 cannot be handed over").arg(run.items[1]);
+            return problem(QStringLiteral("the stored graph of %1 cannot be handed over"),
+                           QStringLiteral("die gespeicherte Grafik von %1 kann nicht übergeben werden"));
         p.graphRawString = joined.value;
     }
     return std::nullopt;
+}
+
+// The items of the selection the codebook does not hold, as a usage error
+// naming them; nothing when it holds them all.
+std::optional<RunProblem> unknownItems(dao::Database& database, const ReportRun& run)
+{
+    const ReportParameters& p = run.parameters;
+    const QStringList missing = printctl::itemsNotInCodebook(database, p.kind, p.table, run.items);
+    if (missing.isEmpty())
+        return std::nullopt;
+    const bool one = missing.size() == 1;
+    QString text;
+    if (printctl::usesStudyViews(p.kind)) {
+        text = printctl::byLanguage(p.dialogLanguage,
+                                    one ? QStringLiteral("--items: no study %1 in the study view %2")
+                                        : QStringLiteral("--items: no studies %1 in the study view %2"),
+                                    one ? QStringLiteral("--items: keine Studie %1 in der Studienansicht %2")
+                                        : QStringLiteral("--items: keine Studien %1 in der Studienansicht %2"));
+    } else {
+        text = printctl::byLanguage(p.dialogLanguage,
+                                    one ? QStringLiteral("--items: no node %1 in the category table %2")
+                                        : QStringLiteral("--items: no nodes %1 in the category table %2"),
+                                    one ? QStringLiteral("--items: kein Knoten %1 in der Kategorientabelle %2")
+                                        : QStringLiteral("--items: keine Knoten %1 in der Kategorientabelle %2"));
+    }
+    return RunProblem{text.arg(missing.join(QStringLiteral(", ")), p.table), true};
 }
 
 // "on" or "off"; nothing for any other text.
@@ -160,14 +204,29 @@ std::optional<QString> marginProblem(const ReportParameters& p, const QString& p
     // Whole millimetres: the largest whole number within the limit.
     const auto largest = static_cast<qint32>(std::floor(printctl::LargestReportMargin(p.paperSize)));
     const qint32 widest = std::max({p.marginTop, p.marginBottom, p.marginLeft, p.marginRight});
-    if (widest <= largest)
+    if (widest > largest) {
+        return printctl::byLanguage(p.dialogLanguage,
+                                    QStringLiteral("--margins on %1 paper must each be from 0 to %2 mm (%3 mm given)"),
+                                    QStringLiteral("--margins auf Papier %1 müssen je 0 bis %2 mm sein (%3 mm angegeben)"))
+            .arg(paperName)
+            .arg(largest)
+            .arg(widest);
+    }
+    // The least text area the report's layout honours, as its page setup
+    // refuses less.
+    const QSizeF area = printctl::ReportTextArea(p);
+    if (!printctl::TextAreaTooSmallText(area, p.dialogLanguage))
         return std::nullopt;
-    return ui::byDialogLanguage(p.dialogLanguage,
-                                QStringLiteral("--margins on %1 paper must each be from 0 to %2 mm (%3 mm given)"),
-                                QStringLiteral("--margins auf Papier %1 müssen je 0 bis %2 mm sein (%3 mm angegeben)"))
-        .arg(paperName)
-        .arg(largest)
-        .arg(widest);
+    const QString orientation = p.landscape()
+                                    ? printctl::byLanguage(p.dialogLanguage, QStringLiteral("landscape"), QStringLiteral("Querformat"))
+                                    : printctl::byLanguage(p.dialogLanguage, QStringLiteral("portrait"), QStringLiteral("Hochformat"));
+    return printctl::byLanguage(p.dialogLanguage,
+                                QStringLiteral("--margins on %1 paper, %2, must leave a text area of at least %3 × %4 mm "
+                                               "(%5 × %6 mm left)"),
+                                QStringLiteral("--margins auf Papier %1, %2, müssen eine Textfläche von mindestens %3 × %4 mm "
+                                               "lassen (%5 × %6 mm bleiben)"))
+        .arg(paperName, orientation, numberText(p, printctl::kLeastReportTextWidth),
+             numberText(p, printctl::kLeastReportTextHeight), numberText(p, area.width()), numberText(p, area.height()));
 }
 
 } // namespace
@@ -254,21 +313,22 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
         return QStringLiteral("--lang must be de, en or both");
     if (const std::optional<QString> problem = marginProblem(p, paperName))
         return *problem;
+    if (printctl::isRawString(p.kind) && run.items.size() != 2)
+        return QStringLiteral("--items must be STUDY,VARIABLE for report types 7 and 8: the variable whose stored "
+                              "table or graph is printed");
     p.databaseFile = QFileInfo(codebook).absoluteFilePath();
     if (itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
     return run;
 }
 
-std::optional<QString> completeFromCodebook(ReportRun& run)
+std::optional<RunProblem> completeFromCodebook(ReportRun& run)
 {
     const printctl::ReportKind kind = run.parameters.kind;
-    if (run.tableGiven && !printctl::isRawString(kind))
-        return std::nullopt;
     try {
         const std::shared_ptr<dao::Database> database =
             dao::DBEngine::instance().openDatabase(run.parameters.databaseFile, false, true);
-        std::optional<QString> problem;
+        std::optional<RunProblem> problem;
         if (!run.tableGiven) {
             const QStringList tables = printctl::usesStudyViews(kind) ? printctl::studyViews(*database)
                                                                       : printctl::categoryTables(*database);
@@ -276,10 +336,12 @@ std::optional<QString> completeFromCodebook(ReportRun& run)
         }
         if (printctl::isRawString(kind))
             problem = readRawString(*database, run);
+        else
+            problem = unknownItems(*database, run);
         database->close();
         return problem;
     } catch (const dao::DaoError& e) {
-        return e.description();
+        return RunProblem{e.description()};
     }
 }
 
@@ -297,20 +359,24 @@ QStringList layoutNotes(const ReportRun& run)
     QStringList notes;
     const qsizetype printed = printctl::printedItemCount(p.kind, run.items.size());
     if (!printctl::isRawString(p.kind) && printed < run.items.size()) {
-        notes << QStringLiteral("report type %1 prints %2; not printed: %3")
+        const QString which =
+            printed == 0 ? printctl::byLanguage(p.dialogLanguage, QStringLiteral("no items"), QStringLiteral("keine Einträge"))
+                         : printctl::byLanguage(p.dialogLanguage, QStringLiteral("the first item only"),
+                                                QStringLiteral("nur den ersten Eintrag"));
+        notes << printctl::byLanguage(p.dialogLanguage, QStringLiteral("report type %1 prints %2; not printed: %3"),
+                                      QStringLiteral("Berichtstyp %1 druckt %2; nicht gedruckt: %3"))
                      .arg(printctl::reportKindCode(p.kind))
-                     .arg(printed == 0 ? QStringLiteral("no items") : QStringLiteral("the first item only"),
-                          run.items.mid(printed).join(QLatin1Char(',')));
+                     .arg(which, run.items.mid(printed).join(QLatin1Char(',')));
     }
     const printctl::FrameRoom room = printctl::LeastFrameMargins(p);
-    const QString mm = QStringLiteral("%1 mm");
+    const auto mm = [&](double value) { return numberText(p, value) + QStringLiteral(" mm"); };
     if (static_cast<float>(p.marginTop) < room.top) {
         notes << ui::byDialogLanguage(p.dialogLanguage,
                                       QStringLiteral("the top margin of %1 leaves no room for the heading, which needs %2: "
                                                      "its top stands off the sheet"),
                                       QStringLiteral("der obere Rand von %1 lässt keinen Platz für die Kopfzeilen, die %2 "
                                                      "brauchen: ihr oberer Teil steht außerhalb des Blatts"))
-                     .arg(mm.arg(p.marginTop), mm.arg(QString::number(room.top, 'g', 3)));
+                     .arg(mm(p.marginTop), mm(room.top));
     }
     if (static_cast<float>(p.marginBottom) < room.bottom) {
         notes << ui::byDialogLanguage(p.dialogLanguage,
@@ -318,50 +384,90 @@ QStringList layoutNotes(const ReportRun& run)
                                                      "the date and page number stand off the sheet"),
                                       QStringLiteral("der untere Rand von %1 lässt keinen Platz für die Fußzeile, die %2 "
                                                      "braucht: Datum und Seitenzahl stehen außerhalb des Blatts"))
-                     .arg(mm.arg(p.marginBottom), mm.arg(QString::number(room.bottom, 'g', 3)));
+                     .arg(mm(p.marginBottom), mm(room.bottom));
     }
     return notes;
 }
 
-int writeReport(const ReportRun& run, QTextStream& messages)
-{
+struct ReportBuild::State {
+    State(const ReportRun& run, QTextStream& out)
+        : messages(out), paper(run.parameters.paperSize, run.parameters.landscape() ? 2 : 1), boxes(out),
+          events(boxes)
+    {
+    }
+    QTextStream& messages;
     // The pages are those of a sheet of paper; no printer is asked.
-    printctl::PaperPrinter paper(run.parameters.paperSize, run.parameters.landscape() ? 2 : 1);
-    printctl::setCurrentPrinter(&paper);
+    printctl::PaperPrinter paper;
+    QStringList notes;
+    TextMessages boxes;
+    TextPaginationEvents events;
+    std::optional<ui::ScopedMessageService> scoped;
+    bool succeeded = false;
+};
+
+ReportBuild::ReportBuild(const ReportRun& run, QTextStream& messages) : m(std::make_unique<State>(run, messages))
+{
+    printctl::setCurrentPrinter(&m->paper);
     printctl::setDialogLanguage(run.parameters.dialogLanguage);
-    const QStringList notes = layoutNotes(run);
-    for (const QString& note : notes)
+    m->notes = layoutNotes(run);
+    for (const QString& note : std::as_const(m->notes))
         messages << "vty-report: " << note << '\n';
     messages.flush();
-    TextMessages boxes(messages);
-    ui::ScopedMessageService scoped(boxes);
-    int result = 0;
-    if (!printctl::CreateReport(run.parameters)) {
-        messages << "vty-report: the report was not built\n";
-        result = 1;
-    } else if (boxes.errors() > 0) {
+    m->scoped.emplace(m->boxes);
+    const ReportParameters& p = run.parameters;
+    if (!printctl::CreateReport(p)) {
+        messages << "vty-report: "
+                 << printctl::byLanguage(p.dialogLanguage, QStringLiteral("the report was not built"),
+                                         QStringLiteral("der Bericht wurde nicht erstellt"))
+                 << '\n';
+    } else if (m->boxes.errors() > 0) {
         // A part failed with a run-time error (its error box is above): the
         // pages are not the report, and an older file stays as it is.
-        messages << "vty-report: the report failed; " << run.output << " is not written\n";
-        result = 1;
+        messages << "vty-report: "
+                 << printctl::byLanguage(p.dialogLanguage, QStringLiteral("the report failed; %1 is not written"),
+                                         QStringLiteral("der Bericht ist fehlgeschlagen; %1 ist nicht geschrieben"))
+                        .arg(run.output)
+                 << '\n';
     } else {
-        TextPaginationEvents events(boxes);
-        printctl::PdfOptions options;
-        options.events = &events;
-        options.dialogLanguage = run.parameters.dialogLanguage;
-        if (folders::WriteError failure;
-            !printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options, nullptr, &failure)) {
-            messages << "vty-report: " << printctl::cannotWriteFileText(run.output, failure, run.parameters.dialogLanguage)
-                     << '\n';
-            result = 1;
-        } else if (boxes.shown() > 0 || !notes.isEmpty()) {
-            // The file is the report, whatever the messages above said of it.
-            messages << "vty-report: " << run.output << " is written\n";
-        }
+        m->succeeded = true;
     }
+}
+
+ReportBuild::~ReportBuild()
+{
     printctl::NewPrintJob(); // the document on the paper printer goes before the printer
     printctl::setCurrentPrinter(nullptr);
-    return result;
+}
+
+bool ReportBuild::succeeded() const { return m->succeeded; }
+
+bool ReportBuild::saidAnything() const { return m->boxes.shown() > 0 || !m->notes.isEmpty(); }
+
+printctl::PaginationEvents& ReportBuild::paginationEvents() { return m->events; }
+
+int writeReport(const ReportRun& run, QTextStream& messages)
+{
+    ReportBuild report(run, messages);
+    if (!report.succeeded())
+        return 1;
+    printctl::PdfOptions options;
+    options.events = &report.paginationEvents();
+    options.dialogLanguage = run.parameters.dialogLanguage;
+    if (folders::WriteError failure;
+        !printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options, nullptr, &failure)) {
+        messages << "vty-report: " << printctl::cannotWriteFileText(run.output, failure, run.parameters.dialogLanguage)
+                 << '\n';
+        return 1;
+    }
+    // The file is the report, whatever the messages above said of it.
+    if (report.saidAnything()) {
+        messages << "vty-report: "
+                 << printctl::byLanguage(run.parameters.dialogLanguage, QStringLiteral("%1 is written"),
+                                         QStringLiteral("%1 ist geschrieben"))
+                        .arg(run.output)
+                 << '\n';
+    }
+    return 0;
 }
 
 } // namespace vty::reporttool

@@ -21,10 +21,12 @@
 // with the dialog's default (on, A4, portrait, 30,15,10,10, on). Every other
 // option keeps the dialog's default. The codebook is only read.
 
+#include "paginator.h"
 #include "reportparameters.h"
 
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 #include <variant>
 
 namespace vty::reporttool {
@@ -41,10 +43,19 @@ struct ReportRun {
 // what is wrong with them. With --help the run only asks for the usage.
 std::variant<ReportRun, QString> parseArguments(const QStringList& arguments);
 
+// A problem of a run found in the codebook, in the report's language: a
+// usage error (an item the codebook does not hold), or what the codebook
+// cannot give.
+struct RunProblem {
+    QString text;
+    bool usage = false;
+};
+
 // Reads what the run takes from the codebook: the default table, and the
-// stored table or graph of a raw-string report. The text of a problem, or
-// nothing.
-std::optional<QString> completeFromCodebook(ReportRun& run);
+// stored table or graph of a raw-string report; checks that the codebook
+// holds every item of the selection (the studies or nodes of the table, the
+// study and variable of a raw string). The problem, or nothing.
+std::optional<RunProblem> completeFromCodebook(ReportRun& run);
 
 // Why the output file cannot be written, checked before any work (a
 // folder, a pipe, a device or socket, the codebook itself under any name, a
@@ -56,6 +67,31 @@ std::optional<QString> outputProblem(const ReportRun& run);
 // report type does not print, and margins too small for the page frame's
 // heading or footer (which then stand partly off the sheet).
 QStringList layoutNotes(const ReportRun& run);
+
+// The report of a run, built into the print document (PrintDocument()) on a
+// sheet of the run's paper, as writeReport builds it: the layout notes go to
+// ‹messages› first, then every message box of the report and every message
+// of a pagination through paginationEvents(), each as a line. When it ends,
+// the document is empty again and the run's sheet no longer the printer.
+class ReportBuild {
+public:
+    ReportBuild(const ReportRun& run, QTextStream& messages);
+    ~ReportBuild();
+    ReportBuild(const ReportBuild&) = delete;
+    ReportBuild& operator=(const ReportBuild&) = delete;
+
+    // The report was built and no part of it failed with a run-time error
+    // (an error box); otherwise ‹messages› said so.
+    bool succeeded() const;
+    // Whether anything was said: a layout note, a message box or a message
+    // of a pagination.
+    bool saidAnything() const;
+    printctl::PaginationEvents& paginationEvents();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 // Builds the report and writes the PDF file. The layout notes and the
 // messages of the report go to ‹messages›, and when there were any, a last
@@ -85,8 +121,9 @@ inline constexpr char kOptionHelp[] =
     "  --paper A4|A5|A3|Letter           paper (default A4)\n"
     "  --orientation portrait|landscape  orientation of the paper (default portrait)\n"
     "  --margins TOP,BOTTOM,LEFT,RIGHT   margins in whole millimetres (default 30,15,10,10), each from 0 to\n"
-    "                                    84 (A4, A3, Letter) or 59 (A5); below 18 top or 5 bottom the heading\n"
-    "                                    or the footer stands off the sheet, which standard error says\n"
+    "                                    84 (A4, A3, Letter) or 59 (A5), leaving a text area of at least\n"
+    "                                    80 × 80 mm; below 18 top or 5 bottom the heading or the footer\n"
+    "                                    stands off the sheet, which standard error says\n"
     "  --contents on|off                 table of contents (default on)\n"
     "  --out FILE.pdf                    the PDF file; an older file is replaced only by a complete report.\n"
     "                                    Refused before any work: the codebook itself (under any name), a\n"
@@ -94,6 +131,8 @@ inline constexpr char kOptionHelp[] =
     "Items a report type does not print (types 0, 5, 6, 9, 10 print the first, 4 none) are named on\n"
     "standard error. Exit code 0 when the report was written (messages of the report, if any, on standard\n"
     "error, and a last line saying the file is written), 1 when no file was written (an older file stays\n"
-    "as it was), 2 for wrong arguments (margins beyond what the paper takes included).";
+    "as it was), 2 for wrong arguments (margins beyond what the paper takes, an item the codebook does not\n"
+    "hold, --items of types 7 and 8 other than STUDY,VARIABLE included), with the usage. Messages after\n"
+    "the arguments are read are in the report's language.";
 
 } // namespace vty::reporttool

@@ -98,6 +98,16 @@ TEST(ReportArguments, WhatIsRefused)
                           QStringLiteral("A3"), out, QStringLiteral("x")})
                      .isEmpty());
     EXPECT_FALSE(refused({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("0"), out}).isEmpty());
+    // The raw-string types take one study and one variable.
+    for (const QStringList& items : {QStringList{}, QStringList{QStringLiteral("--items"), QStringLiteral("GSS1978")},
+                                     QStringList{QStringLiteral("--items"), QStringLiteral("S1,a,b")}})
+        for (const char* type : {"7", "8"})
+            EXPECT_EQ(refused(QStringList{QStringLiteral("b"), QStringLiteral("--type"), QString::fromLatin1(type), out,
+                                          QStringLiteral("x")}
+                              << items),
+                      QStringLiteral("--items must be STUDY,VARIABLE for report types 7 and 8: the variable whose stored "
+                                     "table or graph is printed"))
+                << type << " " << items.join(QLatin1Char(' ')).toStdString();
 }
 
 // The report dialog's layout options: each with the dialog's default when
@@ -139,6 +149,9 @@ TEST(ReportArguments, LayoutOptionsOfTheReportDialog)
          [](const auto& p) { return p.marginTop == 0 && p.marginBottom == 84 && p.marginRight == 84; }},
         {{QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"), QStringLiteral("59,0,59,0")},
          [](const auto& p) { return p.paperSize == 11 && p.marginTop == 59 && p.marginLeft == 59; }},
+        // The least text area, 80 × 80 mm, on A5 (148 × 210 mm).
+        {{QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"), QStringLiteral("59,59,34,34")},
+         [](const auto& p) { return p.marginLeft == 34 && p.marginRight == 34; }},
     };
     for (const Case& c : cases) {
         const ReportRun run = parsed(QStringList(base) << c.options);
@@ -161,6 +174,10 @@ TEST(ReportArguments, LayoutOptionsOfTheReportDialog)
         {QStringLiteral("--margins"), QStringLiteral("10,85,10,10")},
         {QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"), QStringLiteral("10,15,60,10")},
         {QStringLiteral("--margins"), QStringLiteral("10,15,60,10"), QStringLiteral("--paper"), QStringLiteral("A5")},
+        // Less than the least text area: 79 mm across, 79 mm down.
+        {QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"), QStringLiteral("10,15,35,34")},
+        {QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--orientation"), QStringLiteral("landscape"),
+         QStringLiteral("--margins"), QStringLiteral("35,34,10,10")},
         {QStringLiteral("--margins"), QStringLiteral("10,1.5,10,10")},
         {QStringLiteral("--margins"), QStringLiteral("10,,10,10")},
         {QStringLiteral("--margins")},

@@ -6,6 +6,7 @@
 // is only readable) make their reports the same way.
 
 #include "filepermissions.h"
+#include "pdfreading.h"
 #include "samplegenerator.h"
 #include "sqlpeer.h"
 #include "testenv.h"
@@ -95,31 +96,6 @@ QString withoutRuntimeFolderNote(const QString& errors)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString tool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed (poppler-utils installed?)";
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pages(const QString& pdf)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(tool(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    const QString n = QString::number(page);
-    return tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
-                                              pdf, QStringLiteral("-")});
-}
-
 // One line of the text that holds the words in this order.
 bool hasLine(const QString& text, const QStringList& words)
 {
@@ -147,9 +123,9 @@ TEST_P(EveryReportType, PrintsToPdfWithFrameAndContents)
     arguments << c.extra << QStringLiteral("--out") << pdf;
     const ToolRun run = report(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const int count = pages(pdf);
+    const int count = vty::test::pdfPageCount(pdf);
     EXPECT_GE(count, c.leastPages);
-    const QString first = pageText(pdf, 1);
+    const QString first = vty::test::pdfPageText(pdf, 1);
     EXPECT_TRUE(first.contains(QStringLiteral("Morvane Social Survey"))) << first.toStdString();
     EXPECT_TRUE(first.contains(c.heading)) << first.toStdString();
     EXPECT_TRUE(hasLine(first, {QStringLiteral("printed"), QStringLiteral("page 1")})
@@ -158,7 +134,7 @@ TEST_P(EveryReportType, PrintsToPdfWithFrameAndContents)
     for (const QString& text : c.firstPage)
         EXPECT_TRUE(first.contains(text)) << text.toStdString() << "\n" << first.toStdString();
     // The contents close every report; the marks of the frame never show.
-    const QString last = pageText(pdf, count);
+    const QString last = vty::test::pdfPageText(pdf, count);
     EXPECT_FALSE(last.contains(QStringLiteral("2222")));
     EXPECT_FALSE(last.contains(QStringLiteral("&[")));
 }
@@ -198,18 +174,18 @@ TEST(ReportTool, TheSingleStudyReportHasShowCardsStoredResultsAndPageNumbersInIt
     const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
                             QStringLiteral("S2014"), QStringLiteral("--out"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const int count = pages(pdf);
+    const int count = vty::test::pdfPageCount(pdf);
     // More pictures than pages: the logo on every page, show cards and charts besides.
-    const QStringList images = tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+    const QStringList images = vty::test::programOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_GT(images.size() - 2, count);
     // A page break before every variable: the first variable on page 1, the
     // contents on the last pages with the page of each variable.
     QString contents;
     for (int page = count - 2; page <= count; ++page)
-        contents += pageText(pdf, page);
+        contents += vty::test::pdfPageText(pdf, page);
     EXPECT_TRUE(hasLine(contents, {QStringLiteral("Contents"), QStringLiteral("page")})) << contents.toStdString();
-    const QString first = pageText(pdf, 1);
+    const QString first = vty::test::pdfPageText(pdf, 1);
     const QRegularExpressionMatch name =
         QRegularExpression(QStringLiteral("\\n(\\w+)\\s+Politisches Interesse")).match(first);
     ASSERT_TRUE(name.hasMatch()) << first.toStdString();
@@ -217,7 +193,7 @@ TEST(ReportTool, TheSingleStudyReportHasShowCardsStoredResultsAndPageNumbersInIt
         << contents.toStdString();
     bool storedTable = false;
     for (int page = 1; page <= count && !storedTable; ++page)
-        storedTable = hasLine(pageText(pdf, page), {QStringLiteral("Wert"), QStringLiteral("Label"), QStringLiteral("Anzahl")});
+        storedTable = hasLine(vty::test::pdfPageText(pdf, page), {QStringLiteral("Wert"), QStringLiteral("Label"), QStringLiteral("Anzahl")});
     EXPECT_TRUE(storedTable);
 }
 
@@ -256,34 +232,11 @@ double pointsPerMm() { return 72.0 / 25.4; }
 QString pageSize(const QString& pdf)
 {
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+ pts)")).match(tool(QStringLiteral("pdfinfo"), {pdf}));
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+ pts)")).match(vty::test::programOutput(QStringLiteral("pdfinfo"), {pdf}));
     return match.captured(1);
 }
 
-struct Word {
-    QString text;
-    QRectF box; // points from the page's top left corner
-};
-
-// The words of a page with their places (pdftotext -bbox).
-QList<Word> wordsOf(const QString& pdf, int page)
-{
-    const QString n = QString::number(page);
-    const QString html = tool(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
-    QList<Word> words;
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        QString text = m.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        words.push_back({text, QRectF(topLeft, bottomRight)});
-    }
-    return words;
-}
+using Word = vty::test::PdfWord;
 
 TEST(ReportTool, HelpPrintsTheUsageAndWrongLayoutValuesAreUsageErrors)
 {
@@ -328,8 +281,8 @@ TEST(ReportTool, LaysTheReportOutAsTheDialogsLayoutOptionsSay)
     // variable, the contents at the end, the top margin 30 mm.
     const QString plain = make(QStringLiteral("plain"), {});
     EXPECT_EQ(pageSize(plain), QStringLiteral("595 x 842 pts"));
-    const int plainPages = pages(plain);
-    EXPECT_TRUE(hasLine(pageText(plain, plainPages - 1) + pageText(plain, plainPages), {QStringLiteral("Contents")}));
+    const int plainPages = vty::test::pdfPageCount(plain);
+    EXPECT_TRUE(hasLine(vty::test::pdfPageText(plain, plainPages - 1) + vty::test::pdfPageText(plain, plainPages), {QStringLiteral("Contents")}));
 
     struct Paper {
         const char* paper;
@@ -346,19 +299,19 @@ TEST(ReportTool, LaysTheReportOutAsTheDialogsLayoutOptionsSay)
 
     // Without page breaks the variables share pages.
     const QString together = make(QStringLiteral("nobreaks"), {QStringLiteral("--page-breaks"), QStringLiteral("off")});
-    EXPECT_LT(pages(together), plainPages / 2);
-    EXPECT_EQ(pages(make(QStringLiteral("breaks"), {QStringLiteral("--page-breaks"), QStringLiteral("on")})), plainPages);
+    EXPECT_LT(vty::test::pdfPageCount(together), plainPages / 2);
+    EXPECT_EQ(vty::test::pdfPageCount(make(QStringLiteral("breaks"), {QStringLiteral("--page-breaks"), QStringLiteral("on")})), plainPages);
 
     // Without contents the report ends with its last variable.
     const QString noContents = make(QStringLiteral("nocontents"), {QStringLiteral("--contents"), QStringLiteral("off")});
-    EXPECT_LT(pages(noContents), plainPages);
-    for (int page = 1; page <= pages(noContents); ++page)
-        EXPECT_FALSE(hasLine(pageText(noContents, page), {QStringLiteral("Contents"), QStringLiteral("page")})) << page;
+    EXPECT_LT(vty::test::pdfPageCount(noContents), plainPages);
+    for (int page = 1; page <= vty::test::pdfPageCount(noContents); ++page)
+        EXPECT_FALSE(hasLine(vty::test::pdfPageText(noContents, page), {QStringLiteral("Contents"), QStringLiteral("page")})) << page;
 
     // The margins: the database heading stands 18 mm above the body.
     const QString margins = make(QStringLiteral("margins"), {QStringLiteral("--margins"), QStringLiteral("45,20,25,15")});
     const auto headingTop = [](const QString& pdf) {
-        for (const Word& word : wordsOf(pdf, 1))
+        for (const Word& word : vty::test::pdfWords(pdf, 1, 1).value(0))
             if (word.text == QLatin1String("Morvane"))
                 return word.box;
         return QRectF();
@@ -389,11 +342,11 @@ TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
                                     studies.join(QLatin1Char(',')), QStringLiteral("--lang"), QString::fromLatin1(language),
                                     QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        for (int page = 1; page <= std::min(pages(pdf), 3); ++page) {
+        for (int page = 1; page <= std::min(vty::test::pdfPageCount(pdf), 3); ++page) {
             // Heading line 2: 16.5 to 21 mm from the top; the logo from 10 + 190 - 35 mm.
             QStringList named;
             bool counted = false;
-            for (const Word& word : wordsOf(pdf, page)) {
+            for (const Word& word : vty::test::pdfWords(pdf, page, page).value(0)) {
                 const double middle = word.box.center().y() / pointsPerMm();
                 QString study = word.text;
                 study.remove(QLatin1Char(','));
@@ -413,7 +366,7 @@ TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
             EXPECT_TRUE(counted) << language << " page " << page;
             EXPECT_GE(named.size(), 3) << language;
             EXPECT_EQ(named, studies.mid(0, named.size())) << named.join(QLatin1Char(' ')).toStdString();
-            const QString text = pageText(pdf, page);
+            const QString text = vty::test::pdfPageText(pdf, page);
             EXPECT_TRUE(text.contains(QString::fromLatin1(language) == QLatin1String("en") ? QStringLiteral("\u2026 (20 studies)")
                                                                                            : QStringLiteral("\u2026 (20 Studien)")))
                 << text.toStdString();
@@ -421,49 +374,85 @@ TEST(ReportTool, TwentyStudiesInTheHeadingStayInsideItsBox)
     }
 }
 
-// A record is not cut after its first cell: no page ends with a variable's
-// name beside an empty label cell while its label goes on at the top of the
-// next page without name or column titles (A4, both languages, no page
-// break before each variable, so records meet the page's foot anywhere).
-TEST(ReportTool, NoPageEndsWithARecordsNameAloneWhileItsLabelGoesOnOverleaf)
+// A record is not cut after the first line of its label: where a page begins
+// with the rest of a record's label (label lines without a name), the page
+// before ends with that record's name beside at least two lines of its label.
+// A4, both languages, no page break before each variable, so records meet
+// the page's foot anywhere; in the several-studies report the name has two
+// lines (the variable and its study), in the node reports it is one line of
+// a wider column.
+TEST(ReportTool, NoRecordIsCutAfterTheFirstLineOfItsLabel)
 {
-    const QString pdf = vty::test::scratchDir(QStringLiteral("cut")) + QStringLiteral("/report.pdf");
-    report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"), QStringLiteral("S2014"),
-            QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--page-breaks"), QStringLiteral("off"),
-            QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    // The name column: 25 mm right of the left margin of 10 mm; the body
-    // from 30 mm below the top down to 15 mm above the foot.
-    const double labels = 35 * pointsPerMm();
-    struct Line {
-        bool name = false;  // words in the name column
-        bool label = false; // words in the label column
-        QString text;
+    struct Case {
+        int type;
+        QString items;
+        double nameColumnEnd; // mm from the sheet's left edge
     };
-    const auto bodyLines = [&](int page) {
-        std::map<int, Line> lines; // by the top of their words in whole points
-        for (const Word& word : wordsOf(pdf, page)) {
-            if (word.box.top() < 30 * pointsPerMm() || word.box.bottom() > (297 - 15) * pointsPerMm())
+    const Case cases[] = {
+        {0, QStringLiteral("S2014"), 35},
+        {1, QStringLiteral("S2014,S2016"), 35},
+        {2, QStringLiteral("2"), 45},
+        {3, QStringLiteral("2,3"), 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString pdf = vty::test::scratchDir(QStringLiteral("cut")) + QStringLiteral("/type%1.pdf").arg(c.type);
+        report({sample().codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--items"), c.items,
+                QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--page-breaks"), QStringLiteral("off"),
+                QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const double labels = c.nameColumnEnd * pointsPerMm();
+        struct Line {
+            int top = 0;        // points
+            bool name = false;  // words in the name column
+            bool label = false; // words in the label column
+            QString text;
+        };
+        // The body from 30 mm below the top down to 15 mm above the foot.
+        const auto bodyLines = [&](const QList<Word>& words) {
+            std::vector<Line> lines;
+            std::map<int, Line> byTop; // by the top of their words in whole points
+            for (const Word& word : words) {
+                if (word.box.top() < 30 * pointsPerMm() || word.box.bottom() > (297 - 15) * pointsPerMm())
+                    continue;
+                Line& line = byTop[qRound(word.box.top())];
+                (word.box.left() < labels ? line.name : line.label) = true;
+                line.text += word.text + QLatin1Char(' ');
+            }
+            for (auto& [top, line] : byTop) {
+                line.top = top;
+                lines.push_back(line);
+            }
+            return lines;
+        };
+        // The lines of a record follow each other 6 mm apart; column titles
+        // and the record before stand further above.
+        const int recordPitch = qRound(9 * pointsPerMm());
+        const QList<QList<Word>> pages = vty::test::pdfWords(pdf);
+        ASSERT_GE(pages.size(), c.type <= 1 ? 10 : 2);
+        int continued = 0;
+        for (qsizetype next = 1; next < pages.size(); ++next) {
+            const std::vector<Line> foot = bodyLines(pages[next - 1]);
+            const std::vector<Line> top = bodyLines(pages[next]);
+            if (foot.empty() || top.empty() || !top.front().label || top.front().name)
                 continue;
-            Line& line = lines[qRound(word.box.top())];
-            (word.box.left() < labels ? line.name : line.label) = true;
-            line.text += word.text + QLatin1Char(' ');
+            ++continued;
+            // The record at the foot: the lines above its last one, each close
+            // below the one before.
+            std::size_t first = foot.size() - 1;
+            while (first > 0 && foot[first].top - foot[first - 1].top < recordPitch)
+                --first;
+            int labelLines = 0;
+            for (std::size_t i = first; i < foot.size(); ++i)
+                labelLines += foot[i].label ? 1 : 0;
+            EXPECT_GE(labelLines, 2) << "page " << next << " ends with " << foot[first].text.toStdString() << "..."
+                                     << foot.back().text.toStdString() << ", page " << next + 1 << " begins with "
+                                     << top.front().text.toStdString();
         }
-        return lines;
-    };
-    const int count = pages(pdf);
-    ASSERT_GE(count, 10);
-    std::map<int, Line> page = bodyLines(1);
-    for (int next = 2; next <= count; ++next) {
-        const std::map<int, Line> following = bodyLines(next);
-        if (!page.empty() && !following.empty()) {
-            const Line& foot = page.rbegin()->second;
-            const Line& top = following.begin()->second;
-            EXPECT_FALSE(foot.name && !foot.label && top.label && !top.name)
-                << "page " << next - 1 << " ends with " << foot.text.toStdString() << ", page " << next << " begins with "
-                << top.text.toStdString();
+        // Records are cut across pages: the check has something to look at.
+        if (c.type == 0 || c.type == 1) {
+            EXPECT_GT(continued, 0);
         }
-        page = following;
     }
 }
 
@@ -491,8 +480,8 @@ TEST(ReportTool, NarrowPagesKeepEveryWordBetweenTheMarginsAndBesideTheLogo)
         ASSERT_TRUE(QFileInfo::exists(pdf));
         const double left = 30 * pointsPerMm(), right = (148 - 30) * pointsPerMm(), logo = right - 35 * pointsPerMm();
         QStringList storedTitles;
-        for (int page = 1; page <= pages(pdf); ++page) {
-            for (const Word& word : wordsOf(pdf, page)) {
+        for (int page = 1; page <= vty::test::pdfPageCount(pdf); ++page) {
+            for (const Word& word : vty::test::pdfWords(pdf, page, page).value(0)) {
                 EXPECT_GE(word.box.left(), left - 0.6) << word.text.toStdString() << " page " << page;
                 EXPECT_LE(word.box.right(), right + 0.6) << word.text.toStdString() << " page " << page;
                 // Heading lines 1 and 2 (12 to 21 mm from the top) beside the logo.
@@ -685,7 +674,7 @@ TEST_P(CraftedCodebook, MakesItsReportWithoutAMessageAndStaysAsItWas)
         arguments << QStringLiteral("--items") << c.items.join(QLatin1Char(','));
     const ToolRun run = report(arguments << QStringLiteral("--out") << pdf);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString first = pageText(pdf, 1);
+    const QString first = vty::test::pdfPageText(pdf, 1);
     EXPECT_TRUE(first.contains(c.expected)) << first.toStdString();
     EXPECT_EQ(vty::test::readFile(codebook), before);
 }
@@ -1014,17 +1003,18 @@ TEST(ReportTool, AWrittenReportExitsZeroAndSaysSo)
     const QString folder = vty::test::scratchDir(QStringLiteral("writtenzero"));
     const QString pdf = folder + QStringLiteral("/old.pdf");
     vty::test::writeFile(pdf, "old");
-    // A text width of 30 mm: the stored table's columns cannot stand side by side.
+    // The least text width of 80 mm: the stored table's columns cannot stand
+    // side by side as they were stored.
     const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("7"), QStringLiteral("--items"),
                                 QStringLiteral("S2014,fam_1"), QStringLiteral("--paper"), QStringLiteral("A5"),
-                                QStringLiteral("--margins"), QStringLiteral("30,15,59,59"), QStringLiteral("--out"), pdf});
+                                QStringLiteral("--margins"), QStringLiteral("30,15,34,34"), QStringLiteral("--out"), pdf});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QStringList lines = errorLines(run);
     ASSERT_GE(lines.size(), 2) << run.errors.toStdString();
     EXPECT_TRUE(lines.front().contains(QStringLiteral("Column width reduced"))) << run.errors.toStdString();
     EXPECT_EQ(lines.back(), QStringLiteral("vty-report: %1 is written").arg(pdf));
     EXPECT_TRUE(vty::test::readFile(pdf).startsWith("%PDF-"));
-    EXPECT_GE(pages(pdf), 1);
+    EXPECT_GE(vty::test::pdfPageCount(pdf), 1);
     // Without a message nothing is said.
     const ToolRun quiet = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--out"), pdf});
     EXPECT_EQ(quiet.exitCode, 0);
@@ -1058,8 +1048,20 @@ TEST(ReportTool, MarginsThePaperCannotHoldAreAUsageError)
          QStringLiteral("--margins auf Papier A5 müssen je 0 bis 59 mm sein (1000 mm angegeben)")},
         {QStringLiteral("A5"), QStringLiteral("59,15,10,10"), QStringLiteral("en"), {}},
         {QStringLiteral("A3"), QStringLiteral("84,15,10,10"), QStringLiteral("en"), {}},
+        // Margins within that range that leave less than the least text
+        // area a report's layout honours, 80 × 80 mm.
+        {QStringLiteral("A5"), QStringLiteral("30,15,56,56"), QStringLiteral("en"),
+         QStringLiteral("--margins on A5 paper, portrait, must leave a text area of at least 80 × 80 mm (36 × 165 mm left)")},
+        {QStringLiteral("A4"), QStringLiteral("30,15,84,84"), QStringLiteral("de"),
+         QStringLiteral("--margins auf Papier A4, Hochformat, müssen eine Textfläche von mindestens 80 × 80 mm lassen "
+                        "(42 × 252 mm bleiben)")},
+        {QStringLiteral("Letter"), QStringLiteral("30,15,68,68"), QStringLiteral("de"),
+         QStringLiteral("--margins auf Papier Letter, Hochformat, müssen eine Textfläche von mindestens 80 × 80 mm "
+                        "lassen (79,9 × 234 mm bleiben)")},
+        {QStringLiteral("A5"), QStringLiteral("30,15,34,34"), QStringLiteral("en"), {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.margins.toStdString());
         QFile::remove(pdf);
         const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--paper"),
                                     c.paper, QStringLiteral("--margins"), c.margins, QStringLiteral("--lang"), c.language,
@@ -1081,6 +1083,7 @@ TEST(ReportTool, MarginsThePaperCannotHoldAreAUsageError)
     report({QStringLiteral("--help")}, {}, &help);
     EXPECT_FALSE(help.contains(QStringLiteral("999")));
     EXPECT_TRUE(help.contains(QStringLiteral("84 (A4, A3, Letter) or 59 (A5)")));
+    EXPECT_TRUE(help.contains(QStringLiteral("80 × 80 mm"))) << help.toStdString();
 }
 
 // Margins that leave no room for the page frame's heading or footer are
@@ -1111,16 +1114,62 @@ TEST(ReportTool, MarginsWithoutRoomForTheHeadingOrFooterAreToldAndTaken)
                                     c.margins, QStringLiteral("--out"), pdf});
         EXPECT_EQ(run.exitCode, 0) << c.margins.toStdString() << ": " << run.errors.toStdString();
         EXPECT_EQ(errorLines(run), c.said) << c.margins.toStdString();
-        EXPECT_GE(pages(pdf), 1) << c.margins.toStdString();
+        EXPECT_GE(vty::test::pdfPageCount(pdf), 1) << c.margins.toStdString();
     }
-    // In the report's language.
+    // In the report's language, its numbers and the closing line included.
     const ToolRun german = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
-                                   QStringLiteral("de"), QStringLiteral("--margins"), QStringLiteral("10,15,10,10"),
+                                   QStringLiteral("de"), QStringLiteral("--margins"), QStringLiteral("10,4,10,10"),
                                    QStringLiteral("--out"), pdf});
     EXPECT_EQ(german.exitCode, 0);
-    EXPECT_EQ(errorLines(german).value(0),
-              QStringLiteral("vty-report: der obere Rand von 10 mm lässt keinen Platz für die Kopfzeilen, die 18 mm brauchen: "
-                             "ihr oberer Teil steht außerhalb des Blatts"));
+    EXPECT_EQ(errorLines(german),
+              (QStringList{QStringLiteral("vty-report: der obere Rand von 10 mm lässt keinen Platz für die Kopfzeilen, die 18 mm "
+                                          "brauchen: ihr oberer Teil steht außerhalb des Blatts"),
+                           QStringLiteral("vty-report: der untere Rand von 4 mm lässt keinen Platz für die Fußzeile, die 4,53 mm "
+                                          "braucht: Datum und Seitenzahl stehen außerhalb des Blatts"),
+                           QStringLiteral("vty-report: %1 ist geschrieben").arg(pdf)}));
+}
+
+// An item the codebook does not hold is a usage error naming it, in the
+// report's language, with the usage and exit code 2, and nothing is
+// written; so is a raw-string report's --items that is not STUDY,VARIABLE.
+TEST(ReportTool, ItemsTheCodebookDoesNotHoldAreAUsageError)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("unknownitems")) + QStringLiteral("/u.pdf");
+    struct Case {
+        int type;
+        QString items;
+        QString language;
+        QString said;
+    };
+    const Case cases[] = {
+        {3, QStringLiteral("999"), QStringLiteral("en"), QStringLiteral("--items: no node 999 in the category table Topic")},
+        {2, QStringLiteral("x"), QStringLiteral("en"), QStringLiteral("--items: no node x in the category table Topic")},
+        {1, QStringLiteral("S2014,NOPE"), QStringLiteral("en"), QStringLiteral("--items: no study NOPE in the study view Study")},
+        {1, QStringLiteral("GSS1978,NOPE"), QStringLiteral("de"),
+         QStringLiteral("--items: keine Studien GSS1978, NOPE in der Studienansicht Study")},
+        {0, QStringLiteral("GSS1978"), QStringLiteral("en"), QStringLiteral("--items: no study GSS1978 in the study view Study")},
+        {6, QStringLiteral("1,77"), QStringLiteral("de"), QStringLiteral("--items: kein Knoten 77 in der Kategorientabelle Topic")},
+        {7, QStringLiteral("S2014,NOPE"), QStringLiteral("en"), QStringLiteral("--items: no variable NOPE in study S2014")},
+        {8, QStringLiteral("S2099,fam_1"), QStringLiteral("de"), QStringLiteral("--items: keine Variable fam_1 in Studie S2099")},
+        {7, QStringLiteral("GSS1978"), QStringLiteral("en"),
+         QStringLiteral("--items must be STUDY,VARIABLE for report types 7 and 8: the variable whose stored table or graph is "
+                        "printed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--items"),
+                                    c.items, QStringLiteral("--lang"), c.language, QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 2);
+        const QStringList lines = errorLines(run);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.front(), QStringLiteral("vty-report: ") + c.said);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("usage: vty-report"))) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    // Without --items a raw-string report has no variable either.
+    const ToolRun none = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.errors.contains(QStringLiteral("usage: vty-report"))) << none.errors.toStdString();
 }
 
 // Items a report type does not print are named on standard error; the
@@ -1151,7 +1200,14 @@ TEST(ReportTool, ItemsThatAreNotPrintedAreNamed)
         EXPECT_EQ(run.exitCode, 0) << c.type << ": " << run.errors.toStdString();
         const QStringList expected = c.said.isEmpty() ? QStringList() : QStringList{QStringLiteral("vty-report: ") + c.said, written};
         EXPECT_EQ(errorLines(run), expected) << c.type;
-    }
+    }    // In the report's language.
+    const ToolRun german = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("5"), QStringLiteral("--items"),
+                                   QStringLiteral("S2016,S2014"), QStringLiteral("--lang"), QStringLiteral("de"),
+                                   QStringLiteral("--contents"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(german.exitCode, 0) << german.errors.toStdString();
+    EXPECT_EQ(errorLines(german),
+              (QStringList{QStringLiteral("vty-report: Berichtstyp 5 druckt nur den ersten Eintrag; nicht gedruckt: S2014"),
+                           QStringLiteral("vty-report: %1 ist geschrieben").arg(pdf)}));
 }
 
 } // namespace

@@ -1,0 +1,207 @@
+// The program's codebook while another program writes it (rollback journal:
+// its exclusive lock keeps every reader out). A click on a study in the
+// browser window waits as the analysis's reads do: the progress window with
+// Cancel shows after a second. Cancel ends the wait quietly; a lock that
+// ends lets the list fill; a lock that stays as long as a read waits ends
+// in a plain message that another program is writing the file, which stays
+// open and answerable while the progress window goes. A read that fails
+// leaves the tree, the list's title and the list as they were.
+#include "browserwindows.h"
+#include "codebooksession.h"
+#include "../../browser/tests/explorercontrols.h"
+#include "../../services/tests/cancelwhenshown.h"
+#include "dao.h"
+#include "defaultdatabase.h"
+#include "frmexplorer.h"
+#include "frmmain.h"
+#include "programinfo.h"
+#include "programservices.h"
+#include "scriptedmessageservice.h"
+#include "smalldialogs.h"
+#include "sqlpeer.h"
+#include "statementprogress.h"
+#include "studydatabase.h"
+#include "testenv.h"
+#include "texttable.h"
+#include "userclick.h"
+#include "whenshown.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vty;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the browser window shows: the chosen node, the list's title and the
+// variables in the list.
+struct Shown {
+    std::optional<QString> node;
+    QString title;
+    QStringList variables;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out)
+{
+    *out << shown.node.value_or(u"(none)"_s).toStdString() << " \"" << shown.title.toStdString() << "\" ["
+         << shown.variables.join(u", "_s).toStdString() << "]";
+}
+
+Shown shownIn(browser::frmExplorer* window)
+{
+    QStringList variables;
+    for (const windows::VariableListItem& item : window->listItems())
+        variables << item.variable;
+    return {window->selectedNodeKey(), window->listTitle(), variables};
+}
+
+// The sample codebook as the program's default, opened by the main window
+// with its browser window of studies; statements timed by a clock that
+// moves on half a second at every look, so the waits take no real seconds.
+class CodebookLockTest : public ::testing::Test {
+protected:
+    services::ScopedSession scopedSession;
+
+    void SetUp() override
+    {
+        const QString folder = vty::test::scratchDir(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        codebook = folder + u"/Sample.trvx"_s;
+        QFile::remove(codebook);
+        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, codebook));
+        mainwindow::test::makeDefaultDatabase(folder, u"Sample.trvx"_s);
+        services::LoadTextTable();
+        services::installLongStatementHandler();
+        dao::DBEngine& engine = dao::DBEngine::instance();
+        savedReadLockWait = engine.readLockWaitMilliseconds();
+        engine.setReadLockWaitMilliseconds(5000);
+        engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+        main = mainwindow::test::startMainWindow();
+        const auto studies = browser::browserWindowsOfType(1);
+        ASSERT_EQ(studies.size(), 1u);
+        window = studies[0];
+        clickStudy(u"AS2014"_s);
+        before = shownIn(window);
+        ASSERT_EQ(before.node, std::optional<QString>(u"AS2014"_s));
+        ASSERT_FALSE(before.variables.isEmpty());
+    }
+    void TearDown() override
+    {
+        main.reset();
+        services::StudyDatabase().CloseDatabase();
+        dao::DBEngine& engine = dao::DBEngine::instance();
+        engine.setLongStatementHandler({});
+        engine.setStatementClock({});
+        engine.setReadLockWaitMilliseconds(savedReadLockWait);
+    }
+
+    void clickStudy(const QString& key)
+    {
+        QTreeWidget* tree = browser::test::treeOf(window);
+        QTreeWidgetItem* study = browser::test::nodeOf(window, key);
+        ASSERT_TRUE(study) << key.toStdString();
+        tree->scrollToItem(study);
+        QApplication::processEvents();
+        ASSERT_TRUE(vty::test::userClick(tree->viewport(), tree->visualItemRect(study).center()));
+    }
+
+    // Answers each message box that shows, where its OK button shows, once
+    // the progress window has gone; notes the boxes' texts and whether the
+    // progress window had gone.
+    void answerBoxesAfterTheProgressWindow()
+    {
+        QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxWatch.stop();
+            boxTexts << box->text();
+            EXPECT_NE(box->parentWidget(), &services::processWindow());
+            progressGone = services::test::progressWindowGoes();
+            ASSERT_TRUE(box) << "the box went with the progress window";
+            vty::test::clickWhereShown(box->button(QMessageBox::Ok));
+            boxWatch.start(20);
+        });
+        boxWatch.start(20);
+    }
+
+    QString codebook;
+    int savedReadLockWait = 0;
+    std::unique_ptr<QWidget> main;
+    browser::frmExplorer* window = nullptr;
+    Shown before;
+    QTimer boxWatch;
+    QStringList boxTexts;
+    bool progressGone = false;
+};
+
+} // namespace
+
+TEST_F(CodebookLockTest, CancelEndsTheWaitQuietlyAndLeavesTheWindowAsItWas)
+{
+    vty::test::SqlPeer other(codebook);
+    other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+    services::test::SeenProgress progress;
+    services::test::pressCancelWhenShown(progress);
+    answerBoxesAfterTheProgressWindow();
+    clickStudy(u"AS2016"_s);
+    EXPECT_TRUE(progress.text.startsWith(u"Die Abfrage läuft seit "_s)) << progress.text.toStdString();
+    EXPECT_TRUE(progress.modal);
+    EXPECT_TRUE(services::test::progressWindowGoes());
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
+    EXPECT_EQ(shownIn(window), before);
+
+    // Once the other program has ended, the same click shows the study.
+    other.sql(u"ROLLBACK"_s);
+    clickStudy(u"AS2016"_s);
+    EXPECT_EQ(shownIn(window).node, std::optional<QString>(u"AS2016"_s));
+    EXPECT_EQ(window->listTitle(), window->nodeText(u"AS2016"_s));
+    EXPECT_NE(shownIn(window).variables, before.variables);
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
+}
+
+TEST_F(CodebookLockTest, ALockThatEndsWhileTheReadWaitsLetsTheListFill)
+{
+    vty::test::SqlPeer other(codebook);
+    other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+    bool waited = false;
+    vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) {
+        waited = true;
+        other.sql(u"COMMIT"_s);
+    });
+    answerBoxesAfterTheProgressWindow();
+    clickStudy(u"AS2016"_s);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
+    EXPECT_EQ(shownIn(window).node, std::optional<QString>(u"AS2016"_s));
+    EXPECT_EQ(window->listTitle(), window->nodeText(u"AS2016"_s));
+    EXPECT_FALSE(shownIn(window).variables.isEmpty());
+    EXPECT_NE(shownIn(window).variables, before.variables);
+}
+
+TEST_F(CodebookLockTest, ALockThatStaysEndsInAPlainMessageAndLeavesTheWindowAsItWas)
+{
+    vty::test::SqlPeer other(codebook);
+    other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+    bool waited = false;
+    vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { waited = true; });
+    answerBoxesAfterTheProgressWindow();
+    clickStudy(u"AS2016"_s);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(),
+              u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
+                  .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()))
+                  .toStdString());
+    EXPECT_TRUE(progressGone);
+    EXPECT_EQ(shownIn(window), before);
+}

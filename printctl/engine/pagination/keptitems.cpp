@@ -1,0 +1,124 @@
+#include "keptitems.h"
+
+#include "paginationstate.h"
+
+#include <algorithm>
+
+namespace vty::printctl {
+
+bool isPageMark(const PageItem& item)
+{
+    const auto* mark = std::get_if<clsPageMarkAttributes>(&item);
+    return mark && mark->Tag == QLatin1String("PageMark");
+}
+
+bool isColumnTitles(const PageItem& item)
+{
+    const auto* table = std::get_if<clsTableAttributes>(&item);
+    return table && table->Tag == QLatin1String("Header");
+}
+
+bool isHeading(const PageItem& item)
+{
+    const auto* label = std::get_if<clsLabelAttributes>(&item);
+    return label && label->Tag == QLatin1String("Heading");
+}
+
+std::size_t marksBefore(const Page& page, std::size_t end)
+{
+    while (end > 0 && isPageMark(page[end - 1]))
+        --end;
+    return end;
+}
+
+std::optional<std::size_t> headingBefore(const Page& page, std::size_t end)
+{
+    std::optional<std::size_t> heading;
+    for (std::size_t j = end; j > 0 && (isPageMark(page[j - 1]) || isHeading(page[j - 1])); --j) {
+        if (isHeading(page[j - 1]))
+            heading = j - 1;
+    }
+    return heading;
+}
+
+KeptEnd keptEndOf(const Page& page)
+{
+    KeptEnd end;
+    std::size_t i = marksBefore(page, page.size());
+    end.first = i;
+    if (i == 0 || !std::holds_alternative<clsTableAttributes>(page[i - 1]))
+        return end;
+    end.table = --i;
+    end.first = i;
+    i = marksBefore(page, i);
+    if (i > 0 && isColumnTitles(page[i - 1])) {
+        end.header = --i;
+        end.first = i;
+    }
+    // Page marks right before them mark where they begin; headings right
+    // before them head them.
+    end.heading = headingBefore(page, end.first);
+    if (end.heading)
+        end.first = *end.heading;
+    end.first = marksBefore(page, end.first);
+    return end;
+}
+
+namespace {
+
+float topOf(const PageItem& item)
+{
+    if (const auto* table = std::get_if<clsTableAttributes>(&item))
+        return table->Top;
+    if (const auto* label = std::get_if<clsLabelAttributes>(&item))
+        return label->Top;
+    return 0;
+}
+
+// Moves the labels among the items from ‹from› up to ‹to› down by ‹shift›.
+void shiftLabels(Page& page, std::size_t from, std::size_t to, float shift)
+{
+    for (std::size_t i = from; i < to; ++i) {
+        if (auto* label = std::get_if<clsLabelAttributes>(&page[i])) {
+            label->Top += shift;
+            label->Bottom += shift;
+        }
+    }
+}
+
+} // namespace
+
+float headingsLead(const Page& page, const KeptEnd& end)
+{
+    if (!end.heading || !end.table)
+        return 0;
+    return topOf(page[end.header.value_or(*end.table)]) - topOf(page[*end.heading]);
+}
+
+void placeHeadingsAt(Page& page, const KeptEnd& end, float top)
+{
+    if (!end.heading || !end.table)
+        return;
+    shiftLabels(page, *end.heading, end.header.value_or(*end.table), top - topOf(page[*end.heading]));
+}
+
+std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top)
+{
+    const std::optional<std::size_t> heading = headingBefore(previous, previous.size());
+    if (!heading || !pageLeavesAMark(previous, *heading))
+        return std::nullopt;
+    TrailingHeadings headings{*heading, top - std::get<clsLabelAttributes>(previous[*heading]).Top, top};
+    for (std::size_t j = headings.first; j < previous.size(); ++j) {
+        if (const auto* label = std::get_if<clsLabelAttributes>(&previous[j]))
+            headings.bottom = std::max(headings.bottom, std::max(label->Top, label->Bottom) + headings.shift);
+    }
+    return headings;
+}
+
+void takeTrailingHeadings(PaginationState& state, Page& previous, const TrailingHeadings& headings)
+{
+    shiftLabels(previous, headings.first, previous.size(), headings.shift);
+    state.moveToCurrentPage(previous, headings.first);
+}
+
+} // namespace vty::printctl

@@ -1,0 +1,57 @@
+#pragma once
+// What ends a page and goes along with what starts the next (internal to
+// pagination): the page marks, headings and column titles that belong to
+// the item after them, each found by one search back from a place on a page.
+
+#include "pagearray.h"
+
+#include <optional>
+
+namespace vty::printctl {
+
+struct PaginationState;
+
+bool isPageMark(const PageItem& item);
+bool isColumnTitles(const PageItem& item);
+bool isHeading(const PageItem& item);
+
+// The first of the page marks that stand right before ‹end› on a page
+// (‹end› itself when none does).
+std::size_t marksBefore(const Page& page, std::size_t end);
+// The first of the headings (labels tagged "Heading", a category's name in a
+// report) that stand right before ‹end› on a page, page marks between and
+// after them; nothing when none does.
+std::optional<std::size_t> headingBefore(const Page& page, std::size_t end);
+
+// The end of a page that keeps with what follows it: the table part it ends
+// with and, right before that part, a report's column-title table (tagged
+// "Header"); the page marks that stand before, between or after them (a
+// contents entry's mark stands between a record's column titles and its
+// record) belong to them, and so do the headings right before them.
+struct KeptEnd {
+    std::optional<std::size_t> table;   // the last table part
+    std::optional<std::size_t> header;  // the column-title table before it
+    std::optional<std::size_t> heading; // the first heading before them
+    std::size_t first = 0;              // the first item that belongs to them
+};
+KeptEnd keptEndOf(const Page& page);
+// The room from the top of the first heading of ‹end› down to the tables it
+// heads (0 without headings), and the headings moved to begin at ‹top›.
+float headingsLead(const Page& page, const KeptEnd& end);
+void placeHeadingsAt(Page& page, const KeptEnd& end, float top);
+
+// The headings that end a page (with the page marks between and after
+// them) and head what starts the next page: from ‹first› on, moved down by
+// ‹shift› to begin at the new page's top, they reach down to ‹bottom›.
+struct TrailingHeadings {
+    std::size_t first = 0;
+    float shift = 0;
+    float bottom = 0;
+};
+// The headings that end ‹previous›, placed to begin at ‹top›; none when the
+// page has none or would leave no mark without them.
+std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top);
+// Moves those headings down by their shift to the current page.
+void takeTrailingHeadings(PaginationState& state, Page& previous, const TrailingHeadings& headings);
+
+} // namespace vty::printctl

@@ -1,0 +1,55 @@
+#include "rowcount.h"
+
+#include "textlayout.h"
+
+#include <cmath>
+
+namespace vty::printctl {
+
+qint32 wholeLines(float height, float lineHeight)
+{
+    if (!(lineHeight > 0))
+        return kManyLines;
+    const float lines = std::floor(height / lineHeight);
+    if (!(lines > 0))
+        return 0;
+    return lines >= static_cast<float>(kManyLines) ? kManyLines : static_cast<qint32>(lines);
+}
+
+RowWalk walkRows(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight)
+{
+    RowWalk walk;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (!(available - walk.height >= lineHeight))
+            break;
+        walk.height += lineHeight * static_cast<float>(std::max(lines[i], 1));
+        ++walk.rows;
+    }
+    walk.overruns = walk.height > available;
+    return walk;
+}
+
+// An empty row is drawn one line high and counts so, or the lines left would
+// reach below the rows taken.
+qint32 linesLeft(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight)
+{
+    if (!(lineHeight > 0))
+        return kManyLines;
+    float used = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const float height = lineHeight * static_cast<float>(std::max(lines[i], 1));
+        if (!(available - (used + height) >= lineHeight))
+            break;
+        used += height;
+    }
+    return wholeLines(available - used, lineHeight);
+}
+
+bool holdsText(QStringView piece)
+{
+    return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c != u'\r' && c != u'\n'; });
+}
+
+void StandingLines::add(QStringView text) { add(text, CountLines(text)); }
+
+} // namespace vty::printctl

@@ -1,0 +1,178 @@
+#pragma once
+// Table layout during pagination: a queued table becomes table parts, one per
+// page (and one per column block of a wide table), each holding only the rows
+// it shows. Cell texts are wrapped to their column once; rows are measured
+// in body-line heights; a row whose text does not fit is cut at a line break
+// and carried to the next part; title rows repeat on every part.
+//
+// The layout works on its own copy of the cells and of the column widths, so
+// the queued table is never changed. Parts are measured as the renderer draws
+// them (the first title row its title height, every other row its lines of
+// body height, rows side by side in blocks), and every part is counted in the
+// room it is placed in, so no part reaches below the text area unless one of
+// its lines is higher than a page. Every pass either places rows or, after a
+// few passes without progress, is made to place at least one line, so a
+// table ends whatever its sizes.
+//
+// The layout of one table is a TableLayout (internal to pagination), its
+// work in four units: reading, wrapping and deciding each part
+// (tablelayout.cpp), counting the rows a part holds and the rules of a row
+// cut at a page's foot (tablecount.cpp), keeping the table with the items
+// before it (tablekeeping.cpp), and filling parts and placing their column
+// blocks (tableparts.cpp).
+
+#include "pagearray.h"
+#include "pageitems.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vty::printctl {
+
+struct PaginationState;
+
+inline constexpr qint32 kAttributeEntries = 7; // per-row entries after the data columns of a part
+
+// The part of a split cell that is still to be placed.
+struct PendingCell {
+    QString text;
+    qsizetype from = 0;
+    qint32 lines = 0;
+
+    QString remaining() const { return text.mid(from); }
+    void clear() { *this = {}; }
+};
+
+class TableLayout {
+public:
+    TableLayout(PaginationState& state, const clsTableAttributes& table);
+    void run();
+
+private:
+    struct Count {
+        qint32 rows = 0;
+        qint32 free = 0;
+        bool overruns = false;
+    };
+    struct Plan {
+        Count count;
+        qint32 firstBody = 0;
+        qint32 lastBody = 0; // the last row this part places
+        bool finished = false;
+    };
+    struct Part {
+        CellArray cells;
+        std::vector<qint32> lines;
+        std::vector<qint32> sourceRows; // the table's row of each part row
+        float height = 0;
+    };
+    struct Decision {
+        Plan plan;
+        bool force = false;   // place at least a row, whatever the rules say
+        bool heldRow = false; // a long last row moved whole to a new page
+    };
+
+    // ---- tablelayout.cpp: reading, wrapping, titles, the decision on each part
+    // Counts what the next part holds, applying the rules that change the
+    // page or take rows back before it is placed.
+    Decision decide(bool force);
+    void placePart(const Decision& decision);
+    // After a part: the page or position where the next one starts.
+    void moveOn();
+    void read();
+    void wrapCells();
+    float columnRoom() const;
+    QString continuationMark() const;
+    void addMark(QString& cell, bool blankAlways) const;
+    // Adds the continuation mark to the title cell (2, 1) of the working cells.
+    void markTitle(bool blankAlways);
+    void countLinesOfRow(qint32 row);
+    bool endsWithMark(const QString& cell) const;
+    void updateAvailable();
+    // A report's column titles: a table tagged "Header" whose rows are titles.
+    bool isColumnTitleTable() const { return t.Tag == QLatin1String("Header"); }
+    qint32 drawnLines(qint32 lines) const { return m_lineBreaks ? std::max(lines, 1) : 1; }
+    float drawnHeight(const std::vector<qint32>& partLines) const;
+    // The first title row of a part: the title height for each of its lines.
+    float titleRowHeight(const std::vector<qint32>& partLines) const
+    {
+        return t.TitleHeight * static_cast<float>(partLines.empty() ? 1 : std::max(partLines.front(), 1));
+    }
+    void updateTitlesHeight();
+    void changePageForTable(bool withIncrease);
+    std::pair<qint32, qint64> progressToken() const;
+
+    // ---- tablecount.cpp: the rows a part holds, a row cut at the page's foot
+    Count count() const;
+    Count rowsCount(float available) const;
+    Count sideBySideCount() const;
+    Plan plan(const Count& count) const;
+    bool nothingFits(const Count& count) const;
+    bool pieceHasText(qint32 row, qint32 freeLines) const;
+    bool rowHasText(qint32 row) const;
+    bool bringsNoText(const Count& count) const;
+    bool carriedPieceHasText(qint32 freeLines) const;
+    bool tooFewLinesAtTheFoot(const Plan& plan) const;
+    qint32 linesKeptOfCutRow(qint32 row, qint32 freeLines) const;
+    std::optional<Count> withoutCutRow(const Plan& plan) const;
+    qint32 carriedLines() const;
+
+    // ---- tablekeeping.cpp: the table kept with the items before it
+    void marksFollow();
+    void dropBeforeKeepWith();
+    bool keepWithPrevious();
+    bool headingsFollow();
+    // The tables this one keeps with begin the page (with ‹titlesOnly›:
+    // and the last of them is column titles, which would stand alone).
+    bool keptTablesBeginThePage(bool titlesOnly = false) const;
+
+    // ---- tableparts.cpp: filling parts, their copies and column blocks
+    Part fillPart(const Plan& plan, bool force, bool splitLastRow);
+    void placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force);
+    void splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLines);
+    void copyRow(Part& part, qint32 partRow, qint32 row) const;
+    clsTableAttributes makePart(const Part& part, float top) const;
+    CellArray alignmentOf(const Part& part) const;
+    void splitColumns();
+    clsColumns firstBlockColumns() const;
+    bool showsNothingOfItsRows(const clsTableAttributes& block) const;
+    void placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced);
+
+    PaginationState& s;
+    const clsTableAttributes& t;
+    qint32 m_dataColumns;
+    qint32 m_partColumns;
+    qint32 m_titleRows;
+    float m_titlesHeight;
+    std::vector<float> m_widths; // working copy: columns narrowed to fit their blocks
+    bool m_lineBreaks = false;   // cells stand on several lines (also every table in column blocks)
+    CellArray m_wrapped;         // the cells as read and wrapped
+    std::vector<qint32> m_rowLines;
+    float m_zoom = 1;
+
+    CellArray m_cells; // working cells
+    bool m_continued = false;
+    qint32 m_continuedCol = 0;
+    qint32 m_continuedColMax = 0;
+    bool m_markAdded = false;
+    bool m_earlyBreak = false;
+    float m_tableTop = 0;
+    float m_available = 0;
+    qint32 m_lastPlaced = 0;
+
+    bool m_carried = false;
+    qint32 m_carriedRow = 0; // the table's row whose rest is carried
+    std::vector<PendingCell> m_pending;
+    std::vector<QString> m_pendingEntries; // row entries +1 .. +7
+
+    bool m_titlesOnly = false; // the cells hold title rows and nothing else
+    bool m_partsPlaced = false;
+    bool m_movedKeepWith = false;
+    qint32 m_movedToPage = 0; // the page the kept tables moved to
+    qint32 m_startPage = 0;   // the page the table was met on
+    float m_lastPartHeight = 0;
+};
+
+} // namespace vty::printctl

@@ -1,0 +1,423 @@
+// Every report type of vty-report, read page by page as a reader reads it:
+// in German, English and both languages, with and without a page break
+// before each variable, on every paper in both orientations, at the
+// smallest, the default and the largest margins the tool takes, from a
+// sample whose texts are made long (value labels, one-word titles, labels
+// and names, a stored crosstab of sixteen columns). Each word stands once,
+// whole, in its order, inside the text area and so above the footer; the
+// frame's texts and pictures stand apart within the text area's width. The
+// reports are made in this process through the tool's own run (its
+// arguments, its checks of the codebook, its building of the report, laid
+// out as for its PDF file) and read with the print engine's page checks; for
+// a slice of them the real tool's PDF files show those pages' words
+// (pdftotext). The AddressSanitizer build sweeps a slice of the matrix.
+
+#include "craftedsample.h"
+#include "pdfreading.h"
+#include "reportrun.h"
+#include "samplegenerator.h"
+#include "sanitizer.h"
+#include "testenv.h"
+
+#include "pagechecks.h"
+#include "reportcommand.h"
+#include "reportframe.h"
+#include "paginator.h"
+#include "printdocument.h"
+#include "textmeasurer.h"
+
+#include "tablestring.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace vty;
+
+namespace {
+
+// ---------------------------------------------- the sample with long texts
+
+// A stored table's grid as the analysis window gives it.
+class Grid final : public resultstrings::TableGrid {
+public:
+    // Rows of cells; every column ‹width› twips wide, the second ‹labelWidth›.
+    Grid(std::vector<QStringList> rows, int width, int labelWidth)
+        : m_rows(std::move(rows)), m_width(width), m_labelWidth(labelWidth)
+    {
+    }
+    int rowCount() const override { return static_cast<int>(m_rows.size()); }
+    int columnCount() const override { return static_cast<int>(m_rows.front().size()); }
+    QString cellText(int row, int column) const override { return m_rows[static_cast<std::size_t>(row)].value(column); }
+    int columnWidth(int column) const override { return column == 1 ? m_labelWidth : m_width; }
+    int rowHeight(int) const override { return 240; }
+    int cellAlignment(int, int) const override { return 0; }
+    int columnAlignment(int column) const override { return column < 2 ? 1 : 7; }
+
+private:
+    std::vector<QStringList> m_rows;
+    int m_width;
+    int m_labelWidth;
+};
+
+QString sqlText(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString storedTable(const resultstrings::TableHeader& header, const Grid& grid, const QString& variable)
+{
+    const auto content = resultstrings::writeTableString(header, grid);
+    const auto layout = resultstrings::writeTableLayoutString(grid);
+    EXPECT_TRUE(content.ok() && layout.ok());
+    return QStringLiteral("UPDATE tkey_Variable SET dt_Table = %1, dt_TableLayout = %2 WHERE fi_StudyNo = 'S2014' "
+                          "AND id_VarName = '%3';")
+        .arg(sqlText(content.value), sqlText(layout.value), variable);
+}
+
+const QStringList kLongLabels = {
+    QStringLiteral("Stimme voll und ganz zu"),
+    QStringLiteral("Stimme eher zu (Zustimmungsbereitschaftsausprägung)"),
+    QStringLiteral("Teils/teils"),
+    QStringLiteral("Stimme eher nicht zu"),
+    QStringLiteral("Stimme überhaupt nicht zu (Zustimmungsverweigerungskategorie)"),
+    QStringLiteral("Weiß nicht"),
+    QStringLiteral("Keine Angabe"),
+};
+
+// A frequency table with long value labels and one-word column titles.
+QString longFrequencyTable()
+{
+    std::vector<QStringList> rows{{QStringLiteral("Wert"), QStringLiteral("Label"), QStringLiteral("Häufigkeitsverteilung"),
+                                   QStringLiteral("Prozentverteilung")}};
+    for (qsizetype i = 0; i < kLongLabels.size(); ++i)
+        rows.push_back({QString::number(i + 1), kLongLabels[i], QString::number(40 + 7 * i), QStringLiteral("14,3")});
+    rows.push_back({QStringLiteral("Summe"), QString(), QStringLiteral("427"), QStringLiteral("100,0")});
+    resultstrings::TableHeader header;
+    header.title = QStringLiteral("S2014, fam_1: Familieneinstellungsaussagenhäufigkeitsverteilungstabelle (N=427)");
+    return storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_1"));
+}
+
+// A crosstab of sixteen columns with one-word titles.
+QString wideCrosstab()
+{
+    const QStringList groups = {QStringLiteral("Immer"), QStringLiteral("Zusammenarbeitsbereitschaft"), QStringLiteral("Oft"),
+                                QStringLiteral("Gelegentlich"), QStringLiteral("Selten"), QStringLiteral("Nie"),
+                                QStringLiteral("Unentschlossenheitsbekundung"), QStringLiteral("Teilweise"),
+                                QStringLiteral("Überwiegend"), QStringLiteral("Ausnahmsweise"), QStringLiteral("Regelmäßig"),
+                                QStringLiteral("Verweigerung"), QStringLiteral("Sonstige"), QStringLiteral("Summe")};
+    std::vector<QStringList> rows;
+    QStringList first{QString(), QString(), QStringLiteral("Einstellungsvariablenausprägungen")};
+    QStringList second{QStringLiteral("Wert"), QStringLiteral("Label")};
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            first << QString();
+        second << groups[g];
+    }
+    rows.push_back(first);
+    rows.push_back(second);
+    for (qsizetype i = 0; i < kLongLabels.size(); ++i) {
+        QStringList row{QString::number(i + 1), kLongLabels[i]};
+        for (qsizetype g = 0; g < groups.size(); ++g)
+            row << QStringLiteral("%1,%2").arg(3 + (i * 7 + g * 5) % 40).arg(g % 10);
+        rows.push_back(row);
+    }
+    resultstrings::TableHeader header;
+    header.title = QStringLiteral("S2014, fam_2: Familie: Aussage 2 nach Einstellungsvariablenausprägungen");
+    header.kind = resultstrings::TableKind::Crosstab;
+    header.displayMode = resultstrings::displayModeLetter(1);
+    header.countFlag = resultstrings::countFlag(false, false);
+    return storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_2"));
+}
+
+// The SQL that makes the sample's texts long: few variables (each with its
+// own show card, stored table or graph), one-word labels and names longer
+// than narrow columns, long words in question texts and descriptions.
+QString longTexts()
+{
+    const QString word = QStringLiteral("Rechtsstaatlichkeitsverfassungsgrundsatzverständnis");
+    QString sql = QStringLiteral(
+        "DELETE FROM tkey_Variable WHERE id_VarName NOT IN ('polint', 'wahlabs', 'lrskala', 'vt_ger', 'fam_1', 'fam_2', "
+        "'fam_3', 'befalter');"
+        "UPDATE tkey_Variable SET dt_VarLabel = 'Politikinteressiertheitsselbsteinschätzungsskala', "
+        "dt_EnVarLabel = 'Selfassessedpoliticalinterestednessmeasurementscale' WHERE id_VarName = 'polint';"
+        "UPDATE tkey_Variable SET dt_QuestionText = dt_QuestionText || ' %1 (siehe "
+        "https://www.morvane-sozialsurvey.example/fragebogen/links-rechts-selbsteinstufung/erläuterungen)', "
+        "dt_EnQuestionText = dt_EnQuestionText || ' Constitutionalstatehoodprincipleunderstandings' "
+        "WHERE id_VarName = 'lrskala';"
+        "UPDATE tkey_Variable SET dt_VarLabel = 'Altersgruppenzugehörigkeitsfeststellung', "
+        "dt_EnVarLabel = 'Agegroupmembershipdetermination' WHERE id_VarName = 'befalter';"
+        "UPDATE tkey_Topic SET dt_IndicatorName = 'Familienbeziehungsgeschlechterrolleneinstellungen', "
+        "dt_EnIndicatorName = 'Familyrelationshipandgenderroleattitudes', "
+        "dt_IndicatorDescription = 'Einstellungen zu %1 und Familie', "
+        "dt_EnIndicatorDescription = 'Attitudes towards Constitutionalstatehoodprincipleunderstandings' WHERE id = 9;"
+        "UPDATE tkey_Study SET dt_StudyDescription = dt_StudyDescription || ' %1', "
+        "dt_EnStudyDescription = dt_EnStudyDescription || ' Constitutionalstatehoodprincipleunderstandings';"
+        "UPDATE tkey_Variable SET dt_GraphLayout = replace(replace(dt_GraphLayout, '\"Familie: Aussage 1\"', "
+        "'\"Familie: Aussage 1, Zustimmung zur Berufstätigkeit von Müttern nach Einstellungsvariablenausprägungen\"'), "
+        "'Stimme überhaupt nicht zu', 'Stimme überhaupt nicht zu (Zustimmungsverweigerungskategorie)') "
+        "WHERE id_VarName = 'fam_1';"
+        "UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ': Allgemeine Bevölkerungsumfrage der "
+        "Sozialwissenschaften, Haupterhebung mit Zusatzmodulen', dt_EnStudyTitle = dt_EnStudyTitle || ': General "
+        "population survey of the social sciences, main survey with supplementary modules' WHERE id_StudyNo = 'S2014';"
+        "UPDATE tkey_Database SET dt_DatabaseDescription = dt_DatabaseDescription || ' %1', "
+        "dt_EnDatabaseDescription = dt_EnDatabaseDescription || ' Constitutionalstatehoodprincipleunderstandings';")
+                      .arg(word);
+    return sql + longFrequencyTable() + wideCrosstab();
+}
+
+const QString& longSample()
+{
+    static const QString codebook = [] {
+        samplegen::SampleOptions options;
+        options.outDir = test::scratchDir(QStringLiteral("longtexts"));
+        options.studies = 2;
+        options.cases = 30;
+        const QString file = samplegen::generateSample(options).codebook;
+        test::craft(file, longTexts());
+        return file;
+    }();
+    return codebook;
+}
+
+// ---------------------------------------------- the runs
+
+struct TypeItems {
+    int type;
+    QString items; // empty: none
+};
+
+const TypeItems kTypes[] = {
+    {0, QStringLiteral("S2014")},       {1, QStringLiteral("S2014,S2016")}, {2, QStringLiteral("9")},
+    {3, QStringLiteral("2,9")},         {4, {}},                            {5, QStringLiteral("S2014")},
+    {6, QStringLiteral("9")},           {7, QStringLiteral("S2014,fam_2")}, {8, QStringLiteral("S2014,fam_1")},
+    {9, {}},                            {10, {}},
+};
+
+struct Paper {
+    const char* name;
+    const char* orientation;
+};
+
+const Paper kPapers[] = {{"A4", "portrait"},     {"A4", "landscape"}, {"A5", "portrait"}, {"A5", "landscape"},
+                         {"A3", "portrait"},     {"A3", "landscape"}, {"Letter", "portrait"},
+                         {"Letter", "landscape"}};
+
+// The largest margins the tool takes on a paper: each side as large as the
+// paper takes a margin, both sides alike, while they leave the least text
+// area a report takes.
+QString largestMargins(const Paper& paper)
+{
+    printctl::ReportParameters p;
+    p.paperSize = printctl::paperCode(QString::fromLatin1(paper.name));
+    p.orientation = qstrcmp(paper.orientation, "landscape") == 0 ? 1 : 0;
+    p.marginTop = p.marginBottom = p.marginLeft = p.marginRight = 0;
+    const QSizeF sheet = printctl::ReportTextArea(p);
+    const double largest = std::floor(printctl::LargestReportMargin(p.paperSize));
+    const auto side = [&](double length, float least) {
+        return static_cast<int>(std::min(largest, std::floor((length - static_cast<double>(least)) / 2)));
+    };
+    const int across = side(sheet.width(), printctl::kLeastReportTextWidth);
+    const int down = side(sheet.height(), printctl::kLeastReportTextHeight);
+    return QStringLiteral("%1,%1,%2,%2").arg(down).arg(across);
+}
+
+struct SweepRun {
+    QStringList arguments;
+    QString name;
+};
+
+SweepRun sweepRun(const TypeItems& type, const char* language, const char* breaks, const Paper& paper,
+                  const QString& margins)
+{
+    SweepRun run;
+    run.arguments = {longSample(), QStringLiteral("--type"), QString::number(type.type)};
+    if (!type.items.isEmpty())
+        run.arguments << QStringLiteral("--items") << type.items;
+    run.arguments << QStringLiteral("--lang") << QString::fromLatin1(language) << QStringLiteral("--page-breaks")
+                  << QString::fromLatin1(breaks) << QStringLiteral("--paper") << QString::fromLatin1(paper.name)
+                  << QStringLiteral("--orientation") << QString::fromLatin1(paper.orientation) << QStringLiteral("--margins")
+                  << margins << QStringLiteral("--out") << QStringLiteral("unused.pdf");
+    run.name = run.arguments.mid(1, run.arguments.size() - 3).join(QLatin1Char(' '));
+    return run;
+}
+
+// In the AddressSanitizer build, which makes reports several times slower,
+// a slice of the matrix: every type in German and in both languages, with
+// and without page breaks, on A5 portrait and A4 landscape, at each of the
+// three margins. The plain build runs the whole matrix.
+bool inTheSlice(const char* language, const Paper& paper)
+{
+    if (!test::kUnderAddressSanitizer)
+        return true;
+    const bool a5Portrait = qstrcmp(paper.name, "A5") == 0 && qstrcmp(paper.orientation, "portrait") == 0;
+    const bool a4Landscape = qstrcmp(paper.name, "A4") == 0 && qstrcmp(paper.orientation, "landscape") == 0;
+    return qstrcmp(language, "en") != 0 && (a5Portrait || a4Landscape);
+}
+
+// Every type × German, English and both × page breaks on and off × every
+// paper and orientation × the smallest, the default and the largest margins.
+std::vector<SweepRun> sweepRuns()
+{
+    std::vector<SweepRun> runs;
+    for (const TypeItems& type : kTypes)
+        for (const char* language : {"de", "en", "both"})
+            for (const char* breaks : {"on", "off"})
+                for (const Paper& paper : kPapers) {
+                    if (!inTheSlice(language, paper))
+                        continue;
+                    for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)})
+                        runs.push_back(sweepRun(type, language, breaks, paper, margins));
+                }
+    return runs;
+}
+
+// The pages of a run as the tool lays them out for its PDF file, read with
+// the print engine's page checks; the problems found.
+QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, QStringList* words = nullptr)
+{
+    auto parsed = reporttool::parseArguments(arguments);
+    if (const QString* problem = std::get_if<QString>(&parsed))
+        return {QStringLiteral("refused: ") + *problem};
+    auto& run = std::get<reporttool::ReportRun>(parsed);
+    if (const auto problem = reporttool::completeFromCodebook(run))
+        return {QStringLiteral("refused: ") + problem->text};
+    QString said;
+    QTextStream messages(&said);
+    reporttool::ReportBuild report(run, messages);
+    if (!report.succeeded())
+        return {QStringLiteral("not built: ") + said};
+    printctl::PaginationContext context;
+    context.metrics = printctl::GetDeviceMetrics(1200, 1200);
+    context.events = &report.paginationEvents();
+    const printctl::clsPrint& document = printctl::PrintDocument();
+    const printctl::PageArray pages = printctl::Paginate(document, context);
+    if (!pages.succeeded)
+        return {QStringLiteral("not paginated: ") + said};
+    const printctl::TextMeasurer& measurer = printctl::defaultTextMeasurer();
+    const printctl::PageExtents extents = printctl::paintedExtents(pages);
+    QStringList problems = printctl::itemsOutsideTextArea(document, pages, extents);
+    problems << printctl::textsCutOff(pages, measurer) << printctl::linesCutOff(pages, measurer)
+             << printctl::textsNotPlacedOnce(document, pages) << printctl::frameProblems(document, pages, measurer);
+    for (const qint32 page : printctl::pagesPrintingNothing(extents))
+        problems << QStringLiteral("page %1 prints nothing").arg(page);
+    if (pageCount)
+        *pageCount = pages.count();
+    if (words) {
+        // The words each page shows, page by page, in the order of its items.
+        for (qint32 page = 1; page <= pages.count(); ++page) {
+            QStringList shown;
+            const auto add = [&](const QString& text) {
+                shown << pages.marks.resolve(text, document.PageNumber()).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                                Qt::SkipEmptyParts);
+            };
+            for (const printctl::PageItem& item : pages.page(page)) {
+                if (const auto* table = std::get_if<printctl::clsTableAttributes>(&item)) {
+                    for (qint32 row = 1; row <= table->TextArray.rows(); ++row)
+                        for (qint32 c = 1; c < table->Columns.count(); ++c)
+                            if (table->Columns.Item(c).ColumnWidth > 0)
+                                add(table->TextArray.at(c, row));
+                } else if (const auto* label = std::get_if<printctl::clsLabelAttributes>(&item)) {
+                    add(label->Caption);
+                } else if (const auto* labelEx = std::get_if<printctl::clsLabelExAttributes>(&item);
+                           labelEx && labelEx->Bottom > labelEx->Top) {
+                    add(labelEx->Caption);
+                }
+            }
+            std::sort(shown.begin(), shown.end());
+            words->push_back(shown.join(QLatin1Char(' ')));
+        }
+    }
+    return problems;
+}
+
+TEST(ReportSweep, EveryWordStandsOnceWholeInsideTheTextAreaInOrder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<SweepRun> runs = sweepRuns();
+    for (const SweepRun& run : runs) {
+        const QStringList problems = readRun(run.arguments);
+        EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
+                                        << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString()
+                                        << (problems.size() > 12 ? "\n..." : "");
+    }
+    std::printf("%zu reports read in %lld ms\n", runs.size(), static_cast<long long>(clock.elapsed()));
+}
+
+// The real tool writes the pages the sweep reads: for a few runs of the
+// sweep, its PDF file has as many pages, each showing the words of the page
+// read in this process (pdftotext), and every word stands between the side
+// margins and, but for the date and page number under the footer's rule,
+// above it.
+TEST(ReportSweep, TheToolsPdfFilesShowThePagesTheSweepReads)
+{
+    const QString folder = test::scratchDir(QStringLiteral("sweepfiles"));
+    const Paper a5{"A5", "portrait"};
+    const Paper letter{"Letter", "landscape"};
+    std::vector<SweepRun> slice;
+    for (const TypeItems& type : kTypes) {
+        if (QList<int>{0, 1, 3, 7, 9}.contains(type.type)) {
+            slice.push_back(sweepRun(type, "de", "off", a5, largestMargins(a5)));
+            slice.push_back(sweepRun(type, "both", "off", letter, QStringLiteral("30,15,10,10")));
+        }
+    }
+    int runs = 0;
+    for (const SweepRun& run : slice) {
+        const QString margins = run.arguments.at(run.arguments.indexOf(QStringLiteral("--margins")) + 1);
+        const QString paper = run.arguments.at(run.arguments.indexOf(QStringLiteral("--paper")) + 1);
+        const QString orientation = run.arguments.at(run.arguments.indexOf(QStringLiteral("--orientation")) + 1);
+        SCOPED_TRACE(run.name.toStdString());
+        ++runs;
+        qint32 pageCount = 0;
+        QStringList pageWords;
+        EXPECT_EQ(readRun(run.arguments, &pageCount, &pageWords), QStringList());
+
+        const QString pdf = folder + QStringLiteral("/run%1.pdf").arg(runs);
+        QStringList arguments = run.arguments;
+        arguments.last() = pdf;
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_REPORT_EXE), arguments);
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+        printctl::ReportParameters p;
+        p.paperSize = printctl::paperCode(paper);
+        p.orientation = orientation == QLatin1String("landscape") ? 1 : 0;
+        const QStringList sides = margins.split(QLatin1Char(','));
+        p.marginTop = p.marginBottom = p.marginLeft = p.marginRight = 0;
+        const QSizeF sheet = printctl::ReportTextArea(p);
+        const double pointsPerMm = 72 / 25.4, tolerance = 0.6;
+        const double left = sides[2].toDouble() * pointsPerMm, right = (sheet.width() - sides[3].toDouble()) * pointsPerMm;
+        const double rule = (sheet.height() - sides[1].toDouble()) * pointsPerMm;
+        const double top = sides[0].toDouble() * pointsPerMm;
+
+        QList<QStringList> bodies;
+        for (const QList<test::PdfWord>& page : test::pdfWords(pdf)) {
+            bodies.push_back({});
+            for (const test::PdfWord& word : page) {
+                const QRectF& box = word.box;
+                EXPECT_GE(box.left(), left - tolerance) << word.text.toStdString() << " page " << bodies.size();
+                EXPECT_LE(box.right(), right + tolerance) << word.text.toStdString() << " page " << bodies.size();
+                EXPECT_FALSE(box.top() < rule && box.bottom() > rule + tolerance)
+                    << word.text.toStdString() << " crosses the footer's rule, page " << bodies.size();
+                if (box.top() >= top - tolerance && box.bottom() <= rule + tolerance)
+                    bodies.back() << word.text;
+            }
+        }
+        ASSERT_EQ(bodies.size(), pageCount);
+        for (qsizetype page = 0; page < bodies.size(); ++page) {
+            QStringList words = bodies[page];
+            std::sort(words.begin(), words.end());
+            EXPECT_EQ(words.join(QLatin1Char(' ')), pageWords.value(page)) << "page " << page + 1;
+        }
+    }
+    EXPECT_EQ(runs, 10);
+}
+
+} // namespace
