@@ -4,6 +4,7 @@
 
 #include "messagebox.h"
 #include "daoerror.h"
+#include "filebeingwritten.h"
 #include "dbengine.h"
 #include "language.h"
 #include "mddatabase.h"
@@ -256,9 +257,7 @@ bool tellEndedWait(const vty::dao::ErrorInfo& error)
     if (error.number != vty::dao::err::CannotLock)
         return false;
     vty::ui::MousePointer::setDefault();
-    vty::ui::msgBox(GetText(vty::dao::fileBeingWrittenText())
-                        .arg(error.file),
-                    vty::ui::vbOKOnly, programTitle());
+    vty::ui::msgBox(fileBeingWrittenText(GetText, error.file), vty::ui::vbOKOnly, programTitle());
     return true;
 }
 

@@ -53,14 +53,6 @@ inline constexpr int TypeMismatch = 3464;
 inline constexpr int EngineError = 3000;
 } // namespace err
 
-// What the user is told when a read waited for another program's lock on a
-// file as long as a read may (CannotLock): that program is writing the file
-// (%1). The German text, the key of the interface's text table.
-inline QString fileBeingWrittenText()
-{
-    return QStringLiteral("Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal.");
-}
-
 // The usual text of a Jet error number; ‹arg› fills the one placeholder the
 // texts have (a path, an object or field name, an expression).
 QString errorText(int number, const QString& arg = {});

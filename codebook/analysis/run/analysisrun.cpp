@@ -1,6 +1,7 @@
 #include "analysisrun.h"
 
 #include "dao.h"
+#include "filebeingwritten.h"
 #include "kindcounts.h"
 #include "passpreparation.h"
 #include "passsources.h"
@@ -47,7 +48,7 @@ public:
             if (e.number() == dao::err::CannotLock) {
                 // A read waited for another program's lock on a file as long
                 // as a read may: that program is writing the file.
-                m_s.message(m_s.getText(dao::fileBeingWrittenText()).arg(e.info().file));
+                m_s.message(services::fileBeingWrittenText(m_c.getText, e.info().file));
             } else if (e.number() != dao::err::Cancelled) {
                 // The user's own Cancel in the progress window says nothing.
                 m_s.out.errorNumber = e.number();
