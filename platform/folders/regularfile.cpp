@@ -42,41 +42,41 @@ public:
         const auto it = m_library.find(fd);
         if (it == m_library.end())
             return;
-        const FileIdentity key = it->second.key;
+        const FileIdentity identity = it->second.identity;
         m_library.erase(it);
-        if (libraryDescriptor(key) >= 0)
+        if (libraryDescriptor(identity) >= 0)
             return;
-        const auto [first, last] = m_parked.equal_range(key);
+        const auto [first, last] = m_parked.equal_range(identity);
         for (auto p = first; p != last; ++p)
             ::close(p->second);
         m_parked.erase(first, last);
     }
     bool empty() const { return m_library.empty(); }
     // A descriptor of the library of that file; -1 when it holds none.
-    int libraryDescriptor(const FileIdentity& key) const
+    int libraryDescriptor(const FileIdentity& identity) const
     {
         for (const auto& [fd, file] : m_library)
-            if (file.key == key)
+            if (file.identity == identity)
                 return fd;
         return -1;
     }
     // The name the library opened that file under; nothing when it holds
     // no descriptor of it.
-    std::optional<QByteArray> libraryName(const FileIdentity& key) const
+    std::optional<QByteArray> libraryName(const FileIdentity& identity) const
     {
         for (const auto& [fd, file] : m_library)
-            if (file.key == key)
+            if (file.identity == identity)
                 return file.name;
         return std::nullopt;
     }
-    void park(const FileIdentity& key, int fd) { m_parked.emplace(key, fd); }
+    void park(const FileIdentity& identity, int fd) { m_parked.emplace(identity, fd); }
     int libraryCount() const { return static_cast<int>(m_library.size()); }
     int parkedCount() const { return static_cast<int>(m_parked.size()); }
 
 private:
     LibraryDescriptors() = default;
     struct LibraryFile {
-        FileIdentity key;
+        FileIdentity identity;
         QByteArray name; // as the library named it to open it
     };
     std::map<int, LibraryFile> m_library;
