@@ -8,16 +8,21 @@
 # (Folivo13, Ricordo) holds as well as the programs is SHARED, so that its code
 # and state exist once in a process (see "Linking" in the README).
 #
-# A module kept in sub-folders by job names each folder with FOLDER and the
-# folders of the module it may use with USES; a folder's DEPS are targets
-# only it needs beside the module's. Each folder is compiled on its own
-# (<target>_<folder>, an object library) with its own folder and those it may
-# use, with theirs, as include directories, so that a header of a folder it
-# may not use is not found; the library is made of the folders' objects, and
-# its users and its tests see every folder. Each folder's rule is also kept
-# for test_folder_deps (scripts/folder-deps.py), which finds the includes
-# the compiler cannot: a header of a folder reached only through a folder
-# that may use it.
+# A module kept in sub-folders by job names each folder with FOLDER, the
+# folders of the module it may use with USES and the targets outside the
+# module it may use with DEPS; the module's users get the module's own DEPS
+# and every folder's, its folders only their own and their used ones'. A
+# header of such a module is named by its folder ("cache/columncache.h"),
+# inside the module and outside it alike (the module's folder is its users'
+# include folder; no two such modules have a folder of one name). Each folder
+# is compiled on its own (<target>_<folder>, an object library) with an
+# include root that holds only itself, and those of the folders it may use,
+# with theirs; so a header of a folder it may not use, or of a target outside
+# its DEPS, is not found. A source that lies in no named folder stops the
+# configure. Each folder's rule is also handed to test_folder_deps
+# (scripts/folder-deps.py), which reads every include line and fails on one
+# the compiler would find all the same: a folder reached through an allowed
+# one, a path through "..".
 function(vty_module target)
   set(options SHARED)
   set(lists DEPS TEST_LIBS TEST_DEPENDS)
@@ -67,12 +72,17 @@ function(vty_module target)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE vty_warnings)
   else()
+    vty_refuse_sources_outside(${target} "${folders}")
+    set(roots ${CMAKE_CURRENT_BINARY_DIR}/include-roots)
     add_library(${target} ${kind} ${resources})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(folder IN LISTS folders)
       set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-      if(NOT IS_DIRECTORY ${dir})
-        message(FATAL_ERROR "vty_module(${target}): no folder ${folder}")
+      get_property(named GLOBAL PROPERTY VTY_MODULE_FOLDERS)
+      if(folder IN_LIST named)
+        message(FATAL_ERROR "vty_module(${target}): another module has a folder ${folder}; its headers would be named alike")
       endif()
+      set_property(GLOBAL APPEND PROPERTY VTY_MODULE_FOLDERS ${folder})
       foreach(used IN LISTS uses_${folder})
         if(NOT used IN_LIST folders)
           message(FATAL_ERROR "vty_module(${target}): ${folder} uses ${used}, which is named later or not at all")
@@ -81,12 +91,12 @@ function(vty_module target)
       file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
       set(part ${target}_${folder})
       add_library(${part} OBJECT ${sources})
-      target_include_directories(${part} PUBLIC ${dir})
+      vty_include_root(${roots}/${part} ${folder} ${dir})
+      target_include_directories(${part} PUBLIC ${roots}/${part})
       list(TRANSFORM uses_${folder} PREPEND ${target}_ OUTPUT_VARIABLE used_parts)
-      target_link_libraries(${part} PUBLIC ${used_parts} ${M_DEPS} ${deps_${folder}} PRIVATE vty_warnings)
+      target_link_libraries(${part} PUBLIC ${used_parts} ${deps_${folder}} PRIVATE vty_warnings)
       set_target_properties(${part} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-      target_link_libraries(${target} PRIVATE ${part})
-      target_include_directories(${target} PUBLIC ${dir})
+      target_link_libraries(${target} PRIVATE ${part} PUBLIC ${deps_${folder}})
       string(REPLACE ";" "," allowed "${uses_${folder}}")
       set_property(GLOBAL APPEND PROPERTY VTY_FOLDER_RULES
         "${CMAKE_CURRENT_SOURCE_DIR}/${folder}=${allowed}")
@@ -96,4 +106,42 @@ function(vty_module target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   string(REGEX REPLACE "^vty_" "" module ${target})
   vty_tests(${module} LIBS ${target} ${M_TEST_LIBS} DEPENDS ${M_TEST_DEPENDS})
+endfunction()
+
+# vty_include_root(<root> <name> <folder>)
+# An include folder <root> holding one entry, <name>, a link to <folder>: a
+# header of it is found as "<name>/header.h" and nothing else is.
+function(vty_include_root root name folder)
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${folder} ${root}/${name} SYMBOLIC)
+endfunction()
+
+# vty_refuse_sources_outside(<target> <folders>)
+# A source of a module in sub-folders that lies outside its named folders
+# would never be compiled, and no rule would be kept for it: the configure
+# stops and names it. A tests/ folder and a sub-folder with a CMakeLists.txt
+# of its own (a program of the module) are not the module's library.
+function(vty_refuse_sources_outside target folders)
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${dir}
+    ${dir}/*.cpp ${dir}/*.h ${dir}/*.c ${dir}/*.cc ${dir}/*.hpp)
+  set(outside)
+  foreach(source IN LISTS sources)
+    string(REPLACE "/" ";" steps ${source})
+    list(LENGTH steps depth)
+    list(GET steps 0 first)
+    list(REMOVE_AT steps -1)
+    if(depth EQUAL 2 AND first IN_LIST folders)
+      continue()
+    endif()
+    if("tests" IN_LIST steps OR (depth GREATER 1 AND EXISTS ${dir}/${first}/CMakeLists.txt))
+      continue()
+    endif()
+    list(APPEND outside ${source})
+  endforeach()
+  if(outside)
+    list(JOIN outside ", " named)
+    message(FATAL_ERROR "vty_module(${target}): sources outside the named folders are never compiled: ${named}"
+      " (name their folder with FOLDER, or move them into one)")
+  endif()
 endfunction()

@@ -9,19 +9,25 @@ the sub-folders it includes headers from (with the number of #include lines),
 and whether the graph has a cycle. Exits 1 when a module has one.
 
 With --rules (the build hands down each folder's rule, see
-cmake/VantryModule.cmake): every #include of a header that lies in another
-folder of the same module must name a folder that the including folder may
-use; the compiler finds a header of a folder reached through an allowed one,
-so this check is the one that catches it. --one-name-per-header also checks
+cmake/VantryModule.cmake): every #include line, quoted or in angle brackets,
+that names a header of another folder of the same module must name it by a
+folder that the including folder may use ("queries/countquery.h"); a path
+through ".." is refused, and so is a source that lies in no named folder of
+the module (tests/ folders and a sub-folder with a CMakeLists.txt of its own
+aside).
+The compiler finds a header of a folder reached through an allowed one, and
+one named through "..", so this check is the one that catches them.
+--one-name-per-header also checks
 that no two headers of the source tree under <root> (tests/ folders and the
-build trees aside) share a name, as every library folder is an include
-directory and a header is named alone. Exits 1 on a broken rule.
+build trees aside) share a name: a header of a flat module is named alone. Exits 1 on a broken rule.
 """
+import os
 import re
 import sys
 from pathlib import Path
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
+SOURCES = ("*.cpp", "*.h", "*.c", "*.cc", "*.hpp")
 SKIPPED = {"tests", "sample"}
 
 
@@ -34,11 +40,35 @@ def folder_graph(module: Path):
     edges = {f.name: {} for f in folders}
     for folder in folders:
         for source in sorted(folder.glob("*.[ch]*")):
-            for name in INCLUDE.findall(source.read_text(encoding="utf-8")):
-                target = home.get(Path(name).name)
+            for found in INCLUDE.finditer(source.read_text(encoding="utf-8")):
+                name = found.group(1) or found.group(2)
+                target = folder_of(name, home, edges)
                 if target and target != folder.name:
                     edges[folder.name].setdefault(target, []).append(f"{source.name} -> {name}")
     return edges
+
+
+def folder_of(name, home, folders):
+    """The folder of the module that an include names: by its first part
+    ("queries/countquery.h"), or by the header's name alone."""
+    parts = [p for p in Path(name).parts if p not in (".", "..")]
+    if len(parts) > 1 and parts[0] in folders:
+        return parts[0]
+    return home.get(parts[-1]) if parts else None
+
+
+def outside_folders(module: Path, folders):
+    """The sources of a module that lie in none of its named folders."""
+    outside = []
+    for pattern in SOURCES:
+        for source in module.rglob(pattern):
+            steps = source.relative_to(module).parts
+            if len(steps) == 2 and steps[0] in folders:
+                continue
+            if "tests" in steps[:-1] or (len(steps) > 1 and (module / steps[0] / "CMakeLists.txt").exists()):
+                continue
+            outside.append(source)
+    return sorted(outside)
 
 
 def cycle(edges):
@@ -68,12 +98,15 @@ def cycle(edges):
 
 
 def broken_rules(rules):
-    """The #include lines that break a rule: {folder path: allowed folder names}."""
+    """The #include lines and sources that break a rule: {folder path: allowed folder names}."""
     broken = []
     by_module = {}
     for folder, allowed in rules.items():
         by_module.setdefault(folder.parent, {})[folder.name] = allowed
     for module, folders in sorted(by_module.items()):
+        for source in outside_folders(module, folders):
+            broken.append(f"{source}: lies in no named folder of {module}/ and is never compiled;"
+                          f" its folders are {', '.join(sorted(folders))}")
         home = {}
         for name in folders:
             for header in (module / name).glob("*.h"):
@@ -85,23 +118,30 @@ def broken_rules(rules):
                     found = INCLUDE.match(line)
                     if not found:
                         continue
-                    target = home.get(Path(found.group(1)).name)
+                    included = found.group(1) or found.group(2)
+                    where = f"{source}:{number}: includes {included}"
+                    if ".." in Path(included).parts:
+                        broken.append(f"{where} through ..; name a header of the module by its folder")
+                        continue
+                    target = folder_of(included, home, folders)
                     if target and target != name and target not in allowed:
                         may = ", ".join(sorted(allowed)) or "nothing of the module"
-                        broken.append(f"{source}:{number}: includes {found.group(1)} of {target}/;"
-                                      f" {name}/ may use {may}")
+                        broken.append(f"{where} of {target}/; {name}/ may use {may}")
     return broken
 
 
 def shared_header_names(root: Path):
-    """Header names that more than one library folder under root holds."""
+    """Header names that more than one library folder under root holds.
+    Tests, .git and build trees are never entered: tests running beside this
+    one write into the build tree while it is read."""
     seen = {}
-    for header in sorted(root.rglob("*.h")):
-        parts = set(header.relative_to(root).parts[:-1])
-        if parts & {"tests", ".git"} or any(p == "build" or p.startswith("build-") for p in parts):
-            continue
-        seen.setdefault(header.name, []).append(header.relative_to(root))
-    return {name: paths for name, paths in seen.items() if len(paths) > 1}
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = sorted(s for s in subfolders
+                               if s not in ("tests", ".git") and s != "build" and not s.startswith("build-"))
+        for name in sorted(files):
+            if name.endswith(".h"):
+                seen.setdefault(name, []).append((Path(folder) / name).relative_to(root))
+    return {name: sorted(paths) for name, paths in seen.items() if len(paths) > 1}
 
 
 def check_rules(args):

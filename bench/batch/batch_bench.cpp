@@ -4,9 +4,9 @@
 //   rendered and stored as JPEG with the variable;
 // - the table batch: every table computed and stored with its layout.
 // Target: a run over the 1,000 variables with tables and charts within 60 s.
-#include "qtbenchmain.h"
 #include "codebooksession.h"
-#include "frmauswertung.h"
+#include "qtbenchmain.h"
+#include "window/frmauswertung.h"
 
 #include "mddatabase.h"
 #include "options.h"

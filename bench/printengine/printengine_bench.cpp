@@ -4,12 +4,12 @@
 // end a contents table that refers to every record's page mark. Paginating
 // it (about 2,000 pages) must stay within 5 s, and drawing one page for the
 // preview within 50 ms.
+#include "document/pagearray.h"
+#include "document/printdocument.h"
+#include "pagination/paginator.h"
 #include "qtbenchmain.h"
-#include "pagearray.h"
-#include "paginator.h"
-#include "paintertarget.h"
-#include "printdocument.h"
-#include "renderer.h"
+#include "rendering/paintertarget.h"
+#include "rendering/renderer.h"
 
 #include <QGuiApplication>
 #include <QImage>

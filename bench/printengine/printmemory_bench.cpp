@@ -5,11 +5,11 @@
 // memory should follow the table, not the table times its pages. Peak
 // memory is that of the process, so this runs as a program of its own.
 #include "analysisblocks.h"
-#include "pagearray.h"
-#include "pdfexport.h"
+#include "document/pagearray.h"
+#include "document/printdocument.h"
 #include "peakmemory.h"
-#include "printdocument.h"
 #include "qtbenchmain.h"
+#include "rendering/pdfexport.h"
 #include "tablestring.h"
 
 #include <QGuiApplication>

@@ -5,10 +5,10 @@
 // breaks, column titles and the table of contents as the report dialog
 // sets them by default. Building and paginating it must stay within 5 s.
 // The counters give the pages, the queued items and the peak memory.
-#include "qtbenchmain.h"
 #include "createreport.h"
-#include "paginator.h"
-#include "printdocument.h"
+#include "document/printdocument.h"
+#include "pagination/paginator.h"
+#include "qtbenchmain.h"
 #include "reportparameters.h"
 
 #include "dao.h"

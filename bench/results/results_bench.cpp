@@ -6,15 +6,15 @@
 // - A stored table and a stored chart made that way, read back into a
 //   browser window's variable pane (a click with the table or the graph tab
 //   shown, on a generated codebook of 2,000 variables per study), within 30 ms.
-#include "qtbenchmain.h"
-#include "chartbuilder.h"
-#include "chartpage.h"
-#include "chartscene.h"
+#include "charts/chartbuilder.h"
+#include "charts/chartpage.h"
+#include "charts/chartscene.h"
 #include "frequencyengine.h"
 #include "graphstring.h"
-#include "resultgridtable.h"
-#include "resultstore.h"
-#include "storecommands.h"
+#include "qtbenchmain.h"
+#include "stores/resultgridtable.h"
+#include "stores/resultstore.h"
+#include "stores/storecommands.h"
 
 #include "attachmentarea.h"
 #include "browserenvironment.h"

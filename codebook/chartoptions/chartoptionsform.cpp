@@ -3,7 +3,7 @@
 #include "language.h"
 #include "texttable.h"
 
-#include "chartvaluewindow.h"
+#include "charts/chartvaluewindow.h"
 
 #include <cmath>
 #include <limits>

@@ -3,8 +3,8 @@
 // one analysis window (loading), and what its OK writes back (applying).
 // The dialog only shows a ChartOptionsForm and edits it; the window side
 // reads a ChartSnapshot from the chart and carries out a ChartEdit.
-#include "chartmodel.h"
-#include "chartscene.h"
+#include "charts/chartmodel.h"
+#include "charts/chartscene.h"
 #include "language.h"
 
 #include <QLocale>

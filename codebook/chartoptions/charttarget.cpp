@@ -1,11 +1,11 @@
 #include "charttarget.h"
 
-#include "charttab.h"
+#include "charts/charttab.h"
 #include "formnames.h"
 #include "mainframe.h"
 #include "openwindows.h"
 #include "options.h"
-#include "resultcommands.h"
+#include "results/resultcommands.h"
 #include "windowkinds.h"
 
 #include <QChart>

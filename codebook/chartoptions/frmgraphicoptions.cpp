@@ -1,14 +1,14 @@
 #include "frmgraphicoptions.h"
 
-#include "chartpainting.h"
+#include "charts/chartpainting.h"
 #include "codebooksession.h"
 #include "ctrlprops.h"
 #include "formnames.h"
 #include "messagebox.h"
 #include "programinfo.h"
 #include "texttable.h"
-#include "windowopeners.h"
 #include "twipunits.h"
+#include "windowopeners.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

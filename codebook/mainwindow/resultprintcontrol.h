@@ -4,7 +4,7 @@
 // any host does, and Preview or PrintIt is called by name. A failure the
 // control reports (a value without a choice in its report dialog) is shown
 // in the standard error box; Retry calls the method again.
-#include "printhandoff.h"
+#include "results/printhandoff.h"
 
 #include <QPointer>
 

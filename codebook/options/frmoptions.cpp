@@ -3,6 +3,7 @@
 #include "codebooksession.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
+#include "document/textmeasurer.h"
 #include "errhandler.h"
 #include "filedialog.h"
 #include "filedialogtexts.h"
@@ -15,7 +16,6 @@
 #include "optionsini.h"
 #include "programinfo.h"
 #include "syssettings.h"
-#include "textmeasurer.h"
 #include "texttable.h"
 #include "windowopeners.h"
 

@@ -2,20 +2,20 @@
 
 #include "codebooksession.h"
 #include "ctrlprops.h"
+#include "dboptions.h"
+#include "document/printerbackend.h"
 #include "helpers.h"
+#include "latebinding.h"
 #include "mainframe.h"
 #include "messagebox.h"
 #include "options.h"
-#include "printdevices.h"
-#include "printerbackend.h"
 #include "printsources.h"
+#include "rendering/printdevices.h"
 #include "runtimeerror.h"
 #include "studydatabase.h"
 #include "texttable.h"
-#include "dboptions.h"
-#include "windowopeners.h"
-#include "latebinding.h"
 #include "twipunits.h"
+#include "windowopeners.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

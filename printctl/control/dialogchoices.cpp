@@ -1,7 +1,7 @@
 #include "dialogchoices.h"
 
+#include "document/printdocument.h"
 #include "filedialogtexts.h"
-#include "printdocument.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -12,13 +12,13 @@
 #include "tablechoices.h"
 
 #include "dao.h"
-#include "drawtarget.h"
+#include "document/printdocument.h"
 #include "messagebox.h"
-#include "previewwindow.h"
-#include "printdocument.h"
-#include "printjobs.h"
-#include "progresswindows.h"
+#include "rendering/drawtarget.h"
 #include "runtimeerror.h"
+#include "windows/previewwindow.h"
+#include "windows/printjobs.h"
+#include "windows/progresswindows.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "reportdialogrules.h"
 
+#include "document/textmeasurer.h"
 #include "reportcommand.h"
-#include "textmeasurer.h"
 
 #include "jetdialect.h"
 

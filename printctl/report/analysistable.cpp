@@ -8,8 +8,8 @@
 #include "reportdatabase.h"
 #include "reportparameters.h"
 
-#include "engineutils.h"
-#include "printdocument.h"
+#include "document/engineutils.h"
+#include "document/printdocument.h"
 
 #include "messagebox.h"
 #include "runtimeerror.h"

@@ -6,7 +6,7 @@
 #include "reportstate.h"
 #include "structurereport.h"
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 
 #include "messagebox.h"
 #include "runtimeerror.h"

@@ -1,8 +1,8 @@
 #include "reportcommand.h"
 
 #include "createreport.h"
+#include "document/printdocument.h"
 #include "language.h"
-#include "printdocument.h"
 #include "reportprogress.h"
 
 #include "jetdialect.h"

@@ -2,8 +2,8 @@
 
 #include "reportstate.h"
 
-#include "printdocument.h"
-#include "textmeasurer.h"
+#include "document/printdocument.h"
+#include "document/textmeasurer.h"
 
 #include "interfacelanguage.h"
 #include "regularfile.h"

@@ -3,7 +3,7 @@
 // the items repeated on every page (logo, up to three heading lines with
 // their rules, the print date, the page number and the footer rule).
 
-#include "pageitems.h"
+#include "document/pageitems.h"
 #include "reportparameters.h"
 
 #include <QDate>

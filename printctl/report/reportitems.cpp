@@ -7,9 +7,9 @@
 #include "analysisblocks.h"
 #include "reportstate.h"
 
-#include "printdocument.h"
-#include "textlayout.h"
-#include "textmeasurer.h"
+#include "document/printdocument.h"
+#include "document/textlayout.h"
+#include "document/textmeasurer.h"
 
 #include <cmath>
 

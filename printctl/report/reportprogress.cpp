@@ -1,6 +1,6 @@
 #include "reportprogress.h"
 
-#include "engineutils.h"
+#include "document/engineutils.h"
 
 #include <QCoreApplication>
 

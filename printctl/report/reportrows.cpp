@@ -5,7 +5,7 @@
 
 #include "reportstate.h"
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 
 #include "graphstring.h"
 #include "showcardfile.h"

@@ -7,7 +7,7 @@
 #include "reportselection.h"
 #include "reportstate.h"
 
-#include "engineutils.h"
+#include "document/engineutils.h"
 
 #include "messagebox.h"
 #include "runtimeerror.h"

@@ -1,6 +1,6 @@
 #include "reportstate.h"
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 
 namespace vty::printctl {
 

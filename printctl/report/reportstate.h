@@ -7,7 +7,7 @@
 #include "reportdatabase.h"
 #include "reportparameters.h"
 
-#include "pageitems.h"
+#include "document/pageitems.h"
 
 #include <QVariantList>
 #include <map>

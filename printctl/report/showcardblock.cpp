@@ -5,9 +5,9 @@
 
 #include "reportstate.h"
 
-#include "engineutils.h"
-#include "printdocument.h"
-#include "textmeasurer.h"
+#include "document/engineutils.h"
+#include "document/printdocument.h"
+#include "document/textmeasurer.h"
 
 #include "runtimeerror.h"
 #include "showcardfile.h"

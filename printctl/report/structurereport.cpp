@@ -1,11 +1,11 @@
 #include "structurereport.h"
 
-#include "paintertarget.h"
-#include "printdocument.h"
+#include "document/printdocument.h"
+#include "document/textlayout.h"
+#include "document/textmeasurer.h"
+#include "rendering/paintertarget.h"
 #include "reportdatabase.h"
 #include "reportparameters.h"
-#include "textlayout.h"
-#include "textmeasurer.h"
 
 #include "language.h"
 #include "messagebox.h"

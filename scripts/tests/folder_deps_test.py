@@ -25,7 +25,7 @@ class FolderRules(unittest.TestCase):
             (self.module / folder).mkdir(parents=True)
             (self.module / folder / header).write_text("#pragma once\n")
         (self.module / "queries" / "countquery.cpp").write_text(
-            '#include "countquery.h"\n#include "resultstore.h"\n#include <QString>\n#include "dbengine.h"\n')
+            '#include "countquery.h"\n#include "stores/resultstore.h"\n#include <QString>\n#include "dbengine.h"\n')
 
     def tearDown(self):
         self.dir.cleanup()
@@ -40,15 +40,25 @@ class FolderRules(unittest.TestCase):
     def test_includes(self):
         cases = [
             # (folder, file, include line, passes)
-            ("run", "kindcounts.cpp", '#include "countquery.h"', True),
-            ("run", "kindcounts.cpp", '#include "columncache.h"', True),
+            ("run", "kindcounts.cpp", '#include "queries/countquery.h"', True),
+            ("run", "kindcounts.cpp", '#include "cache/columncache.h"', True),
             ("run", "kindcounts.cpp", '#include "analysisrun.h"', True),
+            ("run", "kindcounts.cpp", '#include "run/analysisrun.h"', True),
             ("run", "kindcounts.cpp", '#include "platformthing.h"', True),
+            ("run", "kindcounts.cpp", '#include <QString>', True),
             # stores comes in through queries: the compiler finds it, the rule not.
+            ("run", "kindcounts.cpp", '#include "stores/resultstore.h"', False),
             ("run", "kindcounts.cpp", '#include "resultstore.h"', False),
-            ("cache", "columncache.cpp", '#include "countquery.h"', False),
-            ("cache", "columncache.h", '  #  include "analysisrun.h"', False),
+            ("run", "kindcounts.cpp", '#include <stores/resultstore.h>', False),
+            ("run", "kindcounts.cpp", '#include <resultstore.h>', False),
+            ("cache", "columncache.cpp", '#include "queries/countquery.h"', False),
+            ("cache", "columncache.h", '  #  include "run/analysisrun.h"', False),
+            ("cache", "columncache.h", '#include"run/analysisrun.h"', False),
+            # A path through ".." reaches any folder: refused also where it
+            # leads to an allowed one.
             ("stores", "resultstore.cpp", '#include "../queries/countquery.h"', False),
+            ("queries", "countquery.cpp", '#include <../stores/resultstore.h>', False),
+            ("run", "kindcounts.cpp", '#include "../run/analysisrun.h"', False),
         ]
         for folder, name, line, passes in cases:
             with self.subTest(folder=folder, line=line):
@@ -63,6 +73,26 @@ class FolderRules(unittest.TestCase):
                     source.unlink()
                 else:
                     source.write_text(before)
+
+    def test_a_source_in_no_named_folder_fails(self):
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        # tests/ and a program of the module with a CMakeLists.txt of its own
+        # are not the module's library.
+        for where in ("tests/x_test.cpp", "sample/main.cpp", "sample/CMakeLists.txt"):
+            (self.module / where).parent.mkdir(parents=True, exist_ok=True)
+            (self.module / where).write_text("")
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        for stray in ("extra/extra.cpp", "loose.cpp", "loose.h", "run/deeper/inner.cpp"):
+            with self.subTest(stray=stray):
+                source = self.module / stray
+                source.parent.mkdir(parents=True, exist_ok=True)
+                source.write_text("")
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f"{source}: lies in no named folder", out)
+                source.unlink()
 
     def test_a_header_name_held_twice_fails_but_not_in_tests_or_build_trees(self):
         code, out = self.run_check(["--one-name-per-header", str(self.root)])

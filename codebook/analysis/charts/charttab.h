@@ -7,7 +7,7 @@
 #include "chartbuilder.h"
 #include "chartlayout.h"
 #include "chartpicture.h"
-#include "storecommands.h"
+#include "stores/storecommands.h"
 
 #include <QWidget>
 

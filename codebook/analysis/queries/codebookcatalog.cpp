@@ -1,7 +1,7 @@
 #include "codebookcatalog.h"
 
 #include "dao.h"
-#include "resultstore.h"
+#include "stores/resultstore.h"
 
 namespace vty::analysis {
 

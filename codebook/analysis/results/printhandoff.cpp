@@ -2,7 +2,7 @@
 
 #include "graphstring.h"
 #include "language.h"
-#include "resultgridtable.h"
+#include "stores/resultgridtable.h"
 
 #include <array>
 #include <utility>

@@ -4,7 +4,7 @@
 // settings of the options; then the control's preview or print.
 #include "language.h"
 #include "resultgrid.h"
-#include "storecommands.h"
+#include "stores/storecommands.h"
 #include "tablestring.h"
 #include "writeproblem.h"
 

@@ -1,12 +1,12 @@
 #include "resultcommands.h"
 
-#include "charttab.h"
+#include "charts/charttab.h"
 #include "database.h"
 #include "frmposition.h"
 #include "helpers.h"
 #include "messagebox.h"
 #include "programinfo.h"
-#include "storedresultmessages.h"
+#include "stores/storedresultmessages.h"
 #include "windowopeners.h"
 
 namespace vty::analysis {

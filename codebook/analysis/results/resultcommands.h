@@ -6,14 +6,14 @@
 // columns. The window owns one and calls it from its controls; what it
 // needs of the window comes through ResultHost, the session's options,
 // language and texts too (handed down: the commands look none of them up).
-#include "chartlayout.h"
+#include "charts/chartlayout.h"
 #include "language.h"
 #include "options.h"
 #include "printhandoff.h"
 #include "resultgridrules.h"
-#include "resultstore.h"
 #include "shownresult.h"
-#include "storecommands.h"
+#include "stores/resultstore.h"
+#include "stores/storecommands.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // wgt_re)") and the column header of a comparison entry.
 #pragma once
 
-#include "analysiskind.h"
 #include "enginetypes.h"
+#include "queries/analysiskind.h"
 #include "resultgrid.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "shownresult.h"
 
-#include "storecommands.h"
+#include "stores/storecommands.h"
 
 #include <algorithm>
 #include <numeric>

@@ -9,7 +9,7 @@
 // to a text: it stays when another variant is shown or the rows are moved,
 // and a recalculation takes the marks from the values. A table loaded from
 // the database has no numbers and no variants.
-#include "chartbuilder.h"
+#include "charts/chartbuilder.h"
 #include "comparisonengine.h"
 #include "crosstabengine.h"
 #include "frequencyengine.h"

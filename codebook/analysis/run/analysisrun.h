@@ -6,17 +6,17 @@
 // window and the developer tool vty-analyse both call it.
 #pragma once
 
-#include "analysiskind.h"
-#include "codebookcatalog.h"
-#include "columncache.h"
+#include "cache/columncache.h"
 #include "comparisonengine.h"
 #include "counttable.h"
 #include "crosstabengine.h"
-#include "datalinks.h"
 #include "descriptivesengine.h"
-#include "filtertranslator.h"
 #include "frequencyengine.h"
 #include "options.h"
+#include "queries/analysiskind.h"
+#include "queries/codebookcatalog.h"
+#include "queries/datalinks.h"
+#include "queries/filtertranslator.h"
 #include "selectioncontrol.h"
 
 #include <QLocale>

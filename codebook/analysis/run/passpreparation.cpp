@@ -1,9 +1,9 @@
 #include "passpreparation.h"
 
-#include "casequery.h"
-#include "countquery.h"
 #include "language.h"
 #include "passsources.h"
+#include "queries/casequery.h"
+#include "queries/countquery.h"
 #include "readsession.h"
 
 namespace vty::analysis {

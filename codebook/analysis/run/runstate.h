@@ -2,9 +2,9 @@
 // What the parts of one analysis run share: its context, request and
 // memory, the outcome it builds, and what one pass has prepared.
 #include "analysisrun.h"
-#include "passlookups.h"
-#include "datalinks.h"
-#include "passplan.h"
+#include "queries/datalinks.h"
+#include "queries/passlookups.h"
+#include "queries/passplan.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 // The analysis window's layout: the rules of its twelve steps, with the
 // constants of the window's design.
-#include "analysislayout.h"
 #include "qstringprint.h"
+#include "window/analysislayout.h"
 
 #include <gtest/gtest.h>
 

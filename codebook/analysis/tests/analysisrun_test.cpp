@@ -2,7 +2,7 @@
 // what the count queries give; when it computes again and when not; the
 // key of the last calculation; the weight probe; stored case queries with
 // conditions of their own; and messages that end a run.
-#include "countquery.h"
+#include "queries/countquery.h"
 #include "runsample.h"
 
 #include <QCryptographicHash>

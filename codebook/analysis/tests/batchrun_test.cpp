@@ -3,7 +3,7 @@
 // the status texts, cancel between variables and during a calculation, the
 // failures collected with their reasons, a full disk that stops the run,
 // and a study without variables.
-#include "batchrun.h"
+#include "window/batchrun.h"
 
 #include <gtest/gtest.h>
 

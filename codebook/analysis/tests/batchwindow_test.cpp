@@ -3,7 +3,7 @@
 // for the whole study; what the codebook holds afterwards is read back.
 #include "windowfixture.h"
 
-#include "charttab.h"
+#include "charts/charttab.h"
 #include "errhandler.h"
 #include "failingdisk.h"
 #include "smalldialogs.h"

@@ -1,9 +1,9 @@
 // The chart builder: the value window, the chart data of each kind, the
 // series look, the titles, the explanation and the placement of the picture.
-#include "chartbuilder.h"
-#include "chartlayout.h"
+#include "charts/chartbuilder.h"
+#include "charts/chartlayout.h"
 #include "resultfixtures.h"
-#include "shownresult.h"
+#include "results/shownresult.h"
 
 #include <gtest/gtest.h>
 

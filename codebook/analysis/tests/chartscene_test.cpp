@@ -1,10 +1,10 @@
 // The chart drawn with the chart library: one render of each kind, stored
 // as a JPEG and decoded again; the explanation test; the parts a click
 // selects; and that making a picture touches neither clipboard nor files.
-#include "chartbuilder.h"
-#include "chartpage.h"
-#include "chartpainting.h"
-#include "chartpicture.h"
+#include "charts/chartbuilder.h"
+#include "charts/chartpage.h"
+#include "charts/chartpainting.h"
+#include "charts/chartpicture.h"
 #include "graphstring.h"
 #include "resultfixtures.h"
 

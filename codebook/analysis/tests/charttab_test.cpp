@@ -1,6 +1,6 @@
 // The chart tab: what each way out of a build leaves, the chart it hands
 // over for storing, and the stored chart shown for a moment.
-#include "charttab.h"
+#include "charts/charttab.h"
 #include "resultfixtures.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 // but its own; nothing is written into the codebook or the data. And the
 // columns themselves: every cell as the statement hands it over, in every
 // form a column takes.
-#include "columncache.h"
+#include "cache/columncache.h"
 #include "qstringprint.h"
 #include "runsample.h"
 #include "sqlpeer.h"

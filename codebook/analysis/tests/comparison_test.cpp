@@ -4,10 +4,10 @@
 // tables the first save creates, order, names with apostrophes and umlauts,
 // duplicates without regard to case, reload, delete, and saves and deletes
 // that fail half way leaving nothing half written.
-#include "comparisonentry.h"
 #include "dao.h"
 #include "failingdisk.h"
-#include "savedcomparisons.h"
+#include "stores/comparisonentry.h"
+#include "stores/savedcomparisons.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>

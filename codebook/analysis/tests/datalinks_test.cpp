@@ -1,8 +1,8 @@
 // Where a pass finds its survey data: the data folder or the codebook's
 // folder, the part file or the whole-study file, and the message that names
 // every file looked for.
-#include "datalinks.h"
 #include "qstringprint.h"
+#include "queries/datalinks.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The two dialogs' rules without their windows: the choice of statistics
 // and the missing-values form.
-#include "missingvaluesform.h"
 #include "qstringprint.h"
-#include "statisticschoice.h"
+#include "window/missingvaluesform.h"
+#include "window/statisticschoice.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // missing-values dialog keeps itself open with its message while the boxes
 // are wrong, and the statistics choice shows and hands back a mask; both
 // with their control texts in German and English.
-#include "frmdescriptives.h"
-#include "frmnewcalculation.h"
+#include "window/frmdescriptives.h"
+#include "window/frmnewcalculation.h"
 
 #include "captioncheck.h"
 #include "codebooksession.h"

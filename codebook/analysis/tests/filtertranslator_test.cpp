@@ -1,9 +1,9 @@
 // The user's filter expression: what it becomes, which tables it joins, and
 // what it refuses. V1 lies in the analysed table QK1919_1, V2 in QK1919_2,
 // V3 in QK1919_10.
-#include "filtertranslator.h"
 #include "jetdialect.h"
 #include "qstringprint.h"
+#include "queries/filtertranslator.h"
 
 #include <gtest/gtest.h>
 #include <map>

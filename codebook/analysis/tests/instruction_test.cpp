@@ -1,9 +1,9 @@
 // Analysis instructions: the text built from a selection, the strict reading
 // of stored texts (malformed ones refused whole), and whether a read
 // instruction can be applied to a variable's study.
-#include "analysisinstruction.h"
 #include "dao.h"
-#include "instructionstore.h"
+#include "stores/analysisinstruction.h"
+#include "stores/instructionstore.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // records what it is told.
 #include "graphstring.h"
 #include "recordingprintcontrol.h"
-#include "printhandoff.h"
 #include "resultfixtures.h"
+#include "results/printhandoff.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The case query "q" of a pass and the count query of each kind, as texts:
 // the forms for study QK1919 with table QK1919_1 and the variables V5 and V7,
 // weighted, filtered, with dataset parts; and how a pass reads its cases.
-#include "casequery.h"
-#include "countquery.h"
-#include "passplan.h"
+#include "queries/casequery.h"
+#include "queries/countquery.h"
+#include "queries/passplan.h"
 
 #include "dao.h"
 #include "qstringprint.h"

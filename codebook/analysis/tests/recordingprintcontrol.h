@@ -1,6 +1,6 @@
 #pragma once
 // A print control for tests: it records what the analysis window hands it.
-#include "printhandoff.h"
+#include "results/printhandoff.h"
 
 #include <QStringList>
 

@@ -1,13 +1,13 @@
 // The result commands of the analysis window against a window that records
 // what it is told: variants, marks and recalculation, the stores through a
 // codebook, the hand-over to the print control, the chart and its options.
-#include "charttab.h"
-#include "dao.h"
+#include "charts/charttab.h"
 #include "codebooksession.h"
+#include "dao.h"
 #include "options.h"
 #include "recordingprintcontrol.h"
-#include "resultcommands.h"
 #include "resultfixtures.h"
+#include "results/resultcommands.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
 #include "texttable.h"

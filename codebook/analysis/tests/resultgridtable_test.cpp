@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "resultgridtable.h"
 #include "codebooksession.h"
-#include "storedresultmessages.h"
+#include "stores/resultgridtable.h"
+#include "stores/storedresultmessages.h"
 #include "texttable.h"
 
 using namespace vty;

@@ -5,13 +5,13 @@
 // VTY_ANALYSIS_SCREENSHOT names a folder for pictures of the pages.
 #include "windowfixture.h"
 
-#include "charttab.h"
+#include "charts/charttab.h"
 #include "dboptions.h"
 #include "frmposition.h"
 #include "mddatabase.h"
 #include "options.h"
-#include "recordingprintcontrol.h"
 #include "qstringprint.h"
+#include "recordingprintcontrol.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"

@@ -5,9 +5,9 @@
 #include "failingdisk.h"
 #include "graphstring.h"
 #include "resultfixtures.h"
-#include "resultgridtable.h"
-#include "shownresult.h"
-#include "storecommands.h"
+#include "results/shownresult.h"
+#include "stores/resultgridtable.h"
+#include "stores/storecommands.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The title above a result and the header of a comparison entry.
-#include "resulttitle.h"
+#include "results/resulttitle.h"
 
 #include "qstringprint.h"
 

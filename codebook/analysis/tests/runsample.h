@@ -2,9 +2,9 @@
 // A generated sample of its own per test, analysed through AnalysisRunner
 // without a window: the codebook opened read-only, the survey data read
 // through a session of the test, the column cache where a test asks for it.
-#include "analysisrun.h"
 #include "dao.h"
 #include "readsession.h"
+#include "run/analysisrun.h"
 #include "samplegenerator.h"
 #include "testenv.h"
 

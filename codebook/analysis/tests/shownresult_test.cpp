@@ -2,8 +2,8 @@
 // rows and columns, and the rules of the grid's double-click and the
 // position dialog.
 #include "resultfixtures.h"
-#include "resultgridrules.h"
-#include "shownresult.h"
+#include "results/resultgridrules.h"
+#include "results/shownresult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tab switch's checks and what each page shows, as tables.
 #include "qstringprint.h"
-#include "tabswitch.h"
+#include "window/tabswitch.h"
 
 #include <gtest/gtest.h>
 

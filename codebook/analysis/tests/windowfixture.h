@@ -2,10 +2,10 @@
 // The fixture of the analysis window tests: one window a test, shown at a
 // given size, opened again in the other interface language where a test
 // wants, with scripted message boxes, and the codebook closed afterwards.
-#include "frmauswertung.h"
-#include "frmnewcalculation.h"
-#include "windowsample.h"
 #include "codebooksession.h"
+#include "window/frmauswertung.h"
+#include "window/frmnewcalculation.h"
+#include "windowsample.h"
 
 #include "dao.h"
 #include "scriptedmessageservice.h"

@@ -9,7 +9,7 @@
 #include "language.h"
 #include "opencodebook.h"
 #include "options.h"
-#include "selectioncontrol.h"
+#include "run/selectioncontrol.h"
 
 #include <QString>
 

@@ -4,16 +4,16 @@
 // filter pickers; and the hidden selection fields the run reads.
 #pragma once
 
-#include "analysisinstruction.h"
-#include "analysisrun.h"
-#include "codebookcatalog.h"
-#include "comparisonentry.h"
 #include "filterpicker.h"
 #include "kindpicker.h"
-#include "resultstore.h"
-#include "resulttitle.h"
-#include "selectioncontrol.h"
+#include "queries/codebookcatalog.h"
+#include "results/resulttitle.h"
+#include "run/analysisrun.h"
+#include "run/selectioncontrol.h"
 #include "selectionpage.h"
+#include "stores/analysisinstruction.h"
+#include "stores/comparisonentry.h"
+#include "stores/resultstore.h"
 #include "weightpicker.h"
 
 #include <QObject>

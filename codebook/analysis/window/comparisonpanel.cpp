@@ -5,13 +5,13 @@
 // controls and the questions.
 #include "comparisonpanel.h"
 
+#include "analysispartshost.h"
 #include "analysisselection.h"
 #include "errhandler.h"
 #include "messagebox.h"
-#include "analysispartshost.h"
 #include "programinfo.h"
 #include "runtimeerror.h"
-#include "savedcomparisons.h"
+#include "stores/savedcomparisons.h"
 #include "studydatabase.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 // and the comparisons saved in the codebook.
 #pragma once
 
-#include "comparisonentry.h"
 #include "selectionpage.h"
+#include "stores/comparisonentry.h"
 
 #include <QObject>
 

@@ -5,15 +5,15 @@
 // bar.
 #include "creationbatch.h"
 
+#include "analysispartshost.h"
 #include "analysisselection.h"
 #include "batchmessages.h"
-#include "charttab.h"
+#include "charts/charttab.h"
 #include "codebooksession.h"
 #include "creationmode.h"
 #include "errhandler.h"
 #include "mainframe.h"
 #include "messagebox.h"
-#include "analysispartshost.h"
 #include "programinfo.h"
 #include "resultview.h"
 #include "selectionrun.h"

@@ -4,19 +4,19 @@
 // and the questions.
 #include "creationmode.h"
 
+#include "analysispartshost.h"
 #include "analysisselection.h"
+#include "analysistwips.h"
 #include "errhandler.h"
-#include "frmdescriptives.h"
 #include "formnames.h"
-#include "instructionstore.h"
+#include "frmdescriptives.h"
 #include "messagebox.h"
 #include "openwindows.h"
 #include "options.h"
-#include "analysispartshost.h"
 #include "programinfo.h"
-#include "resultstore.h"
+#include "stores/instructionstore.h"
+#include "stores/resultstore.h"
 #include "studydatabase.h"
-#include "analysistwips.h"
 #include "windowkinds.h"
 
 #include <QCheckBox>

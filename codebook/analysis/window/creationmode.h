@@ -6,8 +6,8 @@
 // chosen variable's row.
 #pragma once
 
-#include "analysisinstruction.h"
 #include "selectionpage.h"
+#include "stores/analysisinstruction.h"
 
 #include <QObject>
 

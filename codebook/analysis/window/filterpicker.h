@@ -2,11 +2,11 @@
 // criterion shown as the filter text), or the user's own expression.
 #pragma once
 
-#include "analysisinstruction.h"
-#include "analysisrun.h"
-#include "codebookcatalog.h"
-#include "comparisonentry.h"
+#include "queries/codebookcatalog.h"
+#include "run/analysisrun.h"
 #include "selectionpage.h"
+#include "stores/analysisinstruction.h"
+#include "stores/comparisonentry.h"
 
 #include <QObject>
 

@@ -10,11 +10,11 @@
 #pragma once
 
 #include "analysislayout.h"
-#include "analysisrun.h"
-#include "analysisselection.h"
-#include "comparisonentry.h"
 #include "analysispartshost.h"
-#include "resultcommands.h"
+#include "analysisselection.h"
+#include "results/resultcommands.h"
+#include "run/analysisrun.h"
+#include "stores/comparisonentry.h"
 #include "windowkinds.h"
 
 #include <QWidget>

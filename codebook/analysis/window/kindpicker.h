@@ -2,9 +2,9 @@
 // descriptives (with grouping or without) or a comparison over studies.
 #pragma once
 
-#include "analysisinstruction.h"
-#include "analysiskind.h"
+#include "queries/analysiskind.h"
 #include "selectionpage.h"
+#include "stores/analysisinstruction.h"
 #include "windowkinds.h"
 
 #include <QObject>

@@ -3,11 +3,11 @@
 // buttons of the result commands.
 #include "resultview.h"
 
-#include "charttab.h"
+#include "analysistwips.h"
+#include "charts/charttab.h"
 #include "errhandler.h"
 #include "selectionpage.h"
 #include "texttable.h"
-#include "analysistwips.h"
 #include "wholetexttips.h"
 
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // result commands that act on them and the grid the table page shows.
 #pragma once
 
-#include "analysisrun.h"
-#include "resultcommands.h"
-#include "resulttitle.h"
+#include "results/resultcommands.h"
+#include "results/resulttitle.h"
+#include "run/analysisrun.h"
 
 #include <QObject>
 

@@ -1,6 +1,7 @@
 // The run of the analysis window's selection and the outcome it shows.
 #include "selectionrun.h"
 
+#include "analysispartshost.h"
 #include "analysisselection.h"
 #include "cappedlog.h"
 #include "codebooksession.h"
@@ -13,10 +14,9 @@
 #include "mddatabase.h"
 #include "messagebox.h"
 #include "options.h"
-#include "analysispartshost.h"
 #include "programinfo.h"
 #include "readsession.h"
-#include "resulttitle.h"
+#include "results/resulttitle.h"
 #include "resultview.h"
 #include "texttable.h"
 #include "waitcursor.h"

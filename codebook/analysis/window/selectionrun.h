@@ -6,8 +6,8 @@
 // grid) and the read session the runs share.
 #pragma once
 
-#include "analysisrun.h"
-#include "resultcommands.h"
+#include "results/resultcommands.h"
+#include "run/analysisrun.h"
 #include "tabswitch.h"
 
 #include <memory>

@@ -3,9 +3,9 @@
 // sends the user back), and which controls each page shows and hides.
 #pragma once
 
-#include "analysiskind.h"
 #include "enginetypes.h"
-#include "selectioncontrol.h"
+#include "queries/analysiskind.h"
+#include "run/selectioncontrol.h"
 
 #include <QString>
 

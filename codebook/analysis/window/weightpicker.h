@@ -3,10 +3,10 @@
 // variables.
 #pragma once
 
-#include "analysisinstruction.h"
-#include "codebookcatalog.h"
-#include "comparisonentry.h"
+#include "queries/codebookcatalog.h"
 #include "selectionpage.h"
+#include "stores/analysisinstruction.h"
+#include "stores/comparisonentry.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "chartoptionsform.h"
 #include "charttarget.h"
 
-#include "chartscene.h"
+#include "charts/chartscene.h"
 
 #include <gtest/gtest.h>
 

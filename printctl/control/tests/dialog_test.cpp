@@ -9,18 +9,18 @@
 #include "printerctl.h"
 
 #include "dao.h"
+#include "document/printdocument.h"
 #include "graphstring.h"
 #include "interfacelanguage.h"
-#include "previewwindow.h"
-#include "printdocument.h"
 #include "reportdatabase.h"
 #include "runtimeerror.h"
-#include "whenshown.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "tablestring.h"
 #include "testenv.h"
 #include "userclick.h"
+#include "whenshown.h"
+#include "windows/previewwindow.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "columnfit.h"
 
-#include "textlayout.h"
+#include "document/textlayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // and the widths that let every block stand within the room beside the
 // table's left edge. Plain functions of widths and texts.
 
-#include "pageitems.h"
-#include "textmeasurer.h"
+#include "document/pageitems.h"
+#include "document/textmeasurer.h"
 
 #include <functional>
 #include <vector>

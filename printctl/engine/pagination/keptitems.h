@@ -3,7 +3,7 @@
 // pagination): the page marks, headings and column titles that belong to
 // the item after them, each found by one search back from a place on a page.
 
-#include "pagearray.h"
+#include "document/pagearray.h"
 
 #include <optional>
 

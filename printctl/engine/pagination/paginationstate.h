@@ -2,8 +2,8 @@
 // The running state of one pagination run, shared by the walk over the queue
 // and the table layout (internal to pagination).
 
-#include "pagearray.h"
-#include "textmeasurer.h"
+#include "document/pagearray.h"
+#include "document/textmeasurer.h"
 
 #include <QHash>
 #include <optional>

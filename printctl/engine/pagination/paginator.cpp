@@ -1,9 +1,9 @@
 #include "paginator.h"
 
-#include "engineutils.h"
+#include "document/engineutils.h"
+#include "keptitems.h"
 #include "language.h"
 #include "messagebox.h"
-#include "keptitems.h"
 #include "paginationstate.h"
 #include "runtimeerror.h"
 

@@ -5,9 +5,9 @@
 // document: paginating twice gives the same pages, and the preview and the
 // printer paginate alike (they differ only in the device pixels of pens).
 
-#include "pagearray.h"
-#include "printdocument.h"
-#include "textmeasurer.h"
+#include "document/pagearray.h"
+#include "document/printdocument.h"
+#include "document/textmeasurer.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "rowcount.h"
 
-#include "textlayout.h"
+#include "document/textlayout.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 
 #include "tablelayout.h"
 
+#include "document/textlayout.h"
 #include "rowcount.h"
-#include "textlayout.h"
 
 #include <algorithm>
 

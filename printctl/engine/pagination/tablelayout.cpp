@@ -4,10 +4,10 @@
 #include "tablelayout.h"
 
 #include "columnfit.h"
+#include "document/textlayout.h"
 #include "language.h"
 #include "paginationstate.h"
 #include "paginator.h"
-#include "textlayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,8 +21,8 @@
 // before it (tablekeeping.cpp), and filling parts and placing their column
 // blocks (tableparts.cpp).
 
-#include "pagearray.h"
-#include "pageitems.h"
+#include "document/pagearray.h"
+#include "document/pageitems.h"
 
 #include <algorithm>
 #include <optional>

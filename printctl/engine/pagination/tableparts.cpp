@@ -4,8 +4,8 @@
 #include "tablelayout.h"
 
 #include "columnfit.h"
+#include "document/textlayout.h"
 #include "paginationstate.h"
-#include "textlayout.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,7 +5,7 @@
 // rectangles. The target keeps its drawing state (pen, fill, colours, font)
 // from one call to the next, as the renderer relies on.
 
-#include "printerbackend.h"
+#include "document/printerbackend.h"
 
 #include <QImage>
 #include <QPointF>

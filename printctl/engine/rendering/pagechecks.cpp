@@ -1,9 +1,9 @@
 #include "pagechecks.h"
 
+#include "document/textlayout.h"
 #include "drawtarget.h"
 #include "paintertarget.h"
 #include "renderer.h"
-#include "textlayout.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -4,9 +4,9 @@
 // every line, box, point, picture and text), which items paint outside the
 // page's text area, and which pages print nothing of their own.
 
-#include "pagearray.h"
-#include "printdocument.h"
-#include "textmeasurer.h"
+#include "document/pagearray.h"
+#include "document/printdocument.h"
+#include "document/textmeasurer.h"
 
 #include <QRectF>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "paintertarget.h"
 
-#include "textlayout.h"
-#include "textmeasurer.h"
+#include "document/textlayout.h"
+#include "document/textmeasurer.h"
 
 #include <QFontMetricsF>
 #include <QImage>

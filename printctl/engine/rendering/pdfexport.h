@@ -3,7 +3,7 @@
 // page by page, the printable area standing where it stands on paper. Serves
 // developers and tests, and any caller that wants the pages as a file.
 
-#include "paginator.h"
+#include "pagination/paginator.h"
 #include "wholefile.h"
 
 namespace vty::printctl {

@@ -1,7 +1,7 @@
 #include "printdevices.h"
 
+#include "document/printdocument.h"
 #include "pdfexport.h"
-#include "printdocument.h"
 
 #include "wholefile.h"
 

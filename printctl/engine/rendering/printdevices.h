@@ -6,8 +6,8 @@
 // A printer job is drawn into a file of its own and handed to CUPS only
 // when it ends, so Cancel throws a job away before anything is printed.
 
+#include "document/printerbackend.h"
 #include "paintertarget.h"
-#include "printerbackend.h"
 #include "printjob.h"
 
 #include <QList>

@@ -10,7 +10,7 @@
 // that was aborted or failed prints nothing and says "Cancel", and Cancel
 // ends the whole run, the remaining collated copies included.
 
-#include "paginator.h"
+#include "pagination/paginator.h"
 #include "printplan.h"
 
 namespace vty::printctl {

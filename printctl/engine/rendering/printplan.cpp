@@ -1,6 +1,6 @@
 #include "printplan.h"
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "renderer.h"
 
-#include "engineutils.h"
-#include "pagearray.h"
-#include "printdocument.h"
+#include "document/engineutils.h"
+#include "document/pagearray.h"
+#include "document/printdocument.h"
 
 #include <cmath>
 

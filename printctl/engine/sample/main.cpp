@@ -2,9 +2,9 @@
 // (look at its pages with pdftoppm -png).
 // vty-printsample --preview [--german]: shows it in the print preview, from
 // which it can be printed to a printer or a PDF file.
-#include "previewwindow.h"
-#include "printdocument.h"
+#include "document/printdocument.h"
 #include "sampledocument.h"
+#include "windows/previewwindow.h"
 
 #include <QApplication>
 #include <cstdio>

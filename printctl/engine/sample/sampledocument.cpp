@@ -1,7 +1,7 @@
 #include "sampledocument.h"
 
-#include "pdfexport.h"
-#include "printdocument.h"
+#include "document/printdocument.h"
+#include "rendering/pdfexport.h"
 
 #include <QPainter>
 #include <QString>

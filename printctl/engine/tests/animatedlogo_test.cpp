@@ -3,7 +3,7 @@
 // the window itself offscreen (started, shown by a tick without taking the
 // focus, restarted and stopped), ticked by hand.
 
-#include "animatedlogo.h"
+#include "windows/animatedlogo.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 // fitted to the room. The measurer gives every character 3.7 pixels: 0.979
 // mm a character.
 
-#include "columnfit.h"
 #include "enginefakes.h"
+#include "pagination/columnfit.h"
 
 #include <numeric>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // printer that follows or refuses, the one document of the process, and the
 // device metrics.
 
+#include "document/printdocument.h"
 #include "enginefakes.h"
-#include "printdocument.h"
 #include "runtimeerror.h"
 
 #include <QLocale>

@@ -4,10 +4,10 @@
 // a drawing target that records what is drawn, and pagination events that
 // collect messages.
 
-#include "drawtarget.h"
-#include "paginator.h"
-#include "printerbackend.h"
-#include "textmeasurer.h"
+#include "document/printerbackend.h"
+#include "document/textmeasurer.h"
+#include "pagination/paginator.h"
+#include "rendering/drawtarget.h"
 
 #include <QStringList>
 #include <ostream>

@@ -10,12 +10,12 @@
 //   right 10: the text area runs from 30 to 282 mm, where the footer rule
 //   lies; body rows are 6 mm high.
 
+#include "document/printdocument.h"
 #include "enginefakes.h"
-#include "pagechecks.h"
-#include "paginator.h"
-#include "paintertarget.h"
-#include "printdocument.h"
-#include "renderer.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
+#include "rendering/paintertarget.h"
+#include "rendering/renderer.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,10 +4,10 @@
 // press after a delay (on a clock the test moves on), Escape on the cancel
 // button, the caller's position, and the input box's result.
 
-#include "msgboxex.h"
 #include "printfakes.h"
 #include "runtimeerror.h"
 #include "userclick.h"
+#include "windows/msgboxex.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -10,13 +10,13 @@
 //   The measurer gives every character 3.7 pixels, so a column of w mm
 //   (w < 46) holds w characters.
 
+#include "document/pagearray.h"
+#include "document/printdocument.h"
+#include "document/textlayout.h"
 #include "enginefakes.h"
-#include "pagearray.h"
-#include "pagechecks.h"
-#include "paginator.h"
-#include "printdocument.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
 #include "runtimeerror.h"
-#include "textlayout.h"
 
 #include <QSet>
 #include <QTest>

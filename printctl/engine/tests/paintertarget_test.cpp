@@ -2,7 +2,7 @@
 // pictures: a text with line breaks shows its lines one below the other in
 // every format, whichever break (CR LF, a lone LF, a lone CR) separates them.
 
-#include "paintertarget.h"
+#include "rendering/paintertarget.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,11 +4,11 @@
 // margin of 25 mm and a bottom margin of 15 mm a table starting at the top
 // has 297 - 25 - 15 - 7 = 250 mm for rows of 6 mm, so 41 rows a page.
 
-#include "pdfreading.h"
-#include "pdfexport.h"
-#include "printdocument.h"
-#include "sampledocument.h"
+#include "document/printdocument.h"
 #include "failingdisk.h"
+#include "pdfreading.h"
+#include "rendering/pdfexport.h"
+#include "sampledocument.h"
 #include "testenv.h"
 
 #include <QDir>

@@ -5,12 +5,12 @@
 // and printing from the preview, which closes it and writes the PDF file
 // chosen in the print dialog.
 
-#include "animatedlogo.h"
-#include "previewwindow.h"
-#include "printdocument.h"
+#include "document/printdocument.h"
 #include "printfakes.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
+#include "windows/animatedlogo.h"
+#include "windows/previewwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // expected numbers are worked out from the rules by hand.
 
 #include "enginefakes.h"
-#include "previewgeometry.h"
+#include "windows/previewgeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // dialog open, the choices written into the document, and closing only
 // through its own buttons.
 
-#include "printdialog.h"
-#include "printdialogchecks.h"
-#include "printdocument.h"
+#include "document/printdocument.h"
 #include "printfakes.h"
+#include "windows/printdialog.h"
+#include "windows/printdialogchecks.h"
 
 #include "heldfiles.h"
 #include "interfacelanguage.h"

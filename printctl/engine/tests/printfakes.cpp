@@ -1,6 +1,6 @@
 #include "printfakes.h"
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 #include "runtimeerror.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // a modal window once it shows.
 
 #include "enginefakes.h"
-#include "msgboxex.h"
-#include "printjob.h"
+#include "rendering/printjob.h"
 #include "whenshown.h"
+#include "windows/msgboxex.h"
 
 #include <QWidget>
 #include <functional>

@@ -3,10 +3,10 @@
 // collation, the printed page number), and how a run ends when pagination
 // was stopped, when the user cancels, and when the printer fails.
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 #include "printfakes.h"
-#include "printjob.h"
-#include "progresswindows.h"
+#include "rendering/printjob.h"
+#include "windows/progresswindows.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

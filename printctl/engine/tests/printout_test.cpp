@@ -4,15 +4,15 @@
 // cancelled job never reaches CUPS. The CUPS tests skip where no CUPS
 // scheduler runs (CI starts one: scripts/cups-test-queue.sh).
 
-#include "pdfreading.h"
-#include "pdfexport.h"
-#include "printdevices.h"
-#include "printdocument.h"
-#include "printfakes.h"
-#include "printjobs.h"
+#include "document/printdocument.h"
 #include "failingdisk.h"
 #include "heldfiles.h"
+#include "pdfreading.h"
+#include "printfakes.h"
+#include "rendering/pdfexport.h"
+#include "rendering/printdevices.h"
 #include "testenv.h"
+#include "windows/printjobs.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The page items, their collections and the queue of the order in which a
 // report adds them; the items repeated on every page.
 
+#include "document/printdocument.h"
 #include "enginefakes.h"
-#include "printdocument.h"
 #include "runtimeerror.h"
 
 #include <gtest/gtest.h>

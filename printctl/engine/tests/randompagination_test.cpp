@@ -17,11 +17,11 @@
 //
 // A failure names the seed of its document.
 
+#include "document/printdocument.h"
+#include "document/textlayout.h"
 #include "enginefakes.h"
-#include "pagechecks.h"
-#include "paginator.h"
-#include "printdocument.h"
-#include "textlayout.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

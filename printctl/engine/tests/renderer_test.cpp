@@ -3,10 +3,10 @@
 // number of repeated labels, fonts of extended labels, and the table rules
 // (blocks side by side, cell colours, automatic alignment, page references).
 
+#include "document/pagearray.h"
+#include "document/printdocument.h"
 #include "enginefakes.h"
-#include "pagearray.h"
-#include "printdocument.h"
-#include "renderer.h"
+#include "rendering/renderer.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

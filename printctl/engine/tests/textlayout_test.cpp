@@ -2,9 +2,9 @@
 // starts, wrapping with a fixed-width measurer (10 pixels a character) and
 // the page-mark placeholders; and the measurer of the printed fonts.
 
+#include "document/printdocument.h"
+#include "document/textlayout.h"
 #include "enginefakes.h"
-#include "printdocument.h"
-#include "textlayout.h"
 
 #include <gtest/gtest.h>
 

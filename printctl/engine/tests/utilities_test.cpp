@@ -2,7 +2,7 @@
 // checked against pictures Qt writes), the sort table, pictures from stored
 // bytes, and the Escape key.
 
-#include "engineutils.h"
+#include "document/engineutils.h"
 #include "runtimeerror.h"
 
 #include <QBuffer>

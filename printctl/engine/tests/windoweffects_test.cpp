@@ -1,7 +1,7 @@
 // The print dialog's closing fade: its steps, and a window left as it was
 // where the platform has no translucent windows.
 
-#include "windoweffects.h"
+#include "windows/windoweffects.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

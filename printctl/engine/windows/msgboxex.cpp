@@ -1,7 +1,7 @@
 #include "msgboxex.h"
 
+#include "document/printdocument.h"
 #include "language.h"
-#include "printdocument.h"
 #include "runtimeerror.h"
 #include "twipunits.h"
 

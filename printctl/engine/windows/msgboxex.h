@@ -9,7 +9,7 @@
 // Sizes are twips (kTwipsPerPixel to a pixel). The layout is worked out without a
 // window (LayoutMsgBox); tests can put a recording clsInteraction in force.
 
-#include "textmeasurer.h"
+#include "document/textmeasurer.h"
 
 #include <QPixmap>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "previewgeometry.h"
 
-#include "engineutils.h"
+#include "document/engineutils.h"
 #include "language.h"
 
 #include <algorithm>

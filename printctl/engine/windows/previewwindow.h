@@ -12,7 +12,7 @@
 // Print command prints through PrintDoc (printjobs.h); the print jobs know
 // nothing of the window.
 
-#include "printerbackend.h"
+#include "document/printerbackend.h"
 
 #include <QDialog>
 #include <functional>

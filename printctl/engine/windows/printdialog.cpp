@@ -4,9 +4,9 @@
 
 #include "filedialogtexts.h"
 
+#include "document/printdocument.h"
 #include "msgboxex.h"
 #include "printdialogchecks.h"
-#include "printdocument.h"
 #include "waitcursor.h"
 #include "windowguards.h"
 

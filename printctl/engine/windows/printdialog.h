@@ -5,7 +5,7 @@
 // pressed, writes them into the document and makes the chosen printer the
 // printer in force. Only its own buttons close it.
 
-#include "printdevices.h"
+#include "rendering/printdevices.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "printdialogchecks.h"
 
-#include "engineutils.h"
+#include "document/engineutils.h"
 #include "language.h"
-#include "pdfexport.h"
+#include "rendering/pdfexport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "printjobs.h"
 
+#include "document/printdocument.h"
 #include "messagebox.h"
 #include "msgboxex.h"
 #include "printdialog.h"
-#include "printdocument.h"
 #include "progresswindows.h"
 #include "windowguards.h"
 

@@ -13,8 +13,8 @@
 // offers Cancel; afterwards the owner is enabled and brought to the front
 // and the report dialog's status text is cleared.
 
-#include "printdevices.h"
-#include "printjob.h"
+#include "rendering/printdevices.h"
+#include "rendering/printjob.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "progresswindows.h"
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 
 #include "boxowner.h"
 #include "language.h"

@@ -5,7 +5,7 @@
 // building (frmPaginateStatus: a frameless window at the bottom right of
 // the screen), and panel 1 of the report dialog's status bar.
 
-#include "paginator.h"
+#include "pagination/paginator.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "windowguards.h"
 
-#include "textlayout.h"
+#include "document/textlayout.h"
 
 #include <QEvent>
 #include <QLineEdit>

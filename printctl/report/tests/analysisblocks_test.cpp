@@ -7,11 +7,11 @@
 #include "reporttestsupport.h"
 
 #include "decodinglimit.h"
-#include "pagechecks.h"
-#include "paginator.h"
-#include "textlayout.h"
-#include "textmeasurer.h"
+#include "document/textlayout.h"
+#include "document/textmeasurer.h"
 #include "graphstring.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
 
 #include <QImage>
 #include <QLocale>

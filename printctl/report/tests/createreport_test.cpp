@@ -6,10 +6,10 @@
 
 #include "reporttestsupport.h"
 
-#include "pagechecks.h"
-#include "paginator.h"
-#include "pdfexport.h"
-#include "textlayout.h"
+#include "document/textlayout.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
+#include "rendering/pdfexport.h"
 
 #include "dao.h"
 #include "decodinglimit.h"

@@ -1,6 +1,6 @@
 #include "documentdump.h"
 
-#include "printdocument.h"
+#include "document/printdocument.h"
 #include "reportframe.h"
 #include "testenv.h"
 

@@ -6,8 +6,8 @@
 #include "reporttestsupport.h"
 
 #include "decodinglimit.h"
+#include "document/textmeasurer.h"
 #include "testenv.h"
-#include "textmeasurer.h"
 
 #include <QImage>
 #include <algorithm>

@@ -11,11 +11,11 @@
 
 #include "reporttestsupport.h"
 
-#include "pagechecks.h"
+#include "document/textlayout.h"
+#include "document/textmeasurer.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
 #include "reportframe.h"
-#include "paginator.h"
-#include "textlayout.h"
-#include "textmeasurer.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -4,7 +4,7 @@
 // print document reset afterwards, and the fixture codebook.
 
 #include "createreport.h"
-#include "printdocument.h"
+#include "document/printdocument.h"
 #include "reportfixture.h"
 #include "reportparameters.h"
 #include "reportprogress.h"

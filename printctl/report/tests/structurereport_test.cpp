@@ -8,10 +8,10 @@
 
 #include "runtimeerror.h"
 
-#include "pagechecks.h"
-#include "paginator.h"
-#include "textlayout.h"
-#include "textmeasurer.h"
+#include "document/textlayout.h"
+#include "document/textmeasurer.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
 
 using namespace vty;
 using namespace vty::printctl;

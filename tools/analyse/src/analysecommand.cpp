@@ -1,15 +1,15 @@
 #include "analysecommand.h"
 
-#include "analysisrun.h"
-#include "codebookcatalog.h"
-#include "datalinks.h"
-#include "passlookups.h"
 #include "dao.h"
 #include "dboptions.h"
+#include "programinfo.h"
+#include "queries/codebookcatalog.h"
+#include "queries/datalinks.h"
+#include "queries/passlookups.h"
 #include "readsession.h"
 #include "registryoptions.h"
-#include "resulttitle.h"
-#include "programinfo.h"
+#include "results/resulttitle.h"
+#include "run/analysisrun.h"
 #include "texttable.h"
 
 #include <QFileInfo>

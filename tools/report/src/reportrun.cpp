@@ -1,9 +1,9 @@
 #include "reportrun.h"
 
 #include "createreport.h"
+#include "document/printdocument.h"
+#include "rendering/pdfexport.h"
 #include "reportcommand.h"
-#include "pdfexport.h"
-#include "printdocument.h"
 #include "reportdatabase.h"
 #include "reportframe.h"
 #include "reportselection.h"

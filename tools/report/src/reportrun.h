@@ -21,7 +21,7 @@
 // with the dialog's default (on, A4, portrait, 30,15,10,10, on). Every other
 // option keeps the dialog's default. The codebook is only read.
 
-#include "paginator.h"
+#include "pagination/paginator.h"
 #include "reportparameters.h"
 
 #include <QStringList>

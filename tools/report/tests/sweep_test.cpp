@@ -19,12 +19,12 @@
 #include "sanitizer.h"
 #include "testenv.h"
 
-#include "pagechecks.h"
+#include "document/printdocument.h"
+#include "document/textmeasurer.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
 #include "reportcommand.h"
 #include "reportframe.h"
-#include "paginator.h"
-#include "printdocument.h"
-#include "textmeasurer.h"
 
 #include "tablestring.h"
 

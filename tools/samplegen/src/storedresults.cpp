@@ -8,7 +8,7 @@
 #include "graphstring.h"
 #include "numbertext.h"
 #include "resultgrid.h"
-#include "resulttitle.h"
+#include "results/resulttitle.h"
 #include "tablestring.h"
 #include "twipunits.h"
 

@@ -1,0 +1,1 @@
+int neverCompiled() { return 2; }

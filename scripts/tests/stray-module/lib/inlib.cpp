@@ -1,0 +1,1 @@
+int inLib() { return 1; }
