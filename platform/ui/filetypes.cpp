@@ -58,6 +58,10 @@ public:
 QMimeType fileTypeByName(const QString& fileName)
 {
     const QMimeDatabase types;
+    // The system's own codebooks, which the system's patterns do not know,
+    // are SQLite databases.
+    if (fileName.endsWith(QLatin1String(".trvx"), Qt::CaseInsensitive))
+        return types.mimeTypeForName(QStringLiteral("application/vnd.sqlite3"));
     const QList<QMimeType> byName = types.mimeTypesForFileName(fileName);
     return byName.isEmpty() ? types.mimeTypeForName(QStringLiteral("application/octet-stream")) : byName.constFirst();
 }

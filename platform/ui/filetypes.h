@@ -14,7 +14,8 @@ class QString;
 namespace vty::ui {
 
 // The type the patterns of the system's file types give the name
-// ("*.pdf"); the unknown type (application/octet-stream) for a name no
+// ("*.pdf"), a SQLite database for the program's own codebooks ("*.trvx");
+// the unknown type (application/octet-stream) for a name no
 // pattern knows.
 QMimeType fileTypeByName(const QString& fileName);
 

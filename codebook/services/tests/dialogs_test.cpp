@@ -275,19 +275,20 @@ TEST(FileDialog, ThePlacesAndColumnsShowTheirWholeGermanTexts)
 // the environment names: its size with the language's decimal mark, its
 // type as the system's file types name it in that language, its date in
 // the language's short form. The type is the one the name tells: the file
-// is never opened to look at its first bytes (the codebook's name tells
-// none).
+// is never opened to look at its first bytes (a codebook's log, whose name
+// tells none, is of no known type).
 TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
 {
     const QString dir = vty::test::scratchDir(u"filedialog-details"_s);
     ASSERT_TRUE(QDir(dir).mkpath(u"Erhebungen"_s));
     const QDateTime folderModified = QFileInfo(dir + u"/Erhebungen"_s).lastModified();
-    // Two SQLite databases of 468 KiB: a codebook and a file whose name
-    // ends as the system's file types name such a database.
+    // Three files of 468 KiB with a SQLite database's head: a file whose
+    // name ends as the system's file types name such a database, a
+    // codebook, and a file whose name tells nothing.
     QByteArray database("SQLite format 3\0", 16);
     database.resize(468 * 1024, '\0');
     const QDateTime modified(QDate(2026, 12, 14), QTime(9, 30));
-    for (const QString& name : {u"Sample.sqlite3"_s, u"Sample.trvx"_s}) {
+    for (const QString& name : {u"Sample.sqlite3"_s, u"Sample.trvx"_s, u"Sample.trvx-wal"_s}) {
         const QString path = dir + u'/' + name;
         vty::test::writeFile(path, database);
         QFile file(path);
@@ -304,10 +305,12 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
     const Case cases[] = {
         {vty::ui::Language::German,
          {QString(), u"Verzeichnis"_s, date(QLocale::German, folderModified), u"468,00 KiB"_s, u"SQLite3-Datenbank"_s,
-          date(QLocale::German, modified), u"468,00 KiB"_s, u"unbekannt"_s, date(QLocale::German, modified)}},
+          date(QLocale::German, modified), u"468,00 KiB"_s, u"SQLite3-Datenbank"_s, date(QLocale::German, modified),
+          u"468,00 KiB"_s, u"unbekannt"_s, date(QLocale::German, modified)}},
         {vty::ui::Language::English,
          {QString(), u"Folder"_s, date(QLocale::English, folderModified), u"468.00 KiB"_s, u"SQLite3 database"_s,
-          date(QLocale::English, modified), u"468.00 KiB"_s, u"unknown"_s, date(QLocale::English, modified)}},
+          date(QLocale::English, modified), u"468.00 KiB"_s, u"SQLite3 database"_s, date(QLocale::English, modified),
+          u"468.00 KiB"_s, u"unknown"_s, date(QLocale::English, modified)}},
     };
     for (const Case& c : cases) {
         ScopedSession scoped;
@@ -325,7 +328,7 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
                 const auto read = [&] {
                     QStringList texts;
                     const QAbstractItemModel* model = details->model();
-                    for (const QString& name : {u"Erhebungen"_s, u"Sample.sqlite3"_s, u"Sample.trvx"_s})
+                    for (const QString& name : {u"Erhebungen"_s, u"Sample.sqlite3"_s, u"Sample.trvx"_s, u"Sample.trvx-wal"_s})
                         for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
                             if (model->index(row, 0, details->rootIndex()).data().toString() != name)
                                 continue;
@@ -342,7 +345,7 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
         });
         CFileDialog dialog;
         dialog.setInitialDir(dir);
-        dialog.setFilter(u"Datenbank Dateien (*.sqlite3;*.trvx)|*.sqlite3;*.trvx"_s);
+        dialog.setFilter(u"Datenbank Dateien (*.sqlite3;*.trvx*)|*.sqlite3;*.trvx*"_s);
         EXPECT_FALSE(dialog.Show(true));
         EXPECT_EQ(shown, c.details) << vty::ui::uiCode(c.language);
     }

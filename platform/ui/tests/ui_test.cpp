@@ -349,7 +349,8 @@ TEST(FileTypes, TheNameAloneTellsAFilesType)
         {"report.pdf", "application/pdf"},
         {"Sample.sqlite3", "application/vnd.sqlite3"},
         {"S2014.mdb", "application/vnd.ms-access"},
-        {"Sample.trvx", "application/octet-stream"},
+        {"Sample.trvx", "application/vnd.sqlite3"},
+        {"S2014-vantry.TRVX", "application/vnd.sqlite3"},
         {"Sample.trvx-wal", "application/octet-stream"},
         {"S2014.mdb-shm", "application/octet-stream"},
     };
