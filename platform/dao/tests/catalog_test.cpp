@@ -1,6 +1,7 @@
 // Table definitions, links and stored queries: creation, enumeration,
 // deletion, persistence, and links to more files than SQLite attaches.
 #include "fixture.h"
+#include "testenv.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -279,7 +280,10 @@ TEST(Catalog, TablesReadThroughCopiesAreReadAsTheirFilesAreNow)
 
     for (int k = 1; k <= files; ++k) {
         const QString changed = dataFile(k) + QStringLiteral(".new");
-        ASSERT_TRUE(QFile::copy(dataFile(k), changed));
+        // Read through the layer's descriptor: the file is attached.
+        const QByteArray bytes = vty::test::readFile(dataFile(k));
+        ASSERT_FALSE(bytes.isEmpty());
+        vty::test::writeFile(changed, bytes);
         changeFile(changed, QStringLiteral("UPDATE S%1_1 SET W = W * 3").arg(k).toUtf8().constData());
         ASSERT_EQ(::rename(QFile::encodeName(changed).constData(), QFile::encodeName(dataFile(k)).constData()), 0);
     }

@@ -441,11 +441,11 @@ TEST(Analyse, JetSurveyDataAreReadThroughTheProgramsConverter)
     // No tool writes Jet files: the trading sample stands in for the study's
     // data, its products for the cases, with "ProductID" renamed in the bytes
     // (to a name of the same length) to the case number's column.
-    QFile trading(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
-    ASSERT_TRUE(trading.open(QIODevice::ReadOnly));
+    QByteArray trading = vty::test::readFile(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
+    ASSERT_FALSE(trading.isEmpty());
     const QString jet = files.dataFolder + QStringLiteral("/S2014.mdb");
     QFile::remove(jet);
-    vty::test::writeFile(jet, trading.readAll().replace("ProductID", "dt_CaseID"));
+    vty::test::writeFile(jet, trading.replace("ProductID", "dt_CaseID"));
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(files.codebook).constData(), &db), SQLITE_OK);
