@@ -2,8 +2,8 @@
 // Every file dialog of the programs is Qt's own, set up by setUpFileDialog
 // right after it is made. Qt's own dialog sizes its places list and its
 // detail columns for English texts (a type column as wide as "mp3Folder")
-// and restores the widths a user once left; a longer translated text, "Verzeichnis" for a
-// folder, is then cut in the middle. It writes the sizes and dates of its
+// and restores the widths a user once left; a longer translated text,
+// "Verzeichnis" for a folder, is then cut in the middle. It writes the sizes and dates of its
 // details in the system's regional form and the types of files in the
 // system's language: where the environment names no language, in English.
 #include "language.h"

@@ -371,7 +371,7 @@ QStringList layoutNotes(const ReportRun& run)
     const printctl::FrameRoom room = printctl::LeastFrameMargins(p);
     const auto mm = [&](double value) { return numberText(p, value) + QStringLiteral(" mm"); };
     if (static_cast<float>(p.marginTop) < room.top) {
-        notes << ui::byDialogLanguage(p.dialogLanguage,
+        notes << printctl::byLanguage(p.dialogLanguage,
                                       QStringLiteral("the top margin of %1 leaves no room for the heading, which needs %2: "
                                                      "its top stands off the sheet"),
                                       QStringLiteral("der obere Rand von %1 lässt keinen Platz für die Kopfzeilen, die %2 "
@@ -379,7 +379,7 @@ QStringList layoutNotes(const ReportRun& run)
                      .arg(mm(p.marginTop), mm(room.top));
     }
     if (static_cast<float>(p.marginBottom) < room.bottom) {
-        notes << ui::byDialogLanguage(p.dialogLanguage,
+        notes << printctl::byLanguage(p.dialogLanguage,
                                       QStringLiteral("the bottom margin of %1 leaves no room for the footer, which needs %2: "
                                                      "the date and page number stand off the sheet"),
                                       QStringLiteral("der untere Rand von %1 lässt keinen Platz für die Fußzeile, die %2 "
