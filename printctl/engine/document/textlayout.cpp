@@ -154,6 +154,11 @@ PageMarkResolver::PageMarkResolver(const clsPageMarks& marks, const std::vector<
     }
 }
 
+bool isPageMarkPlaceholder(QStringView text)
+{
+    return text.startsWith(u"&[") && text.endsWith(u']') && !hasLineBreak(text);
+}
+
 QString PageMarkResolver::resolve(const QString& text, qint32 pageNumber) const
 {
     static const QString opener = QStringLiteral("&[");

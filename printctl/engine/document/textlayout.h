@@ -57,6 +57,10 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
 // line-break factor). 0 for a text of blanks and breaks.
 double WidestWord(QStringView text, const TextMeasurer& measurer, const MeasureFont& font, float linebreakFactor);
 
+// Whether a text is a page-mark placeholder alone ("&[" caption "]"): it
+// prints the number of a page, not itself, so it is not wrapped as a text.
+bool isPageMarkPlaceholder(QStringView text);
+
 // Page-mark placeholders "&[" caption "]" in table cells print the number of
 // the page on which the mark with that caption fell; with two marks of one
 // caption the first decides. Built once per pagination run, so a text costs

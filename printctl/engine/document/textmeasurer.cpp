@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
 #include <vector>
 
 namespace vty::printctl {
@@ -149,6 +150,20 @@ const TextMeasurer& defaultTextMeasurer()
 {
     static const FontTextMeasurer measurer;
     return measurer;
+}
+
+LineMetrics lineMetricsMm(const MeasureFont& font)
+{
+    // Measured at a large pixel size and scaled to the font's size, so that
+    // whole-pixel rounding bends nothing.
+    constexpr double kPixels = 1000;
+    QFont sized = printFont(font.name, 10, font.bold, font.italic);
+    sized.setPixelSize(static_cast<int>(kPixels));
+    const QFontMetricsF metrics(sized);
+    const double em = static_cast<double>(font.pointSize) * 25.4 / 72;
+    const double height = (metrics.ascent() + metrics.descent()) / kPixels * em;
+    const double leading = std::max(metrics.leading(), 0.0) / kPixels * em;
+    return {static_cast<float>(height), static_cast<float>(height + leading)};
 }
 
 double GetTextWidth(const TextMeasurer& measurer, QStringView text, const MeasureFont& font, float factor)

@@ -66,6 +66,16 @@ private:
 // The measurer pagination uses unless told otherwise.
 const TextMeasurer& defaultTextMeasurer();
 
+// How a font sets the lines of a text of several lines, in mm: the height of
+// a line (ascent and descent) and the room from the top of one line to the
+// top of the next (the height and the font's leading). Fonts of the same
+// family, style and size give the same values.
+struct LineMetrics {
+    float height = 0;
+    float pitch = 0;
+};
+LineMetrics lineMetricsMm(const MeasureFont& font);
+
 // The width of a text times a factor (1.0 when left out).
 double GetTextWidth(const TextMeasurer& measurer, QStringView text, const MeasureFont& font, float factor = 1.0f);
 // The number of leading characters that fit the width (factor 1.0 when left

@@ -102,6 +102,74 @@ void placeHeadingsAt(Page& page, const KeptEnd& end, float top)
     shiftLabels(page, *end.heading, end.header.value_or(*end.table), top - topOf(page[*end.heading]));
 }
 
+namespace {
+
+QSizeF pictureSize(const clsImageAttributes& image)
+{
+    const QSizeF own = pictureSizeMm(image.Image);
+    return {image.Width.value_or(static_cast<float>(own.width())), image.Height.value_or(static_cast<float>(own.height()))};
+}
+
+float pictureBottom(const clsImageAttributes& image)
+{
+    return image.Top + static_cast<float>(pictureSize(image).height());
+}
+
+float firstTop(const Page& page, const PictureEnd& end)
+{
+    return end.title ? std::get<clsTableAttributes>(page[*end.title]).Top
+                     : std::get<clsImageAttributes>(page[end.picture]).Top;
+}
+
+} // namespace
+
+std::optional<PictureEnd> pictureEndOf(const Page& page)
+{
+    std::size_t i = marksBefore(page, page.size());
+    if (i == 0 || !std::holds_alternative<clsImageAttributes>(page[i - 1]))
+        return std::nullopt;
+    PictureEnd end;
+    end.picture = --i;
+    end.first = i;
+    i = marksBefore(page, i);
+    if (i > 0) {
+        const auto* title = std::get_if<clsTableAttributes>(&page[i - 1]);
+        if (title && title->KeepWithFollowing) {
+            end.title = i - 1;
+            end.first = i - 1;
+        }
+    }
+    end.first = marksBefore(page, end.first);
+    return end;
+}
+
+float pictureEndHeight(const Page& page, const PictureEnd& end)
+{
+    return pictureBottom(std::get<clsImageAttributes>(page[end.picture])) - firstTop(page, end);
+}
+
+void takePictureEnd(PaginationState& state, Page& page, const PictureEnd& end, float top)
+{
+    const float shift = top - firstTop(page, end);
+    std::get<clsImageAttributes>(page[end.picture]).Top += shift;
+    if (end.title)
+        std::get<clsTableAttributes>(page[*end.title]).Top += shift;
+    state.moveToCurrentPage(page, end.first);
+}
+
+bool shrinkPicture(Page& page, const PictureEnd& end, float by)
+{
+    auto& image = std::get<clsImageAttributes>(page[end.picture]);
+    const QSizeF size = pictureSize(image);
+    const float height = static_cast<float>(size.height());
+    if (!(by > 0) || !(height - by >= height / 2))
+        return false;
+    const float scale = (height - by) / height;
+    image.Width = static_cast<float>(size.width()) * scale;
+    image.Height = height - by;
+    return true;
+}
+
 std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top)
 {
     const std::optional<std::size_t> heading = headingBefore(previous, previous.size());

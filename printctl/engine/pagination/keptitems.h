@@ -40,6 +40,24 @@ KeptEnd keptEndOf(const Page& page);
 float headingsLead(const Page& page, const KeptEnd& end);
 void placeHeadingsAt(Page& page, const KeptEnd& end, float top);
 
+// The end of a page that a picture's explanation keeps with: the picture
+// it ends with and, right before it, a table part kept with the picture (a
+// chart's title); the page marks before, between and after them belong to
+// them. Nothing when the page does not end with a picture.
+struct PictureEnd {
+    std::size_t picture = 0;
+    std::optional<std::size_t> title;
+    std::size_t first = 0; // the first item that belongs to them
+};
+std::optional<PictureEnd> pictureEndOf(const Page& page);
+// The room from the top of the first of them down to the picture's foot.
+float pictureEndHeight(const Page& page, const PictureEnd& end);
+// Moves them to begin at ‹top› of the current page.
+void takePictureEnd(PaginationState& state, Page& page, const PictureEnd& end, float top);
+// Makes the picture ‹by› mm lower, its width in proportion, when it keeps
+// at least half its height; whether it did.
+bool shrinkPicture(Page& page, const PictureEnd& end, float by);
+
 // The headings that end a page (with the page marks between and after
 // them) and head what starts the next page: from ‹first› on, moved down by
 // ‹shift› to begin at the new page's top, they reach down to ‹bottom›.

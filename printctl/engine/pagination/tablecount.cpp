@@ -176,6 +176,23 @@ qint32 TableLayout::linesKeptOfCutRow(qint32 row, qint32 freeLines) const
     return standing.lines();
 }
 
+std::optional<TableLayout::Count> TableLayout::withoutWholeRowCut(const Plan& plan, bool atPageTop) const
+{
+    // A row that stays whole heads the next part rather than being cut
+    // here; alone at the top of a page it is higher than the room, and is cut.
+    const Count& c = plan.count;
+    if (!rowsStayWhole() || c.rows <= 0 || !c.overruns || plan.lastBody < plan.firstBody)
+        return std::nullopt;
+    Count held = c;
+    held.rows = plan.lastBody - plan.firstBody;
+    held.overruns = false;
+    if (held.rows == 0 && atPageTop && !m_carried)
+        return std::nullopt;
+    if (held.rows == 0 && m_carried)
+        held.free = wholeLines(m_available, t.BodyHeight); // the carried rest fits: it goes in whole
+    return held;
+}
+
 std::optional<TableLayout::Count> TableLayout::withoutCutRow(const Plan& plan) const
 {
     // A row cut so that one line of it or less would stand on this page (a

@@ -56,16 +56,22 @@ bool TableLayout::keepWithPrevious()
     if (!end.table)
         return false;
     // What moves must not leave an empty page behind, and must leave room
-    // below it for the title rows and a line of this table.
-    if (!pageLeavesAMark(*previous, end.first))
+    // below it for the title rows and a line of this table. Headings that
+    // stay leave the page the marks that follow them.
+    KeptEnd moved = end;
+    if (m_headingsStay && end.heading) {
+        moved.first = end.header.value_or(*end.table);
+        moved.heading.reset();
+    }
+    if (!pageLeavesAMark(*previous, moved.first))
         return false;
     auto& kept = std::get<clsTableAttributes>((*previous)[*end.table]);
     auto* header = end.header ? &std::get<clsTableAttributes>((*previous)[*end.header]) : nullptr;
-    const float lead = headingsLead(*previous, end);
+    const float lead = headingsLead(*previous, moved);
     const float moving = lead + kept.CalculatedTableHeight + (header ? header->CalculatedTableHeight : 0.0f);
     if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
         return false;
-    placeHeadingsAt(*previous, end, m_tableTop);
+    placeHeadingsAt(*previous, moved, m_tableTop);
     m_tableTop += lead;
     if (header) {
         header->Top = m_tableTop;
@@ -73,8 +79,73 @@ bool TableLayout::keepWithPrevious()
     }
     kept.Top = m_tableTop;
     m_tableTop += kept.CalculatedTableHeight;
-    s.moveToCurrentPage(*previous, end.first);
+    s.moveToCurrentPage(*previous, moved.first);
     s.currentY = m_tableTop; // the moved tables now fill the page down to here
+    m_movedKeepWith = true;
+    m_movedToPage = s.currentPage;
+    updateAvailable();
+    return true;
+}
+
+bool TableLayout::fitsPageWithoutHeadings(const Plan& plan) const
+{
+    if (s.out.pages.empty())
+        return false;
+    const Page& page = s.out.pages.back();
+    const KeptEnd end = keptEndOf(page);
+    if (!end.table || !end.heading)
+        return false;
+    float height = std::get<clsTableAttributes>(page[*end.table]).CalculatedTableHeight;
+    if (end.header)
+        height += std::get<clsTableAttributes>(page[*end.header]).CalculatedTableHeight;
+    std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
+    for (qint32 row = plan.firstBody; row <= plan.lastBody; ++row)
+        lines.push_back(m_rowLines[static_cast<std::size_t>(row - 1)]);
+    return height + drawnHeight(lines) <= s.usableHeight;
+}
+
+float TableLayout::legendHeight() const
+{
+    return (t.PositionIsAbsolute ? 0.0f : t.Top) + drawnHeight(m_rowLines);
+}
+
+bool TableLayout::legendFitsBelowPicture()
+{
+    // Below a picture that begins its page (with its title) an explanation
+    // that does not fit makes the picture smaller until it does.
+    if (!isLegend() || s.out.pages.empty())
+        return false;
+    Page& page = s.page();
+    const std::optional<PictureEnd> end = pictureEndOf(page);
+    if (!end || pageLeavesAMark(page, end->first))
+        return false;
+    const float over = s.currentY + legendHeight() - (s.topMargin + s.usableHeight);
+    if (!(over > 0) || !shrinkPicture(page, *end, over))
+        return false;
+    s.currentY -= over;
+    m_tableTop = s.currentY + (t.PositionIsAbsolute ? 0.0f : t.Top);
+    updateAvailable();
+    return true;
+}
+
+bool TableLayout::pictureFollows()
+{
+    // A picture's explanation that starts a page takes the picture (with
+    // its title kept with it) along, when the page before keeps something of
+    // its own; where all do not fit, the picture is made smaller.
+    Page* previous = s.previousPage();
+    if (!isLegend() || !previous)
+        return false;
+    const std::optional<PictureEnd> end = pictureEndOf(*previous);
+    if (!end || !pageLeavesAMark(*previous, end->first))
+        return false;
+    const float over = pictureEndHeight(*previous, *end) + legendHeight() - s.usableHeight;
+    if (over > 0 && !shrinkPicture(*previous, *end, over))
+        return false;
+    const float picture = pictureEndHeight(*previous, *end);
+    takePictureEnd(s, *previous, *end, m_tableTop);
+    m_tableTop += picture + (t.PositionIsAbsolute ? 0.0f : t.Top);
+    s.currentY = m_tableTop;
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
     updateAvailable();

@@ -64,6 +64,31 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
         m_rowLines[static_cast<std::size_t>(row - 1)] = row <= m_titleRows ? std::max(lines, 1) : drawnLines(lines);
     }
     updateTitlesHeight();
+    // A title row of many lines (a one-word title broken in a narrow
+    // column) that would leave its tallest body row no room on a page sets
+    // its lines as close as its font sets them, so that its rows stand
+    // whole above the page's foot.
+    if (t.FirstRowIsTitle && m_titleRows > 0) {
+        const auto body = m_rowLines.begin() + m_titleRows;
+        const qint32 tallest = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
+        if (m_titlesHeight + t.BodyHeight * static_cast<float>(tallest) > s.usableHeight) {
+            m_titleLine = lineMetricsMm(rowFont(t, 1));
+            m_compactTitle = true;
+            updateTitlesHeight();
+        }
+    }
+}
+
+float TableLayout::titleRowHeight(const std::vector<qint32>& partLines) const
+{
+    const qint32 lines = partLines.empty() ? 1 : std::max(partLines.front(), 1);
+    const float full = t.TitleHeight * static_cast<float>(lines);
+    if (!m_compactTitle)
+        return full;
+    // The first line as high as a title line (and as its text with the cell
+    // spacing), each further one the font's pitch.
+    const float first = std::max(t.TitleHeight, m_titleLine.height + 2.0f * t.CellSpacing);
+    return std::min(full, first + m_titleLine.pitch * static_cast<float>(lines - 1));
 }
 
 void TableLayout::updateTitlesHeight()
@@ -103,12 +128,13 @@ void TableLayout::wrapCells()
     // Each cell is wrapped in the font it is printed in, to its column less
     // the cell spacing on both sides, at the fixed measuring resolution. A
     // column of width 0 shows nothing, so its text is left as it is instead
-    // of standing one character a line and making its row that much higher.
+    // of standing one character a line and making its row that much higher;
+    // a page-mark placeholder prints a page number, and stays whole.
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
         const MeasureFont font = rowFont(t, row);
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             QString& cell = m_wrapped(c, row);
-            if (cell.isEmpty() || m_widths[static_cast<std::size_t>(c - 1)] <= 0)
+            if (cell.isEmpty() || m_widths[static_cast<std::size_t>(c - 1)] <= 0 || isPageMarkPlaceholder(cell))
                 continue;
             const float widthMm = std::max(m_widths[static_cast<std::size_t>(c - 1)] - 2.0f * t.CellSpacing, 0.0f);
             WrapText(cell, s.measurer, font, mmToMeasurePixels(widthMm), s.linebreakFactor);
@@ -219,6 +245,9 @@ TableLayout::Decision TableLayout::decide(bool force)
 {
     Decision d;
     d.force = force;
+    // A chart's explanation stands below its chart.
+    if (!m_partsPlaced && s.currentY > s.topMargin)
+        legendFitsBelowPicture();
     for (int attempt = 1;; ++attempt) {
         if (attempt > kAttemptLimit)
             d.force = true;
@@ -233,21 +262,38 @@ TableLayout::Decision TableLayout::decide(bool force)
         // Below the tables kept with this one the part stays, or it would
         // leave them alone on their page.
         const bool belowKeptTables = (m_movedKeepWith && s.currentPage == m_movedToPage) || keptAtTop;
-        // A row cut with one line of it or less on this page goes to the
-        // next one whole, the column titles and contents mark before it
-        // along (unless MinRowsQT moves the whole part below). Below tables
-        // moved here to keep with this one, or below column titles or a
-        // heading that begin the page, the part must bring rows: there the
-        // row is cut all the same when holding it back would leave none.
+        // A row that stays whole goes to the next part rather than being
+        // cut. A row cut with one line of it or less on this page goes to
+        // the next one whole, the column titles and contents mark before it
+        // along (unless MinRowsQT moves the whole part below). At the top of
+        // a page, below tables moved here to keep with this one, or below
+        // column titles or a heading that begin the page, the part must
+        // bring rows: there the row is cut all the same when holding it
+        // back would leave none.
         bool cutRowHeld = false;
-        if (!d.force && !atPageTop && (belowKeptTables || !tooFewLinesAtTheFoot(d.plan))) {
+        if (!d.force) {
+            if (const std::optional<Count> held = withoutWholeRowCut(d.plan, atPageTop)) {
+                d.plan = plan(*held);
+                cutRowHeld = true;
+            }
+        }
+        if (!d.force && !cutRowHeld && (atPageTop || belowKeptTables || !tooFewLinesAtTheFoot(d.plan))) {
             if (const std::optional<Count> held = withoutCutRow(d.plan)) {
                 const Plan heldPlan = plan(*held);
-                const bool mustBringRows = (m_movedKeepWith && s.currentPage == m_movedToPage)
+                // At the top of a page the rows before the cut one go first.
+                const bool mustBringRows = atPageTop || (m_movedKeepWith && s.currentPage == m_movedToPage)
                                            || (keptAtTop && keptTablesBeginThePage(true));
                 if (!mustBringRows || !nothingFits(heldPlan.count)) {
                     d.plan = heldPlan;
                     cutRowHeld = true;
+                } else if (!atPageTop && !m_movedKeepWith && keptAtTop && fitsPageWithoutHeadings(d.plan)) {
+                    // Headings and column titles fill the page down to here:
+                    // the titles go with the row to the next page, where they
+                    // stand whole together, and the headings stay.
+                    m_headingsStay = true;
+                    changePageForTable(true);
+                    m_earlyBreak = true;
+                    continue;
                 }
             }
         }
@@ -289,6 +335,8 @@ TableLayout::Decision TableLayout::decide(bool force)
             m_earlyBreak = true;
             continue;
         }
+        if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && pictureFollows())
+            continue; // counted again in the room below the moved picture
         if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && s.keepWithFollowing
             && keepWithPrevious())
             continue; // counted again in the room below the moved tables

@@ -23,6 +23,7 @@
 
 #include "document/pagearray.h"
 #include "document/pageitems.h"
+#include "document/textmeasurer.h"
 
 #include <algorithm>
 #include <optional>
@@ -93,13 +94,24 @@ private:
     void updateAvailable();
     // A report's column titles: a table tagged "Header" whose rows are titles.
     bool isColumnTitleTable() const { return t.Tag == QLatin1String("Header"); }
+    // Rows a reader reads whole: of a table whose cells wrap only because it
+    // stands in column blocks (a stored analysis table, whose rows are one
+    // line each where they have room), of a report's contents (a table
+    // tagged "Contents": a variable's name, label and page) and of a
+    // picture's explanation (tagged "Legend"). Such a row is cut only where
+    // it is higher than the room of a page.
+    bool rowsStayWhole() const
+    {
+        return !t.SupportsLineBreaks || t.Tag == QLatin1String("Contents") || isLegend();
+    }
+    // A picture's explanation, which stands on the page of its picture.
+    bool isLegend() const { return t.Tag == QLatin1String("Legend"); }
+    std::optional<Count> withoutWholeRowCut(const Plan& plan, bool atPageTop) const;
     qint32 drawnLines(qint32 lines) const { return m_lineBreaks ? std::max(lines, 1) : 1; }
     float drawnHeight(const std::vector<qint32>& partLines) const;
-    // The first title row of a part: the title height for each of its lines.
-    float titleRowHeight(const std::vector<qint32>& partLines) const
-    {
-        return t.TitleHeight * static_cast<float>(partLines.empty() ? 1 : std::max(partLines.front(), 1));
-    }
+    // The first title row of a part: the title height for each of its lines;
+    // compact, its further lines at the pitch its font sets them.
+    float titleRowHeight(const std::vector<qint32>& partLines) const;
     void updateTitlesHeight();
     void changePageForTable(bool withIncrease);
     std::pair<qint32, qint64> progressToken() const;
@@ -124,6 +136,12 @@ private:
     void dropBeforeKeepWith();
     bool keepWithPrevious();
     bool headingsFollow();
+    bool pictureFollows();
+    bool legendFitsBelowPicture();
+    float legendHeight() const;
+    // The column titles and tables this one keeps with, without the
+    // headings above them, and the rows of ‹plan› fit the room of a page.
+    bool fitsPageWithoutHeadings(const Plan& plan) const;
     // The tables this one keeps with begin the page (with ‹titlesOnly›:
     // and the last of them is column titles, which would stand alone).
     bool keptTablesBeginThePage(bool titlesOnly = false) const;
@@ -151,6 +169,10 @@ private:
     CellArray m_wrapped;         // the cells as read and wrapped
     std::vector<qint32> m_rowLines;
     float m_zoom = 1;
+    // The title rows at a title height a line would leave a body row no room
+    // on a page: the first title row stands compact.
+    bool m_compactTitle = false;
+    LineMetrics m_titleLine;
 
     CellArray m_cells; // working cells
     bool m_continued = false;
@@ -170,6 +192,7 @@ private:
     bool m_titlesOnly = false; // the cells hold title rows and nothing else
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
+    bool m_headingsStay = false; // the kept tables go along without the headings above them
     qint32 m_movedToPage = 0; // the page the kept tables moved to
     qint32 m_startPage = 0;   // the page the table was met on
     float m_lastPartHeight = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace vty::printctl {
 
@@ -254,21 +255,24 @@ private:
     bool m_heights;
 };
 
-// The item alone on a page of a document without repeated items.
+// The item alone on a page of a document without repeated items, its page
+// numbers those of ‹marks›.
 template <class Target>
-void drawAlone(Target& target, const PageItem& item)
+void drawAlone(Target& target, const PageItem& item, const PageMarkResolver& marks = {})
 {
     static PaperPrinter paper;
     static const clsPrint alone(paper);
     PageArray pages;
     pages.pages.push_back(Page{item});
+    pages.marks = marks;
     RenderPage(target, alone, pages, 1);
 }
 
-ExtentTarget drawnAlone(const PageItem& item, double devicePixelsPerMm = DeviceMetrics{}.PixelsPerMm)
+ExtentTarget drawnAlone(const PageItem& item, double devicePixelsPerMm = DeviceMetrics{}.PixelsPerMm,
+                        const PageMarkResolver& marks = {})
 {
     ExtentTarget target(defaultTextMeasurer(), devicePixelsPerMm);
-    drawAlone(target, item);
+    drawAlone(target, item, marks);
     return target;
 }
 
@@ -296,7 +300,7 @@ PageExtents paintedExtents(const PageArray& pages)
         std::vector<PaintedExtent>& items = extents.emplace_back();
         items.reserve(page.size());
         for (const PageItem& item : page) {
-            const ExtentTarget drawn = drawnAlone(item, pages.metrics.PixelsPerMm);
+            const ExtentTarget drawn = drawnAlone(item, pages.metrics.PixelsPerMm, pages.marks);
             items.push_back({drawn.painted, drawn.inked});
         }
     }
@@ -341,7 +345,7 @@ QStringList cutOffTexts(const PageArray& pages, const TextMeasurer& measurer, bo
         const Page& items = pages.page(page);
         for (std::size_t i = 0; i < items.size(); ++i) {
             FittingTarget target(measurer, pages.metrics.PixelsPerMm, heights);
-            drawAlone(target, items[i]);
+            drawAlone(target, items[i], pages.marks);
             for (const QString& text : target.cutOff)
                 cut << QStringLiteral("page %1 item %2: %3").arg(page).arg(i + 1).arg(text);
         }
@@ -381,10 +385,13 @@ struct PlacedItem {
     const PageItem* item;
 };
 
-// Reads the queued items off the pages in the order of the queue.
+// Reads the queued items off the pages in the order of the queue; with
+// ‹keptWhole›, also notes the rows a reader reads apart (see rowsReadApart).
 class PlacementReader {
 public:
-    PlacementReader(const clsPrint& document, const PageArray& pages) : m_document(document)
+    PlacementReader(const clsPrint& document, const PageArray& pages,
+                    std::function<bool(const clsTableAttributes&)> keptWhole = {})
+        : m_document(document), m_keptWhole(std::move(keptWhole))
     {
         for (qint32 page = 1; page <= pages.count(); ++page)
             for (const PageItem& item : pages.page(page))
@@ -406,6 +413,10 @@ public:
                               .arg(itemClassName(*m_placed[m_next].item));
         return m_problems;
     }
+
+    // The rows read apart, in the order of the queue (as far as the items
+    // were read).
+    const QStringList& rowsApart() const { return m_rowsApart; }
 
 private:
     bool fail(const QString& problem)
@@ -486,6 +497,8 @@ private:
         const qint32 titleRows = std::min(table.FirstRowIsTitle ? (table.SecondRowIsTitle ? 2 : 1) : 0, cells.rows());
         qint32 row = titleRows + 1;
         std::vector<qsizetype> consumed(static_cast<std::size_t>(columns), 0);
+        RowPieces pieces;
+        const bool keptWhole = m_keptWhole && m_keptWhole(table);
         const clsTableAttributes* part = nullptr;
         std::vector<bool> shown;
         qint32 partPage = 0;
@@ -574,10 +587,27 @@ private:
                 if (row > cells.rows())
                     return fail(QStringLiteral("page %1: queued table %2 shows more rows than it has").arg(partPage).arg(number));
                 bool whole = true;
+                const bool begun = std::any_of(consumed.begin(), consumed.end(), [](qsizetype read) { return read > 0; });
+                if (!begun)
+                    pieces = {partPage, partPage, 0, 0, 0};
+                pieces.lastPage = partPage;
+                ++pieces.count;
+                pieces.titles = std::max(pieces.titles, titlesHeight(*part, titleRows));
+                qint32 pieceLines = 0;
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, row));
                     qsizetype& read = consumed[static_cast<std::size_t>(c - 1)];
                     const QString piece = withoutBlanks(partCells.at(c, r));
+                    pieceLines = std::max(pieceLines, CountLines(partCells.at(c, r)));
+                    if (begun && read == 0 && !piece.isEmpty() && partPage != pieces.firstPage)
+                        noteApart(QStringLiteral("page %1: row %2 of queued table %3 shows \"%4\" first on page %5, "
+                                                 "the row begins on page %6")
+                                      .arg(pieces.firstPage)
+                                      .arg(row)
+                                      .arg(number)
+                                      .arg(partCells.at(c, r).left(40).simplified())
+                                      .arg(partPage)
+                                      .arg(pieces.firstPage));
                     if (QStringView(queued).mid(read, piece.size()) != piece)
                         return fail(QStringLiteral("page %1: queued table %2 row %3 column %4 shows \"%5\" where \"%6\" "
                                                    "follows")
@@ -589,7 +619,16 @@ private:
                     read += piece.size();
                     whole = whole && read == queued.size();
                 }
+                pieces.lines += pieceLines;
                 if (whole) {
+                    if (keptWhole && pieces.lastPage != pieces.firstPage && fitsOnePage(pieces, table))
+                        noteApart(QStringLiteral("page %1: row %2 of queued table %3 (\"%4\") is cut over pages %1 to %5, "
+                                                 "though it stands whole on one page")
+                                      .arg(pieces.firstPage)
+                                      .arg(row)
+                                      .arg(number)
+                                      .arg(firstText(cells, row, columns).left(40).simplified())
+                                      .arg(pieces.lastPage));
                     ++row;
                     std::fill(consumed.begin(), consumed.end(), 0);
                 }
@@ -598,10 +637,52 @@ private:
         }
     }
 
+    // The pieces of a body row read so far: the pages of the first and the
+    // last, how many, their lines and the height of the title rows above them.
+    struct RowPieces {
+        qint32 firstPage = 0;
+        qint32 lastPage = 0;
+        qint32 count = 0;
+        qint32 lines = 0;
+        float titles = 0;
+    };
+    static float titlesHeight(const clsTableAttributes& part, qint32 titleRows)
+    {
+        if (titleRows < 1)
+            return 0;
+        // A second title row is drawn as body rows are, a body height a line.
+        qint32 secondLines = 0;
+        for (qint32 c = 1; titleRows >= 2 && c < part.Columns.count(); ++c)
+            secondLines = std::max({secondLines, 1, CountLines(part.TextArray.at(c, 2))});
+        return part.TitleHeight + part.BodyHeight * static_cast<float>(secondLines);
+    }
+    // Whether a row cut into pieces would stand whole below its title rows
+    // on one page: each piece but the last ends with the line break it was
+    // cut after, which counts a line of its own.
+    bool fitsOnePage(const RowPieces& pieces, const clsTableAttributes& table) const
+    {
+        const qint32 lines = pieces.lines - (pieces.count - 1);
+        return pieces.titles + table.BodyHeight * static_cast<float>(lines) <= m_document.textArea().height() + 0.001;
+    }
+    static QString firstText(const CellArray& cells, qint32 row, qint32 columns)
+    {
+        for (qint32 c = 1; c <= columns; ++c)
+            if (!cells.at(c, row).trimmed().isEmpty())
+                return cells.at(c, row);
+        return {};
+    }
+    void noteApart(const QString& problem)
+    {
+        if (m_keptWhole)
+            m_rowsApart << problem;
+    }
+
     const clsPrint& m_document;
+    std::function<bool(const clsTableAttributes&)> m_keptWhole;
     std::vector<PlacedItem> m_placed;
     std::size_t m_next = 0;
     QStringList m_problems;
+    QStringList m_rowsApart;
 };
 
 } // namespace
@@ -609,6 +690,14 @@ private:
 QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages)
 {
     return PlacementReader(document, pages).problems();
+}
+
+QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
+                          const std::function<bool(const clsTableAttributes&)>& keptWhole)
+{
+    PlacementReader reader(document, pages, keptWhole ? keptWhole : [](const clsTableAttributes&) { return false; });
+    reader.problems();
+    return reader.rowsApart();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <QRectF>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,16 @@ QStringList linesCutOff(const PageArray& pages, const TextMeasurer& measurer);
 // order, a column shown nowhere, an item no queued item placed) is a
 // problem, as "page n: …"; the reading stops at the first.
 QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages);
+
+// The rows of tables that a reader reads apart, read as textsNotPlacedOnce
+// reads them: a row cut over pages whose texts do not all begin on its
+// first page (a name at a page's foot beside empty cells, its label on the
+// next page), and a row of a table that ‹keptWhole› names (a contents entry,
+// a row of a stored analysis table) cut over pages although it would stand
+// whole on one page below the title rows of its parts. Each as "page n: …",
+// in the order of the queue.
+QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
+                          const std::function<bool(const clsTableAttributes&)>& keptWhole);
 
 // What of the frame (the items repeated on every page) does not show whole
 // or in its place, drawn as on the last page (the widest page number): a

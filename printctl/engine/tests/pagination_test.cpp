@@ -665,6 +665,106 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=260.00 rows=1 cols=[20.00,40.00] first=\"v1|l1/l2/l3/l4/l5/l6/l7/l8/l9/l10/l11/l12/l13/l14/l15/l16/l17/l18/l19/l20/l21/l22/l23/l24/l25/l26/l27/l28/l29/l30/l31/l32/l33/l34/l35/l36/l37/l38/l39/l40/l41/l42/l43/l44/l45/l46/l47/l48/l49/l50/l51/\" last=\"v1|l1/l2/l3/l4/l5/l6/l7/l8/l9/l10/l11/l12/l13/l14/l15/l16/l17/l18/l19/l20/l21/l22/l23/l24/l25/l26/l27/l28/l29/l30/l31/l32/l33/l34/l35/l36/l37/l38/l39/l40/l41/l42/l43/l44/l45/l46/l47/l48/l49/l50/l51/\"\n"
      "page 3\n"
      "  table 5.00,10.00 h=45.00 rows=1 cols=[20.00,40.00] first=\"|l52/l53/l54/l55/l56/l57/l58/l59/l60\" last=\"|l52/l53/l54/l55/l56/l57/l58/l59/l60\"\n"},
+    // A row that stays whole (of a table wrapped only because it stands in
+    // column blocks, of the contents, of a chart's explanation) heads the
+    // next part rather than being cut; alone on a page it is cut.
+    {"a row of a table in column blocks is not cut at the foot: it heads the next page",
+     [](clsPrint& d) {
+         label(d, "big", 0, 240);
+         clsTableAttributes& t = addTable(d, {"a|x", "b|aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff"},
+                                          {10, 10});
+         t.SupportsColumnBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"big\"\n"
+     "  table 5.00,250.00 h=5.00 rows=1 cols=[10.00,10.00] first=\"a|x\" last=\"a|x\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=30.00 rows=1 cols=[10.00,10.00] first=\"b|aaaaaaaaa /bbbbbbbbb /ccccccccc /ddddddddd /eeeeeeeee "
+     "/fffffffff\" last=\"b|aaaaaaaaa /bbbbbbbbb /ccccccccc /ddddddddd /eeeeeeeee /fffffffff\"\n"},
+    {"a contents entry is not cut with two lines at the foot: it heads the next page",
+     [](clsPrint& d) {
+         QStringList rows = numberedRows(50, QStringLiteral("v"), QStringLiteral("|label|9"));
+         rows << QStringLiteral("v51|") + lines(QStringLiteral("l"), 3) + QStringLiteral("|9") << QStringLiteral("v52|label|9");
+         clsTableAttributes& t = addTable(d, rows, {20, 40, 20});
+         t.SupportsLineBreaks = true;
+         t.Tag = QStringLiteral("Contents");
+         label(d, "after", 0, 5);
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=250.00 rows=50 cols=[20.00,40.00,20.00] first=\"v1|label|9\" last=\"v50|label|9\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=2 cols=[20.00,40.00,20.00] first=\"v51|l1/l2/l3|9\" last=\"v52|label|9\"\n"
+     "  label 5.00,30.00-55.00,35.00 \"after\"\n"},
+    {"at the top of a page a row cut after its name goes whole to the next part",
+     [](clsPrint& d) {
+         QStringList rows = numberedRows(51, QStringLiteral("v"), QStringLiteral("|label"));
+         rows << QStringLiteral("v52|") + lines(QStringLiteral("l"), 3) << QStringLiteral("v53|label");
+         addTable(d, rows, {20, 40}).SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=255.00 rows=51 cols=[20.00,40.00] first=\"v1|label\" last=\"v51|label\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=20.00 rows=2 cols=[20.00,40.00] first=\"v52|l1/l2/l3\" last=\"v53|label\"\n"},
+    {"a contents placeholder prints a page number and is not wrapped in its narrow column",
+     [](clsPrint& d) {
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& t = addTable(d, {"v1|label|&[PM1]"}, {20, 40, 5});
+         t.SupportsLineBreaks = true;
+         t.Tag = QStringLiteral("Contents");
+     },
+     "page 1\n"
+     "  mark \"PM1\" page=1\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00,40.00,5.00] first=\"v1|label|&[PM1]\" last=\"v1|label|&[PM1]\"\n"},
+    // Headings, column titles and a record that do not fit a page together:
+    // the column titles go with the record, the headings stay.
+    {"below headings and column titles that fill the page the titles go with their record to the next page",
+     [](clsPrint& d) {
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 245, false).Tag = QStringLiteral("Heading");
+         clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
+         header.Tag = QStringLiteral("Header");
+         header.KeepWithFollowing = true;
+         header.SupportsLineBreaks = true;
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         clsTableAttributes& record =
+             addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 7)}, {20, 40});
+         record.KeepWithFollowing = true;
+         record.SupportsLineBreaks = true;
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,255.00 \"Node\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label\" last=\"Variable|Label\"\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,15.00 h=40.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/l3/l4/l5/l6/l7\"\n"},
+    // A chart's explanation stands on its chart's page.
+    {"a chart's explanation that starts a page takes its chart and the chart's title along",
+     [](clsPrint& d) {
+         label(d, "big", 0, 100);
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         d.Images.Add(picture100mm());
+         clsTableAttributes& legend = addTable(d, {lines(QStringLiteral("e"), 12)}, {50});
+         legend.SupportsLineBreaks = true;
+         legend.Tag = QStringLiteral("Legend");
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,110.00 \"big\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
+     "  image 5.00,15.00 100.00x100.00\n"
+     "  table 5.00,115.00 h=60.00 rows=1 cols=[50.00] first=\"e1/e2/e3/e4/e5/e6/e7/e8/e9/e10/e11/e12\" "
+     "last=\"e1/e2/e3/e4/e5/e6/e7/e8/e9/e10/e11/e12\"\n"},
+    {"below a chart that begins its page the chart is made smaller until its explanation fits",
+     [](clsPrint& d) {
+         addTable(d, {"Title"}, {50}).KeepWithFollowing = true;
+         d.Images.Add(picture100mm(), 0, 0, 100, 240);
+         clsTableAttributes& legend = addTable(d, {lines(QStringLiteral("e"), 4)}, {50});
+         legend.SupportsLineBreaks = true;
+         legend.Tag = QStringLiteral("Legend");
+     },
+     "page 1\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
+     "  image 5.00,15.00 97.92x235.00\n"
+     "  table 5.00,250.00 h=20.00 rows=1 cols=[50.00] first=\"e1/e2/e3/e4\" last=\"e1/e2/e3/e4\"\n"},
     // -------------------------------------------------------- column blocks
     {"columns that fit stay one block",
      [](clsPrint& d) {
@@ -1192,6 +1292,69 @@ TEST(PageChecks, EveryQueuedTextIsReadOncePieceByPieceInItsOrder)
     std::get<clsLabelAttributes>(changed.pages.back().back()).Caption = QStringLiteral("afterwards");
     EXPECT_EQ(textsNotPlacedOnce(d, changed),
               QStringList(QStringLiteral("page %1: queued item 3 \"after\" is placed as \"afterwards\"").arg(pages.count())));
+}
+
+TEST(PageChecks, RowsReadApartAreThoseWhoseTextsBeginOnTwoPagesOrThatCouldStandWhole)
+{
+    // A row of a name and a label of 6 lines cut after 2 of them at the foot
+    // of page 1, and a row of 60 lines, higher than a page.
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    label(d, "big", 0, 240);
+    clsTableAttributes& t =
+        addTable(d, {QStringLiteral("v1|") + lines(QStringLiteral("l"), 6), QStringLiteral("v2|") + lines(QStringLiteral("m"), 60)},
+                 {20, 40});
+    t.SupportsLineBreaks = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+    const auto none = [](const clsTableAttributes&) { return false; };
+    const auto all = [](const clsTableAttributes&) { return true; };
+    EXPECT_EQ(rowsReadApart(d, pages, none), QStringList()) << DumpPages(pages).toStdString();
+    EXPECT_EQ(rowsReadApart(d, pages, all),
+              QStringList(QStringLiteral("page 1: row 1 of queued table 2 (\"v1\") is cut over pages 1 to 2, though it "
+                                         "stands whole on one page")))
+        << DumpPages(pages).toStdString();
+
+    // The same pages with the label's first lines moved from the foot of
+    // page 1 to its rest on page 2: the name stands apart from its label.
+    PageArray apart = pages;
+    auto& foot = std::get<clsTableAttributes>(apart.pages[0].back());
+    auto& head = std::get<clsTableAttributes>(apart.pages[1].front());
+    head.TextArray(2, 1) = foot.TextArray.at(2, 1) + head.TextArray.at(2, 1);
+    foot.TextArray(2, 1).clear();
+    EXPECT_EQ(rowsReadApart(d, apart, none),
+              QStringList(QStringLiteral("page 1: row 1 of queued table 2 shows \"l1 l2 l3 l4 l5 l6\" first on page 2, "
+                                         "the row begins on page 1")));
+}
+
+TEST(Pagination, ATitleRowTooHighForARowBelowItStandsCompactAndEveryRowStandsWholeAboveTheFoot)
+{
+    // A one-word title of 270 characters in a column of 5 mm breaks into 54
+    // lines: at the title height of 5 mm a line (270 mm) it would leave no
+    // room for a row on the 260 mm of a page. Its lines stand as close as
+    // its font sets them, inside its row; every part's rows stand whole
+    // above the page's foot.
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    clsTableAttributes& t = addTable(d, QStringList{QString(270, QLatin1Char('w')) + QStringLiteral("|Label")}
+                                            + numberedRows(40, QStringLiteral("r"), QStringLiteral("|x")),
+                                     {5, 40}, true);
+    t.SupportsLineBreaks = true;
+    t.AddCont = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_GE(pages.count(), 2);
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        for (const PageItem& item : pages.page(page)) {
+            const auto& part = std::get<clsTableAttributes>(item);
+            EXPECT_LT(part.TitleHeight, 260.0f) << "page " << page;
+            EXPECT_GE(part.TextArray.rows(), 2) << "page " << page; // the title and rows
+            EXPECT_LE(part.Top + part.CalculatedTableHeight, 270.0f) << "page " << page;
+        }
+    }
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    EXPECT_EQ(linesCutOff(pages, setup.measurer), QStringList());
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+    EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes&) { return true; }), QStringList());
 }
 
 TEST(PageChecks, TheFramesTextsAndPicturesStandApartWithinTheTextAreasWidth)
