@@ -3,6 +3,7 @@
 #include "reportstate.h"
 
 #include "document/printdocument.h"
+#include "document/textlayout.h"
 #include "document/textmeasurer.h"
 
 #include "interfacelanguage.h"
@@ -13,6 +14,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vty::printctl {
 
@@ -31,12 +34,15 @@ const MeasureFont kHeadingFont{QStringLiteral("Arial"), 10};
 // The built-in logo stands at the right end of the heading lines 1 and 2,
 // 35 mm wide; their texts keep this far from it.
 constexpr float kBuiltInLogoWidth = 35;
+constexpr float kBuiltInLogoHeight = 9;
 constexpr float kLogoGap = 2;
 
 // How far above the text the frame's parts begin, in mm: the logo and the
 // first heading line (the descriptions of the database and of a study have
 // only the lower one), and a print date or page number placed at the top.
 constexpr float kHeadingAbove = 18;
+// A heading line is this high.
+constexpr float kHeadingLine = 4.5f;
 constexpr float kLowerHeadingAbove = 13.5f;
 constexpr float kTopPositionAbove = 25.5f;
 // A date or page number placed at the bottom begins this far below the
@@ -223,6 +229,41 @@ QString OneLineHeading(const QString& text, double widthMm)
     return text.left(fitting) + ellipsis.trimmed();
 }
 
+QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines)
+{
+    if (maxLines <= 1)
+        return OneLineHeading(text, widthMm);
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    // A little room is left for the renderer's rounding, as above.
+    const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
+    const auto fits = [&](QStringView line) { return measurer.textWidth(line, kHeadingFont) <= width; };
+    QStringList lines;
+    QString rest = text.simplified();
+    while (!rest.isEmpty() && lines.size() < maxLines - 1) {
+        if (fits(rest)) {
+            lines << rest;
+            rest.clear();
+            break;
+        }
+        // The most whole words that fit; a first word longer than the line
+        // breaks where the line ends.
+        qsizetype end = rest.lastIndexOf(QLatin1Char(' '));
+        while (end > 0 && !fits(QStringView(rest).left(end)))
+            end = rest.lastIndexOf(QLatin1Char(' '), end - 1);
+        if (end > 0) {
+            lines << rest.left(end);
+            rest = rest.mid(end + 1);
+        } else {
+            const qsizetype fitting = std::max<qsizetype>(measurer.fittingLength(rest, kHeadingFont, static_cast<float>(width), 1.0f), 1);
+            lines << rest.left(fitting);
+            rest = rest.mid(fitting);
+        }
+    }
+    if (!rest.isEmpty())
+        lines << OneLineHeading(rest, widthMm);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QString PrintDateText(const QDate& date, qint32 dialogLanguage)
 {
     return ReportLocale(dialogLanguage).toString(date, QLocale::ShortFormat);
@@ -285,44 +326,61 @@ void setUpPageFrame(clsPrint& document, const ReportState& state)
     const float ph = document.PrintableHeight();
     const float w = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
 
+    // Heading lines 1 and 2 stand beside the built-in logo and give way to
+    // it. A heading wider than its line wraps at its blanks (a word wider
+    // than the line where the line ends) while the top margin holds its
+    // further lines above the frame's least height, the report's heading
+    // first; one that needs more ends its last line with "…".
+    const bool besideLogo = p.customLogo.isEmpty() && !p.noLogo;
+    const float besideLogoWidth = besideLogo ? w - kBuiltInLogoWidth - kLogoGap : w;
+    qint32 spare = std::max(0, static_cast<qint32>(std::floor((tm - LeastFrameMargins(p).top) / kHeadingLine + 1e-4f)));
+    const auto heading = [&](const QString& text, float width) {
+        const qint32 needed = CountLines(WrappedHeading(text, width, std::numeric_limits<qint32>::max()));
+        const qint32 lines = 1 + std::clamp(needed - 1, 0, spare);
+        spare -= lines - 1;
+        return WrappedHeading(text, width, lines);
+    };
+    const QString reportHeading = heading(ReportHeadingText(p, state.treeTypeName, state.treeTypeNameEnglish), w);
+    const QString databaseHeading = heading(p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser, besideLogoWidth);
+    QString studyHeading;
+    if (p.kind == ReportKind::SeveralStudies && p.studyTitleUser.isEmpty())
+        studyHeading = StudyListHeading(state.headingStudies, besideLogoWidth, p.dialogLanguage);
+    else if (!hasOneHeadingLine(p.kind))
+        studyHeading = heading(p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser, besideLogoWidth);
+
+    // From the lower rule up: the report's heading, the upper rule, the
+    // study's and the database's headings, each its lines high; the logo at
+    // the top of the first heading, or right above the upper rule where
+    // that is higher (beside the one heading line of a description).
+    const auto height = [](const QString& text) { return kHeadingLine * static_cast<float>(std::max(CountLines(text), 1)); };
+    const float lowerRule = tm - 4;
+    const float upperRule = lowerRule - height(reportHeading) - 0.5f;
+    const float studyTop = hasOneHeadingLine(p.kind) ? upperRule : upperRule - height(studyHeading);
+    const float databaseTop = studyTop - height(databaseHeading);
+    const float logoTop = std::min(upperRule - kBuiltInLogoHeight, databaseTop);
     if (!p.customLogo.isEmpty()) {
         const Picture logo = customLogo(p.customLogo);
         const QSizeF size = pictureSizeMm(logo);
         document.Repeats.AddImage(logo, 0, 12, static_cast<float>(size.width()), static_cast<float>(size.height()));
     } else if (!p.noLogo) {
-        document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - kBuiltInLogoWidth, tm - kHeadingAbove);
+        document.Repeats.AddImage(BuiltInLogo(p.englishLogo), w - kBuiltInLogoWidth, logoTop);
     }
-
-    // Heading lines 1 and 2 stand beside the built-in logo and give way to
-    // it; each heading line is one line (the line below is the next line or
-    // a rule).
-    const bool besideLogo = p.customLogo.isEmpty() && !p.noLogo;
-    const float besideLogoWidth = besideLogo ? w - kBuiltInLogoWidth - kLogoGap : w;
-    const QString databaseHeading =
-        OneLineHeading(p.databaseUser.isEmpty() ? state.databaseHeading : p.databaseUser, besideLogoWidth);
-    QString studyHeading;
-    if (p.kind == ReportKind::SeveralStudies && p.studyTitleUser.isEmpty())
-        studyHeading = StudyListHeading(state.headingStudies, besideLogoWidth, p.dialogLanguage);
-    else
-        studyHeading = OneLineHeading(p.studyTitleUser.isEmpty() ? state.studyHeading : p.studyTitleUser, besideLogoWidth);
-    if (hasOneHeadingLine(p.kind)) {
-        addHeadingLabel(document, databaseHeading, w, tm - kLowerHeadingAbove, tm - 9);
-    } else {
-        addHeadingLabel(document, databaseHeading, w, tm - kHeadingAbove, tm - kLowerHeadingAbove);
-        addHeadingLabel(document, studyHeading, w, tm - kLowerHeadingAbove, tm - 9);
-    }
-    addRule(document, w, tm - 9);
-    addHeadingLabel(document, OneLineHeading(ReportHeadingText(p, state.treeTypeName, state.treeTypeNameEnglish), w), w,
-                    tm - 8.5f, tm - 4);
-    addRule(document, w, tm - 4);
+    addHeadingLabel(document, databaseHeading, w, databaseTop, studyTop);
+    if (!hasOneHeadingLine(p.kind))
+        addHeadingLabel(document, studyHeading, w, studyTop, upperRule);
+    addRule(document, w, upperRule);
+    addHeadingLabel(document, reportHeading, w, upperRule + 0.5f, lowerRule);
+    addRule(document, w, lowerRule);
 
     const QString date = byLanguage(p.dialogLanguage, QStringLiteral(" printed "), QStringLiteral(" gedruckt am "))
                          + PrintDateText(QDate::currentDate(), p.dialogLanguage);
     const QString page = byLanguage(p.dialogLanguage, QStringLiteral(" page &[Page] "), QStringLiteral(" Seite &[Page] "));
+    // A date or page number at the top stands above the heading lines.
+    const float positionTop = std::min(tm - kTopPositionAbove, std::min(logoTop, databaseTop) - (kTopPositionAbove - kHeadingAbove));
     if (placedAtTop(p.dateLocation))
-        addPositionLabel(document, date, w, tm - kTopPositionAbove, tm - 16.5f, p.dateLocation);
+        addPositionLabel(document, date, w, positionTop, positionTop + 9, p.dateLocation);
     if (placedAtTop(p.pageNumberLocation))
-        addPositionLabel(document, page, w, tm - kTopPositionAbove, tm - 16.5f, p.pageNumberLocation);
+        addPositionLabel(document, page, w, positionTop, positionTop + 9, p.pageNumberLocation);
     addRule(document, w, ph - bm);
     const float footer = ph - bm + kFooterGap;
     if (placedAtBottom(p.dateLocation))

@@ -1,7 +1,8 @@
 #pragma once
 // The page frame of a codebook report: the page setup of the document and
-// the items repeated on every page (logo, up to three heading lines with
-// their rules, the print date, the page number and the footer rule).
+// the items repeated on every page (logo, up to three headings with their
+// rules, each wrapped over as many lines as the top margin holds, the print
+// date, the page number and the footer rule).
 
 #include "document/pageitems.h"
 #include "reportparameters.h"
@@ -74,6 +75,12 @@ FrameRoom LeastFrameMargins(const ReportParameters& parameters);
 // (a first word longer than the line cut where the line ends), so that
 // nothing of it runs under the logo beside it or is cut off by its box.
 QString OneLineHeading(const QString& text, double widthMm);
+
+// A heading of at most ‹maxLines› lines of ‹widthMm› in the heading's font,
+// broken with CR LF: as many whole words on each line as fit (a word longer
+// than the line broken where the line ends), the last line as
+// OneLineHeading sets what is left.
+QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines);
 
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.

@@ -11,6 +11,7 @@
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vty::printctl {
@@ -74,6 +75,19 @@ void addContentsEntry(ReportState& state, clsPrint& document, const dao::Records
     contents(5, row) = rowFormat(kWhite);
 }
 
+// Whether the document ends, page marks aside, with a node's heading.
+bool endsWithHeading(const clsPrint& document)
+{
+    const std::vector<QueueEntry>& entries = document.PrintQueue().entries();
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->type == static_cast<qint32>(ItemType::PageMark))
+            continue;
+        return entry->type == static_cast<qint32>(ItemType::Label)
+               && document.Labels.Item(entry->index).Tag == QLatin1String("Heading");
+    }
+    return false;
+}
+
 // Whole millimetres, never more than the width they come from: the columns
 // of the contents never reach past the text width (Letter paper leaves
 // 195.9 mm).
@@ -86,6 +100,31 @@ bool anyFilled(const CellArray& table, qint32 column)
             return true;
     }
     return false;
+}
+
+// The contents' columns of names, studies and pages are no wider than this.
+constexpr qint32 kContentsColumn = 20;
+
+// The whole millimetres the widest of ‹texts› takes on one line of the
+// contents (as pagination measures it to wrap), with the cell spacing on
+// both sides; never more than a column of the contents.
+qint32 contentsWidthFor(const QStringList& texts, const clsTableAttributes& table, float linebreakFactor)
+{
+    const MeasureFont font{table.BodyFontName, table.BodyFontSize, table.BodyFontBold, table.BodyFontItalic};
+    double widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, GetTextWidth(defaultTextMeasurer(), text, font, effectiveLinebreakFactor(linebreakFactor)));
+    constexpr float kRounding = 0.05f; // mm, so that a text measured whole fits whole
+    const float needed = measurePixelsToMm(static_cast<float>(widest)) + 2.0f * table.CellSpacing + kRounding;
+    return std::min(static_cast<qint32>(std::ceil(needed)), kContentsColumn);
+}
+
+QStringList columnTexts(const CellArray& table, qint32 column)
+{
+    QStringList texts;
+    for (qint32 row = 1; row <= table.rows(); ++row)
+        texts << table.at(column, row);
+    return texts;
 }
 
 } // namespace
@@ -174,6 +213,9 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         captions << node.nameEn;
     else
         captions << node.name;
+    // In both languages a node's two names stand together, apart from the
+    // names of a node whose heading stands right above them.
+    const float gap = p.contentLanguage == ContentLanguage::Both && endsWithHeading(document) ? h / 2 : 0;
     for (qsizetype i = 0; i < captions.size(); ++i) {
         // A name wider than the text area wraps at its blanks (a word wider
         // than the line where the line ends), its label a line higher for
@@ -181,7 +223,7 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         QString caption = captions[i];
         WrapText(caption, defaultTextMeasurer(), MeasureFont{QStringLiteral("Arial"), h + 1, true},
                  mmToMeasurePixels(width), document.LinebreakFactor());
-        const float top = i == 0 ? 0 : h / 2;
+        const float top = i == 0 ? gap : 0;
         const float height = h / 2 * static_cast<float>(CountLines(caption));
         clsLabelAttributes& label = document.Labels.Add(caption, 0, top, width, top + height, false);
         label.BorderWidth = 0;
@@ -293,16 +335,29 @@ void addContentsTable(ReportState& state, clsPrint& document)
     table.ColumnSpacing = 2.0f;
     table.CellSpacing = 0.5f;
     table.BodyFontSize = p.reportFontSize;
+    table.Tag = QStringLiteral("Contents"); // an entry stays whole on one page
 
     // Whole millimetres; the searches look at every row of the contents.
-    const qint32 first = anyFilled(contents, 2) ? 20 : wholeMm(width - 20);
-    const qint32 rest = wholeMm(width - 20 - first);
-    const qint32 second = rest > 20 && anyFilled(contents, 3) ? 20 : rest;
+    // The columns of names, study numbers and page numbers are as wide as
+    // their texts on one line (at most 20 mm); the names or labels take the
+    // rest of the width. A page number (the page of a mark) has five digits
+    // at most.
+    const float factor = document.LinebreakFactor();
+    QStringList pageTexts{QStringLiteral("00000")};
+    for (const QString& text : columnTexts(contents, 4))
+        if (!isPageMarkPlaceholder(text))
+            pageTexts << text;
+    const qint32 page = contentsWidthFor(pageTexts, table, factor);
+    const bool labels = anyFilled(contents, 2);
+    const qint32 first = labels ? contentsWidthFor(columnTexts(contents, 1), table, factor) : wholeMm(width - page);
+    const qint32 rest = wholeMm(width - page - first);
+    const qint32 second = labels && anyFilled(contents, 3) ? std::min(contentsWidthFor(columnTexts(contents, 2), table, factor), rest)
+                                                           : rest;
     const qint32 third = std::max(0, rest - second);
     table.Columns.Add(first, 0, 32);
     table.Columns.Add(second, 0, 32);
     table.Columns.Add(third, 0, 32);
-    table.Columns.Add(20, 2, 2);
+    table.Columns.Add(page, 2, 2);
     table.Columns.Add(0, 0, 0);
 }
 

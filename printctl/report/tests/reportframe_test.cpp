@@ -276,6 +276,7 @@ TEST_F(ReportFrameTest, TheHeadingLinesBesideTheLogoGiveWayToIt)
         p.marginRight = 30;
         p.databaseUser = database;
         p.studyTitleUser = study;
+        p.marginTop = 18; // the frame's least: no room for a heading's further lines
         ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
         const float w = PrintDocument().PrintableWidth() - 60;
         ASSERT_NEAR(w, 88, 0.01);
@@ -298,10 +299,72 @@ TEST_F(ReportFrameTest, TheHeadingLinesBesideTheLogoGiveWayToIt)
         EXPECT_EQ(beside.front(), QStringLiteral("Morvane Social Survey: \u2026"));
 
         p.noLogo = true;
+        p.marginTop = 30;
         ASSERT_TRUE(CreateReport(p));
         EXPECT_EQ(repeatedTexts().front(), (kind == ReportKind::SingleStudy ? QStringLiteral("12-16.5 ")
                                                                             : QStringLiteral("16.5-21 "))
                                                + database);
+    }
+}
+
+// 80 mm between the margins of an A5 sheet: the database's and the study's
+// headings beside the logo (43 mm) and the report's heading need two lines
+// each. The top margin holds as many further lines (4.5 mm each) as it
+// leaves above the frame's least 18 mm, the report's heading first, then the
+// database's, then the study's; a heading left without a line it needs ends
+// in "…". The lines stand from the lower rule up without overlapping, the
+// logo at the top beside the first of them, the print date above it all.
+TEST_F(ReportFrameTest, HeadingLinesWrapWhereTheTopMarginHoldsThem)
+{
+    const QString database = QStringLiteral("Morvane Social Survey: cumulative codebook");
+    const QString study = QStringLiteral("Morvane-Sozialsurvey 2014, Welle 1");
+    const QString crlf = QStringLiteral("\r\n");
+    struct Case {
+        qint32 top;
+        qint16 dateLocation;
+        QStringList expected; // "top-bottom caption", the date's line last
+    };
+    const QString report = QStringLiteral("Variables in Study (English and Original") + crlf + QStringLiteral("Language)");
+    const Case cases[] = {
+        {45, 4,
+         {QStringLiteral("13.5-22.5 Morvane Social Survey:") + crlf + QStringLiteral("cumulative codebook"),
+          QStringLiteral("22.5-31.5 Morvane-Sozialsurvey") + crlf + QStringLiteral("2014, Welle 1"), QStringLiteral("31.5-31.5 "),
+          QStringLiteral("32-41 ") + report, QStringLiteral("41-41 ")}},
+        {31, 4,
+         {QStringLiteral("4-13 Morvane Social Survey:") + crlf + QStringLiteral("cumulative codebook"),
+          QStringLiteral("13-17.5 Morvane-Sozialsurvey \u2026"), QStringLiteral("17.5-17.5 "), QStringLiteral("18-27 ") + report,
+          QStringLiteral("27-27 ")}},
+        {36, 1,
+         {QStringLiteral("9-18 Morvane Social Survey:") + crlf + QStringLiteral("cumulative codebook"),
+          QStringLiteral("18-22.5 Morvane-Sozialsurvey \u2026"), QStringLiteral("22.5-22.5 "),
+          QStringLiteral("23-32 ") + report, QStringLiteral("32-32 "), QStringLiteral("1.5-10.5  printed <d>")}},
+        {18, 4,
+         {QStringLiteral("0-4.5 Morvane Social \u2026"), QStringLiteral("4.5-9 Morvane-Sozialsurvey \u2026"),
+          QStringLiteral("9-9 "), QStringLiteral("9.5-14 Variables in Study (English and Original \u2026"),
+          QStringLiteral("14-14 ")}},
+    };
+    const QString today = PrintDateText(QDate::currentDate(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
+        p.paperSize = 11; // A5 portrait, 148 mm wide
+        p.marginLeft = 34;
+        p.marginRight = 34;
+        p.marginTop = c.top;
+        p.contentLanguage = ContentLanguage::Both;
+        p.dateLocation = c.dateLocation;
+        p.pageNumberLocation = 7; // none
+        p.databaseUser = database;
+        p.studyTitleUser = study;
+        ASSERT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
+        QStringList texts = repeatedTexts();
+        texts.replaceInStrings(today, QStringLiteral("<d>"));
+        // The frame above the text area; the footer stands at 195 mm.
+        texts.removeIf([](const QString& text) { return text.section(QLatin1Char('-'), 0, 0).toDouble() > 100; });
+        EXPECT_EQ(texts, c.expected);
+        const auto* logo = std::get_if<clsImageAttributes>(&PrintDocument().Repeats.Item(1));
+        ASSERT_TRUE(logo);
+        EXPECT_FLOAT_EQ(logo->Top, std::get<clsLabelAttributes>(PrintDocument().Repeats.Item(2)).Top);
     }
 }
 
