@@ -499,6 +499,151 @@ TEST(ReportTool, NarrowPagesKeepEveryWordBetweenTheMarginsAndBesideTheLogo)
     }
 }
 
+// The lines of a page's words: the words standing at one height (their tops
+// within a point), from the top down, each line's words from the left.
+std::vector<QList<Word>> linesOf(const QList<Word>& words)
+{
+    std::vector<QList<Word>> lines;
+    QList<Word> sorted = words;
+    std::sort(sorted.begin(), sorted.end(), [](const Word& a, const Word& b) { return a.box.top() < b.box.top(); });
+    for (const Word& word : sorted) {
+        if (lines.empty() || word.box.top() - lines.back().front().box.top() > 1.0)
+            lines.emplace_back();
+        lines.back() << word;
+    }
+    for (QList<Word>& line : lines)
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.box.left() < b.box.left(); });
+    return lines;
+}
+
+// At the least text height (80 mm between the top and bottom margins of
+// A5 landscape), in both languages, the headings of a node and of its
+// first sub-node, the column titles and the first record do not fit one
+// page: no record's name stands at a page's foot beside empty label cells,
+// its labels on the next page. Each line that holds a record's name holds
+// its labels beside it.
+TEST(ReportTool, AtTheLeastTextHeightARecordsNameStandsWithItsLabels)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("leastheight"));
+    for (const auto& [type, items] : {std::pair{3, QStringLiteral("7")}, std::pair{2, QStringLiteral("1")}}) {
+        SCOPED_TRACE(type);
+        const QString pdf = folder + QStringLiteral("/type%1.pdf").arg(type);
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QString::number(type), QStringLiteral("--items"),
+                                    items, QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--page-breaks"),
+                                    QStringLiteral("off"), QStringLiteral("--paper"), QStringLiteral("A5"),
+                                    QStringLiteral("--orientation"), QStringLiteral("landscape"), QStringLiteral("--margins"),
+                                    QStringLiteral("34,34,59,59"), QStringLiteral("--contents"), QStringLiteral("off"),
+                                    QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const double labels = (59 + 35) * pointsPerMm(); // the name column of a node report is 35 mm wide
+        int names = 0;
+        const QList<QList<Word>> pages = vty::test::pdfWords(pdf);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            for (const QList<Word>& line : linesOf(pages[page])) {
+                // A record's name: "lz_allg - S2014".
+                const bool name = line.size() >= 3 && line[1].text == QLatin1String("-") && line[2].text.startsWith(QLatin1String("S20"))
+                                  && line[2].box.right() < labels;
+                if (!name)
+                    continue;
+                ++names;
+                EXPECT_TRUE(line.back().box.left() >= labels)
+                    << line.front().text.toStdString() << " stands without its labels on page " << page + 1;
+            }
+        }
+        EXPECT_GT(names, 2);
+    }
+}
+
+// At the largest margins (80 mm of text width and height on A5) every
+// contents entry stands whole on one page, its name, label and page number
+// on its first line; the labels have the room the columns of names, study
+// numbers and page numbers do not need, so that "Zufriedenheit" is not
+// broken.
+TEST(ReportTool, AtTheLargestMarginsContentsEntriesStandWholeWithRoomForTheirLabels)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("contentsentries"));
+    for (const auto& [type, items] : {std::pair{0, QStringLiteral("S2014")}, std::pair{1, QStringLiteral("S2014,S2016")}}) {
+        SCOPED_TRACE(type);
+        const QString pdf = folder + QStringLiteral("/type%1.pdf").arg(type);
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QString::number(type), QStringLiteral("--items"),
+                                    items, QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--page-breaks"),
+                                    QStringLiteral("off"), QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--margins"),
+                                    QStringLiteral("59,59,34,34"), QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const double left = 34 * pointsPerMm(), right = (148 - 34) * pointsPerMm();
+        const double top = 59 * pointsPerMm(), foot = (210 - 59) * pointsPerMm();
+        const QList<QList<Word>> pages = vty::test::pdfWords(pdf);
+        qsizetype first = pages.size();
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            for (const Word& word : pages[page])
+                if (word.text == QLatin1String("Inhalt") && word.box.top() > top && first == pages.size())
+                    first = page;
+        ASSERT_LT(first + 1, pages.size()) << "the contents run over pages";
+        int entries = 0;
+        QStringList words;
+        for (qsizetype page = first; page < pages.size(); ++page) {
+            QList<Word> body;
+            for (const Word& word : pages[page])
+                if (word.box.top() > top && word.box.bottom() < foot)
+                    body << word;
+            for (const QList<Word>& line : linesOf(body)) {
+                for (const Word& word : line)
+                    words << word.text;
+                if (line.front().text == QLatin1String("Inhalt"))
+                    continue; // the heading line
+                const bool name = line.front().box.left() < left + 2;
+                const bool pageNumber = line.back().box.right() > right - 2 && line.back().text.toInt() > 0;
+                EXPECT_EQ(name, pageNumber) << "a name and its page number stand on one line, page " << page + 1;
+                if (name && pageNumber) {
+                    ++entries;
+                    EXPECT_GE(line.size(), type == 0 ? 3 : 4)
+                        << line.front().text.toStdString() << " stands without its label on page " << page + 1;
+                }
+            }
+        }
+        EXPECT_GT(entries, 50);
+        EXPECT_TRUE(words.contains(QStringLiteral("Zufriedenheit")));
+        EXPECT_FALSE(words.contains(QStringLiteral("it")));
+    }
+}
+
+// In both languages a node's English and original names stand together, a
+// line apart, and apart from the names of the node heading before them;
+// where the text area is 80 mm wide the report's heading line wraps instead
+// of losing words.
+TEST(ReportTool, NodeHeadingsInBothLanguagesPairEachNodesNamesAndTheHeadingLinesWrap)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("headings"));
+    const QString pdf = folder + QStringLiteral("/nodes.pdf");
+    const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--items"),
+                                QStringLiteral("1,7"), QStringLiteral("--lang"), QStringLiteral("both"),
+                                QStringLiteral("--page-breaks"), QStringLiteral("off"), QStringLiteral("--out"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    std::map<QString, double> tops;
+    for (const Word& word : vty::test::pdfWords(pdf, 1, 1).value(0))
+        tops.emplace(word.text, word.box.top() / pointsPerMm());
+    for (const char* word : {"Politics", "Politik", "Political", "Politisches"})
+        ASSERT_TRUE(tops.count(QString::fromLatin1(word))) << word;
+    const double pair = tops[QStringLiteral("Politik")] - tops[QStringLiteral("Politics")];
+    EXPECT_NEAR(pair, 5, 0.5);
+    EXPECT_NEAR(tops[QStringLiteral("Politisches")] - tops[QStringLiteral("Political")], pair, 0.1);
+    EXPECT_NEAR(tops[QStringLiteral("Political")] - tops[QStringLiteral("Politik")], pair + 5, 0.5);
+
+    const QString narrow = folder + QStringLiteral("/narrow.pdf");
+    const ToolRun least = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--items"),
+                                  QStringLiteral("7"), QStringLiteral("--lang"), QStringLiteral("both"), QStringLiteral("--paper"),
+                                  QStringLiteral("A5"), QStringLiteral("--margins"), QStringLiteral("59,59,34,34"),
+                                  QStringLiteral("--out"), narrow});
+    ASSERT_EQ(least.exitCode, 0) << least.errors.toStdString();
+    QStringList frame;
+    for (const Word& word : vty::test::pdfWords(narrow, 1, 1).value(0))
+        if (word.box.bottom() < 59 * pointsPerMm())
+            frame << word.text;
+    EXPECT_TRUE(frame.contains(QStringLiteral("Language)"))) << frame.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(frame.contains(QStringLiteral("codebook"))) << frame.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(frame.contains(QStringLiteral("\u2026"))) << frame.join(QLatin1Char(' ')).toStdString();
+}
+
 // ---------------------------------------------- files that cannot be written
 
 // Runs the tool through a shell: `script` is run with $0 the tool and $1

@@ -3,9 +3,15 @@
 // before each variable, on every paper in both orientations, at the
 // smallest, the default and the largest margins the tool takes, from a
 // sample whose texts are made long (value labels, one-word titles, labels
-// and names, a stored crosstab of sixteen columns). Each word stands once,
-// whole, in its order, inside the text area and so above the footer; the
-// frame's texts and pictures stand apart within the text area's width. The
+// and names, a stored crosstab of sixteen columns, a one-word column title
+// of 63 letters in a narrow column, a node whose sub-nodes' headings in
+// both languages fill much of a page). Each word stands once, whole, in its
+// order, inside the text area and so above the footer; the frame's texts
+// and pictures stand apart within the text area's width; a row's texts
+// begin on one page, a row of a stored table stands whole on one page where
+// it fits one, a chart's explanation on its chart's page, and a page number
+// prints as a number. The contents of a study's and two studies' reports at
+// the largest margins stand entry by entry whole on one page. The
 // reports are made in this process through the tool's own run (its
 // arguments, its checks of the codebook, its building of the report, laid
 // out as for its PDF file) and read with the print engine's page checks; for
@@ -45,22 +51,24 @@ namespace {
 class Grid final : public resultstrings::TableGrid {
 public:
     // Rows of cells; every column ‹width› twips wide, the second ‹labelWidth›.
-    Grid(std::vector<QStringList> rows, int width, int labelWidth)
-        : m_rows(std::move(rows)), m_width(width), m_labelWidth(labelWidth)
+    Grid(std::vector<QStringList> rows, int width, int labelWidth) : m_rows(std::move(rows))
     {
+        for (qsizetype c = 0; c < m_rows.front().size(); ++c)
+            m_widths.push_back(c == 1 ? labelWidth : width);
     }
+    // Rows of cells, each column as wide as ‹widths› says (twips).
+    Grid(std::vector<QStringList> rows, std::vector<int> widths) : m_rows(std::move(rows)), m_widths(std::move(widths)) {}
     int rowCount() const override { return static_cast<int>(m_rows.size()); }
     int columnCount() const override { return static_cast<int>(m_rows.front().size()); }
     QString cellText(int row, int column) const override { return m_rows[static_cast<std::size_t>(row)].value(column); }
-    int columnWidth(int column) const override { return column == 1 ? m_labelWidth : m_width; }
+    int columnWidth(int column) const override { return m_widths[static_cast<std::size_t>(column)]; }
     int rowHeight(int) const override { return 240; }
     int cellAlignment(int, int) const override { return 0; }
     int columnAlignment(int column) const override { return column < 2 ? 1 : 7; }
 
 private:
     std::vector<QStringList> m_rows;
-    int m_width;
-    int m_labelWidth;
+    std::vector<int> m_widths;
 };
 
 QString sqlText(const QString& text)
@@ -101,6 +109,22 @@ QString longFrequencyTable()
     resultstrings::TableHeader header;
     header.title = QStringLiteral("S2014, fam_1: Familieneinstellungsaussagenhäufigkeitsverteilungstabelle (N=427)");
     return storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_1"));
+}
+
+// A frequency table whose one-word column title of 63 letters stands in a
+// narrow column, where it breaks into many lines.
+QString longTitleTable()
+{
+    const QString title = QStringLiteral("Altersgruppenzugehörigkeitsfeststellungshäufigkeitsauszählungen");
+    std::vector<QStringList> rows{{QStringLiteral("Wert"), QStringLiteral("Label"), title, QStringLiteral("Prozent")}};
+    const QStringList groups = {QStringLiteral("18 bis 29 Jahre"), QStringLiteral("30 bis 44 Jahre"),
+                                QStringLiteral("45 bis 59 Jahre"), QStringLiteral("60 Jahre und älter")};
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        rows.push_back({QString::number(i + 1), groups[i], QString::number(5 + 3 * i), QStringLiteral("25,0")});
+    rows.push_back({QStringLiteral("Summe"), QString(), QStringLiteral("38"), QStringLiteral("100,0")});
+    resultstrings::TableHeader header;
+    header.title = QStringLiteral("S2014, befalter: Altersgruppe (N=38)");
+    return storedTable(header, Grid(rows, {900, 2000, 450, 900}), QStringLiteral("befalter"));
 }
 
 // A crosstab of sixteen columns with one-word titles.
@@ -168,20 +192,25 @@ QString longTexts()
         "UPDATE tkey_Database SET dt_DatabaseDescription = dt_DatabaseDescription || ' %1', "
         "dt_EnDatabaseDescription = dt_EnDatabaseDescription || ' Constitutionalstatehoodprincipleunderstandings';")
                       .arg(word);
-    return sql + longFrequencyTable() + wideCrosstab();
+    return sql + longFrequencyTable() + wideCrosstab() + longTitleTable();
+}
+
+// A sample of two studies in the scratch folder ‹folder›, changed by ‹sql›;
+// its codebook.
+QString generatedSample(const QString& folder, const QString& sql)
+{
+    samplegen::SampleOptions options;
+    options.outDir = test::scratchDir(folder);
+    options.studies = 2;
+    options.cases = 30;
+    const QString file = samplegen::generateSample(options).codebook;
+    test::craft(file, sql);
+    return file;
 }
 
 const QString& longSample()
 {
-    static const QString codebook = [] {
-        samplegen::SampleOptions options;
-        options.outDir = test::scratchDir(QStringLiteral("longtexts"));
-        options.studies = 2;
-        options.cases = 30;
-        const QString file = samplegen::generateSample(options).codebook;
-        test::craft(file, longTexts());
-        return file;
-    }();
+    static const QString codebook = generatedSample(QStringLiteral("longtexts"), longTexts());
     return codebook;
 }
 
@@ -192,11 +221,15 @@ struct TypeItems {
     QString items; // empty: none
 };
 
+// Each type once, and the hard cases again: a node with sub-nodes, whose
+// headings in both languages stand above its first record; a stored table
+// whose one-word column title breaks into many lines.
 const TypeItems kTypes[] = {
     {0, QStringLiteral("S2014")},       {1, QStringLiteral("S2014,S2016")}, {2, QStringLiteral("9")},
     {3, QStringLiteral("2,9")},         {4, {}},                            {5, QStringLiteral("S2014")},
     {6, QStringLiteral("9")},           {7, QStringLiteral("S2014,fam_2")}, {8, QStringLiteral("S2014,fam_1")},
-    {9, {}},                            {10, {}},
+    {9, {}},                            {10, {}},                           {2, QStringLiteral("7")},
+    {7, QStringLiteral("S2014,befalter")},
 };
 
 struct Paper {
@@ -233,10 +266,10 @@ struct SweepRun {
 };
 
 SweepRun sweepRun(const TypeItems& type, const char* language, const char* breaks, const Paper& paper,
-                  const QString& margins)
+                  const QString& margins, const QString& codebook = longSample())
 {
     SweepRun run;
-    run.arguments = {longSample(), QStringLiteral("--type"), QString::number(type.type)};
+    run.arguments = {codebook, QStringLiteral("--type"), QString::number(type.type)};
     if (!type.items.isEmpty())
         run.arguments << QStringLiteral("--items") << type.items;
     run.arguments << QStringLiteral("--lang") << QString::fromLatin1(language) << QStringLiteral("--page-breaks")
@@ -277,9 +310,38 @@ std::vector<SweepRun> sweepRuns()
     return runs;
 }
 
+// A table whose entries name the page of their record: the contents.
+bool namesPages(const printctl::clsTableAttributes& table)
+{
+    for (qint32 row = 1; row <= table.TextArray.rows(); ++row)
+        for (qint32 c = 1; c < table.Columns.count(); ++c)
+            if (table.TextArray.at(c, row).startsWith(QLatin1String("&[PM")))
+                return true;
+    return false;
+}
+
+// The tables whose rows stand whole on one page where they fit one: a
+// stored analysis table (in column blocks) and the contents.
+bool keptWhole(const printctl::clsTableAttributes& table) { return table.SupportsColumnBreaks || namesPages(table); }
+
+// The pages on which parts of the contents stand.
+qint32 contentsPages(const printctl::PageArray& pages)
+{
+    qint32 count = 0;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const printctl::Page& items = pages.page(page);
+        count += std::any_of(items.begin(), items.end(), [](const printctl::PageItem& item) {
+            const auto* table = std::get_if<printctl::clsTableAttributes>(&item);
+            return table && namesPages(*table);
+        }) ? 1 : 0;
+    }
+    return count;
+}
+
 // The pages of a run as the tool lays them out for its PDF file, read with
 // the print engine's page checks; the problems found.
-QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, QStringList* words = nullptr)
+QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, QStringList* words = nullptr,
+                    qint32* contentsPageCount = nullptr)
 {
     auto parsed = reporttool::parseArguments(arguments);
     if (const QString* problem = std::get_if<QString>(&parsed))
@@ -303,11 +365,33 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     const printctl::PageExtents extents = printctl::paintedExtents(pages);
     QStringList problems = printctl::itemsOutsideTextArea(document, pages, extents);
     problems << printctl::textsCutOff(pages, measurer) << printctl::linesCutOff(pages, measurer)
-             << printctl::textsNotPlacedOnce(document, pages) << printctl::frameProblems(document, pages, measurer);
+             << printctl::textsNotPlacedOnce(document, pages) << printctl::frameProblems(document, pages, measurer)
+             << printctl::rowsReadApart(document, pages, keptWhole);
     for (const qint32 page : printctl::pagesPrintingNothing(extents))
         problems << QStringLiteral("page %1 prints nothing").arg(page);
+    // A chart's explanation stands on its chart's page, below it.
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        bool picture = false;
+        for (const printctl::PageItem& item : pages.page(page)) {
+            picture = picture || std::holds_alternative<printctl::clsImageAttributes>(item);
+            const auto* table = std::get_if<printctl::clsTableAttributes>(&item);
+            if (table && table->Tag == QLatin1String("Legend") && !picture)
+                problems << QStringLiteral("page %1: a chart's explanation without its chart").arg(page);
+        }
+    }
+    // A page number of the contents prints as a number, not as a piece of
+    // its placeholder.
+    for (qint32 page = 1; page <= pages.count(); ++page)
+        for (const printctl::PageItem& item : pages.page(page))
+            if (const auto* table = std::get_if<printctl::clsTableAttributes>(&item))
+                for (qint32 row = 1; row <= table->TextArray.rows(); ++row)
+                    for (qint32 c = 1; c < table->Columns.count(); ++c)
+                        if (pages.marks.resolve(table->TextArray.at(c, row), document.PageNumber()).contains(QLatin1String("&[")))
+                            problems << QStringLiteral("page %1: \"%2\" prints a placeholder").arg(page).arg(table->TextArray.at(c, row));
     if (pageCount)
         *pageCount = pages.count();
+    if (contentsPageCount)
+        *contentsPageCount = contentsPages(pages);
     if (words) {
         // The words each page shows, page by page, in the order of its items.
         for (qint32 page = 1; page <= pages.count(); ++page) {
@@ -417,7 +501,47 @@ TEST(ReportSweep, TheToolsPdfFilesShowThePagesTheSweepReads)
             EXPECT_EQ(words.join(QLatin1Char(' ')), pageWords.value(page)) << "page " << page + 1;
         }
     }
-    EXPECT_EQ(runs, 10);
+    EXPECT_EQ(runs, 12);
+}
+
+// ---------------------------------------------- the contents over pages
+
+// A sample of two studies with all their variables, some labels long:
+// the contents of a study's report run over several pages of the least text
+// area.
+const QString& contentsSample()
+{
+    static const QString codebook = generatedSample(
+        QStringLiteral("contents"),
+        QStringLiteral("UPDATE tkey_Variable SET dt_VarLabel = 'Politikinteressiertheitsselbsteinschätzungsskala' "
+                       "WHERE id_VarName = 'polint';"
+                       "UPDATE tkey_Variable SET dt_VarLabel = dt_VarLabel || ' (Zustimmungsverweigerungskategorie "
+                       "und Ablehnung, gemäßigt)' WHERE id_VarName LIKE 'lz%' OR id_VarName LIKE 'vt%';"));
+    return codebook;
+}
+
+// A study's and two studies' reports with their contents, on every paper at
+// the largest margins, in German and in both languages: every word once and
+// whole in the text area, each contents entry (its name, label and page)
+// and each row of a stored table whole on one page.
+TEST(ReportSweep, ContentsEntriesStandWholeOnOnePageAtTheLargestMargins)
+{
+    int runs = 0;
+    for (const TypeItems& type : {TypeItems{0, QStringLiteral("S2014")}, TypeItems{1, QStringLiteral("S2014,S2016")}})
+        for (const char* language : {"de", "both"})
+            for (const Paper& paper : kPapers) {
+                if (!inTheSlice(language, paper))
+                    continue;
+                const SweepRun run = sweepRun(type, language, "off", paper, largestMargins(paper), contentsSample());
+                qint32 contents = 0;
+                const QStringList problems = readRun(run.arguments, nullptr, nullptr, &contents);
+                EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
+                                                << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString()
+                                                << (problems.size() > 12 ? "\n..." : "");
+                EXPECT_GE(contents, 2) << run.name.toStdString(); // the contents meet a page's foot
+                ++runs;
+            }
+    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 8 : 32);
 }
 
 } // namespace
