@@ -169,6 +169,20 @@ QString ColumnCache::canonicalPath(const QString& path) const
     return m_canonical[path] = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+std::optional<QString> ColumnCache::fileRead(const QString& dataFile) const
+{
+    if (const auto known = m_read.constFind(dataFile); known != m_read.constEnd())
+        return *known;
+    try {
+        // Named as the run's links name it, so that a Jet file has one copy.
+        return m_read[dataFile] = dao::ReadSession::linkedFile(dataFile);
+    } catch (const dao::DaoError& e) {
+        if (endsTheAnalysis(e))
+            throw;
+        return std::nullopt; // the queries read it, and name what fails
+    }
+}
+
 bool ColumnCache::folderReady() const
 {
     if (!m_folderReady) {
@@ -195,12 +209,15 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     }
     if (!folderReady())
         return std::nullopt;
-    const auto identity = DataFileIdentity::of(path);
+    const std::optional<QString> read = fileRead(dataFile);
+    if (!read)
+        return std::nullopt;
+    const auto identity = DataFileIdentity::of(*read);
     if (!identity)
         return std::nullopt;
     // The rows must agree with the table as it is, and a file that claims
     // more (a forged one) is refused before anything of its size is read.
-    const std::optional<quint64> most = mostRows(path, table, *identity);
+    const std::optional<quint64> most = mostRows(*read, table, *identity);
     if (!most)
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
@@ -252,14 +269,18 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             ::close(fd);
         return false;
     }
-    const auto identity = DataFileIdentity::of(path);
+    // What the analysis reads: the data file, or a Jet file's copy.
+    const std::optional<QString> read = fileRead(dataFile);
+    if (!read)
+        return false;
+    const auto identity = DataFileIdentity::of(*read);
     if (!identity)
         return false;
 
     std::unique_ptr<dao::ReadSession> session;
     std::optional<QString> order;
     try {
-        session = dao::ReadSession::open(path);
+        session = dao::ReadSession::open(*read);
         if (isRowidTable(*session, table))
             order = rowOrderName(*session, *tableName);
     } catch (const dao::DaoError& e) {
@@ -308,7 +329,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             && (!column || (column->builder.finish() && column->file.commit(column->builder.entries(), column->builder.rows(), column->fieldType)));
     // What was read belongs to the state of the file the columns are named
     // by only when the file did not change meanwhile.
-    const auto after = DataFileIdentity::of(path);
+    const auto after = DataFileIdentity::of(*read);
     if (keep && after && *after == *identity) {
         if (!asked.isEmpty())
             QFile::remove(asked);

@@ -7,7 +7,9 @@
 // A column file is used only for the data file as it was read: its
 // identity (device and inode), size, modification and status-change times
 // and first bytes are compared on every use, and a column read from another
-// state of the file is read again. Its rows must agree with the table as it
+// state of the file is read again. The file compared is the one the
+// analysis reads: a Jet data file's copy in the converter's cache, which a
+// change of the Jet file replaces. Its rows must agree with the table as it
 // is: no more than the table's rowids span. A file whose committed data the main
 // file alone does not tell (a write-ahead log with frames, a journal that
 // may be hot) is read through the queries, and so is a table whose rows
@@ -88,9 +90,13 @@ private:
     void keepWithinBound(const QStringList& keepNames) const;
 
     // What the cache learnt of the files it was asked about, kept for its
-    // life (a run's): the data files' canonical paths, and whether its
-    // folder stands, the user's alone (made so when it was missing).
+    // life (a run's): the data files' canonical paths (which name their
+    // columns), the files the analysis reads for them (a Jet file's copy in
+    // the converter's cache; nullopt when none can be read: the queries
+    // then name what fails), and whether its folder stands, the user's
+    // alone (made so when it was missing).
     QString canonicalPath(const QString& path) const;
+    std::optional<QString> fileRead(const QString& dataFile) const;
     bool folderReady() const;
 
     QString m_folder;
@@ -98,6 +104,7 @@ private:
     qint64 m_smallDataFile;
     uid_t m_user;
     mutable QHash<QString, QString> m_canonical;
+    mutable QHash<QString, QString> m_read;
     mutable std::optional<bool> m_folderReady;
 };
 

@@ -427,67 +427,160 @@ TEST(Analyse, AfterTheDefaultSetUpEachCodebookReadsItsOwnData)
     }
 }
 
+namespace {
+
+// A one-study sample whose survey data are a Jet file. No tool writes Jet
+// files: the trading sample stands in for the study's data, its products
+// for the cases, with "ProductID" renamed in the bytes (to a name of the same
+// length) to the case number's column; the area variable reads the
+// products' category. The data folder option names the sample's.
+struct JetStudy {
+    vty::samplegen::SampleFiles files;
+    QString jet; // the study's data file
+};
+
+JetStudy jetStudy(const QString& name)
+{
+    vty::samplegen::SampleOptions options;
+    options.outDir = vty::test::scratchDir(name);
+    options.studies = 1;
+    options.variables = 5;
+    options.cases = 10;
+    JetStudy study{vty::samplegen::generateSample(options), {}};
+    QByteArray trading = vty::test::readFile(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
+    EXPECT_FALSE(trading.isEmpty());
+    study.jet = study.files.dataFolder + QStringLiteral("/S2014.mdb");
+    QFile::remove(study.jet);
+    vty::test::writeFile(study.jet, trading.replace("ProductID", "dt_CaseID"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(study.files.codebook).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "UPDATE tkey_Study SET dt_query = 'SELECT Products.dt_CaseID AS ID FROM Products;' "
+                           "WHERE id_StudyNo = 'S2014';"
+                           "UPDATE tkey_Variable SET dt_TableName = 'Products', dt_FieldName = 'CategoryID', "
+                           "dt_Missing = NULL WHERE fi_StudyNo = 'S2014' AND id_VarName = 'gebiet';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), study.files.dataFolder));
+    return study;
+}
+
+// The Jet file converted apart from the tool, into `sqliteFile`.
+void convertApart(const QString& jet, const QString& sqliteFile)
+{
+    QFile::remove(sqliteFile);
+    vty::jet::SilentProgress quiet;
+    vty::jet::JetImporter().convert(jet, sqliteFile, quiet);
+}
+
+// The products of each category in an SQLite file, read apart from the tool.
+std::map<QString, QString> productsByCategory(const QString& sqliteFile)
+{
+    std::map<QString, QString> counts;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT CategoryID, count(*) FROM Products GROUP BY CategoryID", -1, &statement, nullptr), SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        counts[QString::number(sqlite3_column_int(statement, 0))] = QString::number(sqlite3_column_int(statement, 1));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return counts;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+// The tool as a process, with `environment` added to the test's.
+ToolRun runTool(const QStringList& arguments, const std::map<QString, QString>& environment = {})
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(VTY_ANALYSE_EXE), arguments);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    ToolRun run;
+    run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.output = QString::fromUtf8(tool.readAllStandardOutput());
+    run.errors = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
 // A study whose survey data are a Jet file: the tool takes the file over
 // through the program's converter (into the cache of the user folder; the
 // file itself is only read) and counts its cases as the window does.
 TEST(Analyse, JetSurveyDataAreReadThroughTheProgramsConverter)
 {
-    vty::samplegen::SampleOptions options;
-    options.outDir = vty::test::scratchDir(QStringLiteral("jetdata"));
-    options.studies = 1;
-    options.variables = 5;
-    options.cases = 10;
-    const vty::samplegen::SampleFiles files = vty::samplegen::generateSample(options);
-    // No tool writes Jet files: the trading sample stands in for the study's
-    // data, its products for the cases, with "ProductID" renamed in the bytes
-    // (to a name of the same length) to the case number's column.
-    QByteArray trading = vty::test::readFile(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
-    ASSERT_FALSE(trading.isEmpty());
-    const QString jet = files.dataFolder + QStringLiteral("/S2014.mdb");
-    QFile::remove(jet);
-    vty::test::writeFile(jet, trading.replace("ProductID", "dt_CaseID"));
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(files.codebook).constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "UPDATE tkey_Study SET dt_query = 'SELECT Products.dt_CaseID AS ID FROM Products;' "
-                               "WHERE id_StudyNo = 'S2014';"
-                               "UPDATE tkey_Variable SET dt_TableName = 'Products', dt_FieldName = 'CategoryID', "
-                               "dt_Missing = NULL WHERE fi_StudyNo = 'S2014' AND id_VarName = 'gebiet';",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    const QByteArray before = digestOfFolder(files.dataFolder);
-    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), files.dataFolder));
+    const JetStudy study = jetStudy(QStringLiteral("jetdata"));
+    const QByteArray before = digestOfFolder(study.files.dataFolder);
 
-    QProcess tool;
-    tool.start(QStringLiteral(VTY_ANALYSE_EXE), {files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"),
-                                                 QStringLiteral("--variable"), QStringLiteral("gebiet")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(tool.readAllStandardError());
-    ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
-    EXPECT_EQ(errors, QStringLiteral("Daten gelesen aus: ") + QDir::toNativeSeparators(jet) + QLatin1Char('\n'));
+    const ToolRun tool = runTool({study.files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                  QStringLiteral("gebiet")});
+    ASSERT_EQ(tool.exitCode, 0) << tool.errors.toStdString();
+    EXPECT_EQ(tool.errors, QStringLiteral("Daten gelesen aus: ") + QDir::toNativeSeparators(study.jet) + QLatin1Char('\n'));
     AnalyseResult shown;
-    shown.output = QString::fromUtf8(tool.readAllStandardOutput());
+    shown.output = tool.output;
 
     // The products of each category, read from the Jet file apart from the tool.
     const QString converted = vty::test::scratchDir(QStringLiteral("jetdata-expected")) + QStringLiteral("/products.sqlite");
-    QFile::remove(converted);
-    vty::jet::SilentProgress quiet;
-    vty::jet::JetImporter().convert(jet, converted, quiet);
-    std::map<QString, QString> expected;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(converted).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* counts = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CategoryID, count(*) FROM Products GROUP BY CategoryID", -1, &counts, nullptr), SQLITE_OK);
-    while (sqlite3_step(counts) == SQLITE_ROW)
-        expected[QString::number(sqlite3_column_int(counts, 0))] = QString::number(sqlite3_column_int(counts, 1));
-    sqlite3_finalize(counts);
-    sqlite3_close(db);
+    convertApart(study.jet, converted);
+    const std::map<QString, QString> expected = productsByCategory(converted);
     ASSERT_GT(expected.size(), 1u);
     EXPECT_EQ(valueRows(gridOf(shown), 3), expected) << shown.output.toStdString();
-    EXPECT_EQ(digestOfFolder(files.dataFolder), before) << "the Jet file is only read, nothing is written beside it";
+    EXPECT_EQ(digestOfFolder(study.files.dataFolder), before) << "the Jet file is only read, nothing is written beside it";
+}
+
+// Every run of a variable on Jet survey data gives the numbers the data
+// hold: the first (through the queries), the second (which keeps the
+// columns of the small file in the column cache) and the third (which reads
+// them) alike, never a refusal of the Jet file as a codebook. The columns
+// kept stand for the data as they were: the data file replaced by another
+// (its copy, changed) gives the new numbers on every run again.
+TEST(Analyse, EveryRunOfAVariableOnJetSurveyDataGivesTheNumbersOfItsData)
+{
+    const JetStudy study = jetStudy(QStringLiteral("jetagain"));
+    const QString userFolder = vty::test::scratchDir(QStringLiteral("jetagain-user"));
+    const QString copy = vty::test::scratchDir(QStringLiteral("jetagain-expected")) + QStringLiteral("/products.sqlite");
+    convertApart(study.jet, copy);
+    const std::map<QString, QString> expected = productsByCategory(copy);
+    ASSERT_GT(expected.size(), 1u);
+    const QStringList arguments = {study.files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                   QStringLiteral("gebiet")};
+    const auto runThrice = [&](const std::map<QString, QString>& numbers) {
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            const ToolRun tool = runTool(arguments, {{QStringLiteral("VANTRY_DATA"), userFolder}});
+            ASSERT_EQ(tool.exitCode, 0) << tool.errors.toStdString();
+            EXPECT_EQ(tool.errors, QStringLiteral("Daten gelesen aus: ") + QDir::toNativeSeparators(study.jet) + QLatin1Char('\n'));
+            AnalyseResult shown;
+            shown.output = tool.output;
+            EXPECT_EQ(valueRows(gridOf(shown), 3), numbers) << tool.output.toStdString();
+        }
+    };
+    runThrice(expected);
+    EXPECT_FALSE(QDir(userFolder + QStringLiteral("/cache/columns")).entryList({QStringLiteral("*.col")}, QDir::Files).isEmpty())
+        << "the column cache keeps the columns of Jet survey data";
+
+    // Another program puts a changed copy in the Jet file's place.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE Products SET CategoryID = 1 WHERE CategoryID = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::map<QString, QString> changed = productsByCategory(copy);
+    ASSERT_NE(changed, expected);
+    const QString replacement = study.jet + QStringLiteral(".new");
+    QFile::remove(replacement);
+    ASSERT_TRUE(QFile::copy(copy, replacement));
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(study.jet).constData()), 0);
+    runThrice(changed);
 }
 
 TEST(Analyse, ArgumentsFollowTheInterface)
