@@ -55,8 +55,11 @@ public:
     // Columns of data files smaller than this are kept at their second read.
     static constexpr qint64 kDefaultSmallDataFile = qint64(4) << 20; // 4 MiB
 
-    // `folder` empty: the user folder's cache/columns. `user`: whose the
-    // cache is, the process's effective user.
+    // `folder` empty: the user folder's cache/columns, the cache's own
+    // (one that an earlier version made under the user's umask, the user's,
+    // gets the mode a new one gets). `user`: whose the cache is, the
+    // process's effective user. A folder that is not the user's alone
+    // leaves the cache aside, which the warning channel says once.
     explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound, qint64 smallDataFileBytes = kDefaultSmallDataFile,
                          uid_t user = ::geteuid());
     static QString defaultFolder();
@@ -100,6 +103,7 @@ private:
     bool folderReady() const;
 
     QString m_folder;
+    bool m_ownFolder; // the user folder's, which the cache names itself
     qint64 m_bound;
     qint64 m_smallDataFile;
     uid_t m_user;
