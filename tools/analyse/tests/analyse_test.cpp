@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
@@ -581,6 +583,108 @@ TEST(Analyse, EveryRunOfAVariableOnJetSurveyDataGivesTheNumbersOfItsData)
     ASSERT_TRUE(QFile::copy(copy, replacement));
     ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(study.jet).constData()), 0);
     runThrice(changed);
+}
+
+// Every message of the tool after its arguments are read speaks the
+// language asked, as the program's messages speak its interface language:
+// the tool's own refusals, the analysis's, and those of the layers below
+// (a Jet file taken over, cut short, or no codebook); each language's text
+// stands alone, without the other's.
+TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("languages"));
+    const QByteArray trading = vty::test::readFile(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
+    ASSERT_FALSE(trading.isEmpty());
+    const QString notCodebook = folder + QStringLiteral("/Nordwind.mdb");
+    vty::test::writeFile(notCodebook, trading);
+    // A table renamed (to a name of the same length) makes the trading
+    // sample pass for a codebook: it is taken over, once for each language.
+    QByteArray codebookBytes = trading;
+    codebookBytes.replace("Categories", "tkey_Study");
+    const auto jetCodebook = [&](const char* language) {
+        const QString path = folder + QStringLiteral("/Codebook-%1.mdb").arg(QString::fromLatin1(language));
+        QFile::remove(path);
+        QFile::remove(folder + QStringLiteral("/Codebook-%1-vantry.trvx").arg(QString::fromLatin1(language)));
+        vty::test::writeFile(path, codebookBytes);
+        return path;
+    };
+    const JetStudy cut = jetStudy(QStringLiteral("languages-cut"));
+    vty::test::writeFile(cut.jet, vty::test::readFile(cut.jet).left(100000));
+    const QString sampleData = sample().dataFolder;
+    const QString elsewhere = QDir(sampleData).filePath(QStringLiteral("elsewhere"));
+    const QString cutJet = QDir::toNativeSeparators(cut.jet);
+
+    struct Case {
+        const char* what;
+        std::function<QStringList(const char* language)> arguments; // before --lang
+        QString dataFolder;                                          // the data folder option
+        std::function<QString(const char* language)> german;
+        std::function<QString(const char* language)> english;
+        int exitCode;
+    };
+    const auto always = [](const QString& text) { return [text](const char*) { return text; }; };
+    const auto frequency = [](const QString& codebook, const QString& study, const QString& variable, const QStringList& more = {}) {
+        return [=](const char*) {
+            return QStringList{codebook, QStringLiteral("--study"), study, QStringLiteral("--variable"), variable} + more;
+        };
+    };
+    const Case cases[] = {
+        {"a Jet file that is no codebook", frequency(notCodebook, QStringLiteral("S2014"), QStringLiteral("gebiet")), sampleData,
+         always(QStringLiteral("Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet.").arg(notCodebook)),
+         always(QStringLiteral("The file %1 is not a codebook database and is not opened.").arg(notCodebook)), 1},
+        {"a Jet codebook taken over",
+         [&](const char* language) {
+             return QStringList{jetCodebook(language), QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                QStringLiteral("gebiet")};
+         },
+         sampleData,
+         [&](const char* language) {
+             const QString jet = folder + QStringLiteral("/Codebook-%1.mdb").arg(QString::fromLatin1(language));
+             return QStringLiteral("Die Jet-Datei %1 wurde übernommen. Geöffnet ist ihre Kopie %2; die Jet-Datei selbst bleibt unverändert.")
+                 .arg(jet, folder + QStringLiteral("/Codebook-%1-vantry.trvx").arg(QString::fromLatin1(language)));
+         },
+         [&](const char* language) {
+             const QString jet = folder + QStringLiteral("/Codebook-%1.mdb").arg(QString::fromLatin1(language));
+             return QStringLiteral("The Jet file %1 has been taken over. Its copy %2 is open; the Jet file itself stays unchanged.")
+                 .arg(jet, folder + QStringLiteral("/Codebook-%1-vantry.trvx").arg(QString::fromLatin1(language)));
+         },
+         1},
+        {"a Jet data file cut short", frequency(cut.files.codebook, QStringLiteral("S2014"), QStringLiteral("gebiet")), cut.files.dataFolder,
+         always(QStringLiteral("Die Jet-Datei %1 ist unvollständig (abgeschnitten) und kann nicht übernommen werden.").arg(cutJet)),
+         always(QStringLiteral("The Jet file %1 is incomplete (cut short) and cannot be taken over.").arg(cutJet)), 1},
+        {"a study the codebook lacks", frequency(sample().codebook, QStringLiteral("S9999"), QStringLiteral("polint")), sampleData,
+         always(QStringLiteral("S9999 nicht gefunden")), always(QStringLiteral("S9999 not found")), 1},
+        {"a crosstab without its second variable",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"), {QStringLiteral("--kind"), QStringLiteral("crosstab")}),
+         sampleData, always(QStringLiteral("Bitte eine zweite Variable auswählen")), always(QStringLiteral("Please select a second variable")), 1},
+        {"a variable crossed with itself",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"), {QStringLiteral("--by"), QStringLiteral("polint")}),
+         sampleData, always(QStringLiteral("Doppelte Variablen")), always(QStringLiteral("Duplicate variables")), 1},
+        {"a second statement in the filter",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"),
+                   {QStringLiteral("--filter"), QStringLiteral("gebiet=1;DELETE")}),
+         sampleData, always(QStringLiteral("Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.")),
+         always(QStringLiteral("The filter may hold one condition only, no second statement.")), 1},
+        {"a data file in neither folder", frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), elsewhere,
+         always(QStringLiteral("'%1' nicht gefunden.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))),
+         always(QStringLiteral("'%1' not found.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))), 1},
+        {"the data a result was read from", frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), sampleData,
+         always(QStringLiteral("Daten gelesen aus: %1").arg(QDir::toNativeSeparators(sampleData + QStringLiteral("/S2014.mdb")))),
+         always(QStringLiteral("Data read from: %1").arg(QDir::toNativeSeparators(sampleData + QStringLiteral("/S2014.mdb")))), 0},
+    };
+    for (const Case& c : cases) {
+        for (const char* language : {"de", "en"}) {
+            SCOPED_TRACE(std::string(c.what) + " in " + language);
+            ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), c.dataFolder));
+            const bool english = std::strcmp(language, "en") == 0;
+            const ToolRun tool = runTool(c.arguments(language) + QStringList{QStringLiteral("--lang"), QString::fromLatin1(language)});
+            EXPECT_EQ(tool.exitCode, c.exitCode) << tool.errors.toStdString();
+            const QString said = (english ? c.english : c.german)(language);
+            const QString other = (english ? c.german : c.english)(language);
+            EXPECT_TRUE(tool.errors.contains(said)) << "said: " << tool.errors.toStdString() << "\nasked: " << said.toStdString();
+            EXPECT_FALSE(tool.errors.contains(other)) << tool.errors.toStdString();
+        }
+    }
 }
 
 TEST(Analyse, ArgumentsFollowTheInterface)
