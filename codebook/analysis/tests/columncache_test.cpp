@@ -11,6 +11,7 @@
 // form a column takes.
 #include "cache/columncache.h"
 #include "qstringprint.h"
+#include "qtmessages.h"
 #include "runsample.h"
 #include "sqlpeer.h"
 
@@ -918,28 +919,8 @@ TEST(ColumnCache, TheFirstReadOfASmallDataFileGoesThroughTheQueriesAndWritesNoCo
 
 namespace {
 
-// The column cache's warnings said while it lives.
-class CacheWarnings {
-public:
-    CacheWarnings() : m_previous(qInstallMessageHandler(&CacheWarnings::record)) { s_current = this; }
-    ~CacheWarnings()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    CacheWarnings(const CacheWarnings&) = delete;
-    CacheWarnings& operator=(const CacheWarnings&) = delete;
-    QStringList said;
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg && s_current && text.contains(QStringLiteral("column cache")))
-            s_current->said << text;
-    }
-    static inline CacheWarnings* s_current = nullptr;
-    QtMessageHandler m_previous;
-};
+// What the column cache says on the warning channel.
+const QString kCacheWarning = QStringLiteral("The column cache");
 
 int modeOf(const QString& path) { return static_cast<int>(statOf(path).st_mode & 07777); }
 
@@ -985,14 +966,14 @@ TEST(ColumnCache, ItsOwnFolderMadeByAnEarlierVersionGetsTheModeANewOneGets)
         ASSERT_TRUE(QDir(folder).removeRecursively());
         makeFolder(folder, c.mode);
         sample.closeSession();
-        CacheWarnings warnings;
+        const vty::test::QtMessages warnings;
         AnalysisMemory queriesMemory;
         AnalysisMemory cacheMemory;
         EXPECT_EQ(everything(sample.runner({}, ColumnCache(QString(), ColumnCache::kDefaultBound, 0)).run(frequency, cacheMemory)),
                   everything(sample.runner().run(frequency, queriesMemory)));
         EXPECT_EQ(modeOf(folder), (c.mode & (S_IWGRP | S_IWOTH)) != 0 ? 0700 : static_cast<int>(c.mode));
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.col")}, QDir::Files).size(), 1);
-        EXPECT_TRUE(warnings.said.isEmpty()) << warnings.said.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(warnings.containing(kCacheWarning).isEmpty()) << warnings.containing(kCacheWarning).join(u'\n').toStdString();
     }
 }
 
@@ -1046,16 +1027,16 @@ TEST(ColumnCache, ACacheThatStandsAsideSaysWhyOnceOnTheWarningChannel)
         c.make();
         const int mode = modeOf(c.examined);
         const QMap<QString, QByteArray> before = contentOf(c.examined);
-        CacheWarnings warnings;
+        const vty::test::QtMessages warnings;
         for (int run = 0; run < 3; ++run) {
             sample.closeSession();
             AnalysisMemory memory;
             EXPECT_EQ(everything(sample.runner({}, ColumnCache(c.folder, ColumnCache::kDefaultBound, 0, c.user)).run(frequency, memory)), byQueries);
         }
         const QString folder = QDir::toNativeSeparators(c.folder.isEmpty() ? own : c.folder);
-        EXPECT_EQ(warnings.said, QStringList{QStringLiteral("The column cache is not used: its folder %1 %2; analyses read the survey data "
-                                                            "through their queries.")
-                                                 .arg(folder, c.why)});
+        EXPECT_EQ(warnings.containing(kCacheWarning),
+                  QStringList{QStringLiteral("The column cache is not used: its folder %1 %2; analyses read the survey data through their queries.")
+                                  .arg(folder, c.why)});
         EXPECT_EQ(modeOf(c.examined), mode);
         EXPECT_EQ(contentOf(c.examined), before) << "written into a folder that is not the user's alone";
     }
