@@ -217,8 +217,10 @@ std::optional<QString> ColumnCache::fileRead(const QString& dataFile) const
     if (const auto known = m_read.constFind(dataFile); known != m_read.constEnd())
         return *known;
     try {
-        // Named as the run's links name it, so that a Jet file has one copy.
-        return m_read[dataFile] = dao::ReadSession::linkedFile(dataFile);
+        // Asked by the name the run's links give, so that a Jet file has one
+        // copy; the file itself after links, beside which SQLite keeps its
+        // log and journal.
+        return m_read[dataFile] = canonicalPath(dao::ReadSession::linkedFile(dataFile));
     } catch (const dao::DaoError& e) {
         if (endsTheAnalysis(e))
             throw;

@@ -288,6 +288,34 @@ TEST(ColumnCache, ChangesCommittedInTheWriteAheadLogAndCheckpointedAreSeen)
     EXPECT_NE(checkpointed.queries, afterLog.queries);
 }
 
+// A data file reached through a link: SQLite keeps its write-ahead log
+// beside the file the link leads to, and so the cache looks for it there. A
+// change in that log is seen; the columns kept before it are not used.
+TEST(ColumnCache, AChangeInTheLogOfADataFileReachedThroughALinkIsSeen)
+{
+    Sample sample(QStringLiteral("linkedwal"));
+    const QString elsewhere = vty::test::scratchDir(QStringLiteral("linkedwal-real"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("linkedwal-cache"));
+    const QString link = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    const QString data = elsewhere + QStringLiteral("/S2014 data.mdb");
+    ASSERT_TRUE(QFile::rename(link, data));
+    ASSERT_TRUE(QFile::link(data, link));
+    Sample::sql(data, QStringLiteral("PRAGMA journal_mode=WAL"));
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const Runs first = runOnce(sample, folder, frequency);
+    ASSERT_EQ(first.cached, first.queries);
+    ASSERT_FALSE(filesIn(folder).isEmpty());
+
+    const OtherProgram reader(data);
+    reader.sql("SELECT count(*) FROM S2014_1");
+    OtherProgram(data).sql("UPDATE S2014_1 SET polint = 1 WHERE dt_CaseID % 3 = 0");
+    ASSERT_GT(QFileInfo(data + QStringLiteral("-wal")).size(), 0);
+    ASSERT_FALSE(QFileInfo::exists(link + QStringLiteral("-wal")));
+    const Runs inLog = runOnce(sample, folder, frequency);
+    EXPECT_EQ(inLog.cached, inLog.queries);
+    EXPECT_NE(inLog.queries, first.queries);
+}
+
 // Another program writes the data file (rollback journal: its lock keeps
 // every reader out). The analysis waits for it as a read does and, when the
 // lock stays, says that another program is writing the file, either way;
