@@ -1,5 +1,7 @@
 #include "childwindows.h"
 
+#include "windowplacement.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,20 +12,6 @@
 #include <algorithm>
 
 namespace vty::mainwindow {
-
-namespace {
-
-// Moves a child window as little as needed to lie wholly inside the window
-// area; one larger than the area starts at its top left corner.
-void moveInside(QWidget& child, const QRect& area)
-{
-    const QRect frame = child.geometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    child.move(x, y);
-}
-
-} // namespace
 
 QWidget* ChildWindows::active() const
 {
@@ -62,7 +50,7 @@ void ChildWindows::add(QWidget* form)
     sub->show();
     // None of its controls opens out of sight beyond the area's edge.
     if (m_area.isVisible())
-        moveInside(*sub, m_area.viewport()->rect());
+        sub->move(ui::placedInside(sub->geometry(), m_area.viewport()->rect()));
     m_area.setActiveSubWindow(sub);
 }
 
