@@ -1,5 +1,6 @@
 #include "childwindows.h"
 
+#include "tiling.h"
 #include "windowplacement.h"
 
 #include <QAction>
@@ -12,6 +13,12 @@
 #include <algorithm>
 
 namespace vty::mainwindow {
+
+ChildWindows::ChildWindows(QMdiArea& area) : m_area(area)
+{
+    m_area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
 QWidget* ChildWindows::active() const
 {
@@ -93,7 +100,9 @@ void ChildWindows::cascade()
 void ChildWindows::tile(Qt::Orientation stacking)
 {
     // As the system tiles child windows: the minimised ones stay in sight
-    // in a row along the bottom edge, and the others share the room above.
+    // in a row along the bottom edge, and the others share the room above,
+    // each at least as large as its controls need; where the room is too
+    // small for that, the area scrolls.
     const int iconRow = arrangeIcons();
     QList<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : m_area.subWindowList())
@@ -102,15 +111,25 @@ void ChildWindows::tile(Qt::Orientation stacking)
     QRect area = m_area.viewport()->rect();
     if (iconRow < area.height() / 2)
         area.setHeight(area.height() - iconRow);
-    const int extent = stacking == Qt::Vertical ? area.height() : area.width();
-    for (int i = 0; i < subs.size(); ++i) {
-        const int start = extent * i / subs.size();
-        const int end = extent * (i + 1) / subs.size();
-        subs[i]->showNormal();
-        if (stacking == Qt::Vertical)
-            subs[i]->setGeometry(0, start, area.width(), end - start);
+    const bool stacked = stacking == Qt::Vertical;
+    QList<int> leasts;
+    for (QMdiSubWindow* sub : subs) {
+        sub->showNormal();
+        const QSize least = sub->minimumSizeHint();
+        leasts.append(stacked ? least.height() : least.width());
+    }
+    const int extent = stacked ? area.height() : area.width();
+    const QList<Strip> strips = tileStrips(extent, leasts);
+    // Strips beyond the end bring a scroll bar, which takes its room across.
+    int across = stacked ? area.width() : area.height();
+    if (!strips.isEmpty() && strips.last().start + strips.last().length > extent)
+        across -= m_area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_area);
+    for (qsizetype i = 0; i < subs.size(); ++i) {
+        const QSize least = subs[i]->minimumSizeHint();
+        if (stacked)
+            subs[i]->setGeometry(0, strips[i].start, std::max(across, least.width()), strips[i].length);
         else
-            subs[i]->setGeometry(start, 0, end - start, area.height());
+            subs[i]->setGeometry(strips[i].start, 0, strips[i].length, std::max(across, least.height()));
     }
 }
 
