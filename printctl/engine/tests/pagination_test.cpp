@@ -1272,6 +1272,35 @@ TEST(ColumnBlocks, TheReducedWidthsOfOnePrintAreToldInOneMessage)
     EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on pages 1, 2, 3")));
 }
 
+// The message is in the engine's language: English for language 1, German
+// for any other.
+TEST(ColumnBlocks, TheReducedWidthsAreToldInTheEnginesLanguage)
+{
+    struct Case {
+        qint32 language;
+        int tables; // one a page
+        QString said;
+    };
+    const Case cases[] = {
+        {1, 1, QStringLiteral("Error: Column width reduced on page 1")},
+        {1, 3, QStringLiteral("Error: Column width reduced on pages 1, 2, 3")},
+        {2, 1, QStringLiteral("Fehler: Spaltenbreite auf Seite 1 verkleinert")},
+        {2, 3, QStringLiteral("Fehler: Spaltenbreite auf den Seiten 1, 2, 3 verkleinert")},
+        {0, 2, QStringLiteral("Fehler: Spaltenbreite auf den Seiten 1, 2 verkleinert")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        Sheet setup;
+        for (int i = 0; i < c.tables; ++i) {
+            if (i > 0)
+                setup.doc->PageBreaks.Add();
+            addTable(*setup.doc, {"c1|c2|c3", "1|2|3"}, {50, 50, 100}, true).SupportsColumnBreaks = true;
+        }
+        ASSERT_EQ(setup.paginate(c.language).count(), c.tables);
+        EXPECT_EQ(setup.events.messages, QStringList(c.said));
+    }
+}
+
 TEST(ColumnBlocks, TheFirstFurtherBlockCarriesTheContinuationMark)
 {
     Sheet setup;
