@@ -171,7 +171,8 @@ private:
 };
 
 // Every attribute of a table but its contents: how it looks, where it
-// stands, how it is laid out over pages. A placed part carries them as queued.
+// stands, how it is laid out over pages. A placed part carries them as
+// queued but for its place, its heights and its pens.
 struct TableSettings {
     bool AutoAlign = false;
     qint32 MinRowsOnPage = 0;
