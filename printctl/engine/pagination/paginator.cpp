@@ -116,21 +116,17 @@ void PaginationState::columnWidthReduced()
 
 void PaginationState::tellReducedColumnWidths()
 {
-    // One message for the whole run in the engine's language: "on page 3",
-    // or "on pages 3, 4, 9".
+    // One message for the whole run: "on page 3", or "on pages 3, 4, 9".
+    // The engine has this message in English alone, whatever its language.
     if (m_widthReducedPages.empty())
         return;
     QStringList pages;
     for (const qint32 page : m_widthReducedPages)
         pages << QString::number(page);
     m_widthReducedPages.clear();
-    const bool one = pages.size() == 1;
-    message(ui::byDialogLanguage(context.dialogLanguage,
-                                 one ? QStringLiteral("Error: Column width reduced on page %1")
-                                     : QStringLiteral("Error: Column width reduced on pages %1"),
-                                 one ? QStringLiteral("Fehler: Spaltenbreite auf Seite %1 verkleinert")
-                                     : QStringLiteral("Fehler: Spaltenbreite auf den Seiten %1 verkleinert"))
-                .arg(pages.join(QStringLiteral(", "))));
+    message((pages.size() == 1 ? QStringLiteral("Error: Column width reduced on page ")
+                               : QStringLiteral("Error: Column width reduced on pages "))
+            + pages.join(QStringLiteral(", ")));
 }
 
 void PaginationState::moveToCurrentPage(Page& from, std::size_t first)

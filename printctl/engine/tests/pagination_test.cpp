@@ -1272,9 +1272,9 @@ TEST(ColumnBlocks, TheReducedWidthsOfOnePrintAreToldInOneMessage)
     EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on pages 1, 2, 3")));
 }
 
-// The message is in the engine's language: English for language 1, German
-// for any other.
-TEST(ColumnBlocks, TheReducedWidthsAreToldInTheEnginesLanguage)
+// The engine has this message in English alone: a German print says it in
+// English as well.
+TEST(ColumnBlocks, TheReducedWidthsAreToldInEnglishInEveryLanguage)
 {
     struct Case {
         qint32 language;
@@ -1284,9 +1284,9 @@ TEST(ColumnBlocks, TheReducedWidthsAreToldInTheEnginesLanguage)
     const Case cases[] = {
         {1, 1, QStringLiteral("Error: Column width reduced on page 1")},
         {1, 3, QStringLiteral("Error: Column width reduced on pages 1, 2, 3")},
-        {2, 1, QStringLiteral("Fehler: Spaltenbreite auf Seite 1 verkleinert")},
-        {2, 3, QStringLiteral("Fehler: Spaltenbreite auf den Seiten 1, 2, 3 verkleinert")},
-        {0, 2, QStringLiteral("Fehler: Spaltenbreite auf den Seiten 1, 2 verkleinert")},
+        {2, 1, QStringLiteral("Error: Column width reduced on page 1")},
+        {2, 3, QStringLiteral("Error: Column width reduced on pages 1, 2, 3")},
+        {0, 2, QStringLiteral("Error: Column width reduced on pages 1, 2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said.toStdString());

@@ -1236,9 +1236,10 @@ TEST(ReportTool, TablesAndItemsAreReadAsTheCodebookHoldsThem)
          {QStringLiteral("vty-report: --items must be STUDY,VARIABLE for report types 7 and 8: the variable whose "
                          "stored table or graph is printed")}},
         // The print engine's note: the stored table's columns cannot stand
-        // side by side in the least text width.
+        // side by side in the least text width. The engine has it in
+        // English alone; the tool's own last line follows the language.
         {args({"--type", "7", "--items", "S2014, fam_1", "--paper", "A5", "--margins", "30,15,34,34", "--lang", "de"}), 0,
-         {QStringLiteral("vty-report: Fehler: Spaltenbreite auf Seite 1 verkleinert"), geschrieben}},
+         {QStringLiteral("vty-report: Error: Column width reduced on page 1"), geschrieben}},
         {args({"--type", "7", "--items", "S2014,fam_1", "--paper", "A5", "--margins", "30,15,34,34", "--lang", "en"}), 0,
          {QStringLiteral("vty-report: Error: Column width reduced on page 1"), written}},
     };
