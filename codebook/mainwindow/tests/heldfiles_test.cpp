@@ -405,3 +405,65 @@ TEST(HeldFiles, APrintOverTheLogOfADatabaseBeingReadIsRefusedAndItsCommitsStay)
     EXPECT_EQ(later.sql(QStringLiteral("SELECT polint FROM %1 WHERE dt_CaseID IN (1, 2) ORDER BY dt_CaseID").arg(QLatin1String(kTable))),
               (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
 }
+
+// The codebook is registered through a link. The program has it open, or a
+// print document made from it holds it by that name; another program is
+// inside a write transaction whose pages spilled into the file. A print to
+// a PDF file named as the journal where SQLite puts it (beside the file the
+// link leads to), or as the log that is not there, is refused; the other
+// program then dies, and its transaction is rolled back whole.
+TEST(HeldFiles, APrintOverTheJournalOfACodebookReachedThroughALinkIsRefused)
+{
+    const struct {
+        const char* what;
+        bool open;      // the program has the codebook open
+        bool document;  // the print document holds it
+    } holdings[] = {
+        {"open in the program", true, false},
+        {"held by the print document", false, true},
+    };
+    const qint32 language = vty::printctl::DialogLanguage();
+    vty::printctl::setDialogLanguage(1); // English
+    int n = 0;
+    for (const auto& holding : holdings)
+        for (const char* suffix : {"-journal", "-wal"}) {
+            SCOPED_TRACE(std::string(holding.what) + ", " + suffix);
+            const HeldFolder held = heldFolder(QStringLiteral("journalbylink%1").arg(++n), false);
+            const QString registered = vty::test::scratchDir(QStringLiteral("journalbylink-registered%1").arg(n)) + QStringLiteral("/Codebook.trvx");
+            ASSERT_TRUE(QFile::link(held.codebook, registered));
+            std::shared_ptr<Database> codebook;
+            if (holding.open)
+                codebook = DBEngine::instance().openDatabase(registered);
+            vty::test::SqlPeer other(held.codebook);
+            const QStringList title = other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database"));
+            other.sql(QStringLiteral("PRAGMA cache_size=2; BEGIN; UPDATE tkey_Database SET dt_DatabaseTitle = 'Never committed';"
+                                     " CREATE TABLE filler(x); INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                                     " SELECT i + 1 FROM n WHERE i < 400) SELECT randomblob(900) FROM n"));
+            const QString journal = held.codebook + QStringLiteral("-journal");
+            ASSERT_TRUE(QFileInfo::exists(journal));
+            const QByteArray journalBefore = vty::test::readFile(journal);
+            const QString target = held.codebook + QLatin1String(suffix);
+
+            vty::printctl::PaperPrinter sheet(9, 1);
+            vty::printctl::clsPrint document(sheet);
+            if (holding.document)
+                document.holdSourceFile(registered);
+            document.Labels.Add(QStringLiteral("Codebook"), 0, 10, 80, 20);
+            EngineBoxes boxes;
+            EXPECT_EQ(vty::printctl::PrintDocTo(document, nullptr, {vty::printctl::PrintDestination::PdfFile, target}),
+                      vty::printctl::PrintOutcome::PrinterError);
+            ASSERT_EQ(boxes.texts.size(), 1);
+            EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1),
+                      QStringLiteral("The file %1 cannot be written: this program is reading it.").arg(target));
+            EXPECT_EQ(vty::test::readFile(journal), journalBefore);
+            EXPECT_EQ(QFileInfo::exists(held.codebook + QStringLiteral("-wal")), false);
+
+            other.kill(); // its journal stays, hot
+            if (codebook)
+                codebook->close();
+            vty::test::SqlPeer later(held.codebook);
+            EXPECT_EQ(later.sql(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+            EXPECT_EQ(later.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), title);
+        }
+    vty::printctl::setDialogLanguage(language);
+}
