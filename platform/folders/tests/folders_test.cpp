@@ -648,6 +648,20 @@ TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
     EXPECT_EQ(twice[0], twice[2]);
     EXPECT_EQ(withGivenNames(twice[2]), latin1);
 
+    // A name given relative to the working folder is written back as given.
+    writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), "survey");
+    ASSERT_EQ(::rename((dir + "/x").constData(), (dir + "/Umfrage \xe4.trvx").constData()), 0);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFile::decodeName(dir)));
+    const QStringList relative = arguments({QByteArrayLiteral("Umfrage \xe4.trvx"), QByteArrayLiteral("--out"),
+                                            QByteArrayLiteral("./Bericht \xfc.pdf")},
+                                           {QStringLiteral("--out")});
+    ASSERT_TRUE(QDir::setCurrent(working));
+    ASSERT_EQ(relative.size(), 3);
+    EXPECT_EQ(readFile(relative[0]), QByteArray("survey"));
+    EXPECT_EQ(withGivenNames(QStringLiteral("Datei: ") + relative[0] + QStringLiteral(", ") + relative[2]),
+              QByteArray("Datei: Umfrage \xe4.trvx, ./Bericht \xfc.pdf"));
+
     // Names that are UTF-8 stay as they are.
     const QByteArray plain = dir + "/Studie \xc3\xa4.trvx";
     EXPECT_EQ(arguments({plain, QByteArrayLiteral("--out"), plain}, {QStringLiteral("--out")}),

@@ -596,6 +596,17 @@ TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
         EXPECT_EQ(exitCode, 1) << script.toStdString();
         EXPECT_EQ(errors, said) << errors.toStdString();
     }
+    // Named relative to the working folder, the file is named as given.
+    QProcess relative;
+    relative.setWorkingDirectory(QFile::decodeName(folder));
+    qputenv("VTY_CODEBOOK_NAME", "Stud\xe4.trvx");
+    relative.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --lang en --out \"$VTY_CODEBOOK_NAME\""),
+                    QStringLiteral(VTY_REPORT_EXE)});
+    ASSERT_TRUE(relative.waitForFinished(120000));
+    EXPECT_EQ(relative.exitCode(), 1);
+    EXPECT_EQ(withoutRuntimeFolderNote(QString::fromLatin1(relative.readAllStandardError())).toLatin1(),
+              QByteArray("vty-report: The file Stud\xe4.trvx cannot be written: this program is reading it.\n"));
     qunsetenv("VTY_CODEBOOK_NAME");
     qunsetenv("VTY_PDF_NAME");
     ::unlink(codebook.constData());
