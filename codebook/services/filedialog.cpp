@@ -31,7 +31,8 @@ QStringList CFileDialog::nameFilters(const QString& filter)
 bool CFileDialog::Show(bool openDialog)
 {
     const ui::FocusReturn keysBack;
-    QFileDialog dialog(m_parent, m_dialogTitle, m_initialDir);
+    const ui::FileDialogStart start = ui::fileDialogStart(m_initialDir);
+    QFileDialog dialog(m_parent, m_dialogTitle, start.folder);
     ui::setUpFileDialog(dialog, session().language());
     dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (openDialog)
@@ -47,8 +48,8 @@ bool CFileDialog::Show(bool openDialog)
     }
     if (!m_defaultExt.isEmpty())
         dialog.setDefaultSuffix(m_defaultExt);
-    if (!m_fileName.isEmpty())
-        dialog.selectFile(TrimNulls(m_fileName));
+    if (const QString file = m_fileName.isEmpty() ? start.file : TrimNulls(m_fileName); !file.isEmpty())
+        dialog.selectFile(file);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = TrimNulls(dialog.selectedFiles().constFirst());

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHash>
 #include <QHeaderView>
@@ -185,6 +186,14 @@ void setUpFileDialog(QFileDialog& dialog, Language language)
     dialog.setIconProvider(&fileIconsByName());
     showWholeTextsIn(dialog);
     showFileDetailsIn(dialog, interfaceLocale(qtLanguage(language)));
+}
+
+FileDialogStart fileDialogStart(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isDir() || info.fileName().isEmpty())
+        return {path, QString()};
+    return {info.path(), info.fileName()};
 }
 
 } // namespace vty::ui

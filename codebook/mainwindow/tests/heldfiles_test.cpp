@@ -259,6 +259,56 @@ const std::vector<Path>& paths()
                  EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
              });
          }},
+        // Every file dialog again, with the name of a held file whose name
+        // tells no type where the dialog starts: it starts in that file's
+        // folder.
+        {"the open and save dialog, started at a held file",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::services::CFileDialog dialog;
+                 dialog.setInitialDir(held.codebook);
+                 dialog.setFilter(QStringLiteral("Alle Dateien (*.*)|*.*"));
+                 EXPECT_FALSE(dialog.Show(true));
+             });
+         }},
+        {"the options' file chooser, started at a held file",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.startFolder = held.codebook;
+                 request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {"the options' folder chooser, started at a held file",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.kind = vty::options::ChooseRequest::Kind::Folder;
+                 request.startFolder = held.codebook;
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {"the print dialog's file chooser, a held file in its box",
+         [](const HeldFolder& held) {
+             vty::printctl::PaperPrinter sheet(9, 1);
+             vty::printctl::clsPrint document(sheet);
+             vty::printctl::PrintDialog dialog(document, {}, QString());
+             dialog.show();
+             dialog.findChild<QComboBox*>(QStringLiteral("cboPrinters"))->setCurrentIndex(1); // the PDF file
+             dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(held.codebook);
+             showFileDialogOn(held.folder, [&] {
+                 EXPECT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(QStringLiteral("cmdFileName"))));
+             });
+         }},
+        {"the report dialog's file chooser, started at a held file",
+         [](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 const vty::printctl::FileChoice choice{QStringLiteral("Alle Dateien (*)"), QStringLiteral("Alle Dateien (*)"),
+                                                        held.codebook};
+                 EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
+             });
+         }},
         // Every other place that opens a file the user names, named as each
         // file of the two databases.
         {"the report frame's logo",
