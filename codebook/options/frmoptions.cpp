@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -841,7 +840,7 @@ void frmOptions::chooseFolder(QLineEdit* box, const QString& germanTitle, const 
     ChooseRequest request;
     request.kind = ChooseRequest::Kind::Folder;
     request.title = ui::byLanguage(services::session().language(), englishTitle, germanTitle);
-    request.startFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    request.startFolder = folderChooserStart(box->text());
     const QString folder = m_chooser(this, request);
     if (!folder.isEmpty())
         box->setText(normaliseFolder(folder));

@@ -20,10 +20,19 @@ QStringList CFileDialog::nameFilters(const QString& filter)
     QStringList filters;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        QString description = parts[i].trimmed();
+        const QString written = parts[i + 1].trimmed();
+        const QString patterns = written.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
         const QString group = QLatin1Char('(') + patterns + QLatin1Char(')');
-        filters << (description.endsWith(group) ? description : description + QLatin1Char(' ') + group);
+        // A description that shows its patterns already, as Qt's filters
+        // write them or as the filter does ("(*.mdb;*.trvx)"), shows them
+        // once, as Qt reads them.
+        for (const QString& shown : {group, QLatin1Char('(') + written + QLatin1Char(')')})
+            if (description.endsWith(shown)) {
+                description = description.chopped(shown.size()).trimmed();
+                break;
+            }
+        filters << description + QLatin1Char(' ') + group;
     }
     return filters;
 }

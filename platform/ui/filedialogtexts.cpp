@@ -144,8 +144,10 @@ private:
     QString typeOf(const QString& fileName) const
     {
         auto known = m_types.constFind(fileName);
-        if (known == m_types.cend())
-            known = m_types.insert(fileName, typeDescription(fileTypeByName(fileName), m_locale));
+        if (known == m_types.cend()) {
+            const QString own = ownFileTypeDescription(fileName, m_locale);
+            known = m_types.insert(fileName, own.isEmpty() ? typeDescription(fileTypeByName(fileName), m_locale) : own);
+        }
         return *known;
     }
 
