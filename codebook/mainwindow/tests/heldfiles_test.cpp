@@ -143,7 +143,7 @@ struct Holding {
 
 // What else of the process opens a file by a user's path.
 struct Path {
-    const char* what;
+    std::string what;
     std::function<void(const HeldFolder& held)> run;
 };
 
@@ -181,9 +181,79 @@ HeldFolder heldFolder(const QString& name, bool writeAheadLog)
     return held;
 }
 
-const std::vector<Path>& paths()
+// Where a file dialog starts: the folder that holds the files, or the name
+// of a held file in it whose name tells no type (the dialog starts in its
+// folder); and the text of the print dialog's file box.
+struct DialogStart {
+    const char* where;
+    QString (*start)(const HeldFolder& held);
+    QString (*box)(const HeldFolder& held);
+};
+
+// Every file dialog, shown where `at` starts it; each shows the folder that
+// holds the files.
+std::vector<Path> fileDialogs(const DialogStart& at)
 {
-    static const std::vector<Path> all = {
+    const auto named = [&at](const char* dialog) { return std::string(dialog) + at.where; };
+    return {
+        {named("the open and save dialog"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::services::CFileDialog dialog;
+                 dialog.setInitialDir(at.start(held));
+                 dialog.setFilter(QStringLiteral("Alle Dateien (*.*)|*.*"));
+                 EXPECT_FALSE(dialog.Show(true));
+             });
+         }},
+        {named("the options' file chooser"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.startFolder = at.start(held);
+                 request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {named("the options' folder chooser"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.kind = vty::options::ChooseRequest::Kind::Folder;
+                 request.startFolder = at.start(held);
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {named("the print dialog's file chooser"),
+         [at](const HeldFolder& held) {
+             vty::printctl::PaperPrinter sheet(9, 1);
+             vty::printctl::clsPrint document(sheet);
+             vty::printctl::PrintDialog dialog(document, {}, QString());
+             dialog.show();
+             dialog.findChild<QComboBox*>(QStringLiteral("cboPrinters"))->setCurrentIndex(1); // the PDF file
+             dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(at.box(held));
+             showFileDialogOn(held.folder, [&] {
+                 EXPECT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(QStringLiteral("cmdFileName"))));
+             });
+         }},
+        {named("the report dialog's file chooser"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 const vty::printctl::FileChoice choice{QStringLiteral("Alle Dateien (*)"), QStringLiteral("Alle Dateien (*)"),
+                                                        at.start(held)};
+                 EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
+             });
+         }},
+    };
+}
+
+const DialogStart kOnTheFolder{"", [](const HeldFolder& held) { return held.folder; },
+                               [](const HeldFolder& held) { return held.folder + QStringLiteral("/report.pdf"); }};
+const DialogStart kAtAHeldFile{", started at a held file", [](const HeldFolder& held) { return held.codebook; },
+                               [](const HeldFolder& held) { return held.codebook; }};
+
+std::vector<Path> allPaths()
+{
+    std::vector<Path> rows = {
         // The database layer.
         {"its format", [](const HeldFolder& held) { EXPECT_EQ(detectFileFormat(held.data), FileFormat::SQLite); }},
         {"its first bytes",
@@ -211,104 +281,11 @@ const std::vector<Path>& paths()
              session->link(QLatin1String(kTable), held.data);
              EXPECT_EQ(countRows(*session), 1500);
          }},
-        // Every file dialog, shown on the folder that holds the files.
-        {"the open and save dialog",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::services::CFileDialog dialog;
-                 dialog.setInitialDir(held.folder);
-                 dialog.setFilter(QStringLiteral("Alle Dateien (*.*)|*.*"));
-                 EXPECT_FALSE(dialog.Show(true));
-             });
-         }},
-        {"the options' file chooser",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::options::ChooseRequest request;
-                 request.startFolder = held.folder;
-                 request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
-                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
-             });
-         }},
-        {"the options' folder chooser",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::options::ChooseRequest request;
-                 request.kind = vty::options::ChooseRequest::Kind::Folder;
-                 request.startFolder = held.folder;
-                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
-             });
-         }},
-        {"the print dialog's file chooser",
-         [](const HeldFolder& held) {
-             vty::printctl::PaperPrinter sheet(9, 1);
-             vty::printctl::clsPrint document(sheet);
-             vty::printctl::PrintDialog dialog(document, {}, QString());
-             dialog.show();
-             dialog.findChild<QComboBox*>(QStringLiteral("cboPrinters"))->setCurrentIndex(1); // the PDF file
-             dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(held.folder + QStringLiteral("/report.pdf"));
-             showFileDialogOn(held.folder, [&] {
-                 EXPECT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(QStringLiteral("cmdFileName"))));
-             });
-         }},
-        {"the report dialog's file chooser",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 const vty::printctl::FileChoice choice{QStringLiteral("Alle Dateien (*)"), QStringLiteral("Alle Dateien (*)"),
-                                                        held.folder};
-                 EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
-             });
-         }},
-        // Every file dialog again, with the name of a held file whose name
-        // tells no type where the dialog starts: it starts in that file's
-        // folder.
-        {"the open and save dialog, started at a held file",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::services::CFileDialog dialog;
-                 dialog.setInitialDir(held.codebook);
-                 dialog.setFilter(QStringLiteral("Alle Dateien (*.*)|*.*"));
-                 EXPECT_FALSE(dialog.Show(true));
-             });
-         }},
-        {"the options' file chooser, started at a held file",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::options::ChooseRequest request;
-                 request.startFolder = held.codebook;
-                 request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
-                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
-             });
-         }},
-        {"the options' folder chooser, started at a held file",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::options::ChooseRequest request;
-                 request.kind = vty::options::ChooseRequest::Kind::Folder;
-                 request.startFolder = held.codebook;
-                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
-             });
-         }},
-        {"the print dialog's file chooser, a held file in its box",
-         [](const HeldFolder& held) {
-             vty::printctl::PaperPrinter sheet(9, 1);
-             vty::printctl::clsPrint document(sheet);
-             vty::printctl::PrintDialog dialog(document, {}, QString());
-             dialog.show();
-             dialog.findChild<QComboBox*>(QStringLiteral("cboPrinters"))->setCurrentIndex(1); // the PDF file
-             dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(held.codebook);
-             showFileDialogOn(held.folder, [&] {
-                 EXPECT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(QStringLiteral("cmdFileName"))));
-             });
-         }},
-        {"the report dialog's file chooser, started at a held file",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 const vty::printctl::FileChoice choice{QStringLiteral("Alle Dateien (*)"), QStringLiteral("Alle Dateien (*)"),
-                                                        held.codebook};
-                 EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
-             });
-         }},
+    };
+    for (const DialogStart& at : {kOnTheFolder, kAtAHeldFile})
+        for (Path& path : fileDialogs(at))
+            rows.push_back(std::move(path));
+    std::vector<Path> others = {
         // Every other place that opens a file the user names, named as each
         // file of the two databases.
         {"the report frame's logo",
@@ -344,6 +321,13 @@ const std::vector<Path>& paths()
              }
          }},
     };
+    rows.insert(rows.end(), others.begin(), others.end());
+    return rows;
+}
+
+const std::vector<Path>& paths()
+{
+    static const std::vector<Path> all = allPaths();
     return all;
 }
 
