@@ -23,6 +23,16 @@ std::optional<FileIdentity> fileIdentity(const QByteArray& path)
     return FileIdentity::of(status);
 }
 
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray baseNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
 QByteArray pathAfterLinks(QByteArray path)
 {
     for (int hops = 0; hops < 40; ++hops) {
@@ -45,11 +55,9 @@ std::optional<QByteArray> placeOf(const QByteArray& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-    const QByteArray name = path.mid(slash + 1);
+    const QByteArray name = baseNameOf(path);
     char resolved[PATH_MAX];
-    if (::realpath(folder.constData(), resolved) == nullptr)
+    if (::realpath(folderOf(path).constData(), resolved) == nullptr)
         return std::nullopt;
     QByteArray place(resolved);
     // The name itself may be "." or "..", or empty after a trailing slash.

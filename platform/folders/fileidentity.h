@@ -31,6 +31,11 @@ struct NamedFile {
 std::optional<FileIdentity> fileIdentity(const QString& path);
 std::optional<FileIdentity> fileIdentity(const QByteArray& path);
 
+// The folder of a path ("." for a name alone, "/" for one at the root) and
+// the name in it.
+QByteArray folderOf(const QByteArray& path);
+QByteArray baseNameOf(const QByteArray& path);
+
 // The name a link at the end of `path` leads to, followed to its last
 // target (a relative target taken from the link's folder); the path itself
 // when it ends in no link. Names are the system's bytes, which need not be

@@ -29,16 +29,6 @@ namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-QByteArray folderOf(const QByteArray& file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : file.left(slash);
-}
-
-QByteArray baseNameOf(const QByteArray& file) { return file.mid(file.lastIndexOf('/') + 1); }
-
 // What a file that is no regular file is.
 WriteError notAFile(const struct stat& status)
 {
