@@ -490,7 +490,7 @@ TEST(HeldFiles, APrintOverTheJournalOfACodebookReachedThroughALinkIsRefused)
             EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1),
                       QStringLiteral("The file %1 cannot be written: this program is reading it.").arg(target));
             EXPECT_EQ(vty::test::readFile(journal), journalBefore);
-            EXPECT_EQ(QFileInfo::exists(held.codebook + QStringLiteral("-wal")), false);
+            EXPECT_FALSE(QFileInfo::exists(held.codebook + QStringLiteral("-wal")));
 
             other.kill(); // its journal stays, hot
             if (codebook)

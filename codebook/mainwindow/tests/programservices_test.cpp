@@ -70,14 +70,14 @@ QHash<QString, QString> menuCaptions(frmMain& w)
     return captions;
 }
 
-// The main window on a copy of the sample codebook as the default database,
-// with the browser windows installed, shown at a size that holds them.
 // The path the recent-files item at `position` lists, after its "&n ".
 QString recentFilePathShown(frmMain& window, int position)
 {
     return window.item(u"mnuFileMRU"_s, position)->text().mid(u"&%1 "_s.arg(position).size());
 }
 
+// The main window on a copy of the sample codebook as the default database,
+// with the browser windows installed, shown at a size that holds them.
 std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName)
 {
     const QString folder = vty::test::scratchDir(folderName);
