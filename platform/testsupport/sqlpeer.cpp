@@ -30,6 +30,14 @@ void SqlPeer::close()
     }
 }
 
+void SqlPeer::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(kWaitMilliseconds);
+}
+
 QString SqlPeer::run(const QString& statements, QStringList& rows)
 {
     m_process.write(statements.toUtf8() + '\n');

@@ -23,6 +23,9 @@ public:
     QString tryOut(const QString& statements);
     // Ends the other program now (its locks go with it).
     void close();
+    // Ends the other program at once, as a crash would: a transaction it is
+    // in stays unfinished, its journal left beside the file.
+    void kill();
 
     // The process id of a lock a process holds on `file`, as another process
     // sees it (a write lock over the whole file meets it); 0 when none.

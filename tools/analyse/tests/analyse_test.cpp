@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vty::analysetool;
@@ -327,6 +328,36 @@ TEST(Analyse, RefusalsAndMissingFilesAreMessages)
     EXPECT_TRUE(r.errors.contains(QDir::toNativeSeparators(env.options.DataPath + QStringLiteral("/S2014.mdb' nicht gefunden."))))
         << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QFileInfo(sample().codebook).absolutePath() + QStringLiteral("/S2014.mdb' nicht gefunden.")));
+}
+
+// A pipe under the name of a study's survey data file in the data folder is
+// named as no file, in the language asked; the codebook's folder, which
+// holds nothing of the name, is named as searched. The run waits for no
+// writer of the pipe.
+TEST(Analyse, APipeInPlaceOfTheSurveyDataIsNamedAsNoFile)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("pipedata"));
+    const QString pipe = folder + QStringLiteral("/S2014.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), folder));
+    const QString beside = QFileInfo(sample().codebook).absolutePath() + QStringLiteral("/S2014.mdb");
+    const struct {
+        QStringList language;
+        QString said;
+    } cases[] = {
+        {{}, QStringLiteral("'%1' ist keine Datei.\n'%2' nicht gefunden.\n").arg(pipe, beside)},
+        {{QStringLiteral("--lang"), QStringLiteral("en")}, QStringLiteral("'%1' is not a file.\n'%2' not found.\n").arg(pipe, beside)},
+    };
+    for (const auto& c : cases) {
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_ANALYSE_EXE), QStringList{sample().codebook, QStringLiteral("--study"), QStringLiteral("S2014"),
+                                                                QStringLiteral("--variable"), QStringLiteral("polint")}
+                                                        + c.language);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(tool.readAllStandardError()), c.said);
+    }
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), sample().dataFolder));
 }
 
 TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <map>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -597,6 +598,17 @@ TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
         EXPECT_EQ(exitCode, 1) << script.toStdString();
         EXPECT_EQ(errors, said) << errors.toStdString();
     }
+    // Named relative to the working folder, the file is named as given.
+    QProcess relative;
+    relative.setWorkingDirectory(QFile::decodeName(folder));
+    qputenv("VTY_CODEBOOK_NAME", "Stud\xe4.trvx");
+    relative.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --lang en --out \"$VTY_CODEBOOK_NAME\""),
+                    QStringLiteral(VTY_REPORT_EXE)});
+    ASSERT_TRUE(relative.waitForFinished(120000));
+    EXPECT_EQ(relative.exitCode(), 1);
+    EXPECT_EQ(withoutRuntimeFolderNote(QString::fromLatin1(relative.readAllStandardError())).toLatin1(),
+              QByteArray("vty-report: The file Stud\xe4.trvx cannot be written: this program is reading it.\n"));
     qunsetenv("VTY_CODEBOOK_NAME");
     qunsetenv("VTY_PDF_NAME");
     ::unlink(codebook.constData());
@@ -887,6 +899,127 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
         EXPECT_EQ(vty::test::readFile(log), before) << out.toStdString();
     }
     EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
+}
+
+// A run of the tool with the codebook and the output named by these bytes
+// (which need not be UTF-8), through the environment and a shell.
+ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const QString& more = QString())
+{
+    QProcess process;
+    qputenv("VTY_CODEBOOK_NAME", codebook);
+    qputenv("VTY_PDF_NAME", out);
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 %1 --out \"$VTY_PDF_NAME\"").arg(more),
+                   QStringLiteral(VTY_REPORT_EXE)});
+    const bool finished = process.waitForFinished(120000);
+    qunsetenv("VTY_CODEBOOK_NAME");
+    qunsetenv("VTY_PDF_NAME");
+    if (!finished) {
+        ADD_FAILURE() << "vty-report did not finish";
+        return {};
+    }
+    return {process.exitCode(), withoutRuntimeFolderNote(QString::fromLatin1(process.readAllStandardError()))};
+}
+
+bool existsAt(const QByteArray& path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// SQLite puts a database's -wal, -shm and -journal beside the file its name
+// leads to. The codebook is named to the tool through a link, by its own
+// name, through "..", or by bytes that are not UTF-8 (which the run reaches
+// through links of its own); --out names its log or its journal where they
+// lie. Another program keeps a commit in the log (its connection open, no
+// checkpoint), or is inside a write transaction whose pages spilled into the
+// file, and then dies; or no program has a log or journal there yet. Each
+// run is refused before any work, naming the file as given; afterwards the
+// other program's commit stays, its transaction is rolled back whole, and
+// the codebook is read as before.
+TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReachesIt)
+{
+    struct NameForm {
+        const char* what;
+        QByteArray file;  // the codebook in real/
+        QByteArray given; // the name given to the tool, below the folder
+    };
+    const NameForm forms[] = {
+        {"a link", "C.trvx", "L.trvx"},
+        {"its own name", "C.trvx", "real/C.trvx"},
+        {"a path through ..", "C.trvx", "sub/../real/C.trvx"},
+        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx"},
+    };
+    enum class Other { Log, SpilledTransaction, None };
+    struct State {
+        const char* what;
+        Other other;
+        const char* suffix; // of the output
+    };
+    const State states[] = {
+        {"a commit in the log", Other::Log, "-wal"},
+        {"a transaction with spilled pages", Other::SpilledTransaction, "-journal"},
+        {"no journal yet", Other::None, "-journal"},
+        {"no log yet", Other::None, "-wal"},
+    };
+    const QString title = QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database");
+    int n = 0;
+    for (const NameForm& form : forms)
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(form.what) + ", " + state.what);
+            const QString folder = vty::test::scratchDir(QStringLiteral("companions%1").arg(++n));
+            const QByteArray dir = QFile::encodeName(folder);
+            const QByteArray codebook = dir + "/real/" + form.file;
+            ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("real")));
+            ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("sub")));
+            ASSERT_TRUE(QFile::copy(sample().codebook, folder + QStringLiteral("/copy")));
+            ASSERT_EQ(::rename(QFile::encodeName(folder + QStringLiteral("/copy")).constData(), codebook.constData()), 0);
+            ASSERT_EQ(::symlink("real/C.trvx", (dir + "/L.trvx").constData()), 0);
+            // The other program opens the codebook through a link of its own.
+            const QString peerName = folder + QStringLiteral("/peer.trvx");
+            ASSERT_EQ(::symlink(codebook.constData(), QFile::encodeName(peerName).constData()), 0);
+            const QByteArray out = codebook + state.suffix;
+            const QStringList original = vty::test::SqlPeer(peerName).sql(title);
+            std::optional<vty::test::SqlPeer> other;
+            if (state.other == Other::Log) {
+                other.emplace(peerName);
+                other->sql(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0"));
+                other->sql(QStringLiteral("UPDATE tkey_Database SET dt_DatabaseTitle = 'Changed elsewhere'"));
+            } else if (state.other == Other::SpilledTransaction) {
+                other.emplace(peerName);
+                other->sql(QStringLiteral("PRAGMA cache_size=2; BEGIN; UPDATE tkey_Database SET dt_DatabaseTitle = 'Never committed';"
+                                          " CREATE TABLE filler(x); INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                                          " SELECT i + 1 FROM n WHERE i < 400) SELECT randomblob(900) FROM n"));
+            }
+            ASSERT_EQ(existsAt(out), state.other != Other::None) << "SQLite put it elsewhere";
+
+            const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"));
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.errors.toLatin1(), "vty-report: The file " + out + " cannot be written: this program is reading it.\n");
+
+            switch (state.other) {
+            case Other::Log: {
+                vty::test::SqlPeer reader(peerName);
+                EXPECT_EQ(reader.sql(title), QStringList{QStringLiteral("Changed elsewhere")});
+                reader.close();
+                other->close();
+                break;
+            }
+            case Other::SpilledTransaction:
+                other->kill(); // its journal stays, hot
+                break;
+            case Other::None:
+                EXPECT_FALSE(existsAt(out));
+                break;
+            }
+            vty::test::SqlPeer later(peerName);
+            EXPECT_EQ(later.sql(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+            EXPECT_EQ(later.sql(title), state.other == Other::Log ? QStringList{QStringLiteral("Changed elsewhere")} : original);
+            later.close();
+            // A reader that opens the codebook read-only reads it.
+            const ToolRun reading = reportNamedBy(dir + '/' + form.given, dir + "/report.pdf");
+            EXPECT_EQ(reading.exitCode, 0) << reading.errors.toStdString();
+        }
 }
 
 // A pipe, a device, a socket or a folder as --out is refused at once, with
