@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -176,18 +177,24 @@ TEST_F(CodebookLockTest, CancelEndsTheWaitQuietlyAndLeavesTheWindowAsItWas)
     EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
 }
 
+// While the read waits, the tree shows the study shown before, as the
+// list's title and the list do; all three show the clicked study once its
+// rows are read.
 TEST_F(CodebookLockTest, ALockThatEndsWhileTheReadWaitsLetsTheListFill)
 {
     vty::test::SqlPeer other(codebook);
     other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
     bool waited = false;
+    Shown whileWaiting;
     vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) {
         waited = true;
+        whileWaiting = shownIn(window);
         other.sql(u"COMMIT"_s);
     });
     answerBoxesAfterTheProgressWindow();
     clickStudy(u"AS2016"_s);
     EXPECT_TRUE(waited);
+    EXPECT_EQ(whileWaiting, before);
     EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
     EXPECT_EQ(shownIn(window).node, std::optional<QString>(u"AS2016"_s));
     EXPECT_EQ(window->listTitle(), window->nodeText(u"AS2016"_s));
@@ -208,6 +215,65 @@ TEST_F(CodebookLockTest, ALockThatStaysEndsInAPlainMessageAndLeavesTheWindowAsIt
               u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
                   .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()))
                   .toStdString());
+    EXPECT_TRUE(progressGone);
+    EXPECT_EQ(shownIn(window), before);
+}
+
+namespace {
+
+// Counts the times a window hides while the counter is armed.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget& window) { window.installEventFilter(this); }
+    bool armed = false;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (armed && event->type() == QEvent::Hide)
+            ++hides;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// The progress window stays on screen through the whole wait for another
+// program's lock, also when events during the wait take their time (a
+// window repainted on a loaded machine): it goes only once the wait has
+// ended, before the plain message is answered.
+TEST_F(CodebookLockTest, TheProgressWindowStaysOnScreenUntilTheWaitEnds)
+{
+    vty::test::SqlPeer other(codebook);
+    other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+    HideCounter whileWaiting(services::processWindow());
+    int slowEvents = 0;
+    QTimer slow; // an event at every turn of the loop, the first few slow
+    QObject::connect(&slow, &QTimer::timeout, [&] {
+        if (whileWaiting.armed && slowEvents < 3) {
+            ++slowEvents;
+            QThread::msleep(300);
+        }
+    });
+    vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) {
+        whileWaiting.armed = true;
+        slow.start(0);
+    });
+    // The wait has ended once the message shows.
+    QTimer messageWatch;
+    QObject::connect(&messageWatch, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            whileWaiting.armed = false;
+    });
+    messageWatch.start(0);
+    answerBoxesAfterTheProgressWindow();
+    clickStudy(u"AS2016"_s);
+    slow.stop();
+    messageWatch.stop();
+    EXPECT_EQ(slowEvents, 3);
+    EXPECT_EQ(whileWaiting.hides, 0);
+    EXPECT_EQ(boxTexts.size(), 1);
     EXPECT_TRUE(progressGone);
     EXPECT_EQ(shownIn(window), before);
 }
