@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
-#include <optional>
 
 namespace vty::dao {
 
