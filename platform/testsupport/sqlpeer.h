@@ -36,4 +36,10 @@ private:
     QProcess m_process;
 };
 
+// Another program writes a copy of the database file, changed by the
+// statements (one line; none: an unchanged copy), and renames it over the
+// file, as editors, restores and sync tools do: the name leads to a new
+// file, and the old one is gone. A failure fails the test.
+void replaceByRename(const QString& file, const QString& change = {});
+
 } // namespace vty::test
