@@ -20,4 +20,10 @@ QString recentFileCaption(int position, const QString& path)
     return QLatin1Char('&') + QString::number(position) + QLatin1Char(' ') + path;
 }
 
+QString recentFilePath(int position, const QString& caption)
+{
+    const QString prefix = recentFileCaption(position, QString());
+    return caption.startsWith(prefix) ? caption.mid(prefix.size()) : QString();
+}
+
 } // namespace vty::recentfiles

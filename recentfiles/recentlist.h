@@ -17,4 +17,8 @@ RICORDO_EXPORT QStringList mergedRecentFiles(const QString& newFile, const QStri
 // The caption of the menu item at position (1-based): "&", position, a blank, path.
 RICORDO_EXPORT QString recentFileCaption(int position, const QString& path);
 
+// The path a menu item's caption names, exactly as it was listed (blanks at
+// its ends kept); empty when the caption is no caption of that position.
+RICORDO_EXPORT QString recentFilePath(int position, const QString& caption);
+
 } // namespace vty::recentfiles

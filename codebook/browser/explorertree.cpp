@@ -285,6 +285,14 @@ bool ExplorerTree::selectNode(const QString& key)
     return true;
 }
 
+void ExplorerTree::markNode(const QString& key)
+{
+    const bool scrolls = m_view.hasAutoScroll();
+    m_view.setAutoScroll(false);
+    m_view.setCurrentItem(node(key));
+    m_view.setAutoScroll(scrolls);
+}
+
 QTreeWidgetItem* ExplorerTree::selectedNode() const
 {
     QTreeWidgetItem* item = m_view.currentItem();

@@ -51,6 +51,9 @@ public:
 
     // Makes the node the current one and scrolls to it; false when absent.
     bool selectNode(const QString& key);
+    // Makes the node the current one where the tree stands, without
+    // scrolling to it (an absent node: none is current).
+    void markNode(const QString& key);
     // The node the tree shows highlighted (a click on empty space takes the
     // highlight away and leaves the current item).
     QTreeWidgetItem* selectedNode() const;

@@ -229,6 +229,10 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
         return;
     }
 
+    // The tree marks the node being read only once its rows show: while the
+    // read waits (another program writing the codebook), the tree, the
+    // list's title and the list all show the node shown before.
+    m_treeNodes->markNode(m_shownKey);
     const auto def = m_env.treeType(m_treeType);
     const auto studyDef = m_isStudy ? def : m_env.treeType(1);
     const auto db = m_env.database();
@@ -240,9 +244,7 @@ void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
     if (read.error || !db) {
         // A read that failed (another program writing the codebook, the
         // user's Cancel, a damaged table) changes nothing the window shows:
-        // the tree chooses again the node whose rows the list holds, under
-        // its title.
-        m_tree->setCurrentItem(m_treeNodes->node(m_shownKey));
+        // the tree keeps the node whose rows the list holds, under its title.
         if (read.error)
             m_env.reportError(tag, read.error->number, read.error->description);
         return;

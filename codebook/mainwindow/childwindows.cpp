@@ -1,5 +1,8 @@
 #include "childwindows.h"
 
+#include "tiling.h"
+#include "windowplacement.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,19 +14,11 @@
 
 namespace vty::mainwindow {
 
-namespace {
-
-// Moves a child window as little as needed to lie wholly inside the window
-// area; one larger than the area starts at its top left corner.
-void moveInside(QWidget& child, const QRect& area)
+ChildWindows::ChildWindows(QMdiArea& area) : m_area(area)
 {
-    const QRect frame = child.geometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    child.move(x, y);
+    m_area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
-
-} // namespace
 
 QWidget* ChildWindows::active() const
 {
@@ -62,7 +57,7 @@ void ChildWindows::add(QWidget* form)
     sub->show();
     // None of its controls opens out of sight beyond the area's edge.
     if (m_area.isVisible())
-        moveInside(*sub, m_area.viewport()->rect());
+        sub->move(ui::placedInside(sub->geometry(), m_area.viewport()->rect()));
     m_area.setActiveSubWindow(sub);
 }
 
@@ -105,7 +100,9 @@ void ChildWindows::cascade()
 void ChildWindows::tile(Qt::Orientation stacking)
 {
     // As the system tiles child windows: the minimised ones stay in sight
-    // in a row along the bottom edge, and the others share the room above.
+    // in a row along the bottom edge, and the others share the room above,
+    // each at least as large as its controls need; where the room is too
+    // small for that, the area scrolls.
     const int iconRow = arrangeIcons();
     QList<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : m_area.subWindowList())
@@ -114,15 +111,25 @@ void ChildWindows::tile(Qt::Orientation stacking)
     QRect area = m_area.viewport()->rect();
     if (iconRow < area.height() / 2)
         area.setHeight(area.height() - iconRow);
-    const int extent = stacking == Qt::Vertical ? area.height() : area.width();
-    for (int i = 0; i < subs.size(); ++i) {
-        const int start = extent * i / subs.size();
-        const int end = extent * (i + 1) / subs.size();
-        subs[i]->showNormal();
-        if (stacking == Qt::Vertical)
-            subs[i]->setGeometry(0, start, area.width(), end - start);
+    const bool stacked = stacking == Qt::Vertical;
+    QList<int> leasts;
+    for (QMdiSubWindow* sub : subs) {
+        sub->showNormal();
+        const QSize least = sub->minimumSizeHint();
+        leasts.append(stacked ? least.height() : least.width());
+    }
+    const int extent = stacked ? area.height() : area.width();
+    const QList<Strip> strips = tileStrips(extent, leasts);
+    // Strips beyond the end bring a scroll bar, which takes its room across.
+    int across = stacked ? area.width() : area.height();
+    if (!strips.isEmpty() && strips.last().start + strips.last().length > extent)
+        across -= m_area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_area);
+    for (qsizetype i = 0; i < subs.size(); ++i) {
+        const QSize least = subs[i]->minimumSizeHint();
+        if (stacked)
+            subs[i]->setGeometry(0, strips[i].start, std::max(across, least.width()), strips[i].length);
         else
-            subs[i]->setGeometry(start, 0, end - start, area.height());
+            subs[i]->setGeometry(strips[i].start, 0, strips[i].length, std::max(across, least.height()));
     }
 }
 

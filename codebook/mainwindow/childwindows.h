@@ -13,7 +13,8 @@ namespace vty::mainwindow {
 
 class ChildWindows {
 public:
-    explicit ChildWindows(QMdiArea& area) : m_area(area) {}
+    // The area scrolls to a child that lies beyond its edges.
+    explicit ChildWindows(QMdiArea& area);
 
     // The keys the frame's own menus answer to. A child window's system
     // menu claims some of them too (its Close takes Ctrl+W); in a child
@@ -34,8 +35,9 @@ public:
     // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
     void arrange(int arrangement);
     void cascade();
-    // Lays the visible, restored children out in equal strips across the
-    // area, one above the other (Vertical) or side by side (Horizontal).
+    // Lays the visible, restored children out in strips across the area,
+    // one above the other (Vertical) or side by side (Horizontal): equal
+    // ones, except that a child keeps the size its controls need.
     void tile(Qt::Orientation stacking);
     // Puts the minimised children in a row along the area's bottom edge;
     // the row's height (0 without any).

@@ -6,6 +6,7 @@
 #include "mainservices.h"
 #include "messagebox.h"
 #include "openwindows.h"
+#include "recentlist.h"
 #include "mainpartshost.h"
 #include "statuspanels.h"
 #include "taggedstep.h"
@@ -117,7 +118,7 @@ void CodebookFiles::openRecent(int index)
         closeForms();
         m_services.closeDatabase();
         QAction* recent = m_host.menuItem(QStringLiteral("mnuFileMRU"), index);
-        const QString path = recent ? recent->text().mid(2).trimmed() : QString();
+        const QString path = recent ? recentfiles::recentFilePath(index, recent->text()) : QString();
         if (!path.isEmpty())
             openChosenFile(path); // a file that is gone fails and stays in the list
         else

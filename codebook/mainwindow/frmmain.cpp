@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 
@@ -124,7 +125,38 @@ void frmMain::applyPlacement()
     for (const QString& name : placement.badValues)
         m_services.handleError(QStringLiteral("[frmMain.InitializeForm]"), 13,
                                QStringLiteral("Type mismatch: %1").arg(name));
-    setGeometry(placement.pixels());
+    // The stored left and top are the frame's outer corner, which a move
+    // places (the window manager puts its title bar there), inside a screen
+    // where a user can take hold of the title bar.
+    const QRect place = placement.pixels();
+    resize(place.size());
+    move(framePosition(QRect(place.topLeft(), expectedFrameSize()), availableScreens(), titleBarHeight()));
+}
+
+QSize frmMain::expectedFrameSize() const
+{
+    // Before the window manager has framed the window its frame is not
+    // known: a title bar above it is.
+    const QSize frame = frameGeometry().size();
+    return frame != size() ? frame : size() + QSize(0, titleBarHeight());
+}
+
+int frmMain::titleBarHeight() const
+{
+    const QRect frame = frameGeometry();
+    const int framed = geometry().top() - frame.top();
+    return framed > 0 ? framed : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+}
+
+QList<QRect> frmMain::availableScreens() const
+{
+    QList<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    return screens;
 }
 
 void frmMain::setLanguageItems()
@@ -181,8 +213,8 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::writePlacement()
 {
-    const QRect bounds = geometry();
-    const Placement placement = Placement::fromPixels(bounds);
+    // The frame's outer corner and the size inside it, as the start reads them.
+    const Placement placement = Placement::fromPixels(QRect(frameGeometry().topLeft(), size()));
     const auto write = [&](const QString& name, const QString& value) { m_services.setRegistryValue(name, value); };
     write(QStringLiteral("MainLeft"), QString::number(placement.left));
     write(QStringLiteral("MainTop"), QString::number(placement.top));

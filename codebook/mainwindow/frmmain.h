@@ -142,6 +142,13 @@ private:
     void forward(QAction* action, std::function<void(QWidget*)> windows::WindowOpeners::*opener);
     void InitializeForm();
     void applyPlacement();
+    // The frame's size: as the window manager drew it, or, before it has,
+    // the window's with a title bar above it.
+    QSize expectedFrameSize() const;
+    // The title bar's height: the frame's, or, before it is known, the style's.
+    int titleBarHeight() const;
+    // The screens' available areas, the primary first.
+    QList<QRect> availableScreens() const;
     void setLanguageItems();
 
     // helpers

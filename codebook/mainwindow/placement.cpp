@@ -1,5 +1,8 @@
 #include "placement.h"
 
+#include "windowplacement.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace vty::mainwindow {
@@ -53,6 +56,34 @@ Placement readPlacement(const PlacementInputs& stored, const QSize& screenPixels
     if (p.height <= 0)
         p.height = defaults[3];
     return p;
+}
+
+namespace {
+
+qint64 overlap(const QRect& a, const QRect& b)
+{
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
+} // namespace
+
+QPoint framePosition(const QRect& frame, const QList<QRect>& screens, int titleBarHeight)
+{
+    if (screens.isEmpty())
+        return frame.topLeft();
+    const QRect titleBar(frame.left(), frame.top(), frame.width(), titleBarHeight);
+    const int hold = std::min(kTitleBarHold, frame.width());
+    for (const QRect& screen : screens) {
+        const QRect onScreen = titleBar.intersected(screen);
+        if (onScreen.height() == titleBar.height() && onScreen.width() >= hold)
+            return frame.topLeft();
+    }
+    const QRect* target = &screens.first();
+    for (const QRect& screen : screens)
+        if (overlap(frame, screen) > overlap(frame, *target))
+            target = &screen;
+    return ui::placedInside(frame, *target);
 }
 
 } // namespace vty::mainwindow

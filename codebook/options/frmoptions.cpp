@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -127,8 +126,8 @@ QWidget* mainWindow()
 // written before it asks whether to replace it.
 class RefusingFileDialog : public QFileDialog {
 public:
-    RefusingFileDialog(QWidget* owner, const ChooseRequest& request)
-        : QFileDialog(owner, request.title, request.startFolder), m_refusal(request.refusal)
+    RefusingFileDialog(QWidget* owner, const ChooseRequest& request, const QString& folder)
+        : QFileDialog(owner, request.title, folder), m_refusal(request.refusal)
     {
     }
 
@@ -152,7 +151,8 @@ private:
 
 QString chooseWithFileDialog(QWidget* owner, const ChooseRequest& request)
 {
-    RefusingFileDialog dialog(owner, request);
+    const ui::FileDialogStart start = ui::fileDialogStart(request.startFolder);
+    RefusingFileDialog dialog(owner, request, start.folder);
     ui::setUpFileDialog(dialog, services::session().language());
     if (request.kind == ChooseRequest::Kind::Folder) {
         dialog.setFileMode(QFileDialog::Directory);
@@ -170,6 +170,8 @@ QString chooseWithFileDialog(QWidget* owner, const ChooseRequest& request)
     }
     if (!request.preset.isEmpty() && !request.preset.contains(QLatin1Char('*')))
         dialog.selectFile(request.preset);
+    else if (!start.file.isEmpty())
+        dialog.selectFile(start.file);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -838,7 +840,7 @@ void frmOptions::chooseFolder(QLineEdit* box, const QString& germanTitle, const 
     ChooseRequest request;
     request.kind = ChooseRequest::Kind::Folder;
     request.title = ui::byLanguage(services::session().language(), englishTitle, germanTitle);
-    request.startFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    request.startFolder = folderChooserStart(box->text());
     const QString folder = m_chooser(this, request);
     if (!folder.isEmpty())
         box->setText(normaliseFolder(folder));

@@ -1,5 +1,8 @@
 #include "optionpickers.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vty::options {
 
 namespace {
@@ -71,6 +74,11 @@ std::optional<PickedText> pickedText(Picker picker, const QString& chosenFile)
     if (picker == Picker::Database)
         return PickedText{split->name, split->folder};
     return PickedText{std::nullopt, split->folder};
+}
+
+QString folderChooserStart(const QString& setting)
+{
+    return !setting.isEmpty() && QFileInfo(setting).isDir() ? setting : QDir::homePath();
 }
 
 } // namespace vty::options

@@ -40,4 +40,9 @@ struct PickedText {
 };
 std::optional<PickedText> pickedText(Picker picker, const QString& chosenFile);
 
+// The folder a folder chooser starts in: the folder the setting names where
+// it exists, else the user's home folder, so that the chooser opens on a
+// folder it can choose.
+QString folderChooserStart(const QString& setting);
+
 } // namespace vty::options

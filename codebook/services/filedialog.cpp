@@ -20,10 +20,19 @@ QStringList CFileDialog::nameFilters(const QString& filter)
     QStringList filters;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        QString description = parts[i].trimmed();
+        const QString written = parts[i + 1].trimmed();
+        const QString patterns = written.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
         const QString group = QLatin1Char('(') + patterns + QLatin1Char(')');
-        filters << (description.endsWith(group) ? description : description + QLatin1Char(' ') + group);
+        // A description that shows its patterns already, as Qt's filters
+        // write them or as the filter does ("(*.mdb;*.trvx)"), shows them
+        // once, as Qt reads them.
+        for (const QString& shown : {group, QLatin1Char('(') + written + QLatin1Char(')')})
+            if (description.endsWith(shown)) {
+                description = description.chopped(shown.size()).trimmed();
+                break;
+            }
+        filters << description + QLatin1Char(' ') + group;
     }
     return filters;
 }
@@ -31,7 +40,8 @@ QStringList CFileDialog::nameFilters(const QString& filter)
 bool CFileDialog::Show(bool openDialog)
 {
     const ui::FocusReturn keysBack;
-    QFileDialog dialog(m_parent, m_dialogTitle, m_initialDir);
+    const ui::FileDialogStart start = ui::fileDialogStart(m_initialDir);
+    QFileDialog dialog(m_parent, m_dialogTitle, start.folder);
     ui::setUpFileDialog(dialog, session().language());
     dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (openDialog)
@@ -47,8 +57,8 @@ bool CFileDialog::Show(bool openDialog)
     }
     if (!m_defaultExt.isEmpty())
         dialog.setDefaultSuffix(m_defaultExt);
-    if (!m_fileName.isEmpty())
-        dialog.selectFile(TrimNulls(m_fileName));
+    if (const QString file = m_fileName.isEmpty() ? start.file : TrimNulls(m_fileName); !file.isEmpty())
+        dialog.selectFile(file);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = TrimNulls(dialog.selectedFiles().constFirst());

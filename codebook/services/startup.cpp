@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "replacedfilenotice.h"
 #include "statementprogress.h"
 
 #include "codebooksession.h"
@@ -65,6 +66,7 @@ QWidget* startUp(const MainWindowFactory& createMainWindow)
     vty::ui::MousePointer::setHourglass();
     installJetFileHandler(progressWindow());
     installLongStatementHandler();
+    installReplacedFileNotice();
     LoadTextTable();
     connectProfileToUiLanguage();
     ReadOptionsFromRegistry();

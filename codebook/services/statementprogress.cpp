@@ -43,7 +43,9 @@ public:
             window.lblStatus()->setText(longStatementText(elapsed));
         m_lastLook.start();
         scheduleHide();
+        m_looking = true;
         QApplication::processEvents(); // a press of Cancel arrives here
+        m_looking = false;
         return !window.cancelPressed();
     }
 
@@ -69,7 +71,11 @@ private:
         m_hideScheduled = false;
         if (!m_shown)
             return;
-        if (m_lastLook.isValid() && m_lastLook.elapsed() < kQuietMilliseconds) {
+        // Within a look the statement still runs, or waits for another
+        // program's lock, however long the events of this look or the wait
+        // since the last one took: the window stays until the statement has
+        // ended.
+        if (m_looking || (m_lastLook.isValid() && m_lastLook.elapsed() < kQuietMilliseconds)) {
             scheduleHide();
             return;
         }
@@ -83,6 +89,7 @@ private:
 
     bool m_shown = false;
     bool m_hideScheduled = false;
+    bool m_looking = false; // the handler lets events run while the statement runs
     QElapsedTimer m_lastLook;
 };
 

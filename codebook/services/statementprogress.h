@@ -2,7 +2,9 @@
 // A statement of the database layer that runs long (a query over a large
 // survey table, or a crafted view that never ends) shows the progress window
 // with its running time and a Cancel button; Cancel stops the statement,
-// which then fails with 3059 like any work the user stopped.
+// which then fails with 3059 like any work the user stopped. The window
+// stays on screen while the statement runs or waits for another program's
+// lock, and goes once it has ended.
 #include <QString>
 
 namespace vty::services {

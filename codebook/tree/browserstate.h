@@ -3,6 +3,7 @@
 // description dialog they show.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vty::tree {
@@ -29,12 +30,16 @@ public:
     virtual void setNodeDescribed(const QString& key, bool described) = 0;
 };
 
-// The text edit dialog (frmEdit): the text after OK, nothing after Cancel
-// or when closed with the close box.
+// The text edit dialog (frmEdit). OK hands the text to `save` and closes
+// the dialog once it returns true; false (another program's lock kept the
+// write out) leaves the text in the dialog to be saved again. Without a
+// `save`, OK closes it. Cancel and the close box close it with nothing
+// saved. The text OK closed it with; nothing otherwise.
 class DescriptionEditor {
 public:
+    using Save = std::function<bool(const QString& text)>;
     virtual ~DescriptionEditor() = default;
-    virtual std::optional<QString> edit(const QString& caption, const QString& text) = 0;
+    virtual std::optional<QString> edit(const QString& caption, const QString& text, const Save& save) = 0;
 };
 
 } // namespace vty::tree

@@ -79,8 +79,9 @@ AddEntryResult EntryCreator::add(const NewEntry& entry)
 namespace {
 QString askDescription(const EditContext& context, DescriptionEditor& editor, const QString& name)
 {
-    // Cancel in the dialog still creates the entry, with an empty description.
-    return editor.edit(context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\''), {})
+    // Cancel in the dialog still creates the entry, with an empty description;
+    // the entry is written with its description afterwards.
+    return editor.edit(context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\''), {}, {})
         .value_or(QString());
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "entryrenamer.h"
 
+#include "dao.h"
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
@@ -55,27 +56,36 @@ std::optional<StoredDescription> EntryRenamer::read(const QString& key, bool eng
     return StoredDescription{r[0].isNull() ? QString() : r[0].toString(), !r[1].isNull() && r[1].toLongLong() != 0};
 }
 
-bool EntryRenamer::run(const std::function<void()>& write)
+EditWrite EntryRenamer::run(const std::function<void()>& write)
 {
     for (;;) {
         try {
+            // The user waits for this write: another program's lock is a
+            // wait (the progress window with Cancel), told as such when it
+            // ends without the write.
+            const dao::WaitingWrite userWaits;
             write();
-            return true;
+            return EditWrite::Written;
         } catch (const NotFound&) {
             ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
-            return false;
+            return EditWrite::NotWritten;
+        } catch (const dao::DaoError& failure) {
+            if (services::tellEndedWait(failure.info()))
+                return EditWrite::Waited;
+            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
+                return EditWrite::NotWritten;
         } catch (...) {
             if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
-                return false;
+                return EditWrite::NotWritten;
         }
     }
 }
 
-bool EntryRenamer::rename(const QString& key, bool english, const QString& newName, int studyAnswer)
+EditWrite EntryRenamer::rename(const QString& key, bool english, const QString& newName, int studyAnswer)
 {
     if (refuseRoot(key))
-        return false;
-    const bool written = run([&] {
+        return EditWrite::NotWritten;
+    const EditWrite written = run([&] {
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
         const QString table = m_context.entryTable(parsed.treeType);
@@ -89,7 +99,7 @@ bool EntryRenamer::rename(const QString& key, bool english, const QString& newNa
         if (changed == 0)
             throw NotFound{};
     });
-    if (written) {
+    if (written == EditWrite::Written) {
         PendingWindowChanges changes;
         changes.setNodeText(parseKeyOrThrow(key).treeType, english, key, newName);
         changes.applyTo(m_windows);
@@ -97,10 +107,10 @@ bool EntryRenamer::rename(const QString& key, bool english, const QString& newNa
     return written;
 }
 
-bool EntryRenamer::writeDescription(const QString& key, bool english, const QString& description)
+EditWrite EntryRenamer::writeDescription(const QString& key, bool english, const QString& description)
 {
     if (refuseRoot(key))
-        return false;
+        return EditWrite::NotWritten;
     return run([&] {
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
@@ -123,6 +133,21 @@ QString captionFor(const EditContext& context, const QString& name)
 {
     return context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\'');
 }
+
+// The description dialog on the stored description; OK writes it, and a
+// write that another program's lock kept out leaves the text in the
+// dialog. The issuing window's icons follow a description written.
+void editDescription(const EditContext& context, EntryRenamer& renamer, const BrowserWindowState& window, DescriptionEditor& editor,
+                     const QString& name, const QString& stored, CommandWindow* issuer)
+{
+    EditWrite written = EditWrite::NotWritten;
+    const auto edited = editor.edit(captionFor(context, name), stored, [&](const QString& text) {
+        written = renamer.writeDescription(window.selectedKey, window.english, text);
+        return written != EditWrite::Waited;
+    });
+    if (edited && written == EditWrite::Written && issuer)
+        issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
+}
 } // namespace
 
 void runRenameCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor, TreeWindows* windows,
@@ -133,35 +158,37 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
         return;
     const QString prompt = context.getText(QStringLiteral("Bitte geben Sie den neuen Namen ein:"))
         + (window.isStudy ? QStringLiteral(" ") : QStringLiteral("\n ")) + window.selectedText;
-    const QString newName = ui::inputBox(prompt, context.getText(QStringLiteral("Umbenennen")), window.selectedText);
-    if (newName.isEmpty()) {
-        ui::msgBox(context.getText(QStringLiteral("nicht umbenannt!")));
-        return;
-    }
+    QString newName = window.selectedText;
     int answer = 0;
-    if (window.isStudy)
-        answer = ui::msgBox(context.getText(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")), ui::vbYesNo,
-                            context.getText(QStringLiteral("Umbenennen")));
-    const Progress progress(context.progress);
-    progress.show();
-    const bool renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
-    if (renamed && issuer) {
+    bool kindAsked = false;
+    EditWrite renamed = EditWrite::Waited;
+    while (renamed == EditWrite::Waited) {
+        // A name that another program's lock kept out is offered again.
+        newName = ui::inputBox(prompt, context.getText(QStringLiteral("Umbenennen")), newName);
+        if (newName.isEmpty()) {
+            ui::msgBox(context.getText(QStringLiteral("nicht umbenannt!")));
+            return;
+        }
+        if (window.isStudy && !kindAsked) {
+            answer = ui::msgBox(context.getText(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")), ui::vbYesNo,
+                                context.getText(QStringLiteral("Umbenennen")));
+            kindAsked = true;
+        }
+        renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
+    }
+    if (renamed != EditWrite::Written)
+        return;
+    if (issuer) {
+        const Progress progress(context.progress);
+        progress.show();
         progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
         progress.repaint();
         issuer->showNode(window.selectedKey);
+        progress.status({});
+        progress.hide();
     }
-    progress.status({});
-    progress.hide();
-    if (!renamed)
-        return;
     const auto stored = renamer.read(window.selectedKey, window.english);
-    const auto edited = editor.edit(captionFor(context, newName), stored ? stored->description : QString());
-    if (!edited)
-        return;
-    progress.show();
-    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && issuer)
-        issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
-    progress.hide();
+    editDescription(context, renamer, window, editor, newName, stored ? stored->description : QString(), issuer);
 }
 
 void runDescriptionCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
@@ -175,14 +202,7 @@ void runDescriptionCommand(const EditContext& context, const BrowserWindowState&
         ui::msgBox(context.getText(QStringLiteral("Nicht gefunden!")));
         return;
     }
-    const auto edited = editor.edit(captionFor(context, window.selectedText), stored->description);
-    if (!edited)
-        return;
-    const Progress progress(context.progress);
-    progress.show();
-    if (renamer.writeDescription(window.selectedKey, window.english, *edited) && issuer)
-        issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
-    progress.hide();
+    editDescription(context, renamer, window, editor, window.selectedText, stored->description, issuer);
 }
 
 } // namespace vty::tree

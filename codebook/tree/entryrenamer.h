@@ -7,6 +7,12 @@
 // in the windows: the node's text in the windows of its tree type that show
 // that language, and in the issuing window the node's list and icons; no
 // tree is filled again, so every branch stays as the user left it.
+// Another program's write lock on the codebook is a wait, not a fault: the
+// write waits as reads do (the progress window with Cancel after a second),
+// and a wait that ends without the write (the user's Cancel, or a lock that
+// stayed: a plain message says that another program is writing the file)
+// keeps what the user typed: the description stays in its editor, the new
+// name is asked for again with the typed name in the box.
 
 #include "browserstate.h"
 #include "treewindows.h"
@@ -17,6 +23,13 @@
 namespace vty::tree {
 
 struct EditContext;
+
+// How the write of an edit ended.
+enum class EditWrite {
+    Written,
+    NotWritten, // refused (the root, a row that is gone) or given up after the error box
+    Waited,     // another program's lock kept it out; the user may write it again
+};
 
 struct StoredDescription {
     QString description; // "" for Null
@@ -29,13 +42,13 @@ public:
 
     std::optional<StoredDescription> read(const QString& key, bool english) const;
     // Name (and in the study tree the kind: answer 7 makes a group).
-    bool rename(const QString& key, bool english, const QString& newName, int studyAnswer);
-    bool writeDescription(const QString& key, bool english, const QString& description);
+    EditWrite rename(const QString& key, bool english, const QString& newName, int studyAnswer);
+    EditWrite writeDescription(const QString& key, bool english, const QString& description);
     // The root entry has no row: a message, and true.
     bool refuseRoot(const QString& key) const;
 
 private:
-    bool run(const std::function<void()>& write);
+    EditWrite run(const std::function<void()>& write);
     const EditContext& m_context;
     TreeWindows* m_windows;
 };

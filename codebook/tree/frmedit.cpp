@@ -32,7 +32,10 @@ frmEdit::frmEdit(QWidget* parent)
     setTabOrder(m_text, m_cancel);
     setTabOrder(m_cancel, m_ok);
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        m_result = m_text->toPlainText();
+        const QString text = m_text->toPlainText();
+        if (m_save && !m_save(text))
+            return; // not written: the text stays to be saved again
+        m_result = text;
         accept();
     });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -66,12 +69,13 @@ void frmEdit::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-std::optional<QString> DialogDescriptionEditor::edit(const QString& caption, const QString& text)
+std::optional<QString> DialogDescriptionEditor::edit(const QString& caption, const QString& text, const Save& save)
 {
     const ui::FocusReturn keysBack;
     frmEdit dialog(m_owner);
     dialog.setWindowTitle(caption);
     dialog.txtText()->setPlainText(text);
+    dialog.setSave(save);
     dialog.exec();
     return dialog.result();
 }

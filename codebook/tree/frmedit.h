@@ -1,7 +1,8 @@
 #pragma once
 // The text edit dialog: the description of a tree entry in a multi-line
-// box; OK hands the text over, Cancel and the close box hand over nothing.
-// Enter starts a new line; neither button is a default or cancel button.
+// box; OK saves the text and hands it over (a text that could not be saved
+// stays in the box), Cancel and the close box hand over nothing. Enter
+// starts a new line; neither button is a default or cancel button.
 
 #include "browserstate.h"
 
@@ -23,6 +24,9 @@ public:
     QPushButton* cmdCancel() const { return m_cancel; }
     // The outcome of the last use: the text after OK, nothing otherwise.
     const std::optional<QString>& result() const { return m_result; }
+    // What OK does with the text before the dialog closes: false keeps the
+    // dialog open with the text. None: OK closes it at once.
+    void setSave(DescriptionEditor::Save save) { m_save = std::move(save); }
 
     // Control positions in twips for a client area of ‹width› × ‹height›
     // twips; a text box that would get no room keeps its place.
@@ -42,13 +46,14 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     std::optional<QString> m_result;
+    DescriptionEditor::Save m_save;
 };
 
 // The description editor that shows frmEdit modally over ‹owner›.
 class DialogDescriptionEditor final : public DescriptionEditor {
 public:
     explicit DialogDescriptionEditor(QWidget* owner) : m_owner(owner) {}
-    std::optional<QString> edit(const QString& caption, const QString& text) override;
+    std::optional<QString> edit(const QString& caption, const QString& text, const Save& save) override;
 
 private:
     QWidget* m_owner;

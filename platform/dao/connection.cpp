@@ -14,6 +14,7 @@
 #include "statementwatch.h"
 #include "transactionlevels.h"
 #include "tempstorage.h"
+#include "waitingwrite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -177,10 +178,11 @@ void Connection::waitForLocksByWhatItDoes() { sqlite3_busy_handler(m_db, &Connec
 int Connection::onBusy(void* context, int attempt)
 {
     // A commit inside a reading call (a transaction the caller left open)
-    // still waits as a write.
+    // still waits as a write; a write the user waits for waits as a read.
     const auto* connection = static_cast<const Connection*>(context);
     const bool reading = ReadingCall::isOpen() && sqlite3_txn_state(connection->m_db, nullptr) != SQLITE_TXN_WRITE;
-    return reading ? waitAsReadsDo(connection->m_settings.get(), attempt) : waitAsWritesDo(connection->m_settings.get(), attempt);
+    return reading || WaitingWrite::isOpen() ? waitAsReadsDo(connection->m_settings.get(), attempt)
+                                             : waitAsWritesDo(connection->m_settings.get(), attempt);
 }
 
 void Connection::forgetRolledBackObjects()

@@ -132,7 +132,8 @@ private:
     Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings);
     void configure();
     // After the open: a reading call (ReadingCall) of this connection that
-    // may write waits for another connection's lock as a read-only
+    // may write, and everything inside a write the user waits for
+    // (WaitingWrite), waits for another connection's lock as a read-only
     // connection's read does (the long-statement handler asked, up to the
     // read lock wait), anything else as a write, up to the lock wait.
     void waitForLocksByWhatItDoes();

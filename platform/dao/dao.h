@@ -11,3 +11,4 @@
 #include "jetsql.h"
 #include "recordset.h"
 #include "transaction.h"
+#include "waitingwrite.h"

@@ -67,16 +67,22 @@ using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
 // A steady clock in milliseconds, by which statements are timed.
 using MillisecondClock = std::function<qint64()>;
 
+// Told the name of a database whose file another program replaced under
+// that name, once the file the name leads to now is open in its place.
+using ReplacedFileHandler = std::function<void(const QString& path)>;
+
 // What a connection is given when it is made, by the engine that keeps them:
 // how long it waits for another connection's lock (taken when it opens; a
 // connection that only reads waits as long as a read may), who converts a
-// foreign file it opens or links, and who is asked while one of its
-// statements runs long (as they are when they are needed).
+// foreign file it opens or links, who is asked while one of its
+// statements runs long, and who is told when a database's file was
+// replaced and opened anew (as they are when they are needed).
 struct ConnectionSettings {
     int lockWaitMilliseconds = 5000;
     int readLockWaitMilliseconds = 60000;
     ForeignFileHandler foreignFileHandler;
     LongStatementHandler longStatementHandler;
+    ReplacedFileHandler replacedFileHandler;
 };
 
 } // namespace vty::dao

@@ -3,6 +3,8 @@
 #include "cataloguewriter.h"
 #include "connection.h"
 #include "daoerror.h"
+#include "dbengine.h"
+#include "fileidentity.h"
 #include "jetdialect.h"
 #include "recordsetimpl.h"
 #include "sqltokens.h"
@@ -11,9 +13,26 @@
 
 namespace vty::dao {
 
-Database::Database(std::shared_ptr<detail::Connection> connection)
-    : m_connection(std::move(connection)), m_tableDefs(m_connection), m_queryDefs(m_connection)
+Database::Database(std::shared_ptr<detail::Connection> connection, Workspace& workspace, Opening opening)
+    : m_connection(std::move(connection)), m_workspace(&workspace), m_opening(std::move(opening)), m_tableDefs(m_connection),
+      m_queryDefs(m_connection)
 {
+}
+
+void Database::openAnewIfReplaced()
+{
+    if (!m_connection->isOpen() || m_connection->depth() > 0 || m_workspace->transactionDepth() > 0)
+        return;
+    if (!m_connection->fileReplaced() || !folders::fileIdentity(m_connection->path()))
+        return;
+    // The connection to the file that is gone closes once nothing reads it
+    // any more (a recordset still open keeps it).
+    m_connection = detail::Connection::open(m_opening.path, m_opening.exclusive, m_opening.readOnly, m_workspace->m_settings);
+    m_workspace->m_connections.push_back(m_connection);
+    m_tableDefs = TableDefs(m_connection);
+    m_queryDefs = QueryDefs(m_connection);
+    if (const ReplacedFileHandler& tell = m_workspace->m_settings->replacedFileHandler)
+        tell(name());
 }
 
 Database::~Database() = default;
@@ -30,6 +49,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const QVariantList& parameters, RecordsetType type)
 {
+    openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
         raiseStandard(err::InvalidArgument, source::Database);
@@ -46,6 +66,7 @@ void Database::execute(const QString& sql, int options)
 
 void Database::execute(const QString& sql, const QVariantList& parameters, int options)
 {
+    openAnewIfReplaced();
     Q_UNUSED(options) // every statement is all-or-nothing; failures always raise
     m_connection->requireOpen(source::Database);
     const QString translated = translateJetSql(sql);
@@ -70,18 +91,21 @@ int Database::recordsAffected() const { return m_recordsAffected; }
 
 TableDefs& Database::tableDefs()
 {
+    openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     return m_tableDefs;
 }
 
 QueryDefs& Database::queryDefs()
 {
+    openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     return m_queryDefs;
 }
 
 std::shared_ptr<TableDef> Database::createTableDef(const QString& name)
 {
+    openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     if (name.trimmed().isEmpty())
         raiseStandard(err::InvalidArgument, source::Database);
@@ -90,6 +114,7 @@ std::shared_ptr<TableDef> Database::createTableDef(const QString& name)
 
 std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QString& jetSql)
 {
+    openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     if (name.trimmed().isEmpty())
         raiseStandard(err::InvalidArgument, source::Database);

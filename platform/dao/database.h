@@ -54,8 +54,24 @@ public:
 
 private:
     friend class Workspace;
-    explicit Database(std::shared_ptr<detail::Connection> connection);
+    // How the database was opened, so that it can be opened so again.
+    struct Opening {
+        QString path; // absolute, as given
+        bool exclusive = false;
+        bool readOnly = false;
+    };
+    Database(std::shared_ptr<detail::Connection> connection, Workspace& workspace, Opening opening);
+    // Before each use outside a transaction: when another program replaced
+    // the file under the database's name (wrote a changed copy and renamed
+    // it over the file), the file the name leads to now is opened, and the
+    // engine's replaced-file handler is told. SQLite would go on reading the
+    // file it opened, which is gone, and refuse every write into it. Within
+    // a transaction the file it began on stays. A name that leads to no file
+    // keeps the file that is open.
+    void openAnewIfReplaced();
     std::shared_ptr<detail::Connection> m_connection;
+    Workspace* m_workspace;
+    Opening m_opening;
     TableDefs m_tableDefs;
     QueryDefs m_queryDefs;
     int m_recordsAffected = 0;

@@ -66,17 +66,26 @@ std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
 {
     auto connection = detail::Connection::open(path, exclusive, readOnly, m_settings);
-    return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
+    const Database::Opening opening{QFileInfo(path).absoluteFilePath(), exclusive, readOnly};
+    return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection), *this, opening)));
 }
 
 std::shared_ptr<Database> Workspace::createDatabase(const QString& path)
 {
     auto connection = detail::Connection::create(path, m_settings);
-    return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection))));
+    const Database::Opening opening{QFileInfo(path).absoluteFilePath(), false, false};
+    return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection), *this, opening)));
 }
 
 void Workspace::beginTrans()
 {
+    // A transaction begins on the files the databases' names lead to now.
+    if (m_depth == 0) {
+        const std::vector<std::weak_ptr<Database>> databases = m_databases; // the handler told may open more
+        for (const auto& weak : databases)
+            if (const auto db = weak.lock(); db && db->isOpen())
+                db->openAnewIfReplaced();
+    }
     std::vector<std::shared_ptr<detail::Connection>> begun;
     try {
         for (const auto& weak : liveConnections())

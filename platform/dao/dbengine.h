@@ -37,6 +37,7 @@ public:
 
 private:
     friend class DBEngine;
+    friend class Database; // a database opened anew joins the workspace's transactions
     explicit Workspace(std::shared_ptr<const ConnectionSettings> settings) : m_settings(std::move(settings)) {}
     std::shared_ptr<Database> registerDatabase(std::shared_ptr<Database> db);
     std::vector<std::weak_ptr<detail::Connection>> liveConnections();
@@ -87,6 +88,12 @@ public:
     // shows its progress window with Cancel here.
     void setLongStatementHandler(LongStatementHandler handler) { m_settings->longStatementHandler = std::move(handler); }
     const LongStatementHandler& longStatementHandler() const { return m_settings->longStatementHandler; }
+    // Told the name of a database of the workspace whose file another
+    // program replaced under that name (a changed copy renamed over it),
+    // once the database has opened the new file in its place, at its first
+    // use after the replacement outside a transaction. The program says so.
+    void setReplacedFileHandler(ReplacedFileHandler handler) { m_settings->replacedFileHandler = std::move(handler); }
+    const ReplacedFileHandler& replacedFileHandler() const { return m_settings->replacedFileHandler; }
     // The clock statements are timed by; an empty one: the system's steady
     // clock (the default).
     void setStatementClock(MillisecondClock clock);

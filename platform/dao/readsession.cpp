@@ -165,9 +165,7 @@ std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString
 {
     const std::shared_ptr<const ConnectionSettings> settings = DBEngine::instance().connectionSettings();
     try {
-        const QString sqliteFile =
-            detail::sqliteFileFor(QFileInfo(file).absoluteFilePath(), ForeignFileUse::LinkedData, source::Database, settings->foreignFileHandler);
-        const detail::SideConnection side(sqliteFile, settings.get());
+        const detail::SideConnection side(linkedFile(file), settings.get());
         if (!side.db)
             return std::nullopt;
         // A table with rowids of its own, and the name that reaches them (the
@@ -203,6 +201,12 @@ std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString
             throw;
         return std::nullopt;
     }
+}
+
+QString ReadSession::linkedFile(const QString& dataFile)
+{
+    return detail::sqliteFileFor(QFileInfo(dataFile).absoluteFilePath(), ForeignFileUse::LinkedData, source::Database,
+                                 DBEngine::instance().connectionSettings()->foreignFileHandler);
 }
 
 bool ReadSession::hasObject(const QString& name) const

@@ -81,6 +81,12 @@ public:
     // as long as it may, or that the user cancelled, raises (3050, 3059).
     static std::optional<quint64> rowidSpan(const QString& file, const QString& table);
 
+    // The SQLite file that a link to the data file `dataFile` reads: the file
+    // itself, or a Jet file's copy in the converter's cache (converted now
+    // when it has none for the file as it is). Raises what such a link
+    // raises (3024, 3044, 3343, the converter's errors and its Cancel).
+    static QString linkedFile(const QString& dataFile);
+
     // True when the database file itself holds a table or a stored query of
     // that name (compared without regard to case); a link it keeps is none.
     bool hasObject(const QString& name) const;

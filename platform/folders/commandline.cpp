@@ -154,12 +154,13 @@ public:
         ::close(m_root);
     }
 
-    // A path Qt can open for the file of `raw` (absolute), or nothing. A
-    // name given twice (the codebook and the output) has one link.
-    std::optional<QString> linkTo(const QByteArray& raw)
+    // A path Qt can open for the file of `raw` (absolute), which the user
+    // named `given`, or nothing. A name given twice (the codebook and the
+    // output) has one link.
+    std::optional<QString> linkTo(const QByteArray& raw, const QByteArray& given)
     {
-        for (const auto& [link, given] : m_given)
-            if (given == raw)
+        for (const auto& [link, target] : m_targets)
+            if (target == raw)
                 return QFile::decodeName(link);
         const qsizetype slash = raw.lastIndexOf('/');
         const QByteArray folder = slash == 0 ? QByteArrayLiteral("/") : raw.left(slash);
@@ -182,7 +183,8 @@ public:
         }
         if (!exists(link) && ::symlink(raw.constData(), link.constData()) != 0)
             return std::nullopt;
-        m_given.emplace(link, raw);
+        m_targets.emplace(link, raw);
+        m_given.emplace(link, given);
         return QFile::decodeName(link);
     }
 
@@ -252,7 +254,8 @@ private:
     int m_root = -1; // locked while the run lasts
     QByteArray m_rootPath;
     std::map<QByteArray, QByteArray> m_folders; // a file's folder -> its folder of links
-    std::map<QByteArray, QByteArray> m_given;   // a link -> the name given for it
+    std::map<QByteArray, QByteArray> m_targets; // a link -> the file it leads to (absolute)
+    std::map<QByteArray, QByteArray> m_given;   // a link -> the name given for it, as given
 };
 
 LinkFolders& linkFolders()
@@ -275,7 +278,7 @@ QStringList commandLineArguments(int argc, char** argv, const QStringList& outpu
             if (!std::exchange(staleLookedFor, true))
                 removeStaleLinkRoots(QFile::encodeName(QDir::tempPath()));
             const QByteArray absolute = raw.startsWith('/') ? raw : workingFolder() + '/' + raw;
-            if (const std::optional<QString> link = linkFolders().linkTo(absolute))
+            if (const std::optional<QString> link = linkFolders().linkTo(absolute, raw))
                 argument = *link;
         }
         arguments.append(argument);

@@ -27,8 +27,9 @@ namespace vty::folders {
 QStringList commandLineArguments(int argc, char** argv, const QStringList& outputOptions = {});
 
 // A text the program writes out (a message naming files), as bytes (UTF-8),
-// with every path through a link of the run written as the user gave it:
-// the bytes of the file's own name and folder.
+// with every path through a link of the run written as the user gave it: a
+// file named on the command line by the bytes given there (a relative name
+// stays relative), a file beside it by the bytes of its folder and name.
 QByteArray withGivenNames(const QString& text);
 
 } // namespace vty::folders

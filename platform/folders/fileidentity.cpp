@@ -2,14 +2,73 @@
 
 #include <QFile>
 
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace vty::folders {
 
 std::optional<FileIdentity> fileIdentity(const QString& path)
 {
+    if (path.isEmpty())
+        return std::nullopt;
+    return fileIdentity(QFile::encodeName(path));
+}
+
+std::optional<FileIdentity> fileIdentity(const QByteArray& path)
+{
     struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0)
         return std::nullopt;
     return FileIdentity::of(status);
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray baseNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+QByteArray pathAfterLinks(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        QByteArray target(4096, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length <= 0 || length >= target.size())
+            return path;
+        target.truncate(length);
+        if (!target.startsWith('/'))
+            target.prepend(path.left(path.lastIndexOf('/') + 1));
+        path = target;
+    }
+    return path; // a loop of links: what opens it fails
+}
+
+std::optional<QByteArray> placeOf(const QByteArray& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QByteArray name = baseNameOf(path);
+    char resolved[PATH_MAX];
+    if (::realpath(folderOf(path).constData(), resolved) == nullptr)
+        return std::nullopt;
+    QByteArray place(resolved);
+    // The name itself may be "." or "..", or empty after a trailing slash.
+    if (name.isEmpty() || name == "." || name == "..") {
+        if (::realpath(path.constData(), resolved) == nullptr)
+            return std::nullopt;
+        return QByteArray(resolved);
+    }
+    if (!place.endsWith('/'))
+        place += '/';
+    return place + name;
 }
 
 } // namespace vty::folders

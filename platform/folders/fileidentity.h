@@ -3,6 +3,7 @@
 // leads to a file (a link, a second hard link, another spelling) leads to
 // its identity; a new file can take the identity of one that is deleted
 // only once nothing keeps that one open.
+#include <QByteArray>
 #include <QString>
 
 #include <compare>
@@ -19,8 +20,33 @@ struct FileIdentity {
     static FileIdentity of(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 };
 
+// A file, and the name it was reached by (the system's bytes).
+struct NamedFile {
+    FileIdentity identity;
+    QByteArray name;
+};
+
 // The identity of the file the path names now, after links; nothing when
 // it names no file.
 std::optional<FileIdentity> fileIdentity(const QString& path);
+std::optional<FileIdentity> fileIdentity(const QByteArray& path);
+
+// The folder of a path ("." for a name alone, "/" for one at the root) and
+// the name in it.
+QByteArray folderOf(const QByteArray& path);
+QByteArray baseNameOf(const QByteArray& path);
+
+// The name a link at the end of `path` leads to, followed to its last
+// target (a relative target taken from the link's folder); the path itself
+// when it ends in no link. Names are the system's bytes, which need not be
+// valid text.
+QByteArray pathAfterLinks(QByteArray path);
+
+// Where the name `path` lies, whether a file lies there or not: its
+// folder's path with every link, "." and ".." resolved, and its own name (a
+// link there is not followed). Two names of one place give the same
+// location; a second hard link is another place. Nothing when the folder
+// does not exist.
+std::optional<QByteArray> placeOf(const QByteArray& path);
 
 } // namespace vty::folders

@@ -21,8 +21,39 @@ struct Hold {
     QString name;
 };
 
-// The files of a database that SQLite makes beside it under its name.
+// The files of a database that SQLite makes beside it: its name, after
+// links, with these added.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// The name of one of `files` that a write to a target (links followed)
+// would reach: the file itself, by its identity (`identity`, when the
+// target is there); else a -wal, -shm or -journal of it where SQLite puts
+// them (beside the file its name leads to), there or not, by the target's
+// `place`. A companion is named after the name given where that leads to
+// it, else by its own path.
+std::optional<QString> nameReached(const std::vector<NamedFile>& files, const std::optional<FileIdentity>& identity,
+                                   const std::optional<QByteArray>& place)
+{
+    if (identity)
+        for (const NamedFile& file : files)
+            if (file.identity == *identity)
+                return QFile::decodeName(file.name);
+    if (!place && !identity)
+        return std::nullopt;
+    for (const NamedFile& file : files) {
+        const std::optional<QByteArray> database = placeOf(pathAfterLinks(file.name));
+        if (!database)
+            continue;
+        for (const char* suffix : kCompanionSuffixes) {
+            const QByteArray companion = *database + suffix;
+            if (place != companion && (!identity || fileIdentity(companion) != identity))
+                continue;
+            const QByteArray named = file.name + suffix;
+            return QFile::decodeName(placeOf(pathAfterLinks(named)) == companion ? named : companion);
+        }
+    }
+    return std::nullopt;
+}
 
 // The holds of FileHold objects. Never destroyed: holds in objects of
 // static storage (the print document) end after every other static object.
@@ -49,20 +80,14 @@ public:
             return true;
         });
     }
-    std::optional<QString> nameOf(const FileIdentity& identity) const
+    // The files held, each by the name its holder gave.
+    std::vector<NamedFile> files() const
     {
         const std::lock_guard lock(m_mutex);
-        for (const Hold& hold : m_holds) {
-            if (hold.identity == identity)
-                return hold.name;
-        }
+        std::vector<NamedFile> files;
         for (const Hold& hold : m_holds)
-            for (const char* suffix : kCompanionSuffixes) {
-                const QString companion = hold.name + QLatin1String(suffix);
-                if (fileIdentity(companion) == identity)
-                    return companion;
-            }
-        return std::nullopt;
+            files.push_back({hold.identity, QFile::encodeName(hold.name)});
+        return files;
     }
 
 private:
@@ -109,11 +134,13 @@ void FileHold::release()
     m_id = 0;
 }
 
-std::optional<QString> heldFileName(const FileIdentity& identity)
+std::optional<QString> heldFileName(const QByteArray& target)
 {
-    if (std::optional<QString> name = FileHolds::instance().nameOf(identity))
+    const std::optional<FileIdentity> identity = fileIdentity(target);
+    const std::optional<QByteArray> place = placeOf(target);
+    if (std::optional<QString> name = nameReached(FileHolds::instance().files(), identity, place))
         return name;
-    return libraryFileName(identity);
+    return nameReached(libraryFiles(), identity, place);
 }
 
 } // namespace vty::folders

@@ -8,11 +8,16 @@
 // - every file held by a FileHold: a file read other than through SQLite's
 //   descriptors, for as long as its reader lasts (the codebook a report is
 //   made from, the file a print document was made from, a Jet file while
-//   its converted copy is open), with the -wal, -shm and -journal of a
-//   database held so.
+//   its converted copy is open);
+// - the -wal, -shm and -journal of each of them, whether they are there or
+//   not: SQLite (of this process or another) makes them beside the file
+//   the database's name leads to, and a file written under such a name
+//   would be taken for its log or a hot journal.
 // A file is the same file under any name: the comparison is of the device
 // and inode that its name leads to after links, so a link, a second hard
-// link or another spelling of the path is caught.
+// link or another spelling of the path is caught. A companion is found by
+// where it lies (its folder after links, and its name) as well, as one that
+// is not there has no inode.
 //
 // A hold keeps its file open through a descriptor of the path alone (one
 // that reads nothing, takes no lock and drops none when it closes): a file
@@ -23,6 +28,7 @@
 // is held as long as any of its holds lives.
 #include "fileidentity.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -48,10 +54,11 @@ private:
     quint64 m_id = 0;
 };
 
-// The name under which the file `identity` is held: the name its first
-// holder gave (with "-wal", "-shm" or "-journal" for such a file of a held
-// database), else the name SQLite opened it under; nothing when this
-// process holds no such file.
-std::optional<QString> heldFileName(const FileIdentity& identity);
+// The name of the held file that a write to `target` (the path with a link
+// at its end followed, pathAfterLinks) would reach: the name its first holder
+// gave, else the name SQLite opened it under; for a -wal, -shm or -journal
+// of a held database, that name with the suffix where it leads there, else
+// the companion's own path. Nothing when the write reaches no held file.
+std::optional<QString> heldFileName(const QByteArray& target);
 
 } // namespace vty::folders

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -33,7 +34,7 @@ public:
     {
         struct stat info {};
         if (::fstat(fd, &info) == 0)
-            m_library[fd] = {FileIdentity::of(info), path};
+            m_library[fd] = {FileIdentity::of(info), path, S_ISREG(info.st_mode)};
     }
     // The descriptor goes; the readers' own of its file are closed with the
     // library's last.
@@ -60,14 +61,14 @@ public:
                 return fd;
         return -1;
     }
-    // The name the library opened that file under; nothing when it holds
-    // no descriptor of it.
-    std::optional<QByteArray> libraryName(const FileIdentity& identity) const
+    // The regular files it has open, each once.
+    std::vector<NamedFile> regularFiles() const
     {
+        std::vector<NamedFile> files;
         for (const auto& [fd, file] : m_library)
-            if (file.identity == identity)
-                return file.name;
-        return std::nullopt;
+            if (file.regular && std::none_of(files.begin(), files.end(), [&](const NamedFile& f) { return f.identity == file.identity; }))
+                files.push_back({file.identity, file.name});
+        return files;
     }
     void park(const FileIdentity& identity, int fd) { m_parked.emplace(identity, fd); }
     int libraryCount() const { return static_cast<int>(m_library.size()); }
@@ -75,11 +76,12 @@ public:
 
 private:
     LibraryDescriptors() = default;
-    struct LibraryFile {
+    struct OpenFile {
         FileIdentity identity;
         QByteArray name; // as the library named it to open it
+        bool regular;    // no folder (which the library opens to sync it)
     };
-    std::map<int, LibraryFile> m_library;
+    std::map<int, OpenFile> m_library;
     std::multimap<FileIdentity, int> m_parked;
 };
 
@@ -170,13 +172,11 @@ int closeLibraryFile(CloseCall close, int fd)
     return rc;
 }
 
-std::optional<QString> libraryFileName(const FileIdentity& identity)
+std::vector<NamedFile> libraryFiles()
 {
     LibraryDescriptors& descriptors = LibraryDescriptors::instance();
     const std::lock_guard lock(descriptors.mutex);
-    if (const std::optional<QByteArray> name = descriptors.libraryName(identity))
-        return QFile::decodeName(*name);
-    return std::nullopt;
+    return descriptors.regularFiles();
 }
 
 int libraryDescriptorCount()

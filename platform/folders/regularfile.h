@@ -20,11 +20,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "fileidentity.h"
+
 #include <optional>
+#include <vector>
 
 namespace vty::folders {
-
-struct FileIdentity;
 
 // True when the path (after links) names a regular file.
 bool isRegularFile(const QString& path);
@@ -41,11 +42,10 @@ using CloseCall = int (*)(int fd);
 int openLibraryFile(OpenCall open, const char* path, int flags, int mode);
 int closeLibraryFile(CloseCall close, int fd);
 
-// The name under which the library opened the file of that device and
-// inode, while it has a descriptor of it open: a database file, its -wal,
-// -shm or -journal, exactly as long as SQLite keeps it open. Nothing when
-// it has none.
-std::optional<QString> libraryFileName(const FileIdentity& identity);
+// The regular files the library has open now, each once: a database file,
+// its -wal, -shm or -journal, exactly as long as SQLite keeps it open, with
+// the name the library opened it under.
+std::vector<NamedFile> libraryFiles();
 
 // How many descriptors of the library are noted now, and how many of the
 // readers' own wait to be closed with the library's last of their file.

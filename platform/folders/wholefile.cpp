@@ -1,5 +1,6 @@
 #include "wholefile.h"
 
+#include "fileidentity.h"
 #include "folders.h"
 #include "heldfiles.h"
 #include "regularfile.h"
@@ -28,38 +29,6 @@ namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The file that a write to `path` reaches: a link is followed to its last
-// target (a relative target taken from the link's folder), so that replacing
-// a linked file replaces that file and leaves the link. Names are taken as
-// the system's bytes, which need not be valid text.
-QByteArray fileWrittenThrough(QByteArray path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat status {};
-        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return path;
-        QByteArray target(4096, '\0');
-        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
-        if (length <= 0 || length >= target.size())
-            return path;
-        target.truncate(length);
-        if (!target.startsWith('/'))
-            target.prepend(path.left(path.lastIndexOf('/') + 1));
-        path = target;
-    }
-    return path; // a loop of links: the checks below refuse it
-}
-
-QByteArray folderOf(const QByteArray& file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : file.left(slash);
-}
-
-QByteArray baseNameOf(const QByteArray& file) { return file.mid(file.lastIndexOf('/') + 1); }
-
 // What a file that is no regular file is.
 WriteError notAFile(const struct stat& status)
 {
@@ -72,9 +41,14 @@ WriteError notAFile(const struct stat& status)
     return {WriteError::Kind::IsDevice, 0, {}};
 }
 
+// Whether two names are one: spelt alike, or lying in one place (a link at
+// the end is not followed: it is another name).
 bool sameName(const QString& a, const QString& b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    const std::optional<QByteArray> place = placeOf(QFile::encodeName(a));
+    return place && place == placeOf(QFile::encodeName(b));
 }
 
 // What stands against replacing the file `target` (links already followed)
@@ -87,20 +61,20 @@ WriteError targetProblem(const QByteArray& target, const QString& given)
     // which stands for a pipe or a terminal as well as for a file).
     if (::stat(QFile::encodeName(given).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         return notAFile(status);
-    if (::stat(target.constData(), &status) == 0) {
-        if (!S_ISREG(status.st_mode))
-            return notAFile(status);
-        // The held file is named only where the user named it otherwise.
-        if (const std::optional<QString> held = heldFileName({status.st_dev, status.st_ino}))
-            return {WriteError::Kind::HeldFile, 0, sameName(*held, given) ? QString() : *held};
-        // Written in place, a file that may not be written would refuse; so
-        // it does here. The file itself is never opened: a database file that
-        // SQLite holds in this process would lose its locks with the close.
-        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
-            return WriteError::system(errno);
-    } else if (errno != ENOENT) {
+    const bool exists = ::stat(target.constData(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode))
+        return notAFile(status);
+    if (!exists && errno != ENOENT)
         return WriteError::system(errno);
-    }
+    // A held file, or a -wal, -shm or -journal of a held database whether it
+    // is there or not; named only where the user named it otherwise.
+    if (const std::optional<QString> held = heldFileName(target))
+        return {WriteError::Kind::HeldFile, 0, sameName(*held, given) ? QString() : *held};
+    // Written in place, a file that may not be written would refuse; so it
+    // does here. The file itself is never opened: a database file that
+    // SQLite holds in this process would lose its locks with the close.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return WriteError::system(errno);
     // The temporary file is made in the target's folder.
     const QByteArray folder = folderOf(target);
     struct stat folderStatus {};
@@ -284,7 +258,7 @@ WriteError writeTargetProblem(const QString& path)
 {
     if (path.isEmpty())
         return WriteError::system(ENOENT);
-    return targetProblem(fileWrittenThrough(QFile::encodeName(path)), path);
+    return targetProblem(pathAfterLinks(QFile::encodeName(path)), path);
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, WriteError* error)
@@ -352,7 +326,7 @@ bool ReplacingFile::open()
 {
     cancel();
     m_error = {};
-    m_target = fileWrittenThrough(QFile::encodeName(m_path));
+    m_target = pathAfterLinks(QFile::encodeName(m_path));
     if (m_path.isEmpty()) {
         m_error = WriteError::system(ENOENT);
         return false;

@@ -12,7 +12,8 @@
 // wait for a reader for ever), and so is a file this process holds for
 // reading (heldfiles.h: the open codebook, its survey data, the -wal, -shm
 // and -journal of each, the file a report is made from), by its device and
-// inode, whatever name leads to it.
+// inode, whatever name leads to it; a -wal, -shm or -journal also by where
+// SQLite puts it, whether it is there or not.
 //
 // A temporary file is named after its target, the program and the process
 // ("report.pdf.vty-report-4711.partial-Xa3b9Q"). One left behind by a process

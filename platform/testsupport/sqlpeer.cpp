@@ -1,6 +1,8 @@
 #include "sqlpeer.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 namespace vty::test {
 
@@ -28,6 +30,14 @@ void SqlPeer::close()
         m_process.kill();
         m_process.waitForFinished();
     }
+}
+
+void SqlPeer::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(kWaitMilliseconds);
 }
 
 QString SqlPeer::run(const QString& statements, QStringList& rows)
@@ -73,6 +83,16 @@ qint64 SqlPeer::lockHolder(const QString& file)
         return -1;
     }
     return probe.readAllStandardOutput().trimmed().toLongLong();
+}
+
+void replaceByRename(const QString& file, const QString& change)
+{
+    const QString copy = file + QStringLiteral(".copy");
+    QFile::remove(copy);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {file, copy}), 0);
+    if (!change.isEmpty())
+        SqlPeer(copy).sql(change);
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
 }
 
 } // namespace vty::test

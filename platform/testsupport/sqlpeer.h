@@ -23,6 +23,9 @@ public:
     QString tryOut(const QString& statements);
     // Ends the other program now (its locks go with it).
     void close();
+    // Ends the other program at once, as a crash would: a transaction it is
+    // in stays unfinished, its journal left beside the file.
+    void kill();
 
     // The process id of a lock a process holds on `file`, as another process
     // sees it (a write lock over the whole file meets it); 0 when none.
@@ -32,5 +35,11 @@ private:
     QString run(const QString& statements, QStringList& rows);
     QProcess m_process;
 };
+
+// Another program writes a copy of the database file, changed by the
+// statements (one line; none: an unchanged copy), and renames it over the
+// file, as editors, restores and sync tools do: the name leads to a new
+// file, and the old one is gone. A failure fails the test.
+void replaceByRename(const QString& file, const QString& change = {});
 
 } // namespace vty::test

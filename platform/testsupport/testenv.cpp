@@ -74,22 +74,31 @@ QString testSourceDir()
     return QString::fromLocal8Bit(qgetenv("VANTRY_TEST_SOURCE"));
 }
 
-int openHandlesTo(const QString& path)
+namespace {
+
+// How many descriptors of this process name the file at `path` by its real
+// path (`deleted`: with "(deleted)" after it, as a file removed while open
+// is named; else with or without it).
+int descriptorsNaming(const QString& path, bool deleted)
 {
-    // The descriptors name the file by its real path, "(deleted)" after it
-    // when it was removed while open.
     const QFileInfo file(path);
     const QString target = QFileInfo(file.absolutePath()).canonicalFilePath() + QLatin1Char('/') + file.fileName();
+    const QString removed = QStringLiteral(" (deleted)");
     int count = 0;
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QFileInfo& fd : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        QString named = fd.symLinkTarget();
-        named.remove(QStringLiteral(" (deleted)"));
-        if (named == target)
+        const QString named = fd.symLinkTarget();
+        if (deleted ? named == target + removed : named == target || named == target + removed)
             ++count;
     }
     return count;
 }
+
+} // namespace
+
+int openHandlesTo(const QString& path) { return descriptorsNaming(path, false); }
+
+int openHandlesToReplaced(const QString& path) { return descriptorsNaming(path, true); }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -34,6 +34,9 @@ QString testSourceDir();
 
 // How many file descriptors of this process are open on the file.
 int openHandlesTo(const QString& path);
+// How many file descriptors of this process lead to the file that bore the
+// name `path` before another file took its place (or it was removed).
+int openHandlesToReplaced(const QString& path);
 
 // Writes bytes to a file, creating its folder; a failure fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHash>
 #include <QHeaderView>
@@ -143,8 +144,10 @@ private:
     QString typeOf(const QString& fileName) const
     {
         auto known = m_types.constFind(fileName);
-        if (known == m_types.cend())
-            known = m_types.insert(fileName, typeDescription(fileTypeByName(fileName), m_locale));
+        if (known == m_types.cend()) {
+            const QString own = ownFileTypeDescription(fileName, m_locale);
+            known = m_types.insert(fileName, own.isEmpty() ? typeDescription(fileTypeByName(fileName), m_locale) : own);
+        }
         return *known;
     }
 
@@ -185,6 +188,14 @@ void setUpFileDialog(QFileDialog& dialog, Language language)
     dialog.setIconProvider(&fileIconsByName());
     showWholeTextsIn(dialog);
     showFileDetailsIn(dialog, interfaceLocale(qtLanguage(language)));
+}
+
+FileDialogStart fileDialogStart(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isDir() || info.fileName().isEmpty())
+        return {path, QString()};
+    return {info.path(), info.fileName()};
 }
 
 } // namespace vty::ui

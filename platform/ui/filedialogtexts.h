@@ -8,6 +8,8 @@
 // system's language: where the environment names no language, in English.
 #include "language.h"
 
+#include <QString>
+
 class QFileDialog;
 class QLocale;
 
@@ -34,5 +36,17 @@ void showFileDetailsIn(QFileDialog& dialog, const QLocale& locale);
 // Called right after the dialog is made, before anything else is set on it:
 // Qt looks up the details of a folder's files only once the dialog runs.
 void setUpFileDialog(QFileDialog& dialog, Language language);
+
+// Where a file dialog starts for `path`, a folder or a file (or a name not
+// yet taken) in one: the folder it is built on, and the name it selects
+// once it is set up (empty for a folder). A dialog is built on a folder
+// alone: Qt looks up the details of the file a dialog is built on before
+// setUpFileDialog can say how, and its own look-up opens the file. Nothing
+// is opened to tell a folder from a file.
+struct FileDialogStart {
+    QString folder;
+    QString file;
+};
+FileDialogStart fileDialogStart(const QString& path);
 
 } // namespace vty::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QStyle>
 
@@ -48,6 +49,8 @@ public:
         // nothing) is found without opening it.
         if (!info.isFile())
             return QAbstractFileIconProvider::type(info);
+        if (QString own = ownFileTypeDescription(info.fileName(), QLocale()); !own.isEmpty())
+            return own;
         const QMimeType type = fileTypeByName(info.fileName());
         return type.comment().isEmpty() ? type.name() : type.comment();
     }
@@ -64,6 +67,13 @@ QMimeType fileTypeByName(const QString& fileName)
         return types.mimeTypeForName(QStringLiteral("application/vnd.sqlite3"));
     const QList<QMimeType> byName = types.mimeTypesForFileName(fileName);
     return byName.isEmpty() ? types.mimeTypeForName(QStringLiteral("application/octet-stream")) : byName.constFirst();
+}
+
+QString ownFileTypeDescription(const QString& fileName, const QLocale& locale)
+{
+    if (!fileName.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+        return {};
+    return locale.language() == QLocale::German ? QStringLiteral("Einstellungsdatei") : QStringLiteral("settings file");
 }
 
 QAbstractFileIconProvider& fileIconsByName()

@@ -9,6 +9,7 @@
 #include <QMimeType>
 
 class QAbstractFileIconProvider;
+class QLocale;
 class QString;
 
 namespace vty::ui {
@@ -18,6 +19,11 @@ namespace vty::ui {
 // the unknown type (application/octet-stream) for a name no
 // pattern knows.
 QMimeType fileTypeByName(const QString& fileName);
+
+// The description of a type of the program's own files that the system's
+// file types do not know, in the locale's language: the option files
+// ("*.ini") are settings files. Empty for every other name.
+QString ownFileTypeDescription(const QString& fileName, const QLocale& locale);
 
 // The icons and type texts of Qt's file views by names alone: a drive's and
 // a folder's as Qt gives them, a file's from its type by name. One for the

@@ -6,7 +6,17 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vty::ui {
+
+// Where a rectangle goes to lie wholly inside an area, moved as little as
+// needed; one wider or higher than the area starts at its left or top edge.
+inline QPoint placedInside(const QRect& rect, const QRect& area)
+{
+    return {std::max(area.left(), std::min(rect.left(), area.right() + 1 - rect.width())),
+            std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - rect.height()))};
+}
 
 // Moves the window so that its centre lies on the centre of the primary
 // screen; nothing happens without a screen.

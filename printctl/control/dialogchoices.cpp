@@ -14,10 +14,13 @@ class QtChoiceDialogs final : public ChoiceDialogs {
 public:
     std::optional<QString> openFile(QWidget* owner, const FileChoice& choice) override
     {
-        QFileDialog dialog(owner, QString(), choice.folder, choice.filter);
+        const ui::FileDialogStart start = ui::fileDialogStart(choice.folder);
+        QFileDialog dialog(owner, QString(), start.folder, choice.filter);
         ui::setUpFileDialog(dialog, ui::fromDialogCode(DialogLanguage()));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.selectNameFilter(choice.selectedFilter);
+        if (!start.file.isEmpty())
+            dialog.selectFile(start.file);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

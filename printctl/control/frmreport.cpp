@@ -289,6 +289,7 @@ void frmReport::SetCaptions(qint32 language)
                 label->setText(text);
         }
     }
+    layOutForEveryPage(m_c);
 }
 
 void frmReport::refillPositions(QComboBox& box, qint32 language)

@@ -64,6 +64,10 @@ public:
         auto* box = named(new QComboBox, name, -1, enabled);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // A box is as wide as its entries whenever they change, not only
+        // once it first shows: the dialog is laid out for every page at
+        // once, and opening a page leaves its size alone.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         box->addItems(list);
         box->setEditText(text);
         return box;
@@ -87,6 +91,9 @@ public:
 private:
     ReportFormControls& m_c;
 };
+
+// The characters of a font's name the font box shows ("Times New Roman").
+constexpr int kFontNameLength = 16;
 
 QStringList numbers(int first, int last)
 {
@@ -209,6 +216,10 @@ QWidget* layoutPage(FormBuilder& b, ReportFormControls& c, QDialog& dialog)
                                  {QStringLiteral("Arial"), QStringLiteral("Courier New"),
                                   QStringLiteral("Times New Roman")},
                                  QStringLiteral("Arial"), false);
+    // The fonts are the system's, some with long names: the box keeps the
+    // width of a usual name, its list shows each whole.
+    c.cmbTableFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c.cmbTableFontName->setMinimumContentsLength(kFontNameLength);
     fields->addRow(b.label("lblFontSize", false), c.cmbFontSize);
     fields->addRow(b.label("lblPageNumber", false), c.cmbPageNumberLocation);
     fields->addRow(b.label("lblDate", false), c.cmbDateLocation);
@@ -455,6 +466,32 @@ ReportFormControls buildReportForm(QDialog& dialog)
         button->setDefault(false);
     }
     return c;
+}
+
+namespace {
+
+// Drops what a layout and the layouts inside it know of their sizes.
+void invalidateWithInner(QLayout& layout)
+{
+    layout.invalidate();
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout* inner = layout.itemAt(i)->layout())
+            invalidateWithInner(*inner);
+}
+
+} // namespace
+
+void layOutForEveryPage(const ReportFormControls& controls)
+{
+    // A page not shown keeps the sizes its controls and layouts had when it
+    // was last laid out, also after its captions or entries changed; they
+    // are dropped, and the tab control asks every page anew.
+    for (QWidget* control : controls.TabStrip1->findChildren<QWidget*>()) {
+        control->updateGeometry();
+        if (QLayout* layout = control->layout())
+            invalidateWithInner(*layout);
+    }
+    controls.TabStrip1->updateGeometry();
 }
 
 } // namespace vty::printctl

@@ -124,4 +124,9 @@ struct ReportFormControls {
 // the initial values and states of the form definition.
 ReportFormControls buildReportForm(QDialog& dialog);
 
+// Lays the dialog out anew for what every page holds now, shown or not:
+// after new captions or entries the dialog takes the size all its pages
+// need at once, and opening a page leaves it alone.
+void layOutForEveryPage(const ReportFormControls& controls);
+
 } // namespace vty::printctl

@@ -116,6 +116,11 @@ constexpr bool usesStudyViews(ReportKind kind)
     return printsStudyVariables(kind) || isOneOf(kind, {ReportKind::StudyDescription, ReportKind::StudyStructure});
 }
 
+// The report is made from a tree of the codebook, a study view or a category
+// table (usesStudyViews says which); the database description and the raw
+// strings read none.
+constexpr bool readsTree(ReportKind kind) { return kind != ReportKind::DatabaseDescription && !isRawString(kind); }
+
 // The report needs chosen items; the database description, the raw strings
 // and the structures (which start at the tree's root) do without.
 constexpr bool needsSelection(ReportKind kind)

@@ -256,7 +256,7 @@ QString sortedByName(const QString& selection)
 
 QStringList itemsNotInCodebook(dao::Database& database, ReportKind kind, const QString& table, const QStringList& items)
 {
-    if (kind == ReportKind::DatabaseDescription || isRawString(kind))
+    if (!readsTree(kind))
         return {};
     const std::optional<QString> name = existingObjectName(database, QStringLiteral("tkey_") + table);
     if (!name)

@@ -113,6 +113,19 @@ TEST(RecentList, Merge)
         EXPECT_EQ(recentfiles::mergedRecentFiles(c.newFile, c.stored, c.capacity), c.expected) << c.name;
 }
 
+// A caption gives back exactly the path it lists, blanks at its ends and
+// ampersands kept; a caption of another position names none.
+TEST(RecentList, ACaptionNamesExactlyThePathListed)
+{
+    for (const QString& path : {kA, QStringLiteral("/data/A.mdb "), QStringLiteral(" /data/A.mdb"), QStringLiteral("/data/A B &C.trvx\t"),
+                                QStringLiteral(" ")})
+        for (const int position : {1, 4, 12}) {
+            EXPECT_EQ(recentfiles::recentFilePath(position, recentfiles::recentFileCaption(position, path)), path)
+                << position << " [" << path.toStdString() << "]";
+            EXPECT_EQ(recentfiles::recentFilePath(position + 1, recentfiles::recentFileCaption(position, path)), QString()) << position;
+        }
+}
+
 TEST_F(RecentFiles, EmptyKeyHidesEveryItem)
 {
     component()->GetRecentFiles();

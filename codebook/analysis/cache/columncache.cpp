@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,47 @@ bool userAlone(const QString& path, uid_t user, bool folder)
         && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Why the folder at `path` (after links) is not the user's alone.
+QString whyNotUsersAlone(const QString& path, uid_t user)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("is missing and cannot be made");
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("is not a folder");
+    if (status.st_uid != user)
+        return QStringLiteral("belongs to another user");
+    return QStringLiteral("may be written by others than its user (mode %1)").arg(status.st_mode & 07777, 0, 8);
+}
+
+// The cache's own folder as an earlier version made it, under the user's
+// umask (0775 under umask 002), gets the mode a new one gets: the folder
+// itself (not a link), the user's, is made the user's alone.
+void setModeOfOwnFolder(const QString& path, uid_t user)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        ::fchmod(fd, S_IRWXU);
+    ::close(fd);
+}
+
+// Says on the warning channel why the cache stands aside, once in the
+// process for each folder.
+void sayWhyTheCacheStandsAside(const QString& folder, const QString& why)
+{
+    static std::mutex mutex;
+    static QSet<QString> said;
+    const std::lock_guard lock(mutex);
+    if (said.contains(folder))
+        return;
+    said.insert(folder);
+    qWarning("The column cache is not used: its folder %s %s; analyses read the survey data through their queries.",
+             qUtf8Printable(QDir::toNativeSeparators(folder)), qUtf8Printable(why));
+}
+
 // A failure the queries would meet again, after as long a wait: the user
 // cancelled, or another program went on writing the file.
 bool endsTheAnalysis(const dao::DaoError& e) { return e.number() == dao::err::Cancelled || e.number() == dao::err::CannotLock; }
@@ -147,7 +189,8 @@ struct ColumnWriting {
 } // namespace
 
 ColumnCache::ColumnCache(QString folder, qint64 boundBytes, qint64 smallDataFileBytes, uid_t user)
-    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder)), m_bound(boundBytes), m_smallDataFile(smallDataFileBytes), m_user(user)
+    : m_folder(folder.isEmpty() ? defaultFolder() : folder), m_ownFolder(folder.isEmpty()), m_bound(boundBytes),
+      m_smallDataFile(smallDataFileBytes), m_user(user)
 {
 }
 
@@ -169,6 +212,22 @@ QString ColumnCache::canonicalPath(const QString& path) const
     return m_canonical[path] = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+std::optional<QString> ColumnCache::fileRead(const QString& dataFile) const
+{
+    if (const auto known = m_read.constFind(dataFile); known != m_read.constEnd())
+        return *known;
+    try {
+        // Asked by the name the run's links give, so that a Jet file has one
+        // copy; the file itself after links, beside which SQLite keeps its
+        // log and journal.
+        return m_read[dataFile] = canonicalPath(dao::ReadSession::linkedFile(dataFile));
+    } catch (const dao::DaoError& e) {
+        if (endsTheAnalysis(e))
+            throw;
+        return std::nullopt; // the queries read it, and name what fails
+    }
+}
+
 bool ColumnCache::folderReady() const
 {
     if (!m_folderReady) {
@@ -176,7 +235,11 @@ bool ColumnCache::folderReady() const
         const QByteArray name = QFile::encodeName(m_folder);
         if (QDir().mkpath(QFileInfo(m_folder).absolutePath()))
             ::mkdir(name.constData(), S_IRWXU);
+        if (m_ownFolder)
+            setModeOfOwnFolder(m_folder, m_user);
         m_folderReady = userAlone(m_folder, m_user, true);
+        if (!*m_folderReady)
+            sayWhyTheCacheStandsAside(m_folder, whyNotUsersAlone(m_folder, m_user));
     }
     return *m_folderReady;
 }
@@ -195,12 +258,15 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     }
     if (!folderReady())
         return std::nullopt;
-    const auto identity = DataFileIdentity::of(path);
+    const std::optional<QString> read = fileRead(dataFile);
+    if (!read)
+        return std::nullopt;
+    const auto identity = DataFileIdentity::of(*read);
     if (!identity)
         return std::nullopt;
     // The rows must agree with the table as it is, and a file that claims
     // more (a forged one) is refused before anything of its size is read.
-    const std::optional<quint64> most = mostRows(path, table, *identity);
+    const std::optional<quint64> most = mostRows(*read, table, *identity);
     if (!most)
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
@@ -252,14 +318,18 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             ::close(fd);
         return false;
     }
-    const auto identity = DataFileIdentity::of(path);
+    // What the analysis reads: the data file, or a Jet file's copy.
+    const std::optional<QString> read = fileRead(dataFile);
+    if (!read)
+        return false;
+    const auto identity = DataFileIdentity::of(*read);
     if (!identity)
         return false;
 
     std::unique_ptr<dao::ReadSession> session;
     std::optional<QString> order;
     try {
-        session = dao::ReadSession::open(path);
+        session = dao::ReadSession::open(*read);
         if (isRowidTable(*session, table))
             order = rowOrderName(*session, *tableName);
     } catch (const dao::DaoError& e) {
@@ -308,7 +378,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             && (!column || (column->builder.finish() && column->file.commit(column->builder.entries(), column->builder.rows(), column->fieldType)));
     // What was read belongs to the state of the file the columns are named
     // by only when the file did not change meanwhile.
-    const auto after = DataFileIdentity::of(path);
+    const auto after = DataFileIdentity::of(*read);
     if (keep && after && *after == *identity) {
         if (!asked.isEmpty())
             QFile::remove(asked);

@@ -7,7 +7,9 @@
 // A column file is used only for the data file as it was read: its
 // identity (device and inode), size, modification and status-change times
 // and first bytes are compared on every use, and a column read from another
-// state of the file is read again. Its rows must agree with the table as it
+// state of the file is read again. The file compared is the one the
+// analysis reads: a Jet data file's copy in the converter's cache, which a
+// change of the Jet file replaces. Its rows must agree with the table as it
 // is: no more than the table's rowids span. A file whose committed data the main
 // file alone does not tell (a write-ahead log with frames, a journal that
 // may be hot) is read through the queries, and so is a table whose rows
@@ -53,8 +55,11 @@ public:
     // Columns of data files smaller than this are kept at their second read.
     static constexpr qint64 kDefaultSmallDataFile = qint64(4) << 20; // 4 MiB
 
-    // `folder` empty: the user folder's cache/columns. `user`: whose the
-    // cache is, the process's effective user.
+    // `folder` empty: the user folder's cache/columns, the cache's own
+    // (one that an earlier version made under the user's umask, the user's,
+    // gets the mode a new one gets). `user`: whose the cache is, the
+    // process's effective user. A folder that is not the user's alone
+    // leaves the cache aside, which the warning channel says once.
     explicit ColumnCache(QString folder = {}, qint64 boundBytes = kDefaultBound, qint64 smallDataFileBytes = kDefaultSmallDataFile,
                          uid_t user = ::geteuid());
     static QString defaultFolder();
@@ -88,16 +93,22 @@ private:
     void keepWithinBound(const QStringList& keepNames) const;
 
     // What the cache learnt of the files it was asked about, kept for its
-    // life (a run's): the data files' canonical paths, and whether its
-    // folder stands, the user's alone (made so when it was missing).
+    // life (a run's): the data files' canonical paths (which name their
+    // columns), the files the analysis reads for them (a Jet file's copy in
+    // the converter's cache; nullopt when none can be read: the queries
+    // then name what fails), and whether its folder stands, the user's
+    // alone (made so when it was missing).
     QString canonicalPath(const QString& path) const;
+    std::optional<QString> fileRead(const QString& dataFile) const;
     bool folderReady() const;
 
     QString m_folder;
+    bool m_ownFolder; // the user folder's, which the cache names itself
     qint64 m_bound;
     qint64 m_smallDataFile;
     uid_t m_user;
     mutable QHash<QString, QString> m_canonical;
+    mutable QHash<QString, QString> m_read;
     mutable std::optional<bool> m_folderReady;
 };
 

@@ -3,6 +3,7 @@
 #include "studynumberrule.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vty::analysis {
 
@@ -48,6 +49,8 @@ DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebo
             choice.folder = QDir::cleanPath(folder);
             return choice;
         }
+        if (QFileInfo::exists(file))
+            choice.noFiles.append(QDir::toNativeSeparators(file));
     }
     return choice;
 }
@@ -58,9 +61,10 @@ QString missingDataFileMessage(const DataFolderChoice& choice, const engines::Te
     // The text lookup knows the end of the sentence with the extension.
     QStringList lines;
     for (QString file : choice.searched) {
+        const bool noFile = choice.noFiles.contains(file);
         if (file.endsWith(QLatin1String(".mdb")))
             file.chop(4);
-        lines << QLatin1Char('\'') + file + getText(QStringLiteral(".mdb' nicht gefunden."));
+        lines << QLatin1Char('\'') + file + getText(noFile ? QStringLiteral(".mdb' ist keine Datei.") : QStringLiteral(".mdb' nicht gefunden."));
     }
     return lines.join(QLatin1Char('\n'));
 }

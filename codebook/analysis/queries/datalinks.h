@@ -22,15 +22,19 @@ using FileExists = std::function<bool(const QString& path)>;
 struct DataFolderChoice {
     std::optional<QString> folder; // none: the whole-study file is in neither folder
     QStringList searched;          // the whole-study files looked for, in order
+    QStringList noFiles;           // those of them that are there but are no file (a pipe, a folder, a device)
 };
 
 // The data folder when it holds "<study>.mdb", else the codebook's folder
-// when that does. An empty data folder is not looked in.
+// when that does. An empty data folder is not looked in. A name that
+// `exists` does not take for a file is looked at once more, to tell
+// something else under it from nothing.
 DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebookFolder, const QString& study,
                                   const FileExists& exists);
 
 // The message when no folder holds the study's file: one line per file looked
-// for, each "'<file>' nicht gefunden.".
+// for, each "'<file>' nicht gefunden.", or "'<file>' ist keine Datei." where
+// something else lies under its name.
 QString missingDataFileMessage(const DataFolderChoice& choice, const engines::TextLookup& getText);
 
 // The part of a data table name: the text after its last "_"; the whole

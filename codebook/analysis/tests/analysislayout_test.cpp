@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vty::analysis;
 
 namespace {
@@ -123,4 +125,28 @@ TEST(AnalysisLayout, LimitsAndSkippedMoves)
     ControlPlaces thrice = twice;
     layOutAnalysisWindow({12000, 12000, 9000, 360, false, true}, thrice);
     EXPECT_EQ(twice, thrice);
+}
+
+// The window's least inside: its least width, and the height at which the
+// comparison lists end above the tab control's bottom margin; a twip lower
+// and they run into it.
+TEST(AnalysisLayout, TheLeastSizeKeepsTheComparisonListsInsideTheTabControl)
+{
+    const TwipSize least = minimumInnerSize();
+    EXPECT_EQ(least.width, 10000);
+    const auto listBottomsAbove = [](int W, int H) {
+        ControlPlaces p = designPlaces();
+        const LayoutFrame frame{W, W, H, 360, false, true};
+        layOutAnalysisWindow(frame, p);
+        layOutAnalysisWindow(frame, p); // the saved comparisons take their top in the first run
+        const TwipRect tab = p.at(QStringLiteral("SSTab"));
+        const int bottom = std::max(p.at(QStringLiteral("lst_TrendVars")).top + p.at(QStringLiteral("lst_TrendVars")).height,
+                                    p.at(QStringLiteral("lst_SavedTrends")).top + p.at(QStringLiteral("lst_SavedTrends")).height);
+        return tab.height - 100 - bottom; // room above the margin
+    };
+    EXPECT_GE(listBottomsAbove(least.width, least.height), 0);
+    EXPECT_LT(listBottomsAbove(least.width, least.height - 1), 0);
+    ControlPlaces atLeast = designPlaces();
+    EXPECT_FALSE(layOutAnalysisWindow({least.width, least.width, least.height, 360, false, true}, atLeast).outerWidth)
+        << "the least width is not widened";
 }

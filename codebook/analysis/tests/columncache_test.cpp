@@ -11,6 +11,7 @@
 // form a column takes.
 #include "cache/columncache.h"
 #include "qstringprint.h"
+#include "qtmessages.h"
 #include "runsample.h"
 #include "sqlpeer.h"
 
@@ -285,6 +286,34 @@ TEST(ColumnCache, ChangesCommittedInTheWriteAheadLogAndCheckpointedAreSeen)
     const Runs checkpointed = runOnce(sample, folder, crosstab);
     EXPECT_EQ(checkpointed.cached, checkpointed.queries);
     EXPECT_NE(checkpointed.queries, afterLog.queries);
+}
+
+// A data file reached through a link: SQLite keeps its write-ahead log
+// beside the file the link leads to, and so the cache looks for it there. A
+// change in that log is seen; the columns kept before it are not used.
+TEST(ColumnCache, AChangeInTheLogOfADataFileReachedThroughALinkIsSeen)
+{
+    Sample sample(QStringLiteral("linkedwal"));
+    const QString elsewhere = vty::test::scratchDir(QStringLiteral("linkedwal-real"));
+    const QString folder = vty::test::scratchDir(QStringLiteral("linkedwal-cache"));
+    const QString link = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
+    const QString data = elsewhere + QStringLiteral("/S2014 data.mdb");
+    ASSERT_TRUE(QFile::rename(link, data));
+    ASSERT_TRUE(QFile::link(data, link));
+    Sample::sql(data, QStringLiteral("PRAGMA journal_mode=WAL"));
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const Runs first = runOnce(sample, folder, frequency);
+    ASSERT_EQ(first.cached, first.queries);
+    ASSERT_FALSE(filesIn(folder).isEmpty());
+
+    const OtherProgram reader(data);
+    reader.sql("SELECT count(*) FROM S2014_1");
+    OtherProgram(data).sql("UPDATE S2014_1 SET polint = 1 WHERE dt_CaseID % 3 = 0");
+    ASSERT_GT(QFileInfo(data + QStringLiteral("-wal")).size(), 0);
+    ASSERT_FALSE(QFileInfo::exists(link + QStringLiteral("-wal")));
+    const Runs inLog = runOnce(sample, folder, frequency);
+    EXPECT_EQ(inLog.cached, inLog.queries);
+    EXPECT_NE(inLog.queries, first.queries);
 }
 
 // Another program writes the data file (rollback journal: its lock keeps
@@ -914,4 +943,130 @@ TEST(ColumnCache, TheFirstReadOfASmallDataFileGoesThroughTheQueriesAndWritesNoCo
         EXPECT_EQ(QDir(folder).entryList(columnFiles, QDir::Files).size(), run == 0 ? 0 : 1) << run;
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.asked")}, QDir::Files).size(), run == 0 ? 1 : 0) << run;
     }
+}
+
+namespace {
+
+// What the column cache says on the warning channel.
+const QString kCacheWarning = QStringLiteral("The column cache");
+
+int modeOf(const QString& path) { return static_cast<int>(statOf(path).st_mode & 07777); }
+
+// The files of a folder, or a file's own bytes.
+QMap<QString, QByteArray> contentOf(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return filesIn(path);
+    return {{QString(), vty::test::readFile(path)}};
+}
+
+void makeFolder(const QString& path, mode_t mode)
+{
+    ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+} // namespace
+
+// The cache's own folder in the user folder, as an earlier version made it
+// under the user's umask, gets the mode a new one gets (the user's alone)
+// and is used again: the analysis gives what the queries give and keeps
+// its column there, with nothing said on the warning channel.
+TEST(ColumnCache, ItsOwnFolderMadeByAnEarlierVersionGetsTheModeANewOneGets)
+{
+    Sample sample(QStringLiteral("ownfolder"));
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    const QString folder = ColumnCache::defaultFolder();
+    const struct {
+        const char* what;
+        mode_t mode;
+    } cases[] = {
+        {"made under umask 002", 0775},
+        {"made under umask 000", 0777},
+        {"the group's to write alone", 0730},
+        {"others' to write alone", 0703},
+        {"the user's alone already", 0700},
+        {"readable by everyone", 0755},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeFolder(folder, c.mode);
+        sample.closeSession();
+        const vty::test::QtMessages warnings;
+        AnalysisMemory queriesMemory;
+        AnalysisMemory cacheMemory;
+        EXPECT_EQ(everything(sample.runner({}, ColumnCache(QString(), ColumnCache::kDefaultBound, 0)).run(frequency, cacheMemory)),
+                  everything(sample.runner().run(frequency, queriesMemory)));
+        EXPECT_EQ(modeOf(folder), (c.mode & (S_IWGRP | S_IWOTH)) != 0 ? 0700 : static_cast<int>(c.mode));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.col")}, QDir::Files).size(), 1);
+        EXPECT_TRUE(warnings.containing(kCacheWarning).isEmpty()) << warnings.containing(kCacheWarning).join(u'\n').toStdString();
+    }
+}
+
+// Where the cache stands aside (its folder is not the user's alone and is
+// not the cache's own to set right), the warning channel says why, once in
+// the process, naming the folder; the analyses give what the queries give
+// and nothing is written there. A folder handed to the cache keeps its mode,
+// and so does the folder a link in the place of the cache's own leads to.
+TEST(ColumnCache, ACacheThatStandsAsideSaysWhyOnceOnTheWarningChannel)
+{
+    Sample sample(QStringLiteral("asidesaid"));
+    const RunRequest frequency = request(AnalysisKind::Frequency, sample.pass(QStringLiteral("S2014"), QStringLiteral("polint")));
+    AnalysisMemory queriesMemory;
+    const QStringList byQueries = everything(sample.runner().run(frequency, queriesMemory));
+    const QString scratch = vty::test::scratchDir(QStringLiteral("asidesaid-folders"));
+    const QString own = ColumnCache::defaultFolder();
+    const struct Case {
+        const char* what;
+        QString folder;   // handed to the cache; empty: its own
+        QString examined; // whose mode and files must stay
+        std::function<void()> make;
+        QString why;
+        uid_t user;
+    } cases[] = {
+        {"a folder handed over that the group may write", scratch + QStringLiteral("/group"), scratch + QStringLiteral("/group"),
+         [&] { makeFolder(scratch + QStringLiteral("/group"), 0775); }, QStringLiteral("may be written by others than its user (mode 775)"),
+         ::geteuid()},
+        {"a folder handed over that others may write", scratch + QStringLiteral("/others"), scratch + QStringLiteral("/others"),
+         [&] { makeFolder(scratch + QStringLiteral("/others"), 0707); }, QStringLiteral("may be written by others than its user (mode 707)"),
+         ::geteuid()},
+        {"a folder of another user", scratch + QStringLiteral("/another"), scratch + QStringLiteral("/another"),
+         [&] { makeFolder(scratch + QStringLiteral("/another"), 0700); }, QStringLiteral("belongs to another user"), ::geteuid() + 1},
+        {"a file in the folder's place", scratch + QStringLiteral("/file"), scratch + QStringLiteral("/file"),
+         [&] { vty::test::writeFile(scratch + QStringLiteral("/file"), QByteArray("a user's file")); }, QStringLiteral("is not a folder"),
+         ::geteuid()},
+        {"a folder under a file", scratch + QStringLiteral("/file/columns"), scratch + QStringLiteral("/file"),
+         [&] { vty::test::writeFile(scratch + QStringLiteral("/file"), QByteArray("a user's file")); },
+         QStringLiteral("is missing and cannot be made"), ::geteuid()},
+        {"a link in the place of its own folder to a folder the group may write", QString(), scratch + QStringLiteral("/linked"),
+         [&] {
+             makeFolder(scratch + QStringLiteral("/linked"), 0775);
+             QFile::remove(own);
+             ASSERT_TRUE(QDir(own).removeRecursively());
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(own).absolutePath()));
+             ASSERT_TRUE(QFile::link(scratch + QStringLiteral("/linked"), own));
+         },
+         QStringLiteral("may be written by others than its user (mode 775)"), ::geteuid()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const int mode = modeOf(c.examined);
+        const QMap<QString, QByteArray> before = contentOf(c.examined);
+        const vty::test::QtMessages warnings;
+        for (int run = 0; run < 3; ++run) {
+            sample.closeSession();
+            AnalysisMemory memory;
+            EXPECT_EQ(everything(sample.runner({}, ColumnCache(c.folder, ColumnCache::kDefaultBound, 0, c.user)).run(frequency, memory)), byQueries);
+        }
+        const QString folder = QDir::toNativeSeparators(c.folder.isEmpty() ? own : c.folder);
+        EXPECT_EQ(warnings.containing(kCacheWarning),
+                  QStringList{QStringLiteral("The column cache is not used: its folder %1 %2; analyses read the survey data through their queries.")
+                                  .arg(folder, c.why)});
+        EXPECT_EQ(modeOf(c.examined), mode);
+        EXPECT_EQ(contentOf(c.examined), before) << "written into a folder that is not the user's alone";
+    }
+    QFile::remove(own);
 }

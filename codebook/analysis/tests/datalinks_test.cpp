@@ -3,9 +3,14 @@
 // every file looked for.
 #include "qstringprint.h"
 #include "queries/datalinks.h"
+#include "testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vty::analysis;
 
@@ -59,6 +64,29 @@ TEST(DataLinks, TheMessageNamesEveryFileLookedFor)
     choice = chooseDataFolder(QString(), QStringLiteral("/cb"), QStringLiteral("QK1919"), filesAre({}));
     EXPECT_EQ(missingDataFileMessage(choice, [](const QString&) { return QStringLiteral(".mdb' not found."); }),
               QStringLiteral("'/cb/QK1919.mdb' not found."));
+}
+
+// Something that is no file under a data file's name (a pipe, a folder) is
+// named as such, in each language; a name with nothing under it is not found.
+TEST(DataLinks, TheMessageSaysWhatIsNoFile)
+{
+    const QString data = vty::test::scratchDir(QStringLiteral("datalinks-nofile"));
+    const QString codebook = vty::test::scratchDir(QStringLiteral("datalinks-nofile-cb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(data + QStringLiteral("/QK1919.mdb")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(codebook).mkdir(QStringLiteral("QK1919.mdb")));
+    const FileExists isFile = [](const QString& file) { return QFileInfo(file).isFile(); };
+    const DataFolderChoice choice = chooseDataFolder(data, codebook, QStringLiteral("QK1919"), isFile);
+    EXPECT_FALSE(choice.folder);
+    EXPECT_EQ(missingDataFileMessage(choice, {}),
+              QStringLiteral("'%1/QK1919.mdb' ist keine Datei.\n'%2/QK1919.mdb' ist keine Datei.").arg(data, codebook));
+    const auto english = [](const QString& german) {
+        return german == QStringLiteral(".mdb' ist keine Datei.") ? QStringLiteral(".mdb' is not a file.") : QStringLiteral(".mdb' not found.");
+    };
+    EXPECT_EQ(missingDataFileMessage(choice, english),
+              QStringLiteral("'%1/QK1919.mdb' is not a file.\n'%2/QK1919.mdb' is not a file.").arg(data, codebook));
+    const DataFolderChoice nothing = chooseDataFolder(data + QStringLiteral("/elsewhere"), codebook, QStringLiteral("QK1919"), isFile);
+    EXPECT_EQ(missingDataFileMessage(nothing, english),
+              QStringLiteral("'%1/elsewhere/QK1919.mdb' not found.\n'%2/QK1919.mdb' is not a file.").arg(data, codebook));
 }
 
 TEST(DataLinks, NamesThatWouldLeaveTheFolder)

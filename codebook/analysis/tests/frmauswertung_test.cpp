@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -608,31 +607,6 @@ protected:
         window->setCurrentTab(1);
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     }
-    // Another program writes a changed copy of the data file and puts it in
-    // the file's place, as editors, restores and sync tools do.
-    static void replaceByRename(const QString& file, const QString& change = {})
-    {
-        const QString copy = file + QStringLiteral(".copy");
-        QFile::remove(copy);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {file, copy}), 0);
-        if (!change.isEmpty())
-            test::SqlPeer(copy).sql(change);
-        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
-    }
-    // How many descriptors of this process lead to the file that bore the
-    // name `canonicalPath` before another file took its place.
-    static int descriptorsOfReplaced(const QString& canonicalPath)
-    {
-        const QByteArray replaced = QFile::encodeName(canonicalPath) + " (deleted)";
-        int count = 0;
-        for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            char target[4096];
-            const ssize_t length = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), target, sizeof target);
-            count += length > 0 && QByteArray(target, static_cast<qsizetype>(length)) == replaced;
-        }
-        return count;
-    }
-
     samplegen::SampleFiles files;
     QString data;
 };
@@ -762,22 +736,22 @@ TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFil
     ASSERT_GT(shown().count(QStringLiteral("4")), 0u);
 
     const QString dataFile = QFileInfo(data).canonicalFilePath();
-    replaceByRename(data, QStringLiteral("UPDATE S2014_1 SET polint = 2 WHERE polint = 4"));
+    test::replaceByRename(data, QStringLiteral("UPDATE S2014_1 SET polint = 2 WHERE polint = 4"));
     recalculate();
     EXPECT_EQ(shown(), held(filtered)) << "filtered";
     EXPECT_EQ(shown().count(QStringLiteral("4")), 0u);
-    EXPECT_EQ(descriptorsOfReplaced(dataFile), 0);
+    EXPECT_EQ(test::openHandlesToReplaced(dataFile), 0);
 
-    // The codebook replaced so as well: the window's read session leaves
-    // the file it read (the program's own connection keeps its codebook).
+    // The codebook replaced so as well: the window's read session and the
+    // program's own connection leave the file they read.
     const QString codebook = QFileInfo(files.codebook).canonicalFilePath();
-    replaceByRename(codebook);
-    const int codebookBefore = descriptorsOfReplaced(codebook);
+    test::replaceByRename(codebook);
+    ASSERT_GE(test::openHandlesToReplaced(codebook), 1);
     recalculate();
-    EXPECT_EQ(descriptorsOfReplaced(codebook), codebookBefore - 1);
+    EXPECT_EQ(test::openHandlesToReplaced(codebook), 0);
 
     // Unfiltered, on another variable of the same table.
-    replaceByRename(data, QStringLiteral("UPDATE S2014_1 SET geschl = 2 WHERE geschl = 1"));
+    test::replaceByRename(data, QStringLiteral("UPDATE S2014_1 SET geschl = 2 WHERE geschl = 1"));
     window->setCurrentTab(0);
     // On its button: the caption "keiner" is short, the option wide.
     auto* noFilter = control<QRadioButton>(QStringLiteral("optFilter"), 0);
@@ -788,7 +762,7 @@ TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFil
     ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     EXPECT_EQ(shown(), held(QStringLiteral("geschl IS NOT NULL"), QStringLiteral("geschl"))) << "unfiltered";
     EXPECT_EQ(shown().count(QStringLiteral("1")), 0u);
-    EXPECT_EQ(descriptorsOfReplaced(dataFile), 0);
+    EXPECT_EQ(test::openHandlesToReplaced(dataFile), 0);
 }
 
 // Another program writes the data file (rollback journal: its lock keeps

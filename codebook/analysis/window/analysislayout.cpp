@@ -4,6 +4,15 @@ namespace vty::analysis {
 
 namespace {
 
+// The window's least width (step 1).
+constexpr int kMinimumWidth = 10000;
+// The comparison list's least height, and the room it keeps below it in
+// the tab control (step 12).
+constexpr int kTrendListMinHeight = 1300;
+constexpr int kTrendListMargin = 100;
+// The tab control's margin around it inside the window (step 3).
+constexpr int kTabMargin = 10;
+
 class Places {
 public:
     explicit Places(ControlPlaces& places) : m_places(places) {}
@@ -108,19 +117,27 @@ ControlPlaces designPlaces()
     return p;
 }
 
+TwipSize minimumInnerSize()
+{
+    // The lists begin at the design's top; the tab control is the window
+    // less its margins.
+    const int listTop = designPlaces().at(QStringLiteral("lst_TrendVars")).top;
+    return {kMinimumWidth, listTop + kTrendListMinHeight + kTrendListMargin + 2 * kTabMargin};
+}
+
 LayoutResult layOutAnalysisWindow(const LayoutFrame& f, ControlPlaces& places)
 {
     LayoutResult result;
     Places p(places);
     // 1. Minimum width.
-    if (f.normalState && f.outerWidth < 10000)
-        result.outerWidth = 10000;
+    if (f.normalState && f.outerWidth < kMinimumWidth)
+        result.outerWidth = kMinimumWidth;
     const int W = f.innerWidth;
     const int H = f.innerHeight;
     const int T = f.tabStripHeight;
     // 2. The chart's backdrops are white (the window draws them so).
     // 3. The tab control.
-    p.move("SSTab", 10, 10, W - 20, H - 20);
+    p.move("SSTab", kTabMargin, kTabMargin, W - 2 * kTabMargin, H - 2 * kTabMargin);
     const TwipRect tab = p["SSTab"];
     const int SL = tab.left;
     const int SW = tab.width;
@@ -203,7 +220,7 @@ LayoutResult layOutAnalysisWindow(const LayoutFrame& f, ControlPlaces& places)
         p.setLeft(list, p["dbcStudy_1"].left);
     result.trendColumnWidth = 10000;
     const int listTop = p["lst_TrendVars"].top;
-    p.setHeight("lst_TrendVars", SH - listTop - 200 > 1300 ? SH - listTop - 100 : 1300);
+    p.setHeight("lst_TrendVars", SH - listTop - 200 > kTrendListMinHeight ? SH - listTop - kTrendListMargin : kTrendListMinHeight);
     p.setTop("lblSavedTrends", p["lblTrend"].top + 360);
     p.setLeft("lblSavedTrends", p["lst_SavedTrends"].left);
     return result;

@@ -45,6 +45,17 @@ struct LayoutResult {
     int trendColumnWidth = 10000;       // first column of lst_TrendVars
 };
 
+struct TwipSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The smallest inside of the window at which its controls show whole: the
+// least width the layout widens the window to (step 1), and the height at
+// which the comparison lists, at their least height, end above the tab
+// control's bottom margin.
+TwipSize minimumInnerSize();
+
 // Runs the twelve steps over `places`. A step that would give a control a
 // negative width or height leaves that control where it was.
 LayoutResult layOutAnalysisWindow(const LayoutFrame& frame, ControlPlaces& places);

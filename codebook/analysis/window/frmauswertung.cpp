@@ -64,6 +64,9 @@ frmAuswertung::frmAuswertung(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     windows::OpenWindows::instance().add(this);
     build();
+    // Arranged with others, the window keeps the room its controls need.
+    const TwipSize least = minimumInnerSize();
+    setMinimumSize(twipsToPixels(least.width), twipsToPixels(least.height));
     startUp();
 }
 

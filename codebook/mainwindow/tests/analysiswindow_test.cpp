@@ -8,10 +8,12 @@
 #include "charts/chartscene.h"
 #include "charts/charttab.h"
 #include "codebooksession.h"
+#include "dao.h"
 #include "dboptions.h"
 #include "defaultdatabase.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
+#include "jetfiles.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
@@ -440,6 +442,67 @@ TEST_F(DataBesideTheCodebook, TheStatusBarNamesTheDataInTheLanguageSwitchedTo)
     main->item(QStringLiteral("mnLngG"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(main->statusPanel1(), QStringLiteral("Daten gelesen aus: ") + file);
+}
+
+namespace {
+
+// The program's handler of Jet files on the database engine for a test's time.
+struct JetFilesAsTheProgramTakesThem {
+    JetFilesAsTheProgramTakesThem() { services::installJetFileHandler(services::progressWindow()); }
+    ~JetFilesAsTheProgramTakesThem() { dao::DBEngine::instance().setForeignFileHandler({}); }
+};
+
+QStringList gridTexts(const analysis::frmAuswertung& window)
+{
+    QStringList texts;
+    for (int r = 0; r < window.gridRows(); ++r)
+        for (int c = 0; c < window.gridCols(); ++c)
+            texts << window.gridText(r, c);
+    return texts;
+}
+
+} // namespace
+
+// Survey data in a Jet file: every run of the area variable shows the
+// table of the first. The second run keeps the columns of the small file in
+// the column cache, the third reads them; neither takes the Jet file for a
+// codebook (no box refuses it), and each counts every product.
+TEST_F(DataBesideTheCodebook, EveryRunOnJetSurveyDataShowsTheTableOfTheFirst)
+{
+    const JetFilesAsTheProgramTakesThem jetFiles;
+    // The trading sample stands in for the study's data, its products for
+    // the cases ("ProductID" renamed in the bytes to the case number's column).
+    const QString jet = QFileInfo(files.codebook).absoluteDir().filePath(QStringLiteral("S2014.mdb"));
+    QByteArray trading = test::readFile(test::fixture(QStringLiteral("jet/nwind.mdb")));
+    ASSERT_FALSE(trading.isEmpty());
+    QFile::remove(jet);
+    test::writeFile(jet, trading.replace("ProductID", "dt_CaseID"));
+    auto db = services::StudyDatabase().CurrentDatabase();
+    ASSERT_TRUE(db);
+    db->execute(QStringLiteral("UPDATE tkey_Study SET dt_query = 'SELECT Products.dt_CaseID AS ID FROM Products;' WHERE id_StudyNo = 'S2014'"));
+    db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_TableName = 'Products', dt_FieldName = 'CategoryID', dt_Missing = NULL "
+                               "WHERE fi_StudyNo = 'S2014' AND id_VarName = 'gebiet'"));
+    constexpr int kProducts = 77;
+
+    QStringList first;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        boxes.clear();
+        auto* window = analysisWindow();
+        ASSERT_TRUE(window);
+        auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+        ASSERT_TRUE(tabs);
+        ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().first().text.toStdString();
+        ASSERT_TRUE(window->lastResult());
+        EXPECT_EQ(window->lastResult()->casesRead, kProducts);
+        EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Table);
+        if (run == 1)
+            first = gridTexts(*window);
+        else
+            EXPECT_EQ(gridTexts(*window).join(u'|').toStdString(), first.join(u'|').toStdString());
+    }
+    ASSERT_GT(first.size(), 12);
 }
 
 namespace {

@@ -5,7 +5,8 @@
 // ends lets the list fill; a lock that stays as long as a read waits ends
 // in a plain message that another program is writing the file, which stays
 // open and answerable while the progress window goes. A read that fails
-// leaves the tree, the list's title and the list as they were.
+// leaves the tree, the list's title and the list as they were. A
+// description saved meanwhile waits alike and stays in its editor.
 #include "browserwindows.h"
 #include "codebooksession.h"
 #include "../../browser/tests/explorercontrols.h"
@@ -14,6 +15,7 @@
 #include "defaultdatabase.h"
 #include "frmexplorer.h"
 #include "frmmain.h"
+#include "options.h"
 #include "programinfo.h"
 #include "programservices.h"
 #include "scriptedmessageservice.h"
@@ -31,8 +33,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -129,7 +134,9 @@ protected:
             EXPECT_NE(box->parentWidget(), &services::processWindow());
             progressGone = services::test::progressWindowGoes();
             ASSERT_TRUE(box) << "the box went with the progress window";
-            vty::test::clickWhereShown(box->button(QMessageBox::Ok));
+            // Its OK, or the button a box without one answers by default.
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            vty::test::clickWhereShown(ok ? ok : box->defaultButton());
             boxWatch.start(20);
         });
         boxWatch.start(20);
@@ -170,18 +177,24 @@ TEST_F(CodebookLockTest, CancelEndsTheWaitQuietlyAndLeavesTheWindowAsItWas)
     EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
 }
 
+// While the read waits, the tree shows the study shown before, as the
+// list's title and the list do; all three show the clicked study once its
+// rows are read.
 TEST_F(CodebookLockTest, ALockThatEndsWhileTheReadWaitsLetsTheListFill)
 {
     vty::test::SqlPeer other(codebook);
     other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
     bool waited = false;
+    Shown whileWaiting;
     vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) {
         waited = true;
+        whileWaiting = shownIn(window);
         other.sql(u"COMMIT"_s);
     });
     answerBoxesAfterTheProgressWindow();
     clickStudy(u"AS2016"_s);
     EXPECT_TRUE(waited);
+    EXPECT_EQ(whileWaiting, before);
     EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
     EXPECT_EQ(shownIn(window).node, std::optional<QString>(u"AS2016"_s));
     EXPECT_EQ(window->listTitle(), window->nodeText(u"AS2016"_s));
@@ -204,4 +217,120 @@ TEST_F(CodebookLockTest, ALockThatStaysEndsInAPlainMessageAndLeavesTheWindowAsIt
                   .toStdString());
     EXPECT_TRUE(progressGone);
     EXPECT_EQ(shownIn(window), before);
+}
+
+namespace {
+
+// Counts the times a window hides while the counter is armed.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget& window) { window.installEventFilter(this); }
+    bool armed = false;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (armed && event->type() == QEvent::Hide)
+            ++hides;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// The progress window stays on screen through the whole wait for another
+// program's lock, also when events during the wait take their time (a
+// window repainted on a loaded machine): it goes only once the wait has
+// ended, before the plain message is answered.
+TEST_F(CodebookLockTest, TheProgressWindowStaysOnScreenUntilTheWaitEnds)
+{
+    vty::test::SqlPeer other(codebook);
+    other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+    HideCounter whileWaiting(services::processWindow());
+    int slowEvents = 0;
+    QTimer slow; // an event at every turn of the loop, the first few slow
+    QObject::connect(&slow, &QTimer::timeout, [&] {
+        if (whileWaiting.armed && slowEvents < 3) {
+            ++slowEvents;
+            QThread::msleep(300);
+        }
+    });
+    vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) {
+        whileWaiting.armed = true;
+        slow.start(0);
+    });
+    // The wait has ended once the message shows.
+    QTimer messageWatch;
+    QObject::connect(&messageWatch, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            whileWaiting.armed = false;
+    });
+    messageWatch.start(0);
+    answerBoxesAfterTheProgressWindow();
+    clickStudy(u"AS2016"_s);
+    slow.stop();
+    messageWatch.stop();
+    EXPECT_EQ(slowEvents, 3);
+    EXPECT_EQ(whileWaiting.hides, 0);
+    EXPECT_EQ(boxTexts.size(), 1);
+    EXPECT_TRUE(progressGone);
+    EXPECT_EQ(shownIn(window), before);
+}
+
+// The user saves a description while another program holds its write lock
+// on the codebook (taken while the user typed): the save waits as reads do
+// (the progress window with Cancel after a second); Cancel there, or a lock
+// that stays, leaves the typed text in its editor, after the plain message
+// that another program is writing the file (nothing after Cancel), never
+// the error box of a write. Once the other program has ended, OK saves the
+// text.
+TEST_F(CodebookLockTest, ADescriptionSavedWhileAnotherProgramWritesStaysInItsEditorToBeSavedAgain)
+{
+    services::options().EditStudiesMode = true; // the study tree's entries may be described
+    const QString writing = u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
+                                .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    const QString typed = u"Vom Nutzer geschrieben"_s;
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "the user cancels the wait" : "the lock stays");
+        boxTexts.clear();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QTreeWidget* tree = browser::test::treeOf(window);
+        tree->setFocus();
+        // The offscreen platform stacks windows in the order they were
+        // made: the progress window, made anew, shows above the editor, as a
+        // window manager shows it.
+        services::unloadProcessWindow();
+        vty::test::SqlPeer other(codebook);
+        services::test::SeenProgress progress;
+        bool waited = false;
+        bool kept = false;
+        QString keptText;
+        vty::test::whenShown(u"frmEdit"_s, [&](QWidget* editor) {
+            auto* text = editor->findChild<QPlainTextEdit*>(u"txtText"_s);
+            ASSERT_TRUE(text);
+            other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(text, typed);
+            if (cancel)
+                services::test::pressCancelWhenShown(progress);
+            else
+                vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { waited = true; });
+            answerBoxesAfterTheProgressWindow();
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+            boxWatch.stop();
+            kept = editor->isVisible();
+            keptText = text->toPlainText();
+            other.sql(u"ROLLBACK"_s);
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+        });
+        QTest::keyClick(tree, Qt::Key_F5);
+        EXPECT_TRUE(cancel ? !progress.text.isEmpty() : waited) << "the save waited in the progress window";
+        EXPECT_EQ(boxTexts.join(u'\n').toStdString(), cancel ? "" : writing.toStdString());
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(keptText, typed);
+        EXPECT_EQ(other.sql(u"SELECT dt_StudyDescription FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s).join(u'|'), typed);
+        other.sql(u"UPDATE tkey_Study SET dt_StudyDescription = NULL WHERE id_StudyNo = 'S2014'"_s);
+    }
 }

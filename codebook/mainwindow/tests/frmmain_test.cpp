@@ -189,7 +189,9 @@ TEST_F(MainWindowTest, PlacementValuesThatAreNotNumbersAreReportedAndSetUpGoesOn
     frmMain& w = load();
     ASSERT_EQ(services.errors.size(), 1);
     EXPECT_TRUE(services.errors[0].contains("MainLeft"));
-    EXPECT_EQ(w.geometry(), QRect(0, 20, 600, 400));
+    // The stored left and top are the frame's outer corner.
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(0, 20));
+    EXPECT_EQ(w.size(), QSize(600, 400));
     EXPECT_EQ(w.statusPanel2(), "Aktuelle Datenbank: /d/A.mdb"); // the default database still opens
     EXPECT_TRUE(w.helpFile().endsWith("Codebook.html"));
 }
@@ -198,9 +200,13 @@ TEST_F(MainWindowTest, PlacementIsWrittenAtExitUnlessMinimised)
 {
     frmMain& w = load();
     w.setGeometry(10, 20, 640, 480);
+    const QPoint frame = w.frameGeometry().topLeft();
     services.options["EnglishLanguage"] = true;
     w.close();
     EXPECT_EQ(storedRecent(0), "<none>");
+    // The frame's outer corner, the size inside it.
+    EXPECT_EQ(services.registry.value("MainLeft"), QString::number(frame.x() * 15));
+    EXPECT_EQ(services.registry.value("MainTop"), QString::number(frame.y() * 15));
     EXPECT_EQ(services.registry.value("MainWidth"), "9600");
     EXPECT_EQ(services.registry.value("EnglishLanguage"), "1");
     EXPECT_TRUE(services.calls.contains("close"));

@@ -143,7 +143,7 @@ struct Holding {
 
 // What else of the process opens a file by a user's path.
 struct Path {
-    const char* what;
+    std::string what;
     std::function<void(const HeldFolder& held)> run;
 };
 
@@ -181,9 +181,79 @@ HeldFolder heldFolder(const QString& name, bool writeAheadLog)
     return held;
 }
 
-const std::vector<Path>& paths()
+// Where a file dialog starts: the folder that holds the files, or the name
+// of a held file in it whose name tells no type (the dialog starts in its
+// folder); and the text of the print dialog's file box.
+struct DialogStart {
+    const char* where;
+    QString (*start)(const HeldFolder& held);
+    QString (*box)(const HeldFolder& held);
+};
+
+// Every file dialog, shown where `at` starts it; each shows the folder that
+// holds the files.
+std::vector<Path> fileDialogs(const DialogStart& at)
 {
-    static const std::vector<Path> all = {
+    const auto named = [&at](const char* dialog) { return std::string(dialog) + at.where; };
+    return {
+        {named("the open and save dialog"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::services::CFileDialog dialog;
+                 dialog.setInitialDir(at.start(held));
+                 dialog.setFilter(QStringLiteral("Alle Dateien (*.*)|*.*"));
+                 EXPECT_FALSE(dialog.Show(true));
+             });
+         }},
+        {named("the options' file chooser"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.startFolder = at.start(held);
+                 request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {named("the options' folder chooser"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 vty::options::ChooseRequest request;
+                 request.kind = vty::options::ChooseRequest::Kind::Folder;
+                 request.startFolder = at.start(held);
+                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
+             });
+         }},
+        {named("the print dialog's file chooser"),
+         [at](const HeldFolder& held) {
+             vty::printctl::PaperPrinter sheet(9, 1);
+             vty::printctl::clsPrint document(sheet);
+             vty::printctl::PrintDialog dialog(document, {}, QString());
+             dialog.show();
+             dialog.findChild<QComboBox*>(QStringLiteral("cboPrinters"))->setCurrentIndex(1); // the PDF file
+             dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(at.box(held));
+             showFileDialogOn(held.folder, [&] {
+                 EXPECT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(QStringLiteral("cmdFileName"))));
+             });
+         }},
+        {named("the report dialog's file chooser"),
+         [at](const HeldFolder& held) {
+             showFileDialogOn(held.folder, [&] {
+                 const vty::printctl::FileChoice choice{QStringLiteral("Alle Dateien (*)"), QStringLiteral("Alle Dateien (*)"),
+                                                        at.start(held)};
+                 EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
+             });
+         }},
+    };
+}
+
+const DialogStart kOnTheFolder{"", [](const HeldFolder& held) { return held.folder; },
+                               [](const HeldFolder& held) { return held.folder + QStringLiteral("/report.pdf"); }};
+const DialogStart kAtAHeldFile{", started at a held file", [](const HeldFolder& held) { return held.codebook; },
+                               [](const HeldFolder& held) { return held.codebook; }};
+
+std::vector<Path> allPaths()
+{
+    std::vector<Path> rows = {
         // The database layer.
         {"its format", [](const HeldFolder& held) { EXPECT_EQ(detectFileFormat(held.data), FileFormat::SQLite); }},
         {"its first bytes",
@@ -211,54 +281,11 @@ const std::vector<Path>& paths()
              session->link(QLatin1String(kTable), held.data);
              EXPECT_EQ(countRows(*session), 1500);
          }},
-        // Every file dialog, shown on the folder that holds the files.
-        {"the open and save dialog",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::services::CFileDialog dialog;
-                 dialog.setInitialDir(held.folder);
-                 dialog.setFilter(QStringLiteral("Alle Dateien (*.*)|*.*"));
-                 EXPECT_FALSE(dialog.Show(true));
-             });
-         }},
-        {"the options' file chooser",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::options::ChooseRequest request;
-                 request.startFolder = held.folder;
-                 request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
-                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
-             });
-         }},
-        {"the options' folder chooser",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 vty::options::ChooseRequest request;
-                 request.kind = vty::options::ChooseRequest::Kind::Folder;
-                 request.startFolder = held.folder;
-                 EXPECT_EQ(vty::options::chooseWithFileDialog(nullptr, request), QString());
-             });
-         }},
-        {"the print dialog's file chooser",
-         [](const HeldFolder& held) {
-             vty::printctl::PaperPrinter sheet(9, 1);
-             vty::printctl::clsPrint document(sheet);
-             vty::printctl::PrintDialog dialog(document, {}, QString());
-             dialog.show();
-             dialog.findChild<QComboBox*>(QStringLiteral("cboPrinters"))->setCurrentIndex(1); // the PDF file
-             dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(held.folder + QStringLiteral("/report.pdf"));
-             showFileDialogOn(held.folder, [&] {
-                 EXPECT_TRUE(vty::test::userClick(dialog.findChild<QToolButton*>(QStringLiteral("cmdFileName"))));
-             });
-         }},
-        {"the report dialog's file chooser",
-         [](const HeldFolder& held) {
-             showFileDialogOn(held.folder, [&] {
-                 const vty::printctl::FileChoice choice{QStringLiteral("Alle Dateien (*)"), QStringLiteral("Alle Dateien (*)"),
-                                                        held.folder};
-                 EXPECT_FALSE(vty::printctl::choiceDialogs().openFile(nullptr, choice));
-             });
-         }},
+    };
+    for (const DialogStart& at : {kOnTheFolder, kAtAHeldFile})
+        for (Path& path : fileDialogs(at))
+            rows.push_back(std::move(path));
+    std::vector<Path> others = {
         // Every other place that opens a file the user names, named as each
         // file of the two databases.
         {"the report frame's logo",
@@ -294,6 +321,13 @@ const std::vector<Path>& paths()
              }
          }},
     };
+    rows.insert(rows.end(), others.begin(), others.end());
+    return rows;
+}
+
+const std::vector<Path>& paths()
+{
+    static const std::vector<Path> all = allPaths();
     return all;
 }
 
@@ -404,4 +438,66 @@ TEST(HeldFiles, APrintOverTheLogOfADatabaseBeingReadIsRefusedAndItsCommitsStay)
     EXPECT_EQ(later.sql(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
     EXPECT_EQ(later.sql(QStringLiteral("SELECT polint FROM %1 WHERE dt_CaseID IN (1, 2) ORDER BY dt_CaseID").arg(QLatin1String(kTable))),
               (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+}
+
+// The codebook is registered through a link. The program has it open, or a
+// print document made from it holds it by that name; another program is
+// inside a write transaction whose pages spilled into the file. A print to
+// a PDF file named as the journal where SQLite puts it (beside the file the
+// link leads to), or as the log that is not there, is refused; the other
+// program then dies, and its transaction is rolled back whole.
+TEST(HeldFiles, APrintOverTheJournalOfACodebookReachedThroughALinkIsRefused)
+{
+    const struct {
+        const char* what;
+        bool open;      // the program has the codebook open
+        bool document;  // the print document holds it
+    } holdings[] = {
+        {"open in the program", true, false},
+        {"held by the print document", false, true},
+    };
+    const qint32 language = vty::printctl::DialogLanguage();
+    vty::printctl::setDialogLanguage(1); // English
+    int n = 0;
+    for (const auto& holding : holdings)
+        for (const char* suffix : {"-journal", "-wal"}) {
+            SCOPED_TRACE(std::string(holding.what) + ", " + suffix);
+            const HeldFolder held = heldFolder(QStringLiteral("journalbylink%1").arg(++n), false);
+            const QString registered = vty::test::scratchDir(QStringLiteral("journalbylink-registered%1").arg(n)) + QStringLiteral("/Codebook.trvx");
+            ASSERT_TRUE(QFile::link(held.codebook, registered));
+            std::shared_ptr<Database> codebook;
+            if (holding.open)
+                codebook = DBEngine::instance().openDatabase(registered);
+            vty::test::SqlPeer other(held.codebook);
+            const QStringList title = other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database"));
+            other.sql(QStringLiteral("PRAGMA cache_size=2; BEGIN; UPDATE tkey_Database SET dt_DatabaseTitle = 'Never committed';"
+                                     " CREATE TABLE filler(x); INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                                     " SELECT i + 1 FROM n WHERE i < 400) SELECT randomblob(900) FROM n"));
+            const QString journal = held.codebook + QStringLiteral("-journal");
+            ASSERT_TRUE(QFileInfo::exists(journal));
+            const QByteArray journalBefore = vty::test::readFile(journal);
+            const QString target = held.codebook + QLatin1String(suffix);
+
+            vty::printctl::PaperPrinter sheet(9, 1);
+            vty::printctl::clsPrint document(sheet);
+            if (holding.document)
+                document.holdSourceFile(registered);
+            document.Labels.Add(QStringLiteral("Codebook"), 0, 10, 80, 20);
+            EngineBoxes boxes;
+            EXPECT_EQ(vty::printctl::PrintDocTo(document, nullptr, {vty::printctl::PrintDestination::PdfFile, target}),
+                      vty::printctl::PrintOutcome::PrinterError);
+            ASSERT_EQ(boxes.texts.size(), 1);
+            EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1),
+                      QStringLiteral("The file %1 cannot be written: this program is reading it.").arg(target));
+            EXPECT_EQ(vty::test::readFile(journal), journalBefore);
+            EXPECT_FALSE(QFileInfo::exists(held.codebook + QStringLiteral("-wal")));
+
+            other.kill(); // its journal stays, hot
+            if (codebook)
+                codebook->close();
+            vty::test::SqlPeer later(held.codebook);
+            EXPECT_EQ(later.sql(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+            EXPECT_EQ(later.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), title);
+        }
+    vty::printctl::setDialogLanguage(language);
 }

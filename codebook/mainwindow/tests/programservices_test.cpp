@@ -70,6 +70,12 @@ QHash<QString, QString> menuCaptions(frmMain& w)
     return captions;
 }
 
+// The path the recent-files item at `position` lists, after its "&n ".
+QString recentFilePathShown(frmMain& window, int position)
+{
+    return window.item(u"mnuFileMRU"_s, position)->text().mid(u"&%1 "_s.arg(position).size());
+}
+
 // The main window on a copy of the sample codebook as the default database,
 // with the browser windows installed, shown at a size that holds them.
 std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName)
@@ -194,6 +200,49 @@ TEST(MainWindowOnProgramServices, ReopensFromTheRecentFilesMenuAndSurvivesABroke
     boxes.queueAnswer(vty::ui::vbYes);
     w->mnFileClose_Click();
     EXPECT_EQ(svc::StudyDatabase().State(), 0);
+    w->close();
+}
+
+// A recent file is opened by exactly the name the menu lists: a name that
+// begins or ends in blanks names another file than the one without them
+// (here a file that is no codebook).
+TEST(MainWindowOnProgramServices, ARecentFileIsOpenedByExactlyTheNameListed)
+{
+    svc::ScopedSession fresh;
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString folder = vty::test::scratchDir(u"recentexact"_s);
+    vty::test::writeFile(folder + u"/Sample.trvx"_s, "this is no database at all");
+    const QStringList names = {u"Sample.trvx "_s, u"Sample.trvx  "_s, u"Sample.trvx\t"_s};
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    for (int position = 1; position <= names.size(); ++position) {
+        ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u'/' + names[position - 1]));
+        reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(%1)"_s.arg(position),
+                      reg::Value::string(folder + u'/' + names[position - 1]));
+    }
+    // A folder whose name begins with a blank.
+    const QString leading = folder + u"/ Erhebungen"_s;
+    ASSERT_TRUE(QDir().mkpath(leading));
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, leading + u"/Sample.trvx"_s));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"mnuFileMRU(4)"_s, reg::Value::string(leading + u"/Sample.trvx"_s));
+    svc::LoadTextTable();
+
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    for (int n = 0; n < 4; ++n) {
+        // Each opened file goes first in the list: the one wanted is last.
+        const QString listed = recentFilePathShown(*w, 4);
+        if (svc::StudyDatabase().State() == 1)
+            boxes.queueAnswer(vty::ui::vbYes); // close the codebook opened before
+        w->mnuFileMRU_Click(4);
+        EXPECT_EQ(svc::StudyDatabase().State(), 1) << '[' << listed.toStdString() << ']';
+        EXPECT_EQ(w->statusPanel2(), u"Aktuelle Datenbank: "_s + listed);
+        EXPECT_EQ(recentFilePathShown(*w, 1), listed);
+    }
+    boxes.queueAnswer(vty::ui::vbYes);
+    w->mnFileClose_Click();
     w->close();
 }
 

@@ -6,56 +6,17 @@
 
 #include "browserwindows.h"
 #include "openwindows.h"
+#include "qtmessages.h"
 #include "smalldialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
 
-#include <mutex>
-
 using namespace vty;
 using namespace vty::mainwindow::test;
 
 namespace {
-
-// What Qt says while a test runs (an ambiguous shortcut is a warning).
-class QtMessages {
-public:
-    QtMessages() : m_previous(qInstallMessageHandler(&QtMessages::record))
-    {
-        const std::lock_guard lock(mutex());
-        said().clear();
-    }
-    ~QtMessages() { qInstallMessageHandler(m_previous); }
-    QtMessages(const QtMessages&) = delete;
-    QtMessages& operator=(const QtMessages&) = delete;
-
-    QStringList containing(const QString& part) const
-    {
-        const std::lock_guard lock(mutex());
-        return said().filter(part);
-    }
-
-private:
-    static void record(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        const std::lock_guard lock(mutex());
-        said() << message;
-    }
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList& said()
-    {
-        static QStringList messages;
-        return messages;
-    }
-
-    QtMessageHandler m_previous;
-};
 
 QMdiSubWindow* frameOf(QWidget* form)
 {
@@ -124,7 +85,7 @@ protected:
 
 TEST_P(WindowCommandsTest, CtrlWHidesTheActiveChildWindow)
 {
-    QtMessages qt;
+    test::QtMessages qt; // an ambiguous shortcut is a warning
     ASSERT_NO_FATAL_FAILURE(activate(main));
     auto* studies = browser::browserWindowsOfType(1).front();
     ASSERT_NO_FATAL_FAILURE(clickToolButton(u"EXPL2"_s));

@@ -7,6 +7,7 @@
 #include "dao.h"
 #include "errhandler.h"
 #include "failingdisk.h"
+#include "filedialog.h"
 #include "frmoptions.h"
 #include "mddatabase.h"
 #include "optionscommit.h"
@@ -25,6 +26,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -509,6 +512,103 @@ TEST_F(OptionsDialog, PickersTakeFilesWhateverTheirLetterCase)
     control<QPushButton>(dialog, u"cmdDataPath"_s)->click();
     EXPECT_EQ(control<QLineEdit>(dialog, u"txtDataPath"_s)->text(), u"/neu/ordner"_s);
     EXPECT_EQ(options().DataPath, u"/daten/umfragen"_s); // until Apply
+}
+
+// Every file chooser of the options names each of its patterns once in each
+// filter, as Qt's dialog reads the filter.
+TEST_F(OptionsDialog, EveryFileChooserNamesEachOfItsPatternsOnce)
+{
+    frmOptions dialog;
+    ChooseRequest seen;
+    dialog.setChooser(answering(QString(), &seen));
+    const std::pair<const char*, std::function<void()>> choosers[] = {
+        {"cmdDatabaseName", [&] { control<QPushButton>(dialog, u"cmdDatabaseName"_s)->click(); }},
+        {"cmdSave", [&] { control<QToolButton>(dialog, u"cmdSave"_s)->click(); }},
+        {"cmdLoad", [&] { control<QToolButton>(dialog, u"cmdLoad"_s)->click(); }},
+        {"cmdSkinPath", [&] { control<QPushButton>(dialog, u"cmdSkinPath"_s)->click(); }},
+        {"txtDatabasePath", [&] { QTest::mouseDClick(control<QLineEdit>(dialog, u"txtDatabasePath"_s), Qt::LeftButton); }},
+        {"txtDataPath", [&] { QTest::mouseDClick(control<QLineEdit>(dialog, u"txtDataPath"_s), Qt::LeftButton); }},
+        {"txtQuestionnairePath", [&] { QTest::mouseDClick(control<QLineEdit>(dialog, u"txtQuestionnairePath"_s), Qt::LeftButton); }},
+        {"txtSPSSPath", [&] { QTest::mouseDClick(control<QLineEdit>(dialog, u"txtSPSSPath"_s), Qt::LeftButton); }},
+    };
+    for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+        session().setLanguage(language);
+        for (const auto& [what, choose] : choosers) {
+            seen = {};
+            choose();
+            const QStringList filters = CFileDialog::nameFilters(seen.filter);
+            ASSERT_FALSE(filters.isEmpty()) << what;
+            for (const QString& filter : filters) {
+                // The patterns Qt reads: those in the last parentheses.
+                const qsizetype open = filter.lastIndexOf(u'(');
+                ASSERT_TRUE(open > 0 && filter.endsWith(u')')) << what << ": " << filter.toStdString();
+                for (const QString& pattern : filter.mid(open + 1).chopped(1).split(u' '))
+                    EXPECT_EQ(filter.count(pattern), 1) << what << ": " << filter.toStdString();
+            }
+        }
+    }
+    session().setLanguage(vty::ui::Language::German);
+}
+
+// Each folder chooser of the options starts in a folder that exists, so
+// that it can be chosen at once: the folder its box names, else the home
+// folder (a fresh account has no desktop folder). In Qt's own dialog, as a
+// user opens it, the folder shows and its Choose button can be clicked.
+TEST_F(OptionsDialog, FolderChoosersStartInAFolderThatExists)
+{
+    const QString existing = dir + u"/Codebooks"_s;
+    ASSERT_TRUE(QDir().mkpath(existing));
+    vty::test::writeFile(dir + u"/Studie.trvx"_s, "codebook");
+    const std::pair<QString, QString> starts[] = {
+        {existing, existing},
+        {existing + u"/"_s, existing + u"/"_s},
+        {dir + u"/missing"_s, QDir::homePath()},
+        {dir + u"/Studie.trvx"_s, QDir::homePath()}, // a file, no folder
+        {QString(), QDir::homePath()},
+    };
+    const std::pair<QString, QString> choosers[] = {
+        {u"cmdDatabasePath"_s, u"txtDatabasePath"_s},
+        {u"cmdDataPath"_s, u"txtDataPath"_s},
+        {u"cmdQuestionnairePath"_s, u"txtQuestionnairePath"_s},
+        {u"cmdSPSSPath"_s, u"txtSPSSPath"_s},
+    };
+    frmOptions dialog;
+    ChooseRequest seen;
+    dialog.setChooser(answering(QString(), &seen));
+    for (const auto& [button, box] : choosers)
+        for (const auto& [setting, start] : starts) {
+            control<QLineEdit>(dialog, box)->setText(setting);
+            seen = {};
+            control<QPushButton>(dialog, button)->click();
+            EXPECT_EQ(seen.kind, ChooseRequest::Kind::Folder) << qPrintable(button);
+            EXPECT_EQ(seen.startFolder, start) << qPrintable(button) << " " << qPrintable(setting);
+        }
+
+    frmOptions shown;
+    shown.show();
+    auto* button = control<QPushButton>(shown, u"cmdDataPath"_s);
+    auto* tabs = shown.findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    for (int page = 0; page < tabs->count(); ++page)
+        if (tabs->widget(page)->isAncestorOf(button))
+            tabs->setCurrentIndex(page);
+    for (const QString& setting : {existing, dir + u"/missing"_s}) {
+        control<QLineEdit>(shown, u"txtDataPath"_s)->setText(setting);
+        QString folder;
+        bool canChoose = false;
+        vty::test::whenShown(u"QFileDialog"_s, [&](QWidget* window) {
+            auto* files = qobject_cast<QFileDialog*>(window);
+            ASSERT_TRUE(files);
+            folder = files->directory().absolutePath();
+            auto* buttons = files->findChild<QDialogButtonBox*>(u"buttonBox"_s);
+            ASSERT_TRUE(buttons);
+            canChoose = QTest::qWaitFor([&] { return buttons->button(QDialogButtonBox::Open)->isEnabled(); }, 2000);
+            QTest::keyClick(files, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(vty::test::userClick(button));
+        EXPECT_EQ(folder, setting == existing ? existing : QDir(QDir::homePath()).absolutePath()) << qPrintable(setting);
+        EXPECT_TRUE(canChoose) << qPrintable(setting);
+    }
 }
 
 TEST_F(OptionsDialog, DependentBoxesFollowTheirLeaders)

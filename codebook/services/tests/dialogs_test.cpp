@@ -123,6 +123,16 @@ TEST(FileDialog, FiltersAndNulls)
     EXPECT_EQ(CFileDialog::nameFilters(u"Optionen|*.ini;*.txt|Alle|*.*"_s),
               (QStringList{u"Optionen (*.ini *.txt)"_s, u"Alle (*.*)"_s}));
     EXPECT_TRUE(CFileDialog::nameFilters(QString()).isEmpty());
+    // A description that shows its patterns shows them once, as Qt reads them.
+    const std::pair<QString, QStringList> shown[] = {
+        {u"Database Files (*.mdb;*.trvx)|*.mdb;*.trvx"_s, {u"Database Files (*.mdb *.trvx)"_s}},
+        {u"Datenbank Dateien (*.mdb;*.trvx)|*.mdb;*.trvx|Alle (*.*)|*.*"_s, {u"Datenbank Dateien (*.mdb *.trvx)"_s, u"Alle (*.*)"_s}},
+        {u"Datenbanken (*.mdb *.trvx)|*.mdb;*.trvx"_s, {u"Datenbanken (*.mdb *.trvx)"_s}},
+        {u"Datenbanken(*.mdb;*.trvx)|*.mdb;*.trvx"_s, {u"Datenbanken (*.mdb *.trvx)"_s}},
+        {u"Nur (*.mdb) und mehr|*.mdb;*.trvx"_s, {u"Nur (*.mdb) und mehr (*.mdb *.trvx)"_s}},
+    };
+    for (const auto& [filter, filters] : shown)
+        EXPECT_EQ(CFileDialog::nameFilters(filter), filters) << filter.toStdString();
     EXPECT_EQ(CFileDialog::TrimNulls(u"abc"_s + QChar(0) + u"def"_s), u"abc"_s);
     EXPECT_EQ(CFileDialog::TrimNulls(QChar(0) + u"x"_s), QString());
 }
@@ -284,13 +294,14 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
     const QDateTime folderModified = QFileInfo(dir + u"/Erhebungen"_s).lastModified();
     // Three files of 468 KiB with a SQLite database's head: a file whose
     // name ends as the system's file types name such a database, a
-    // codebook, and a file whose name tells nothing.
+    // codebook, and a file whose name tells nothing; and an option file of
+    // the program, a type the system's file types do not know.
     QByteArray database("SQLite format 3\0", 16);
     database.resize(468 * 1024, '\0');
     const QDateTime modified(QDate(2026, 12, 14), QTime(9, 30));
-    for (const QString& name : {u"Sample.sqlite3"_s, u"Sample.trvx"_s, u"Sample.trvx-wal"_s}) {
+    for (const QString& name : {u"Sample.sqlite3"_s, u"Sample.trvx"_s, u"Sample.trvx-wal"_s, u"Optionen.ini"_s}) {
         const QString path = dir + u'/' + name;
-        vty::test::writeFile(path, database);
+        vty::test::writeFile(path, name.endsWith(u".ini"_s) ? QByteArray(468 * 1024, ' ') : database);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
@@ -306,11 +317,13 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
         {vty::ui::Language::German,
          {QString(), u"Verzeichnis"_s, date(QLocale::German, folderModified), u"468,00 KiB"_s, u"SQLite3-Datenbank"_s,
           date(QLocale::German, modified), u"468,00 KiB"_s, u"SQLite3-Datenbank"_s, date(QLocale::German, modified),
-          u"468,00 KiB"_s, u"unbekannt"_s, date(QLocale::German, modified)}},
+          u"468,00 KiB"_s, u"unbekannt"_s, date(QLocale::German, modified), u"468,00 KiB"_s, u"Einstellungsdatei"_s,
+          date(QLocale::German, modified)}},
         {vty::ui::Language::English,
          {QString(), u"Folder"_s, date(QLocale::English, folderModified), u"468.00 KiB"_s, u"SQLite3 database"_s,
           date(QLocale::English, modified), u"468.00 KiB"_s, u"SQLite3 database"_s, date(QLocale::English, modified),
-          u"468.00 KiB"_s, u"unknown"_s, date(QLocale::English, modified)}},
+          u"468.00 KiB"_s, u"unknown"_s, date(QLocale::English, modified), u"468.00 KiB"_s, u"settings file"_s,
+          date(QLocale::English, modified)}},
     };
     for (const Case& c : cases) {
         ScopedSession scoped;
@@ -328,7 +341,8 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
                 const auto read = [&] {
                     QStringList texts;
                     const QAbstractItemModel* model = details->model();
-                    for (const QString& name : {u"Erhebungen"_s, u"Sample.sqlite3"_s, u"Sample.trvx"_s, u"Sample.trvx-wal"_s})
+                    for (const QString& name :
+                         {u"Erhebungen"_s, u"Sample.sqlite3"_s, u"Sample.trvx"_s, u"Sample.trvx-wal"_s, u"Optionen.ini"_s})
                         for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
                             if (model->index(row, 0, details->rootIndex()).data().toString() != name)
                                 continue;
@@ -345,7 +359,7 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
         });
         CFileDialog dialog;
         dialog.setInitialDir(dir);
-        dialog.setFilter(u"Datenbank Dateien (*.sqlite3;*.trvx*)|*.sqlite3;*.trvx*"_s);
+        dialog.setFilter(u"Datenbank Dateien (*.sqlite3;*.trvx*;*.ini)|*.sqlite3;*.trvx*;*.ini"_s);
         EXPECT_FALSE(dialog.Show(true));
         EXPECT_EQ(shown, c.details) << vty::ui::uiCode(c.language);
     }

@@ -85,11 +85,11 @@ TEST(TextEditDialog, OkHandsOverTheTextAndCancelNothing)
         dialog->txtText()->setPlainText(QString());
         dialog->cmdOK()->click();
     });
-    EXPECT_EQ(editor.edit(QStringLiteral("Beschreibung eingeben für 'X'"), QStringLiteral("alt")), std::optional<QString>(QString()));
+    EXPECT_EQ(editor.edit(QStringLiteral("Beschreibung eingeben für 'X'"), QStringLiteral("alt"), {}), std::optional<QString>(QString()));
     QTimer::singleShot(0, [] { qobject_cast<frmEdit*>(QApplication::activeModalWidget())->cmdCancel()->click(); });
-    EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text")), std::nullopt);
+    EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text"), {}), std::nullopt);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text")), std::nullopt);
+    EXPECT_EQ(editor.edit(QStringLiteral("c"), QStringLiteral("text"), {}), std::nullopt);
 }
 
 TEST(TreeDialogs, TakeTheirTextsInTheStoredLanguage)

@@ -16,8 +16,11 @@
 #include "treetransaction.h"
 #include "variableassigner.h"
 #include "runtimeerror.h"
+#include "sqlpeer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <functional>
 
 #include "treefixture.cpp.inc"
 
@@ -67,15 +70,25 @@ public:
     }
 };
 
+// The description dialog answered at once: OK with `answer` (none:
+// Cancel); a text its save could not write is then cancelled.
 class StaticEditor final : public DescriptionEditor {
 public:
     std::optional<QString> answer;
     QStringList captions;
     QStringList texts;
-    std::optional<QString> edit(const QString& caption, const QString& text) override
+    int keptTexts = 0; // saves that kept the text in the dialog
+    std::function<void()> whileOpen; // what happens while the user types
+    std::optional<QString> edit(const QString& caption, const QString& text, const Save& save) override
     {
         captions << caption;
         texts << text;
+        if (whileOpen)
+            whileOpen();
+        if (answer && save && !save(*answer)) {
+            ++keptTexts;
+            return std::nullopt;
+        }
         return answer;
     }
 };
@@ -344,6 +357,90 @@ TEST_F(TreeFixture, RenamingAStudyAsksForItsKindAndCancelInTheDialogKeepsTheDesc
               lines({"Welle Eins|Erste Welle|-1"}));
     EXPECT_EQ(editor.texts, lines({"Erste Welle"}));
     EXPECT_EQ(issuer.calls, lines({"show AS1"})); // the icons stay as they were
+}
+
+// Another program holds its write lock on the codebook while the user
+// saves a rename or a description: the write waits as reads do (the
+// long-statement handler asked), and a wait that ends without it (a lock
+// that stays: a plain message that another program is writing the file;
+// the user's Cancel: nothing said) writes nothing, shows no error box, and
+// keeps the user's text: the description stays in its dialog, the name is
+// asked for again with the typed name in the box.
+TEST_F(TreeFixture, AnEditUnderAnotherProgramsWriteLockWaitsAndKeepsTheUsersText)
+{
+    struct Case {
+        const char* what;
+        bool rename;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"a description, the lock stays", false, false},
+        {"a description, the user cancels", false, true},
+        {"a rename, the lock stays", true, false},
+        {"a rename, the user cancels", true, true},
+    };
+    const BrowserWindowState window{1, true, false, QStringLiteral("AS1"), QStringLiteral("Welle 1"), true, false};
+    const QString writing =
+        QStringLiteral("Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal.")
+            .arg(QDir::toNativeSeparators(db->name()));
+    dao::DBEngine& engine = dao::DBEngine::instance();
+    const int savedWait = engine.readLockWaitMilliseconds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = snapshot();
+        messages.clear();
+        engine.setReadLockWaitMilliseconds(5000);
+        engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+        int asked = 0;
+        engine.setLongStatementHandler([&](qint64) {
+            ++asked;
+            return !c.cancel;
+        });
+        vty::test::SqlPeer other(db->name());
+        const auto lock = [&] { other.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_Year = dt_Year;")); };
+        StaticEditor editor;
+        RecordingIssuer issuer;
+        editor.answer = QStringLiteral("Vom Nutzer geschrieben");
+        // The other program takes its lock once the description is read, while the user types.
+        if (c.rename)
+            lock();
+        else
+            editor.whileOpen = lock;
+        if (c.rename) {
+            messages.queueInput(QStringLiteral("Welle Eins"));
+            messages.queueAnswer(ui::vbYes);
+            messages.queueInput(std::nullopt); // asked again: cancelled
+            runRenameCommand(context, window, editor, &windows, &issuer);
+        } else {
+            runDescriptionCommand(context, window, editor, &windows, &issuer);
+        }
+        engine.setLongStatementHandler({});
+        engine.setStatementClock({});
+        engine.setReadLockWaitMilliseconds(savedWait);
+        other.sql(QStringLiteral("ROLLBACK"));
+
+        EXPECT_GE(asked, 1);
+        QStringList said;
+        for (const auto& box : messages.boxes())
+            said << box.text;
+        QStringList expected;
+        if (c.rename)
+            expected << QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:");
+        if (!c.cancel)
+            expected << writing;
+        if (c.rename)
+            expected << QStringLiteral("nicht umbenannt!");
+        EXPECT_EQ(said.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        if (c.rename) {
+            ASSERT_EQ(messages.inputBoxes().size(), 2);
+            EXPECT_EQ(messages.inputBoxes()[1].defaultText, QStringLiteral("Welle Eins"));
+        } else {
+            EXPECT_EQ(editor.keptTexts, 1);
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(windows.calls.isEmpty());
+        EXPECT_TRUE(issuer.calls.isEmpty());
+    }
 }
 
 TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)

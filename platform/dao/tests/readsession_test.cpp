@@ -586,3 +586,34 @@ TEST(Database, AReadWaitsForAnotherProgramsWriteAsAReadOnlyConnectionsReadDoes)
     EXPECT_EQ(write.error(), err::FileLocked);
     EXPECT_EQ(write.asked, 0);
 }
+
+// A write the user waits for (WaitingWrite: an edit saved from its dialog)
+// on the codebook while another program writes it waits as a read does
+// (the cases above): it goes through with the other program's change
+// underneath once that program commits; Cancel, or a lock that stays,
+// fails it and nothing of it is written.
+TEST(Database, AWriteTheUserWaitsForWaitsAsAReadDoes)
+{
+    auto db = fixture::codebook(QStringLiteral("waitingwriter"));
+    const QString codebookPath = db->name();
+    const QString change = QStringLiteral("INSERT INTO tkey_VarGroups VALUES(2, 'fremd');");
+    for (const LockCase& c : kLockCases) {
+        SCOPED_TRACE(c.what);
+        const LockedRun run = runWhileLocked(codebookPath, change, c.commit, c.cancel, [&] {
+            const WaitingWrite waiting;
+            db->execute(QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = dt_VarGroupName || ' eigen'"));
+        });
+        EXPECT_EQ(run.error(), c.error) << (run.failure ? run.failure->description().toStdString() : std::string());
+        EXPECT_GE(run.asked, 1);
+        QStringList names;
+        for (const QStringList& row : fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups ORDER BY 1"))))
+            names << row.at(0);
+        EXPECT_EQ(names.join(u'|').toStdString(), c.error == 0 ? "Demografie eigen|fremd eigen" : "Demografie");
+        if (c.error == err::CannotLock) {
+            EXPECT_EQ(run.failure->info().file, QDir::toNativeSeparators(codebookPath));
+        }
+        if (c.commit)
+            db->execute(QStringLiteral("DELETE FROM tkey_VarGroups WHERE id_VarGroup = 2"));
+        db->execute(QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'Demografie'"));
+    }
+}

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,10 +28,19 @@
 #include "filepermissions.h"
 #include "folders.h"
 #include "heldfiles.h"
+#include "regularfile.h"
 #include "testenv.h"
 #include "wholefile.h"
 
 using namespace vty::folders;
+
+namespace vty::folders {
+// A reason as the test failures show it.
+void PrintTo(const WriteError& error, std::ostream* out)
+{
+    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString() << "\"}";
+}
+} // namespace vty::folders
 
 namespace {
 
@@ -638,6 +648,20 @@ TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
     EXPECT_EQ(twice[0], twice[2]);
     EXPECT_EQ(withGivenNames(twice[2]), latin1);
 
+    // A name given relative to the working folder is written back as given.
+    writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), "survey");
+    ASSERT_EQ(::rename((dir + "/x").constData(), (dir + "/Umfrage \xe4.trvx").constData()), 0);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFile::decodeName(dir)));
+    const QStringList relative = arguments({QByteArrayLiteral("Umfrage \xe4.trvx"), QByteArrayLiteral("--out"),
+                                            QByteArrayLiteral("./Bericht \xfc.pdf")},
+                                           {QStringLiteral("--out")});
+    ASSERT_TRUE(QDir::setCurrent(working));
+    ASSERT_EQ(relative.size(), 3);
+    EXPECT_EQ(readFile(relative[0]), QByteArray("survey"));
+    EXPECT_EQ(withGivenNames(QStringLiteral("Datei: ") + relative[0] + QStringLiteral(", ") + relative[2]),
+              QByteArray("Datei: Umfrage \xe4.trvx, ./Bericht \xfc.pdf"));
+
     // Names that are UTF-8 stay as they are.
     const QByteArray plain = dir + "/Studie \xc3\xa4.trvx";
     EXPECT_EQ(arguments({plain, QByteArrayLiteral("--out"), plain}, {QStringLiteral("--out")}),
@@ -728,4 +752,159 @@ TEST(CappedLog, AFullDiskIsAFailure)
     const QString path = vty::test::scratchDir(QStringLiteral("fulllog")) + QStringLiteral("/Sql.log");
     vty::test::FullDiskForFiles full;
     EXPECT_FALSE(appendToCappedLog(path, "SELECT 1", 1024));
+}
+
+// A database in a folder of its own and every way there: `real/C.trvx`, a
+// second hard link `real/H.trvx`, a link `L.trvx` to it, a link `folder`
+// to the folder and a folder `sub` beside it.
+struct CompanionFolder {
+    QString dir;       // as the tests name it
+    QString canonical; // the same folder, every link in its path resolved
+};
+
+CompanionFolder companionFolder(const QString& name)
+{
+    CompanionFolder folder;
+    folder.dir = vty::test::scratchDir(name);
+    writeFile(folder.dir + QStringLiteral("/real/C.trvx"), "codebook");
+    EXPECT_EQ(::link(QFile::encodeName(folder.dir + QStringLiteral("/real/C.trvx")).constData(),
+                     QFile::encodeName(folder.dir + QStringLiteral("/real/H.trvx")).constData()),
+              0);
+    EXPECT_TRUE(QFile::link(QStringLiteral("real/C.trvx"), folder.dir + QStringLiteral("/L.trvx")));
+    EXPECT_TRUE(QFile::link(QStringLiteral("real"), folder.dir + QStringLiteral("/folder")));
+    EXPECT_TRUE(QDir(folder.dir).mkdir(QStringLiteral("sub")));
+    folder.canonical = QFileInfo(folder.dir).canonicalFilePath();
+    return folder;
+}
+
+// The -wal, -shm and -journal of a database lie where SQLite puts them:
+// beside the file its name leads to. Whatever name the database is held
+// under (its own, a link to it, a path through a linked folder or "..", a
+// name whose file was then replaced by rename, SQLite's own open through a
+// link), each of them is refused under every name that reaches it (its
+// own, through the linked folder or "..", a link to it, a second hard
+// link), whether it is there or not, and nothing is written; the reason
+// names it only where the name given is another. A second hard link of the
+// database has its own. Once nothing holds the database, they are written.
+TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsPresentOrNot)
+{
+    enum class How { Hold, HoldThenReplace, Library };
+    struct Holder {
+        const char* what;
+        How how;
+        QString given;    // below the folder
+        QString fileName; // of the database whose companions are looked at, in real/
+        bool namedAsGiven; // the companion is named after the name given, else after its real path
+    };
+    const Holder holders[] = {
+        {"its own name", How::Hold, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx"), true},
+        {"a link to it", How::Hold, QStringLiteral("L.trvx"), QStringLiteral("C.trvx"), false},
+        {"a linked folder", How::Hold, QStringLiteral("folder/C.trvx"), QStringLiteral("C.trvx"), true},
+        {"a path through ..", How::Hold, QStringLiteral("sub/../real/C.trvx"), QStringLiteral("C.trvx"), true},
+        {"a second hard link", How::Hold, QStringLiteral("real/H.trvx"), QStringLiteral("H.trvx"), true},
+        {"its name, the file replaced by rename", How::HoldThenReplace, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx"), true},
+        {"SQLite's open through a link", How::Library, QStringLiteral("L.trvx"), QStringLiteral("C.trvx"), false},
+    };
+    int n = 0;
+    for (const Holder& holder : holders)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(holder.what) + (present ? ", companions there" : ", no companions"));
+            const CompanionFolder folder = companionFolder(QStringLiteral("companions%1").arg(++n));
+            const QString d = folder.dir;
+            const QString given = d + u'/' + holder.given;
+            std::optional<FileHold> held;
+            int libraryFd = -1;
+            if (holder.how == How::Library) {
+                libraryFd = openLibraryFile([](const char* path, int flags, int mode) { return ::open(path, flags, mode); },
+                                            QFile::encodeName(given).constData(), O_RDWR | O_CLOEXEC, 0);
+                ASSERT_GE(libraryFd, 0);
+            } else {
+                held.emplace(given);
+                ASSERT_TRUE(held->holds());
+            }
+            if (holder.how == How::HoldThenReplace) {
+                writeFile(d + QStringLiteral("/new"), "another codebook");
+                ASSERT_EQ(::rename(QFile::encodeName(d + QStringLiteral("/new")).constData(),
+                                   QFile::encodeName(given).constData()),
+                          0);
+            }
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                const QString companion = d + QStringLiteral("/real/") + holder.fileName + QLatin1String(suffix);
+                const QString named = (holder.namedAsGiven ? given : folder.canonical + QStringLiteral("/real/") + holder.fileName)
+                                    + QLatin1String(suffix);
+                if (present)
+                    writeFile(companion, suffix);
+                const QString link = d + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
+                ASSERT_TRUE(QFile::link(companion, link));
+                std::vector<std::pair<QString, QString>> targets = {
+                    {companion, QString()},
+                    {d + QStringLiteral("/folder/") + holder.fileName + QLatin1String(suffix), QString()},
+                    {d + QStringLiteral("/sub/../real/") + holder.fileName + QLatin1String(suffix), QString()},
+                    {link, named},
+                };
+                if (present) {
+                    const QString second = d + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
+                    ASSERT_EQ(::link(QFile::encodeName(companion).constData(), QFile::encodeName(second).constData()), 0);
+                    targets.emplace_back(second, named);
+                }
+                for (const auto& [target, heldName] : targets) {
+                    const WriteError refused{WriteError::Kind::HeldFile, 0, heldName};
+                    EXPECT_EQ(writeTargetProblem(target), refused) << target.toStdString();
+                    ReplacingFile file(target);
+                    EXPECT_FALSE(file.open()) << target.toStdString();
+                    WriteError error;
+                    EXPECT_FALSE(writeWholeFile(target, "report", &error)) << target.toStdString();
+                    EXPECT_EQ(error, refused) << target.toStdString();
+                }
+                if (present)
+                    EXPECT_EQ(vty::test::readFile(companion), QByteArray(suffix));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+            }
+            // A file named like one but of another database is no part of it.
+            EXPECT_FALSE(writeTargetProblem(d + QStringLiteral("/real/Other.trvx-wal")));
+            held.reset();
+            if (libraryFd >= 0)
+                closeLibraryFile(::close, libraryFd);
+            EXPECT_FALSE(writeTargetProblem(d + QStringLiteral("/real/") + holder.fileName + QStringLiteral("-journal")));
+        }
+}
+
+// A codebook named by bytes that are not UTF-8 is reached through a link of
+// the run: its companions, named by their own bytes on the command line as
+// the output, are refused as its companions, present or not, and the
+// reason does not name them again.
+TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefused)
+{
+    const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("companions-latin1")));
+    const QByteArray codebook = dir + "/Stud\xe4.trvx";
+    writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), "codebook");
+    ASSERT_EQ(::rename((dir + "/x").constData(), codebook.constData()), 0);
+    for (const bool present : {false, true})
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            SCOPED_TRACE(std::string(suffix) + (present ? " there" : " not there"));
+            const QByteArray companion = codebook + suffix;
+            if (present) {
+                writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), suffix);
+                ASSERT_EQ(::rename((dir + "/x").constData(), companion.constData()), 0);
+            }
+            const QStringList given = arguments({codebook, QByteArrayLiteral("--out"), companion}, {QStringLiteral("--out")});
+            ASSERT_EQ(given.size(), 3);
+            const FileHold held(given[0]);
+            ASSERT_TRUE(held.holds());
+            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, {}}));
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(given[2], "report", &error));
+            if (present) {
+                char content[16] = {};
+                const int fd = ::open(companion.constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                EXPECT_EQ(QByteArray(content, static_cast<qsizetype>(::read(fd, content, sizeof content))), QByteArray(suffix));
+                ::close(fd);
+            } else {
+                struct stat info {};
+                EXPECT_NE(::lstat(companion.constData(), &info), 0);
+            }
+            ::unlink(companion.constData());
+        }
 }

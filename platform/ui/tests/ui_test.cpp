@@ -358,6 +358,31 @@ TEST(FileTypes, TheNameAloneTellsAFilesType)
         EXPECT_EQ(fileTypeByName(QString::fromLatin1(name)).name(), QString::fromLatin1(type)) << name;
 }
 
+// The program's option files, which the system's file types do not know,
+// are settings files in each language; no other name is.
+TEST(FileTypes, TheOptionFilesAreSettingsFiles)
+{
+    const struct {
+        const char* name;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {"Optionen.ini", "Einstellungsdatei", "settings file"},
+        {"OPTIONEN.INI", "Einstellungsdatei", "settings file"},
+        {"Optionen.ini.pdf", "", ""},
+        {"Sample.trvx", "", ""},
+        {"ini", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ownFileTypeDescription(QString::fromLatin1(c.name), QLocale(QLocale::German, QLocale::Germany)),
+                  QString::fromUtf8(c.german))
+            << c.name;
+        EXPECT_EQ(ownFileTypeDescription(QString::fromLatin1(c.name), QLocale(QLocale::English, QLocale::UnitedStates)),
+                  QString::fromUtf8(c.english))
+            << c.name;
+    }
+}
+
 TEST(QtMessages, AnInputBoxIsWideEnoughForItsWholeTitle)
 {
     QtMessageService service;

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <deque>
@@ -551,6 +552,42 @@ TEST_P(PreviewThroughTheControl, ShowsTheBuiltReport)
 // The types that need no picked items: the codebook's variables, the raw
 // table and graph strings, and the whole study and category structures.
 INSTANTIATE_TEST_SUITE_P(Types, PreviewThroughTheControl, ::testing::Values(4, 7, 8, 9, 10));
+
+// The dialog is laid out for every page at once and keeps one size
+// whichever tab the user opens, in either language and after a switch of
+// language: a page shown for the first time needs no more room than the
+// dialog gave it at the start, so it neither widens nor heightens it.
+TEST_F(ReportDialogTest, EveryTabOpensInTheSameSizeOfDialog)
+{
+    for (const auto& [language, switchedTo] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{1, 2}, std::pair{2, 1}}) {
+        PrinterCTL ctl;
+        ctl.setLanguage(language);
+        ctl.Report();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
+        if (switchedTo != 0)
+            test::clickWhereShown(control<QRadioButton>("optGUILang", switchedTo));
+        QCoreApplication::processEvents();
+        const std::string at = "language " + std::to_string(language) + (switchedTo ? ", switched to " + std::to_string(switchedTo) : "");
+        const QSize opened = dialog().size();
+        auto* tabs = control<QTabWidget>("TabStrip1");
+        ASSERT_TRUE(tabs);
+        QList<QSize> laidOutFor;
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            laidOutFor << tabs->widget(tab)->sizeHint();
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            ASSERT_TRUE(test::userClick(tabs->tabBar(), tabs->tabBar()->tabRect(tab).center())) << at << ", tab " << tab;
+            ASSERT_EQ(tabs->currentIndex(), tab);
+            QCoreApplication::processEvents();
+            const std::string page = at + ", tab " + tabs->tabText(tab).toStdString();
+            EXPECT_EQ(tabs->widget(tab)->sizeHint(), laidOutFor[tab])
+                << page << ": the page needs " << tabs->widget(tab)->sizeHint().width() << " × " << tabs->widget(tab)->sizeHint().height()
+                << " once shown, the dialog was laid out for " << laidOutFor[tab].width() << " × " << laidOutFor[tab].height();
+            EXPECT_EQ(dialog().size(), opened) << page << ": " << dialog().width() << " × " << dialog().height() << " after "
+                                               << opened.width() << " × " << opened.height();
+        }
+        delete frmReport::loaded();
+    }
+}
 
 // The open dialog of the report dialog (database, logo) shows the details
 // of the files in the dialog's language: a size with its decimal mark.

@@ -59,6 +59,8 @@ clsColumnAttributes& clsColumns::Add(float columnWidth, qint32 titleAlign, qint3
     return column;
 }
 
+clsColumnAttributes& clsColumns::Add(const clsColumnAttributes& column) { return m_columns.emplace_back(column); }
+
 clsColumnAttributes& clsColumns::Item(qint32 index)
 {
     if (index < 1 || index > count())

@@ -3,7 +3,8 @@
 // class per kind, named and initialised as report generation expects them.
 // Lengths are millimetres (float), colours 32-bit RGB values with red in the
 // low byte, counts and indexes 32-bit. The same records serve as queued
-// items, as items repeated on every page and as the placed copies on pages.
+// items, as items repeated on every page and as the placed copies on pages
+// (the queued record whole, moved to its place).
 
 #include <QImage>
 #include <QPointF>
@@ -58,6 +59,8 @@ struct clsPointAttributes {
     qint32 Color = 0;
     bool PositionIsAbsolute = false;
     QString Tag;
+
+    bool operator==(const clsPointAttributes&) const = default;
 };
 
 struct clsLineAttributes {
@@ -66,6 +69,8 @@ struct clsLineAttributes {
     qint32 Color = 0;
     bool PositionIsAbsolute = false;
     QString Tag;
+
+    bool operator==(const clsLineAttributes&) const = default;
 };
 
 struct clsRectangleAttributes {
@@ -76,6 +81,8 @@ struct clsRectangleAttributes {
     qint32 BorderColor = 0;
     qint32 BorderWidth = 1;
     QString Tag;
+
+    bool operator==(const clsRectangleAttributes&) const = default;
 };
 
 struct clsImageAttributes {
@@ -86,6 +93,8 @@ struct clsImageAttributes {
     QString Tag;
     bool Line = true;
     qint32 LineColor = 0;
+
+    bool operator==(const clsImageAttributes&) const = default;
 };
 
 struct clsLabelAttributes {
@@ -104,6 +113,8 @@ struct clsLabelAttributes {
     qint32 BorderWidth = 0;
     qint32 Align = 0;
     QString Tag;
+
+    bool operator==(const clsLabelAttributes&) const = default;
 };
 
 // A label drawn with a font built from character height, width, weight and
@@ -127,6 +138,8 @@ struct clsLabelExAttributes {
     bool WordWrap = false;
     qint32 Align = 0;
     QString Tag;
+
+    bool operator==(const clsLabelExAttributes&) const = default;
 };
 
 struct clsColumnAttributes {
@@ -134,6 +147,8 @@ struct clsColumnAttributes {
     qint32 TitleAlign = 0;
     qint32 BodyAlign = 0;
     QString Tag;
+
+    bool operator==(const clsColumnAttributes&) const = default;
 };
 
 // The columns of a table: one entry per data column and a closing entry of
@@ -141,19 +156,24 @@ struct clsColumnAttributes {
 class clsColumns {
 public:
     clsColumnAttributes& Add(float columnWidth = 0, qint32 titleAlign = 0, qint32 bodyAlign = 0);
+    // Appends a copy of a column with every attribute it carries.
+    clsColumnAttributes& Add(const clsColumnAttributes& column);
     qint32 count() const { return static_cast<qint32>(m_columns.size()); }
     // 1-based; an index outside 1 to count raises run-time error 9.
     clsColumnAttributes& Item(qint32 index);
     const clsColumnAttributes& Item(qint32 index) const;
     void Clear() { m_columns.clear(); }
 
+    bool operator==(const clsColumns&) const = default;
+
 private:
     std::deque<clsColumnAttributes> m_columns;
 };
 
-struct clsTableAttributes {
-    CellArray TextArray;
-    CellArray AlignArray;
+// Every attribute of a table but its contents: how it looks, where it
+// stands, how it is laid out over pages. A placed part carries them as
+// queued but for its place, its heights and its pens.
+struct TableSettings {
     bool AutoAlign = false;
     qint32 MinRowsOnPage = 0;
     bool KeepWithFollowing = false;
@@ -181,12 +201,12 @@ struct clsTableAttributes {
     bool SupportsLineBreaks = false;
     float pZoom = 1;
     float CalculatedTableHeight = 0;
-    clsColumns Columns;
     bool AlternateRowColors = false;
     qint32 MinRowsQT = 0;
     bool SupportsColumnBreaks = false;
-    // Column-split state of a placed part. Pagination works these out on its
-    // own copy; the queued table keeps the values the caller gave.
+    // Column split: how the caller asks for it. Pagination works out each
+    // part's split on its own; the queued table and its parts keep the
+    // values the caller gave.
     bool Continued = false;
     qint32 ContinuedCol = 0;
     qint32 ContinuedColPrevious = 0;
@@ -195,12 +215,26 @@ struct clsTableAttributes {
     bool SecondRowIsTitle = false;
     qint32 ContinuedColMax = 0;
     QString Tag;
+
+    bool operator==(const TableSettings&) const = default;
+};
+
+// A table: its settings and its contents, the cells, their alignments and
+// the columns.
+struct clsTableAttributes : TableSettings {
+    CellArray TextArray;
+    CellArray AlignArray;
+    clsColumns Columns;
+
+    bool operator==(const clsTableAttributes&) const = default;
 };
 
 struct clsPageMarkAttributes {
     QString Caption;
     qint32 Page = 0;
     QString Tag;
+
+    bool operator==(const clsPageMarkAttributes&) const = default;
 };
 
 // Any item that can stand on a page or be repeated on every page.

@@ -6,11 +6,7 @@
 
 namespace vty::printctl {
 
-bool isPageMark(const PageItem& item)
-{
-    const auto* mark = std::get_if<clsPageMarkAttributes>(&item);
-    return mark && mark->Tag == QLatin1String("PageMark");
-}
+bool isPageMark(const PageItem& item) { return std::holds_alternative<clsPageMarkAttributes>(item); }
 
 bool isColumnTitles(const PageItem& item)
 {

@@ -117,6 +117,7 @@ void PaginationState::columnWidthReduced()
 void PaginationState::tellReducedColumnWidths()
 {
     // One message for the whole run: "on page 3", or "on pages 3, 4, 9".
+    // The engine has this message in English alone, whatever its language.
     if (m_widthReducedPages.empty())
         return;
     QStringList pages;
@@ -232,8 +233,7 @@ Paginator::VerticalSpan Paginator::place(bool absolute, float y1, float y2)
 void Paginator::placePoints(const clsPointAttributes& item)
 {
     PaginationState& s = m_state;
-    clsPointAttributes copy;
-    copy.Color = item.Color;
+    clsPointAttributes copy = item;
     copy.Size = s.pixels(item.Size);
     if (item.PointArray.empty()) {
         s.page().emplace_back(std::move(copy));
@@ -250,9 +250,8 @@ void Paginator::placePoints(const clsPointAttributes& item)
         offset = (s.currentY - s.pageBottom) + s.topMargin;
         s.changePage();
     }
-    copy.PointArray.reserve(item.PointArray.size());
-    for (const QPointF& p : item.PointArray)
-        copy.PointArray.emplace_back(static_cast<float>(p.x()) + s.leftMargin, static_cast<float>(p.y()) + offset);
+    for (QPointF& p : copy.PointArray)
+        p = QPointF(static_cast<float>(p.x()) + s.leftMargin, static_cast<float>(p.y()) + offset);
     s.page().emplace_back(std::move(copy));
     s.currentY = first + offset;
 }
@@ -261,8 +260,7 @@ void Paginator::placeLine(const clsLineAttributes& item)
 {
     PaginationState& s = m_state;
     const VerticalSpan y = place(item.PositionIsAbsolute, item.Y1, item.Y2);
-    clsLineAttributes copy;
-    copy.Color = item.Color;
+    clsLineAttributes copy = item;
     copy.Size = s.pixels(item.Size);
     copy.X1 = item.X1 + s.leftMargin;
     copy.X2 = item.X2 + s.leftMargin;
@@ -276,11 +274,8 @@ void Paginator::placeRectangle(const clsRectangleAttributes& item)
 {
     PaginationState& s = m_state;
     const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
-    clsRectangleAttributes copy;
-    copy.BorderColor = item.BorderColor;
+    clsRectangleAttributes copy = item;
     copy.BorderWidth = s.pixels(item.BorderWidth);
-    copy.FillColor = item.FillColor;
-    copy.FillStyle = item.FillStyle;
     copy.Left = item.Left + s.leftMargin;
     copy.Right = item.Right + s.leftMargin;
     copy.Top = y.upper;
@@ -291,27 +286,19 @@ void Paginator::placeRectangle(const clsRectangleAttributes& item)
 
 constexpr qint32 kWordBreak = 0x10;
 
-// The placed copy of either kind of label: what both carry over.
+// The placed copy of either kind of label: the word wrap folded into the
+// drawing format, the border in device pixels, the box on the page.
 template <class Label>
 Label placedLabel(const Label& item, const PaginationState& s, float top, float bottom)
 {
-    Label copy;
+    Label copy = item;
     copy.Align = item.WordWrap ? (item.Align | kWordBreak) : item.Align;
-    copy.BorderColor = item.BorderColor;
+    copy.WordWrap = false;
     copy.BorderWidth = s.pixels(item.BorderWidth);
-    copy.Caption = item.Caption;
-    copy.CellSpacing = item.CellSpacing;
-    copy.FillColor = item.FillColor;
-    copy.FillStyle = item.FillStyle;
-    copy.FontItalic = item.FontItalic;
-    copy.FontName = item.FontName;
-    copy.FontUnderline = item.FontUnderline;
-    copy.ForeColor = item.ForeColor;
     copy.Left = item.Left + s.leftMargin;
     copy.Right = item.Right + s.leftMargin;
     copy.Top = top;
     copy.Bottom = bottom;
-    copy.Tag = item.Tag;
     return copy;
 }
 
@@ -323,11 +310,7 @@ void Paginator::placeLabel(const clsLabelAttributes& item)
     if (item.Tag == QLatin1String("Heading") && !item.PositionIsAbsolute && s.currentPage != pageBefore
         && s.page().empty())
         y = belowTrailingHeadings(y, item.Top);
-    clsLabelAttributes copy = placedLabel(item, s, y.upper, y.lower);
-    copy.FontBold = item.FontBold;
-    copy.FontSize = item.FontSize;
-    copy.FontStrikethru = item.FontStrikethru;
-    s.page().emplace_back(std::move(copy));
+    s.page().emplace_back(placedLabel(item, s, y.upper, y.lower));
     s.currentY = std::max(y.upper, y.lower);
 }
 
@@ -354,11 +337,8 @@ void Paginator::placeLabelEx(const clsLabelExAttributes& item)
     PaginationState& s = m_state;
     const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
     clsLabelExAttributes copy = placedLabel(item, s, y.upper, y.lower);
-    copy.Angle = item.Angle;
     copy.CharHeight = item.CharHeight * s.context.metrics.PixelsPerPoint;
     copy.CharWidth = item.CharWidth * s.context.metrics.PixelsPerPoint;
-    copy.CharWeight = item.CharWeight;
-    copy.FontStrikeOut = item.FontStrikeOut;
     s.page().emplace_back(std::move(copy));
     s.currentY = std::max(y.upper, y.lower);
 }
@@ -372,8 +352,7 @@ void Paginator::placeImage(const clsImageAttributes& item)
     const std::optional<QSizeF> shrunk = shrunkPictureSize(s, item, size);
     const float height = static_cast<float>(shrunk.value_or(size).height());
     const VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Top + height);
-    clsImageAttributes copy;
-    copy.Image = item.Image;
+    clsImageAttributes copy = item;
     copy.Left = item.Left + s.leftMargin;
     copy.Top = y.upper;
     copy.Width = shrunk ? std::optional<float>(static_cast<float>(shrunk->width())) : item.Width;
@@ -418,9 +397,7 @@ void Paginator::placePageMark(qint32 index)
     PaginationState& s = m_state;
     const clsPageMarkAttributes& mark = m_doc.PageMarks.Item(index);
     s.out.markPages[static_cast<std::size_t>(index - 1)] = s.currentPage;
-    clsPageMarkAttributes copy;
-    copy.Caption = mark.Caption;
-    copy.Tag = QStringLiteral("PageMark");
+    clsPageMarkAttributes copy = mark;
     copy.Page = m_doc.PageNumber() == 0 ? s.currentPage : s.currentPage + m_doc.PageNumber() - 1;
     s.page().emplace_back(std::move(copy));
 }

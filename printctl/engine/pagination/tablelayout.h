@@ -26,6 +26,7 @@
 #include "document/textmeasurer.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -154,6 +155,8 @@ private:
     clsTableAttributes makePart(const Part& part, float top) const;
     CellArray alignmentOf(const Part& part) const;
     void splitColumns();
+    // The queued columns of a block, those it does not show of width 0.
+    clsColumns placedColumns(const std::function<bool(qint32)>& shown) const;
     clsColumns firstBlockColumns() const;
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
     void placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced);

@@ -153,16 +153,25 @@ TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool split
     return part;
 }
 
+clsColumns TableLayout::placedColumns(const std::function<bool(qint32)>& shown) const
+{
+    // Each column as queued, at its fitted width or, where the block does
+    // not show it, 0; then the queued closing entry (one of width 0 for a
+    // table queued without it).
+    clsColumns columns;
+    for (qint32 c = 1; c <= m_dataColumns; ++c)
+        columns.Add(t.Columns.Item(c)).ColumnWidth = shown(c) ? m_widths[static_cast<std::size_t>(c - 1)] : 0.0f;
+    if (t.Columns.count() > m_dataColumns)
+        columns.Add(t.Columns.Item(t.Columns.count()));
+    else
+        columns.Add(0);
+    return columns;
+}
+
 clsColumns TableLayout::firstBlockColumns() const
 {
-    clsColumns columns;
-    for (qint32 c = 1; c <= m_dataColumns; ++c) {
-        const clsColumnAttributes& queued = t.Columns.Item(c);
-        const bool shown = !m_continued || c < m_continuedCol || c <= t.ContinuedColPrevious;
-        columns.Add(shown ? m_widths[static_cast<std::size_t>(c - 1)] : 0.0f, queued.TitleAlign, queued.BodyAlign);
-    }
-    columns.Add(0, 0, 0);
-    return columns;
+    return placedColumns(
+        [&](qint32 c) { return !m_continued || c < m_continuedCol || c <= t.ContinuedColPrevious; });
 }
 
 CellArray TableLayout::alignmentOf(const Part& part) const
@@ -181,38 +190,14 @@ CellArray TableLayout::alignmentOf(const Part& part) const
 
 clsTableAttributes TableLayout::makePart(const Part& part, float top) const
 {
+    // Every setting as queued; the part's own cells, alignments, columns,
+    // place and sizes.
     clsTableAttributes p;
-    p.FirstRowIsTitle = t.FirstRowIsTitle;
-    p.SecondRowIsTitle = t.SecondRowIsTitle;
+    static_cast<TableSettings&>(p) = t;
     p.TitleHeight = t.FirstRowIsTitle ? titleRowHeight(part.lines) : t.TitleHeight;
-    p.TitleForeColor = t.TitleForeColor;
-    p.TitleFontName = t.TitleFontName;
-    p.TitleFontSize = t.TitleFontSize;
-    p.TitleFontBold = t.TitleFontBold;
-    p.TitleFontItalic = t.TitleFontItalic;
-    p.TitleFontUnderline = t.TitleFontUnderline;
-    p.TitleFontStrikethru = t.TitleFontStrikethru;
-    p.TitleWordWrap = t.TitleWordWrap;
-    p.BodyHeight = t.BodyHeight;
-    p.BodyForeColor = t.BodyForeColor;
-    p.BodyFontName = t.BodyFontName;
-    p.BodyFontSize = t.BodyFontSize;
-    p.BodyFontBold = t.BodyFontBold;
-    p.BodyFontItalic = t.BodyFontItalic;
-    p.BodyFontUnderline = t.BodyFontUnderline;
-    p.BodyFontStrikethru = t.BodyFontStrikethru;
-    p.BodyWordWrap = t.BodyWordWrap;
-    p.MinRowsOnPage = t.MinRowsOnPage;
-    p.KeepWithFollowing = t.KeepWithFollowing;
-    p.TotalColumns = t.TotalColumns;
-    p.ColumnSpacing = t.ColumnSpacing;
-    p.CellSpacing = t.CellSpacing;
-    p.BorderColor = t.BorderColor;
     p.SupportsLineBreaks = m_lineBreaks;
     p.pZoom = m_zoom;
     p.AlignArray = alignmentOf(part);
-    p.AutoAlign = t.AutoAlign;
-    p.Tag = t.Tag;
     p.Left = t.Left + s.leftMargin;
     p.Top = top;
     p.BorderWidth = s.pixels(t.BorderWidth);
@@ -276,15 +261,10 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
             m_markAdded = true;
         }
         clsTableAttributes block = base;
-        block.Columns.Clear();
-        for (qint32 c = 1; c <= m_dataColumns; ++c) {
-            const clsColumnAttributes& queued = t.Columns.Item(c);
+        block.Columns = placedColumns([&](qint32 c) {
             const bool candidate = c <= 2 || (c >= m_continuedCol && c <= m_continuedColMax);
-            const bool shown = candidate && part.cells.at(c, 1) != QLatin1String("Count");
-            block.Columns.Add(shown ? m_widths[static_cast<std::size_t>(c - 1)] : 0.0f, queued.TitleAlign,
-                              queued.BodyAlign);
-        }
-        block.Columns.Add(0, 0, 0);
+            return candidate && part.cells.at(c, 1) != QLatin1String("Count");
+        });
         if (showsNothingOfItsRows(block)) {
             m_continuedCol = m_continuedColMax + 1;
             continue;

@@ -1435,6 +1435,35 @@ TEST(ColumnBlocks, TheReducedWidthsOfOnePrintAreToldInOneMessage)
     EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on pages 1, 2, 3")));
 }
 
+// The engine has this message in English alone: a German print says it in
+// English as well.
+TEST(ColumnBlocks, TheReducedWidthsAreToldInEnglishInEveryLanguage)
+{
+    struct Case {
+        qint32 language;
+        int tables; // one a page
+        QString said;
+    };
+    const Case cases[] = {
+        {1, 1, QStringLiteral("Error: Column width reduced on page 1")},
+        {1, 3, QStringLiteral("Error: Column width reduced on pages 1, 2, 3")},
+        {2, 1, QStringLiteral("Error: Column width reduced on page 1")},
+        {2, 3, QStringLiteral("Error: Column width reduced on pages 1, 2, 3")},
+        {0, 2, QStringLiteral("Error: Column width reduced on pages 1, 2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        Sheet setup;
+        for (int i = 0; i < c.tables; ++i) {
+            if (i > 0)
+                setup.doc->PageBreaks.Add();
+            addTable(*setup.doc, {"c1|c2|c3", "1|2|3"}, {50, 50, 100}, true).SupportsColumnBreaks = true;
+        }
+        ASSERT_EQ(setup.paginate(c.language).count(), c.tables);
+        EXPECT_EQ(setup.events.messages, QStringList(c.said));
+    }
+}
+
 TEST(ColumnBlocks, TheFirstFurtherBlockCarriesTheContinuationMark)
 {
     Sheet setup;

@@ -266,9 +266,12 @@ PrintDialog::PrintDialog(clsPrint& document, const QList<InstalledPrinter>& prin
     connect(c.cmdFileName, &QToolButton::clicked, this, [this, title = texts.chooseFile] {
         // A chooser of a file to write: titled for what it asks, Qt's Save
         // on its button.
-        QFileDialog dialog(this, title, m_controls->txtFileName->text(), QStringLiteral("PDF (*.pdf)"));
+        const ui::FileDialogStart start = ui::fileDialogStart(m_controls->txtFileName->text());
+        QFileDialog dialog(this, title, start.folder, QStringLiteral("PDF (*.pdf)"));
         ui::setUpFileDialog(dialog, ui::fromDialogCode(DialogLanguage()));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (!start.file.isEmpty())
+            dialog.selectFile(start.file);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             m_controls->txtFileName->setText(dialog.selectedFiles().constFirst());
     });

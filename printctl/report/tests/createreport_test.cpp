@@ -322,6 +322,42 @@ TEST_F(CreateReportTest, ShowCardsSideBySideAreShrunkIntoHalfTheTextColumn)
     EXPECT_TRUE(main.Line);
 }
 
+// On the pages, a variable's stored graph stands without a frame and its
+// show cards in their black one, in one language and in both (side by side).
+TEST_F(CreateReportTest, PrintedChartsHaveNoFrameAndShowCardsTheirBlackOne)
+{
+    for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::Both}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
+        p.contentLanguage = language;
+        p.orientation = language == ContentLanguage::Both ? 1 : 0;
+        ASSERT_TRUE(CreateReport(p));
+        const PageArray pages = Paginate(PrintDocument(), PaginationContext{});
+        ASSERT_TRUE(pages.succeeded);
+        qint32 charts = 0;
+        qint32 cards = 0;
+        for (const Page& page : pages.pages) {
+            for (const PageItem& item : page) {
+                const auto* picture = std::get_if<clsImageAttributes>(&item);
+                if (!picture)
+                    continue;
+                // The stored graph of c is 200 pixels wide, the cards 600 and 300.
+                if (picture->Image->width() == 200) {
+                    ++charts;
+                    EXPECT_FALSE(picture->Line);
+                } else {
+                    ++cards;
+                    EXPECT_TRUE(picture->Line);
+                    EXPECT_EQ(picture->LineColor, 0);
+                }
+            }
+        }
+        EXPECT_EQ(charts, 1);
+        EXPECT_EQ(cards, PrintDocument().Images.count() - 1);
+        EXPECT_GE(cards, language == ContentLanguage::Both ? 4 : 2);
+    }
+}
+
 TEST_F(CreateReportTest, AShowCardTooLargeToDecodeWholeIsPrintedNotRefused)
 {
     // With Qt's decoding limit at 2 MB, the fixture's card made 1,800 x 1,200

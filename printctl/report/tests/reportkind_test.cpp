@@ -12,26 +12,26 @@ namespace {
 struct KindRow {
     ReportKind kind;
     int code;
-    bool studyVariables, nodeReport, variables, description, rawString, structure, records, studyViews, selection;
+    bool studyVariables, nodeReport, variables, description, rawString, structure, records, studyViews, selection, tree;
 };
 
 TEST(ReportKinds, CodesAndQuestionsOfEveryType)
 {
     using K = ReportKind;
     // code | study variables, node report, variables, description, raw string,
-    //        structure, records, study views, needs a selection
+    //        structure, records, study views, needs a selection, made from a tree
     const KindRow rows[] = {
-        {K::SingleStudy, 0, true, false, true, false, false, false, true, true, true},
-        {K::SeveralStudies, 1, true, false, true, false, false, false, true, true, true},
-        {K::SingleNode, 2, false, true, true, false, false, false, true, false, true},
-        {K::SeveralNodes, 3, false, true, true, false, false, false, true, false, true},
-        {K::DatabaseDescription, 4, false, false, false, true, false, false, true, false, false},
-        {K::StudyDescription, 5, false, false, false, true, false, false, true, true, true},
-        {K::CategoryDescription, 6, false, false, false, true, false, false, true, false, true},
-        {K::TableRawString, 7, false, false, false, false, true, false, false, false, false},
-        {K::GraphRawString, 8, false, false, false, false, true, false, false, false, false},
-        {K::CategoryStructure, 9, false, false, false, false, false, true, false, false, false},
-        {K::StudyStructure, 10, false, false, false, false, false, true, false, true, false},
+        {K::SingleStudy, 0, true, false, true, false, false, false, true, true, true, true},
+        {K::SeveralStudies, 1, true, false, true, false, false, false, true, true, true, true},
+        {K::SingleNode, 2, false, true, true, false, false, false, true, false, true, true},
+        {K::SeveralNodes, 3, false, true, true, false, false, false, true, false, true, true},
+        {K::DatabaseDescription, 4, false, false, false, true, false, false, true, false, false, false},
+        {K::StudyDescription, 5, false, false, false, true, false, false, true, true, true, true},
+        {K::CategoryDescription, 6, false, false, false, true, false, false, true, false, true, true},
+        {K::TableRawString, 7, false, false, false, false, true, false, false, false, false, false},
+        {K::GraphRawString, 8, false, false, false, false, true, false, false, false, false, false},
+        {K::CategoryStructure, 9, false, false, false, false, false, true, false, false, false, true},
+        {K::StudyStructure, 10, false, false, false, false, false, true, false, true, false, true},
     };
     ASSERT_EQ(std::size(rows), kReportKinds.size());
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -49,6 +49,7 @@ TEST(ReportKinds, CodesAndQuestionsOfEveryType)
         EXPECT_EQ(readsRecords(r.kind), r.records);
         EXPECT_EQ(usesStudyViews(r.kind), r.studyViews);
         EXPECT_EQ(needsSelection(r.kind), r.selection);
+        EXPECT_EQ(readsTree(r.kind), r.tree);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "analysecommand.h"
 
+#include "codebooksession.h"
 #include "dao.h"
 #include "dboptions.h"
 #include "programinfo.h"
@@ -290,15 +291,19 @@ std::variant<AnalyseCommand, QString> parseAnalyseCommand(const QStringList& arg
 AnalyseEnvironment programEnvironment(const QString& lang)
 {
     AnalyseEnvironment environment;
-    services::RegistryOptionStore store;
-    services::ReadOptionsFromRegistry(store, environment.options);
     environment.uiLanguage = lang == QLatin1String("en") ? ui::Language::English : ui::Language::German;
+    // The language asked is the interface language of the process, as the
+    // program's is: every message from here on speaks it, those of the
+    // layers below the analysis too (a Jet file taken over or refused).
+    services::session().setLanguage(environment.uiLanguage);
     if (environment.uiLanguage == ui::Language::English) {
         services::CText& table = services::CTextObject();
         table.setDatabaseName(services::systemTextsPath());
         table.LoadTextTable();
-        environment.getText = [](const QString& german) { return services::CTextObject().TLE(german); };
+        environment.getText = [](const QString& german) { return services::GetText(german); };
     }
+    services::RegistryOptionStore store;
+    services::ReadOptionsFromRegistry(store, environment.options);
     return environment;
 }
 

@@ -59,7 +59,9 @@ struct AnalyseEnvironment {
     QLocale locale;
 };
 
-// The program's options from the registry and the texts of the language.
+// The program's options from the registry and the texts of the language,
+// which becomes the interface language of the process: every message from
+// then on speaks it, those of the layers below the analysis too.
 AnalyseEnvironment programEnvironment(const QString& lang);
 
 struct AnalyseResult {

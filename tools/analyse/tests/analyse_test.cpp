@@ -15,9 +15,12 @@
 #include <QProcess>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vty::analysetool;
@@ -327,6 +330,36 @@ TEST(Analyse, RefusalsAndMissingFilesAreMessages)
     EXPECT_TRUE(r.errors.contains(QFileInfo(sample().codebook).absolutePath() + QStringLiteral("/S2014.mdb' nicht gefunden.")));
 }
 
+// A pipe under the name of a study's survey data file in the data folder is
+// named as no file, in the language asked; the codebook's folder, which
+// holds nothing of the name, is named as searched. The run waits for no
+// writer of the pipe.
+TEST(Analyse, APipeInPlaceOfTheSurveyDataIsNamedAsNoFile)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("pipedata"));
+    const QString pipe = folder + QStringLiteral("/S2014.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), folder));
+    const QString beside = QFileInfo(sample().codebook).absolutePath() + QStringLiteral("/S2014.mdb");
+    const struct {
+        QStringList language;
+        QString said;
+    } cases[] = {
+        {{}, QStringLiteral("'%1' ist keine Datei.\n'%2' nicht gefunden.\n").arg(pipe, beside)},
+        {{QStringLiteral("--lang"), QStringLiteral("en")}, QStringLiteral("'%1' is not a file.\n'%2' not found.\n").arg(pipe, beside)},
+    };
+    for (const auto& c : cases) {
+        QProcess tool;
+        tool.start(QStringLiteral(VTY_ANALYSE_EXE), QStringList{sample().codebook, QStringLiteral("--study"), QStringLiteral("S2014"),
+                                                                QStringLiteral("--variable"), QStringLiteral("polint")}
+                                                        + c.language);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(tool.readAllStandardError()), c.said);
+    }
+    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), sample().dataFolder));
+}
+
 TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)
 {
     const QByteArray codebook = digestOfFolder(QFileInfo(sample().codebook).absolutePath());
@@ -427,67 +460,262 @@ TEST(Analyse, AfterTheDefaultSetUpEachCodebookReadsItsOwnData)
     }
 }
 
+namespace {
+
+// A one-study sample whose survey data are a Jet file. No tool writes Jet
+// files: the trading sample stands in for the study's data, its products
+// for the cases, with "ProductID" renamed in the bytes (to a name of the same
+// length) to the case number's column; the area variable reads the
+// products' category. The data folder option names the sample's.
+struct JetStudy {
+    vty::samplegen::SampleFiles files;
+    QString jet; // the study's data file
+};
+
+JetStudy jetStudy(const QString& name)
+{
+    vty::samplegen::SampleOptions options;
+    options.outDir = vty::test::scratchDir(name);
+    options.studies = 1;
+    options.variables = 5;
+    options.cases = 10;
+    JetStudy study{vty::samplegen::generateSample(options), {}};
+    QByteArray trading = vty::test::readFile(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
+    EXPECT_FALSE(trading.isEmpty());
+    study.jet = study.files.dataFolder + QStringLiteral("/S2014.mdb");
+    QFile::remove(study.jet);
+    vty::test::writeFile(study.jet, trading.replace("ProductID", "dt_CaseID"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(study.files.codebook).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "UPDATE tkey_Study SET dt_query = 'SELECT Products.dt_CaseID AS ID FROM Products;' "
+                           "WHERE id_StudyNo = 'S2014';"
+                           "UPDATE tkey_Variable SET dt_TableName = 'Products', dt_FieldName = 'CategoryID', "
+                           "dt_Missing = NULL WHERE fi_StudyNo = 'S2014' AND id_VarName = 'gebiet';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), study.files.dataFolder));
+    return study;
+}
+
+// The Jet file converted apart from the tool, into `sqliteFile`.
+void convertApart(const QString& jet, const QString& sqliteFile)
+{
+    QFile::remove(sqliteFile);
+    vty::jet::SilentProgress quiet;
+    vty::jet::JetImporter().convert(jet, sqliteFile, quiet);
+}
+
+// The products of each category in an SQLite file, read apart from the tool.
+std::map<QString, QString> productsByCategory(const QString& sqliteFile)
+{
+    std::map<QString, QString> counts;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT CategoryID, count(*) FROM Products GROUP BY CategoryID", -1, &statement, nullptr), SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        counts[QString::number(sqlite3_column_int(statement, 0))] = QString::number(sqlite3_column_int(statement, 1));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return counts;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+// The tool as a process, with `environment` added to the test's.
+ToolRun runTool(const QStringList& arguments, const std::map<QString, QString>& environment = {})
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(VTY_ANALYSE_EXE), arguments);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    ToolRun run;
+    run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.output = QString::fromUtf8(tool.readAllStandardOutput());
+    run.errors = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
 // A study whose survey data are a Jet file: the tool takes the file over
 // through the program's converter (into the cache of the user folder; the
 // file itself is only read) and counts its cases as the window does.
 TEST(Analyse, JetSurveyDataAreReadThroughTheProgramsConverter)
 {
-    vty::samplegen::SampleOptions options;
-    options.outDir = vty::test::scratchDir(QStringLiteral("jetdata"));
-    options.studies = 1;
-    options.variables = 5;
-    options.cases = 10;
-    const vty::samplegen::SampleFiles files = vty::samplegen::generateSample(options);
-    // No tool writes Jet files: the trading sample stands in for the study's
-    // data, its products for the cases, with "ProductID" renamed in the bytes
-    // (to a name of the same length) to the case number's column.
-    QByteArray trading = vty::test::readFile(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
-    ASSERT_FALSE(trading.isEmpty());
-    const QString jet = files.dataFolder + QStringLiteral("/S2014.mdb");
-    QFile::remove(jet);
-    vty::test::writeFile(jet, trading.replace("ProductID", "dt_CaseID"));
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(files.codebook).constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "UPDATE tkey_Study SET dt_query = 'SELECT Products.dt_CaseID AS ID FROM Products;' "
-                               "WHERE id_StudyNo = 'S2014';"
-                               "UPDATE tkey_Variable SET dt_TableName = 'Products', dt_FieldName = 'CategoryID', "
-                               "dt_Missing = NULL WHERE fi_StudyNo = 'S2014' AND id_VarName = 'gebiet';",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    const QByteArray before = digestOfFolder(files.dataFolder);
-    ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), files.dataFolder));
+    const JetStudy study = jetStudy(QStringLiteral("jetdata"));
+    const QByteArray before = digestOfFolder(study.files.dataFolder);
 
-    QProcess tool;
-    tool.start(QStringLiteral(VTY_ANALYSE_EXE), {files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"),
-                                                 QStringLiteral("--variable"), QStringLiteral("gebiet")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(tool.readAllStandardError());
-    ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
-    EXPECT_EQ(errors, QStringLiteral("Daten gelesen aus: ") + QDir::toNativeSeparators(jet) + QLatin1Char('\n'));
+    const ToolRun tool = runTool({study.files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                  QStringLiteral("gebiet")});
+    ASSERT_EQ(tool.exitCode, 0) << tool.errors.toStdString();
+    EXPECT_EQ(tool.errors, QStringLiteral("Daten gelesen aus: ") + QDir::toNativeSeparators(study.jet) + QLatin1Char('\n'));
     AnalyseResult shown;
-    shown.output = QString::fromUtf8(tool.readAllStandardOutput());
+    shown.output = tool.output;
 
     // The products of each category, read from the Jet file apart from the tool.
     const QString converted = vty::test::scratchDir(QStringLiteral("jetdata-expected")) + QStringLiteral("/products.sqlite");
-    QFile::remove(converted);
-    vty::jet::SilentProgress quiet;
-    vty::jet::JetImporter().convert(jet, converted, quiet);
-    std::map<QString, QString> expected;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(converted).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* counts = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CategoryID, count(*) FROM Products GROUP BY CategoryID", -1, &counts, nullptr), SQLITE_OK);
-    while (sqlite3_step(counts) == SQLITE_ROW)
-        expected[QString::number(sqlite3_column_int(counts, 0))] = QString::number(sqlite3_column_int(counts, 1));
-    sqlite3_finalize(counts);
-    sqlite3_close(db);
+    convertApart(study.jet, converted);
+    const std::map<QString, QString> expected = productsByCategory(converted);
     ASSERT_GT(expected.size(), 1u);
     EXPECT_EQ(valueRows(gridOf(shown), 3), expected) << shown.output.toStdString();
-    EXPECT_EQ(digestOfFolder(files.dataFolder), before) << "the Jet file is only read, nothing is written beside it";
+    EXPECT_EQ(digestOfFolder(study.files.dataFolder), before) << "the Jet file is only read, nothing is written beside it";
+}
+
+// Every run of a variable on Jet survey data gives the numbers the data
+// hold: the first (through the queries), the second (which keeps the
+// columns of the small file in the column cache) and the third (which reads
+// them) alike, never a refusal of the Jet file as a codebook. The columns
+// kept stand for the data as they were: the data file replaced by another
+// (its copy, changed) gives the new numbers on every run again.
+TEST(Analyse, EveryRunOfAVariableOnJetSurveyDataGivesTheNumbersOfItsData)
+{
+    const JetStudy study = jetStudy(QStringLiteral("jetagain"));
+    const QString userFolder = vty::test::scratchDir(QStringLiteral("jetagain-user"));
+    const QString copy = vty::test::scratchDir(QStringLiteral("jetagain-expected")) + QStringLiteral("/products.sqlite");
+    convertApart(study.jet, copy);
+    const std::map<QString, QString> expected = productsByCategory(copy);
+    ASSERT_GT(expected.size(), 1u);
+    const QStringList arguments = {study.files.codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                   QStringLiteral("gebiet")};
+    const auto runThrice = [&](const std::map<QString, QString>& numbers) {
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            const ToolRun tool = runTool(arguments, {{QStringLiteral("VANTRY_DATA"), userFolder}});
+            ASSERT_EQ(tool.exitCode, 0) << tool.errors.toStdString();
+            EXPECT_EQ(tool.errors, QStringLiteral("Daten gelesen aus: ") + QDir::toNativeSeparators(study.jet) + QLatin1Char('\n'));
+            AnalyseResult shown;
+            shown.output = tool.output;
+            EXPECT_EQ(valueRows(gridOf(shown), 3), numbers) << tool.output.toStdString();
+        }
+    };
+    runThrice(expected);
+    EXPECT_FALSE(QDir(userFolder + QStringLiteral("/cache/columns")).entryList({QStringLiteral("*.col")}, QDir::Files).isEmpty())
+        << "the column cache keeps the columns of Jet survey data";
+
+    // Another program puts a changed copy in the Jet file's place.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE Products SET CategoryID = 1 WHERE CategoryID = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::map<QString, QString> changed = productsByCategory(copy);
+    ASSERT_NE(changed, expected);
+    const QString replacement = study.jet + QStringLiteral(".new");
+    QFile::remove(replacement);
+    ASSERT_TRUE(QFile::copy(copy, replacement));
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(study.jet).constData()), 0);
+    runThrice(changed);
+}
+
+// Every message of the tool after its arguments are read speaks the
+// language asked, as the program's messages speak its interface language:
+// the tool's own refusals, the analysis's, and those of the layers below
+// (a Jet file taken over, cut short, or no codebook); each language's text
+// stands alone, without the other's.
+TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("languages"));
+    const QByteArray trading = vty::test::readFile(vty::test::fixture(QStringLiteral("jet/nwind.mdb")));
+    ASSERT_FALSE(trading.isEmpty());
+    const QString notCodebook = folder + QStringLiteral("/Nordwind.mdb");
+    vty::test::writeFile(notCodebook, trading);
+    // A table renamed (to a name of the same length) makes the trading
+    // sample pass for a codebook: it is taken over, once for each language.
+    QByteArray codebookBytes = trading;
+    codebookBytes.replace("Categories", "tkey_Study");
+    const auto jetCodebook = [&](const char* language) {
+        const QString path = folder + QStringLiteral("/Codebook-%1.mdb").arg(QString::fromLatin1(language));
+        QFile::remove(path);
+        QFile::remove(folder + QStringLiteral("/Codebook-%1-vantry.trvx").arg(QString::fromLatin1(language)));
+        vty::test::writeFile(path, codebookBytes);
+        return path;
+    };
+    const JetStudy cut = jetStudy(QStringLiteral("languages-cut"));
+    vty::test::writeFile(cut.jet, vty::test::readFile(cut.jet).left(100000));
+    const QString sampleData = sample().dataFolder;
+    const QString elsewhere = QDir(sampleData).filePath(QStringLiteral("elsewhere"));
+    const QString cutJet = QDir::toNativeSeparators(cut.jet);
+
+    struct Case {
+        const char* what;
+        std::function<QStringList(const char* language)> arguments; // before --lang
+        QString dataFolder;                                          // the data folder option
+        std::function<QString(const char* language)> german;
+        std::function<QString(const char* language)> english;
+        int exitCode;
+    };
+    const auto always = [](const QString& text) { return [text](const char*) { return text; }; };
+    const auto frequency = [](const QString& codebook, const QString& study, const QString& variable, const QStringList& more = {}) {
+        return [=](const char*) {
+            return QStringList{codebook, QStringLiteral("--study"), study, QStringLiteral("--variable"), variable} + more;
+        };
+    };
+    const Case cases[] = {
+        {"a Jet file that is no codebook", frequency(notCodebook, QStringLiteral("S2014"), QStringLiteral("gebiet")), sampleData,
+         always(QStringLiteral("Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet.").arg(notCodebook)),
+         always(QStringLiteral("The file %1 is not a codebook database and is not opened.").arg(notCodebook)), 1},
+        {"a Jet codebook taken over",
+         [&](const char* language) {
+             return QStringList{jetCodebook(language), QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                QStringLiteral("gebiet")};
+         },
+         sampleData,
+         [&](const char* language) {
+             const QString jet = folder + QStringLiteral("/Codebook-%1.mdb").arg(QString::fromLatin1(language));
+             return QStringLiteral("Die Jet-Datei %1 wurde übernommen. Geöffnet ist ihre Kopie %2; die Jet-Datei selbst bleibt unverändert.")
+                 .arg(jet, folder + QStringLiteral("/Codebook-%1-vantry.trvx").arg(QString::fromLatin1(language)));
+         },
+         [&](const char* language) {
+             const QString jet = folder + QStringLiteral("/Codebook-%1.mdb").arg(QString::fromLatin1(language));
+             return QStringLiteral("The Jet file %1 has been taken over. Its copy %2 is open; the Jet file itself stays unchanged.")
+                 .arg(jet, folder + QStringLiteral("/Codebook-%1-vantry.trvx").arg(QString::fromLatin1(language)));
+         },
+         1},
+        {"a Jet data file cut short", frequency(cut.files.codebook, QStringLiteral("S2014"), QStringLiteral("gebiet")), cut.files.dataFolder,
+         always(QStringLiteral("Die Jet-Datei %1 ist unvollständig (abgeschnitten) und kann nicht übernommen werden.").arg(cutJet)),
+         always(QStringLiteral("The Jet file %1 is incomplete (cut short) and cannot be taken over.").arg(cutJet)), 1},
+        {"a study the codebook lacks", frequency(sample().codebook, QStringLiteral("S9999"), QStringLiteral("polint")), sampleData,
+         always(QStringLiteral("S9999 nicht gefunden")), always(QStringLiteral("S9999 not found")), 1},
+        {"a crosstab without its second variable",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"), {QStringLiteral("--kind"), QStringLiteral("crosstab")}),
+         sampleData, always(QStringLiteral("Bitte eine zweite Variable auswählen")), always(QStringLiteral("Please select a second variable")), 1},
+        {"a variable crossed with itself",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"), {QStringLiteral("--by"), QStringLiteral("polint")}),
+         sampleData, always(QStringLiteral("Doppelte Variablen")), always(QStringLiteral("Duplicate variables")), 1},
+        {"a second statement in the filter",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"),
+                   {QStringLiteral("--filter"), QStringLiteral("gebiet=1;DELETE")}),
+         sampleData, always(QStringLiteral("Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.")),
+         always(QStringLiteral("The filter may hold one condition only, no second statement.")), 1},
+        {"a data file in neither folder", frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), elsewhere,
+         always(QStringLiteral("'%1' nicht gefunden.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))),
+         always(QStringLiteral("'%1' not found.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))), 1},
+        {"the data a result was read from", frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), sampleData,
+         always(QStringLiteral("Daten gelesen aus: %1").arg(QDir::toNativeSeparators(sampleData + QStringLiteral("/S2014.mdb")))),
+         always(QStringLiteral("Data read from: %1").arg(QDir::toNativeSeparators(sampleData + QStringLiteral("/S2014.mdb")))), 0},
+    };
+    for (const Case& c : cases) {
+        for (const char* language : {"de", "en"}) {
+            SCOPED_TRACE(std::string(c.what) + " in " + language);
+            ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), c.dataFolder));
+            const bool english = std::strcmp(language, "en") == 0;
+            const ToolRun tool = runTool(c.arguments(language) + QStringList{QStringLiteral("--lang"), QString::fromLatin1(language)});
+            EXPECT_EQ(tool.exitCode, c.exitCode) << tool.errors.toStdString();
+            const QString said = (english ? c.english : c.german)(language);
+            const QString other = (english ? c.german : c.english)(language);
+            EXPECT_TRUE(tool.errors.contains(said)) << "said: " << tool.errors.toStdString() << "\nasked: " << said.toStdString();
+            EXPECT_FALSE(tool.errors.contains(other)) << tool.errors.toStdString();
+        }
+    }
 }
 
 TEST(Analyse, ArgumentsFollowTheInterface)

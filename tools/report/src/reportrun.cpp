@@ -130,6 +130,52 @@ std::optional<RunProblem> readRawString(dao::Database& database, ReportRun& run)
     return std::nullopt;
 }
 
+// "a study view" or "a category table" in the report's language; German
+// has a form after "aus" (‹afterFrom›).
+QString tableKindText(qint32 language, bool studyView, bool afterFrom)
+{
+    if (studyView)
+        return printctl::byLanguage(language, QStringLiteral("a study view"),
+                                    afterFrom ? QStringLiteral("einer Studienansicht") : QStringLiteral("eine Studienansicht"));
+    return printctl::byLanguage(language, QStringLiteral("a category table"),
+                                afterFrom ? QStringLiteral("einer Kategorientabelle") : QStringLiteral("eine Kategorientabelle"));
+}
+
+// The table the report is made from, as the codebook holds it: a --table
+// the codebook does not hold, or one of the other kind than the report type
+// is made from, is a usage error naming it; without --table the report
+// takes the first table of its kind, and where the codebook has none, that
+// is a usage error too. Nothing when the table is one to take.
+std::optional<RunProblem> tableProblem(dao::Database& database, ReportRun& run)
+{
+    ReportParameters& p = run.parameters;
+    const qint32 language = p.dialogLanguage;
+    const QStringList views = printctl::studyViews(database);
+    const QStringList categories = printctl::categoryTables(database);
+    const bool fromViews = printctl::usesStudyViews(p.kind);
+    const QString type = QString::number(printctl::reportKindCode(p.kind));
+    const auto usage = [](const QString& text) { return RunProblem{text, true}; };
+    if (!run.tableGiven) {
+        p.table = (fromViews ? views : categories).value(0);
+        if (!p.table.isEmpty() || !printctl::readsTree(p.kind))
+            return std::nullopt;
+        return usage(printctl::byLanguage(language, QStringLiteral("report type %1 is made from %2; the codebook has none"),
+                                          QStringLiteral("Berichtstyp %1 wird aus %2 erstellt; das Codebuch hat keine"))
+                         .arg(type, tableKindText(language, fromViews, true)));
+    }
+    const bool isView = views.contains(p.table, Qt::CaseInsensitive);
+    const bool isCategory = categories.contains(p.table, Qt::CaseInsensitive);
+    if (!isView && !isCategory)
+        return usage(printctl::byLanguage(language, QStringLiteral("--table: no study view or category table %1 in the codebook"),
+                                          QStringLiteral("--table: keine Studienansicht oder Kategorientabelle %1 im Codebuch"))
+                         .arg(p.table));
+    if (!printctl::readsTree(p.kind) || (fromViews ? isView : isCategory))
+        return std::nullopt;
+    return usage(printctl::byLanguage(language, QStringLiteral("--table: %1 is %2; report type %3 is made from %4"),
+                                      QStringLiteral("--table: %1 ist %2; Berichtstyp %3 wird aus %4 erstellt"))
+                     .arg(p.table, tableKindText(language, isView, false), type, tableKindText(language, fromViews, true)));
+}
+
 // The items of the selection the codebook does not hold, as a usage error
 // naming them; nothing when it holds them all.
 std::optional<RunProblem> unknownItems(dao::Database& database, const ReportRun& run)
@@ -154,6 +200,18 @@ std::optional<RunProblem> unknownItems(dao::Database& database, const ReportRun&
                                         : QStringLiteral("--items: keine Knoten %1 in der Kategorientabelle %2"));
     }
     return RunProblem{text.arg(missing.join(QStringLiteral(", ")), p.table), true};
+}
+
+// The items of a list "a,b,c": each without the blanks around it, empty
+// items left out.
+QStringList itemsOf(const QString& list)
+{
+    QStringList items;
+    for (const QString& item : list.split(QLatin1Char(','))) {
+        if (const QString trimmed = item.trimmed(); !trimmed.isEmpty())
+            items << trimmed;
+    }
+    return items;
 }
 
 // "on" or "off"; nothing for any other text.
@@ -252,7 +310,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
         } else if (argument == QLatin1String("--items")) {
             if (!value(itemText))
                 return QStringLiteral("--items needs a list");
-            run.items = itemText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            run.items = itemsOf(itemText);
             itemsGiven = true;
         } else if (argument == QLatin1String("--table")) {
             if (!value(run.parameters.table))
@@ -314,8 +372,11 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
     if (const std::optional<QString> problem = marginProblem(p, paperName))
         return *problem;
     if (printctl::isRawString(p.kind) && run.items.size() != 2)
-        return QStringLiteral("--items must be STUDY,VARIABLE for report types 7 and 8: the variable whose stored "
-                              "table or graph is printed");
+        return printctl::byLanguage(p.dialogLanguage,
+                                    QStringLiteral("--items must be STUDY,VARIABLE for report types 7 and 8: the "
+                                                   "variable whose stored table or graph is printed"),
+                                    QStringLiteral("--items muss für die Berichtstypen 7 und 8 STUDY,VARIABLE sein: "
+                                                   "die Variable, deren gespeicherte Tabelle oder Grafik gedruckt wird"));
     p.databaseFile = QFileInfo(codebook).absoluteFilePath();
     if (itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
@@ -328,16 +389,9 @@ std::optional<RunProblem> completeFromCodebook(ReportRun& run)
     try {
         const std::shared_ptr<dao::Database> database =
             dao::DBEngine::instance().openDatabase(run.parameters.databaseFile, false, true);
-        std::optional<RunProblem> problem;
-        if (!run.tableGiven) {
-            const QStringList tables = printctl::usesStudyViews(kind) ? printctl::studyViews(*database)
-                                                                      : printctl::categoryTables(*database);
-            run.parameters.table = tables.value(0);
-        }
-        if (printctl::isRawString(kind))
-            problem = readRawString(*database, run);
-        else
-            problem = unknownItems(*database, run);
+        std::optional<RunProblem> problem = tableProblem(*database, run);
+        if (!problem)
+            problem = printctl::isRawString(kind) ? readRawString(*database, run) : unknownItems(*database, run);
         database->close();
         return problem;
     } catch (const dao::DaoError& e) {

@@ -53,8 +53,9 @@ struct RunProblem {
 
 // Reads what the run takes from the codebook: the default table, and the
 // stored table or graph of a raw-string report; checks that the codebook
-// holds every item of the selection (the studies or nodes of the table, the
-// study and variable of a raw string). The problem, or nothing.
+// holds the table, of the kind the report type is made from, and every item
+// of the selection (the studies or nodes of the table, the study and
+// variable of a raw string). The problem, or nothing.
 std::optional<RunProblem> completeFromCodebook(ReportRun& run);
 
 // Why the output file cannot be written, checked before any work (a
@@ -131,8 +132,8 @@ inline constexpr char kOptionHelp[] =
     "Items a report type does not print (types 0, 5, 6, 9, 10 print the first, 4 none) are named on\n"
     "standard error. Exit code 0 when the report was written (messages of the report, if any, on standard\n"
     "error, and a last line saying the file is written), 1 when no file was written (an older file stays\n"
-    "as it was), 2 for wrong arguments (margins beyond what the paper takes, an item the codebook does not\n"
-    "hold, --items of types 7 and 8 other than STUDY,VARIABLE included), with the usage. Messages after\n"
-    "the arguments are read are in the report's language.";
+    "as it was), 2 for wrong arguments (margins beyond what the paper takes, an item or a table the\n"
+    "codebook does not hold, a table of the other kind, --items of types 7 and 8 other than STUDY,VARIABLE\n"
+    "included), with the usage. Messages after the arguments are read are in the report's language.";
 
 } // namespace vty::reporttool

@@ -110,6 +110,36 @@ TEST(ReportArguments, WhatIsRefused)
                 << type << " " << items.join(QLatin1Char(' ')).toStdString();
 }
 
+// Items are read alike whatever blanks stand around them; a list without
+// an item has none.
+TEST(ReportArguments, ItemsAreReadWithoutTheBlanksAroundThem)
+{
+    struct Case {
+        const char* type;
+        QString list;
+        QStringList items;
+        QString studies;
+    };
+    const Case cases[] = {
+        {"0", QStringLiteral("S2014, S2016"), {QStringLiteral("S2014"), QStringLiteral("S2016")}, QStringLiteral("@S2014@S2016@")},
+        {"3", QStringLiteral(" 1 ,\t2 "), {QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("@1@2@")},
+        {"1", QStringLiteral("S2014,, ,S2016"), {QStringLiteral("S2014"), QStringLiteral("S2016")}, QStringLiteral("@S2014@S2016@")},
+        {"7", QStringLiteral("S2014 , fam_1"), {QStringLiteral("S2014"), QStringLiteral("fam_1")}, QString()},
+    };
+    for (const Case& c : cases) {
+        const ReportRun run = parsed({QStringLiteral("b"), QStringLiteral("--type"), QString::fromLatin1(c.type),
+                                      QStringLiteral("--items"), c.list, QStringLiteral("--out"), QStringLiteral("o.pdf")});
+        EXPECT_EQ(run.items, c.items) << c.list.toStdString();
+        EXPECT_EQ(run.parameters.studies, c.studies) << c.list.toStdString();
+    }
+    // A raw-string report's items in the report's language.
+    EXPECT_EQ(refused({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--items"),
+                       QStringLiteral("S2014, "), QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--out"),
+                       QStringLiteral("x")}),
+              QStringLiteral("--items muss für die Berichtstypen 7 und 8 STUDY,VARIABLE sein: die Variable, deren "
+                             "gespeicherte Tabelle oder Grafik gedruckt wird"));
+}
+
 // The report dialog's layout options: each with the dialog's default when
 // not given, and every value it may take.
 TEST(ReportArguments, LayoutOptionsOfTheReportDialog)

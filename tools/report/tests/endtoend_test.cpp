@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <map>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -211,8 +212,10 @@ TEST(ReportTool, FailuresGoToStandardErrorAndTheCodebookStaysAsItWas)
     const ToolRun badTable = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
                                  QStringLiteral("S2014"), QStringLiteral("--table"), QStringLiteral("Nothing"),
                                  QStringLiteral("--out"), out});
-    EXPECT_EQ(badTable.exitCode, 1);
-    EXPECT_TRUE(badTable.errors.contains(QStringLiteral("No studies in database"))) << badTable.errors.toStdString();
+    // A table the codebook does not hold is a usage error naming it.
+    EXPECT_EQ(badTable.exitCode, 2);
+    EXPECT_TRUE(badTable.errors.contains(QStringLiteral("--table: no study view or category table Nothing in the codebook")))
+        << badTable.errors.toStdString();
     const QString nowhere = vty::test::scratchDir(QStringLiteral("failures")) + QStringLiteral("/no/such/folder/x.pdf");
     const ToolRun noFolder = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--out"), nowhere});
     EXPECT_EQ(noFolder.exitCode, 1);
@@ -740,6 +743,17 @@ TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
         EXPECT_EQ(exitCode, 1) << script.toStdString();
         EXPECT_EQ(errors, said) << errors.toStdString();
     }
+    // Named relative to the working folder, the file is named as given.
+    QProcess relative;
+    relative.setWorkingDirectory(QFile::decodeName(folder));
+    qputenv("VTY_CODEBOOK_NAME", "Stud\xe4.trvx");
+    relative.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --lang en --out \"$VTY_CODEBOOK_NAME\""),
+                    QStringLiteral(VTY_REPORT_EXE)});
+    ASSERT_TRUE(relative.waitForFinished(120000));
+    EXPECT_EQ(relative.exitCode(), 1);
+    EXPECT_EQ(withoutRuntimeFolderNote(QString::fromLatin1(relative.readAllStandardError())).toLatin1(),
+              QByteArray("vty-report: The file Stud\xe4.trvx cannot be written: this program is reading it.\n"));
     qunsetenv("VTY_CODEBOOK_NAME");
     qunsetenv("VTY_PDF_NAME");
     ::unlink(codebook.constData());
@@ -1032,6 +1046,127 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
     EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
 }
 
+// A run of the tool with the codebook and the output named by these bytes
+// (which need not be UTF-8), through the environment and a shell.
+ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const QString& more = QString())
+{
+    QProcess process;
+    qputenv("VTY_CODEBOOK_NAME", codebook);
+    qputenv("VTY_PDF_NAME", out);
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 %1 --out \"$VTY_PDF_NAME\"").arg(more),
+                   QStringLiteral(VTY_REPORT_EXE)});
+    const bool finished = process.waitForFinished(120000);
+    qunsetenv("VTY_CODEBOOK_NAME");
+    qunsetenv("VTY_PDF_NAME");
+    if (!finished) {
+        ADD_FAILURE() << "vty-report did not finish";
+        return {};
+    }
+    return {process.exitCode(), withoutRuntimeFolderNote(QString::fromLatin1(process.readAllStandardError()))};
+}
+
+bool existsAt(const QByteArray& path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// SQLite puts a database's -wal, -shm and -journal beside the file its name
+// leads to. The codebook is named to the tool through a link, by its own
+// name, through "..", or by bytes that are not UTF-8 (which the run reaches
+// through links of its own); --out names its log or its journal where they
+// lie. Another program keeps a commit in the log (its connection open, no
+// checkpoint), or is inside a write transaction whose pages spilled into the
+// file, and then dies; or no program has a log or journal there yet. Each
+// run is refused before any work, naming the file as given; afterwards the
+// other program's commit stays, its transaction is rolled back whole, and
+// the codebook is read as before.
+TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReachesIt)
+{
+    struct NameForm {
+        const char* what;
+        QByteArray file;  // the codebook in real/
+        QByteArray given; // the name given to the tool, below the folder
+    };
+    const NameForm forms[] = {
+        {"a link", "C.trvx", "L.trvx"},
+        {"its own name", "C.trvx", "real/C.trvx"},
+        {"a path through ..", "C.trvx", "sub/../real/C.trvx"},
+        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx"},
+    };
+    enum class Other { Log, SpilledTransaction, None };
+    struct State {
+        const char* what;
+        Other other;
+        const char* suffix; // of the output
+    };
+    const State states[] = {
+        {"a commit in the log", Other::Log, "-wal"},
+        {"a transaction with spilled pages", Other::SpilledTransaction, "-journal"},
+        {"no journal yet", Other::None, "-journal"},
+        {"no log yet", Other::None, "-wal"},
+    };
+    const QString title = QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database");
+    int n = 0;
+    for (const NameForm& form : forms)
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(form.what) + ", " + state.what);
+            const QString folder = vty::test::scratchDir(QStringLiteral("companions%1").arg(++n));
+            const QByteArray dir = QFile::encodeName(folder);
+            const QByteArray codebook = dir + "/real/" + form.file;
+            ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("real")));
+            ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("sub")));
+            ASSERT_TRUE(QFile::copy(sample().codebook, folder + QStringLiteral("/copy")));
+            ASSERT_EQ(::rename(QFile::encodeName(folder + QStringLiteral("/copy")).constData(), codebook.constData()), 0);
+            ASSERT_EQ(::symlink("real/C.trvx", (dir + "/L.trvx").constData()), 0);
+            // The other program opens the codebook through a link of its own.
+            const QString peerName = folder + QStringLiteral("/peer.trvx");
+            ASSERT_EQ(::symlink(codebook.constData(), QFile::encodeName(peerName).constData()), 0);
+            const QByteArray out = codebook + state.suffix;
+            const QStringList original = vty::test::SqlPeer(peerName).sql(title);
+            std::optional<vty::test::SqlPeer> other;
+            if (state.other == Other::Log) {
+                other.emplace(peerName);
+                other->sql(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0"));
+                other->sql(QStringLiteral("UPDATE tkey_Database SET dt_DatabaseTitle = 'Changed elsewhere'"));
+            } else if (state.other == Other::SpilledTransaction) {
+                other.emplace(peerName);
+                other->sql(QStringLiteral("PRAGMA cache_size=2; BEGIN; UPDATE tkey_Database SET dt_DatabaseTitle = 'Never committed';"
+                                          " CREATE TABLE filler(x); INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                                          " SELECT i + 1 FROM n WHERE i < 400) SELECT randomblob(900) FROM n"));
+            }
+            ASSERT_EQ(existsAt(out), state.other != Other::None) << "SQLite put it elsewhere";
+
+            const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"));
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.errors.toLatin1(), "vty-report: The file " + out + " cannot be written: this program is reading it.\n");
+
+            switch (state.other) {
+            case Other::Log: {
+                vty::test::SqlPeer reader(peerName);
+                EXPECT_EQ(reader.sql(title), QStringList{QStringLiteral("Changed elsewhere")});
+                reader.close();
+                other->close();
+                break;
+            }
+            case Other::SpilledTransaction:
+                other->kill(); // its journal stays, hot
+                break;
+            case Other::None:
+                EXPECT_FALSE(existsAt(out));
+                break;
+            }
+            vty::test::SqlPeer later(peerName);
+            EXPECT_EQ(later.sql(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+            EXPECT_EQ(later.sql(title), state.other == Other::Log ? QStringList{QStringLiteral("Changed elsewhere")} : original);
+            later.close();
+            // A reader that opens the codebook read-only reads it.
+            const ToolRun reading = reportNamedBy(dir + '/' + form.given, dir + "/report.pdf");
+            EXPECT_EQ(reading.exitCode, 0) << reading.errors.toStdString();
+        }
+}
+
 // A pipe, a device, a socket or a folder as --out is refused at once, with
 // the reason; the run never waits for a reader of the pipe.
 TEST(ReportTool, TargetsThatAreNoFileAreRefusedAtOnce)
@@ -1315,6 +1450,143 @@ TEST(ReportTool, ItemsTheCodebookDoesNotHoldAreAUsageError)
     const ToolRun none = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--out"), pdf});
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_TRUE(none.errors.contains(QStringLiteral("usage: vty-report"))) << none.errors.toStdString();
+}
+
+// The table and the items as the report reads them from the codebook: a
+// --table the codebook does not hold, or one of the other kind than the
+// report type is made from, is a usage error naming it (exit 2, nothing
+// written); items are read without the blanks around them; every message
+// in the report's language, the print engine's included.
+TEST(ReportTool, TablesAndItemsAreReadAsTheCodebookHoldsThem)
+{
+    const QString pdf = vty::test::scratchDir(QStringLiteral("tablesitems")) + QStringLiteral("/t.pdf");
+    const QString written = QStringLiteral("vty-report: %1 is written").arg(pdf);
+    const QString geschrieben = QStringLiteral("vty-report: %1 ist geschrieben").arg(pdf);
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QStringList said; // the lines of standard error, the usage after a usage error left out
+    };
+    const auto args = [](std::initializer_list<const char*> list) {
+        QStringList arguments;
+        for (const char* argument : list)
+            arguments << QString::fromUtf8(argument);
+        return arguments;
+    };
+    const Case cases[] = {
+        // A table the codebook does not hold, for every kind of report.
+        {args({"--type", "3", "--items", "1", "--table", "Nosuch", "--lang", "en"}), 2,
+         {QStringLiteral("vty-report: --table: no study view or category table Nosuch in the codebook")}},
+        {args({"--type", "0", "--items", "S2014", "--table", "Nosuch", "--lang", "de"}), 2,
+         {QStringLiteral("vty-report: --table: keine Studienansicht oder Kategorientabelle Nosuch im Codebuch")}},
+        {args({"--type", "9", "--table", "Nosuch", "--lang", "en"}), 2,
+         {QStringLiteral("vty-report: --table: no study view or category table Nosuch in the codebook")}},
+        {args({"--type", "4", "--table", "Nosuch", "--lang", "de"}), 2,
+         {QStringLiteral("vty-report: --table: keine Studienansicht oder Kategorientabelle Nosuch im Codebuch")}},
+        // A table of the other kind.
+        {args({"--type", "0", "--table", "Topic", "--items", "S2014", "--lang", "en"}), 2,
+         {QStringLiteral("vty-report: --table: Topic is a category table; report type 0 is made from a study view")}},
+        {args({"--type", "2", "--table", "Study", "--items", "1", "--lang", "de"}), 2,
+         {QStringLiteral("vty-report: --table: Study ist eine Studienansicht; Berichtstyp 2 wird aus einer "
+                         "Kategorientabelle erstellt")}},
+        {args({"--type", "5", "--table", "Topic", "--items", "S2014", "--lang", "de"}), 2,
+         {QStringLiteral("vty-report: --table: Topic ist eine Kategorientabelle; Berichtstyp 5 wird aus einer "
+                         "Studienansicht erstellt")}},
+        {args({"--type", "10", "--table", "topic", "--lang", "en"}), 2,
+         {QStringLiteral("vty-report: --table: topic is a category table; report type 10 is made from a study view")}},
+        // A table named in other letters is the codebook's; a report made
+        // from no table takes any the codebook holds.
+        {args({"--type", "6", "--table", "topic", "--items", "1", "--contents", "off"}), 0, {}},
+        {args({"--type", "4", "--table", "Study"}), 0, {}},
+        // Items without the blanks around them.
+        {args({"--type", "0", "--items", "S2014, S2016", "--lang", "en"}), 0,
+         {QStringLiteral("vty-report: report type 0 prints the first item only; not printed: S2016"), written}},
+        {args({"--type", "1", "--items", " S2014 , S2016 ", "--contents", "off"}), 0, {}},
+        {args({"--type", "3", "--items", "1, 2", "--contents", "off"}), 0, {}},
+        {args({"--type", "1", "--items", "S2014, NOPE", "--lang", "en"}), 2,
+         {QStringLiteral("vty-report: --items: no study NOPE in the study view Study")}},
+        {args({"--type", "7", "--items", "S2014 , NOPE", "--lang", "de"}), 2,
+         {QStringLiteral("vty-report: --items: keine Variable NOPE in Studie S2014")}},
+        {args({"--type", "8", "--items", "S2014", "--lang", "de"}), 2,
+         {QStringLiteral("vty-report: --items muss für die Berichtstypen 7 und 8 STUDY,VARIABLE sein: die Variable, "
+                         "deren gespeicherte Tabelle oder Grafik gedruckt wird")}},
+        {args({"--type", "7", "--items", ",S2014,", "--lang", "en"}), 2,
+         {QStringLiteral("vty-report: --items must be STUDY,VARIABLE for report types 7 and 8: the variable whose "
+                         "stored table or graph is printed")}},
+        // The print engine's note: the stored table's columns cannot stand
+        // side by side in the least text width. The engine has it in
+        // English alone; the tool's own last line follows the language.
+        {args({"--type", "7", "--items", "S2014, fam_1", "--paper", "A5", "--margins", "30,15,34,34", "--lang", "de"}), 0,
+         {QStringLiteral("vty-report: Error: Column width reduced on page 1"), geschrieben}},
+        {args({"--type", "7", "--items", "S2014,fam_1", "--paper", "A5", "--margins", "30,15,34,34", "--lang", "en"}), 0,
+         {QStringLiteral("vty-report: Error: Column width reduced on page 1"), written}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(pdf);
+        const ToolRun run = report(QStringList{sample().codebook} << c.arguments << QStringLiteral("--out") << pdf);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        QStringList lines = errorLines(run);
+        if (c.exitCode == 2) {
+            const qsizetype usage = lines.indexOf(QRegularExpression(QStringLiteral("usage: vty-report .*")));
+            EXPECT_GT(usage, 0) << run.errors.toStdString();
+            lines = lines.mid(0, usage);
+        }
+        EXPECT_EQ(lines.join(u'\n').toStdString(), c.said.join(u'\n').toStdString());
+        EXPECT_EQ(QFile::exists(pdf), c.exitCode == 0);
+    }
+}
+
+// Without a category table the reports made from one have no table to be
+// made from, a usage error; the others are made as ever.
+void withoutCategoryTables(vty::dao::Database& db)
+{
+    removeStoredQueries(db);
+    for (const QString& tree : {QStringLiteral("Topic"), QStringLiteral("Instrument")})
+        db.execute(QStringLiteral("DROP TABLE trel_Variable%1").arg(tree));
+}
+
+TEST(ReportTool, ACodebookWithoutCategoryTablesHasNoneToMakeANodeReportFrom)
+{
+    const QString codebook = craftedCodebook(QStringLiteral("nocategories"), withoutCategoryTables, false);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("nocategories")) + QStringLiteral("/n.pdf");
+    struct Case {
+        int type;
+        QString language;
+        int exitCode;
+        QString said;
+    };
+    const Case cases[] = {
+        {2, QStringLiteral("en"), 2,
+         QStringLiteral("vty-report: report type 2 is made from a category table; the codebook has none")},
+        {3, QStringLiteral("de"), 2,
+         QStringLiteral("vty-report: Berichtstyp 3 wird aus einer Kategorientabelle erstellt; das Codebuch hat keine")},
+        {9, QStringLiteral("en"), 2,
+         QStringLiteral("vty-report: report type 9 is made from a category table; the codebook has none")},
+        {0, QStringLiteral("en"), 0, {}},
+        {4, QStringLiteral("de"), 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QFile::remove(pdf);
+        QStringList arguments{codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--lang"), c.language};
+        if (c.type == 0)
+            arguments << QStringLiteral("--items") << QStringLiteral("S2014");
+        else if (c.type != 4 && c.type != 9)
+            arguments << QStringLiteral("--items") << QStringLiteral("1");
+        const ToolRun run = report(arguments << QStringLiteral("--out") << pdf);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        const QStringList lines = errorLines(run);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(lines, QStringList());
+            EXPECT_TRUE(QFile::exists(pdf));
+        } else {
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.front(), c.said);
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("usage: vty-report")));
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
 }
 
 // Items a report type does not print are named on standard error; the

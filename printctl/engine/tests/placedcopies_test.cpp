@@ -1,0 +1,415 @@
+// The placed copies of queued items: every attribute a caller sets on an
+// item of any kind reaches the page. Pagination changes only where the item
+// stands (page positions, margins included), its pens (device pixels) and
+// the word wrap of labels (folded into the drawing format); and a picture's
+// frame is drawn as its caller asked, in its colour or not at all.
+//
+// Page setup: printable area 200 x 280 mm, margins top 10, bottom 10, left
+// 5, right 5; pens of 4 pixels a millimetre, 2 pixels a point. Every item
+// stands at a fixed place, so it lands 5 mm right and 10 mm down.
+
+#include "document/pagearray.h"
+#include "document/printdocument.h"
+#include "enginefakes.h"
+#include "pagination/paginator.h"
+#include "pagination/tablelayout.h"
+#include "rendering/renderer.h"
+#include "sampledocument.h"
+
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+constexpr float kLeft = 5;
+constexpr float kTop = 10;
+constexpr qint32 kDarkBlue = 0x803000;
+
+struct Sheet {
+    FakePrinter printer;
+    std::unique_ptr<clsPrint> doc;
+    FixedWidthMeasurer measurer{3.7};
+    CollectingEvents events;
+
+    Sheet()
+    {
+        printer.unprintable = QSizeF(10, 17); // A4 less these: 200 x 280
+        doc = std::make_unique<clsPrint>(printer);
+        doc->setTopMargin(kTop);
+        doc->setBottomMargin(10);
+        doc->setLeftMargin(kLeft);
+        doc->setRightMargin(5);
+    }
+
+    PaginationContext context()
+    {
+        PaginationContext context;
+        context.metrics.PixelsPerMm = 4;
+        context.metrics.PixelsPerPoint = 2;
+        context.measurer = &measurer;
+        context.events = &events;
+        context.dialogLanguage = 1;
+        return context;
+    }
+    PageArray paginate() { return Paginate(*doc, context()); }
+};
+
+// Queues an item of any kind with every attribute it holds.
+struct Queue {
+    clsPrint& d;
+    void operator()(const clsPointAttributes& item) const { d.Points.Add({}) = item; }
+    void operator()(const clsLineAttributes& item) const { d.Lines.Add() = item; }
+    void operator()(const clsRectangleAttributes& item) const { d.Rectangles.Add() = item; }
+    void operator()(const clsImageAttributes& item) const { d.Images.Add(nullptr) = item; }
+    void operator()(const clsLabelAttributes& item) const { d.Labels.Add({}) = item; }
+    void operator()(const clsLabelExAttributes& item) const { d.LabelsEx.Add({}) = item; }
+    void operator()(const clsTableAttributes& item) const { d.Tables.Add({}) = item; }
+    void operator()(const clsPageMarkAttributes& item) const { d.PageMarks.Add({}) = item; }
+};
+
+Picture picture()
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return std::make_shared<const QImage>(image);
+}
+
+// Each kind with every attribute a caller can set away from its default,
+// and the placed copy the page must hold: the same item, moved.
+struct KindCase {
+    const char* kind;
+    std::function<PageItem()> queued;
+    std::function<void(PageItem&)> moved;
+};
+
+template <class Label>
+void setLabelAttributes(Label& label)
+{
+    label.Caption = QStringLiteral("caption");
+    label.ForeColor = 0x0000FF;
+    label.FontName = QStringLiteral("Courier New");
+    label.FontItalic = true;
+    label.FontUnderline = true;
+    label.PositionIsAbsolute = true;
+    label.Left = 10;
+    label.Top = 20;
+    label.Right = 90;
+    label.Bottom = 32;
+    label.CellSpacing = 0.5f;
+    label.WordWrap = true;
+    label.FillStyle = 0;
+    label.FillColor = 0xEFEFEF;
+    label.BorderColor = 0x00FF00;
+    label.BorderWidth = 3;
+    label.Align = 1;
+    label.Tag = QStringLiteral("note");
+}
+
+template <class Label>
+void moveLabel(Label& label)
+{
+    label.Left += kLeft;
+    label.Right += kLeft;
+    label.Top += kTop;
+    label.Bottom += kTop;
+    label.Align = 1 | 0x10; // the word wrap as the drawing format's word break
+    label.WordWrap = false;
+    label.BorderWidth = 2;  // 0.3 mm at 4 pixels a millimetre, rounded up
+}
+
+const KindCase kKinds[] = {
+    {"points",
+     [] {
+         clsPointAttributes points;
+         points.PointArray = {QPointF(1, 2), QPointF(3, 4)};
+         points.Size = 25;
+         points.Color = 0x123456;
+         points.PositionIsAbsolute = true;
+         points.Tag = QStringLiteral("wave");
+         return PageItem(points);
+     },
+     [](PageItem& item) {
+         auto& points = std::get<clsPointAttributes>(item);
+         points.PointArray = {QPointF(6, 12), QPointF(8, 14)};
+         points.Size = 10;
+     }},
+    {"line",
+     [] {
+         clsLineAttributes line;
+         line.X1 = 1;
+         line.Y1 = 2;
+         line.X2 = 100;
+         line.Y2 = 3;
+         line.Size = 25;
+         line.Color = 0x123456;
+         line.PositionIsAbsolute = true;
+         line.Tag = QStringLiteral("rule");
+         return PageItem(line);
+     },
+     [](PageItem& item) {
+         auto& line = std::get<clsLineAttributes>(item);
+         line.X1 = 6;
+         line.Y1 = 12;
+         line.X2 = 105;
+         line.Y2 = 13;
+         line.Size = 10;
+     }},
+    {"rectangle",
+     [] {
+         clsRectangleAttributes box;
+         box.PositionIsAbsolute = true;
+         box.Left = 1;
+         box.Top = 2;
+         box.Right = 50;
+         box.Bottom = 30;
+         box.FillStyle = 0;
+         box.FillColor = 0xF5E6D2;
+         box.BorderColor = kDarkBlue;
+         box.BorderWidth = 5;
+         box.Tag = QStringLiteral("box");
+         return PageItem(box);
+     },
+     [](PageItem& item) {
+         auto& box = std::get<clsRectangleAttributes>(item);
+         box.Left = 6;
+         box.Top = 12;
+         box.Right = 55;
+         box.Bottom = 40;
+         box.BorderWidth = 2;
+     }},
+    {"image",
+     [] {
+         clsImageAttributes image;
+         image.Image = picture();
+         image.PositionIsAbsolute = true;
+         image.Left = 10;
+         image.Top = 20;
+         image.Width = 60.0f;
+         image.Height = 30.0f;
+         image.Tag = QStringLiteral("chart");
+         image.Line = false;
+         image.LineColor = kDarkBlue;
+         return PageItem(image);
+     },
+     [](PageItem& item) {
+         auto& image = std::get<clsImageAttributes>(item);
+         image.Left = 15;
+         image.Top = 30;
+     }},
+    {"label",
+     [] {
+         clsLabelAttributes label;
+         setLabelAttributes(label);
+         label.FontSize = 12;
+         label.FontBold = true;
+         label.FontStrikethru = true;
+         return PageItem(label);
+     },
+     [](PageItem& item) { moveLabel(std::get<clsLabelAttributes>(item)); }},
+    {"extended label",
+     [] {
+         clsLabelExAttributes label;
+         setLabelAttributes(label);
+         label.CharHeight = 12;
+         label.CharWidth = 5;
+         label.Angle = 900;
+         label.CharWeight = 700;
+         label.FontStrikeOut = true;
+         return PageItem(label);
+     },
+     [](PageItem& item) {
+         auto& label = std::get<clsLabelExAttributes>(item);
+         moveLabel(label);
+         label.CharHeight = 24; // points as pixels, 2 a point
+         label.CharWidth = 10;
+     }},
+    {"table",
+     [] {
+         clsTableAttributes table;
+         // Two data columns and the cell colours of each row after them.
+         table.TextArray = cellsOfRows({QStringLiteral("a|b|1,0,255,7"), QStringLiteral("c|d|2,0,65280,7")});
+         table.AlignArray = cellsOfRows({QStringLiteral("0|1"), QStringLiteral("2|0")});
+         table.AutoAlign = true;
+         table.MinRowsOnPage = 2;
+         table.KeepWithFollowing = true;
+         table.FirstRowIsTitle = false;
+         table.Left = 3;
+         table.Top = 4;
+         table.PositionIsAbsolute = true;
+         table.TitleHeight = 9;
+         table.TitleForeColor = 0x111111;
+         table.TitleFontName = QStringLiteral("Times New Roman");
+         table.TitleFontSize = 11;
+         table.TitleFontBold = false;
+         table.TitleFontItalic = table.TitleFontUnderline = table.TitleFontStrikethru = true;
+         table.TitleWordWrap = true;
+         table.BodyHeight = 6;
+         table.BodyForeColor = 0x222222;
+         table.BodyFontName = QStringLiteral("Courier New");
+         table.BodyFontSize = 9;
+         table.BodyFontBold = table.BodyFontItalic = table.BodyFontUnderline = table.BodyFontStrikethru = true;
+         table.BodyWordWrap = true;
+         table.TotalColumns = 2;
+         table.ColumnSpacing = 3;
+         table.CellSpacing = 0.5f;
+         table.BorderWidth = 5;
+         table.BorderColor = 0x333333;
+         table.SupportsLineBreaks = true;
+         table.pZoom = 2;
+         clsColumnAttributes& first = table.Columns.Add(40, 1, 2);
+         first.Tag = QStringLiteral("name");
+         clsColumnAttributes& second = table.Columns.Add(50, 2, 1);
+         second.Tag = QStringLiteral("value");
+         table.Columns.Add(0).Tag = QStringLiteral("end");
+         table.AlternateRowColors = true;
+         table.MinRowsQT = 1;
+         table.SupportsColumnBreaks = true;
+         table.Continued = true;
+         table.ContinuedCol = 1;
+         table.ContinuedColPrevious = 2;
+         table.AddCont = true;
+         table.ColumnBreakFix = 2;
+         table.SecondRowIsTitle = true;
+         table.ContinuedColMax = 2;
+         table.Tag = QStringLiteral("stored");
+         return PageItem(table);
+     },
+     [](PageItem& item) {
+         auto& table = std::get<clsTableAttributes>(item);
+         // A part carries its rows with room for the row entries after the
+         // data columns, and the height it is drawn in: its two rows side
+         // by side, one body line each.
+         CellArray cells(2 + kAttributeEntries, 2);
+         for (qint32 row = 1; row <= 2; ++row)
+             for (qint32 c = 1; c <= 3; ++c)
+                 cells(c, row) = table.TextArray.at(c, row);
+         table.TextArray = cells;
+         table.Left = 8;
+         table.Top = 14;
+         table.BorderWidth = 2;
+         table.CalculatedTableHeight = 6;
+     }},
+    {"page mark",
+     [] {
+         clsPageMarkAttributes mark;
+         mark.Caption = QStringLiteral("PM1");
+         mark.Tag = QStringLiteral("contents");
+         return PageItem(mark);
+     },
+     [](PageItem& item) { std::get<clsPageMarkAttributes>(item).Page = 1; }},
+};
+
+TEST(PlacedCopies, EveryAttributeACallerSetsOnAnyKindReachesThePage)
+{
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.kind);
+        Sheet sheet;
+        const PageItem queued = c.queued();
+        std::visit(Queue{*sheet.doc}, queued);
+        const PageArray pages = sheet.paginate();
+        ASSERT_TRUE(pages.succeeded);
+        ASSERT_EQ(pages.count(), 1);
+        ASSERT_EQ(pages.page(1).size(), 1u) << DumpPages(pages).toStdString();
+        PageItem expected = queued;
+        c.moved(expected);
+        EXPECT_TRUE(pages.page(1).front() == expected) << DumpPages(pages).toStdString();
+        EXPECT_EQ(sheet.events.messages, QStringList());
+    }
+}
+
+// A table wider than the page stands in column blocks: every block carries
+// the table's attributes and each column's, only the widths of the columns
+// it does not show are 0.
+TEST(PlacedCopies, EveryColumnBlockOfAWideTableCarriesWhatItsCallerSet)
+{
+    Sheet sheet;
+    clsTableAttributes& table =
+        sheet.doc->Tables.Add(cellsOfRows({QStringLiteral("n|l|c3|c4|c5|c6"), QStringLiteral("1|2|3|4|5|6")}));
+    table.SupportsColumnBreaks = true;
+    table.AlternateRowColors = true;
+    table.BodyFontName = QStringLiteral("Courier New");
+    table.Tag = QStringLiteral("stored");
+    for (qint32 c = 1; c <= 6; ++c) {
+        clsColumnAttributes& column = table.Columns.Add(50, c % 3, (c + 1) % 3);
+        column.Tag = QStringLiteral("column %1").arg(c);
+    }
+    table.Columns.Add(0).Tag = QStringLiteral("end");
+    const PageArray pages = sheet.paginate();
+    qint32 blocks = 0;
+    for (const Page& page : pages.pages) {
+        for (const PageItem& item : page) {
+            const auto& block = std::get<clsTableAttributes>(item);
+            ++blocks;
+            EXPECT_TRUE(block.AlternateRowColors);
+            EXPECT_TRUE(block.SupportsColumnBreaks);
+            EXPECT_EQ(block.BodyFontName, QStringLiteral("Courier New"));
+            EXPECT_EQ(block.Tag, QStringLiteral("stored"));
+            ASSERT_EQ(block.Columns.count(), 7);
+            for (qint32 c = 1; c <= 7; ++c) {
+                clsColumnAttributes expected = table.Columns.Item(c);
+                expected.ColumnWidth = block.Columns.Item(c).ColumnWidth;
+                EXPECT_TRUE(block.Columns.Item(c) == expected) << "block " << blocks << " column " << c;
+                EXPECT_TRUE(expected.ColumnWidth == 0 || expected.ColumnWidth == 50) << expected.ColumnWidth;
+            }
+        }
+    }
+    EXPECT_GE(blocks, 2) << DumpPages(pages).toStdString();
+}
+
+// The frame a picture's caller asked for, as the page draws it: none, or a
+// box around the picture in the colour asked.
+TEST(PlacedCopies, APictureIsFramedAsItsCallerAsks)
+{
+    struct Case {
+        const char* caller;
+        bool line;
+        qint32 lineColor;
+    };
+    const Case cases[] = {
+        {"a report's chart", false, 0},
+        {"a show card", true, 0},
+        {"a picture in dark blue", true, kDarkBlue},
+        {"no frame, whatever its colour", false, kDarkBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caller);
+        Sheet sheet;
+        sheet.doc->Images.Add(picture(), 10, 20, 60.0f, 30.0f, false, c.line, c.lineColor);
+        const PageArray pages = sheet.paginate();
+        RecordingTarget target(10, sheet.context().metrics);
+        ASSERT_TRUE(RenderPage(target, *sheet.doc, pages, 1));
+        const QStringList frames = target.matching(QStringLiteral("box "));
+        EXPECT_TRUE(target.calls.contains(QStringLiteral("picture 15.00,30.00 60.00x30.00"))) << target.calls.join(u'\n').toStdString();
+        if (c.line) {
+            ASSERT_EQ(frames.size(), 1);
+            EXPECT_TRUE(frames[0].startsWith(QStringLiteral("box 15.00,30.00-75.00,60.00 c%1 ").arg(c.lineColor)))
+                << frames[0].toStdString();
+        } else {
+            EXPECT_EQ(frames, QStringList());
+        }
+    }
+}
+
+// The engine's sample asks for a dark blue frame around its picture.
+TEST(PlacedCopies, TheSamplesPictureHasItsDarkBlueFrame)
+{
+    Sheet sheet;
+    BuildSampleDocument(*sheet.doc);
+    const PageArray pages = sheet.paginate();
+    RecordingTarget target(10, sheet.context().metrics);
+    ASSERT_TRUE(RenderPage(target, *sheet.doc, pages, 1));
+    const QStringList& calls = target.calls;
+    const auto picture = std::find_if(calls.begin(), calls.end(),
+                                      [](const QString& call) { return call.startsWith(QLatin1String("picture ")); });
+    ASSERT_NE(picture, calls.end());
+    const auto frame = std::find_if(picture, calls.end(),
+                                    [](const QString& call) { return call.startsWith(QLatin1String("box ")); });
+    ASSERT_NE(frame, calls.end());
+    EXPECT_TRUE(frame->contains(QStringLiteral(" c%1 ").arg(kDarkBlue))) << frame->toStdString();
+}
+
+} // namespace
