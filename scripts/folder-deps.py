@@ -133,11 +133,14 @@ def broken_rules(rules):
 def shared_header_names(root: Path):
     """Header names that more than one library folder under root holds.
     Tests, .git and build trees are never entered: tests running beside this
-    one write into the build tree while it is read."""
+    one write into the build tree while it is read. A build tree is known by
+    what it holds, CMake's CMakeCache.txt, whatever its name (build/, out/,
+    an IDE's cmake-build-debug/)."""
     seen = {}
     for folder, subfolders, files in os.walk(root):
         subfolders[:] = sorted(s for s in subfolders
-                               if s not in ("tests", ".git") and s != "build" and not s.startswith("build-"))
+                               if s not in ("tests", ".git")
+                               and not (Path(folder) / s / "CMakeCache.txt").exists())
         for name in sorted(files):
             if name.endswith(".h"):
                 seen.setdefault(name, []).append((Path(folder) / name).relative_to(root))

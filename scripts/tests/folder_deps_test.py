@@ -97,16 +97,24 @@ class FolderRules(unittest.TestCase):
     def test_a_header_name_held_twice_fails_but_not_in_tests_or_build_trees(self):
         code, out = self.run_check(["--one-name-per-header", str(self.root)])
         self.assertEqual(code, 0, out)
-        for where in ("module/run/tests", "build/x", "build-asan/y"):
-            (self.root / where).mkdir(parents=True)
-            (self.root / where / "countquery.h").write_text("")
+        (self.root / "module/run/tests").mkdir(parents=True)
+        (self.root / "module/run/tests/countquery.h").write_text("")
+        # A build tree is whatever holds CMake's cache, under any name and at
+        # any depth, with the headers the build generates deep inside it.
+        for tree in ("build", "build-asan", "out", "cmake-build-debug", "tools/ide-build"):
+            (self.root / tree / "x/y_autogen/include").mkdir(parents=True)
+            (self.root / tree / "CMakeCache.txt").write_text("")
+            (self.root / tree / "x/y_autogen/include/countquery.h").write_text("")
+            (self.root / tree / "x/y_autogen/moc_predefs.h").write_text("")
+            (self.root / tree / "moc_predefs.h").write_text("")
         code, out = self.run_check(["--one-name-per-header", str(self.root)])
         self.assertEqual(code, 0, out)
-        (self.root / "other").mkdir()
-        (self.root / "other" / "countquery.h").write_text("")
+        # A folder only named like a build tree is a source folder.
+        (self.root / "build-tools").mkdir()
+        (self.root / "build-tools" / "countquery.h").write_text("")
         code, out = self.run_check(["--one-name-per-header", str(self.root)])
         self.assertEqual(code, 1)
-        self.assertIn("countquery.h: module/queries/countquery.h, other/countquery.h", out)
+        self.assertIn("countquery.h: build-tools/countquery.h, module/queries/countquery.h", out)
 
 
 if __name__ == "__main__":
