@@ -1,5 +1,5 @@
 # vty_module(<target> [SHARED] DEPS <targets...>
-#            [FOLDER <name> [USES <folders...>] [DEPS <targets...>]]...
+#            [FOLDER <name> [USES <folders...>] [DEPS <targets...>] [INTERNAL <headers...>]]...
 #            [TEST_LIBS <targets...>] [TEST_DEPENDS <targets...>])
 # A module of the main program: every .cpp in its folder makes the library;
 # its tests/ folder follows the test layout of VantryTest.cmake, the module's
@@ -17,12 +17,18 @@
 # include folder; no two such modules have a folder of one name). Each folder
 # is compiled on its own (<target>_<folder>, an object library) with an
 # include root that holds only itself, and those of the folders it may use,
-# with theirs; so a header of a folder it may not use, or of a target outside
-# its DEPS, is not found. A source that lies in no named folder stops the
-# configure. Each folder's rule is also handed to test_folder_deps
-# (scripts/folder-deps.py), which reads every include line and fails on one
-# the compiler would find all the same: a folder reached through an allowed
-# one, a path through "..".
+# with theirs; so a header of a folder it may not use is not found. A folder
+# may use only folders named before it, so the folders admit no cycle. A
+# source that lies in no named folder stops the configure.
+# The compiler cannot keep the rest of a folder's rule: a target of its DEPS
+# passes on the include folders of everything it links, and the headers of
+# those it needs to compile. So each folder's rule is also written for
+# test_folder_deps (scripts/folder-deps.py, see vty_write_folder_rules), which
+# reads every include line and fails on one the compiler would find all the
+# same: a folder reached through an allowed one, a path through "..", a
+# header of a target outside the folder's own DEPS (one its DEPS only pass
+# on), and anywhere outside its folder a header that the folder names
+# INTERNAL (a part of the folder's work that no other folder may call).
 function(vty_module target)
   set(options SHARED)
   set(lists DEPS TEST_LIBS TEST_DEPENDS)
@@ -39,6 +45,8 @@ function(vty_module target)
       set(key USES)
     elseif(arg STREQUAL "DEPS" AND folder)
       set(key FOLDER_DEPS)
+    elseif(arg STREQUAL "INTERNAL" AND folder)
+      set(key FOLDER_INTERNAL)
     elseif(arg IN_LIST lists)
       set(key ${arg})
       set(folder "")
@@ -47,11 +55,14 @@ function(vty_module target)
       list(APPEND folders ${arg})
       set(uses_${arg})
       set(deps_${arg})
+      set(internal_${arg})
       set(key "")
     elseif(key STREQUAL "USES")
       list(APPEND uses_${folder} ${arg})
     elseif(key STREQUAL "FOLDER_DEPS")
       list(APPEND deps_${folder} ${arg})
+    elseif(key STREQUAL "FOLDER_INTERNAL")
+      list(APPEND internal_${folder} ${arg})
     elseif(key)
       list(APPEND M_${key} ${arg})
     else()
@@ -76,6 +87,7 @@ function(vty_module target)
     set(roots ${CMAKE_CURRENT_BINARY_DIR}/include-roots)
     add_library(${target} ${kind} ${resources})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    set(named_before)
     foreach(folder IN LISTS folders)
       set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
       get_property(named GLOBAL PROPERTY VTY_MODULE_FOLDERS)
@@ -84,10 +96,16 @@ function(vty_module target)
       endif()
       set_property(GLOBAL APPEND PROPERTY VTY_MODULE_FOLDERS ${folder})
       foreach(used IN LISTS uses_${folder})
-        if(NOT used IN_LIST folders)
+        if(NOT used IN_LIST named_before)
           message(FATAL_ERROR "vty_module(${target}): ${folder} uses ${used}, which is named later or not at all")
         endif()
       endforeach()
+      foreach(header IN LISTS internal_${folder})
+        if(NOT EXISTS ${dir}/${header})
+          message(FATAL_ERROR "vty_module(${target}): ${folder} names ${header} INTERNAL, which it does not hold")
+        endif()
+      endforeach()
+      list(APPEND named_before ${folder})
       file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
       set(part ${target}_${folder})
       add_library(${part} OBJECT ${sources})
@@ -98,8 +116,10 @@ function(vty_module target)
       set_target_properties(${part} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       target_link_libraries(${target} PRIVATE ${part} PUBLIC ${deps_${folder}})
       string(REPLACE ";" "," allowed "${uses_${folder}}")
+      string(REPLACE ";" "," outside "${deps_${folder}}")
+      string(REPLACE ";" "," internal "${internal_${folder}}")
       set_property(GLOBAL APPEND PROPERTY VTY_FOLDER_RULES
-        "${CMAKE_CURRENT_SOURCE_DIR}/${folder}=${allowed}")
+        "folder\t${CMAKE_CURRENT_SOURCE_DIR}/${folder}\t${allowed}\t${outside}\t${internal}")
     endforeach()
     target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE vty_warnings)
   endif()
@@ -144,4 +164,51 @@ function(vty_refuse_sources_outside target folders)
     message(FATAL_ERROR "vty_module(${target}): sources outside the named folders are never compiled: ${named}"
       " (name their folder with FOLDER, or move them into one)")
   endif()
+endfunction()
+
+# vty_write_folder_rules(<file>)
+# Writes the rule of every folder of a module in sub-folders, and the include
+# folders that each library of the project declares itself (not those it
+# passes on), one line each with tab-separated fields:
+#   root <the source tree>
+#   folder <path> <folders it uses,...> <targets it uses,...> <internal headers,...>
+#   target <name> <include folder> <include folder> ...
+# test_folder_deps reads it (scripts/folder-deps.py --rules-file). Called
+# once every target is defined.
+function(vty_write_folder_rules file)
+  set(lines "root\t${CMAKE_SOURCE_DIR}\n")
+  get_property(rules GLOBAL PROPERTY VTY_FOLDER_RULES)
+  foreach(rule IN LISTS rules)
+    string(APPEND lines "${rule}\n")
+  endforeach()
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "UTILITY" OR type STREQUAL "EXECUTABLE")
+        continue()
+      endif()
+      get_target_property(includes ${target} INTERFACE_INCLUDE_DIRECTORIES)
+      if(NOT includes)
+        continue()
+      endif()
+      set(own)
+      foreach(include IN LISTS includes)
+        cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${include}" NORMALIZE inside)
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${include}" NORMALIZE built)
+        if(inside AND NOT built AND NOT include MATCHES "\\$<")
+          list(APPEND own ${include})
+        endif()
+      endforeach()
+      if(own)
+        string(REPLACE ";" "\t" own "${own}")
+        string(APPEND lines "target\t${target}\t${own}\n")
+      endif()
+    endforeach()
+  endwhile()
+  file(WRITE ${file} "${lines}")
 endfunction()

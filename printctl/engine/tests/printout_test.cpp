@@ -23,6 +23,7 @@
 #include <QTest>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,35 +229,64 @@ CupsPdfQueue findCupsPdfQueue()
     return queue;
 }
 
-// The file cups-pdf wrote for a job of that title, once it is complete.
-QString waitForOutput(const QString& folder, const QString& title, int timeoutMs = 60000)
+// The state of the job of that title in the queue's history, the latest
+// one where several have it; nothing while CUPS has no such job.
+std::optional<ipp_jstate_t> cupsJobState(const QString& queue, const QString& title)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastSize = -1;
-    while (clock.elapsed() < timeoutMs) {
-        const QFileInfoList files =
-            QDir(folder).entryInfoList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-        if (!files.isEmpty()) {
-            // Complete when its size stops changing and pdfinfo reads it.
-            if (files.first().size() == lastSize && lastSize > 0)
-                return files.first().absoluteFilePath();
-            lastSize = files.first().size();
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+    std::optional<ipp_jstate_t> state;
+    int latest = 0;
+    for (int i = 0; i < count; ++i) {
+        if (QString::fromLocal8Bit(jobs[i].title) == title && jobs[i].id > latest) {
+            latest = jobs[i].id;
+            state = jobs[i].state;
         }
-        QTest::qWait(250);
     }
-    return {};
+    cupsFreeJobs(count, jobs);
+    return state;
 }
 
 bool cupsHasJobTitled(const QString& queue, const QString& title)
 {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-    bool found = false;
-    for (int i = 0; i < count; ++i)
-        found = found || QString::fromLocal8Bit(jobs[i].title) == title;
-    cupsFreeJobs(count, jobs);
-    return found;
+    return cupsJobState(queue, title).has_value();
+}
+
+// The file cups-pdf wrote for the job of that title. CUPS calls a job
+// completed once its back end has ended, and cups-pdf ends after it has
+// written the file whole and moved it into the output folder: the file is
+// read only then. A job that ends otherwise (stopped, cancelled, aborted)
+// or is not completed in time has no output; `why` says which.
+QString waitForOutput(const QString& queue, const QString& folder, const QString& title, QString& why,
+                      int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<ipp_jstate_t> state;
+    while (clock.elapsed() < timeoutMs) {
+        state = cupsJobState(queue, title);
+        if (state && *state >= IPP_JSTATE_STOPPED)
+            break;
+        QTest::qWait(100);
+    }
+    if (!state) {
+        why = QStringLiteral("CUPS has no job titled %1").arg(title);
+        return {};
+    }
+    if (*state < IPP_JSTATE_STOPPED) {
+        why = QStringLiteral("the job was not completed within %1 s (state %2)").arg(timeoutMs / 1000).arg(int(*state));
+        return {};
+    }
+    if (*state != IPP_JSTATE_COMPLETED) {
+        why = QStringLiteral("the job ended in state %1, not completed").arg(int(*state));
+        return {};
+    }
+    const QFileInfoList files = QDir(folder).entryInfoList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        why = QStringLiteral("the job was completed, but cups-pdf wrote no file of it into %1").arg(folder);
+        return {};
+    }
+    return files.first().absoluteFilePath();
 }
 
 QString uniqueTitle(const char* stem)
@@ -295,8 +325,9 @@ TEST_F(PrintToCups, AJobThroughTheCupsPdfQueue)
     EXPECT_EQ(printer->deviceName(), queue.name);
     ASSERT_EQ(RunPrintJob(doc, *printer, events), PrintOutcome::Printed)
         << events.messages.join(QLatin1Char('\n')).toStdString();
-    const QString output = waitForOutput(queue.outputFolder, title);
-    ASSERT_FALSE(output.isEmpty()) << "no output of cups-pdf in " << queue.outputFolder.toStdString();
+    QString why;
+    const QString output = waitForOutput(queue.name, queue.outputFolder, title, why);
+    ASSERT_FALSE(output.isEmpty()) << why.toStdString();
     EXPECT_EQ(pagesOf(output), (QStringList{QStringLiteral("1/1"), QStringLiteral("2/2")}));
     QFile::remove(output);
 }

@@ -1,0 +1,1 @@
+int later() { return 3; }
