@@ -4,6 +4,7 @@
 // end a contents table that refers to every record's page mark. Paginating
 // it (about 2,000 pages) must stay within 5 s, and drawing one page for the
 // preview within 50 ms.
+#include "document/itemtags.h"
 #include "document/pagearray.h"
 #include "document/printdocument.h"
 #include "pagination/paginator.h"
@@ -114,7 +115,7 @@ void buildReport(clsPrint& doc)
             reportTableFields(table);
             table.BorderWidth = 0;
             table.BodyFontBold = true;
-            table.Tag = QStringLiteral("Header");
+            table.Tag = itemtag::ColumnTitles;
             table.KeepWithFollowing = true;
         } else {
             doc.LabelsEx.Add(QString(), 0, 0, kTextWidth, 1.0f);

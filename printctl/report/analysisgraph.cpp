@@ -10,6 +10,7 @@
 #include "reportparameters.h"
 
 #include "document/engineutils.h"
+#include "document/itemtags.h"
 #include "document/printdocument.h"
 
 #include "messagebox.h"
@@ -118,7 +119,7 @@ void addGraphBlock(const GraphParts& parts, const Picture& picture, const Analys
     clsTableAttributes& note =
         document.Tables.Add(explanation, explanationLeft(width, o), 0, 1, 0.5f, false, false, o.zoom);
     note.SupportsLineBreaks = true;
-    note.Tag = QStringLiteral("Legend"); // stands on the page of its chart
+    note.Tag = itemtag::Legend; // stands on the page of its chart
     setTextTableFields(note, static_cast<float>(o.fontSize) / 4 * o.zoom, static_cast<float>(o.fontSize) / 2 * o.zoom, o);
     addTextColumn(note, explanationWidth(width, o));
 }

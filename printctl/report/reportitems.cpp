@@ -7,6 +7,7 @@
 #include "analysisblocks.h"
 #include "reportstate.h"
 
+#include "document/itemtags.h"
 #include "document/printdocument.h"
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
@@ -59,7 +60,7 @@ void addContentsEntry(ReportState& state, clsPrint& document, const dao::Records
 {
     const ReportParameters& p = state.parameters;
     const QString mark = QStringLiteral("PM") + QString::number(state.recordIndex);
-    document.PageMarks.Add(mark).Tag = QStringLiteral("PageMark");
+    document.PageMarks.Add(mark);
     const QString label = Tcf(record, p.contentLanguage == ContentLanguage::Original ? QStringLiteral("dt_VarLabel")
                                                                                      : QStringLiteral("dt_EnVarLabel"));
     CellArray& contents = state.contentsTable;
@@ -83,7 +84,7 @@ bool endsWithHeading(const clsPrint& document)
         if (entry->type == static_cast<qint32>(ItemType::PageMark))
             continue;
         return entry->type == static_cast<qint32>(ItemType::Label)
-               && document.Labels.Item(entry->index).Tag == QLatin1String("Heading");
+               && document.Labels.Item(entry->index).Tag == itemtag::Heading;
     }
     return false;
 }
@@ -234,12 +235,12 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         label.FontBold = true;
         label.FontSize = h + 1;
         label.PositionIsAbsolute = false;
-        label.Tag = QStringLiteral("Heading"); // keeps with the records it heads
+        label.Tag = itemtag::Heading; // keeps with the records it heads
     }
     if (p.kind != ReportKind::SeveralNodes)
         return;
     const QString mark = QStringLiteral("PM") + QString::number(state.queryIndex);
-    document.PageMarks.Add(mark).Tag = QStringLiteral("PageMark");
+    document.PageMarks.Add(mark);
     CellArray& contents = state.contentsTable;
     if (state.queryIndex == 1) {
         contents(1, 1) = byLanguage(p.dialogLanguage, QStringLiteral("Contents"), QStringLiteral("Inhalt"));
@@ -283,7 +284,7 @@ void addRecordSeparation(ReportState& state, clsPrint& document)
     table.TitleFontSize = p.reportFontSize;
     table.BodyFontName = p.tableFontName;
     table.TitleFontName = p.tableFontName;
-    table.Tag = QStringLiteral("Header");
+    table.Tag = itemtag::ColumnTitles;
     table.KeepWithFollowing = true;
     addReportColumns(table, state, width, 32);
 }
@@ -335,7 +336,7 @@ void addContentsTable(ReportState& state, clsPrint& document)
     table.ColumnSpacing = 2.0f;
     table.CellSpacing = 0.5f;
     table.BodyFontSize = p.reportFontSize;
-    table.Tag = QStringLiteral("Contents"); // an entry stays whole on one page
+    table.Tag = itemtag::Contents; // an entry stays whole on one page
 
     // Whole millimetres; the searches look at every row of the contents.
     // The columns of names, study numbers and page numbers are as wide as

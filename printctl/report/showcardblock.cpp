@@ -151,7 +151,7 @@ void addShowCardAppendix(ReportState& state, clsPrint& document)
     document.PageBreaks.Add();
     document.LabelsEx.Add(QStringLiteral("2222"), 0, 0, width, 0, false);
     if (p.tableOfContents) {
-        document.PageMarks.Add(QStringLiteral("PMSC")).Tag = QStringLiteral("PageMark");
+        document.PageMarks.Add(QStringLiteral("PMSC"));
         addContentsRow(state, QStringLiteral("ShowCards"), QString(), QStringLiteral("PMSC"));
     }
     setHeadingText(state, QStringLiteral("ShowCards"));
@@ -164,7 +164,7 @@ void addShowCardAppendix(ReportState& state, clsPrint& document)
         setHeadingText(state, title);
         if (p.tableOfContents) {
             const QString mark = QStringLiteral("PMSC") + QString::number(k + 1);
-            document.PageMarks.Add(mark).Tag = QStringLiteral("PageMark");
+            document.PageMarks.Add(mark);
             addContentsRow(state, QStringLiteral(" "), title, mark);
         }
         addAppendixTable(state, document, false);

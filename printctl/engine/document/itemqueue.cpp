@@ -1,5 +1,6 @@
 #include "itemqueue.h"
 
+#include "itemtags.h"
 #include "runtimeerror.h"
 
 namespace vty::printctl {
@@ -122,7 +123,7 @@ clsPageMarkAttributes& clsPageMarks::Add(const QString& caption)
 {
     clsPageMarkAttributes record;
     record.Caption = caption;
-    record.Tag = QStringLiteral("PageMark");
+    record.Tag = itemtag::PageMark;
     return append(std::move(record));
 }
 

@@ -1,18 +1,12 @@
 #include "columnfit.h"
 
+#include "document/tablegeometry.h"
 #include "document/textlayout.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vty::printctl {
-
-MeasureFont rowFont(const clsTableAttributes& table, qint32 row)
-{
-    if (row == 1 && table.FirstRowIsTitle)
-        return {table.TitleFontName, table.TitleFontSize, table.TitleFontBold, table.TitleFontItalic};
-    return {table.BodyFontName, table.BodyFontSize, table.BodyFontBold, table.BodyFontItalic};
-}
 
 qint32 firstColumnBeyond(const std::vector<float>& widths, qint32 first, float room)
 {

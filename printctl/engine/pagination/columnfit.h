@@ -1,9 +1,10 @@
 #pragma once
 // The columns of a table as pagination measures and splits them (internal to
-// pagination): the font each row is measured in, which columns each block of
-// a table in column blocks shows, the least width a column's texts need,
-// and the widths that let every block stand within the room beside the
-// table's left edge. Plain functions of widths and texts.
+// pagination): which columns each block of a table in column blocks shows,
+// the least width a column's texts need (each row in the font it prints in,
+// rowFont of document/tablegeometry.h), and the widths that let every block
+// stand within the room beside the table's left edge. Plain functions of
+// widths and texts.
 
 #include "document/pageitems.h"
 #include "document/textmeasurer.h"
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace vty::printctl {
-
-// The font a row is measured (and printed) in: the title font for the first
-// row of a table whose first row is its title, the body font for every other
-// row.
-MeasureFont rowFont(const clsTableAttributes& table, qint32 row);
 
 // A fixed break of a table's columns (ColumnBreakFix ‹fix› > 0): a table of
 // more than ‹fix› columns shows columns 1 to ‹fix› − 1 in its first block and,

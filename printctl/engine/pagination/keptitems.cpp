@@ -1,5 +1,6 @@
 #include "keptitems.h"
 
+#include "document/itemtags.h"
 #include "paginationstate.h"
 
 #include <algorithm>
@@ -11,13 +12,13 @@ bool isPageMark(const PageItem& item) { return std::holds_alternative<clsPageMar
 bool isColumnTitles(const PageItem& item)
 {
     const auto* table = std::get_if<clsTableAttributes>(&item);
-    return table && table->Tag == QLatin1String("Header");
+    return table && table->Tag == itemtag::ColumnTitles;
 }
 
 bool isHeading(const PageItem& item)
 {
     const auto* label = std::get_if<clsLabelAttributes>(&item);
-    return label && label->Tag == QLatin1String("Heading");
+    return label && label->Tag == itemtag::Heading;
 }
 
 std::size_t marksBefore(const Page& page, std::size_t end)
@@ -82,8 +83,6 @@ void shiftLabels(Page& page, std::size_t from, std::size_t to, float shift)
     }
 }
 
-} // namespace
-
 float headingsLead(const Page& page, const KeptEnd& end)
 {
     if (!end.heading || !end.table)
@@ -96,6 +95,39 @@ void placeHeadingsAt(Page& page, const KeptEnd& end, float top)
     if (!end.heading || !end.table)
         return;
     shiftLabels(page, *end.heading, end.header.value_or(*end.table), top - topOf(page[*end.heading]));
+}
+
+} // namespace
+
+KeptEndHeights keptEndHeights(const Page& page, const KeptEnd& end)
+{
+    KeptEndHeights heights;
+    if (!end.table)
+        return heights;
+    heights.lead = headingsLead(page, end);
+    if (end.header)
+        heights.header = std::get<clsTableAttributes>(page[*end.header]).CalculatedTableHeight;
+    heights.table = std::get<clsTableAttributes>(page[*end.table]).CalculatedTableHeight;
+    return heights;
+}
+
+float moveKeptEnd(PaginationState& state, Page& page, const KeptEnd& end, float top)
+{
+    if (!end.table)
+        return top;
+    const float lead = headingsLead(page, end);
+    placeHeadingsAt(page, end, top);
+    float y = top + lead;
+    if (end.header) {
+        auto& header = std::get<clsTableAttributes>(page[*end.header]);
+        header.Top = y;
+        y += header.CalculatedTableHeight;
+    }
+    auto& table = std::get<clsTableAttributes>(page[*end.table]);
+    table.Top = y;
+    y += table.CalculatedTableHeight;
+    state.moveToCurrentPage(page, end.first);
+    return y;
 }
 
 namespace {

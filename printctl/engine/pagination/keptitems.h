@@ -18,16 +18,16 @@ bool isHeading(const PageItem& item);
 // The first of the page marks that stand right before ‹end› on a page
 // (‹end› itself when none does).
 std::size_t marksBefore(const Page& page, std::size_t end);
-// The first of the headings (labels tagged "Heading", a category's name in a
-// report) that stand right before ‹end› on a page, page marks between and
-// after them; nothing when none does.
+// The first of the headings (labels tagged itemtag::Heading, a category's
+// name in a report) that stand right before ‹end› on a page, page marks
+// between and after them; nothing when none does.
 std::optional<std::size_t> headingBefore(const Page& page, std::size_t end);
 
 // The end of a page that keeps with what follows it: the table part it ends
 // with and, right before that part, a report's column-title table (tagged
-// "Header"); the page marks that stand before, between or after them (a
-// contents entry's mark stands between a record's column titles and its
-// record) belong to them, and so do the headings right before them.
+// itemtag::ColumnTitles); the page marks that stand before, between or after
+// them (a contents entry's mark stands between a record's column titles and
+// its record) belong to them, and so do the headings right before them.
 struct KeptEnd {
     std::optional<std::size_t> table;   // the last table part
     std::optional<std::size_t> header;  // the column-title table before it
@@ -35,10 +35,19 @@ struct KeptEnd {
     std::size_t first = 0;              // the first item that belongs to them
 };
 KeptEnd keptEndOf(const Page& page);
-// The room from the top of the first heading of ‹end› down to the tables it
-// heads (0 without headings), and the headings moved to begin at ‹top›.
-float headingsLead(const Page& page, const KeptEnd& end);
-void placeHeadingsAt(Page& page, const KeptEnd& end, float top);
+// The heights of a kept end: from the top of its first heading down to the
+// tables it heads (0 without headings), its column titles (0 without) and
+// its table part.
+struct KeptEndHeights {
+    float lead = 0;
+    float header = 0;
+    float table = 0;
+};
+KeptEndHeights keptEndHeights(const Page& page, const KeptEnd& end);
+// Moves a kept end to begin at ‹top› of the current page: its headings,
+// column titles and table part one below the other as they stood, the page
+// marks with them. Returns the foot of its table part there.
+float moveKeptEnd(PaginationState& state, Page& page, const KeptEnd& end, float top);
 
 // The end of a page that a picture's explanation keeps with: the picture
 // it ends with and, right before it, a table part kept with the picture (a

@@ -1,6 +1,7 @@
 #include "paginator.h"
 
 #include "document/engineutils.h"
+#include "document/itemtags.h"
 #include "keptitems.h"
 #include "language.h"
 #include "messagebox.h"
@@ -307,7 +308,7 @@ void Paginator::placeLabel(const clsLabelAttributes& item)
     PaginationState& s = m_state;
     const qint32 pageBefore = s.currentPage;
     VerticalSpan y = place(item.PositionIsAbsolute, item.Top, item.Bottom);
-    if (item.Tag == QLatin1String("Heading") && !item.PositionIsAbsolute && s.currentPage != pageBefore
+    if (item.Tag == itemtag::Heading && !item.PositionIsAbsolute && s.currentPage != pageBefore
         && s.page().empty())
         y = belowTrailingHeadings(y, item.Top);
     s.page().emplace_back(placedLabel(item, s, y.upper, y.lower));
@@ -364,18 +365,10 @@ void Paginator::placeImage(const clsImageAttributes& item)
         // there and leave no empty page behind.
         const KeptEnd end = s.page().empty() && s.keepWithFollowing && previous ? keptEndOf(*previous) : KeptEnd{};
         if (end.table && pageLeavesAMark(*previous, end.first)) {
-            auto& table = std::get<clsTableAttributes>((*previous)[*end.table]);
-            auto* header = end.header ? &std::get<clsTableAttributes>((*previous)[*end.header]) : nullptr;
-            const float lead = headingsLead(*previous, end);
-            const float above = lead + (header ? header->CalculatedTableHeight : 0.0f);
-            if (static_cast<float>(copy.Top + above + table.CalculatedTableHeight + 1.0f + height) <= s.pageBottom) {
-                placeHeadingsAt(*previous, end, copy.Top);
-                if (header)
-                    header->Top = copy.Top + lead;
-                table.Top = copy.Top + above;
-                copy.Top = table.Top + table.CalculatedTableHeight + 1.0f;
-                s.moveToCurrentPage(*previous, end.first);
-            }
+            const KeptEndHeights heights = keptEndHeights(*previous, end);
+            const float above = heights.lead + heights.header;
+            if (static_cast<float>(copy.Top + above + heights.table + 1.0f + height) <= s.pageBottom)
+                copy.Top = moveKeptEnd(s, *previous, end, copy.Top) + 1.0f;
         }
         // Two pictures after one other item stand side by side; what
         // follows them goes below the taller one.

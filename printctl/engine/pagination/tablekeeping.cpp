@@ -65,21 +65,11 @@ bool TableLayout::keepWithPrevious()
     }
     if (!pageLeavesAMark(*previous, moved.first))
         return false;
-    auto& kept = std::get<clsTableAttributes>((*previous)[*end.table]);
-    auto* header = end.header ? &std::get<clsTableAttributes>((*previous)[*end.header]) : nullptr;
-    const float lead = headingsLead(*previous, moved);
-    const float moving = lead + kept.CalculatedTableHeight + (header ? header->CalculatedTableHeight : 0.0f);
+    const KeptEndHeights heights = keptEndHeights(*previous, moved);
+    const float moving = heights.lead + heights.table + heights.header;
     if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
         return false;
-    placeHeadingsAt(*previous, moved, m_tableTop);
-    m_tableTop += lead;
-    if (header) {
-        header->Top = m_tableTop;
-        m_tableTop += header->CalculatedTableHeight;
-    }
-    kept.Top = m_tableTop;
-    m_tableTop += kept.CalculatedTableHeight;
-    s.moveToCurrentPage(*previous, moved.first);
+    m_tableTop = moveKeptEnd(s, *previous, moved, m_tableTop);
     s.currentY = m_tableTop; // the moved tables now fill the page down to here
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
@@ -95,9 +85,8 @@ bool TableLayout::fitsPageWithoutHeadings(const Plan& plan) const
     const KeptEnd end = keptEndOf(page);
     if (!end.table || !end.heading)
         return false;
-    float height = std::get<clsTableAttributes>(page[*end.table]).CalculatedTableHeight;
-    if (end.header)
-        height += std::get<clsTableAttributes>(page[*end.header]).CalculatedTableHeight;
+    const KeptEndHeights heights = keptEndHeights(page, end);
+    const float height = heights.table + heights.header;
     std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
     for (qint32 row = plan.firstBody; row <= plan.lastBody; ++row)
         lines.push_back(m_rowLines[static_cast<std::size_t>(row - 1)]);

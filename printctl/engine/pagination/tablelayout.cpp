@@ -4,6 +4,7 @@
 #include "tablelayout.h"
 
 #include "columnfit.h"
+#include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "language.h"
 #include "paginationstate.h"
@@ -23,12 +24,9 @@ constexpr int kIdleLimit = 1;    // parts in a row without progress before the n
 
 TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table)
     : s(state), t(table), m_dataColumns(std::max(table.Columns.count() - 1, 0)),
-      m_partColumns(m_dataColumns + kAttributeEntries), m_titleRows(0), m_titlesHeight(0),
+      m_partColumns(m_dataColumns + kAttributeEntries), m_titleRows(titleRowCount(table)), m_titlesHeight(0),
       m_pending(static_cast<std::size_t>(m_dataColumns)), m_pendingEntries(kAttributeEntries)
 {
-    if (t.FirstRowIsTitle)
-        m_titleRows = t.SecondRowIsTitle ? 2 : 1;
-    m_titleRows = std::min(m_titleRows, t.TextArray.rows());
     m_titlesOnly = m_titleRows > 0 && m_titleRows == t.TextArray.rows();
     m_widths.reserve(static_cast<std::size_t>(m_dataColumns));
     for (qint32 c = 1; c <= m_dataColumns; ++c)
@@ -56,13 +54,9 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     if (m_lineBreaks)
         wrapCells();
     m_rowLines.resize(static_cast<std::size_t>(m_wrapped.rows()));
-    for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
-        qint32 lines = 0;
-        for (qint32 c = 1; c <= m_dataColumns; ++c)
-            lines = std::max(lines, CountLines(m_wrapped.at(c, row)));
-        // A title row shows all its lines, also in a table without line breaks.
-        m_rowLines[static_cast<std::size_t>(row - 1)] = row <= m_titleRows ? std::max(lines, 1) : drawnLines(lines);
-    }
+    for (qint32 row = 1; row <= m_wrapped.rows(); ++row)
+        m_rowLines[static_cast<std::size_t>(row - 1)] =
+            drawnLinesOfRow(m_wrapped, m_dataColumns, row, m_titleRows, m_lineBreaks);
     updateTitlesHeight();
     // A title row of many lines (a one-word title broken in a narrow
     // column) that would leave its tallest body row no room on a page sets
@@ -79,48 +73,10 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     }
 }
 
-float TableLayout::titleRowHeight(const std::vector<qint32>& partLines) const
-{
-    const qint32 lines = partLines.empty() ? 1 : std::max(partLines.front(), 1);
-    const float full = t.TitleHeight * static_cast<float>(lines);
-    if (!m_compactTitle)
-        return full;
-    // The first line as high as a title line (and as its text with the cell
-    // spacing), each further one the font's pitch.
-    const float first = std::max(t.TitleHeight, m_titleLine.height + 2.0f * t.CellSpacing);
-    return std::min(full, first + m_titleLine.pitch * static_cast<float>(lines - 1));
-}
-
 void TableLayout::updateTitlesHeight()
 {
     // The title rows as drawn: a second title row is drawn as a body row.
     m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
-}
-
-float TableLayout::drawnHeight(const std::vector<qint32>& partLines) const
-{
-    // As the renderer draws a part: the first title row its title height,
-    // the other rows their lines of body height, in side-by-side blocks of
-    // equal numbers of rows when the table has several.
-    std::size_t first = 0;
-    float height = 0;
-    if (t.FirstRowIsTitle && !partLines.empty()) {
-        height = titleRowHeight(partLines);
-        first = 1;
-    }
-    const std::size_t rows = partLines.size() - first;
-    if (rows == 0 || t.TotalColumns <= 0)
-        return height;
-    const std::size_t blocks = static_cast<std::size_t>(t.TotalColumns);
-    const std::size_t perBlock = (rows + blocks - 1) / blocks;
-    float tallest = 0;
-    for (std::size_t start = first; start < partLines.size(); start += perBlock) {
-        float block = 0;
-        for (std::size_t i = start; i < std::min(start + perBlock, partLines.size()); ++i)
-            block += t.BodyHeight * static_cast<float>(partLines[i]);
-        tallest = std::max(tallest, block);
-    }
-    return height + tallest;
 }
 
 void TableLayout::wrapCells()
@@ -131,7 +87,7 @@ void TableLayout::wrapCells()
     // of standing one character a line and making its row that much higher;
     // a page-mark placeholder prints a page number, and stays whole.
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
-        const MeasureFont font = rowFont(t, row);
+        const RowFont font = rowFont(t, row);
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             QString& cell = m_wrapped(c, row);
             if (cell.isEmpty() || m_widths[static_cast<std::size_t>(c - 1)] <= 0 || isPageMarkPlaceholder(cell))
@@ -212,11 +168,7 @@ void TableLayout::markTitle(bool blankAlways)
 
 void TableLayout::countLinesOfRow(qint32 row)
 {
-    qint32 lines = 0;
-    for (qint32 c = 1; c <= m_dataColumns; ++c)
-        lines = std::max(lines, CountLines(m_cells.at(c, row)));
-    // A title row shows all its lines, also in a table without line breaks.
-    m_rowLines[static_cast<std::size_t>(row - 1)] = row <= m_titleRows ? std::max(lines, 1) : drawnLines(lines);
+    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_cells, m_dataColumns, row, m_titleRows, m_lineBreaks);
 }
 
 // What a part changed: the rows placed and the lines still carried.

@@ -7,12 +7,12 @@
 //
 // The layout works on its own copy of the cells and of the column widths, so
 // the queued table is never changed. Parts are measured as the renderer draws
-// them (the first title row its title height, every other row its lines of
-// body height, rows side by side in blocks), and every part is counted in the
-// room it is placed in, so no part reaches below the text area unless one of
-// its lines is higher than a page. Every pass either places rows or, after a
-// few passes without progress, is made to place at least one line, so a
-// table ends whatever its sizes.
+// them (document/tablegeometry.h: the first title row its title height,
+// every other row its lines of body height, rows side by side in blocks), and
+// every part is counted in the room it is placed in, so no part reaches below
+// the text area unless one of its lines is higher than a page. Every pass
+// either places rows or, after a few passes without progress, is made to
+// place at least one line, so a table ends whatever its sizes.
 //
 // The layout of one table is a TableLayout (internal to pagination), its
 // work in four units: reading, wrapping and deciding each part
@@ -21,8 +21,10 @@
 // before it (tablekeeping.cpp), and filling parts and placing their column
 // blocks (tableparts.cpp).
 
+#include "document/itemtags.h"
 #include "document/pagearray.h"
 #include "document/pageitems.h"
+#include "document/tablegeometry.h"
 #include "document/textmeasurer.h"
 
 #include <algorithm>
@@ -93,26 +95,37 @@ private:
     void countLinesOfRow(qint32 row);
     bool endsWithMark(const QString& cell) const;
     void updateAvailable();
-    // A report's column titles: a table tagged "Header" whose rows are titles.
-    bool isColumnTitleTable() const { return t.Tag == QLatin1String("Header"); }
+    // A report's column titles: a table whose rows are titles.
+    bool isColumnTitleTable() const { return t.Tag == itemtag::ColumnTitles; }
     // Rows a reader reads whole: of a table whose cells wrap only because it
     // stands in column blocks (a stored analysis table, whose rows are one
-    // line each where they have room), of a report's contents (a table
-    // tagged "Contents": a variable's name, label and page) and of a
-    // picture's explanation (tagged "Legend"). Such a row is cut only where
-    // it is higher than the room of a page.
-    bool rowsStayWhole() const
-    {
-        return !t.SupportsLineBreaks || t.Tag == QLatin1String("Contents") || isLegend();
-    }
+    // line each where they have room), of a report's contents (a variable's
+    // name, label and page) and of a picture's explanation. Such a row is
+    // cut only where it is higher than the room of a page.
+    bool rowsStayWhole() const { return !t.SupportsLineBreaks || t.Tag == itemtag::Contents || isLegend(); }
     // A picture's explanation, which stands on the page of its picture.
-    bool isLegend() const { return t.Tag == QLatin1String("Legend"); }
+    bool isLegend() const { return t.Tag == itemtag::Legend; }
     std::optional<Count> withoutWholeRowCut(const Plan& plan, bool atPageTop) const;
-    qint32 drawnLines(qint32 lines) const { return m_lineBreaks ? std::max(lines, 1) : 1; }
-    float drawnHeight(const std::vector<qint32>& partLines) const;
+    // The lines a body row whose tallest text has ‹lines› lines stands on.
+    qint32 drawnLines(qint32 lines) const { return printctl::drawnLines(lines, m_lineBreaks); }
+    // A part's height as drawn, its rows standing on ‹partLines› lines.
+    float drawnHeight(const std::vector<qint32>& partLines) const
+    {
+        return TableGeometry::height(t, titleRowHeight(partLines), partLines);
+    }
     // The first title row of a part: the title height for each of its lines;
     // compact, its further lines at the pitch its font sets them.
-    float titleRowHeight(const std::vector<qint32>& partLines) const;
+    float titleRowHeight(const std::vector<qint32>& partLines) const
+    {
+        const qint32 lines = partLines.empty() ? 1 : std::max(partLines.front(), 1);
+        const float full = t.TitleHeight * static_cast<float>(lines);
+        if (!m_compactTitle)
+            return full;
+        // The first line as high as a title line (and as its text with the
+        // cell spacing), each further one the font's pitch.
+        const float first = std::max(t.TitleHeight, m_titleLine.height + 2.0f * t.CellSpacing);
+        return std::min(full, first + m_titleLine.pitch * static_cast<float>(lines - 1));
+    }
     void updateTitlesHeight();
     void changePageForTable(bool withIncrease);
     std::pair<qint32, qint64> progressToken() const;

@@ -1,5 +1,6 @@
 #include "pagechecks.h"
 
+#include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "drawtarget.h"
 #include "paintertarget.h"
@@ -494,7 +495,7 @@ private:
         if (cells.rows() == 0)
             return true;
         const qint32 columns = std::max(table.Columns.count() - 1, 0);
-        const qint32 titleRows = std::min(table.FirstRowIsTitle ? (table.SecondRowIsTitle ? 2 : 1) : 0, cells.rows());
+        const qint32 titleRows = titleRowCount(table);
         qint32 row = titleRows + 1;
         std::vector<qsizetype> consumed(static_cast<std::size_t>(columns), 0);
         RowPieces pieces;
@@ -592,7 +593,7 @@ private:
                     pieces = {partPage, partPage, 0, 0, 0};
                 pieces.lastPage = partPage;
                 ++pieces.count;
-                pieces.titles = std::max(pieces.titles, titlesHeight(*part, titleRows));
+                pieces.titles = std::max(pieces.titles, TableGeometry(*part).titlesHeight());
                 qint32 pieceLines = 0;
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, row));
@@ -646,16 +647,6 @@ private:
         qint32 lines = 0;
         float titles = 0;
     };
-    static float titlesHeight(const clsTableAttributes& part, qint32 titleRows)
-    {
-        if (titleRows < 1)
-            return 0;
-        // A second title row is drawn as body rows are, a body height a line.
-        qint32 secondLines = 0;
-        for (qint32 c = 1; titleRows >= 2 && c < part.Columns.count(); ++c)
-            secondLines = std::max({secondLines, 1, CountLines(part.TextArray.at(c, 2))});
-        return part.TitleHeight + part.BodyHeight * static_cast<float>(secondLines);
-    }
     // Whether a row cut into pieces would stand whole below its title rows
     // on one page: each piece but the last ends with the line break it was
     // cut after, which counts a line of its own.

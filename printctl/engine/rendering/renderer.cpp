@@ -3,6 +3,7 @@
 #include "document/engineutils.h"
 #include "document/pagearray.h"
 #include "document/printdocument.h"
+#include "document/tablegeometry.h"
 
 #include <cmath>
 
@@ -224,26 +225,22 @@ qint32 automaticFormat(const QString& cell)
     return kAutoText;
 }
 
-// One table part drawn cell by cell: the title row of every side-by-side
-// block, then the body rows block by block, column by column.
+// The font of the drawing state that prints a row's font at a zoom.
+TargetFont targetFont(const RowFont& font, float zoom)
+{
+    return {font.name, font.pointSize * zoom, font.bold, font.italic, font.underline, font.strikethru};
+}
+
+// One table part drawn cell by cell where its geometry places them: the
+// title row of every side-by-side block, then the body rows block by block,
+// column by column.
 class TableRenderer {
 public:
     TableRenderer(DrawTarget& target, const clsTableAttributes& table, const Frame& f, const PageMarkResolver& marks,
                   qint32 pageNumber)
         : m_target(target), m_table(table), m_cells(table.TextArray), m_marks(marks), m_pageNumber(pageNumber),
-          m_columns(std::max(table.Columns.count() - 1, 0)), m_cs(f.z * table.CellSpacing),
-          m_gap(f.z * table.ColumnSpacing), m_th(f.z * table.TitleHeight), m_bh(f.z * table.BodyHeight),
-          m_t0(f.z * table.Top + f.oy), m_x0(f.z * table.Left + f.ox),
-          m_titleFont{table.TitleFontName,   table.TitleFontSize * f.z, table.TitleFontBold,
-                      table.TitleFontItalic, table.TitleFontUnderline,  table.TitleFontStrikethru},
-          m_bodyFont{table.BodyFontName,   table.BodyFontSize * f.z, table.BodyFontBold,
-                     table.BodyFontItalic, table.BodyFontUnderline,  table.BodyFontStrikethru}
+          m_geometry(table, f.z, f.ox, f.oy), m_zoom(f.z)
     {
-        for (qint32 c = 1; c <= m_columns; ++c) {
-            m_widths.push_back(f.z * table.Columns.Item(c).ColumnWidth);
-            m_width += m_widths.back();
-        }
-        m_firstBody = 1 + (table.FirstRowIsTitle ? 1 : 0);
         const qint32 bw = ceilPixels(f.z * static_cast<float>(table.BorderWidth));
         if (bw > 0) {
             m_target.setDrawStyle(kDrawSolid);
@@ -261,109 +258,79 @@ public:
     }
 
 private:
-    float width(qint32 column) const { return m_widths[static_cast<std::size_t>(column - 1)]; }
-    float blockLeft(qint32 block) const { return m_x0 + static_cast<float>(block) * (m_width + m_gap); }
     QString resolved(const QString& text) const { return m_marks.resolve(text, m_pageNumber); }
+    void drawText(const QString& text, const TableGeometry::Box& box, qint32 format)
+    {
+        DrawTextInRect(m_target, resolved(text), box.left, box.top, box.right, box.bottom, format);
+    }
 
     void drawTitles()
     {
-        const CellColours colours(m_cells.at(m_columns + 1, 1));
-        for (qint32 block = 0; block < m_table.TotalColumns; ++block) {
-            const float left = blockLeft(block);
-            m_target.line({left, m_t0}, {left + m_width, m_t0}, m_table.BorderColor);
-            float l = left;
-            for (qint32 c = 1; c <= m_columns; ++c) {
-                const float r = l + width(c);
+        const CellColours colours(m_cells.at(m_geometry.columns() + 1, 1));
+        const TargetFont font = targetFont(rowFont(m_table, 1), m_zoom);
+        for (qint32 block = 0; block < m_geometry.blocks(); ++block) {
+            const float top = m_geometry.top();
+            m_target.line({m_geometry.blockLeft(block), top}, {m_geometry.blockRight(block), top}, m_table.BorderColor);
+            for (qint32 c = 1; c <= m_geometry.columns(); ++c) {
                 const qint32 format = m_table.Columns.Item(c).TitleAlign | (m_table.TitleWordWrap ? dt::WordBreak : 0);
-                m_target.setFont(m_titleFont);
+                m_target.setFont(font);
                 m_target.setForeColor(m_table.TitleForeColor);
-                if (width(c) > 0) {
+                if (m_geometry.columnWidth(c) > 0) {
+                    const TableGeometry::Box cell = m_geometry.titleCell(block, c);
                     if (colours.countsFor(c)) {
                         m_target.setFillStyle(colours.fillStyle(c));
                         m_target.setFillColor(colours.fillColor(c));
-                        m_target.box({l, m_t0}, {r, m_t0 + m_th}, colours.outlineColor(c));
+                        m_target.box({cell.left, cell.top}, {cell.right, cell.bottom}, colours.outlineColor(c));
                     }
-                    DrawTextInRect(m_target, resolved(m_cells.at(c, 1)), l + m_cs, m_t0 + m_cs, r - m_cs,
-                                   m_t0 + m_th - m_cs, format);
+                    drawText(m_cells.at(c, 1), m_geometry.textBox(cell), format);
                 }
-                l = r;
             }
         }
     }
 
     void drawBody()
     {
-        const qint32 lastBody = m_cells.rows();
-        const qint32 bodyRows = std::max(lastBody - m_firstBody + 1, 0);
-        if (m_table.TotalColumns <= 0 || bodyRows == 0)
-            return;
-        const qint32 perBlock = (bodyRows + m_table.TotalColumns - 1) / m_table.TotalColumns;
-        for (qint32 block = 0; block < m_table.TotalColumns; ++block) {
-            const qint32 first = m_firstBody + block * perBlock;
-            if (first > lastBody)
-                break;
-            const qint32 last = std::min(first + perBlock - 1, lastBody);
-            const std::vector<float> heights = rowHeights(first, last);
-            float l = blockLeft(block);
-            for (qint32 c = 1; c <= m_columns; ++c) {
-                m_target.setFont(m_bodyFont);
+        const RowBlocks& blocks = m_geometry.rowBlocks();
+        for (qint32 block = 0; block < blocks.count(); ++block) {
+            const qint32 first = blocks.firstOf(block);
+            const TargetFont font = targetFont(rowFont(m_table, first), m_zoom);
+            for (qint32 c = 1; c <= m_geometry.columns(); ++c) {
+                m_target.setFont(font);
                 m_target.setForeColor(m_table.BodyForeColor);
-                if (width(c) > 0)
-                    drawBodyColumn(c, l, first, heights);
-                l += width(c);
+                if (m_geometry.columnWidth(c) > 0)
+                    drawBodyColumn(block, c, first, blocks.lastOf(block));
             }
         }
     }
 
-    std::vector<float> rowHeights(qint32 first, qint32 last) const
+    void drawBodyColumn(qint32 block, qint32 c, qint32 first, qint32 last)
     {
-        std::vector<float> heights;
-        for (qint32 row = first; row <= last; ++row) {
-            qint32 lines = 1;
-            // A second title row shows all its lines, as the first does.
-            const bool titleRow = row == 2 && m_table.FirstRowIsTitle && m_table.SecondRowIsTitle;
-            if (m_table.SupportsLineBreaks || titleRow) {
-                for (qint32 c = 1; c <= m_columns; ++c)
-                    lines = std::max(lines, CountLines(m_cells.at(c, row)));
-            }
-            heights.push_back(m_bh * static_cast<float>(lines));
-        }
-        return heights;
-    }
-
-    void drawBodyColumn(qint32 c, float l, qint32 first, const std::vector<float>& heights)
-    {
-        const float r = l + width(c);
         const qint32 columnFormat = m_table.Columns.Item(c).BodyAlign | (m_table.BodyWordWrap ? dt::WordBreak : 0);
-        float y = m_t0 + (m_table.FirstRowIsTitle ? m_th : 0);
-        for (std::size_t i = 0; i < heights.size(); ++i) {
-            const qint32 row = first + static_cast<qint32>(i);
-            const float h = heights[i];
-            fillBodyCell(c, row, l, r, y, h);
+        for (qint32 row = first; row <= last; ++row) {
+            const TableGeometry::Box cell = m_geometry.cell(block, c, row);
+            fillBodyCell(c, row, cell);
             const QString& text = m_cells.at(c, row);
             const qint32 format = cellFormat(c, text, columnFormat);
             if (m_table.SupportsLineBreaks && hasLineBreak(text)) {
                 // A format that centres a line or sets it at the bottom sets
                 // each line in a box of its own line, as in a row of one line.
                 const bool ownBox = (format & dt::SingleLine) && (format & (dt::VCenter | dt::Bottom));
-                float lineTop = y + m_cs;
-                for (const QString& line : splitLines(text)) {
-                    const float lineBottom = ownBox ? lineTop + m_bh - 2 * m_cs : y + h - m_cs;
-                    DrawTextInRect(m_target, resolved(line), l + m_cs, lineTop, r - m_cs, lineBottom, format);
-                    lineTop += m_bh;
-                }
+                const QStringList lines = splitLines(text);
+                const std::vector<TableGeometry::Box> boxes =
+                    m_geometry.lineBoxes(cell, static_cast<qint32>(lines.size()), ownBox);
+                for (qsizetype i = 0; i < lines.size(); ++i)
+                    drawText(lines[i], boxes[static_cast<std::size_t>(i)], format);
             } else {
-                DrawTextInRect(m_target, resolved(text), l + m_cs, y + m_cs, r - m_cs, y + h - m_cs, format);
+                drawText(text, m_geometry.textBox(cell), format);
             }
-            y += h;
         }
     }
 
     // A body cell is cleared white, or filled as its colour group says; a
     // group that belongs to another column leaves it alone.
-    void fillBodyCell(qint32 c, qint32 row, float l, float r, float y, float h)
+    void fillBodyCell(qint32 c, qint32 row, const TableGeometry::Box& cell)
     {
-        const CellColours colours(m_cells.at(m_columns + 1, row));
+        const CellColours colours(m_cells.at(m_geometry.columns() + 1, row));
         if (colours.tooShortFor(c)) {
             m_target.setFillStyle(kFillSolid);
             m_target.setFillColor(kWhite);
@@ -373,7 +340,7 @@ private:
         } else {
             return;
         }
-        m_target.box({l, y}, {r, y + h}, kWhite);
+        m_target.box({cell.left, cell.top}, {cell.right, cell.bottom}, kWhite);
     }
 
     qint32 cellFormat(qint32 c, const QString& text, qint32 columnFormat) const
@@ -388,12 +355,8 @@ private:
     const CellArray& m_cells;
     const PageMarkResolver& m_marks;
     qint32 m_pageNumber;
-    qint32 m_columns;
-    float m_cs, m_gap, m_th, m_bh, m_t0, m_x0;
-    TargetFont m_titleFont, m_bodyFont;
-    std::vector<float> m_widths;
-    float m_width = 0;
-    qint32 m_firstBody = 1;
+    TableGeometry m_geometry;
+    float m_zoom;
 };
 
 // -------------------------------------------------------------- page items

@@ -5,6 +5,7 @@
 // mm a character.
 
 #include "enginefakes.h"
+#include "document/tablegeometry.h"
 #include "pagination/columnfit.h"
 
 #include <numeric>

@@ -10,6 +10,7 @@
 //   right 10: the text area runs from 30 to 282 mm, where the footer rule
 //   lies; body rows are 6 mm high.
 
+#include "document/itemtags.h"
 #include "document/printdocument.h"
 #include "enginefakes.h"
 #include "pagination/paginator.h"
@@ -144,7 +145,7 @@ const FrameCase kCases[] = {
      [](clsPrint& d) {
          label(d, 248); // 4 mm left: not one line of the titles fits
          clsTableAttributes& header = reportTable(d, {QStringLiteral("Variable|Label\r\nQuestion Text")});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          header.BorderWidth = 0;
          reportTable(d, {QStringLiteral("|"), QStringLiteral("v1|Label")}).KeepWithFollowing = true;

@@ -10,6 +10,7 @@
 //   The measurer gives every character 3.7 pixels, so a column of w mm
 //   (w < 46) holds w characters.
 
+#include "document/itemtags.h"
 #include "document/pagearray.h"
 #include "document/printdocument.h"
 #include "document/textlayout.h"
@@ -418,7 +419,7 @@ const LayoutCase kCases[] = {
      [](clsPrint& d) {
          label(d, "big", 0, 257);
          clsTableAttributes& header = addTable(d, {QStringLiteral("Variable|Label\r\nQuestion")}, {20, 40});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          header.SupportsLineBreaks = true;
          clsTableAttributes& record = addTable(d, {"|", "v1|label"}, {20, 40});
@@ -434,7 +435,7 @@ const LayoutCase kCases[] = {
      [](clsPrint& d) {
          label(d, "big", 0, 250);
          clsTableAttributes& header = addTable(d, {"H"}, {20});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          addTable(d, numberedRows(3), {20}, false, 6);
      },
@@ -473,7 +474,7 @@ const LayoutCase kCases[] = {
      [](clsPrint& d) {
          label(d, "big", 0, 230);
          clsTableAttributes& header = addTable(d, {"H"}, {50});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          d.PageMarks.Add(QStringLiteral("PM1"));
          addTable(d, {"V1"}, {50}).KeepWithFollowing = true;
@@ -492,7 +493,7 @@ const LayoutCase kCases[] = {
      [](clsPrint& d) {
          label(d, "big", 0, 230);
          clsTableAttributes& header = addTable(d, {"H"}, {50});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          addTable(d, {"V1"}, {50}).KeepWithFollowing = true;
          clsTableAttributes& question = addTable(d, {lines(QStringLiteral("q"), 8)}, {40});
@@ -509,9 +510,9 @@ const LayoutCase kCases[] = {
      [](clsPrint& d) {
          label(d, "big", 0, 250);
          clsTableAttributes& header = addTable(d, {"H"}, {20});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
          addTable(d, numberedRows(3), {20}, false, 6).KeepWithFollowing = true;
      },
      "page 1\n"
@@ -523,10 +524,10 @@ const LayoutCase kCases[] = {
     {"a heading over column titles moves with them and their record to the question text's page",
      [](clsPrint& d) {
          label(d, "big", 0, 225);
-         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = itemtag::Heading;
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
          clsTableAttributes& header = addTable(d, {"H"}, {50});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          addTable(d, {"V1"}, {50}).KeepWithFollowing = true;
          clsTableAttributes& question = addTable(d, {lines(QStringLiteral("q"), 8)}, {40});
@@ -544,10 +545,10 @@ const LayoutCase kCases[] = {
     {"a heading and the column titles go with the record when no row fits below the titles",
      [](clsPrint& d) {
          label(d, "big", 0, 246);
-         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = itemtag::Heading;
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
          clsTableAttributes& header = addTable(d, {"H"}, {20});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          addTable(d, numberedRows(3), {20}, false, 6).KeepWithFollowing = true;
      },
@@ -562,7 +563,7 @@ const LayoutCase kCases[] = {
      [](clsPrint& d) {
          label(d, "big", 0, 255);
          clsTableAttributes& header = addTable(d, {QStringLiteral("Variable|Label\r\nQuestion")}, {20, 40});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          header.SupportsLineBreaks = true;
          clsTableAttributes& record = addTable(d, {"|", "v1|label"}, {20, 40});
@@ -579,12 +580,12 @@ const LayoutCase kCases[] = {
     {"a record cut after its name goes whole to the next page with its heading, titles and contents mark",
      [](clsPrint& d) {
          label(d, "big", 0, 240);
-         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = QStringLiteral("Heading");
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 5, false).Tag = itemtag::Heading;
          clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          header.SupportsLineBreaks = true;
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
          clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
          record.KeepWithFollowing = true;
          record.SupportsLineBreaks = true;
@@ -643,7 +644,7 @@ const LayoutCase kCases[] = {
      [](clsPrint& d) {
          label(d, "big", 0, 249);
          d.LabelsEx.Add(QString(), 0, 0, 60, 1.0f);
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
          clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 6)}, {20, 40});
          record.KeepWithFollowing = true;
          record.SupportsLineBreaks = true;
@@ -687,7 +688,7 @@ const LayoutCase kCases[] = {
          rows << QStringLiteral("v51|") + lines(QStringLiteral("l"), 3) + QStringLiteral("|9") << QStringLiteral("v52|label|9");
          clsTableAttributes& t = addTable(d, rows, {20, 40, 20});
          t.SupportsLineBreaks = true;
-         t.Tag = QStringLiteral("Contents");
+         t.Tag = itemtag::Contents;
          label(d, "after", 0, 5);
      },
      "page 1\n"
@@ -707,10 +708,10 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=20.00 rows=2 cols=[20.00,40.00] first=\"v52|l1/l2/l3\" last=\"v53|label\"\n"},
     {"a contents placeholder prints a page number and is not wrapped in its narrow column",
      [](clsPrint& d) {
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
          clsTableAttributes& t = addTable(d, {"v1|label|&[PM1]"}, {20, 40, 5});
          t.SupportsLineBreaks = true;
-         t.Tag = QStringLiteral("Contents");
+         t.Tag = itemtag::Contents;
      },
      "page 1\n"
      "  mark \"PM1\" page=1\n"
@@ -719,12 +720,12 @@ const LayoutCase kCases[] = {
     // the column titles go with the record, the headings stay.
     {"below headings and column titles that fill the page the titles go with their record to the next page",
      [](clsPrint& d) {
-         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 245, false).Tag = QStringLiteral("Heading");
+         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 245, false).Tag = itemtag::Heading;
          clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
-         header.Tag = QStringLiteral("Header");
+         header.Tag = itemtag::ColumnTitles;
          header.KeepWithFollowing = true;
          header.SupportsLineBreaks = true;
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = QStringLiteral("PageMark");
+         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
          clsTableAttributes& record =
              addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 7)}, {20, 40});
          record.KeepWithFollowing = true;
@@ -744,7 +745,7 @@ const LayoutCase kCases[] = {
          d.Images.Add(picture100mm());
          clsTableAttributes& legend = addTable(d, {lines(QStringLiteral("e"), 12)}, {50});
          legend.SupportsLineBreaks = true;
-         legend.Tag = QStringLiteral("Legend");
+         legend.Tag = itemtag::Legend;
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,110.00 \"big\"\n"
@@ -759,7 +760,7 @@ const LayoutCase kCases[] = {
          d.Images.Add(picture100mm(), 0, 0, 100, 240);
          clsTableAttributes& legend = addTable(d, {lines(QStringLiteral("e"), 4)}, {50});
          legend.SupportsLineBreaks = true;
-         legend.Tag = QStringLiteral("Legend");
+         legend.Tag = itemtag::Legend;
      },
      "page 1\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"

@@ -17,7 +17,9 @@
 //
 // A failure names the seed of its document.
 
+#include "document/itemtags.h"
 #include "document/printdocument.h"
+#include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "enginefakes.h"
 #include "pagination/paginator.h"
@@ -171,14 +173,14 @@ private:
         t.FirstRowIsTitle = false;
         t.SupportsLineBreaks = true;
         t.BodyHeight = m_dice.between(3.0f, 8.0f);
-        t.Tag = QStringLiteral("Header");
+        t.Tag = itemtag::ColumnTitles;
         t.KeepWithFollowing = true;
         t.Columns.Add(kTokenWidth);
         t.Columns.Add(std::min(60.0f, m_textWidth - kTokenWidth));
         t.Columns.Add(0);
         if (m_dice.chance(50)) {
             clsPageMarkAttributes& mark = m_doc.PageMarks.Add(QStringLiteral("PM%1").arg(m_doc.PageMarks.count() + 1));
-            mark.Tag = QStringLiteral("PageMark");
+            mark.Tag = itemtag::PageMark;
             m_expected.contentsMarks[m_doc.PageMarks.count()] = table;
         }
     }
@@ -288,12 +290,6 @@ const QRegularExpression& tokenPattern()
     return pattern;
 }
 
-qint32 titleRowsOf(const clsTableAttributes& part)
-{
-    const qint32 titles = part.FirstRowIsTitle ? (part.SecondRowIsTitle ? 2 : 1) : 0;
-    return std::min(titles, part.TextArray.rows());
-}
-
 // The tokens of a part's body rows, and whether any of its body cells holds
 // a text at all.
 struct PartRows {
@@ -305,7 +301,7 @@ struct PartRows {
 PartRows rowsOf(const clsTableAttributes& part)
 {
     PartRows rows;
-    for (qint32 r = titleRowsOf(part) + 1; r <= part.TextArray.rows(); ++r) {
+    for (qint32 r = titleRowCount(part) + 1; r <= part.TextArray.rows(); ++r) {
         for (qint32 c = 1; c < part.Columns.count(); ++c)
             rows.anyText = rows.anyText || (part.Columns.Item(c).ColumnWidth > 0 && !part.TextArray.at(c, r).isEmpty());
         for (const QString& line : splitLines(part.TextArray.at(1, r))) {
@@ -350,7 +346,7 @@ QStringList columnTitleProblems(const PageArray& pages, const Expected& expected
     for (std::size_t k = 0; k < placed.size(); ++k) {
         const qint32 page = placed[k].page;
         if (const auto* part = std::get_if<clsTableAttributes>(placed[k].item);
-            part && part->Tag == QLatin1String("Header")) {
+            part && part->Tag == itemtag::ColumnTitles) {
             const QRegularExpressionMatch match = titles.match(part->TextArray.at(1, 1));
             const QString row = part->TextArray.at(2, 1);
             if (!match.hasMatch() || !row.contains(QLatin1String("Label")) || !row.contains(QLatin1String("Question")))
@@ -397,7 +393,7 @@ QStringList cutRowProblems(const PageArray& pages, const PageExtents& extents)
         for (std::size_t i = 0; i < items.size(); ++i) {
             const auto* part = std::get_if<clsTableAttributes>(&items[i]);
             const bool inked = extents[static_cast<std::size_t>(page - 1)][i].inked.has_value();
-            if (part && inkAbove && part->TextArray.rows() > titleRowsOf(*part)) {
+            if (part && inkAbove && part->TextArray.rows() > titleRowCount(*part)) {
                 const qint32 data = part->Columns.count() - 1;
                 const qint32 last = part->TextArray.rows();
                 if (part->TextArray.columns() >= data + 2 && part->TextArray.at(data + 2, last).isEmpty()) {
@@ -444,7 +440,7 @@ QStringList problemsOf(const clsPrint& doc, const PageArray& pages, const Expect
                 const PartRows rows = rowsOf(*part);
                 const bool repeatedBlock = rows.table > 0 && expected.columnBlocks.at(rows.table)
                                            && lastPart[rows.table] == rows.tokens;
-                const bool titlesOnly = titleRowsOf(*part) == part->TextArray.rows();
+                const bool titlesOnly = titleRowCount(*part) == part->TextArray.rows();
                 if (!repeatedBlock && !titlesOnly && !rows.anyText && !part->TextArray.allEmpty())
                     problems << QStringLiteral("page %1: a part of table %2 without rows of its own")
                                     .arg(page)

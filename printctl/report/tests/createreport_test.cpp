@@ -6,6 +6,7 @@
 
 #include "reporttestsupport.h"
 
+#include "document/itemtags.h"
 #include "document/textlayout.h"
 #include "pagination/paginator.h"
 #include "rendering/pagechecks.h"
@@ -432,7 +433,7 @@ TEST_F(CreateReportTest, ANodeNameWiderThanTheTextAreaWrapsInItsGrowingHeading)
     const clsPrint& d = PrintDocument();
     const clsLabelAttributes* heading = nullptr;
     for (qint32 i = 1; i <= d.Labels.count(); ++i)
-        if (d.Labels.Item(i).Tag == QLatin1String("Heading") && d.Labels.Item(i).Caption.startsWith(name.left(10)))
+        if (d.Labels.Item(i).Tag == itemtag::Heading && d.Labels.Item(i).Caption.startsWith(name.left(10)))
             heading = &d.Labels.Item(i);
     ASSERT_NE(heading, nullptr);
     const QStringList lines = splitLines(heading->Caption);

@@ -11,6 +11,7 @@
 
 #include "reporttestsupport.h"
 
+#include "document/itemtags.h"
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
 #include "pagination/paginator.h"
@@ -104,11 +105,11 @@ QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& 
     for (std::size_t k = 0; k < placed.size(); ++k) {
         const Placed& at = placed[k];
         if (const auto* table = std::get_if<clsTableAttributes>(at.item)) {
-            const Placed* next = table->Tag == QLatin1String("Header") ? nextInked(k) : nullptr;
+            const Placed* next = table->Tag == itemtag::ColumnTitles ? nextInked(k) : nullptr;
             if (next && next->page != at.page)
                 problems << QStringLiteral("column titles alone at the foot of page %1").arg(at.page);
         } else if (const auto* label = std::get_if<clsLabelAttributes>(at.item);
-                   label && label->Tag == QLatin1String("Heading")) {
+                   label && label->Tag == itemtag::Heading) {
             const Placed* next = nextInked(k);
             if (next && next->page != at.page)
                 problems << QStringLiteral("heading %1 alone at the foot of page %2").arg(label->Caption).arg(at.page);

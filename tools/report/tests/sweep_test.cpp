@@ -25,6 +25,7 @@
 #include "sanitizer.h"
 #include "testenv.h"
 
+#include "document/itemtags.h"
 #include "document/printdocument.h"
 #include "document/textmeasurer.h"
 #include "pagination/paginator.h"
@@ -375,7 +376,7 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
         for (const printctl::PageItem& item : pages.page(page)) {
             picture = picture || std::holds_alternative<printctl::clsImageAttributes>(item);
             const auto* table = std::get_if<printctl::clsTableAttributes>(&item);
-            if (table && table->Tag == QLatin1String("Legend") && !picture)
+            if (table && table->Tag == printctl::itemtag::Legend && !picture)
                 problems << QStringLiteral("page %1: a chart's explanation without its chart").arg(page);
         }
     }

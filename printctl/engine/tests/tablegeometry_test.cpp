@@ -1,0 +1,280 @@
+// A table part as it is drawn: its title rows, the font of each row, where
+// its cells and lines stand, and that pagination counts every part it
+// places as high as the renderer draws it (the part drawn alone and its
+// painted extent read back).
+
+#include "document/printdocument.h"
+#include "document/tablegeometry.h"
+#include "enginefakes.h"
+#include "pagination/paginator.h"
+#include "rendering/pagechecks.h"
+#include "rendering/renderer.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vty::printctl;
+using namespace vty::printctl::test;
+
+namespace {
+
+TEST(TableGeometry, TheTitleRowsOfATable)
+{
+    struct Case {
+        bool firstIsTitle;
+        bool secondIsTitle;
+        qint32 rows;
+        qint32 titleRows;
+    };
+    const Case cases[] = {
+        {false, false, 3, 0}, {false, true, 3, 0}, {true, false, 3, 1}, {true, true, 3, 2},
+        {true, true, 2, 2},   {true, true, 1, 1},  {true, false, 0, 0}, {true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstIsTitle << c.secondIsTitle << " rows " << c.rows);
+        clsTableAttributes table;
+        table.FirstRowIsTitle = c.firstIsTitle;
+        table.SecondRowIsTitle = c.secondIsTitle;
+        table.TextArray = CellArray(2, c.rows);
+        EXPECT_EQ(titleRowCount(table), c.titleRows);
+    }
+}
+
+clsTableAttributes fontedTable(bool firstIsTitle)
+{
+    clsTableAttributes table;
+    table.TextArray = cellsOfRows({QStringLiteral("Title|T"), QStringLiteral("body|b"), QStringLiteral("more|m")}, 3);
+    table.Columns.Add(20);
+    table.Columns.Add(20);
+    table.Columns.Add(0);
+    table.FirstRowIsTitle = firstIsTitle;
+    table.TitleFontName = QStringLiteral("Times New Roman");
+    table.TitleFontSize = 12;
+    table.TitleFontBold = true;
+    table.TitleFontUnderline = true;
+    table.BodyFontName = QStringLiteral("Courier New");
+    table.BodyFontSize = 9;
+    table.BodyFontItalic = true;
+    table.BodyFontStrikethru = true;
+    return table;
+}
+
+// Notes every font the renderer sets.
+class FontTarget : public RecordingTarget {
+public:
+    std::vector<TargetFont> fonts;
+    void setFont(const TargetFont& font) override { fonts.push_back(font); }
+};
+
+TEST(TableGeometry, EveryRowPrintsInTheFontItIsMeasuredIn)
+{
+    const TargetFont title{QStringLiteral("Times New Roman"), 12, true, false, true, false};
+    const TargetFont body{QStringLiteral("Courier New"), 9, false, true, false, true};
+    struct Case {
+        bool firstIsTitle;
+        qint32 row;
+        TargetFont font;
+    };
+    for (const Case& c : {Case{true, 1, title}, Case{true, 2, body}, Case{true, 3, body}, Case{false, 1, body},
+                          Case{false, 2, body}}) {
+        SCOPED_TRACE(testing::Message() << "title " << c.firstIsTitle << " row " << c.row);
+        const RowFont font = rowFont(fontedTable(c.firstIsTitle), c.row);
+        EXPECT_EQ(static_cast<const MeasureFont&>(font), (MeasureFont{c.font.name, c.font.size, c.font.bold, c.font.italic}));
+        EXPECT_EQ(font.underline, c.font.underline);
+        EXPECT_EQ(font.strikethru, c.font.strikethru);
+    }
+
+    // The renderer sets the same fonts, at its zoom: the title font for the
+    // title row of each block, the body font for the other rows.
+    for (const bool firstIsTitle : {true, false}) {
+        SCOPED_TRACE(firstIsTitle ? "titled" : "untitled");
+        FakePrinter printer;
+        clsPrint doc(printer);
+        PageArray pages;
+        pages.pages.push_back(Page{fontedTable(firstIsTitle)});
+        FontTarget target;
+        RenderPage(target, doc, pages, 1, 1.5f);
+        const auto zoomed = [](TargetFont font) {
+            font.size *= 1.5f;
+            return font;
+        };
+        ASSERT_FALSE(target.fonts.empty());
+        std::vector<TargetFont> expected;
+        if (firstIsTitle)
+            expected = {zoomed(title), zoomed(title), zoomed(body), zoomed(body)};
+        else
+            expected = {zoomed(body), zoomed(body)};
+        EXPECT_EQ(target.fonts, expected);
+    }
+}
+
+TEST(TableGeometry, CellsAndLinesStandWhereTheirRowsAre)
+{
+    // Two columns of 20 and 30 mm, 2 blocks 4 mm apart, title 6 mm, body
+    // lines 5 mm, cell spacing 0.5 mm; drawn at zoom 2 with the page offset
+    // by (3, 7): every length doubles, the part's corner is at (2 * 5 + 3,
+    // 2 * 10 + 7) = (13, 27).
+    clsTableAttributes part;
+    part.TextArray = cellsOfRows({QStringLiteral("A|B"), QStringLiteral("r1|x"), QStringLiteral("r2|two\r\nlines"),
+                                  QStringLiteral("r3|y")},
+                                 3);
+    part.Columns.Add(20);
+    part.Columns.Add(30);
+    part.Columns.Add(0);
+    part.Left = 5;
+    part.Top = 10;
+    part.TitleHeight = 6;
+    part.BodyHeight = 5;
+    part.CellSpacing = 0.5f;
+    part.TotalColumns = 2;
+    part.ColumnSpacing = 4;
+    part.SupportsLineBreaks = true;
+    using Box = TableGeometry::Box;
+
+    const TableGeometry geometry(part, 2, 3, 7);
+    EXPECT_EQ(geometry.blocks(), 2);
+    EXPECT_FLOAT_EQ(geometry.blockLeft(1), 13 + 100 + 8);
+    EXPECT_FLOAT_EQ(geometry.blockRight(1), 13 + 100 + 8 + 100);
+    EXPECT_EQ(geometry.titleCell(1, 2), (Box{121 + 40, 27, 121 + 100, 27 + 12}));
+    // Rows 2 and 3 stand in the first block, row 4 in the second.
+    ASSERT_EQ(geometry.rowBlocks().count(), 2);
+    EXPECT_EQ(geometry.rowBlocks().firstOf(0), 2);
+    EXPECT_EQ(geometry.rowBlocks().lastOf(0), 3);
+    EXPECT_EQ(geometry.rowBlocks().firstOf(1), 4);
+    EXPECT_EQ(geometry.rowBlocks().lastOf(1), 4);
+    EXPECT_EQ(geometry.cell(0, 1, 2), (Box{13, 39, 53, 49}));
+    const Box twoLines = geometry.cell(0, 2, 3);
+    EXPECT_EQ(twoLines, (Box{53, 49, 113, 69}));
+    EXPECT_EQ(geometry.cell(1, 1, 4), (Box{121, 39, 161, 49}));
+    EXPECT_EQ(geometry.textBox(twoLines), (Box{54, 50, 112, 68}));
+    EXPECT_EQ(geometry.lineBoxes(twoLines, 2, false), (std::vector<Box>{{54, 50, 112, 68}, {54, 60, 112, 68}}));
+    EXPECT_EQ(geometry.lineBoxes(twoLines, 2, true), (std::vector<Box>{{54, 50, 112, 58}, {54, 60, 112, 68}}));
+    // The title rows and the part at zoom 1: the title row and the taller
+    // block (rows 2 and 3: 1 + 2 lines).
+    EXPECT_FLOAT_EQ(TableGeometry(part).titlesHeight(), 6);
+    EXPECT_FLOAT_EQ(geometry.height(), 6 + 15);
+    part.SecondRowIsTitle = true;
+    EXPECT_FLOAT_EQ(TableGeometry(part).titlesHeight(), 6 + 5);
+}
+
+// Tables that pagination places in parts of every kind, on a page of 200 x
+// 280 mm with margins 10/10/5/5 (a measurer of 3.7 pixels a character: a
+// column of w mm holds w characters).
+struct Shape {
+    const char* name;
+    std::function<void(clsPrint&)> add;
+};
+
+clsTableAttributes& addTable(clsPrint& doc, const QStringList& rows, std::initializer_list<float> widths)
+{
+    clsTableAttributes& t = doc.Tables.Add(cellsOfRows(rows, static_cast<qint32>(widths.size()) + 1));
+    for (const float width : widths)
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    t.TitleHeight = 7;
+    t.BodyHeight = 5;
+    t.CellSpacing = 0.5f;
+    return t;
+}
+
+QStringList numberedRows(const QString& title, int count, const std::function<QString(int)>& row)
+{
+    QStringList rows{title};
+    for (int i = 1; i <= count; ++i)
+        rows << row(i);
+    return rows;
+}
+
+const Shape kShapes[] = {
+    {"rows of one line over pages",
+     [](clsPrint& doc) {
+         addTable(doc, numberedRows(QStringLiteral("Name|Label"), 120, [](int i) { return QStringLiteral("v%1|label %1").arg(i); }),
+                  {30, 60});
+     }},
+    {"wrapped rows cut over pages below a second title row",
+     [](clsPrint& doc) {
+         QStringList rows = numberedRows(QStringLiteral("Variable name in a long title|Label"), 40, [](int i) {
+             return QStringLiteral("v%1|").arg(i) + QStringLiteral("word ").repeated(i % 7 == 0 ? 60 : 3 + i % 5);
+         });
+         rows.insert(1, QStringLiteral("second title|row"));
+         clsTableAttributes& t = addTable(doc, rows, {12, 40});
+         t.SecondRowIsTitle = true;
+         t.SupportsLineBreaks = true;
+         t.MinRowsQT = 2;
+     }},
+    {"rows side by side in three blocks",
+     [](clsPrint& doc) {
+         clsTableAttributes& t =
+             addTable(doc,
+                      numberedRows(QStringLiteral("Contents|Page"), 150,
+                                   [](int i) { return QStringLiteral("entry %1%2|%1").arg(i).arg(i % 9 == 0 ? QStringLiteral("\r\nsecond") : QString()); }),
+                      {25, 10});
+         t.TotalColumns = 3;
+         t.ColumnSpacing = 4;
+         t.SupportsLineBreaks = true;
+     }},
+    {"column blocks of a wide table",
+     [](clsPrint& doc) {
+         clsTableAttributes& t = addTable(
+             doc,
+             numberedRows(QStringLiteral("Value|Label|A|B|C|D|E|F"), 70,
+                          [](int i) { return QStringLiteral("%1|label of value %1|1|2|3|4|5|6").arg(i); }),
+             {15, 40, 40, 40, 40, 40, 40, 40});
+         t.SupportsColumnBreaks = true;
+         t.AddCont = true;
+     }},
+    {"rows without a title in two blocks",
+     [](clsPrint& doc) {
+         clsTableAttributes& t = addTable(doc, numberedRows(QStringLiteral("first|row"), 200, [](int i) { return QStringLiteral("a%1|b%1").arg(i); }),
+                                          {20, 20});
+         t.FirstRowIsTitle = false;
+         t.TotalColumns = 2;
+     }},
+    {"a compact title of many lines",
+     [](clsPrint& doc) {
+         clsTableAttributes& t = addTable(
+             doc,
+             numberedRows(QStringLiteral("N|") + QStringLiteral("x").repeated(180), 6,
+                          [](int i) { return QStringLiteral("%1|").arg(i) + QStringLiteral("y ").repeated(i * 10); }),
+             {10, 5});
+         t.SupportsLineBreaks = true;
+     }},
+};
+
+TEST(TableGeometry, EveryPartStandsAsHighAsPaginationCountedIt)
+{
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        FakePrinter printer;
+        printer.unprintable = QSizeF(10, 17);
+        clsPrint doc(printer);
+        doc.setTopMargin(10);
+        doc.setBottomMargin(10);
+        doc.setLeftMargin(5);
+        doc.setRightMargin(5);
+        shape.add(doc);
+        FixedWidthMeasurer measurer(3.7);
+        PaginationContext context;
+        context.measurer = &measurer;
+        const PageArray pages = Paginate(doc, context);
+        ASSERT_TRUE(pages.succeeded);
+        qint32 parts = 0;
+        for (qint32 page = 1; page <= pages.count(); ++page) {
+            for (const PageItem& item : pages.page(page)) {
+                const auto* part = std::get_if<clsTableAttributes>(&item);
+                if (!part)
+                    continue;
+                ++parts;
+                SCOPED_TRACE(testing::Message() << "page " << page << " part " << parts);
+                EXPECT_FLOAT_EQ(TableGeometry(*part).height(), part->CalculatedTableHeight);
+                const PaintedExtent drawn = paintedExtent(item);
+                ASSERT_TRUE(drawn.painted.has_value());
+                EXPECT_NEAR(drawn.painted->top(), part->Top, 0.002);
+                EXPECT_NEAR(drawn.painted->bottom(), part->Top + part->CalculatedTableHeight, 0.002);
+            }
+        }
+        EXPECT_GT(parts, 1);
+    }
+}
+
+} // namespace
