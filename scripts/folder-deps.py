@@ -5,7 +5,8 @@
     scripts/folder-deps.py --rules-file <build>/folder-rules.txt [--one-name-per-header <root>]
     scripts/folder-deps.py --rules <folder>=<used,...> ... [--one-name-per-header <root>]
 
-For each module: every sub-folder holding sources (tests/ and sample/ aside),
+For each module: every sub-folder holding sources (tests/ and a sub-folder with
+a CMakeLists.txt of its own, such as sample/, aside),
 the sub-folders it includes headers from (with the number of #include lines),
 and whether the graph has a cycle. Exits 1 when a module has one.
 
@@ -41,7 +42,8 @@ SKIPPED = {"tests", "sample"}
 
 
 def folder_graph(module: Path):
-    folders = sorted(p for p in module.iterdir() if p.is_dir() and p.name not in SKIPPED)
+    folders = sorted(p for p in module.iterdir()
+                     if p.is_dir() and p.name not in SKIPPED and not (p / "CMakeLists.txt").exists())
     home = {}
     for folder in folders:
         for header in folder.glob("*.h"):

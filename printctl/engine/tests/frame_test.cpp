@@ -13,8 +13,8 @@
 #include "document/itemtags.h"
 #include "document/printdocument.h"
 #include "enginefakes.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 #include "rendering/paintertarget.h"
 #include "rendering/renderer.h"
 

@@ -15,8 +15,8 @@
 #include "document/printdocument.h"
 #include "document/textlayout.h"
 #include "enginefakes.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 #include "runtimeerror.h"
 
 #include <QSet>

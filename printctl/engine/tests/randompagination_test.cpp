@@ -22,8 +22,8 @@
 #include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "enginefakes.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "document/printdocument.h"
 #include "document/tablegeometry.h"
 #include "enginefakes.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 #include "rendering/renderer.h"
 
 #include <functional>

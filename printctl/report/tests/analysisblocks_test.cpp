@@ -10,8 +10,8 @@
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
 #include "graphstring.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 
 #include <QImage>
 #include <QLocale>

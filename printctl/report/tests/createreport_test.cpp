@@ -8,8 +8,8 @@
 
 #include "document/itemtags.h"
 #include "document/textlayout.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 #include "rendering/pdfexport.h"
 
 #include "dao.h"

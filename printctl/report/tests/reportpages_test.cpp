@@ -14,8 +14,8 @@
 #include "document/itemtags.h"
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 #include "reportframe.h"
 
 #include <QRegularExpression>

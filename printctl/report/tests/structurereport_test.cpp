@@ -10,8 +10,8 @@
 
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
+#include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 
 using namespace vty;
 using namespace vty::printctl;

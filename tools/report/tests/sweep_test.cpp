@@ -19,6 +19,7 @@
 // (pdftotext). The AddressSanitizer build sweeps a slice of the matrix.
 
 #include "craftedsample.h"
+#include "pagechecks.h"
 #include "pdfreading.h"
 #include "reportrun.h"
 #include "samplegenerator.h"
@@ -29,7 +30,6 @@
 #include "document/printdocument.h"
 #include "document/textmeasurer.h"
 #include "pagination/paginator.h"
-#include "rendering/pagechecks.h"
 #include "reportcommand.h"
 #include "reportframe.h"
 

@@ -2,9 +2,9 @@
 
 #include "document/tablegeometry.h"
 #include "document/textlayout.h"
-#include "drawtarget.h"
-#include "paintertarget.h"
-#include "renderer.h"
+#include "rendering/drawtarget.h"
+#include "rendering/paintertarget.h"
+#include "rendering/renderer.h"
 
 #include <QFontMetricsF>
 #include <QImage>
