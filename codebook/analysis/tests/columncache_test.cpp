@@ -1070,3 +1070,68 @@ TEST(ColumnCache, ACacheThatStandsAsideSaysWhyOnceOnTheWarningChannel)
     }
     QFile::remove(own);
 }
+
+// Column files that an earlier build of the cache wrote (in the test's
+// folder "columnfiles", written on this machine's byte order): a file of
+// this format is opened for its column and the data file as it was then,
+// and refused for any other state of the data file or another column; a
+// file of the earlier format (without the status-change time) is known as a
+// column file, so that the bound counts and removes it, but never opened.
+TEST(ColumnCache, FilesWrittenBeforeAreOpenedOnlyForTheirColumnAndTheDataFileAsItWas)
+{
+    const QString written = vty::test::testSourceDir() + QStringLiteral("/columnfiles/written-before.col");
+    const QString earlier = vty::test::testSourceDir() + QStringLiteral("/columnfiles/earlier-format.col");
+    ASSERT_TRUE(QFileInfo(written).isFile()) << "missing test fixture " << written.toStdString();
+    ASSERT_TRUE(QFileInfo(earlier).isFile()) << "missing test fixture " << earlier.toStdString();
+    // The column and the data file's state the files were written for.
+    const ColumnKey key{QStringLiteral("/data/S2014.mdb"), QStringLiteral("s2014_1"), QStringLiteral("polint")};
+    DataFileIdentity then;
+    then.device = 0x0803;
+    then.inode = 131073;
+    then.size = 8192;
+    then.modifiedNs = 1700000000123456789;
+    then.changedNs = 1700000001987654321;
+    then.head = QByteArray("SQLite format 3") + QByteArray(1, '\0');
+    for (int i = static_cast<int>(then.head.size()); i < 100; ++i)
+        then.head.append(static_cast<char>(i * 7));
+
+    EXPECT_TRUE(ColumnFileReader::isColumnFile(written));
+    EXPECT_TRUE(ColumnFileReader::isColumnFile(earlier));
+    EXPECT_FALSE(ColumnFileReader::open(earlier, key, then, 1000)) << "a file of the earlier format is read again";
+
+    const auto column = ColumnFileReader::open(written, key, then, 1000);
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->rows(), 5u);
+    EXPECT_EQ(column->fieldType(), vty::dao::dbLong);
+    ASSERT_EQ(column->blocks(), 1u);
+    const auto block = column->block(0);
+    ASSERT_TRUE(block);
+    QStringList cells;
+    for (std::size_t row = 0; row < block->rows(); ++row)
+        cells << (block->cell(row).kind == vty::dao::ScanCell::Kind::Number ? QString::number(block->cell(row).number) : block->text(row));
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("weiß nicht"), QStringLiteral("2"), QStringLiteral("1")}));
+
+    const struct Case {
+        const char* what;
+        std::function<void(ColumnKey&, DataFileIdentity&)> change;
+    } cases[] = {
+        {"another device", [](ColumnKey&, DataFileIdentity& v) { v.device += 1; }},
+        {"another inode", [](ColumnKey&, DataFileIdentity& v) { v.inode += 1; }},
+        {"another size", [](ColumnKey&, DataFileIdentity& v) { v.size += 1; }},
+        {"another modification time", [](ColumnKey&, DataFileIdentity& v) { v.modifiedNs += 1; }},
+        {"another status-change time", [](ColumnKey&, DataFileIdentity& v) { v.changedNs += 1; }},
+        {"another first byte", [](ColumnKey&, DataFileIdentity& v) { v.head[99] = static_cast<char>(v.head[99] + 1); }},
+        {"fewer first bytes", [](ColumnKey&, DataFileIdentity& v) { v.head.chop(1); }},
+        {"another data file", [](ColumnKey& k, DataFileIdentity&) { k.dataFile = QStringLiteral("/data/S2016.mdb"); }},
+        {"another table", [](ColumnKey& k, DataFileIdentity&) { k.table = QStringLiteral("s2014_2"); }},
+        {"another field", [](ColumnKey& k, DataFileIdentity&) { k.field = QStringLiteral("polint2"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColumnKey otherKey = key;
+        DataFileIdentity now = then;
+        c.change(otherKey, now);
+        EXPECT_FALSE(ColumnFileReader::open(written, otherKey, now, 1000));
+    }
+    EXPECT_FALSE(ColumnFileReader::open(written, key, then, 4)) << "more rows than the table holds";
+}
