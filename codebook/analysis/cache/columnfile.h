@@ -78,9 +78,10 @@ class ColumnFileReader {
 public:
     // nullopt: no sound file of `key`, read from the data file as
     // `dataFile` says it is, of no more rows than `mostRows` (what the
-    // table holds as it is). Every size the file claims is checked against the file and
-    // against what a column of that table can need before anything of that
-    // size is read: the memory follows the data, not the file.
+    // table holds as it is). Every size the file claims is checked against
+    // the file and against what a column of that table can need before
+    // anything of that size is read: the memory follows the data, not the
+    // file.
     static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile,
                                                 std::uint64_t mostRows);
     // True when `path` is a regular file (not a link) that starts with a

@@ -1072,11 +1072,12 @@ TEST(ColumnCache, ACacheThatStandsAsideSaysWhyOnceOnTheWarningChannel)
 }
 
 // Column files that an earlier build of the cache wrote (in the test's
-// folder "columnfiles", written on this machine's byte order): a file of
-// this format is opened for its column and the data file as it was then,
-// and refused for any other state of the data file or another column; a
-// file of the earlier format (without the status-change time) is known as a
-// column file, so that the bound counts and removes it, but never opened.
+// folder "columnfiles", little-endian as x86-64 and ARM write them): a file
+// of this format is opened for its column and the data file as it was
+// then, and refused for any other state of the data file or another
+// column; a file of the earlier format (without the status-change time) is
+// known as a column file, so that the bound counts and removes it, but
+// never opened.
 TEST(ColumnCache, FilesWrittenBeforeAreOpenedOnlyForTheirColumnAndTheDataFileAsItWas)
 {
     const QString written = vty::test::testSourceDir() + QStringLiteral("/columnfiles/written-before.col");
