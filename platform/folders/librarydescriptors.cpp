@@ -81,9 +81,11 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         std::vector<NamedFile> files;
-        for (const auto& [fd, file] : m_library)
+        for (const auto& entry : m_library) {
+            const auto& file = entry.second;
             if (file.regular && std::none_of(files.begin(), files.end(), [&](const NamedFile& f) { return f.identity == file.identity; }))
                 files.push_back({file.identity, file.name});
+        }
         return files;
     }
 
