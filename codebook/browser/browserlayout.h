@@ -33,6 +33,10 @@ inline constexpr double kTabHeight = 295;
 inline constexpr double kSplitterThickness = 144;
 inline constexpr double kSplitter5Thickness = 150;
 inline constexpr double kMinOuterWidth = 3000;
+// The height the tree and the list keep below the title strip however small
+// the window is made (tiled with others included): their column titles and
+// a few rows.
+inline constexpr double kLeastTreeHeight = 1500;
 // The width a variable pane keeps, when its window is made smaller, before
 // its show-card area gives way (the least the tree and the list keep, too).
 inline constexpr double kReadablePaneWidth = 2500;

@@ -51,7 +51,7 @@ frmExplorer::frmExplorer(QWidget* parent)
     m_english = m_englishPane2 = m_englishTree = m_env.options().englishLanguage;
     buildControls();
     m_env.localise(this);
-    setMinimumWidth(twipsToPixels(kMinOuterWidth));
+    setMinimumSize(twipsToPixels(kMinOuterWidth), twipsToPixels(kTitleHeight + kLeastTreeHeight));
     resize(twipsToPixels(11745), twipsToPixels(8580));
     vty::windows::OpenWindows::instance().add(this);
 }

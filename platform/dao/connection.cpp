@@ -3,6 +3,7 @@
 #include "cataloguewriter.h"
 #include "columninfo.h"
 #include "daoerror.h"
+#include "fileversion.h"
 #include "heldfiles.h"
 #include "jetdialect.h"
 #include "jetsql.h"
@@ -32,47 +33,44 @@ namespace {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// What a path gives now (of the file it names, or nothing where it names
+// none), kept: null for nothing.
+template <class T>
+std::shared_ptr<const T> kept(const std::optional<T>& now)
+{
+    return now ? std::make_shared<const T>(*now) : nullptr;
+}
+
+// Whether a path gives now what it gave when `before` was kept.
+template <class T>
+bool sameAsKept(const std::shared_ptr<const T>& before, const std::optional<T>& now)
+{
+    return before ? now && *now == *before : !now;
+}
+
 // The file a path names now (after links); null when it names none.
-std::shared_ptr<const folders::FileIdentity> identityOf(const QString& path)
-{
-    const std::optional<folders::FileIdentity> identity = folders::fileIdentity(path);
-    return identity ? std::make_shared<const folders::FileIdentity>(*identity) : nullptr;
-}
+std::shared_ptr<const folders::FileIdentity> identityOf(const QString& path) { return kept(folders::fileIdentity(path)); }
 
-// Whether the path still names the file `kept` (one named before, or none).
-bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIdentity>& kept)
+// Whether the path still names the file `named` (one named before, or none).
+bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIdentity>& named)
 {
-    const std::optional<folders::FileIdentity> now = folders::fileIdentity(path);
-    return kept ? now && *now == *kept : !now;
-}
-
-// A version of a file: which file it is and when it last changed.
-QString versionOf(const struct stat& status)
-{
-    return QStringLiteral("%1|%2|%3|%4.%5")
-        .arg(status.st_dev)
-        .arg(status.st_ino)
-        .arg(status.st_size)
-        .arg(status.st_mtim.tv_sec)
-        .arg(status.st_mtim.tv_nsec);
-}
-
-// The version of the file a path names, from one look at it; empty when it
-// names none.
-QString versionOf(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? versionOf(status) : QString();
-}
-
-// The version of a database's contents: its file's and its write-ahead
-// log's, where a commit of a database in that mode lands first.
-QString contentsVersionOf(const QString& path)
-{
-    return versionOf(path) + QLatin1Char('/') + versionOf(path + QStringLiteral("-wal"));
+    return sameAsKept(named, folders::fileIdentity(path));
 }
 
 } // namespace
+
+// The version of a database's contents: its file's and its write-ahead
+// log's, where a commit of a database in that mode lands first.
+struct ContentsVersion {
+    std::optional<folders::FileVersion> file;
+    std::optional<folders::FileVersion> log;
+    bool operator==(const ContentsVersion&) const = default;
+
+    static ContentsVersion of(const QString& path)
+    {
+        return {folders::fileVersion(path), folders::fileVersion(path + QStringLiteral("-wal"))};
+    }
+};
 
 // -------------------------------------------------------------- connection
 
@@ -675,14 +673,14 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     if (errorForMissing == err::DiskError && (!found || S_ISDIR(status.st_mode)))
         raiseStandard(err::DiskError, source::Database);
     // The header is read (and a foreign file handed over) once per version of the file.
-    const QString stamp = versionOf(status);
-    if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && it->first == stamp)
+    const std::optional<folders::FileVersion> version = found ? std::optional(folders::FileVersion::of(status)) : std::nullopt;
+    if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && sameAsKept(it->first, version))
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
     // The file changed since it was last looked at: a file attached before
     // it was replaced is looked at again at each use until it is detached.
     if (detachIfReplaced(resolved))
-        m_resolvedFiles.insert(path, {stamp, resolved});
+        m_resolvedFiles.insert(path, {kept(version), resolved});
     return resolved;
 }
 
@@ -809,10 +807,11 @@ void Connection::ensureLinkObject(const TableEntry& link)
         // A copy answers only while the file holds what was copied: taken
         // before the copy is read, a version that changes meanwhile makes
         // the next use copy again.
-        const QString version = contentsVersionOf(path);
-        if (!tempObjectExists(link.name, "table") || m_copiedVersions.value(key) != version) {
+        const ContentsVersion version = ContentsVersion::of(path);
+        const std::shared_ptr<const ContentsVersion> copied = m_copiedVersions.value(key);
+        if (!tempObjectExists(link.name, "table") || !copied || *copied != version) {
             copyLinkIntoTemp(link, path);
-            m_copiedVersions.insert(key, version);
+            m_copiedVersions.insert(key, std::make_shared<const ContentsVersion>(version));
         }
     }
     m_linkObjects.insert(key, identity);

@@ -29,6 +29,7 @@ struct sqlite3_stmt;
 namespace vty::folders {
 class FileHold;
 struct FileIdentity;
+struct FileVersion;
 } // namespace vty::folders
 
 namespace vty::dao::detail {
@@ -45,6 +46,8 @@ struct QueryEntry {
     QString name;
     QString sql;
 };
+
+struct ContentsVersion; // of a database: its file's and its write-ahead log's
 
 // Who calls a connection: any thread (SQLite serialises every call with a
 // mutex of the connection), or only the thread that opened it, which then
@@ -200,8 +203,9 @@ private:
     quint64 m_catalogueGeneration = 1; // counts catalogueChanged()
     CatalogueSnapshot m_catalogueSnapshot;
     QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
-    QHash<QString, QString> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made
-    QHash<QString, std::pair<QString, QString>> m_resolvedFiles; // link path -> (version of the file, SQLite file)
+    QHash<QString, std::shared_ptr<const ContentsVersion>> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made
+    // link path -> (version of the file, null where it named none; SQLite file)
+    QHash<QString, std::pair<std::shared_ptr<const folders::FileVersion>, QString>> m_resolvedFiles;
     std::shared_ptr<const folders::FileHold> m_sourceHold; // the Jet file of a converted database
 };
 

@@ -62,10 +62,7 @@ public:
     explicit BoundListModel(QObject* parent = nullptr);
 
     void setRowSource(DataControl* control); // follows its refreshes and assignments
-    DataControl* rowSource() const { return m_control; }
-    QString listField() const { return m_listField; }
     void setListField(const QString& field);
-    QString boundColumn() const { return m_boundColumn; }
     void setBoundColumn(const QString& field);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,6 +1,6 @@
 #include "sqlitedescriptors.h"
 
-#include "regularfile.h"
+#include "librarydescriptors.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "fileidentity.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -240,7 +242,7 @@ private:
             struct stat opened {};
             struct stat named {};
             if (root >= 0 && ::flock(root, LOCK_EX | LOCK_NB) == 0 && ::fstat(root, &opened) == 0
-                && ::lstat(path.constData(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+                && ::lstat(path.constData(), &named) == 0 && FileIdentity::of(opened) == FileIdentity::of(named)) {
                 m_root = root;
                 m_rootPath = path;
                 return true;

@@ -1,6 +1,6 @@
 #include "heldfiles.h"
 
-#include "regularfile.h"
+#include "librarydescriptors.h"
 
 #include <QFile>
 

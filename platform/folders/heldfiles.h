@@ -4,7 +4,7 @@
 // them:
 // - every file SQLite has open in this process: a database, its -wal, -shm
 //   and -journal, exactly as long as SQLite keeps it open (the descriptors
-//   it opens and closes are noted, regularfile.h);
+//   it opens and closes are noted, librarydescriptors.h);
 // - every file held by a FileHold: a file read other than through SQLite's
 //   descriptors, for as long as its reader lasts (the codebook a report is
 //   made from, the file a print document was made from, a Jet file while

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vty::test {
 
@@ -112,6 +115,30 @@ QByteArray readFile(const QString& path)
 {
     // Also a file the layer holds open: no descriptor of it is closed here.
     return folders::readRegularFile(path).value_or(QByteArray());
+}
+
+void passStatusChangeTime(const QString& path)
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
+        ADD_FAILURE() << "no file " << path.toStdString();
+        return;
+    }
+    const auto later = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    const QByteArray probe = QFile::encodeName(path) + ".clock";
+    for (struct stat touched {}; !later(touched.st_ctim, file.st_ctim);) {
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const bool ok = fd >= 0 && ::futimens(fd, nullptr) == 0 && ::fstat(fd, &touched) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok) {
+            ADD_FAILURE() << "cannot touch " << probe.toStdString();
+            break;
+        }
+    }
+    ::unlink(probe.constData());
 }
 
 ProcessReads ProcessReads::now()

@@ -44,6 +44,12 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // The whole content of a file, or nothing when it cannot be read.
 QByteArray readFile(const QString& path);
 
+// Returns once the file system's clock has passed the status-change time
+// the file `path` has now, so that its next change gives it another one
+// (within one tick of that clock, some milliseconds, two changes get one
+// time). A probe file beside it is touched until then and removed.
+void passStatusChangeTime(const QString& path);
+
 // What this process has read so far through system calls (rchar and syscr
 // of /proc/self/io): the bytes (page cache hits included) and the calls.
 struct ProcessReads {

@@ -108,6 +108,14 @@ WindowManagerDisplay::ChildRun WindowManagerDisplay::runTest(const QString& test
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // On a real display the keyboard map is read by libxkbcommon-x11, which
+    // copies the X server's atom names with strndup from replies that end
+    // without a NUL: the sanitizer's strict string check reads one byte past
+    // the name and stops the child before its window opens. Only that check
+    // is turned off, and only for this child.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizer.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":strict_string_checks=0"));
     environment.insert(QStringLiteral("VANTRY_DATA"), place + QStringLiteral("/user"));
     environment.insert(QStringLiteral("VANTRY_REGISTRY_USER"), place + QStringLiteral("/hkcu.reg"));
     environment.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), place + QStringLiteral("/hklm.reg"));

@@ -128,32 +128,32 @@ void sayWhyTheCacheStandsAside(const QString& folder, const QString& why)
 // cancelled, or another program went on writing the file.
 bool endsTheAnalysis(const dao::DaoError& e) { return e.number() == dao::err::Cancelled || e.number() == dao::err::CannotLock; }
 
-// The rowid spans of the tables read so far, by the data file's identity:
+// The rowid spans of the tables read so far, by the data file's version:
 // the cache's own proof that a file is as it was proves the span as well,
 // so a later run in the process (a recalculation) asks the file no more.
 // A few of the latest are kept.
 class KnownSpans {
 public:
-    std::optional<quint64> find(const DataFileIdentity& identity, const QString& table)
+    std::optional<quint64> find(const folders::FileVersion& dataFile, const QString& table)
     {
         const std::lock_guard lock(m_mutex);
         for (const Entry& e : m_entries)
-            if (e.identity == identity && e.table == table)
+            if (e.dataFile == dataFile && e.table == table)
                 return e.span;
         return std::nullopt;
     }
-    void keep(const DataFileIdentity& identity, const QString& table, quint64 span)
+    void keep(const folders::FileVersion& dataFile, const QString& table, quint64 span)
     {
         const std::lock_guard lock(m_mutex);
         if (m_entries.size() >= kMost)
             m_entries.erase(m_entries.begin());
-        m_entries.push_back({identity, table, span});
+        m_entries.push_back({dataFile, table, span});
     }
 
 private:
     static constexpr std::size_t kMost = 64;
     struct Entry {
-        DataFileIdentity identity;
+        folders::FileVersion dataFile;
         QString table;
         quint64 span;
     };
@@ -162,23 +162,23 @@ private:
 };
 
 // The most rows the table holds as the data file is now.
-std::optional<quint64> mostRows(const QString& path, const QString& table, const DataFileIdentity& identity)
+std::optional<quint64> mostRows(const QString& path, const QString& table, const folders::FileVersion& dataFile)
 {
     static KnownSpans known;
     const QString key = table.toLower();
-    if (const std::optional<quint64> span = known.find(identity, key))
+    if (const std::optional<quint64> span = known.find(dataFile, key))
         return span;
     const std::optional<quint64> span = dao::ReadSession::rowidSpan(path, table);
     // Known only when the file did not change while it was asked.
-    if (span && DataFileIdentity::of(path) == identity)
-        known.keep(identity, key, *span);
+    if (span && committedVersion(path) == dataFile)
+        known.keep(dataFile, key, *span);
     return span;
 }
 
 // A column being read from the data file into its file.
 struct ColumnWriting {
-    ColumnWriting(const QString& path, const ColumnKey& key, const DataFileIdentity& identity)
-        : file(path, key, identity), builder([this](const ColumnBlock& block) { return file.writeBlock(block); })
+    ColumnWriting(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile)
+        : file(path, key, dataFile), builder([this](const ColumnBlock& block) { return file.writeBlock(block); })
     {
     }
     ColumnFileWriter file;
@@ -261,18 +261,18 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
     const std::optional<QString> read = fileRead(dataFile);
     if (!read)
         return std::nullopt;
-    const auto identity = DataFileIdentity::of(*read);
-    if (!identity)
+    const auto version = committedVersion(*read);
+    if (!version)
         return std::nullopt;
     // The rows must agree with the table as it is, and a file that claims
     // more (a forged one) is refused before anything of its size is read.
-    const std::optional<quint64> most = mostRows(*read, table, *identity);
+    const std::optional<quint64> most = mostRows(*read, table, *version);
     if (!most)
         return std::nullopt;
     std::vector<ColumnFileReader> columns;
     try {
         for (const ColumnKey& key : keys) {
-            auto column = open(key, *identity, *most);
+            auto column = open(key, *version, *most);
             if (!column || (!columns.empty() && column->rows() != columns.front().rows()))
                 return std::nullopt;
             columns.push_back(std::move(*column));
@@ -285,10 +285,10 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
 
 void ColumnCache::drop(const ColumnFileReader& column) const { QFile::remove(column.path()); }
 
-std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const
+std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const folders::FileVersion& dataFile, quint64 mostRows) const
 {
     const QString file = fileOf(key);
-    std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, identity, mostRows);
+    std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, dataFile, mostRows);
     if (column)
         touch(file);
     return column;
@@ -322,8 +322,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
     const std::optional<QString> read = fileRead(dataFile);
     if (!read)
         return false;
-    const auto identity = DataFileIdentity::of(*read);
-    if (!identity)
+    const auto version = committedVersion(*read);
+    if (!version)
         return false;
 
     std::unique_ptr<dao::ReadSession> session;
@@ -346,7 +346,7 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
         const ColumnKey key{path, table.toLower(), fields.at(i).toLower()};
         const QString name = QFileInfo(fileOf(key)).fileName();
         if (!written.contains(name)) {
-            columns[static_cast<std::size_t>(i)] = std::make_unique<ColumnWriting>(fileOf(key), key, *identity);
+            columns[static_cast<std::size_t>(i)] = std::make_unique<ColumnWriting>(fileOf(key), key, *version);
             written << name;
         }
     }
@@ -378,8 +378,8 @@ bool ColumnCache::readAndKeep(const QString& dataFile, const QString& table, con
             && (!column || (column->builder.finish() && column->file.commit(column->builder.entries(), column->builder.rows(), column->fieldType)));
     // What was read belongs to the state of the file the columns are named
     // by only when the file did not change meanwhile.
-    const auto after = DataFileIdentity::of(*read);
-    if (keep && after && *after == *identity) {
+    const auto after = committedVersion(*read);
+    if (keep && after && *after == *version) {
         if (!asked.isEmpty())
             QFile::remove(asked);
         keepWithinBound(written);

@@ -4,10 +4,10 @@
 // from the data file once, in the table's row order, and writes each into a
 // file of its own (columnfile.h); later analyses read only those files.
 //
-// A column file is used only for the data file as it was read: its
-// identity (device and inode), size, modification and status-change times
-// and first bytes are compared on every use, and a column read from another
-// state of the file is read again. The file compared is the one the
+// A column file is used only for the data file as it was read: its version
+// (identity, size, modification and status-change times) and first bytes
+// are compared on every use, and a column read from another state of the
+// file is read again. The file compared is the one the
 // analysis reads: a Jet data file's copy in the converter's cache, which a
 // change of the Jet file replaces. Its rows must agree with the table as it
 // is: no more than the table's rowids span. A file whose committed data the main
@@ -89,7 +89,7 @@ public:
 
 private:
     QString fileOf(const ColumnKey& key) const;
-    std::optional<ColumnFileReader> open(const ColumnKey& key, const DataFileIdentity& identity, quint64 mostRows) const;
+    std::optional<ColumnFileReader> open(const ColumnKey& key, const folders::FileVersion& dataFile, quint64 mostRows) const;
     void keepWithinBound(const QStringList& keepNames) const;
 
     // What the cache learnt of the files it was asked about, kept for its

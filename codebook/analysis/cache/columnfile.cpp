@@ -137,12 +137,13 @@ private:
     bool m_ok = true;
 };
 
-QByteArray head(const ColumnKey& key, const DataFileIdentity& identity)
+QByteArray head(const ColumnKey& key, const folders::FileVersion& dataFile)
 {
     Writer w;
     w.putRaw(QByteArray(kMagic, sizeof kMagic)).put(kFormatVersion).put(kByteOrderMark);
     w.put(key.dataFile.toUtf8()).put(key.table.toUtf8()).put(key.field.toUtf8());
-    w.put(identity.device).put(identity.inode).put(identity.size).put(identity.modifiedNs).put(identity.changedNs).put(identity.head);
+    w.put(static_cast<quint64>(dataFile.identity.device)).put(static_cast<quint64>(dataFile.identity.inode));
+    w.put(dataFile.size).put(dataFile.modifiedNs).put(dataFile.changedNs).put(dataFile.head);
     return w.sealed();
 }
 
@@ -267,34 +268,21 @@ bool allCommittedInMainFile(const QString& path)
         && besideFile(path + QStringLiteral("-journal"), kJournalHeaderBytes) != Beside::Holding;
 }
 
-qint64 nanoseconds(const struct timespec& t) { return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
 } // namespace
 
-std::optional<DataFileIdentity> DataFileIdentity::of(const QString& path)
+std::optional<folders::FileVersion> committedVersion(const QString& path)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || !allCommittedInMainFile(path))
+    if (!allCommittedInMainFile(path))
         return std::nullopt;
-    const std::optional<QByteArray> head = folders::readRegularFile(path, kHeadBytes);
-    if (!head)
-        return std::nullopt;
-    DataFileIdentity identity;
-    identity.device = static_cast<quint64>(info.st_dev);
-    identity.inode = static_cast<quint64>(info.st_ino);
-    identity.size = static_cast<qint64>(info.st_size);
-    identity.modifiedNs = nanoseconds(info.st_mtim);
-    identity.changedNs = nanoseconds(info.st_ctim);
-    identity.head = *head;
-    return identity;
+    return folders::fileVersion(path, kDataFileHeadBytes);
 }
 
 // ------------------------------------------------------------------ writer
 
-ColumnFileWriter::ColumnFileWriter(const QString& path, const ColumnKey& key, const DataFileIdentity& identity)
+ColumnFileWriter::ColumnFileWriter(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile)
     : m_path(path), m_file(path + QStringLiteral(".XXXXXX"))
 {
-    m_ok = m_file.open() && write(head(key, identity));
+    m_ok = m_file.open() && write(head(key, dataFile));
 }
 
 bool ColumnFileWriter::write(QByteArrayView bytes)
@@ -340,7 +328,7 @@ ColumnFileReader::~ColumnFileReader() = default;
 ColumnFileReader::ColumnFileReader(ColumnFileReader&&) noexcept = default;
 ColumnFileReader& ColumnFileReader::operator=(ColumnFileReader&&) noexcept = default;
 
-std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity,
+std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile,
                                                        std::uint64_t mostRows)
 {
     ColumnFileReader reader;
@@ -350,7 +338,7 @@ std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, cons
         return std::nullopt;
     QFile& file = *reader.m_file;
     // The head: exactly what this column, read from this state of the file, has.
-    const QByteArray expected = head(key, identity);
+    const QByteArray expected = head(key, dataFile);
     if (expected.size() > kMostHeadBytes || readAt(file, 0, expected.size()) != expected)
         return std::nullopt;
 
@@ -373,7 +361,7 @@ std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, cons
     const auto rows = start.get<std::uint64_t>();
     start.get<std::int32_t>();
     const auto entryCount = start.get<std::uint32_t>();
-    const auto dataBytes = static_cast<std::uint64_t>(std::max<qint64>(identity.size, 0));
+    const auto dataBytes = static_cast<std::uint64_t>(std::max<qint64>(dataFile.size, 0));
     if (!start.ok() || rows > mostRows || rows > dataBytes || entryCount > rows)
         return std::nullopt;
     const std::uint64_t blockCount = (rows + ColumnBlock::kRows - 1) / ColumnBlock::kRows;

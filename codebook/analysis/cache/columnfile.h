@@ -1,6 +1,6 @@
 // The file of one cached column. It starts with its head: which column it
 // holds (the data file's path, the table and the field) and the data file's
-// identity when the column was read. The blocks follow, each with its form,
+// version when the column was read. The blocks follow, each with its form,
 // its rows and a checksum, then the tail: the column's rows, field type and
 // entries and where each block starts, with a checksum, and last the place
 // of the tail.
@@ -13,6 +13,7 @@
 #pragma once
 
 #include "cachedcolumn.h"
+#include "fileversion.h"
 
 #include <QByteArray>
 #include <QTemporaryFile>
@@ -26,33 +27,23 @@ class QFile;
 
 namespace vty::analysis {
 
-// A survey data file as the cache knows it: the file itself (device and
-// inode), every time and size of its status that a change of its content
-// moves (size, modification time and status-change time, which no tool
-// sets back), and its first bytes (in a rollback-journal SQLite file the
-// header's change counter moves with every committed transaction).
+// The version of a survey data file that a column read from it belongs
+// to: the file's version (fileversion.h: its identity, size, modification
+// and status-change times) taken with its first kDataFileHeadBytes bytes (in
+// a rollback-journal SQLite file the header's change counter moves with
+// every committed transaction).
 //
 // The main file alone tells the committed data only when no committed page
 // lies elsewhere: an SQLite file whose write-ahead log ("<file>-wal") holds
 // frames, or beside which lies a journal that may be hot or belong to a
-// running transaction ("<file>-journal" with a header), has no identity;
-// its tables are read through the queries, which SQLite answers from the
-// log. Where the log is empty or gone every commit has reached the main
-// file, and a checkpoint moves its status-change time.
-struct DataFileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    QByteArray head;
-    bool operator==(const DataFileIdentity&) const = default;
-
-    static constexpr int kHeadBytes = 100;
-    // nullopt when the path names no regular file that can be read, or when
-    // the committed data cannot be told from the file alone (see above).
-    static std::optional<DataFileIdentity> of(const QString& path);
-};
+// running transaction ("<file>-journal" with a header), has no such
+// version; its tables are read through the queries, which SQLite answers
+// from the log. Where the log is empty or gone every commit has reached the
+// main file, and a checkpoint moves its status-change time.
+constexpr qint64 kDataFileHeadBytes = 100;
+// nullopt when the path names no regular file that can be read, or when
+// the committed data cannot be told from the file alone (see above).
+std::optional<folders::FileVersion> committedVersion(const QString& path);
 
 // Which column a file holds.
 struct ColumnKey {
@@ -67,7 +58,7 @@ struct ColumnKey {
 // to survive a crash: nothing is synced to the disk.
 class ColumnFileWriter {
 public:
-    ColumnFileWriter(const QString& path, const ColumnKey& key, const DataFileIdentity& identity);
+    ColumnFileWriter(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile);
     bool writeBlock(const ColumnBlock& block);
     // Writes the tail and puts the file in place; false when anything failed.
     bool commit(const std::vector<ColumnEntry>& entries, std::size_t rows, int fieldType);
@@ -85,12 +76,13 @@ private:
 // is asked for.
 class ColumnFileReader {
 public:
-    // nullopt: no sound file of `key`, read from the data file as `identity`
-    // says it is, of no more rows than `mostRows` (what the table holds as
-    // it is). Every size the file claims is checked against the file and
-    // against what a column of that table can need before anything of that
-    // size is read: the memory follows the data, not the file.
-    static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const DataFileIdentity& identity,
+    // nullopt: no sound file of `key`, read from the data file as
+    // `dataFile` says it is, of no more rows than `mostRows` (what the
+    // table holds as it is). Every size the file claims is checked against
+    // the file and against what a column of that table can need before
+    // anything of that size is read: the memory follows the data, not the
+    // file.
+    static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile,
                                                 std::uint64_t mostRows);
     // True when `path` is a regular file (not a link) that starts with a
     // sound head of a column file, of this format or an earlier one: a

@@ -384,7 +384,7 @@ TEST(ColumnCache, AJournalThatMayBeHotSendsTheAnalysisThroughTheQueries)
     Sample sample(QStringLiteral("journal"));
     const QString folder = vty::test::scratchDir(QStringLiteral("journal-cache"));
     const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
-    EXPECT_TRUE(DataFileIdentity::of(data));
+    EXPECT_TRUE(committedVersion(data));
     // A journal with a header beside the file: a transaction that was
     // being written, or one a crash left to be rolled back.
     {
@@ -392,7 +392,7 @@ TEST(ColumnCache, AJournalThatMayBeHotSendsTheAnalysisThroughTheQueries)
         ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
         journal.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\1'));
     }
-    EXPECT_FALSE(DataFileIdentity::of(data));
+    EXPECT_FALSE(committedVersion(data));
     EXPECT_FALSE(cacheIn(folder).open(data, QStringLiteral("S2014_1"), {QStringLiteral("polint")}));
     // A journal whose header is zeroed (journal_mode=PERSIST) holds nothing.
     {
@@ -400,7 +400,7 @@ TEST(ColumnCache, AJournalThatMayBeHotSendsTheAnalysisThroughTheQueries)
         ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
         journal.write(QByteArray(512, '\0'));
     }
-    EXPECT_TRUE(DataFileIdentity::of(data));
+    EXPECT_TRUE(committedVersion(data));
     // A log with frames: the same.
     QFile::remove(data + QStringLiteral("-journal"));
     {
@@ -408,7 +408,7 @@ TEST(ColumnCache, AJournalThatMayBeHotSendsTheAnalysisThroughTheQueries)
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.write(QByteArray(32, '\1'));
     }
-    EXPECT_FALSE(DataFileIdentity::of(data));
+    EXPECT_FALSE(committedVersion(data));
 }
 
 TEST(ColumnCache, ColumnsOfAViewAreReadThroughTheQueries)
@@ -503,12 +503,12 @@ TEST(ColumnCache, AColumnClaimingMoreRowsThanTheTableHasIsReadAgain)
 
     // Rows of the code 1, as many as the data file has bytes to spare,
     // where the study has 300 cases.
-    const auto identity = DataFileIdentity::of(data);
-    ASSERT_TRUE(identity);
-    const auto claimed = static_cast<std::size_t>(identity->size / 2);
+    const auto version = committedVersion(data);
+    ASSERT_TRUE(version);
+    const auto claimed = static_cast<std::size_t>(version->size / 2);
     ASSERT_GT(claimed, 3000u);
     const std::vector<ColumnEntry> entries{{vty::dao::ScanCell{vty::dao::ScanCell::Kind::Number, 1.0}, QString()}};
-    ColumnFileWriter writer(path, ColumnKey{data, QStringLiteral("s2014_1"), QStringLiteral("polint")}, *identity);
+    ColumnFileWriter writer(path, ColumnKey{data, QStringLiteral("s2014_1"), QStringLiteral("polint")}, *version);
     for (std::size_t at = 0; at < claimed; at += ColumnBlock::kRows) {
         const std::size_t rows = std::min(ColumnBlock::kRows, claimed - at);
         const QByteArray codes(static_cast<qsizetype>(rows), '\0');
@@ -516,7 +516,7 @@ TEST(ColumnCache, AColumnClaimingMoreRowsThanTheTableHasIsReadAgain)
     }
     ASSERT_TRUE(writer.commit(entries, claimed, vty::dao::dbLong));
     // Sound in every other way: believed where the table's rows are not asked.
-    const auto forged = ColumnFileReader::open(path, ColumnKey{data, QStringLiteral("s2014_1"), QStringLiteral("polint")}, *identity,
+    const auto forged = ColumnFileReader::open(path, ColumnKey{data, QStringLiteral("s2014_1"), QStringLiteral("polint")}, *version,
                                                std::numeric_limits<std::uint64_t>::max());
     ASSERT_TRUE(forged) << "the forged file is no sound column file: the test shows nothing";
     ASSERT_EQ(forged->rows(), claimed);
@@ -549,11 +549,11 @@ TEST(ColumnCache, AColumnFileIsUsedOnlyWhereItAndItsFolderAreTheUsersAlone)
     const QString path = folder + QLatin1Char('/') + filesIn(folder).firstKey();
     const ColumnKey key{data, QStringLiteral("s2014_1"), QStringLiteral("polint")};
     const auto forge = [&] {
-        const auto identity = DataFileIdentity::of(data);
-        ASSERT_TRUE(identity);
+        const auto version = committedVersion(data);
+        ASSERT_TRUE(version);
         constexpr std::size_t kRows = 10;
         const std::vector<ColumnEntry> entries{{vty::dao::ScanCell{vty::dao::ScanCell::Kind::Number, 1.0}, QString()}};
-        ColumnFileWriter writer(path, key, *identity);
+        ColumnFileWriter writer(path, key, *version);
         const QByteArray codes(kRows, '\0');
         ASSERT_TRUE(writer.writeBlock(ColumnBlock(ColumnBlock::Form::Codes1, codes, codes, kRows, &entries)));
         ASSERT_TRUE(writer.commit(entries, kRows, vty::dao::dbLong));
@@ -1069,4 +1069,70 @@ TEST(ColumnCache, ACacheThatStandsAsideSaysWhyOnceOnTheWarningChannel)
         EXPECT_EQ(contentOf(c.examined), before) << "written into a folder that is not the user's alone";
     }
     QFile::remove(own);
+}
+
+// Column files that an earlier build of the cache wrote (in the test's
+// folder "columnfiles", little-endian as x86-64 and ARM write them): a file
+// of this format is opened for its column and the data file as it was
+// then, and refused for any other state of the data file or another
+// column; a file of the earlier format (without the status-change time) is
+// known as a column file, so that the bound counts and removes it, but
+// never opened.
+TEST(ColumnCache, FilesWrittenBeforeAreOpenedOnlyForTheirColumnAndTheDataFileAsItWas)
+{
+    const QString written = vty::test::testSourceDir() + QStringLiteral("/columnfiles/written-before.col");
+    const QString earlier = vty::test::testSourceDir() + QStringLiteral("/columnfiles/earlier-format.col");
+    ASSERT_TRUE(QFileInfo(written).isFile()) << "missing test fixture " << written.toStdString();
+    ASSERT_TRUE(QFileInfo(earlier).isFile()) << "missing test fixture " << earlier.toStdString();
+    // The column and the data file's state the files were written for.
+    const ColumnKey key{QStringLiteral("/data/S2014.mdb"), QStringLiteral("s2014_1"), QStringLiteral("polint")};
+    vty::folders::FileVersion then;
+    then.identity.device = 0x0803;
+    then.identity.inode = 131073;
+    then.size = 8192;
+    then.modifiedNs = 1700000000123456789;
+    then.changedNs = 1700000001987654321;
+    then.head = QByteArray("SQLite format 3") + QByteArray(1, '\0');
+    for (int i = static_cast<int>(then.head.size()); i < 100; ++i)
+        then.head.append(static_cast<char>(i * 7));
+
+    EXPECT_TRUE(ColumnFileReader::isColumnFile(written));
+    EXPECT_TRUE(ColumnFileReader::isColumnFile(earlier));
+    EXPECT_FALSE(ColumnFileReader::open(earlier, key, then, 1000)) << "a file of the earlier format is read again";
+
+    const auto column = ColumnFileReader::open(written, key, then, 1000);
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->rows(), 5u);
+    EXPECT_EQ(column->fieldType(), vty::dao::dbLong);
+    ASSERT_EQ(column->blocks(), 1u);
+    const auto block = column->block(0);
+    ASSERT_TRUE(block);
+    QStringList cells;
+    for (std::size_t row = 0; row < block->rows(); ++row)
+        cells << (block->cell(row).kind == vty::dao::ScanCell::Kind::Number ? QString::number(block->cell(row).number) : block->text(row));
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("weiß nicht"), QStringLiteral("2"), QStringLiteral("1")}));
+
+    const struct Case {
+        const char* what;
+        std::function<void(ColumnKey&, vty::folders::FileVersion&)> change;
+    } cases[] = {
+        {"another device", [](ColumnKey&, vty::folders::FileVersion& v) { v.identity.device += 1; }},
+        {"another inode", [](ColumnKey&, vty::folders::FileVersion& v) { v.identity.inode += 1; }},
+        {"another size", [](ColumnKey&, vty::folders::FileVersion& v) { v.size += 1; }},
+        {"another modification time", [](ColumnKey&, vty::folders::FileVersion& v) { v.modifiedNs += 1; }},
+        {"another status-change time", [](ColumnKey&, vty::folders::FileVersion& v) { v.changedNs += 1; }},
+        {"another first byte", [](ColumnKey&, vty::folders::FileVersion& v) { v.head[99] = static_cast<char>(v.head[99] + 1); }},
+        {"fewer first bytes", [](ColumnKey&, vty::folders::FileVersion& v) { v.head.chop(1); }},
+        {"another data file", [](ColumnKey& k, vty::folders::FileVersion&) { k.dataFile = QStringLiteral("/data/S2016.mdb"); }},
+        {"another table", [](ColumnKey& k, vty::folders::FileVersion&) { k.table = QStringLiteral("s2014_2"); }},
+        {"another field", [](ColumnKey& k, vty::folders::FileVersion&) { k.field = QStringLiteral("polint2"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColumnKey otherKey = key;
+        vty::folders::FileVersion now = then;
+        c.change(otherKey, now);
+        EXPECT_FALSE(ColumnFileReader::open(written, otherKey, now, 1000));
+    }
+    EXPECT_FALSE(ColumnFileReader::open(written, key, then, 4)) << "more rows than the table holds";
 }

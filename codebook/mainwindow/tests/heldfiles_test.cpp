@@ -18,6 +18,7 @@
 #include "heldfiles.h"
 #include "helpers.h"
 #include "readsession.h"
+#include "librarydescriptors.h"
 #include "regularfile.h"
 #include "rendering/pdfexport.h"
 #include "reportstate.h"

@@ -41,6 +41,26 @@ QString rectText(const QRect& r)
     return u"(%1, %2, %3 × %4)"_s.arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
+// The browser windows whose tree shows fewer than three rows of studies.
+QStringList treesTooSmall(const QMdiArea& area)
+{
+    QStringList small;
+    for (const QMdiSubWindow* sub : area.subWindowList()) {
+        if (!sub->isVisible() || sub->widget()->objectName() != u"frmExplorer"_s)
+            continue;
+        const auto* tree = sub->widget()->findChild<QTreeWidget*>();
+        if (!tree || tree->topLevelItemCount() == 0) {
+            small << u"%1 has no tree"_s.arg(sub->windowTitle());
+            continue;
+        }
+        const int row = tree->visualItemRect(tree->topLevelItem(0)).height();
+        if (tree->viewport()->height() < 3 * row)
+            small << u"%1: a tree %2 pixels high for rows of %3"_s.arg(sub->windowTitle())
+                         .arg(tree->viewport()->height()).arg(row);
+    }
+    return small;
+}
+
 // What of the tiled windows lies beyond the window area's edges: each
 // window's frame, and the analysis window's controls that must show (a
 // check box as far as its caption reaches).
@@ -103,6 +123,9 @@ TEST_P(TiledWindowsTest, TiledWindowsKeepTheRoomTheirControlsNeed)
             EXPECT_GE(sideBySide ? frame->width() : frame->height(),
                       sideBySide ? frame->minimumSizeHint().width() : frame->minimumSizeHint().height()) << at;
             EXPECT_EQ(analysis->size(), analysis->size().expandedTo(analysis->minimumSize())) << at;
+            // Nor does the browser: its tree keeps a few rows in sight.
+            const QStringList small = treesTooSmall(*main->mdiArea());
+            EXPECT_TRUE(small.isEmpty()) << at << ": " << small.join(u"; "_s).toStdString();
             int needs = 0;
             for (const QMdiSubWindow* sub : area.subWindowList())
                 needs += sideBySide ? sub->minimumSizeHint().width() : sub->minimumSizeHint().height();

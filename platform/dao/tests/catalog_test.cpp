@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace vty::dao;
 using fixture::errorOf;
@@ -235,9 +237,10 @@ TEST(Catalog, MoreLinkedFilesThanSQLiteAttaches)
 }
 
 // Another program changes the data files between two statements that need
-// more files than SQLite attaches, some read through copies: in place, and
-// by a changed copy renamed over one of them. Every table of the second
-// statement is read as its file is now.
+// more files than SQLite attaches, some read through copies: in place, by a
+// changed copy renamed over one of them, and in place with the size and the
+// modification time put back. Every table of the second statement is read
+// as its file is now.
 TEST(Catalog, TablesReadThroughCopiesAreReadAsTheirFilesAreNow)
 {
     const QString dir = fixture::folder(QStringLiteral("catalog_copies"));
@@ -288,6 +291,24 @@ TEST(Catalog, TablesReadThroughCopiesAreReadAsTheirFilesAreNow)
         ASSERT_EQ(::rename(QFile::encodeName(changed).constData(), QFile::encodeName(dataFile(k)).constData()), 0);
     }
     EXPECT_EQ(sumsRead(), std::vector<double>(files, 30.0)) << "replaced under their names";
+
+    // Changed in place with the size and the modification time put back, as
+    // `cp -p` or `rsync -t` leave a file: its status-change time tells.
+    for (int k = 1; k <= files; ++k) {
+        const QByteArray name = QFile::encodeName(dataFile(k));
+        vty::test::passStatusChangeTime(dataFile(k));
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        changeFile(dataFile(k), QStringLiteral("UPDATE S%1_1 SET W = W * 5").arg(k).toUtf8().constData());
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    EXPECT_EQ(sumsRead(), std::vector<double>(files, 150.0)) << "changed in place, size and modification time put back";
 }
 
 TEST(Catalog, EachStatementSeesTheLinksTheCatalogueHasThen)

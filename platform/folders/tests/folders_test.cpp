@@ -28,6 +28,7 @@
 #include "filepermissions.h"
 #include "folders.h"
 #include "heldfiles.h"
+#include "librarydescriptors.h"
 #include "regularfile.h"
 #include "testenv.h"
 #include "wholefile.h"

@@ -104,7 +104,9 @@ public:
     bool cancelRequested() const { return m_cancelled; }
     void clearCancel() { m_cancelled = false; }
 
-    // Whether the preview and print runs show the pagination status window.
+    // Whether measuring the device and paginating show the pagination status
+    // window ("Line Width", then "Page n"): PreviewDoc stores its argument
+    // here, PrintDoc and PrintDocTo clear it.
     bool ViewPaginateStatus() const { return m_viewPaginateStatus; }
     void setViewPaginateStatus(bool value) { m_viewPaginateStatus = value; }
 

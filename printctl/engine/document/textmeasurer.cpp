@@ -53,7 +53,7 @@ qsizetype TextMeasurer::fittingLength(QStringView text, const MeasureFont& font,
         const qsizetype mid = low + (high - low) / 2;
         (fits(mid) ? low : high) = mid;
     }
-    return low > 0 || fits(0) ? low : 0;
+    return low;
 }
 
 // Fonts are measured at this many times their size and the advances scaled

@@ -17,7 +17,9 @@
 #include "sampledocument.h"
 
 #include <QImage>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -358,6 +360,287 @@ TEST(PlacedCopies, EveryColumnBlockOfAWideTableCarriesWhatItsCallerSet)
         }
     }
     EXPECT_GE(blocks, 2) << DumpPages(pages).toStdString();
+}
+
+// What pagination changes on a placed copy, as its queued item becomes it:
+// the place (page positions, the left margin added), the pens (tenths of a
+// mm as pixels, 4 a mm), the word wrap of labels (folded into the drawing
+// format) and the character sizes of extended labels (2 pixels a point); a
+// picture's size where it is shrunk; a table part's cells, alignments,
+// heights and column widths, its word wrap where it stands in column
+// blocks, and a zoom that is not above 0 as 1. Everything else is the
+// queued item's.
+qint32 pens(qint32 tenthsOfMm) { return static_cast<qint32>(std::ceil(static_cast<float>(tenthsOfMm) / 10.0f * 4.0f)); }
+
+struct MovedCopy {
+    const PageItem& placed;
+
+    template <class Item>
+    const Item& as() const
+    {
+        return std::get<Item>(placed);
+    }
+
+    PageItem operator()(clsPointAttributes item) const
+    {
+        const auto& p = as<clsPointAttributes>();
+        if (item.PointArray.size() == p.PointArray.size()) {
+            for (std::size_t i = 0; i < item.PointArray.size(); ++i)
+                item.PointArray[i] = QPointF(static_cast<float>(item.PointArray[i].x()) + kLeft, p.PointArray[i].y());
+        }
+        item.Size = pens(item.Size);
+        return item;
+    }
+    PageItem operator()(clsLineAttributes item) const
+    {
+        const auto& p = as<clsLineAttributes>();
+        item.X1 += kLeft;
+        item.X2 += kLeft;
+        item.Y1 = p.Y1;
+        item.Y2 = p.Y2;
+        item.Size = pens(item.Size);
+        return item;
+    }
+    // A rectangle or a label: its box and its border.
+    template <class Boxed>
+    Boxed movedBox(Boxed item) const
+    {
+        const auto& p = as<Boxed>();
+        item.Left += kLeft;
+        item.Right += kLeft;
+        item.Top = p.Top;
+        item.Bottom = p.Bottom;
+        item.BorderWidth = pens(item.BorderWidth);
+        return item;
+    }
+    PageItem operator()(const clsRectangleAttributes& item) const { return movedBox(item); }
+    PageItem operator()(clsImageAttributes item) const
+    {
+        const auto& p = as<clsImageAttributes>();
+        item.Left += kLeft;
+        item.Top = p.Top;
+        item.Width = p.Width;
+        item.Height = p.Height;
+        return item;
+    }
+    template <class Label>
+    Label movedLabel(const Label& queued) const
+    {
+        Label item = movedBox(queued);
+        item.Align = item.WordWrap ? (item.Align | 0x10) : item.Align;
+        item.WordWrap = false;
+        return item;
+    }
+    PageItem operator()(const clsLabelAttributes& item) const { return movedLabel(item); }
+    PageItem operator()(const clsLabelExAttributes& item) const
+    {
+        clsLabelExAttributes moved = movedLabel(item);
+        moved.CharHeight *= 2;
+        moved.CharWidth *= 2;
+        return moved;
+    }
+    PageItem operator()(clsTableAttributes item) const
+    {
+        const auto& p = as<clsTableAttributes>();
+        item.Left += kLeft;
+        item.Top = p.Top;
+        item.BorderWidth = pens(item.BorderWidth);
+        item.CalculatedTableHeight = p.CalculatedTableHeight;
+        if (item.FirstRowIsTitle)
+            item.TitleHeight = p.TitleHeight;
+        item.SupportsLineBreaks = item.SupportsLineBreaks || item.SupportsColumnBreaks;
+        item.pZoom = item.pZoom > 0 ? item.pZoom : 1;
+        item.TextArray = p.TextArray;
+        item.AlignArray = p.AlignArray;
+        for (qint32 c = 1; c <= std::min(item.Columns.count(), p.Columns.count()); ++c)
+            item.Columns.Item(c).ColumnWidth = p.Columns.Item(c).ColumnWidth;
+        return item;
+    }
+    PageItem operator()(clsPageMarkAttributes item) const
+    {
+        item.Page = as<clsPageMarkAttributes>().Page;
+        return item;
+    }
+};
+
+// Each queued item of the document below is known by a colour of its own
+// (a page mark by its caption), which pagination never changes.
+QString identity(const PageItem& item)
+{
+    struct Identity {
+        QString operator()(const clsPointAttributes& i) const { return QString::number(i.Color); }
+        QString operator()(const clsLineAttributes& i) const { return QString::number(i.Color); }
+        QString operator()(const clsRectangleAttributes& i) const { return QString::number(i.FillColor); }
+        QString operator()(const clsImageAttributes& i) const { return QString::number(i.LineColor); }
+        QString operator()(const clsLabelAttributes& i) const { return QString::number(i.ForeColor); }
+        QString operator()(const clsLabelExAttributes& i) const { return QString::number(i.ForeColor); }
+        QString operator()(const clsTableAttributes& i) const { return QString::number(i.BodyForeColor); }
+        QString operator()(const clsPageMarkAttributes& i) const { return i.Caption; }
+    };
+    return itemClassName(item) + QLatin1Char(' ') + std::visit(Identity{}, item);
+}
+
+std::map<QString, PageItem> queuedItems(const clsPrint& doc)
+{
+    std::map<QString, PageItem> items;
+    for (const QueueEntry& entry : doc.PrintQueue().entries()) {
+        std::optional<PageItem> item;
+        switch (static_cast<ItemType>(entry.type)) {
+        case ItemType::Points: item = doc.Points.Item(entry.index); break;
+        case ItemType::Line: item = doc.Lines.Item(entry.index); break;
+        case ItemType::Rectangle: item = doc.Rectangles.Item(entry.index); break;
+        case ItemType::Image: item = doc.Images.Item(entry.index); break;
+        case ItemType::Label: item = doc.Labels.Item(entry.index); break;
+        case ItemType::LabelEx: item = doc.LabelsEx.Item(entry.index); break;
+        case ItemType::Table: item = doc.Tables.Item(entry.index); break;
+        case ItemType::PageMark: item = doc.PageMarks.Item(entry.index); break;
+        case ItemType::PageBreak: break;
+        }
+        if (item)
+            items.emplace(identity(*item), *item);
+    }
+    return items;
+}
+
+// A document whose items are cut, moved and carried along: a table cut
+// over two pages; a heading, column titles and a record kept with a tall
+// picture that takes them to the next page, with the picture's explanation;
+// a wide table in column blocks with a continuation mark; the other kinds;
+// and a page mark after a closing page break, which falls on the last page.
+void fillMovingDocument(clsPrint& d)
+{
+    qint32 colour = 0x010101;
+    const auto next = [&] { return colour += 0x010101; };
+    const auto styleTable = [&](clsTableAttributes& t, std::initializer_list<float> widths) {
+        t.BodyForeColor = next();
+        t.TitleForeColor = 0x222222;
+        t.TitleFontName = QStringLiteral("Times New Roman");
+        t.BodyFontName = QStringLiteral("Courier New");
+        t.TitleFontItalic = t.BodyFontUnderline = true;
+        t.BorderColor = 0x333333;
+        t.BorderWidth = 3;
+        t.ColumnSpacing = 1.5f;
+        t.MinRowsQT = 1;
+        t.AlternateRowColors = true;
+        qint32 c = 0;
+        for (const float width : widths) {
+            ++c;
+            t.Columns.Add(width, c % 3, (c + 1) % 3).Tag = QStringLiteral("column %1").arg(c);
+        }
+        t.Columns.Add(0).Tag = QStringLiteral("end");
+    };
+
+    d.PageMarks.Add(QStringLiteral("M1"));
+    QStringList rows{QStringLiteral("Name|Text")};
+    for (int i = 1; i <= 60; ++i)
+        rows << QStringLiteral("V%1|row %1").arg(i);
+    clsTableAttributes& cut = d.Tables.Add(cellsOfRows(rows), 2, 1, 3, 0.5f, false, true);
+    styleTable(cut, {40, 120});
+    cut.AlignArray = cellsOfRows(QStringList(rows.size(), QStringLiteral("1|2")));
+    cut.Tag = QStringLiteral("long");
+
+    clsLabelAttributes& heading = d.Labels.Add(QStringLiteral("A heading"), 0, 2, 150, 8);
+    heading.Tag = QStringLiteral("Heading");
+    heading.ForeColor = next();
+    heading.FontName = QStringLiteral("Times New Roman");
+    heading.FontBold = true;
+    heading.WordWrap = true;
+    heading.Align = 2;
+    heading.BorderWidth = 3;
+    heading.BorderColor = 0x00FF00;
+    heading.FillColor = 0xEFEFEF;
+    clsTableAttributes& titles = d.Tables.Add(cellsOfRows({QStringLiteral("Name|Label")}), 0, 1, 0, 0.5f, false, true);
+    styleTable(titles, {40, 100});
+    titles.FirstRowIsTitle = false;
+    titles.KeepWithFollowing = true;
+    titles.Tag = QStringLiteral("Header");
+    clsTableAttributes& record = d.Tables.Add(cellsOfRows({QStringLiteral("V61|the record")}), 0, 0, 1, 0.5f, false, true);
+    styleTable(record, {40, 100});
+    record.FirstRowIsTitle = false;
+    record.KeepWithFollowing = true;
+    record.MinRowsOnPage = 1;
+    clsImageAttributes& tall = d.Images.Add(picture(), 0, 2, 150.0f, 200.0f, false, true, next());
+    tall.Tag = QStringLiteral("chart");
+    clsTableAttributes& legend = d.Tables.Add(cellsOfRows({QStringLiteral("what the chart shows")}), 25, 1, 1, 0.5f);
+    styleTable(legend, {120});
+    legend.FirstRowIsTitle = false;
+    legend.Tag = QStringLiteral("Legend");
+
+    d.PageBreaks.Add();
+    clsTableAttributes& wide = d.Tables.Add(
+        cellsOfRows({QStringLiteral("n|l|c3|c4|c5|c6|c7|c8"), QStringLiteral("1|2|3|4|5|6|7|8")}), 0, 2, 1, 0.5f);
+    styleTable(wide, {40, 40, 40, 40, 40, 40, 40, 40});
+    wide.SupportsColumnBreaks = true;
+    wide.AddCont = true;
+    wide.AutoAlign = true;
+    wide.pZoom = 0;
+    wide.Tag = QStringLiteral("stored");
+
+    clsPointAttributes& points = d.Points.Add({QPointF(1, 5), QPointF(30, 8)});
+    points.Color = next();
+    points.Size = 7;
+    points.Tag = QStringLiteral("wave");
+    clsLineAttributes& line = d.Lines.Add(0, 3, 180, 3);
+    line.Color = next();
+    line.Size = 4;
+    line.Tag = QStringLiteral("rule");
+    clsRectangleAttributes& box = d.Rectangles.Add(10, 2, 90, 20);
+    box.FillColor = next();
+    box.FillStyle = 0;
+    box.BorderColor = kDarkBlue;
+    box.BorderWidth = 6;
+    box.Tag = QStringLiteral("box");
+    clsLabelExAttributes& turned = d.LabelsEx.Add(QStringLiteral("turned"), 5, 2, 60, 12);
+    turned.ForeColor = next();
+    turned.CharHeight = 11;
+    turned.CharWidth = 4;
+    turned.Angle = 450;
+    turned.CharWeight = 700;
+    turned.FontStrikeOut = true;
+    turned.WordWrap = true;
+    turned.BorderWidth = 2;
+    turned.Tag = QStringLiteral("turned");
+
+    d.PageBreaks.Add();
+    d.PageMarks.Add(QStringLiteral("M9")).Tag = QStringLiteral("end mark");
+}
+
+// However pagination cuts, moves and carries items along, each placed copy
+// is its queued item with only what it changes changed.
+TEST(PlacedCopies, ItemsCutMovedAndCarriedAlongKeepWhatTheirCallersSet)
+{
+    Sheet sheet;
+    fillMovingDocument(*sheet.doc);
+    const std::map<QString, PageItem> queued = queuedItems(*sheet.doc);
+    const PageArray pages = sheet.paginate();
+    ASSERT_TRUE(pages.succeeded);
+    std::map<QString, std::vector<qint32>> pagesOf;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        for (const PageItem& placed : pages.page(page)) {
+            const QString id = identity(placed);
+            SCOPED_TRACE(id.toStdString() + " on page " + std::to_string(page));
+            const auto found = queued.find(id);
+            ASSERT_NE(found, queued.end());
+            pagesOf[id].push_back(page);
+            const PageItem expected = std::visit(MovedCopy{placed}, found->second);
+            EXPECT_TRUE(placed == expected) << DumpPages(pages).toStdString();
+        }
+    }
+    for (const auto& entry : queued)
+        EXPECT_FALSE(pagesOf[entry.first].empty()) << entry.first.toStdString() << " is placed";
+
+    // What the document is for: the long table stands on two pages, the
+    // heading, column titles and record went along to the picture's page,
+    // the wide table stands in blocks, the last mark fell back a page.
+    const auto tableOf = [](const clsTableAttributes& table) { return identity(table); };
+    EXPECT_EQ(pagesOf[tableOf(sheet.doc->Tables.Item(1))], (std::vector<qint32>{1, 2}));
+    const qint32 picturePage = pagesOf[identity(sheet.doc->Images.Item(1))].at(0);
+    EXPECT_EQ(picturePage, 3) << DumpPages(pages).toStdString();
+    for (const QString& id : {identity(sheet.doc->Labels.Item(1)), tableOf(sheet.doc->Tables.Item(2)),
+                              tableOf(sheet.doc->Tables.Item(3)), tableOf(sheet.doc->Tables.Item(4))})
+        EXPECT_EQ(pagesOf[id], std::vector<qint32>{picturePage}) << id.toStdString();
+    EXPECT_GE(pagesOf[tableOf(sheet.doc->Tables.Item(5))].size(), 2u);
+    EXPECT_EQ(pagesOf[identity(sheet.doc->PageMarks.Item(2))], std::vector<qint32>{pages.count()});
 }
 
 // The frame a picture's caller asked for, as the page draws it: none, or a

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
@@ -232,6 +233,115 @@ TEST(PreviewWindow, PrintingFromThePreviewClosesItAndPrints)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+}
+
+// The plain boxes, noting for each whether the pagination status line is
+// open then and what it says.
+class StatusWatchingBoxes final : public vty::ui::MessageService {
+public:
+    struct Seen {
+        QString text;
+        bool statusOpen = false;
+        QString status;
+    };
+    QList<Seen> seen;
+
+    vty::ui::MsgBoxResult showMessage(const vty::ui::MessageBoxRequest& request) override
+    {
+        Seen box;
+        box.text = request.text;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("frmPaginateStatus") || !window->isVisible())
+                continue;
+            box.statusOpen = true;
+            if (const auto* label = window->findChild<QLabel*>(QStringLiteral("lblStatus")))
+                box.status = label->text();
+        }
+        seen << box;
+        return request.defaultAnswer();
+    }
+    std::optional<QString> askText(const vty::ui::InputBoxRequest&) override { return std::nullopt; }
+};
+
+bool statusLineOpen()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmPaginateStatus") && window->isVisible())
+            return true;
+    return false;
+}
+
+// Three pages, the last with a table whose columns give way: every
+// pagination of it ends with the message of the narrowed columns, which the
+// boxes see while the status line is open or not.
+void addNarrowedTable(clsPrint& doc)
+{
+    CellArray cells(3, 2);
+    cells(1, 1) = QStringLiteral("c1");
+    cells(2, 1) = QStringLiteral("c2");
+    cells(3, 1) = QStringLiteral("c3");
+    clsTableAttributes& table = doc.Tables.Add(cells);
+    table.SupportsColumnBreaks = true;
+    for (const float width : {50.0f, 50.0f, 500.0f, 0.0f})
+        table.Columns.Add(width);
+}
+
+const QString kNarrowed = QStringLiteral("Error: Column width reduced on page 3");
+
+// The preview paginates with the status line ("Page n") when its caller asks
+// for it, and keeps that wish as the document's flag; the status line is
+// closed before the preview shows.
+TEST(PreviewWindow, TheStatusLineShowsWhilePaginatingWhenTheCallerAsks)
+{
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        PreviewSetup setup(3);
+        addNarrowedTable(setup.doc);
+        StatusWatchingBoxes boxes;
+        const vty::ui::ScopedMessageService scope(boxes);
+        bool openWithPreview = true;
+        whenShown(QStringLiteral("frmPreview"), [&](QWidget* preview) {
+            openWithPreview = statusLineOpen();
+            part<QPushButton>(preview, "cmdClose")->click();
+        });
+        EXPECT_TRUE(PreviewDoc(setup.doc, nullptr, asked));
+        EXPECT_EQ(setup.doc.ViewPaginateStatus(), asked);
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.seen[0].text, kNarrowed);
+        EXPECT_EQ(boxes.seen[0].statusOpen, asked);
+        EXPECT_EQ(boxes.seen[0].status, asked ? QStringLiteral("Page 3") : QString());
+        EXPECT_FALSE(openWithPreview);
+        EXPECT_FALSE(statusLineOpen());
+    }
+}
+
+// Printing clears the flag: printed from a preview with the status line,
+// the print run paginates without it.
+TEST(PreviewWindow, PrintingFromAPreviewWithTheStatusLinePaginatesWithoutIt)
+{
+    PreviewSetup setup(3);
+    addNarrowedTable(setup.doc);
+    StatusWatchingBoxes boxes;
+    const vty::ui::ScopedMessageService scope(boxes);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("previewstatus")) + QStringLiteral("/status.pdf");
+    QFile::remove(pdf);
+    whenShown(QStringLiteral("frmPreview"), [&](QWidget* preview) {
+        whenShown(QStringLiteral("frmPrint"), [&](QWidget* dialog) {
+            auto* printers = part<QComboBox>(dialog, "cboPrinters");
+            printers->setCurrentIndex(printers->count() - 1); // the PDF file
+            part<QLineEdit>(dialog, "txtFileName")->setText(pdf);
+            part<QPushButton>(dialog, "cmdPrint")->click();
+        });
+        key(preview, Qt::Key_P, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(PreviewDoc(setup.doc, nullptr, true));
+    EXPECT_FALSE(setup.doc.ViewPaginateStatus());
+    ASSERT_EQ(boxes.seen.size(), 2);
+    EXPECT_EQ(boxes.seen[0].text, kNarrowed);
+    EXPECT_TRUE(boxes.seen[0].statusOpen); // the preview's pagination
+    EXPECT_EQ(boxes.seen[1].text, kNarrowed);
+    EXPECT_FALSE(boxes.seen[1].statusOpen); // the print run's
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 // The engine's boxes, noting whether the animated logo runs while one is open.

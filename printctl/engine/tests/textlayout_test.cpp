@@ -132,6 +132,52 @@ TEST(FittingLength, EmptyTextsAndWidths)
     EXPECT_DOUBLE_EQ(GetTextWidth(measurer, u"abc", MeasureFont(), 1.5f), 45);
 }
 
+// A measurer that gives only widths: "i" 3 pixels, "W" 12, CR and LF
+// nothing, every other character 7. Fitting lengths are the engine's own
+// search over the prefixes.
+class WidthsOnlyMeasurer : public TextMeasurer {
+public:
+    double textWidth(QStringView text, const MeasureFont&) const override
+    {
+        double width = 0;
+        for (const QChar c : text)
+            width += c == u'i' ? 3.0 : c == u'W' ? 12.0 : c.unicode() < 0x20 ? 0.0 : 7.0;
+        return width;
+    }
+};
+
+// The search finds what adding the characters one by one finds: the
+// longest prefix whose width times the factor is not greater than the width
+// (in single precision), 0 where not even the first character fits.
+TEST(FittingLength, TheSearchOverPrefixesFindsTheLongestThatFits)
+{
+    const WidthsOnlyMeasurer measurer;
+    const MeasureFont font;
+    const auto longestFitting = [&](QStringView text, float width, float factor) {
+        qsizetype length = 0;
+        while (length < text.size()
+               && static_cast<float>(factor * measurer.textWidth(text.left(length + 1), font)) <= width)
+            ++length;
+        return length;
+    };
+    const char* const texts[] = {"", "a", "i", "W", "iWiW", "Wiiiii", "line\r\nbreak", "\r\n", "WWWWWWWWWW",
+                                 "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"};
+    const float widths[] = {-1, 0, 2.9f, 3, 6.99f, 7, 12, 20, 35.5f, 1000};
+    const float factors[] = {1, 0.5f, 1.5f, 0};
+    for (const char* text : texts) {
+        for (const float width : widths) {
+            for (const float factor : factors) {
+                const QString t = s(text);
+                EXPECT_EQ(measurer.fittingLength(t, font, width, factor), longestFitting(t, width, factor))
+                    << QByteArray(text).toHex().toStdString() << " width " << width << " factor " << factor;
+            }
+        }
+    }
+    EXPECT_EQ(measurer.fittingLength(u"iWiW", font, 15, 1), 2);
+    EXPECT_EQ(measurer.fittingLength(u"Wiiiii", font, 11, 1), 0);
+    EXPECT_EQ(measurer.fittingLength(u"\r\nW", font, 0, 1), 2);
+}
+
 TEST(FontTextMeasurer, MeasuresThePrintedFontsAtNinetySixDots)
 {
     const TextMeasurer& measurer = defaultTextMeasurer();

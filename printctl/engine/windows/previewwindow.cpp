@@ -611,13 +611,16 @@ bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus)
     document.ApplyPageSetup(document.PageSize(), document.Orientation());
     const qint32 language = DialogLanguage();
     PreviewWindow preview(document);
-    if (viewPaginateStatus)
+    // The document's flag says whether measuring the device and paginating
+    // show the status line.
+    const bool showStatus = document.ViewPaginateStatus();
+    if (showStatus)
         ShowPaginateStatus(QStringLiteral("Line Width"));
     const DeviceMetrics metrics = preview.pageMetrics();
-    if (viewPaginateStatus)
+    if (showStatus)
         UnloadPaginateStatus();
     {
-        WindowPaginationEvents events(viewPaginateStatus, language);
+        WindowPaginationEvents events(showStatus, language);
         PaginationContext context;
         context.metrics = metrics;
         context.events = &events;

@@ -47,7 +47,8 @@ private:
 };
 
 // Paginates ‹document› for the screen (with the status line when
-// ‹viewPaginateStatus›) and shows the modal preview; afterwards the owner is
+// ‹viewPaginateStatus›, which the document keeps as its ViewPaginateStatus)
+// and shows the modal preview; afterwards the owner is
 // brought to the front and the report dialog's status text is cleared. A
 // pagination stopped with Escape shows "Cancel" and no preview. True when
 // the preview was shown (pagination succeeded).

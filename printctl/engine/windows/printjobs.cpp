@@ -18,8 +18,10 @@ namespace {
 // platform's plain ones.
 class WindowPrintJobEvents final : public PrintJobEvents {
 public:
+    // The pagination shows the status line as the document's flag says;
+    // PrintDoc and PrintDocTo clear it.
     explicit WindowPrintJobEvents(clsPrint& document)
-        : m_document(document), m_pagination(false, DialogLanguage())
+        : m_document(document), m_pagination(document.ViewPaginateStatus(), DialogLanguage())
     {
     }
     ~WindowPrintJobEvents() override { delete m_status.data(); } // its end calls KillDoc

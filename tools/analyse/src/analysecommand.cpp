@@ -3,6 +3,7 @@
 #include "codebooksession.h"
 #include "dao.h"
 #include "dboptions.h"
+#include "jetfiles.h"
 #include "programinfo.h"
 #include "queries/codebookcatalog.h"
 #include "queries/datalinks.h"
@@ -54,7 +55,10 @@ public:
             result.errors += f.message + QLatin1Char('\n');
         } catch (const dao::DaoError& e) {
             result.exitCode = 1;
-            result.errors += QString::number(e.number()) + QLatin1Char(' ') + e.description() + QLatin1Char('\n');
+            // An open that ended as cancelled (a file refused as no
+            // codebook) was told as a box already, as the program tells it.
+            if (e.number() != services::kConversionCancelled)
+                result.errors += QString::number(e.number()) + QLatin1Char(' ') + e.description() + QLatin1Char('\n');
         }
         return result;
     }

@@ -712,7 +712,8 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
             EXPECT_EQ(tool.exitCode, c.exitCode) << tool.errors.toStdString();
             const QString said = (english ? c.english : c.german)(language);
             const QString other = (english ? c.german : c.english)(language);
-            EXPECT_TRUE(tool.errors.contains(said)) << "said: " << tool.errors.toStdString() << "\nasked: " << said.toStdString();
+            // Said once: a refusal told as a box is not told again as the error it ends in.
+            EXPECT_EQ(tool.errors.count(said), 1) << "said: " << tool.errors.toStdString() << "\nasked: " << said.toStdString();
             EXPECT_FALSE(tool.errors.contains(other)) << tool.errors.toStdString();
         }
     }

@@ -1,0 +1,41 @@
+#include "fileversion.h"
+
+#include "regularfile.h"
+
+#include <QFile>
+
+namespace vty::folders {
+
+namespace {
+
+qint64 nanoseconds(const struct timespec& t) { return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+} // namespace
+
+FileVersion FileVersion::of(const struct stat& status)
+{
+    return {FileIdentity::of(status), static_cast<qint64>(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim), {}};
+}
+
+std::optional<FileVersion> fileVersion(const QString& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileVersion::of(status);
+}
+
+std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    std::optional<QByteArray> head = readRegularFile(path, headBytes);
+    if (!head)
+        return std::nullopt;
+    FileVersion version = FileVersion::of(status);
+    version.head = std::move(*head);
+    return version;
+}
+
+} // namespace vty::folders

@@ -1,0 +1,169 @@
+#include "librarydescriptors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vty::folders {
+
+namespace {
+
+// The library's descriptors and the files they are of, and the readers'
+// own descriptors of those files, which wait for the library's last one.
+// It lives as long as the process: the library may close its files while
+// the process ends.
+class LibraryDescriptors {
+public:
+    static LibraryDescriptors& instance()
+    {
+        static LibraryDescriptors* const descriptors = new LibraryDescriptors;
+        return *descriptors;
+    }
+
+    int openFile(OpenCall open, const char* path, int flags, int mode)
+    {
+        const std::lock_guard lock(m_mutex);
+        const int fd = open(path, flags, mode);
+        if (fd >= 0) {
+            const int error = errno;
+            noteOpened(fd, path);
+            errno = error;
+        }
+        return fd;
+    }
+
+    int closeFile(CloseCall close, int fd)
+    {
+        const std::lock_guard lock(m_mutex);
+        const int rc = close(fd);
+        const int error = errno;
+        noteClosed(fd);
+        errno = error;
+        return rc;
+    }
+
+    std::optional<QByteArray> readFile(const QByteArray& name, const DescriptorRead& reader)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_library.empty()) {
+            struct stat info {};
+            if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+                return std::nullopt;
+            if (const int fd = libraryDescriptor(FileIdentity::of(info)); fd >= 0)
+                return reader(fd);
+        }
+        // The library holds no descriptor of the file: none of its can open
+        // one while this one is open.
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return std::nullopt;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        std::optional<QByteArray> content = reader(fd);
+        // The name led to another file than it did a moment ago, one the
+        // library holds: this descriptor stays open as long as the library's.
+        if (libraryDescriptor(FileIdentity::of(info)) >= 0)
+            m_parked.emplace(FileIdentity::of(info), fd);
+        else
+            ::close(fd);
+        return content;
+    }
+
+    // The regular files it has open, each once.
+    std::vector<NamedFile> regularFiles() const
+    {
+        const std::lock_guard lock(m_mutex);
+        std::vector<NamedFile> files;
+        for (const auto& entry : m_library) {
+            const auto& file = entry.second;
+            if (file.regular && std::none_of(files.begin(), files.end(), [&](const NamedFile& f) { return f.identity == file.identity; }))
+                files.push_back({file.identity, file.name});
+        }
+        return files;
+    }
+
+    int libraryCount() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return static_cast<int>(m_library.size());
+    }
+
+    int parkedCount() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return static_cast<int>(m_parked.size());
+    }
+
+private:
+    LibraryDescriptors() = default;
+
+    // The helpers below run with the list locked.
+    void noteOpened(int fd, const char* path)
+    {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0)
+            m_library[fd] = {FileIdentity::of(info), path, S_ISREG(info.st_mode)};
+    }
+    // The descriptor goes; the readers' own of its file are closed with the
+    // library's last.
+    void noteClosed(int fd)
+    {
+        const auto it = m_library.find(fd);
+        if (it == m_library.end())
+            return;
+        const FileIdentity identity = it->second.identity;
+        m_library.erase(it);
+        if (libraryDescriptor(identity) >= 0)
+            return;
+        const auto [first, last] = m_parked.equal_range(identity);
+        for (auto p = first; p != last; ++p)
+            ::close(p->second);
+        m_parked.erase(first, last);
+    }
+    // A descriptor of the library of that file; -1 when it holds none.
+    int libraryDescriptor(const FileIdentity& identity) const
+    {
+        for (const auto& [fd, file] : m_library)
+            if (file.identity == identity)
+                return fd;
+        return -1;
+    }
+
+    struct OpenFile {
+        FileIdentity identity;
+        QByteArray name; // as the library named it to open it
+        bool regular;    // no folder (which the library opens to sync it)
+    };
+    mutable std::mutex m_mutex;
+    std::map<int, OpenFile> m_library;
+    std::multimap<FileIdentity, int> m_parked;
+};
+
+} // namespace
+
+int openLibraryFile(OpenCall open, const char* path, int flags, int mode)
+{
+    return LibraryDescriptors::instance().openFile(open, path, flags, mode);
+}
+
+int closeLibraryFile(CloseCall close, int fd) { return LibraryDescriptors::instance().closeFile(close, fd); }
+
+std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const DescriptorRead& read)
+{
+    return LibraryDescriptors::instance().readFile(name, read);
+}
+
+std::vector<NamedFile> libraryFiles() { return LibraryDescriptors::instance().regularFiles(); }
+
+int libraryDescriptorCount() { return LibraryDescriptors::instance().libraryCount(); }
+
+int parkedDescriptorCount() { return LibraryDescriptors::instance().parkedCount(); }
+
+} // namespace vty::folders
