@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <optional>
+
 namespace vty::services {
 
 
@@ -240,6 +242,13 @@ void abortOpenTransactions()
 
 ErrorChoice chooseAfterFailure(NumberJoin join)
 {
+    const std::exception_ptr failure = std::current_exception();
+    if (isEndedWait(failure)) {
+        abortOpenTransactions();
+        vty::ui::MousePointer::setDefault();
+        tellEndedWait(failure);
+        return ErrorChoice::Abort;
+    }
     if (!session().errorTrapping())
         throw;
     const ErrorChoice choice = showStandardErrorBox(describeFailure(std::current_exception()), join);
@@ -259,6 +268,32 @@ bool tellEndedWait(const vty::dao::ErrorInfo& error)
     vty::ui::MousePointer::setDefault();
     vty::ui::msgBox(fileBeingWrittenText(GetText, error.file), vty::ui::vbOKOnly, programTitle());
     return true;
+}
+
+namespace {
+// The error of a caught failure that ended a wait for another program's lock.
+std::optional<vty::dao::ErrorInfo> endedWaitOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const vty::dao::DaoError& error) {
+        if (error.number() == vty::dao::err::Cancelled || error.number() == vty::dao::err::CannotLock)
+            return error.info();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+} // namespace
+
+bool isEndedWait(std::exception_ptr failure)
+{
+    return endedWaitOf(failure).has_value();
+}
+
+bool tellEndedWait(std::exception_ptr failure)
+{
+    const std::optional<vty::dao::ErrorInfo> error = endedWaitOf(failure);
+    return error && tellEndedWait(*error);
 }
 
 void HandleFailure(const std::exception& failure)
