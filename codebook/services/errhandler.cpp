@@ -259,31 +259,37 @@ ErrorChoice chooseAfterFailure(NumberJoin join)
     return choice;
 }
 
-bool tellEndedWait(const vty::dao::ErrorInfo& error)
+namespace {
+// The user's Cancel of the wait, or a lock that stayed as long as a read waits.
+bool endsWait(int number)
 {
-    if (error.number == vty::dao::err::Cancelled)
-        return true;
-    if (error.number != vty::dao::err::CannotLock)
-        return false;
-    vty::ui::MousePointer::setDefault();
-    vty::ui::msgBox(fileBeingWrittenText(GetText, error.file), vty::ui::vbOKOnly, programTitle());
-    return true;
+    return number == vty::dao::err::Cancelled || number == vty::dao::err::CannotLock;
 }
 
-namespace {
 // The error of a caught failure that ended a wait for another program's lock.
 std::optional<vty::dao::ErrorInfo> endedWaitOf(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const vty::dao::DaoError& error) {
-        if (error.number() == vty::dao::err::Cancelled || error.number() == vty::dao::err::CannotLock)
+        if (endsWait(error.number()))
             return error.info();
     } catch (...) {
     }
     return std::nullopt;
 }
 } // namespace
+
+bool tellEndedWait(const vty::dao::ErrorInfo& error)
+{
+    if (!endsWait(error.number))
+        return false;
+    if (error.number == vty::dao::err::Cancelled)
+        return true;
+    vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(fileBeingWrittenText(GetText, error.file), vty::ui::vbOKOnly, programTitle());
+    return true;
+}
 
 bool isEndedWait(std::exception_ptr failure)
 {

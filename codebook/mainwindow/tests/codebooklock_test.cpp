@@ -150,6 +150,28 @@ protected:
         boxWatch.start(20);
     }
 
+    // The plain message that another program is writing the codebook.
+    QString writingText() const
+    {
+        return u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s.arg(
+            QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    }
+
+    // The main window active and the tree taking the keys. The window of
+    // the last wait, or of a read the moving clock made long, keeps the
+    // keys from the tree while it shows; it is unloaded once it has gone:
+    // the offscreen platform stacks windows in the order they were made,
+    // so made anew it shows above the main window and its dialogs, as a
+    // window manager shows it.
+    void treeTakesTheKeys()
+    {
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        browser::test::treeOf(window)->setFocus();
+        ASSERT_TRUE(services::test::progressWindowGoes());
+        services::unloadProcessWindow();
+    }
+
     QString codebook;
     int savedReadLockWait = 0;
     std::unique_ptr<QWidget> main;
@@ -220,10 +242,7 @@ TEST_F(CodebookLockTest, ALockThatStaysEndsInAPlainMessageAndLeavesTheWindowAsIt
     answerBoxesAfterTheProgressWindow();
     clickStudy(u"AS2016"_s);
     EXPECT_TRUE(waited);
-    EXPECT_EQ(boxTexts.join(u'\n').toStdString(),
-              u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
-                  .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()))
-                  .toStdString());
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), writingText().toStdString());
     EXPECT_TRUE(progressGone);
     EXPECT_EQ(shownIn(window), before);
 }
@@ -297,20 +316,13 @@ TEST_F(CodebookLockTest, TheProgressWindowStaysOnScreenUntilTheWaitEnds)
 TEST_F(CodebookLockTest, ADescriptionSavedWhileAnotherProgramWritesStaysInItsEditorToBeSavedAgain)
 {
     services::options().EditStudiesMode = true; // the study tree's entries may be described
-    const QString writing = u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
-                                .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    const QString writing = writingText();
     const QString typed = u"Vom Nutzer geschrieben"_s;
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "the user cancels the wait" : "the lock stays");
         boxTexts.clear();
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
         QTreeWidget* tree = browser::test::treeOf(window);
-        tree->setFocus();
-        // The offscreen platform stacks windows in the order they were
-        // made: the progress window, made anew, shows above the editor, as a
-        // window manager shows it.
-        services::unloadProcessWindow();
         vty::test::SqlPeer other(codebook);
         services::test::SeenProgress progress;
         bool waited = false;
@@ -407,20 +419,12 @@ private:
 TEST_F(CodebookLockTest, AnEntryDeletedWhileAnotherProgramWritesWaitsWithCancelInItsProgressWindow)
 {
     services::options().EditStudiesMode = true; // the study tree's entries may be deleted
-    const QString writing = u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
-                                .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    const QString writing = writingText();
     for (const LockEnd end : {LockEnd::UserCancels, LockEnd::LockStays, LockEnd::OtherCommits}) {
         SCOPED_TRACE(describe(end));
         boxTexts.clear();
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
         QTreeWidget* tree = browser::test::treeOf(window);
-        tree->setFocus();
-        // The window of the last wait, or of a read the moving clock made
-        // long, keeps the keys from the tree while it shows; made anew, it
-        // shows above the main window, as a window manager shows it.
-        ASSERT_TRUE(services::test::progressWindowGoes());
-        services::unloadProcessWindow();
         vty::test::SqlPeer other(codebook);
         // The other program takes its lock while the user reads the question.
         beforeAnswer = [&](const QString& text) {
@@ -462,22 +466,15 @@ TEST_F(CodebookLockTest, AnEntryDeletedWhileAnotherProgramWritesWaitsWithCancelI
 TEST_F(CodebookLockTest, AnOrderSetWhileAnotherProgramWritesStaysInItsDialogToBeSavedAgain)
 {
     services::options().EditStudiesMode = true; // the study tree's entries may be ordered
-    const QString writing = u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
-                                .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    const QString writing = writingText();
     const QMap<QString, QString> numberOf{{u"Morvane-Sozialsurvey 2014"_s, u"S2014"_s},
                                           {u"Morvane-Sozialsurvey 2016"_s, u"S2016"_s},
                                           {u"Morvane-Sozialsurvey 2018"_s, u"S2018"_s}};
     for (const LockEnd end : {LockEnd::LockStays, LockEnd::UserCancels}) {
         SCOPED_TRACE(describe(end));
         boxTexts.clear();
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
         QTreeWidget* tree = browser::test::treeOf(window);
-        tree->setFocus();
-        // The progress window, made anew once it has gone, shows above the
-        // dialog (see above).
-        ASSERT_TRUE(services::test::progressWindowGoes());
-        services::unloadProcessWindow();
         vty::test::SqlPeer other(codebook);
         services::test::SeenProgress progress;
         bool waited = false;
