@@ -444,6 +444,11 @@ TEST_F(StoreUnderLockTest, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
             other.tryOut(QStringLiteral("ROLLBACK"));
 
             EXPECT_GE(asked, 1) << "the command waited";
+            if (end == LockEnd::UserCancels) {
+                // Once cancelled, nothing of the command waits again (a
+                // rollback included).
+                EXPECT_EQ(asked, 1);
+            }
             QStringList errorBoxes;
             int writingMessages = 0;
             for (const auto& box : boxes.boxes()) {

@@ -608,6 +608,11 @@ TEST_F(TreeFixture, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
             other.tryOut(QStringLiteral("ROLLBACK"));
 
             EXPECT_GE(asked, 1) << "the edit waited";
+            if (end == LockEnd::UserCancels) {
+                // Once cancelled, nothing of the edit waits again (its
+                // rollback included).
+                EXPECT_EQ(asked, 1);
+            }
             QStringList errorBoxes;
             int writingMessages = 0;
             for (const auto& box : messages.boxes()) {
