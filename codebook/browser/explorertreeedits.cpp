@@ -152,7 +152,7 @@ void showPosition(QWidget* activeChild)
     dialog.setApply([](const tree::PositionList& ordered) {
         const tree::ProgramEditContext program;
         ExplorerTreeWindows windows;
-        tree::applyPositionList(program.context(), ordered, &windows);
+        return tree::applyPositionList(program.context(), ordered, &windows) != tree::EditOutcome::Waited;
     });
     dialog.exec();
 }

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <optional>
+
 namespace vty::services {
 
 
@@ -240,6 +242,13 @@ void abortOpenTransactions()
 
 ErrorChoice chooseAfterFailure(NumberJoin join)
 {
+    const std::exception_ptr failure = std::current_exception();
+    if (isEndedWait(failure)) {
+        abortOpenTransactions();
+        vty::ui::MousePointer::setDefault();
+        tellEndedWait(failure);
+        return ErrorChoice::Abort;
+    }
     if (!session().errorTrapping())
         throw;
     const ErrorChoice choice = showStandardErrorBox(describeFailure(std::current_exception()), join);
@@ -250,15 +259,47 @@ ErrorChoice chooseAfterFailure(NumberJoin join)
     return choice;
 }
 
+namespace {
+// The user's Cancel of the wait, or a lock that stayed as long as a read waits.
+bool endsWait(int number)
+{
+    return number == vty::dao::err::Cancelled || number == vty::dao::err::CannotLock;
+}
+
+// The error of a caught failure that ended a wait for another program's lock.
+std::optional<vty::dao::ErrorInfo> endedWaitOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const vty::dao::DaoError& error) {
+        if (endsWait(error.number()))
+            return error.info();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+} // namespace
+
 bool tellEndedWait(const vty::dao::ErrorInfo& error)
 {
+    if (!endsWait(error.number))
+        return false;
     if (error.number == vty::dao::err::Cancelled)
         return true;
-    if (error.number != vty::dao::err::CannotLock)
-        return false;
     vty::ui::MousePointer::setDefault();
     vty::ui::msgBox(fileBeingWrittenText(GetText, error.file), vty::ui::vbOKOnly, programTitle());
     return true;
+}
+
+bool isEndedWait(std::exception_ptr failure)
+{
+    return endedWaitOf(failure).has_value();
+}
+
+bool tellEndedWait(std::exception_ptr failure)
+{
+    const std::optional<vty::dao::ErrorInfo> error = endedWaitOf(failure);
+    return error && tellEndedWait(*error);
 }
 
 void HandleFailure(const std::exception& failure)

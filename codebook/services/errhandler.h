@@ -110,12 +110,17 @@ public:
     ErrTag& operator=(const ErrTag&) = delete;
 };
 
-// A read that gave up its wait for another program's lock is told as what
-// it is, not as a fault: after the user's own Cancel in the progress window
-// (3059) nothing is said; a lock that stayed as long as a read waits (3050)
-// is said in a plain message that another program is writing the file,
-// naming it. True when the error was one of them (and is told).
+// A read, or a write the user waits for, that gave up its wait for another
+// program's lock is told as what it is, not as a fault: after the user's
+// own Cancel in the progress window (3059) nothing is said; a lock that
+// stayed as long as a read waits (3050) is said in a plain message that
+// another program is writing the file, naming it. True when the error was
+// one of them (and is told).
 bool tellEndedWait(const vty::dao::ErrorInfo& error);
+// The same for a caught failure.
+bool tellEndedWait(std::exception_ptr failure);
+// Whether a caught failure is such an ended wait (nothing is told).
+bool isEndedWait(std::exception_ptr failure);
 
 // Reports a caught failure the way the tagged procedures do: an ended wait
 // for a lock as above, an error of the database engine with the engine's
@@ -156,12 +161,16 @@ ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join = Num
 // follows. With error trapping off the failure passes on to the caller
 // (rethrown); otherwise the box is shown. Abort leaves the command: every
 // open transaction of the workspace is rolled back and the pointer reset,
-// so nothing stays half written. Retry and Ignore change nothing.
+// so nothing stays half written. Retry and Ignore change nothing. A wait
+// for another program's lock that ended without the step (isEndedWait) is
+// no fault and gets no box, error trapping or not: it leaves the command as
+// Abort does, every open transaction rolled back first, and is told as
+// tellEndedWait tells it; Abort comes back.
 ErrorChoice chooseAfterFailure(NumberJoin join = NumberJoin::LineBreak);
 
 // Runs one step under the standard error box: Retry runs it again, Ignore
-// goes on after it (true), Abort stops (false) after the clean-up above.
-// With error trapping off a failure passes to the caller.
+// goes on after it (true), Abort or an ended wait stops (false) after the
+// clean-up above. With error trapping off a failure passes to the caller.
 bool runStep(const std::function<void()>& step);
 
 // The program's last handler, for a failure that no command caught: every

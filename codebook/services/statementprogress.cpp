@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+
+#include <optional>
 
 namespace vty::services {
 
@@ -28,19 +31,26 @@ public:
     bool stillWanted(qint64 elapsed)
     {
         frmProcess& window = processWindow();
+        if (m_shown && (m_window != &window || !window.isVisible() || !window.isCancellable())) {
+            // The window went before its hide came (the work hid it, or
+            // unloaded it, and may show a window of its own meanwhile): this
+            // statement shows it anew.
+            m_shown = false;
+            m_borrowed.reset();
+        }
         if (!m_shown) {
-            if (window.isVisible() && !window.isCancellable())
-                return keepOthersWindow(window);
-            if (!window.isVisible()) {
-                window.setCancellable(true);
-                window.pgbProgress()->setRange(0, 0); // busy: the end is not known
-                window.show();
-                m_shown = true;
-                vty::ui::MousePointer::setDefault();
+            if (window.isVisible() && !window.isCancellable()) {
+                if (!vty::dao::WaitingWrite::isOpen())
+                    return keepOthersWindow(window);
+                borrow(window);
+            } else if (!window.isVisible()) {
+                showCancellable(window);
             }
         }
-        if (m_shown)
-            window.lblStatus()->setText(longStatementText(elapsed));
+        if (m_shown) {
+            m_text = longStatementText(elapsed);
+            window.lblStatus()->setText(m_text);
+        }
         m_lastLook.start();
         scheduleHide();
         m_looking = true;
@@ -50,12 +60,64 @@ public:
     }
 
 private:
+    // What a piece of work showed in the window before a statement of it
+    // took the window over.
+    struct WorkShown {
+        QString status;
+        int minimum = 0;
+        int maximum = 0;
+        int value = 0;
+        QPointer<QWidget> modal; // the modal window in force then
+    };
+
+    void showCancellable(frmProcess& window)
+    {
+        window.setCancellable(true);
+        window.pgbProgress()->setRange(0, 0); // busy: the end is not known
+        window.show();
+        m_shown = true;
+        m_window = &window;
+        vty::ui::MousePointer::setDefault();
+    }
+
     // Another piece of work shows the window without Cancel (a tree edit):
     // its window stays as it is, the statement goes on.
     bool keepOthersWindow(frmProcess&)
     {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
+    }
+
+    // A write the user waits for, in a piece of work that shows the window
+    // without Cancel (a tree edit), waits as every other long statement: the
+    // window offers Cancel and keeps the other windows from input while the
+    // statement runs, and shows the work's own state again afterwards.
+    void borrow(frmProcess& window)
+    {
+        const QProgressBar* bar = window.pgbProgress();
+        window.hide(); // a shown window takes a new modality only when shown anew
+        m_borrowed = WorkShown{window.lblStatus()->text(), bar->minimum(), bar->maximum(), bar->value(),
+                               QApplication::activeModalWidget()};
+        showCancellable(window);
+    }
+
+    // The work's own state, where the work has not set a newer one since.
+    void giveBack(frmProcess& window, bool shown)
+    {
+        const WorkShown work = *m_borrowed;
+        m_borrowed.reset();
+        if (window.lblStatus()->text() == m_text)
+            window.lblStatus()->setText(work.status);
+        QProgressBar* bar = window.pgbProgress();
+        if (bar->minimum() == 0 && bar->maximum() == 0) {
+            bar->setRange(work.minimum, work.maximum);
+            bar->setValue(work.value);
+        }
+        // Shown again for the work going on, unless the work hid it or
+        // what ended the statement stands open meanwhile (its message box,
+        // which the window would cover).
+        if (shown && QApplication::activeModalWidget() == work.modal.data())
+            window.show();
     }
 
     void scheduleHide()
@@ -83,14 +145,26 @@ private:
         // Hidden, not unloaded: the window is shared, and whatever stands on
         // it while the statement's error is reported (an open box) stays whole.
         frmProcess& window = processWindow();
+        if (m_window != &window) {
+            // Unloaded meanwhile: the window on screen now is not this
+            // statement's.
+            m_borrowed.reset();
+            return;
+        }
+        const bool shown = window.isVisible();
         window.hide();
         window.setCancellable(false);
+        if (m_borrowed)
+            giveBack(window, shown);
     }
 
     bool m_shown = false;
+    QPointer<frmProcess> m_window; // the window this handler showed
     bool m_hideScheduled = false;
     bool m_looking = false; // the handler lets events run while the statement runs
     QElapsedTimer m_lastLook;
+    QString m_text; // the window's text for the statement
+    std::optional<WorkShown> m_borrowed;
 };
 
 } // namespace

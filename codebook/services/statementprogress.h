@@ -4,7 +4,11 @@
 // with its running time and a Cancel button; Cancel stops the statement,
 // which then fails with 3059 like any work the user stopped. The window
 // stays on screen while the statement runs or waits for another program's
-// lock, and goes once it has ended.
+// lock, and goes once it has ended. Where a piece of work shows the window
+// without Cancel (a tree edit), its statements run on under its window,
+// but for a write the user waits for (dao::WaitingWrite), which offers
+// Cancel there as any long statement does, and gives the work its window
+// back afterwards.
 #include <QString>
 
 namespace vty::services {

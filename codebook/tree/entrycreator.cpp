@@ -4,10 +4,12 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
+#include "treetransaction.h"
 #include "studynumber.h"
+
+#include <optional>
 
 namespace vty::tree {
 
@@ -48,41 +50,80 @@ QString EntryCreator::insert(const NewEntry& entry)
 
 AddEntryResult EntryCreator::add(const NewEntry& entry)
 {
-    for (;;) {
+    QString newId;
+    bool duplicate = false;
+    const EditOutcome outcome = runEditStep([&] {
         try {
-            const QString newId = insert(entry);
-            const QString key = EntryKey::make(entry.treeType, newId);
-            PlacedNode node{entry.treeType, entry.parentKey, key, entry.name, {}, {}, true, entry.english};
-            (entry.english ? node.descriptionEnglish : node.description) = entry.description;
-            PendingWindowChanges changes;
-            changes.placeNode(node);
-            changes.applyTo(m_windows);
-            return {AddStatus::Added, key};
+            newId = insert(entry);
         } catch (const dao::DaoError& e) {
-            if (e.number() == dao::err::DuplicateKey) {
-                if (m_context.types().at(entry.treeType).isStudyTree()) {
-                    ui::msgBox(m_context.getText(QStringLiteral("Die Studiennummer ist bereits vergeben.")));
-                    return {AddStatus::Duplicate, {}};
-                }
-                ui::msgBox(m_context.getText(QStringLiteral("Der Eintrag kann nicht angelegt werden: ein gleicher Eintrag ist bereits vorhanden.")));
-                return {AddStatus::Failed, {}};
-            }
-            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
-                return {AddStatus::Failed, {}};
-        } catch (...) {
-            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
-                return {AddStatus::Failed, {}};
+            if (e.number() != dao::err::DuplicateKey)
+                throw;
+            duplicate = true;
         }
+    });
+    if (outcome == EditOutcome::Waited)
+        return {AddStatus::Waited, {}};
+    if (outcome != EditOutcome::Committed)
+        return {AddStatus::Failed, {}};
+    if (duplicate) {
+        if (m_context.types().at(entry.treeType).isStudyTree()) {
+            ui::msgBox(m_context.getText(QStringLiteral("Die Studiennummer ist bereits vergeben.")));
+            return {AddStatus::Duplicate, {}};
+        }
+        ui::msgBox(m_context.getText(QStringLiteral("Der Eintrag kann nicht angelegt werden: ein gleicher Eintrag ist bereits vorhanden.")));
+        return {AddStatus::Failed, {}};
     }
+    const QString key = EntryKey::make(entry.treeType, newId);
+    PlacedNode node{entry.treeType, entry.parentKey, key, entry.name, {}, {}, true, entry.english};
+    (entry.english ? node.descriptionEnglish : node.description) = entry.description;
+    PendingWindowChanges changes;
+    changes.placeNode(node);
+    changes.applyTo(m_windows);
+    return {AddStatus::Added, key};
 }
 
 namespace {
-QString askDescription(const EditContext& context, DescriptionEditor& editor, const QString& name)
+QString askDescription(const EditContext& context, DescriptionEditor& editor, const QString& name, const QString& typed)
 {
     // Cancel in the dialog still creates the entry, with an empty description;
     // the entry is written with its description afterwards.
-    return editor.edit(context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\''), {}, {})
+    return editor.edit(context.getText(QStringLiteral("Beschreibung eingeben für")) + QStringLiteral(" '") + name + QLatin1Char('\''), typed, {})
         .value_or(QString());
+}
+
+// The study tree's questions after the name: the number (again after one
+// that is taken), the kind and the description; the entry added. Nothing
+// when the number is cancelled. A number typed before is offered and the
+// kind chosen before kept when `again` (another program's lock kept the
+// entry out).
+std::optional<AddEntryResult> addStudy(const EditContext& context, DescriptionEditor& editor, EntryCreator& creator, NewEntry& entry,
+                                       QString& typedNumber, bool again)
+{
+    const Progress progress(context.progress);
+    for (;;) {
+        const QString typed = ui::inputBox(context.getText(QStringLiteral("Welche Studiennummer soll diese Studie haben?")),
+                                           context.getText(QStringLiteral("Neue Studie")), again ? typedNumber : QStringLiteral("G001"));
+        if (typed.trimmed().isEmpty()) {
+            progress.hide();
+            return std::nullopt;
+        }
+        typedNumber = typed;
+        entry.studyNumber = codebookdb::cleanStudyNumber(typed);
+        if (entry.studyNumber.isEmpty()) {
+            ui::msgBox(studyNumberRuleMessage(context));
+            continue;
+        }
+        if (!again)
+            entry.studyAnswer = ui::msgBox(context.getText(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")),
+                                           ui::vbYesNo, context.getText(QStringLiteral("Neue Studie")));
+        again = false;
+        entry.description = askDescription(context, editor, entry.name, entry.description);
+        progress.show();
+        const AddEntryResult result = creator.add(entry);
+        if (result.status != AddStatus::Duplicate)
+            return result;
+        entry.description.clear();
+    }
 }
 } // namespace
 
@@ -94,45 +135,41 @@ QString runNewEntryCommand(const EditContext& context, const BrowserWindowState&
     const Progress progress(context.progress);
     EntryCreator creator(context, windows);
     NewEntry entry{window.treeType, window.selectedKey, window.english, {}, {}, 0, {}};
-    if (!window.isStudy) {
-        entry.name = ui::inputBox(context.getText(QStringLiteral("Bitte geben Sie einen Namen ein:")) + QStringLiteral("\n'")
-                                      + window.selectedText + QLatin1Char('\''),
-                                  context.getText(QStringLiteral("Neuer Eintrag")), context.getText(QStringLiteral("Neuer Eintrag")));
+    QString prompt = context.getText(QStringLiteral("Bitte geben Sie einen Namen ein:")) + QStringLiteral("\n'") + window.selectedText
+        + QLatin1Char('\'');
+    QString title = context.getText(QStringLiteral("Neuer Eintrag"));
+    QString name = title;
+    if (window.isStudy) {
+        prompt = context.language == ui::Language::English
+            ? context.getText(QStringLiteral("Bitte geben Sie den Namen für die neue Sudie oder Gruppe ein")) + QLatin1Char(' ')
+                + window.selectedText
+            : QStringLiteral("Bitte geben Sie den Namen für die neue Studie oder Gruppe in '") + window.selectedText
+                + QStringLiteral("' ein:");
+        title = context.getText(QStringLiteral("Neue Studie"));
+        name = context.getText(QStringLiteral("Neue Studie/Gruppe"));
+    }
+    QString typedNumber;
+    for (bool again = false;; again = true) {
+        // An entry that another program's lock kept out is asked for again,
+        // with what the user typed.
+        entry.name = ui::inputBox(prompt, title, name);
         if (entry.name.isEmpty())
             return {};
-        entry.description = askDescription(context, editor, entry.name);
-        progress.show();
-        const AddEntryResult result = creator.add(entry);
+        name = entry.name;
+        AddEntryResult result;
+        if (window.isStudy) {
+            const std::optional<AddEntryResult> added = addStudy(context, editor, creator, entry, typedNumber, again);
+            if (!added)
+                return {};
+            result = *added;
+        } else {
+            entry.description = askDescription(context, editor, entry.name, entry.description);
+            progress.show();
+            result = creator.add(entry);
+        }
         progress.hide();
-        return result.status == AddStatus::Added ? result.key : QString();
-    }
-    const QString prompt = context.language == ui::Language::English
-        ? context.getText(QStringLiteral("Bitte geben Sie den Namen für die neue Sudie oder Gruppe ein")) + QLatin1Char(' ') + window.selectedText
-        : QStringLiteral("Bitte geben Sie den Namen für die neue Studie oder Gruppe in '") + window.selectedText + QStringLiteral("' ein:");
-    entry.name = ui::inputBox(prompt, context.getText(QStringLiteral("Neue Studie")), context.getText(QStringLiteral("Neue Studie/Gruppe")));
-    if (entry.name.isEmpty())
-        return {};
-    for (;;) {
-        const QString typed = ui::inputBox(context.getText(QStringLiteral("Welche Studiennummer soll diese Studie haben?")),
-                                           context.getText(QStringLiteral("Neue Studie")), QStringLiteral("G001"));
-        if (typed.trimmed().isEmpty()) {
-            progress.hide();
-            return {};
-        }
-        entry.studyNumber = codebookdb::cleanStudyNumber(typed);
-        if (entry.studyNumber.isEmpty()) {
-            ui::msgBox(studyNumberRuleMessage(context));
-            continue;
-        }
-        entry.studyAnswer = ui::msgBox(context.getText(QStringLiteral("Wählen Sie 'ja', wenn es eine Studie und keine Gruppe ist:")),
-                                       ui::vbYesNo, context.getText(QStringLiteral("Neue Studie")));
-        entry.description = askDescription(context, editor, entry.name);
-        progress.show();
-        const AddEntryResult result = creator.add(entry);
-        if (result.status != AddStatus::Duplicate) {
-            progress.hide();
+        if (result.status != AddStatus::Waited)
             return result.status == AddStatus::Added ? result.key : QString();
-        }
     }
 }
 

@@ -22,7 +22,12 @@ struct NewEntry {
     QString description;  // as the dialog hands it over
 };
 
-enum class AddStatus { Added, Duplicate, Failed };
+enum class AddStatus {
+    Added,
+    Duplicate,
+    Failed,
+    Waited, // another program's lock kept it out (told): nothing written
+};
 
 struct AddEntryResult {
     AddStatus status = AddStatus::Failed;
@@ -42,7 +47,9 @@ private:
 
 // The command of the Edit menu: asks for the name (and in the study tree
 // for the number and the kind), the description, and adds the entry.
-// Returns the key of the new node, empty when nothing was added.
+// Returns the key of the new node, empty when nothing was added. An entry
+// that another program's lock kept out is asked for again, with the name,
+// number and description the user typed and the kind chosen.
 QString runNewEntryCommand(const EditContext& context, const BrowserWindowState& window, DescriptionEditor& editor,
                            TreeWindows* windows);
 

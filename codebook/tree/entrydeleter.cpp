@@ -3,7 +3,6 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errhandler.h"
 #include "language.h"
 #include "messagebox.h"
 #include "treeprogress.h"
@@ -14,7 +13,10 @@
 namespace vty::tree {
 
 namespace {
-struct Abandon {};
+// Leaves the delete of a subtree: its rows are rolled back, and it ends so.
+struct Abandon {
+    EditOutcome outcome;
+};
 } // namespace
 
 EntryDeleter::EntryDeleter(const EditContext& context, TreeWindows* windows) : m_context(context), m_windows(windows) {}
@@ -53,28 +55,24 @@ EditOutcome EntryDeleter::deleteSubtree(const SubtreeNode& node, int treeType)
                 progress.value(0);
                 progress.repaint();
             }
-            for (;;) {
+            bool found = true;
+            const EditOutcome deleted = runEditStep([&] {
                 TreeTransaction nested(m_context.ws());
-                try {
-                    m_context.step(entry.key);
-                    const bool found = deleteEntry(entry, treeType);
-                    nested.commit();
-                    if (!found)
-                        ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
-                    return;
-                } catch (...) {
-                    nested.rollback();
-                    if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
-                        throw Abandon{};
-                }
-            }
+                m_context.step(entry.key);
+                found = deleteEntry(entry, treeType);
+                nested.commit();
+            });
+            if (deleted != EditOutcome::Committed)
+                throw Abandon{deleted};
+            if (!found)
+                ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
         });
         progress.toEnd();
-        if (!commitEdit(outer))
-            return EditOutcome::RolledBack;
-    } catch (const Abandon&) {
+        if (const EditOutcome committed = commitEdit(outer); committed != EditOutcome::Committed)
+            return committed;
+    } catch (const Abandon& abandon) {
         outer.rollback();
-        return EditOutcome::RolledBack;
+        return abandon.outcome;
     }
     PendingWindowChanges changes;
     changes.removeNode(treeType, node.key);
@@ -90,11 +88,12 @@ int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<Vari
     const EntryKey key = parseKeyOrThrow(nodeKey);
     const bool study = m_context.types().at(key.treeType).isStudyTree();
     int deleted = 0;
+    bool waited = false;
     for (const VariableItem& item : items) {
         if (item.selected) {
-            services::runStep([&] {
+            int changed = 0;
+            const EditOutcome outcome = runEditStep([&] {
                 // Exactly this name and study number, never a pattern.
-                int changed = 0;
                 if (study)
                     changed = store.execute(QStringLiteral("DELETE FROM tkey_Variable WHERE fi_StudyNo = ? AND id_VarName = ?"),
                                             {item.study, item.variable});
@@ -102,16 +101,26 @@ int EntryDeleter::deleteVariables(const QString& nodeKey, const std::vector<Vari
                     changed = store.execute(QStringLiteral("DELETE FROM %1 WHERE fid = ? AND fi_VariableNo = ? AND fi_StudyNo = ?")
                                                 .arg(m_context.assignmentTable(key.treeType)),
                                             {categoryId(key.id), item.variable, item.study});
-                if (changed == 0)
-                    ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!")));
-                deleted += changed;
-            }); // Abort or Ignore leaves this item; the next one follows
+            });
+            // Abort or Ignore leaves this item and the next one follows;
+            // another program's lock holds for the next ones as well.
+            if (outcome == EditOutcome::Waited) {
+                waited = true;
+                break;
+            }
+            if (outcome == EditOutcome::Committed && changed == 0)
+                ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!")));
+            deleted += changed;
         }
         progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + m_context.getText(QStringLiteral("aus Studie"))
                         + QStringLiteral(" '") + item.study + QStringLiteral("' ") + m_context.getText(QStringLiteral("löschen...")));
         progress.step();
         progress.repaint();
     }
+    // A wait that ended before anything was deleted changed nothing to show
+    // (and the lists would only wait for the lock again).
+    if (waited && deleted == 0)
+        return 0;
     PendingWindowChanges changes;
     changes.refillLists(key.treeType);
     changes.applyTo(m_windows);

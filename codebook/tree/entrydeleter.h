@@ -1,9 +1,11 @@
 #pragma once
 // Deleting entries and variables. A subtree is deleted in one transaction:
-// any failure, Abort or Ignore rolls every row of it back and no window
+// any failure, Abort or Ignore, or a wait for another program's lock that
+// ended without the delete, rolls every row of it back and no window
 // changes. A category loses its row and assignments, a study its row and
 // its variables. Variables of a list are deleted one row each, found by
-// exactly their name and study number.
+// exactly their name and study number; such a wait ends the delete at the
+// variable on hand.
 
 #include "browserstate.h"
 #include "subtreecopier.h"

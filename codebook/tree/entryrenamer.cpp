@@ -1,10 +1,8 @@
 #include "entryrenamer.h"
 
-#include "dao.h"
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 
@@ -29,7 +27,7 @@ Fields fieldsFor(const EditContext& context, const EntryKey& key, bool english)
             QStringLiteral("id = ?"), categoryId(key.id)};
 }
 
-struct NotFound {};
+struct NotFound : EditExit {};
 } // namespace
 
 EntryRenamer::EntryRenamer(const EditContext& context, TreeWindows* windows) : m_context(context), m_windows(windows) {}
@@ -56,36 +54,21 @@ std::optional<StoredDescription> EntryRenamer::read(const QString& key, bool eng
     return StoredDescription{r[0].isNull() ? QString() : r[0].toString(), !r[1].isNull() && r[1].toLongLong() != 0};
 }
 
-EditWrite EntryRenamer::run(const std::function<void()>& write)
+EditOutcome EntryRenamer::write(const std::function<void()>& step)
 {
-    for (;;) {
-        try {
-            // The user waits for this write: another program's lock is a
-            // wait (the progress window with Cancel), told as such when it
-            // ends without the write.
-            const dao::WaitingWrite userWaits;
-            write();
-            return EditWrite::Written;
-        } catch (const NotFound&) {
-            ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
-            return EditWrite::NotWritten;
-        } catch (const dao::DaoError& failure) {
-            if (services::tellEndedWait(failure.info()))
-                return EditWrite::Waited;
-            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
-                return EditWrite::NotWritten;
-        } catch (...) {
-            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
-                return EditWrite::NotWritten;
-        }
+    try {
+        return runEditStep(step);
+    } catch (const NotFound&) {
+        ui::msgBox(m_context.getText(QStringLiteral("Nicht gefunden!")));
+        return EditOutcome::RolledBack;
     }
 }
 
-EditWrite EntryRenamer::rename(const QString& key, bool english, const QString& newName, int studyAnswer)
+EditOutcome EntryRenamer::rename(const QString& key, bool english, const QString& newName, int studyAnswer)
 {
     if (refuseRoot(key))
-        return EditWrite::NotWritten;
-    const EditWrite written = run([&] {
+        return EditOutcome::RolledBack;
+    const EditOutcome written = write([&] {
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
         const QString table = m_context.entryTable(parsed.treeType);
@@ -99,7 +82,7 @@ EditWrite EntryRenamer::rename(const QString& key, bool english, const QString& 
         if (changed == 0)
             throw NotFound{};
     });
-    if (written == EditWrite::Written) {
+    if (written == EditOutcome::Committed) {
         PendingWindowChanges changes;
         changes.setNodeText(parseKeyOrThrow(key).treeType, english, key, newName);
         changes.applyTo(m_windows);
@@ -107,11 +90,11 @@ EditWrite EntryRenamer::rename(const QString& key, bool english, const QString& 
     return written;
 }
 
-EditWrite EntryRenamer::writeDescription(const QString& key, bool english, const QString& description)
+EditOutcome EntryRenamer::writeDescription(const QString& key, bool english, const QString& description)
 {
     if (refuseRoot(key))
-        return EditWrite::NotWritten;
-    return run([&] {
+        return EditOutcome::RolledBack;
+    return write([&] {
         const EntryKey parsed = parseKeyOrThrow(key);
         const Fields f = fieldsFor(m_context, parsed, english);
         const int changed = EntryStore(m_context).execute(
@@ -140,12 +123,12 @@ QString captionFor(const EditContext& context, const QString& name)
 void editDescription(const EditContext& context, EntryRenamer& renamer, const BrowserWindowState& window, DescriptionEditor& editor,
                      const QString& name, const QString& stored, CommandWindow* issuer)
 {
-    EditWrite written = EditWrite::NotWritten;
+    EditOutcome written = EditOutcome::RolledBack;
     const auto edited = editor.edit(captionFor(context, name), stored, [&](const QString& text) {
         written = renamer.writeDescription(window.selectedKey, window.english, text);
-        return written != EditWrite::Waited;
+        return written != EditOutcome::Waited;
     });
-    if (edited && written == EditWrite::Written && issuer)
+    if (edited && written == EditOutcome::Committed && issuer)
         issuer->setNodeDescribed(window.selectedKey, isDescribed(*edited));
 }
 } // namespace
@@ -161,8 +144,8 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
     QString newName = window.selectedText;
     int answer = 0;
     bool kindAsked = false;
-    EditWrite renamed = EditWrite::Waited;
-    while (renamed == EditWrite::Waited) {
+    EditOutcome renamed = EditOutcome::Waited;
+    while (renamed == EditOutcome::Waited) {
         // A name that another program's lock kept out is offered again.
         newName = ui::inputBox(prompt, context.getText(QStringLiteral("Umbenennen")), newName);
         if (newName.isEmpty()) {
@@ -176,7 +159,7 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
         }
         renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
     }
-    if (renamed != EditWrite::Written)
+    if (renamed != EditOutcome::Committed)
         return;
     if (issuer) {
         const Progress progress(context.progress);

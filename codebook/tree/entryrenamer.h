@@ -15,6 +15,7 @@
 // name is asked for again with the typed name in the box.
 
 #include "browserstate.h"
+#include "treetransaction.h"
 #include "treewindows.h"
 
 #include <QString>
@@ -23,13 +24,6 @@
 namespace vty::tree {
 
 struct EditContext;
-
-// How the write of an edit ended.
-enum class EditWrite {
-    Written,
-    NotWritten, // refused (the root, a row that is gone) or given up after the error box
-    Waited,     // another program's lock kept it out; the user may write it again
-};
 
 struct StoredDescription {
     QString description; // "" for Null
@@ -42,13 +36,15 @@ public:
 
     std::optional<StoredDescription> read(const QString& key, bool english) const;
     // Name (and in the study tree the kind: answer 7 makes a group).
-    EditWrite rename(const QString& key, bool english, const QString& newName, int studyAnswer);
-    EditWrite writeDescription(const QString& key, bool english, const QString& description);
+    // RolledBack: refused (the root, a row that is gone) or given up in the
+    // error box.
+    EditOutcome rename(const QString& key, bool english, const QString& newName, int studyAnswer);
+    EditOutcome writeDescription(const QString& key, bool english, const QString& description);
     // The root entry has no row: a message, and true.
     bool refuseRoot(const QString& key) const;
 
 private:
-    EditWrite run(const std::function<void()>& write);
+    EditOutcome write(const std::function<void()>& step);
     const EditContext& m_context;
     TreeWindows* m_windows;
 };

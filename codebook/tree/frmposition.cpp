@@ -42,8 +42,8 @@ frmPosition::frmPosition(QWidget* parent)
     connect(m_down, &QToolButton::clicked, this, [this] { move(false); });
     connect(m_listWidget, &QListWidget::currentRowChanged, this, [this](int row) { m_list.select(row); });
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (m_apply)
-            m_apply(m_list);
+        if (m_apply && !m_apply(m_list))
+            return; // not saved: the order stays to be saved again
         accept();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

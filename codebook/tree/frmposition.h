@@ -1,8 +1,10 @@
 #pragma once
 // The position dialog: a list of entries that the user puts into a new
 // order with two arrow buttons (holding one repeats the move after 1.728 s).
-// OK hands the list in its new order to the apply function; Cancel does
-// nothing. Esc and Enter close nothing.
+// OK hands the list in its new order to the apply function, and closes the
+// dialog unless the apply function says the order was not saved (another
+// program's lock kept it out): the order stays to be saved again. Cancel
+// does nothing. Esc and Enter close nothing.
 
 #include "positionlist.h"
 
@@ -23,7 +25,9 @@ public:
     // Fills the list; the entry ‹list.selected()› is selected.
     void setEntries(const PositionList& list);
     const PositionList& entries() const { return m_list; }
-    void setApply(std::function<void(const PositionList&)> apply) { m_apply = std::move(apply); }
+    // True when the order was saved (or given up), false to keep the dialog.
+    using Apply = std::function<bool(const PositionList&)>;
+    void setApply(Apply apply) { m_apply = std::move(apply); }
 
     QListWidget* lstList() const { return m_listWidget; }
     QToolButton* cmdUp() const { return m_up; }
@@ -42,7 +46,7 @@ private:
     void move(bool up);
 
     PositionList m_list;
-    std::function<void(const PositionList&)> m_apply;
+    Apply m_apply;
     QListWidget* m_listWidget;
     QPushButton* m_ok;
     QPushButton* m_cancel;

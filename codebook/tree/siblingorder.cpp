@@ -3,7 +3,6 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errhandler.h"
 #include "messagebox.h"
 #include "positionlist.h"
 #include "treetransaction.h"
@@ -11,17 +10,18 @@
 namespace vty::tree {
 
 namespace {
-struct Missing {
+// An entry whose row is gone: the whole reordering goes back.
+struct Missing : EditExit {
     QString text;
 };
 } // namespace
 
 EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::vector<OrderEntry>& entries, TreeWindows* windows)
 {
-    EditOutcome outcome = EditOutcome::Committed;
-    for (;;) {
-        TreeTransaction transaction(context.ws());
-        try {
+    EditOutcome outcome = EditOutcome::RolledBack;
+    try {
+        outcome = runEditStep([&] {
+            TreeTransaction transaction(context.ws());
             const EntryStore store(context);
             const bool study = context.types().at(treeType).isStudyTree();
             const QString sql = QStringLiteral("UPDATE %1 SET [order] = ? WHERE %2")
@@ -31,23 +31,17 @@ EditOutcome applyTreeOrder(const EditContext& context, int treeType, const std::
                 context.step(entries[i].id);
                 const QVariant id = study ? QVariant(entries[i].id) : QVariant(categoryId(entries[i].id));
                 if (store.execute(sql, {qint64(i), id}) == 0)
-                    throw Missing{entries[i].text};
+                    throw Missing{{}, entries[i].text};
             }
             transaction.commit();
-            break;
-        } catch (const Missing& missing) {
-            transaction.rollback();
-            ui::msgBox(context.getText(QStringLiteral("%1 nicht gefunden")).arg(missing.text));
-            outcome = EditOutcome::RolledBack;
-            break;
-        } catch (...) {
-            transaction.rollback();
-            if (services::chooseAfterFailure() != services::ErrorChoice::Retry) {
-                outcome = EditOutcome::RolledBack;
-                break;
-            }
-        }
+        });
+    } catch (const Missing& missing) {
+        ui::msgBox(context.getText(QStringLiteral("%1 nicht gefunden")).arg(missing.text));
     }
+    // A wait that ended without the order changed nothing to show (and the
+    // trees would only wait for the lock again).
+    if (outcome == EditOutcome::Waited)
+        return outcome;
     PendingWindowChanges changes;
     changes.refillTrees(treeType);
     changes.applyTo(windows);

@@ -2,9 +2,11 @@
 // Ordering the entries that share a parent (ApplyOrder for trees): the
 // entries get the order values 0 to n - 1 in list order, in one
 // transaction. An entry whose row is gone rolls the whole reordering back
-// with a message; the trees of the tree type are filled again either way.
+// with a message; the trees of the tree type are filled again either way,
+// but for a wait for another program's lock that ended without the order
+// (Waited: the position dialog keeps the order to be saved again).
 
-#include "subtreecopier.h"
+#include "treetransaction.h"
 #include "treewindows.h"
 
 #include <QString>

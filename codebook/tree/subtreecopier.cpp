@@ -3,7 +3,6 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "runtimeerror.h"
@@ -17,6 +16,17 @@ SubtreeCopier::SubtreeCopier(const EditContext& context, TreeWindows* windows) :
 SubtreeEditResult SubtreeCopier::run(const SubtreeNode& dragged, int sourceTreeType, int targetTreeType,
                                      const QString& targetParentKey, DragMode mode)
 {
+    for (;;) {
+        m_numberTyped = false;
+        SubtreeEditResult result = runOnce(dragged, sourceTreeType, targetTreeType, targetParentKey, mode);
+        if (result.outcome != EditOutcome::Waited || !m_numberTyped)
+            return result;
+    }
+}
+
+SubtreeEditResult SubtreeCopier::runOnce(const SubtreeNode& dragged, int sourceTreeType, int targetTreeType,
+                                         const QString& targetParentKey, DragMode mode)
+{
     SubtreeEditResult result;
     const Progress progress(m_context.progress);
     TreeTransaction outer(m_context.ws());
@@ -28,19 +38,19 @@ SubtreeEditResult SubtreeCopier::run(const SubtreeNode& dragged, int sourceTreeT
                 walk(child, newKey, sourceTreeType, targetTreeType, mode, result);
         }
         progress.toEnd();
-        if (!commitEdit(outer))
-            throw Abandon{};
+        if (const EditOutcome committed = commitEdit(outer); committed != EditOutcome::Committed)
+            throw Abandon{{}, committed};
     } catch (const Cancel&) {
         outer.rollback();
         result.changes.clear();
         result.newKeys.clear();
         result.outcome = EditOutcome::Cancelled;
         return result;
-    } catch (const Abandon&) {
+    } catch (const Abandon& abandon) {
         outer.rollback();
         result.changes.clear();
         result.newKeys.clear();
-        result.outcome = EditOutcome::RolledBack;
+        result.outcome = abandon.outcome;
         return result;
     }
     if (mode == DragMode::Move) {
@@ -73,28 +83,23 @@ QString SubtreeCopier::copyNode(const SubtreeNode& node, int sourceTreeType, int
     const bool study = m_context.types().at(sourceTreeType).isStudyTree();
     if (study != m_context.types().at(targetTreeType).isStudyTree())
         throw ui::RuntimeError(ui::err::InvalidCall, QStringLiteral("Studies and categories cannot be mixed"));
-    for (;;) {
+    const std::size_t placedBefore = result.newKeys.size();
+    const PendingWindowChanges changesBefore = result.changes;
+    QString newKey;
+    const EditOutcome copied = runEditStep([&] {
+        // A step run again starts from what the entries before it left.
+        result.newKeys.resize(placedBefore);
+        result.changes = changesBefore;
         TreeTransaction entry(m_context.ws());
-        const std::size_t placedBefore = result.newKeys.size();
-        PendingWindowChanges changesBefore = result.changes;
-        try {
-            m_context.step(node.key);
-            const QString newKey = study ? copyStudy(node, targetTreeType, targetParentKey, mode, result)
-                                         : copyCategory(node, sourceTreeType, targetTreeType, targetParentKey, mode, result);
-            entry.commit();
-            return newKey;
-        } catch (const Cancel&) {
-            throw;
-        } catch (const Abandon&) {
-            throw;
-        } catch (...) {
-            entry.rollback();
-            result.newKeys.resize(placedBefore);
-            result.changes = changesBefore;
-            if (services::chooseAfterFailure() != services::ErrorChoice::Retry)
-                throw Abandon{}; // Ignore cannot skip one entry of a subtree without leaving it half written
-        }
-    }
+        m_context.step(node.key);
+        newKey = study ? copyStudy(node, targetTreeType, targetParentKey, mode, result)
+                       : copyCategory(node, sourceTreeType, targetTreeType, targetParentKey, mode, result);
+        entry.commit();
+    });
+    // Ignore cannot skip one entry of a subtree without leaving it half written.
+    if (copied != EditOutcome::Committed)
+        throw Abandon{{}, copied};
+    return newKey;
 }
 
 QString SubtreeCopier::copyCategory(const SubtreeNode& node, int sourceTreeType, int targetTreeType,
@@ -173,6 +178,7 @@ QString SubtreeCopier::askNewStudyNumber(int treeType, const QString& sourceNumb
             continue;
         suggestion = *answer;
         m_lastAnswer = *answer;
+        m_numberTyped = true;
         const QString number = codebookdb::cleanStudyNumber(*answer);
         if (number.isEmpty()) {
             ui::msgBox(studyNumberRuleMessage(m_context));

@@ -1,8 +1,11 @@
 #pragma once
 // Copying and moving an entry with everything below it (CopyMoveSubtree).
 // The whole operation is one transaction: any failure, an Abort or Ignore in
-// the error box, or Cancel at the study-number question rolls every row of
-// it back, and the windows are changed only after the commit.
+// the error box, Cancel at the study-number question or a wait for another
+// program's lock that ended without the copy rolls every row of it back,
+// and the windows are changed only after the commit. A copy that such a
+// wait kept out after the user typed a study number runs again, the typed
+// number offered.
 //
 // Copying a category writes a new row under the target as its last child and
 // repeats its assignments; moving does the same and then deletes the old
@@ -12,6 +15,7 @@
 
 #include "dragstate.h"
 #include "subtreenode.h"
+#include "treetransaction.h"
 #include "treewindows.h"
 
 #include <QString>
@@ -22,8 +26,6 @@ namespace vty::tree {
 using windows::DragMode;
 
 struct EditContext;
-
-enum class EditOutcome { Committed, RolledBack, Cancelled };
 
 struct SubtreeEditResult {
     EditOutcome outcome = EditOutcome::RolledBack;
@@ -39,8 +41,14 @@ public:
                           DragMode mode);
 
 private:
-    struct Abandon {};
-    struct Cancel {};
+    // Leaves the copy: its rows are rolled back, and it ends so.
+    struct Abandon : EditExit {
+        EditOutcome outcome = EditOutcome::RolledBack;
+    };
+    struct Cancel : EditExit {};
+
+    SubtreeEditResult runOnce(const SubtreeNode& dragged, int sourceTreeType, int targetTreeType, const QString& targetParentKey,
+                              DragMode mode);
 
     QString copyNode(const SubtreeNode& node, int sourceTreeType, int targetTreeType, const QString& targetParentKey,
                      DragMode mode, SubtreeEditResult& result);
@@ -55,6 +63,7 @@ private:
     const EditContext& m_context;
     TreeWindows* m_windows;
     QString m_lastAnswer;
+    bool m_numberTyped = false; // in the copy on hand
 };
 
 } // namespace vty::tree

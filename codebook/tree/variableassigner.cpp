@@ -5,7 +5,6 @@
 #include "editcontext.h"
 #include "entrykey.h"
 #include "entrystore.h"
-#include "errhandler.h"
 #include "messagebox.h"
 #include "treeprogress.h"
 #include "treetransaction.h"
@@ -53,13 +52,13 @@ void AssignmentDrop::reportDuplicate(const QString& message)
         m_showDuplicateMessage = false;
 }
 
-void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& sourceKey, const QString& targetKey, DragMode mode)
+EditOutcome AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& sourceKey, const QString& targetKey, DragMode mode)
 {
     const EntryKey source = parseKeyOrThrow(sourceKey);
     const EntryKey target = parseKeyOrThrow(targetKey);
     if (source.key() == target.key())
-        return; // the drops never pass this pair; a move onto itself would lose the assignment
-    services::runStep([&] {
+        return EditOutcome::RolledBack; // the drops never pass this pair; a move onto itself would lose the assignment
+    return runEditStep([&] {
         const EntryStore store(m_context);
         const qint64 sourceId = categoryId(source.id);
         const qint64 targetId = categoryId(target.id);
@@ -97,11 +96,11 @@ void AssignmentDrop::copyMoveVariable(const VariableItem& item, const QString& s
     });
 }
 
-void AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& studyKey, const QString& targetKey)
+EditOutcome AssignmentDrop::addStudyVariable(const VariableItem& item, const QString& studyKey, const QString& targetKey)
 {
     const EntryKey study = parseKeyOrThrow(studyKey);
     const EntryKey target = parseKeyOrThrow(targetKey);
-    services::runStep([&] {
+    return runEditStep([&] {
         const EntryStore store(m_context);
         const qint64 targetId = categoryId(target.id);
         const std::optional<VariableItem> found = storedVariable(study.id, item.variable);
@@ -130,17 +129,31 @@ int transferVariables(const EditContext& context, const VariableTransfer& transf
     AssignmentDrop drop(context);
     const DragMode mode = transfer.sourceIsStudy ? DragMode::Copy : transfer.mode;
     const QString action = context.getText(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren..."));
+    bool waited = false;
+    bool anyDone = false;
     for (const VariableItem& item : transfer.items) {
         if (item.selected) {
-            if (transfer.sourceIsStudy)
-                drop.addStudyVariable(item, transfer.sourceKey, transfer.targetKey);
-            else
-                drop.copyMoveVariable(item, transfer.sourceKey, transfer.targetKey, mode);
+            const EditOutcome outcome = transfer.sourceIsStudy
+                ? drop.addStudyVariable(item, transfer.sourceKey, transfer.targetKey)
+                : drop.copyMoveVariable(item, transfer.sourceKey, transfer.targetKey, mode);
+            // An item given up in the error box is left and the next one
+            // follows; another program's lock holds for the next ones as well.
+            if (outcome == EditOutcome::Waited) {
+                waited = true;
+                break;
+            }
+            anyDone = anyDone || outcome == EditOutcome::Committed;
             progress.status(QStringLiteral("Variable '") + item.variable + QStringLiteral("' ") + context.getText(QStringLiteral("aus Studie"))
                             + QStringLiteral(" '") + item.study + QStringLiteral("' ") + action);
         }
         progress.step();
         progress.repaint();
+    }
+    // A wait that ended before any item was done changed nothing to show
+    // (and the lists would only wait for the lock again).
+    if (waited && !anyDone) {
+        progress.hide();
+        return 0;
     }
     progress.status(context.getText(QStringLiteral("Ansicht aktualisieren...")));
     progress.repaint();

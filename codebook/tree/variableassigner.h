@@ -7,6 +7,7 @@
 
 #include "dragstate.h"
 #include "entrydeleter.h"
+#include "treetransaction.h"
 #include "treewindows.h"
 
 #include <QString>
@@ -24,10 +25,11 @@ public:
     explicit AssignmentDrop(const EditContext& context);
 
     // One item of a category's list into the target category; on Move the
-    // source assignment goes, also when the target already held it.
-    void copyMoveVariable(const VariableItem& item, const QString& sourceKey, const QString& targetKey, DragMode mode);
+    // source assignment goes, also when the target already held it. Each
+    // item is one step of the drop (runEditStep): how it ended.
+    EditOutcome copyMoveVariable(const VariableItem& item, const QString& sourceKey, const QString& targetKey, DragMode mode);
     // One item of a study's list into the target category.
-    void addStudyVariable(const VariableItem& item, const QString& studyKey, const QString& targetKey);
+    EditOutcome addStudyVariable(const VariableItem& item, const QString& studyKey, const QString& targetKey);
 
     bool showDuplicateMessage() const { return m_showDuplicateMessage; }
     int added() const { return m_added; }
@@ -54,7 +56,9 @@ struct VariableTransfer {
 
 // The transfer of a confirmed drop of variables: the progress window with
 // its count, one assignment per selected item, then the lists of the source
-// and target tree types are filled again. Returns the assignments added.
+// and target tree types are filled again. Returns the assignments added. A
+// wait for another program's lock that ended without an item ends the
+// drop there; when no item was done, no list is filled again.
 int transferVariables(const EditContext& context, const VariableTransfer& transfer, TreeWindows* windows);
 
 } // namespace vty::tree

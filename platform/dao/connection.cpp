@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <optional>
 #include <sqlite3.h>
@@ -178,6 +179,8 @@ int Connection::onBusy(void* context, int attempt)
     // A commit inside a reading call (a transaction the caller left open)
     // still waits as a write; a write the user waits for waits as a read.
     const auto* connection = static_cast<const Connection*>(context);
+    if (!connection->m_waitsForLocks)
+        return 0;
     const bool reading = ReadingCall::isOpen() && sqlite3_txn_state(connection->m_db, nullptr) != SQLITE_TXN_WRITE;
     return reading || WaitingWrite::isOpen() ? waitAsReadsDo(connection->m_settings.get(), attempt)
                                              : waitAsWritesDo(connection->m_settings.get(), attempt);
@@ -188,6 +191,10 @@ void Connection::forgetRolledBackObjects()
     // The catalogue and the temporary views went back with the data.
     catalogueChanged();
     m_installedQueries.clear();
+    // Read again only where no other program holds the file: a rollback
+    // (often the end of a wait for another program's lock that the user
+    // cancelled or that lasted too long) never waits for a lock once more.
+    const QScopedValueRollback noWait(m_waitsForLocks, false);
     try {
         for (const QueryEntry& query : queryEntries())
             m_installedQueries.insert(query.name.toLower(), query.sql);

@@ -196,6 +196,7 @@ private:
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows
     QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
+    bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
     QStringList m_skippedQueries;
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;

@@ -432,6 +432,7 @@ void ResultCommands::showPosition(QWidget* owner)
     dialog.setApply([this](const tree::PositionList& ordered) {
         if (applyTablePositions(m_shown, ordered))
             m_host.showResultGrid(m_shown.grid());
+        return true; // the grid's order is the window's own: nothing waits
     });
     dialog.exec();
 }

@@ -18,6 +18,7 @@ std::optional<QString> InstructionStore::instruction(const QString& study, const
 
 int InstructionStore::update(const QVariant& value, const QString& study, const std::optional<QString>& variable)
 {
+    const vty::dao::WaitingWrite userWaits;
     if (variable)
         m_db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_Instruction = ? WHERE fi_StudyNo = ? AND id_Varname = ?"),
                      QVariantList{value, study, *variable});

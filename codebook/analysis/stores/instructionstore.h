@@ -2,7 +2,9 @@
 // The analysis instructions of a study's variables in the codebook
 // (tkey_Variable.dt_Instruction). Null and an empty text both mean none; a
 // deleted instruction is Null. The "for all variables" writes are one
-// statement each, so they reach every variable of the study or none.
+// statement each, so they reach every variable of the study or none. A
+// write is the user's, who waits for it: another program's lock on the
+// codebook is waited for as reads wait (dao::WaitingWrite).
 #include <QString>
 #include <QVariant>
 

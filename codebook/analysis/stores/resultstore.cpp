@@ -78,6 +78,7 @@ std::optional<StoredGraph> ResultStore::graph(const VariableKey& key) const
 bool ResultStore::update(const QString& assignments, const QVariant& first, const QVariant& second,
                          const VariableKey& key)
 {
+    const vty::dao::WaitingWrite userWaits;
     m_db.execute(QStringLiteral("UPDATE tkey_Variable SET ") + assignments + kWhere,
                  {first, second, key.study, key.variable});
     return m_db.recordsAffected() > 0;

@@ -3,6 +3,8 @@
 // dt_TableLayout) and its chart (dt_Graph, dt_GraphLayout) in its row of
 // tkey_Variable. Each write sets both fields of a pair in one statement, so
 // a failure leaves the earlier result as it was; a delete sets both to Null.
+// A write is the user's, who waits for it: another program's lock on the
+// codebook is waited for as reads wait (dao::WaitingWrite).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -47,6 +47,7 @@ bool SavedComparisons::tablesExist() const
 
 void SavedComparisons::createMissingTables()
 {
+    const WaitingWrite userWaits;
     if (!m_db.tableDefs().contains(kComparison))
         createTable(m_db, kComparison,
                     {{"ID", dbLong, 0}, {"dt_CompName", dbText, 255}, {"dt_CompNameEn", dbText, 255},
@@ -92,6 +93,7 @@ qint64 SavedComparisons::nextOrder() const
 qint64 SavedComparisons::save(const QString& name, const std::vector<ComparisonItem>& entries)
 {
     // The comparison and all its entries, or nothing of them.
+    const WaitingWrite userWaits;
     Transaction transaction(DBEngine::instance().workspace());
     m_db.execute(QStringLiteral("INSERT INTO tsys_Comparison(dt_CompName, dt_CompDesc, dt_order) VALUES(?, ?, ?)"),
                  {name, QStringLiteral("\r\n"), nextOrder()});
@@ -139,6 +141,7 @@ bool SavedComparisons::remove(qint64 id)
     if (!tablesExist())
         return false;
     // The comparison with its entries, or nothing of them.
+    const WaitingWrite userWaits;
     Transaction transaction(DBEngine::instance().workspace());
     m_db.execute(QStringLiteral("DELETE FROM tsys_Comparison WHERE ID = ?"), QVariantList{id});
     const bool found = m_db.recordsAffected() > 0;

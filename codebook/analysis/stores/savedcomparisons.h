@@ -4,7 +4,9 @@
 // one row per entry (fid = the comparison's ID, dt_order = the entry's place).
 // The first save creates both tables. A save writes the comparison and all
 // its entries, and a delete removes them, in one transaction: a failure
-// leaves nothing of either half done. Every value is bound.
+// leaves nothing of either half done. Every value is bound. Every write is
+// the user's, who waits for it: another program's lock on the codebook is
+// waited for as reads wait (dao::WaitingWrite).
 #include "comparisonentry.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // The batch runner over a recording stand-in of the analysis window: the
 // order of the window's commands for each kind of variable, Preserve Layout,
 // the status texts, cancel between variables and during a calculation, the
-// failures collected with their reasons, a full disk that stops the run,
-// and a study without variables.
+// failures collected with their reasons, a full disk or another program's
+// lock that stayed that stops the run, and a study without variables.
 #include "window/batchrun.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ struct RecordingProgress : BatchProgress {
 };
 
 // The window's handler: the failure's number and text as the reason; a full
-// disk stops the run.
+// disk or a lock that stayed stops the run.
 BatchFailureHandler answer(int* asked = nullptr)
 {
     return [asked](std::exception_ptr failure) {
@@ -223,6 +223,7 @@ TEST(BatchRun, FailuresAreCollectedWithoutAQuestionAndAFullDiskStopsTheRun)
     const Case cases[] = {
         {3061, {S("v1: (3061) failed"), S("v3: unreadable")}, {}, true},
         {3026, {}, S("v1: (3026) failed"), false},
+        {3050, {}, S("v1: (3050) failed"), false},
     };
     for (const Case& c : cases) {
         RecordingHost host = threeVariables();

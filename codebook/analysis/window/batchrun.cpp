@@ -5,12 +5,13 @@ namespace vty::analysis {
 namespace {
 
 constexpr int kDiskFull = 3026;
+constexpr int kCannotLock = 3050;
 
 } // namespace
 
 bool failureStopsBatch(int errorNumber)
 {
-    return errorNumber == kDiskFull;
+    return errorNumber == kDiskFull || errorNumber == kCannotLock;
 }
 
 BatchRunner::BatchRunner(BatchHost& host, BatchKind kind, bool preserveLayout,

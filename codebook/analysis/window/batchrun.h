@@ -110,7 +110,9 @@ struct BatchFailure {
 };
 using BatchFailureHandler = std::function<BatchFailure(std::exception_ptr failure)>;
 
-// The failures after which a batch goes no further: a full disk stays full.
+// The failures after which a batch goes no further: a full disk stays full,
+// and another program's lock that a store waited for as long as a read
+// waits holds for the next variable as well.
 bool failureStopsBatch(int errorNumber);
 
 class BatchRunner {

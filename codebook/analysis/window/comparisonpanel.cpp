@@ -275,16 +275,23 @@ void ComparisonPanel::save()
             throw ui::RuntimeError(ui::err::ObjectNotSet);
         SavedComparisons saved(*db);
         saved.createMissingTables();
+        // A name typed is offered again until the comparison is saved under
+        // it (another program's lock may keep the save out).
+        const auto askName = [this](const QString& offered) {
+            m_unsavedName = ui::inputBox(m_host.text(QStringLiteral("Bitte einen Namen eingeben:")), {}, offered);
+            return m_unsavedName;
+        };
         QString name = m_controls.title->text();
         if (name.isEmpty())
-            name = ui::inputBox(m_host.text(QStringLiteral("Bitte einen Namen eingeben:")), {}, name);
+            name = askName(m_unsavedName);
         while (!name.isEmpty() && saved.nameExists(name)) {
             tell(m_host.text(QStringLiteral("Name bereits vorhanden.")));
-            name = ui::inputBox(m_host.text(QStringLiteral("Bitte einen Namen eingeben:")), {}, name);
+            name = askName(name);
         }
         if (name.isEmpty())
             return;
         saved.save(name, m_items);
+        m_unsavedName.clear();
         listSaved();
     });
 }

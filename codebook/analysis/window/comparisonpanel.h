@@ -68,6 +68,7 @@ private:
     std::vector<ComparisonItem> m_items;
     bool m_entryEdit = false; // the clicked entry takes a change of weight or filter
     QTreeWidgetItem* m_editedEntry = nullptr; // the entry the user clicked last, while it is in the list
+    QString m_unsavedName; // the name typed for a save that has not gone through yet
 };
 
 } // namespace vty::analysis

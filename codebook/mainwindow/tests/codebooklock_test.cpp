@@ -6,7 +6,9 @@
 // in a plain message that another program is writing the file, which stays
 // open and answerable while the progress window goes. A read that fails
 // leaves the tree, the list's title and the list as they were. A
-// description saved meanwhile waits alike and stays in its editor.
+// description saved meanwhile waits alike and stays in its editor, an order
+// set in the position dialog stays there, and an entry deleted meanwhile
+// offers Cancel in the progress window its delete shows.
 #include "browserwindows.h"
 #include "codebooksession.h"
 #include "../../browser/tests/explorercontrols.h"
@@ -32,6 +34,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,8 +43,10 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace vty;
@@ -122,7 +128,7 @@ protected:
 
     // Answers each message box that shows, where its OK button shows, once
     // the progress window has gone; notes the boxes' texts and whether the
-    // progress window had gone.
+    // progress window had gone, and runs `beforeAnswer` on each.
     void answerBoxesAfterTheProgressWindow()
     {
         QObject::connect(&boxWatch, &QTimer::timeout, [this] {
@@ -131,6 +137,8 @@ protected:
                 return;
             boxWatch.stop();
             boxTexts << box->text();
+            if (beforeAnswer)
+                beforeAnswer(box->text());
             EXPECT_NE(box->parentWidget(), &services::processWindow());
             progressGone = services::test::progressWindowGoes();
             ASSERT_TRUE(box) << "the box went with the progress window";
@@ -142,6 +150,28 @@ protected:
         boxWatch.start(20);
     }
 
+    // The plain message that another program is writing the codebook.
+    QString writingText() const
+    {
+        return u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s.arg(
+            QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    }
+
+    // The main window active and the tree taking the keys. The window of
+    // the last wait, or of a read the moving clock made long, keeps the
+    // keys from the tree while it shows; it is unloaded once it has gone:
+    // the offscreen platform stacks windows in the order they were made,
+    // so made anew it shows above the main window and its dialogs, as a
+    // window manager shows it.
+    void treeTakesTheKeys()
+    {
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        browser::test::treeOf(window)->setFocus();
+        ASSERT_TRUE(services::test::progressWindowGoes());
+        services::unloadProcessWindow();
+    }
+
     QString codebook;
     int savedReadLockWait = 0;
     std::unique_ptr<QWidget> main;
@@ -149,6 +179,7 @@ protected:
     Shown before;
     QTimer boxWatch;
     QStringList boxTexts;
+    std::function<void(const QString& text)> beforeAnswer; // what happens while the user reads a box
     bool progressGone = false;
 };
 
@@ -211,10 +242,7 @@ TEST_F(CodebookLockTest, ALockThatStaysEndsInAPlainMessageAndLeavesTheWindowAsIt
     answerBoxesAfterTheProgressWindow();
     clickStudy(u"AS2016"_s);
     EXPECT_TRUE(waited);
-    EXPECT_EQ(boxTexts.join(u'\n').toStdString(),
-              u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
-                  .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()))
-                  .toStdString());
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), writingText().toStdString());
     EXPECT_TRUE(progressGone);
     EXPECT_EQ(shownIn(window), before);
 }
@@ -288,20 +316,13 @@ TEST_F(CodebookLockTest, TheProgressWindowStaysOnScreenUntilTheWaitEnds)
 TEST_F(CodebookLockTest, ADescriptionSavedWhileAnotherProgramWritesStaysInItsEditorToBeSavedAgain)
 {
     services::options().EditStudiesMode = true; // the study tree's entries may be described
-    const QString writing = u"Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal."_s
-                                .arg(QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    const QString writing = writingText();
     const QString typed = u"Vom Nutzer geschrieben"_s;
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "the user cancels the wait" : "the lock stays");
         boxTexts.clear();
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
         QTreeWidget* tree = browser::test::treeOf(window);
-        tree->setFocus();
-        // The offscreen platform stacks windows in the order they were
-        // made: the progress window, made anew, shows above the editor, as a
-        // window manager shows it.
-        services::unloadProcessWindow();
         vty::test::SqlPeer other(codebook);
         services::test::SeenProgress progress;
         bool waited = false;
@@ -332,5 +353,167 @@ TEST_F(CodebookLockTest, ADescriptionSavedWhileAnotherProgramWritesStaysInItsEdi
         EXPECT_EQ(keptText, typed);
         EXPECT_EQ(other.sql(u"SELECT dt_StudyDescription FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s).join(u'|'), typed);
         other.sql(u"UPDATE tkey_Study SET dt_StudyDescription = NULL WHERE id_StudyNo = 'S2014'"_s);
+    }
+}
+
+namespace {
+
+// How another program's lock ends while an edit waits for it.
+enum class LockEnd { UserCancels, LockStays, OtherCommits };
+
+const char* describe(LockEnd end)
+{
+    switch (end) {
+    case LockEnd::UserCancels:
+        return "the user cancels the wait";
+    case LockEnd::LockStays:
+        return "the lock stays";
+    case LockEnd::OtherCommits:
+        break;
+    }
+    return "the other program commits";
+}
+
+// Acts once the progress window shows with its Cancel button (a piece of
+// work may show the window without one first), at the wait's next look;
+// notes what the window said then and whether it kept the other windows
+// from input. The window is caught as it shows, however briefly it stays.
+class WhenCancelShows : public QObject {
+public:
+    explicit WhenCancelShows(std::function<void(services::frmProcess&)> action) : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<services::frmProcess*>(watched);
+        if (event->type() != QEvent::Show || !window || !window->isCancellable() || shown)
+            return false;
+        shown = true;
+        QPointer<services::frmProcess> guarded(window);
+        QTimer::singleShot(0, this, [this, guarded] {
+            ASSERT_TRUE(guarded) << "the progress window went within its first look";
+            seen.text = guarded->lblStatus()->text();
+            seen.modal = guarded->isModal();
+            m_action(*guarded);
+        });
+        return false;
+    }
+
+    bool shown = false;
+    services::test::SeenProgress seen;
+
+private:
+    std::function<void(services::frmProcess&)> m_action;
+};
+
+} // namespace
+
+// An entry deleted while another program writes the codebook: the delete
+// shows its progress window, and its wait for the lock offers Cancel there
+// after a second, the window modal, as every wait does. Cancel ends it
+// quietly, a lock that stays in the plain message, a lock that ends lets
+// the delete go through; the study goes whole or not at all, and the
+// progress window goes.
+TEST_F(CodebookLockTest, AnEntryDeletedWhileAnotherProgramWritesWaitsWithCancelInItsProgressWindow)
+{
+    services::options().EditStudiesMode = true; // the study tree's entries may be deleted
+    const QString writing = writingText();
+    for (const LockEnd end : {LockEnd::UserCancels, LockEnd::LockStays, LockEnd::OtherCommits}) {
+        SCOPED_TRACE(describe(end));
+        boxTexts.clear();
+        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
+        QTreeWidget* tree = browser::test::treeOf(window);
+        vty::test::SqlPeer other(codebook);
+        // The other program takes its lock while the user reads the question.
+        beforeAnswer = [&](const QString& text) {
+            if (text.startsWith(u"Möchten Sie löschen:"_s))
+                other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+        };
+        WhenCancelShows waiting([&](services::frmProcess& progress) {
+            if (end == LockEnd::UserCancels)
+                vty::test::clickWhereShown(progress.cmdCancel());
+            if (end == LockEnd::OtherCommits)
+                other.sql(u"COMMIT"_s);
+        });
+        answerBoxesAfterTheProgressWindow(); // the question answered OK
+        QTest::keyClick(tree, Qt::Key_Delete);
+        boxWatch.stop();
+        beforeAnswer = {};
+        other.tryOut(u"ROLLBACK"_s);
+
+        EXPECT_TRUE(waiting.shown) << "the delete's wait offered Cancel";
+        EXPECT_TRUE(waiting.seen.text.startsWith(u"Die Abfrage läuft seit "_s)) << waiting.seen.text.toStdString();
+        EXPECT_TRUE(waiting.seen.modal);
+        EXPECT_TRUE(services::test::progressWindowGoes());
+        ASSERT_FALSE(boxTexts.isEmpty());
+        EXPECT_TRUE(boxTexts.first().startsWith(u"Möchten Sie löschen:"_s)) << boxTexts.first().toStdString();
+        EXPECT_EQ(boxTexts.mid(1).join(u'\n').toStdString(), end == LockEnd::LockStays ? writing.toStdString() : "");
+        EXPECT_EQ(other.sql(u"SELECT Count(*) FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s).join(u'|'),
+                  end == LockEnd::OtherCommits ? u"0"_s : u"1"_s);
+        EXPECT_EQ(other.sql(u"SELECT Count(*) FROM tkey_Variable WHERE fi_StudyNo = 'S2014'"_s).join(u'|') == u"0"_s,
+                  end == LockEnd::OtherCommits);
+    }
+}
+
+// The order the user sets in the position dialog while another program
+// writes the codebook: OK waits as reads do (the progress window with
+// Cancel after a second); Cancel there, or a lock that stays, leaves the
+// dialog open with the order set, after the plain message that another
+// program is writing the file (nothing after Cancel). Once the other
+// program has ended, OK saves that order.
+TEST_F(CodebookLockTest, AnOrderSetWhileAnotherProgramWritesStaysInItsDialogToBeSavedAgain)
+{
+    services::options().EditStudiesMode = true; // the study tree's entries may be ordered
+    const QString writing = writingText();
+    const QMap<QString, QString> numberOf{{u"Morvane-Sozialsurvey 2014"_s, u"S2014"_s},
+                                          {u"Morvane-Sozialsurvey 2016"_s, u"S2016"_s},
+                                          {u"Morvane-Sozialsurvey 2018"_s, u"S2018"_s}};
+    for (const LockEnd end : {LockEnd::LockStays, LockEnd::UserCancels}) {
+        SCOPED_TRACE(describe(end));
+        boxTexts.clear();
+        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
+        QTreeWidget* tree = browser::test::treeOf(window);
+        vty::test::SqlPeer other(codebook);
+        services::test::SeenProgress progress;
+        bool waited = false;
+        bool kept = false;
+        QStringList set;
+        QStringList keptOrder;
+        const auto order = [](const QListWidget* list) {
+            QStringList texts;
+            for (int row = 0; row < list->count(); ++row)
+                texts << list->item(row)->text();
+            return texts;
+        };
+        vty::test::whenShown(u"frmPosition"_s, [&](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(u"lstList"_s);
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(vty::test::userClick(dialog->findChild<QToolButton*>(u"cmdDown"_s)));
+            set = order(list);
+            other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+            if (end == LockEnd::UserCancels)
+                services::test::pressCancelWhenShown(progress);
+            else
+                vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { waited = true; });
+            answerBoxesAfterTheProgressWindow();
+            ASSERT_TRUE(vty::test::userClick(dialog->findChild<QPushButton*>(u"cmd_OK"_s)));
+            boxWatch.stop();
+            kept = dialog->isVisible();
+            keptOrder = order(list);
+            other.sql(u"ROLLBACK"_s);
+            ASSERT_TRUE(vty::test::userClick(dialog->findChild<QPushButton*>(u"cmd_OK"_s)));
+        });
+        QTest::keyClick(tree, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(end == LockEnd::UserCancels ? !progress.text.isEmpty() : waited) << "the order waited in the progress window";
+        EXPECT_EQ(boxTexts.join(u'\n').toStdString(), end == LockEnd::LockStays ? writing.toStdString() : "");
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(keptOrder, set);
+        QStringList numbers;
+        for (const QString& title : set)
+            numbers << numberOf.value(title, title);
+        EXPECT_EQ(other.sql(u"SELECT id_StudyNo FROM tkey_Study WHERE fid = '11' ORDER BY [order]"_s).join(u'|').toStdString(),
+                  numbers.join(u'|').toStdString());
     }
 }

@@ -67,7 +67,10 @@ TEST(PositionDialog, ArrowsMoveTheSelectedEntryAndOkHandsOverTheNewOrder)
     EXPECT_EQ(dialog.lstList()->currentRow(), 2);
     EXPECT_EQ(dialog.lstList()->item(2)->text(), QStringLiteral("a"));
     std::vector<qint64> applied;
-    dialog.setApply([&](const PositionList& list) { applied = data(list); });
+    dialog.setApply([&](const PositionList& list) {
+        applied = data(list);
+        return true;
+    });
     dialog.cmdCancel()->click();
     EXPECT_TRUE(applied.empty()); // Cancel writes nothing
     dialog.cmdOK()->click();

@@ -443,6 +443,205 @@ TEST_F(TreeFixture, AnEditUnderAnotherProgramsWriteLockWaitsAndKeepsTheUsersText
     }
 }
 
+// How another program's write lock ends while an edit waits for it.
+enum class LockEnd { OtherCommits, UserCancels, LockStays };
+
+// Every edit of a tree while another program holds its write lock on the
+// codebook (taken before the edit, or for a description while the user
+// types it): the edit waits as reads do (the long-statement handler asked).
+// A lock that ends meanwhile lets the edit write; the user's Cancel ends it
+// without a word, a lock that stays with the plain message that another
+// program is writing the file; neither shows an error box, writes anything
+// or changes a window (no window reads the codebook again only to wait once
+// more), and every level of the edit's transaction is rolled back. A name
+// the user typed is offered again.
+TEST_F(TreeFixture, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
+{
+    struct Edit {
+        const char* what;
+        std::function<void(StaticEditor&)> run; // answers queued, the edit run
+        const char* written;                    // the query that shows the edit written
+        const char* writtenRows;
+        const char* typed = nullptr;            // a name offered again after a wait that ended
+        bool lockWhileTyping = false;           // the lock comes while the dialog is open
+    };
+    const auto deleteCommand = [&](const BrowserWindowState& window, const SubtreeNode& selected,
+                                   const DeleteCommandOptions& options) {
+        messages.queueAnswer(ui::vbOK);
+        runDeleteCommand(context, window, selected, options, &windows);
+    };
+    const Edit edits[] = {
+        {"a new category",
+         [&](StaticEditor& editor) {
+             messages.queueInput(QStringLiteral("Arbeit"));
+             editor.answer = QStringLiteral("Neu");
+             runNewEntryCommand(context, {2, false, false, QStringLiteral("B5"), QStringLiteral("Gesundheit"), true, false}, editor, &windows);
+         },
+         "SELECT fid, dt_IndicatorName, dt_IndicatorDescription FROM tkey_Topic WHERE dt_IndicatorName = 'Arbeit'", "5|Arbeit|Neu",
+         "Arbeit"},
+        {"a new study",
+         [&](StaticEditor& editor) {
+             messages.queueInput(QStringLiteral("Welle 3"));
+             messages.queueInput(QStringLiteral("S3"));
+             messages.queueAnswer(ui::vbYes);
+             editor.answer = QStringLiteral("Neu");
+             runNewEntryCommand(context, {1, true, false, QStringLiteral("AG1"), QStringLiteral("Gruppe"), true, false}, editor, &windows);
+         },
+         "SELECT fid, dt_StudyTitle, dt_StudyDescription, dt_IsGroup FROM tkey_Study WHERE id_StudyNo = 'S3'", "G1|Welle 3|Neu|0",
+         "Welle 3"},
+        {"a rename",
+         [&](StaticEditor& editor) {
+             messages.queueInput(QStringLiteral("Zutrauen"));
+             runRenameCommand(context, {2, false, false, QStringLiteral("B3"), QStringLiteral("Vertrauen"), true, false}, editor, &windows,
+                              nullptr);
+         },
+         "SELECT dt_IndicatorName FROM tkey_Topic WHERE id = 3", "Zutrauen", "Zutrauen"},
+        {"a description",
+         [&](StaticEditor& editor) {
+             editor.answer = QStringLiteral("Gesund");
+             runDescriptionCommand(context, {2, false, false, QStringLiteral("B5"), QStringLiteral("Gesundheit"), true, false}, editor,
+                                   &windows, nullptr);
+         },
+         "SELECT dt_IndicatorDescription FROM tkey_Topic WHERE id = 5", "Gesund", nullptr, true},
+        {"copying variables",
+         [&](StaticEditor&) {
+             transferVariables(context, {QStringLiteral("B1"), false, QStringLiteral("C1"), DragMode::Copy,
+                                         {{QStringLiteral("v1"), QStringLiteral("S1"), true}}, false},
+                               &windows);
+         },
+         "SELECT * FROM trel_VariableInstrument", "1|S1|v1|Q1|-1"},
+        {"moving variables",
+         [&](StaticEditor&) {
+             transferVariables(context, {QStringLiteral("B2"), false, QStringLiteral("B5"), DragMode::Move,
+                                         {{QStringLiteral("v2"), QStringLiteral("S1"), true}}, false},
+                               &windows);
+         },
+         "SELECT fid FROM trel_VariableTopic WHERE fi_VariableNo = 'v2'", "5"},
+        {"the variables of a study",
+         [&](StaticEditor&) {
+             transferVariables(context, {QStringLiteral("AS2"), true, QStringLiteral("B3"), DragMode::Copy,
+                                         {{QStringLiteral("v1"), QStringLiteral("S2"), true}}, false},
+                               &windows);
+         },
+         "SELECT fid, fi_StudyNo, fi_VariableNo FROM trel_VariableTopic WHERE fid = 3", "3|S2|v1"},
+        {"deleting variables",
+         [&](StaticEditor&) {
+             DeleteCommandOptions options;
+             options.listTitle = QStringLiteral("Parteien");
+             options.listNodeKey = QStringLiteral("B4");
+             options.items = {{QStringLiteral("v1"), QStringLiteral("S_2"), true}};
+             deleteCommand({2, false, false, QStringLiteral("B4"), QStringLiteral("Parteien"), false, true}, {}, options);
+         },
+         "SELECT fi_StudyNo FROM trel_VariableTopic WHERE fid = 4", "S2"},
+        {"copying a subtree",
+         [&](StaticEditor&) {
+             SubtreeCopier(context, &windows)
+                 .run({QStringLiteral("B2"), QStringLiteral("Wahlen"), {{QStringLiteral("B4"), QStringLiteral("Parteien"), {}}}}, 2, 3,
+                      QStringLiteral("C1"), DragMode::Copy);
+         },
+         "SELECT fid, dt_IndicatorName FROM tkey_Instrument WHERE id > 1 ORDER BY id", "1|Wahlen\n2|Parteien"},
+        {"moving a subtree",
+         [&](StaticEditor&) {
+             SubtreeCopier(context, &windows)
+                 .run({QStringLiteral("B4"), QStringLiteral("Parteien"), {}}, 2, 2, QStringLiteral("B5"), DragMode::Move);
+         },
+         "SELECT fid FROM tkey_Topic WHERE dt_IndicatorName = 'Parteien'", "5"},
+        {"copying a study",
+         [&](StaticEditor&) {
+             messages.queueInput(QStringLiteral("N1"));
+             SubtreeCopier(context, &windows).run({QStringLiteral("AS_2"), QStringLiteral("Andere"), {}}, 1, 1, QStringLiteral("AG1"), DragMode::Copy);
+         },
+         "SELECT fid, dt_StudyTitle FROM tkey_Study WHERE id_StudyNo = 'N1'", "G1|Andere"},
+        {"moving a study",
+         [&](StaticEditor&) {
+             SubtreeCopier(context, &windows).run({QStringLiteral("AS_2"), QStringLiteral("Andere"), {}}, 1, 1, QStringLiteral("AG1"), DragMode::Move);
+         },
+         "SELECT fid FROM tkey_Study WHERE id_StudyNo = 'S_2'", "G1"},
+        {"reordering",
+         [&](StaticEditor&) {
+             applyTreeOrder(context, 2, {{QStringLiteral("Gesundheit"), QStringLiteral("5")}, {QStringLiteral("Politik"), QStringLiteral("1")}},
+                            &windows);
+         },
+         "SELECT id FROM tkey_Topic WHERE fid = 0 ORDER BY [order]", "5\n1"},
+        {"deleting a subtree",
+         [&](StaticEditor&) {
+             deleteCommand({2, false, false, QStringLiteral("B1"), QStringLiteral("Politik"), true, false},
+                           {QStringLiteral("B1"), QStringLiteral("Politik"),
+                            {{QStringLiteral("B2"), QStringLiteral("Wahlen"), {}}, {QStringLiteral("B3"), QStringLiteral("Vertrauen"), {}}}},
+                           {});
+         },
+         "SELECT id FROM tkey_Topic WHERE id IN (1, 2, 3)", ""},
+    };
+    const QString writing =
+        QStringLiteral("Ein anderes Programm schreibt gerade in die Datei %1. Bitte versuchen Sie es später noch einmal.")
+            .arg(QDir::toNativeSeparators(db->name()));
+    dao::DBEngine& engine = dao::DBEngine::instance();
+    const int savedWait = engine.readLockWaitMilliseconds();
+    for (const Edit& edit : edits) {
+        // The edit's write is seen last, after the waits that wrote nothing.
+        for (const LockEnd end : {LockEnd::UserCancels, LockEnd::LockStays, LockEnd::OtherCommits}) {
+            SCOPED_TRACE(std::string(edit.what) + (end == LockEnd::OtherCommits  ? ", the other program commits"
+                                                   : end == LockEnd::UserCancels ? ", the user cancels"
+                                                                                 : ", the lock stays"));
+            const QStringList before = snapshot();
+            messages.clear();
+            windows.calls.clear();
+            vty::test::SqlPeer other(db->name());
+            const auto lock = [&] { other.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_Year = dt_Year;")); };
+            engine.setReadLockWaitMilliseconds(5000);
+            engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+            int asked = 0;
+            engine.setLongStatementHandler([&](qint64) {
+                if (++asked == 1 && end == LockEnd::OtherCommits)
+                    other.sql(QStringLiteral("COMMIT"));
+                return end != LockEnd::UserCancels;
+            });
+            StaticEditor editor;
+            if (edit.lockWhileTyping)
+                editor.whileOpen = lock;
+            else
+                lock();
+            edit.run(editor);
+            engine.setLongStatementHandler({});
+            engine.setStatementClock({});
+            engine.setReadLockWaitMilliseconds(savedWait);
+            other.tryOut(QStringLiteral("ROLLBACK"));
+
+            EXPECT_GE(asked, 1) << "the edit waited";
+            if (end == LockEnd::UserCancels) {
+                // Once cancelled, nothing of the edit waits again (its
+                // rollback included).
+                EXPECT_EQ(asked, 1);
+            }
+            QStringList errorBoxes;
+            int writingMessages = 0;
+            for (const auto& box : messages.boxes()) {
+                if (box.buttons == ui::Buttons::AbortRetryIgnore)
+                    errorBoxes << box.text;
+                if (box.text == writing)
+                    ++writingMessages;
+            }
+            EXPECT_EQ(errorBoxes.join(u'\n').toStdString(), "");
+            EXPECT_EQ(writingMessages, end == LockEnd::LockStays ? 1 : 0);
+            EXPECT_EQ(context.ws().transactionDepth(), 0);
+            if (end == LockEnd::OtherCommits) {
+                EXPECT_EQ(dump(QString::fromUtf8(edit.written)).join(u'\n').toStdString(), edit.writtenRows);
+                continue;
+            }
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_TRUE(windows.calls.isEmpty()) << windows.calls.join(u'\n').toStdString();
+            if (edit.typed) {
+                // Asked again, the typed name in the box.
+                const auto& askedFor = messages.inputBoxes();
+                EXPECT_EQ(askedFor.size() > 1 ? askedFor.last().defaultText : QString(), QString::fromUtf8(edit.typed));
+            }
+            if (edit.lockWhileTyping) {
+                EXPECT_EQ(editor.keptTexts, 1);
+            }
+        }
+    }
+}
+
 TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)
 {
     const QStringList before = snapshot();
