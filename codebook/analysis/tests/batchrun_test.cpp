@@ -33,6 +33,8 @@ public:
     QStringList messages;     // the window's messages while compute() works
     bool* cancelWhileComputing = nullptr; // set by compute(): the user pressed Cancel meanwhile
     BatchWrite storeAnswer = BatchWrite::Done;
+    bool* cancelWhileWriting = nullptr; // set by every write: the user cancelled its wait for a lock
+    int writeFailure = 0;               // every write throws this error (0: none)
 
     void chooseVariable(const QString& name) override
     {
@@ -85,6 +87,10 @@ private:
     BatchWrite record(const QString& call, BatchWrite answer)
     {
         calls << call;
+        if (cancelWhileWriting)
+            *cancelWhileWriting = true;
+        if (writeFailure != 0)
+            throw std::runtime_error(std::to_string(writeFailure));
         return answer;
     }
 };
@@ -253,6 +259,45 @@ TEST(BatchRun, CancelDuringACalculationLeavesThatVariableAsItWas)
         EXPECT_TRUE(report.failed.isEmpty()) << "a cancel is no failure";
         for (const QString& write : {S("save table"), S("save chart"), S("delete chart"), S("choose v2")})
             EXPECT_FALSE(host.calls.contains(write)) << qPrintable(write);
+    }
+}
+
+// A write of the batch that waits for another program's lock and the user
+// cancels the wait: the write is refused or fails with the cancel's error
+// (3059). The run ends as cancelled, and the variable on hand, left as it
+// was, is no failure.
+TEST(BatchRun, CancelDuringAWritesWaitLeavesThatVariableAsItWasAndIsNoFailure)
+{
+    struct Case {
+        BatchKind kind;
+        bool chartShown;
+        BatchWrite answer;
+        int failure;
+    };
+    const Case cases[] = {
+        {BatchKind::Tables, true, BatchWrite::Refused, 0},
+        {BatchKind::Tables, true, BatchWrite::Done, 3059},
+        {BatchKind::Charts, true, BatchWrite::Refused, 0},
+        {BatchKind::Charts, true, BatchWrite::Done, 3059},
+        {BatchKind::Charts, false, BatchWrite::Done, 3059}, // the delete of a chart not drawn
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(static_cast<int>(c.kind)) + (c.chartShown ? " shown " : " not shown ")
+            + std::to_string(c.failure);
+        RecordingHost host = threeVariables();
+        host.chartShown = c.chartShown;
+        host.storeAnswer = c.answer;
+        host.writeFailure = c.failure;
+        RecordingProgress progress;
+        host.cancelWhileWriting = &progress.cancelPressed;
+        int asked = 0;
+        const BatchReport report = BatchRunner(host, c.kind, false, {}).run(kThree, progress, answer(&asked));
+        EXPECT_TRUE(report.cancelled) << name;
+        EXPECT_TRUE(report.failed.isEmpty()) << name << ": " << report.failed.join(S(" | ")).toStdString();
+        EXPECT_TRUE(report.stoppedBy.isEmpty()) << name;
+        EXPECT_EQ(asked, 0) << name << ": a cancel is no failure to describe";
+        EXPECT_EQ(report.stored + report.deleted, 0) << name;
+        EXPECT_FALSE(host.calls.contains(S("choose v2"))) << name;
     }
 }
 

@@ -38,6 +38,14 @@ BatchReport BatchRunner::run(const QStringList& variables, BatchProgress& progre
             m_host.chooseVariable(variable);
             process(variable, report, progress);
         } catch (...) {
+            if (progress.cancelled()) {
+                // The user's Cancel ended the step (a write's wait for
+                // another program's lock): no failure; the variable on hand
+                // stays as it was.
+                m_host.takeMessages();
+                report.cancelled = true;
+                break;
+            }
             const BatchFailure failure = onFailure(std::current_exception());
             if (failure.stopsRun) {
                 report.stoppedBy = variable + QStringLiteral(": ") + withMessages(failure.reason);
@@ -65,7 +73,7 @@ BatchReport BatchRunner::run(const QStringList& variables, BatchProgress& progre
 void BatchRunner::process(const QString& variable, BatchReport& report, const BatchProgress& progress)
 {
     if (!m_host.hasInstruction()) {
-        count(m_kind == BatchKind::Tables ? m_host.deleteTable() : m_host.deleteChart(), false, variable, report);
+        count(m_kind == BatchKind::Tables ? m_host.deleteTable() : m_host.deleteChart(), false, variable, report, progress);
         return;
     }
     QString reason;
@@ -106,7 +114,7 @@ void BatchRunner::processTable(BatchReport& report, const QString& variable, con
     m_host.showChosenVariant();
     if (progress.cancelled())
         return;
-    count(m_host.saveTable(), true, variable, report);
+    count(m_host.saveTable(), true, variable, report, progress);
 }
 
 void BatchRunner::processChart(BatchReport& report, const QString& variable, const BatchProgress& progress)
@@ -119,18 +127,25 @@ void BatchRunner::processChart(BatchReport& report, const QString& variable, con
     if (progress.cancelled())
         return;
     if (shown)
-        count(m_host.saveChart(), true, variable, report);
+        count(m_host.saveChart(), true, variable, report, progress);
     else
-        count(m_host.deleteChart(), false, variable, report);
+        count(m_host.deleteChart(), false, variable, report, progress);
 }
 
-void BatchRunner::count(BatchWrite write, bool store, const QString& variable, BatchReport& report)
+void BatchRunner::count(BatchWrite write, bool store, const QString& variable, BatchReport& report,
+                        const BatchProgress& progress)
 {
     switch (write) {
     case BatchWrite::Done:
         ++(store ? report.stored : report.deleted);
         break;
     case BatchWrite::Refused:
+        if (progress.cancelled()) {
+            // Refused because the user cancelled the write's wait: the
+            // variable stays as it was, which is no failure.
+            m_host.takeMessages();
+            return;
+        }
         fail(variable, vty::engines::lookUp(m_getText, QStringLiteral("nicht gespeichert")), report);
         return;
     case BatchWrite::Nothing:

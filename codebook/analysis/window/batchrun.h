@@ -78,8 +78,9 @@ public:
     // text ("Tabelle erzeugen für: <next variable>"). False stops the batch
     // before the next variable.
     virtual bool advance(int done, int total, const QString& statusText) = 0;
-    // The user cancelled, maybe while a variable was on hand: that variable
-    // is then not written.
+    // The user cancelled, maybe while a variable was on hand (its
+    // calculation, or a write's wait for another program's lock): that
+    // variable is then not written, and is no failure.
     virtual bool cancelled() const { return false; }
 };
 
@@ -128,7 +129,7 @@ private:
     void processTable(BatchReport& report, const QString& variable, const BatchProgress& progress);
     void processChart(BatchReport& report, const QString& variable, const BatchProgress& progress);
     bool computed(const QString& variable, BatchReport& report, const BatchProgress& progress);
-    void count(BatchWrite write, bool store, const QString& variable, BatchReport& report);
+    void count(BatchWrite write, bool store, const QString& variable, BatchReport& report, const BatchProgress& progress);
     void fail(const QString& variable, const QString& reason, BatchReport& report);
     // The reason with the messages the window gave meanwhile.
     QString withMessages(const QString& reason);
