@@ -61,7 +61,8 @@ bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIde
 } // namespace
 
 // The version of a database's contents: its file's and its write-ahead
-// log's, where a commit of a database in that mode lands first.
+// log's, where a commit of a database in that mode lands first. The log
+// lies beside the file the path leads to, through any link.
 struct ContentsVersion {
     std::optional<folders::FileVersion> file;
     std::optional<folders::FileVersion> log;
@@ -69,7 +70,8 @@ struct ContentsVersion {
 
     static ContentsVersion of(const QString& path)
     {
-        return {folders::fileVersion(path), folders::fileVersion(path + QStringLiteral("-wal"))};
+        const QByteArray file = folders::pathAfterLinks(QFile::encodeName(path));
+        return {folders::fileVersion(path), folders::fileVersion(file + "-wal")};
     }
 };
 

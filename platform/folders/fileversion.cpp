@@ -19,8 +19,13 @@ FileVersion FileVersion::of(const struct stat& status)
 
 std::optional<FileVersion> fileVersion(const QString& path)
 {
+    return fileVersion(QFile::encodeName(path));
+}
+
+std::optional<FileVersion> fileVersion(const QByteArray& path)
+{
     struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0)
         return std::nullopt;
     return FileVersion::of(status);
 }

@@ -36,6 +36,8 @@ struct FileVersion {
 // The version of the file the path names now (after links), from one look
 // at its status; nothing when it names none.
 std::optional<FileVersion> fileVersion(const QString& path);
+// The same for a name in the system's bytes, which need not be valid text.
+std::optional<FileVersion> fileVersion(const QByteArray& path);
 
 // The same with the first `headBytes` bytes of the file (all of a shorter
 // one), read as readRegularFile reads them; nothing when the path names no

@@ -6,11 +6,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vty::dao;
 using fixture::errorOf;
@@ -365,4 +367,60 @@ TEST(Catalog, ACatalogueThatCannotBeMadeLeavesNothingOfItself)
         EXPECT_EQ(sqliteTables(*reopened).join(QLatin1Char(',')).toStdString(), "t");
         EXPECT_EQ(reopened->openRecordset(QStringLiteral("SELECT count(*) FROM t"), dbOpenSnapshot)->value(0).toInt(), 2);
     }
+}
+
+// Data files reached through links in another folder, in write-ahead-log
+// mode, changed by another program that keeps its connection (its commits
+// stay in the log beside each real file). With more files than SQLite
+// attaches, some tables are read through copies: every table of the next
+// statement is read as its file is now, log included.
+TEST(Catalog, TablesReadThroughCopiesOfLinkedFilesSeeCommitsInTheirLogs)
+{
+    const QString real = fixture::folder(QStringLiteral("catalog_linked_logs_real"));
+    const QString dir = fixture::folder(QStringLiteral("catalog_linked_logs"));
+    auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/codebook.mdb"));
+    const int files = 13;
+    QString from = QStringLiteral("S1_1");
+    QStringList sums;
+    std::vector<sqlite3*> others;
+    const auto closeOthers = qScopeGuard([&others] {
+        for (sqlite3* other : others)
+            sqlite3_close(other);
+    });
+    for (int k = 1; k <= files; ++k) {
+        const QString table = QStringLiteral("S%1_1").arg(k);
+        const QString file = real + QStringLiteral("/S%1.mdb").arg(k);
+        const QString link = dir + QStringLiteral("/S%1.mdb").arg(k);
+        fixture::writeDataFile(file, {table}, 4);
+        ASSERT_EQ(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+        others.push_back(other);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto def = db->createTableDef(table);
+        def->setConnect(QStringLiteral(";DATABASE=") + link);
+        def->setSourceTableName(table);
+        db->tableDefs().append(def);
+        if (k > 1)
+            from = QStringLiteral("(%1 INNER JOIN %2 ON S1_1.dt_CaseID = %2.dt_CaseID)").arg(from, table);
+        sums << QStringLiteral("Sum(%1.W)").arg(table);
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(sums.join(QStringLiteral(", ")), from);
+    const auto sumsRead = [&] {
+        auto rs = db->openRecordset(sql);
+        std::vector<double> read;
+        for (int k = 0; k < files; ++k)
+            read.push_back(rs->value(k).toDouble());
+        return read;
+    };
+    EXPECT_EQ(sumsRead(), std::vector<double>(files, 5.0));
+    ASSERT_LE(db->attachedFileCount(), 10);
+
+    for (int k = 1; k <= files; ++k) {
+        const QByteArray update = QStringLiteral("UPDATE S%1_1 SET W = W * 2").arg(k).toUtf8();
+        sqlite3* other = others[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(sqlite3_exec(other, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        ASSERT_GT(QFileInfo(real + QStringLiteral("/S%1.mdb-wal").arg(k)).size(), 0);
+    }
+    EXPECT_EQ(sumsRead(), std::vector<double>(files, 10.0)) << "committed into the logs beside the files the links lead to";
 }
