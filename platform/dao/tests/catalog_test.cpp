@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -42,6 +43,36 @@ QByteArray digest(const QString& path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+// Links the table S<k>_1 of each data file `fileOf(k)`, k = 1 … files, and
+// gives the statement that sums W of every one of them, joined on the case:
+// a statement that needs more files than SQLite attaches where files > 10.
+QString linkAndSumEveryTable(Database& db, int files, const std::function<QString(int)>& fileOf)
+{
+    QString from = QStringLiteral("S1_1");
+    QStringList sums;
+    for (int k = 1; k <= files; ++k) {
+        const QString table = QStringLiteral("S%1_1").arg(k);
+        auto link = db.createTableDef(table);
+        link->setConnect(QStringLiteral(";DATABASE=") + fileOf(k));
+        link->setSourceTableName(table);
+        db.tableDefs().append(link);
+        if (k > 1)
+            from = QStringLiteral("(%1 INNER JOIN %2 ON S1_1.dt_CaseID = %2.dt_CaseID)").arg(from, table);
+        sums << QStringLiteral("Sum(%1.W)").arg(table);
+    }
+    return QStringLiteral("SELECT %1 FROM %2").arg(sums.join(QStringLiteral(", ")), from);
+}
+
+// The sums that statement reads, table by table.
+std::vector<double> sumsRead(Database& db, const QString& sql, int files)
+{
+    auto rs = db.openRecordset(sql);
+    std::vector<double> read;
+    for (int k = 0; k < files; ++k)
+        read.push_back(rs->value(k).toDouble());
+    return read;
 }
 
 } // namespace
@@ -248,28 +279,11 @@ TEST(Catalog, TablesReadThroughCopiesAreReadAsTheirFilesAreNow)
     const QString dir = fixture::folder(QStringLiteral("catalog_copies"));
     auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/codebook.mdb"));
     const int files = 13;
-    QString from = QStringLiteral("S1_1");
-    QStringList sums;
     const auto dataFile = [&dir](int k) { return dir + QStringLiteral("/S%1.mdb").arg(k); };
-    for (int k = 1; k <= files; ++k) {
-        const QString table = QStringLiteral("S%1_1").arg(k);
-        fixture::writeDataFile(dataFile(k), {table}, 4);
-        auto link = db->createTableDef(table);
-        link->setConnect(QStringLiteral(";DATABASE=") + dataFile(k));
-        link->setSourceTableName(table);
-        db->tableDefs().append(link);
-        if (k > 1)
-            from = QStringLiteral("(%1 INNER JOIN %2 ON S1_1.dt_CaseID = %2.dt_CaseID)").arg(from, table);
-        sums << QStringLiteral("Sum(%1.W)").arg(table);
-    }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(sums.join(QStringLiteral(", ")), from);
-    const auto sumsRead = [&] {
-        auto rs = db->openRecordset(sql);
-        std::vector<double> read;
-        for (int k = 0; k < files; ++k)
-            read.push_back(rs->value(k).toDouble());
-        return read;
-    };
+    for (int k = 1; k <= files; ++k)
+        fixture::writeDataFile(dataFile(k), {QStringLiteral("S%1_1").arg(k)}, 4);
+    const QString sql = linkAndSumEveryTable(*db, files, dataFile);
+    const auto sumsRead = [&] { return ::sumsRead(*db, sql, files); };
     const auto changeFile = [](const QString& path, const char* statement) {
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
@@ -380,39 +394,23 @@ TEST(Catalog, TablesReadThroughCopiesOfLinkedFilesSeeCommitsInTheirLogs)
     const QString dir = fixture::folder(QStringLiteral("catalog_linked_logs"));
     auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/codebook.mdb"));
     const int files = 13;
-    QString from = QStringLiteral("S1_1");
-    QStringList sums;
     std::vector<sqlite3*> others;
     const auto closeOthers = qScopeGuard([&others] {
         for (sqlite3* other : others)
             sqlite3_close(other);
     });
+    const auto linkTo = [&dir](int k) { return dir + QStringLiteral("/S%1.mdb").arg(k); };
     for (int k = 1; k <= files; ++k) {
-        const QString table = QStringLiteral("S%1_1").arg(k);
         const QString file = real + QStringLiteral("/S%1.mdb").arg(k);
-        const QString link = dir + QStringLiteral("/S%1.mdb").arg(k);
-        fixture::writeDataFile(file, {table}, 4);
-        ASSERT_EQ(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        fixture::writeDataFile(file, {QStringLiteral("S%1_1").arg(k)}, 4);
+        ASSERT_EQ(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(linkTo(k)).constData()), 0);
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
         others.push_back(other);
         ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr), SQLITE_OK);
-        auto def = db->createTableDef(table);
-        def->setConnect(QStringLiteral(";DATABASE=") + link);
-        def->setSourceTableName(table);
-        db->tableDefs().append(def);
-        if (k > 1)
-            from = QStringLiteral("(%1 INNER JOIN %2 ON S1_1.dt_CaseID = %2.dt_CaseID)").arg(from, table);
-        sums << QStringLiteral("Sum(%1.W)").arg(table);
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(sums.join(QStringLiteral(", ")), from);
-    const auto sumsRead = [&] {
-        auto rs = db->openRecordset(sql);
-        std::vector<double> read;
-        for (int k = 0; k < files; ++k)
-            read.push_back(rs->value(k).toDouble());
-        return read;
-    };
+    const QString sql = linkAndSumEveryTable(*db, files, linkTo);
+    const auto sumsRead = [&] { return ::sumsRead(*db, sql, files); };
     EXPECT_EQ(sumsRead(), std::vector<double>(files, 5.0));
     ASSERT_LE(db->attachedFileCount(), 10);
 
