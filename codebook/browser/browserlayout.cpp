@@ -34,8 +34,8 @@ void clampMainSplitter(const BrowserLayout& l, double& x, int index)
     double lower = 0;
     double upper = 0;
     if (index == 1 || index == 2) {
-        lower = 2500;
-        upper = l.outerWidth - 2500;
+        lower = kReadablePaneWidth;
+        upper = l.outerWidth - kReadablePaneWidth;
     } else if (index == 3) {
         lower = 1000;
         upper = l.outerHeight - 1000;
@@ -74,8 +74,8 @@ void applySplitter(BrowserLayout& l, double x, int index, const LayoutOptions& o
     case 1:
         setWidth(l.tree, x);
         l.splitters[0].left = x;
-        l.list.left = x + 40;
-        setWidth(l.list, W - (l.tree.width + 40));
+        l.list.left = x + kTreeListGap;
+        setWidth(l.list, W - (l.tree.width + kTreeListGap));
         setWidth(l.treeTitle, l.tree.width);
         l.listTitle.left = l.list.left + 20;
         setWidth(l.listTitle, l.list.width - 40);

@@ -38,8 +38,17 @@ inline constexpr double kMinOuterWidth = 3000;
 // a few rows.
 inline constexpr double kLeastTreeHeight = 1500;
 // The width a variable pane keeps, when its window is made smaller, before
-// its show-card area gives way (the least the tree and the list keep, too).
+// its show-card area gives way (the least the tree and the list keep, too:
+// splitters 1 and 2 stay this far from either edge).
 inline constexpr double kReadablePaneWidth = 2500;
+// The gap between the tree and the list.
+inline constexpr double kTreeListGap = 40;
+// The inner width that holds a tree and a list of kReadablePaneWidth each
+// beside their gap: splitter 1 then leaves the tree at least that wide
+// wherever it was set, so that the tree shows its entries' names. The
+// least the window takes when tiled side by side with others; a user may
+// still make it narrower, down to kMinOuterWidth.
+inline constexpr double kTreeAndListWidth = 2 * kReadablePaneWidth + kTreeListGap;
 
 struct LayoutOptions {
     bool showCards = true;      // ShowCards

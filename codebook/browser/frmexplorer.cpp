@@ -298,6 +298,11 @@ QSize frmExplorer::sizeHint() const
     return {twipsToPixels(11745), twipsToPixels(8580)};
 }
 
+QSize frmExplorer::minimumSizeHint() const
+{
+    return {twipsToPixels(kTreeAndListWidth), minimumHeight()};
+}
+
 void frmExplorer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

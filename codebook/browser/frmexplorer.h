@@ -150,8 +150,11 @@ public:
     bool collapseOrExpand() const { return m_treeNodes->collapseOrExpand(); }
     void clearCollapseOrExpand() { m_treeNodes->clearCollapseOrExpand(); }
 
-    // Layout. A new window has the designed inner size.
+    // Layout. A new window has the designed inner size. The least size it
+    // recommends (what tiling gives it) keeps the tree's names in sight; its
+    // minimum size, the least a user can make it, is smaller.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void Form_Resize() override;
     void storedResultsChanged(const QString& studyNo, const QString& variable) override;
     void SizeControls(double& x, int index) override;

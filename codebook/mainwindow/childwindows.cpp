@@ -97,6 +97,15 @@ void ChildWindows::cascade()
     m_area.cascadeSubWindows();
 }
 
+QSize ChildWindows::leastTiledSize(const QMdiSubWindow& sub)
+{
+    QSize least = sub.minimumSizeHint();
+    const QWidget* form = sub.widget();
+    if (form && form->minimumSizeHint().isValid())
+        least = least.expandedTo(form->minimumSizeHint() + (sub.size() - form->size()));
+    return least;
+}
+
 void ChildWindows::tile(Qt::Orientation stacking)
 {
     // As the system tiles child windows: the minimised ones stay in sight
@@ -112,11 +121,12 @@ void ChildWindows::tile(Qt::Orientation stacking)
     if (iconRow < area.height() / 2)
         area.setHeight(area.height() - iconRow);
     const bool stacked = stacking == Qt::Vertical;
+    QList<QSize> leastSizes;
     QList<int> leasts;
     for (QMdiSubWindow* sub : subs) {
         sub->showNormal();
-        const QSize least = sub->minimumSizeHint();
-        leasts.append(stacked ? least.height() : least.width());
+        leastSizes.append(leastTiledSize(*sub));
+        leasts.append(stacked ? leastSizes.last().height() : leastSizes.last().width());
     }
     const int extent = stacked ? area.height() : area.width();
     const QList<Strip> strips = tileStrips(extent, leasts);
@@ -125,7 +135,7 @@ void ChildWindows::tile(Qt::Orientation stacking)
     if (!strips.isEmpty() && strips.last().start + strips.last().length > extent)
         across -= m_area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_area);
     for (qsizetype i = 0; i < subs.size(); ++i) {
-        const QSize least = subs[i]->minimumSizeHint();
+        const QSize& least = leastSizes[i];
         if (stacked)
             subs[i]->setGeometry(0, strips[i].start, std::max(across, least.width()), strips[i].length);
         else

@@ -4,8 +4,10 @@
 // list of open windows at its end.
 #include <QKeySequence>
 #include <QList>
+#include <QSize>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QWidget;
 
@@ -39,6 +41,11 @@ public:
     // one above the other (Vertical) or side by side (Horizontal): equal
     // ones, except that a child keeps the size its controls need.
     void tile(Qt::Orientation stacking);
+    // The least size a child gets when tiled: what its frame and its
+    // form's minimum size need, and the least size the form recommends
+    // (minimumSizeHint) where that is more; a user may still make it smaller.
+    // The child is shown as a restored window.
+    static QSize leastTiledSize(const QMdiSubWindow& sub);
     // Puts the minimised children in a row along the area's bottom edge;
     // the row's height (0 without any).
     int arrangeIcons();

@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, StoreFailureTest,
 // write; the user's Cancel ends it without a word, a lock that stays with
 // the plain message that another program is writing the file; neither
 // shows an error box or writes anything, and a comparison's name the user
-// typed is offered again.
+// typed is offered again at once.
 TEST_F(StoreUnderLockTest, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
 {
     struct Edit {
@@ -465,10 +465,118 @@ TEST_F(StoreUnderLockTest, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
             }
             EXPECT_EQ(kept(other), before);
             if (edit.typed) {
-                // The name typed for a save the lock kept out is offered again.
-                ASSERT_FALSE(boxes.inputBoxes().isEmpty());
-                EXPECT_EQ(boxes.inputBoxes().first().defaultText, end == LockEnd::UserCancels ? QString() : QString::fromUtf8(edit.typed));
+                // The name typed for a save the lock kept out is offered
+                // again at once; its box cancelled, it is not kept.
+                ASSERT_EQ(boxes.inputBoxes().size(), 2);
+                EXPECT_EQ(boxes.inputBoxes().first().defaultText, QString());
+                EXPECT_EQ(boxes.inputBoxes().last().defaultText, QString::fromUtf8(edit.typed));
             }
+        }
+    }
+}
+
+namespace {
+
+// The boxes answered as `answers` answers them; `beforeName` runs before
+// each box that asks for a name, with its number (0 the first).
+class WatchedNameBoxes final : public ui::MessageService {
+public:
+    WatchedNameBoxes(ui::MessageService& answers, std::function<void(int)> beforeName)
+        : m_answers(answers), m_beforeName(std::move(beforeName))
+    {
+    }
+    ui::MsgBoxResult showMessage(const ui::MessageBoxRequest& request) override { return m_answers.showMessage(request); }
+    std::optional<QString> askText(const ui::InputBoxRequest& request) override
+    {
+        m_beforeName(m_asked++);
+        return m_answers.askText(request);
+    }
+
+private:
+    ui::MessageService& m_answers;
+    std::function<void(int)> m_beforeName;
+    int m_asked = 0;
+};
+
+} // namespace
+
+// Another program takes its write lock on the codebook while the user types
+// the name of a comparison to save. When the wait for it ends without the
+// save (the user's Cancel, or a lock that stays, told), the name is asked
+// for again at once, offering what the user typed, as a new entry of a tree
+// is: confirmed once the lock has gone, the comparison is saved under it,
+// after one wait. A comparison saved under the window's title asks nothing.
+TEST_F(StoreUnderLockTest, ATypedComparisonNameIsAskedForAgainAtOnceWhenALockKeptTheSaveOut)
+{
+    struct Case {
+        const char* what;
+        LockEnd end;
+        const char* title; // the window's title of the comparison
+        const char* name;  // what the user types
+    };
+    const Case cases[] = {
+        {"the user cancels the wait", LockEnd::UserCancels, "", "Abgewartet"},
+        {"the lock stays", LockEnd::LockStays, "", "Länger gewartet"},
+        {"the title as the name, the user cancels the wait", LockEnd::UserCancels, "Im Titel", ""},
+    };
+    window->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+    window->setCurrentTab(0);
+    window->cmd_AddTrend_Click();
+    dao::DBEngine& engine = dao::DBEngine::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString title = QString::fromUtf8(c.title);
+        const QString name = QString::fromUtf8(c.name);
+        vty::test::SqlPeer other(codebook);
+        const QStringList before = kept(other);
+        const auto lock = [&] { other.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_Year = dt_Year;")); };
+        int asked = 0;
+        engine.setLongStatementHandler([&](qint64) {
+            ++asked;
+            return c.end != LockEnd::UserCancels;
+        });
+        boxes.clear();
+        boxes.queueAnswer(ui::vbYes); // save the comparison
+        boxes.queueInput(name);       // typed
+        boxes.queueInput(name);       // confirmed when offered again
+        // The other program writes while the user types the name, and has
+        // ended when the name is asked for again.
+        WatchedNameBoxes naming(boxes, [&](int box) {
+            if (box == 0)
+                lock();
+            else
+                other.sql(QStringLiteral("ROLLBACK"));
+        });
+        const ui::ScopedMessageService answering(naming);
+        control<QLineEdit>(QStringLiteral("txtTitle"))->setText(title);
+        if (!title.isEmpty())
+            lock();
+        test::clickWhereShown(control<QPushButton>(QStringLiteral("cmd_SaveTrend")));
+        engine.setLongStatementHandler({});
+        other.tryOut(QStringLiteral("ROLLBACK"));
+
+        if (c.end == LockEnd::UserCancels) {
+            EXPECT_EQ(asked, 1) << "one wait";
+        } else {
+            EXPECT_GE(asked, 1);
+        }
+        QStringList offered;
+        for (const ui::InputBoxRequest& box : boxes.inputBoxes())
+            offered << box.defaultText;
+        int writingMessages = 0;
+        for (const auto& box : boxes.boxes()) {
+            EXPECT_NE(box.buttons, ui::Buttons::AbortRetryIgnore) << box.text.toStdString();
+            writingMessages += box.text == writingText(codebook) ? 1 : 0;
+        }
+        EXPECT_EQ(writingMessages, c.end == LockEnd::LockStays ? 1 : 0);
+        if (title.isEmpty()) {
+            // The first box offers nothing, the one after the wait what was typed.
+            EXPECT_EQ(offered.join(u'|').toStdString(), (u'|' + name).toStdString());
+            EXPECT_EQ(other.sql(QStringLiteral("SELECT Count(*) FROM tsys_Comparison WHERE dt_CompName = '%1'").arg(name)).join(u'|').toStdString(),
+                      "1");
+        } else {
+            EXPECT_TRUE(offered.isEmpty()) << offered.join(u'|').toStdString();
+            EXPECT_EQ(kept(other), before);
         }
     }
 }

@@ -269,31 +269,55 @@ void ComparisonPanel::save()
         services::runStep([this] { listSaved(); });
         return;
     }
-    services::runStep([this] {
-        const auto db = m_host.codebookDatabase();
-        if (!db)
-            throw ui::RuntimeError(ui::err::ObjectNotSet);
-        SavedComparisons saved(*db);
-        saved.createMissingTables();
-        // A name typed is offered again until the comparison is saved under
-        // it (another program's lock may keep the save out).
-        const auto askName = [this](const QString& offered) {
-            m_unsavedName = ui::inputBox(m_host.text(QStringLiteral("Bitte einen Namen eingeben:")), {}, offered);
-            return m_unsavedName;
-        };
-        QString name = m_controls.title->text();
+    // A name typed is offered again until the comparison is saved under it:
+    // at once where another program's lock kept it out after the name was
+    // typed (the wait ended by the user's Cancel or by a lock that stayed,
+    // and told as such), at the next save after any other failure.
+    for (bool retype = false;;) {
+        bool typed = false;
+        const bool done = services::runStep([&] {
+            try {
+                saveUnderName(retype, typed);
+            } catch (...) {
+                retype = typed && services::isEndedWait(std::current_exception());
+                throw;
+            }
+        });
+        if (done || !retype)
+            return;
+    }
+}
+
+void ComparisonPanel::saveUnderName(bool askFirst, bool& typed)
+{
+    const auto askName = [&](const QString& offered) {
+        typed = true;
+        m_unsavedName = ui::inputBox(m_host.text(QStringLiteral("Bitte einen Namen eingeben:")), {}, offered);
+        return m_unsavedName;
+    };
+    // Asked first, the name comes before anything that may wait again.
+    QString name = askFirst ? askName(m_unsavedName) : QString();
+    if (askFirst && name.isEmpty())
+        return;
+    const auto db = m_host.codebookDatabase();
+    if (!db)
+        throw ui::RuntimeError(ui::err::ObjectNotSet);
+    SavedComparisons saved(*db);
+    saved.createMissingTables();
+    if (!askFirst) {
+        name = m_controls.title->text();
         if (name.isEmpty())
             name = askName(m_unsavedName);
-        while (!name.isEmpty() && saved.nameExists(name)) {
-            tell(m_host.text(QStringLiteral("Name bereits vorhanden.")));
-            name = askName(name);
-        }
-        if (name.isEmpty())
-            return;
-        saved.save(name, m_items);
-        m_unsavedName.clear();
-        listSaved();
-    });
+    }
+    while (!name.isEmpty() && saved.nameExists(name)) {
+        tell(m_host.text(QStringLiteral("Name bereits vorhanden.")));
+        name = askName(name);
+    }
+    if (name.isEmpty())
+        return;
+    saved.save(name, m_items);
+    m_unsavedName.clear();
+    listSaved();
 }
 
 void ComparisonPanel::load()

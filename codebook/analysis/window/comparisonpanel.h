@@ -59,6 +59,10 @@ private:
     void entryClicked(QTreeWidgetItem* entry);
     void savedChosen();
     void save();
+    // Stores the list under the window's title, or under a name asked for
+    // (first, when `askFirst`, offering the one typed before); `typed`
+    // tells whether a name was asked for.
+    void saveUnderName(bool askFirst, bool& typed);
     void load();
     void deleteSaved();
 

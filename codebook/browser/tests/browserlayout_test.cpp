@@ -313,6 +313,30 @@ TEST(BrowserLayout, PanesKeepTheirProportionsThroughTilingMaximisingAndRestoring
     }
 }
 
+// Tiled side by side, a window gets at least the width that holds a tree
+// and a list of a readable width each: the tree then keeps that width
+// wherever the user had set the split, and in a narrower window it may not.
+TEST(BrowserLayout, TheLeastTiledWidthKeepsTheTreeReadableWhereverItsSplitWasSet)
+{
+    for (const double split : {100.0, 4680.0, 11745.0 - 100}) {
+        BrowserLayout l = window(11745, 8580, 0);
+        dropSplitter(l, split, 1);
+        struct Size {
+            double w;
+            bool readable;
+        };
+        for (const Size& size : {Size{kTreeAndListWidth, true}, Size{kTreeAndListWidth + 1500, true},
+                                 Size{kTreeAndListWidth - kBorderW - 200, false}}) {
+            l.resize(size.w, 8580, kBorderW, kBorderH);
+            formResize(l, {});
+            const std::string at = "split " + std::to_string(split) + ", width " + std::to_string(size.w);
+            EXPECT_EQ(l.tree.width >= kReadablePaneWidth, size.readable) << at << ": " << l.tree.width;
+            EXPECT_EQ(l.list.left, l.tree.width + kTreeListGap) << at;
+            EXPECT_EQ(l.list.width, size.w - l.tree.width - kTreeListGap) << at;
+        }
+    }
+}
+
 TEST(Splitters, DragLimitsAndBars)
 {
     BrowserLayout l = window(11745, 8580, 2);

@@ -1,9 +1,12 @@
-// The Window menu's tiling on the sample codebook, in German and in English:
-// tiled side by side or one above the other, the analysis window keeps the
-// room its controls need. Where the window area has that room, every tiled
-// window lies whole inside it, frame buttons and all, with the analysis
-// window's "Codebook Creation Mode" switch and its comparison lists in
-// sight; where it has not, the area scrolls to the windows beyond its edge.
+// The Window menu's tiling on the sample codebook, in German and in English,
+// with one analysis window and with two: tiled side by side or one above
+// the other, each analysis window keeps the room its controls need, and the
+// browser's tree a few rows and its entries' names in sight. Where the
+// window area has that room, every tiled window lies whole inside it, frame
+// buttons and all, with the analysis windows' "Codebook Creation Mode"
+// switch and comparison lists in sight; where it has not, the area scrolls
+// to the windows beyond its edge.
+#include "childwindows.h"
 #include "sampleframe.h"
 
 #include "dboptions.h"
@@ -14,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -41,7 +45,20 @@ QString rectText(const QRect& r)
     return u"(%1, %2, %3 × %4)"_s.arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
-// The browser windows whose tree shows fewer than three rows of studies.
+// The room a tree gives the name of its entry, right of the entry's icon.
+int roomForName(const QTreeWidget& tree, QTreeWidgetItem* item)
+{
+    const QRect row = tree.visualItemRect(item);
+    const QStyle* style = tree.style();
+    const int icon = item->icon(0).isNull() ? 0
+        : tree.iconSize().isValid()         ? tree.iconSize().width()
+                                            : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+    return std::min(row.right(), tree.viewport()->width()) - row.left() - icon - margins;
+}
+
+// The browser windows whose tree shows fewer than three rows of studies, or
+// not the whole name of its first entry.
 QStringList treesTooSmall(const QMdiArea& area)
 {
     QStringList small;
@@ -57,6 +74,11 @@ QStringList treesTooSmall(const QMdiArea& area)
         if (tree->viewport()->height() < 3 * row)
             small << u"%1: a tree %2 pixels high for rows of %3"_s.arg(sub->windowTitle())
                          .arg(tree->viewport()->height()).arg(row);
+        QTreeWidgetItem* first = tree->topLevelItem(0);
+        const int name = tree->fontMetrics().horizontalAdvance(first->text(0));
+        if (roomForName(*tree, first) < name)
+            small << u"%1: a tree %2 pixels wide, %3 for the name \"%4\" of %5"_s.arg(sub->windowTitle())
+                         .arg(tree->viewport()->width()).arg(roomForName(*tree, first)).arg(first->text(0)).arg(name);
     }
     return small;
 }
@@ -95,59 +117,70 @@ TEST_P(TiledWindowsTest, TiledWindowsKeepTheRoomTheirControlsNeed)
 {
     services::databaseOptions().CodebookCreationMode = true;
     ASSERT_NO_FATAL_FAILURE(activate(main));
-    ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"A"_s))));
-    QWidget* analysis = main->activeChild();
-    ASSERT_TRUE(analysis && analysis->objectName() == u"frmAuswertung"_s);
-    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 2) << "the studies and the analysis window";
-    // The comparison shows its lists.
-    auto* comparison = analysis->findChild<QRadioButton*>(u"Option5"_s);
-    ASSERT_TRUE(comparison);
-    vty::test::clickWhereShown(comparison);
-    ASSERT_TRUE(comparison->isChecked());
-    auto* frame = qobject_cast<QMdiSubWindow*>(analysis->parentWidget());
-    ASSERT_TRUE(frame);
+    QList<QWidget*> analyses;
+    // One analysis window, then two.
+    for (int count = 1; count <= 2; ++count) {
+        ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"A"_s))));
+        QWidget* analysis = main->activeChild();
+        ASSERT_TRUE(analysis && analysis->objectName() == u"frmAuswertung"_s && !analyses.contains(analysis));
+        analyses.append(analysis);
+        ASSERT_EQ(main->mdiArea()->subWindowList().size(), count + 1) << "the studies and the analysis windows";
+        // The comparison shows its lists.
+        auto* comparison = analysis->findChild<QRadioButton*>(u"Option5"_s);
+        ASSERT_TRUE(comparison);
+        vty::test::clickWhereShown(comparison);
+        ASSERT_TRUE(comparison->isChecked());
 
-    // The main window as the program sizes it on a screen of 1600 × 1000
-    // and on one of 1400 × 900, a smaller one, and one smaller than the
-    // windows' needs.
-    const QSize mainSizes[] = {{1440, 900}, {1260, 810}, {900, 600}, {700, 450}};
-    for (const QSize& size : mainSizes) {
-        main->resize(size);
-        QCoreApplication::processEvents();
-        for (const QString& entry : {u"mnuWindowTileHorizontal"_s, u"mnuWindowTileVertical"_s}) {
-            const std::string at = QString(u"%1 × %2, %3"_s).arg(size.width()).arg(size.height()).arg(entry).toStdString();
-            ASSERT_NO_FATAL_FAILURE(tileFromTheMenu(main, entry));
-            const bool sideBySide = entry == u"mnuWindowTileHorizontal"_s;
-            QMdiArea& area = *main->mdiArea();
-            // The analysis window never gets less than its controls need.
-            EXPECT_GE(sideBySide ? frame->width() : frame->height(),
-                      sideBySide ? frame->minimumSizeHint().width() : frame->minimumSizeHint().height()) << at;
-            EXPECT_EQ(analysis->size(), analysis->size().expandedTo(analysis->minimumSize())) << at;
-            // Nor does the browser: its tree keeps a few rows in sight.
-            const QStringList small = treesTooSmall(*main->mdiArea());
-            EXPECT_TRUE(small.isEmpty()) << at << ": " << small.join(u"; "_s).toStdString();
-            int needs = 0;
-            for (const QMdiSubWindow* sub : area.subWindowList())
-                needs += sideBySide ? sub->minimumSizeHint().width() : sub->minimumSizeHint().height();
-            const int room = sideBySide ? area.viewport()->width() : area.viewport()->height();
-            if (needs <= room) {
-                // There is room: every window lies whole in the area.
-                const QStringList cut = cutOff(area, *analysis);
-                EXPECT_TRUE(cut.isEmpty()) << at << ": " << cut.join(u"; "_s).toStdString();
-            } else {
-                // There is not: the area scrolls to the window beyond its edge.
-                QScrollBar* bar = sideBySide ? area.horizontalScrollBar() : area.verticalScrollBar();
-                ASSERT_TRUE(bar->isVisible()) << at;
-                bar->setValue(bar->maximum());
-                QCoreApplication::processEvents();
-                const QRect inside = area.viewport()->rect();
-                const QRect shown = frame->geometry();
-                EXPECT_TRUE(sideBySide ? shown.right() <= inside.right() : shown.bottom() <= inside.bottom())
-                    << at << ": the analysis window " << rectText(shown).toStdString() << ", the area "
-                    << rectText(inside).toStdString();
-                bar->setValue(bar->minimum());
+        // The main window as the program sizes it on a screen of 1600 × 1000
+        // and on one of 1400 × 900, a smaller one, and one smaller than the
+        // windows' needs.
+        const QSize mainSizes[] = {{1440, 900}, {1260, 810}, {900, 600}, {700, 450}};
+        for (const QSize& size : mainSizes) {
+            main->resize(size);
+            QCoreApplication::processEvents();
+            for (const QString& entry : {u"mnuWindowTileHorizontal"_s, u"mnuWindowTileVertical"_s}) {
+                const std::string at = QString(u"%1 analysis windows, %2 × %3, %4"_s)
+                                           .arg(count).arg(size.width()).arg(size.height()).arg(entry).toStdString();
+                ASSERT_NO_FATAL_FAILURE(tileFromTheMenu(main, entry));
+                const bool sideBySide = entry == u"mnuWindowTileHorizontal"_s;
+                QMdiArea& area = *main->mdiArea();
+                // The browser's tree keeps a few rows and its names in sight.
+                const QStringList small = treesTooSmall(area);
+                EXPECT_TRUE(small.isEmpty()) << at << ": " << small.join(u"; "_s).toStdString();
+                int needs = 0;
+                for (const QMdiSubWindow* sub : area.subWindowList()) {
+                    const QSize least = mainwindow::ChildWindows::leastTiledSize(*sub);
+                    needs += sideBySide ? least.width() : least.height();
+                }
+                const int room = sideBySide ? area.viewport()->width() : area.viewport()->height();
+                for (QWidget* shownAnalysis : analyses) {
+                    auto* frame = qobject_cast<QMdiSubWindow*>(shownAnalysis->parentWidget());
+                    ASSERT_TRUE(frame);
+                    // An analysis window never gets less than its controls need.
+                    EXPECT_GE(sideBySide ? frame->width() : frame->height(),
+                              sideBySide ? frame->minimumSizeHint().width() : frame->minimumSizeHint().height()) << at;
+                    EXPECT_EQ(shownAnalysis->size(), shownAnalysis->size().expandedTo(shownAnalysis->minimumSize())) << at;
+                    if (needs <= room) {
+                        // There is room: every window lies whole in the area.
+                        const QStringList cut = cutOff(area, *shownAnalysis);
+                        EXPECT_TRUE(cut.isEmpty()) << at << ": " << cut.join(u"; "_s).toStdString();
+                        continue;
+                    }
+                    // There is not: the area scrolls to the windows beyond its edge.
+                    QScrollBar* bar = sideBySide ? area.horizontalScrollBar() : area.verticalScrollBar();
+                    ASSERT_TRUE(bar->isVisible()) << at;
+                    bar->setValue(bar->maximum());
+                    QCoreApplication::processEvents();
+                    const QRect inside = area.viewport()->rect();
+                    const QRect shown = frame->geometry();
+                    EXPECT_TRUE(sideBySide ? shown.right() <= inside.right() : shown.bottom() <= inside.bottom())
+                        << at << ": the analysis window " << rectText(shown).toStdString() << ", the area "
+                        << rectText(inside).toStdString();
+                    bar->setValue(bar->minimum());
+                }
+                save(main, u"tiled-%1-%2x%3-%4%5"_s.arg(count).arg(size.width()).arg(size.height())
+                               .arg(sideBySide ? u"side"_s : u"stacked"_s, suffix()));
             }
-            save(main, u"tiled-%1x%2-%3%4"_s.arg(size.width()).arg(size.height()).arg(sideBySide ? u"side"_s : u"stacked"_s, suffix()));
         }
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
