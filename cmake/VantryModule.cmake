@@ -8,6 +8,10 @@
 # (Folivo13, Ricordo) holds as well as the programs is SHARED, so that its code
 # and state exist once in a process (see "Linking" in the README).
 #
+# A module's DEPS are the targets outside it that it may use, Qt's modules
+# among them; a module without sub-folders may use those and what its
+# CMakeLists.txt links privately besides.
+#
 # A module kept in sub-folders by job names each folder with FOLDER, the
 # folders of the module it may use with USES and the targets outside the
 # module it may use with DEPS; the module's users get the module's own DEPS
@@ -22,15 +26,15 @@
 # source that lies in no named folder stops the configure.
 # The compiler cannot keep the rest of a rule: a target of the DEPS passes
 # on the include folders of everything it links (a Qt module those of the Qt
-# modules it links), and the headers of those it needs to compile. So each
-# folder's rule is also written for test_folder_deps
+# modules it links), and the headers of those it needs to compile. So every
+# module's and folder's rule is also written for test_folder_deps
 # (scripts/folder-deps.py, see vty_write_folder_rules), which reads every
 # include line and what each compile of the build opened, and fails on a
 # header the compiler would find all the same: a folder reached through an
 # allowed one, a path through "..", a header of a target or a Qt module
 # outside the own DEPS (one they only pass on), and anywhere outside its
-# folder a header that the folder names INTERNAL (a part of the folder's work
-# that no other folder may call).
+# folder and its module's tests a header that the folder names INTERNAL (a
+# part of the folder's work that no other folder may call).
 function(vty_module target)
   set(options SHARED)
   set(lists DEPS TEST_LIBS TEST_DEPENDS)

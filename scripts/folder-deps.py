@@ -187,10 +187,10 @@ def read_rules_file(path: Path):
             folder = real(folder)
             rule = FolderRule(split_list(folders), split_list(deps), set(), target, target, folder,
                               flat=not folders)
-            if rule.flat:
-                continue
             modules[folder] = rule
             rules.by_target[target] = (folder, rule)
+            if rule.flat:
+                rules.folders[folder] = rule
         elif kind == "folder":
             folder, target, uses, deps, internal = fields
             rule = FolderRule(split_list(uses), split_list(deps), split_list(internal), target)
@@ -383,8 +383,8 @@ def module_of(folder: Path, rule):
 
 
 def in_tests_of(module: Path, source: Path):
-    """Whether a source lies in a tests/ folder."""
-    return "tests" in source.parts[:-1]
+    """Whether a source lies in a tests/ folder of the module."""
+    return module in source.parents and "tests" in source.relative_to(module).parts[:-1]
 
 
 def internal_includes(rules, root: Path):

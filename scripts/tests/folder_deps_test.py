@@ -119,9 +119,9 @@ class FolderRules(unittest.TestCase):
 
 
 class RulesOutsideTheModule(unittest.TestCase):
-    """A folder's DEPS name the targets and Qt modules outside its module
-    it may use, not what those pass on; a header a folder names INTERNAL
-    stays in it and the tests. The include
+    """A folder's or a flat module's DEPS name the targets and Qt modules
+    outside its module it may use, not what those pass on; a header a
+    folder names INTERNAL stays in it and its module's tests. The include
     lines are read, and so is what the compiler opened (the build's record
     of it), so that a header named in a form the lines do not show is seen."""
 
@@ -225,13 +225,21 @@ class RulesOutsideTheModule(unittest.TestCase):
             ("report/createreport.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h", False),
             ("report/createreport.cpp", '#include <internalstep.h>', "module/run/internalstep.h", False),
             ("report/createreport.cpp", '#include "run/analysisrun.h"', "module/run/analysisrun.h", True),
-            # The tests of the module may include it.
+            # The tests of the module may include it, no other tests.
             ("module/tests/step_test.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h", True),
-            # A Qt module is one of the targets: its own, never passed on.
+            ("report/tests/createreport_test.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h",
+             False),
+            # A Qt module is one of the targets: its own, or brought by a Qt
+            # module the DEPS name (Widgets brings Gui), never passed on.
             ("module/queries/casequery.cpp", '#include <QWidget>', "../qt6/QtWidgets/QWidget", False),
             ("module/queries/casequery.cpp", '#include <QtWidgets/QWidget>', "../qt6/QtWidgets/QWidget", False),
             ("module/queries/casequery.cpp", '#include <QFont>', "../qt6/QtGui/QFont", False),
             ("module/run/kindcounts.cpp", '#include <QMessageBox>', "../qt6/QtWidgets/QMessageBox", False),
+            ("report/createreport.cpp", '#include <QFont>', "../qt6/QtGui/QFont", True),
+            ("report/createreport.cpp", '#include <QPrinter>', "../qt6/QtPrintSupport/QPrinter", False),
+            # A module without sub-folders keeps its DEPS as well.
+            ("report/createreport.cpp", '#include "paginator.h"', "engine/paginator.h", True),
+            ("report/createreport.cpp", '#include "fileidentity.h"', "folders/fileidentity.h", False),
             # An include line is read as the compiler reads it.
             ("module/queries/casequery.cpp", '#include /* x */ "options.h"', "services/options.h", False),
             ("module/queries/casequery.cpp", '#include \\\n    "options.h"', "services/options.h", False),
@@ -245,6 +253,10 @@ class RulesOutsideTheModule(unittest.TestCase):
              False),
             ("module/queries/casequery.cpp", '#define HEADER <QWidget>\n#include HEADER',
              "../qt6/QtWidgets/QWidget ../qt6/QtWidgets/qwidget.h ../qt6/QtGui/qfont.h", False),
+            ("report/createreport.cpp", '#define HEADER "fileidentity.h"\n#include HEADER', "folders/fileidentity.h",
+             False),
+            ("report/tests/createreport_test.cpp", '#define HEADER "run/internalstep.h"\n#include HEADER',
+             "module/run/internalstep.h", False),
             ("module/run/kindcounts.cpp", '#define HEADER "dao.h"\n#include HEADER', "dao/dao.h", True),
             ("module/tests/step_test.cpp", '#define HEADER "run/internalstep.h"\n#include HEADER',
              "module/run/internalstep.h", True),
