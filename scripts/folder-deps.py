@@ -58,8 +58,8 @@ SKIPPED = {"tests", "sample"}
 LEXEMES = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|/\*.*?\*/|//[^\n]*', re.S)
 DIRECTIVE = re.compile(r'^\s*#\s*include(?:_next)?(?![\w])\s*(.*)$')
 NAMED = re.compile(r'"([^"]+)"|<([^>]+)>')
-# The object and the depfile of a compile command.
-OUTPUTS = re.compile(r'(?:^|\s)(-o|-MF)\s+(?:"((?:\\.|[^"])*)"|(\S+))')
+# The object a compile command writes.
+OUTPUT = re.compile(r'(?:^|\s)-o\s+(?:"((?:\\.|[^"])*)"|(\S+))')
 
 
 def folder_graph(module: Path):
@@ -309,54 +309,50 @@ def rule_name(folder: Path, rule):
     return f"{folder.name}/" if not rule.flat else f"{folder.name}/ (the module {rule.target})"
 
 
+def modules_of(rules):
+    """{module folder: {folder: rule}} of the rules: the folders of a module
+    in sub-folders, a flat module as its one folder."""
+    modules = {}
+    for folder, rule in rules.items():
+        modules.setdefault(folder if rule.flat else folder.parent, {})[folder] = rule
+    return modules
+
+
 def broken_rules(rules, targets=None, qt=None):
     """The #include lines and sources that break a rule: {folder path: FolderRule}."""
     broken = []
-    by_module = {}
     owners = Owners(targets) if targets is not None else None
-    qt = qt or {}
-    for folder, rule in rules.items():
-        if not isinstance(rule, FolderRule):
-            rule = FolderRule(set(rule))
-        if rule.flat:
-            by_module[folder] = None
-        else:
-            by_module.setdefault(folder.parent, {})[folder.name] = rule
-    for module, folders in sorted(by_module.items()):
-        if folders is None:
-            checked = {module: rules[module]}
-            home = {}
-        else:
-            for source in outside_folders(module, folders):
-                broken.append(f"{source}: lies in no named folder of {module}/ and is never compiled;"
-                              f" its folders are {', '.join(sorted(folders))}")
-            checked = {module / name: rule for name, rule in folders.items()}
-            home = {}
-            for name in folders:
-                for header in (module / name).glob("*.h"):
-                    home[header.name] = name
+    for module, checked in sorted(modules_of(rules).items()):
+        folders = {folder.name: rule for folder, rule in checked.items() if not rule.flat}
+        for source in outside_folders(module, folders) if folders else ():
+            broken.append(f"{source}: lies in no named folder of {module}/ and is never compiled;"
+                          f" its folders are {', '.join(sorted(folders))}")
+        home = {header.name: name for name in folders for header in (module / name).glob("*.h")}
         for folder, rule in sorted(checked.items()):
-            name = folder.name
-            allowed = brought(rule.deps, qt) | {rule.target, rule.module} if rule.deps is not None else None
+            allowed = brought(rule.deps, qt or {}) | {rule.target, rule.module} if rule.deps is not None else None
             for source in sorted(folder.glob("*.[ch]*")):
                 for number, included in include_lines(source):
-                    where = f"{source}:{number}: includes {included}"
-                    if ".." in Path(included).parts:
-                        broken.append(f"{where} through ..; name a header of the module by its folder")
-                        continue
-                    target = folder_of(included, home, folders) if folders else None
-                    if target:
-                        if target != name and target not in rule.uses:
-                            may = ", ".join(sorted(rule.uses)) or "nothing of the module"
-                            broken.append(f"{where} of {target}/; {name}/ may use {may}")
-                        continue
-                    if owners is None or allowed is None:
-                        continue
-                    of = owners.named(included)
-                    if of and not of & allowed:
-                        broken.append(f"{where} of {', '.join(sorted(of))}; outside its module"
-                                      f" {rule_name(folder, rule)} may use {may_use(rule)}")
+                    against = line_against(included, folder, rule, home, folders, owners, allowed)
+                    if against:
+                        broken.append(f"{source}:{number}: includes {included}{against}")
     return broken
+
+
+def line_against(included, folder: Path, rule, home, folders, owners, allowed):
+    """What an include line of a folder's source breaks, if anything."""
+    if ".." in Path(included).parts:
+        return " through ..; name a header of the module by its folder"
+    used = folder_of(included, home, folders)
+    if used:
+        if used != folder.name and used not in rule.uses:
+            return f" of {used}/; {folder.name}/ may use {', '.join(sorted(rule.uses)) or 'nothing of the module'}"
+        return None
+    if owners is None or allowed is None:
+        return None
+    of = owners.named(included)
+    if of and not of & allowed:
+        return f" of {', '.join(sorted(of))}; outside its module {rule_name(folder, rule)} may use {may_use(rule)}"
+    return None
 
 
 def source_files(root: Path, tests=False):
@@ -373,8 +369,7 @@ def source_files(root: Path, tests=False):
 
 def internal_headers(rules):
     """{header name: (folder, rule)} of every header a folder names INTERNAL."""
-    return {header: (folder, rule) for folder, rule in rules.items()
-            if isinstance(rule, FolderRule) for header in rule.internal}
+    return {header: (folder, rule) for folder, rule in rules.items() for header in rule.internal}
 
 
 def module_of(folder: Path, rule):
@@ -407,20 +402,18 @@ def internal_includes(rules, root: Path):
 
 
 def compiled_objects(build: Path):
-    """(object, source, target, depfile) of every compile of the build, from
-    its compile_commands.json; the target is the one whose CMakeFiles/
-    <target>.dir/ holds the object."""
+    """(object, source, target, folder it is compiled in) of every compile of
+    the build, from its compile_commands.json; the target is the one whose
+    CMakeFiles/<target>.dir/ holds the object."""
     objects = []
     for entry in json.loads((build / "compile_commands.json").read_text(encoding="utf-8")):
         directory = Path(entry["directory"])
-        named = {found.group(1): found.group(2) or found.group(3)
-                 for found in OUTPUTS.finditer(entry["command"])}
-        obj = real(directory / named["-o"])
+        found = OUTPUT.search(entry["command"])
+        obj = real(directory / (found.group(1) or found.group(2)))
         parts = obj.parts
         target = next((parts[i + 1][:-len(".dir")] for i in range(len(parts) - 1)
                        if parts[i] == "CMakeFiles" and parts[i + 1].endswith(".dir")), None)
-        depfile = directory / named["-MF"] if "-MF" in named else None
-        objects.append((obj, real(directory / entry["file"]), target, depfile))
+        objects.append((obj, real(directory / entry["file"]), target, directory))
     return objects
 
 
@@ -443,14 +436,15 @@ def ninja_deps(build: Path, make_program):
 
 def depfile_deps(objects):
     """{object: [header, ...]} from the depfiles the compiler wrote beside
-    the objects, where the generator keeps them."""
+    the objects (<object>.d), where the generator keeps them."""
     deps = {}
-    for obj, _, _, depfile in objects:
-        if depfile is None or not depfile.is_file():
+    for obj, _, _, directory in objects:
+        depfile = Path(f"{obj}.d")
+        if not depfile.is_file():
             continue
         text = depfile.read_text(encoding="utf-8").replace("\\\n", " ")
         _, _, prerequisites = text.partition(": ")
-        deps[obj] = [os.path.join(depfile.parent, p.replace("\\ ", " "))
+        deps[obj] = [os.path.join(directory, p.replace("\\ ", " "))
                      for p in re.split(r"(?<!\\)\s+", prerequisites) if p]
     return deps
 

@@ -189,7 +189,6 @@ class RulesOutsideTheModule(unittest.TestCase):
                 f"{obj.relative_to(self.build)}: #deps {len(headers) + 1}, deps mtime 1 (VALID)\n"
                 + "".join(f"    {h}\n" for h in [str(source)] + headers) + "\n")
         else:
-            command = f"c++ -MD -MT {obj} -MF {obj}.d -o {obj} -c {source}"
             obj.parent.mkdir(parents=True, exist_ok=True)
             Path(f"{obj}.d").write_text(f"{obj}: {source} \\\n " + " \\\n ".join(headers) + "\n")
         (self.build / "compile_commands.json").write_text(json.dumps(
