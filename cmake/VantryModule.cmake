@@ -8,6 +8,10 @@
 # (Folivo13, Ricordo) holds as well as the programs is SHARED, so that its code
 # and state exist once in a process (see "Linking" in the README).
 #
+# A module's DEPS are the targets outside it that it may use, Qt's modules
+# among them; a module without sub-folders may use those and what its
+# CMakeLists.txt links privately besides.
+#
 # A module kept in sub-folders by job names each folder with FOLDER, the
 # folders of the module it may use with USES and the targets outside the
 # module it may use with DEPS; the module's users get the module's own DEPS
@@ -20,15 +24,17 @@
 # with theirs; so a header of a folder it may not use is not found. A folder
 # may use only folders named before it, so the folders admit no cycle. A
 # source that lies in no named folder stops the configure.
-# The compiler cannot keep the rest of a folder's rule: a target of its DEPS
-# passes on the include folders of everything it links, and the headers of
-# those it needs to compile. So each folder's rule is also written for
-# test_folder_deps (scripts/folder-deps.py, see vty_write_folder_rules), which
-# reads every include line and fails on one the compiler would find all the
-# same: a folder reached through an allowed one, a path through "..", a
-# header of a target outside the folder's own DEPS (one its DEPS only pass
-# on), and anywhere outside its folder a header that the folder names
-# INTERNAL (a part of the folder's work that no other folder may call).
+# The compiler cannot keep the rest of a rule: a target of the DEPS passes
+# on the include folders of everything it links (a Qt module those of the Qt
+# modules it links), and the headers of those it needs to compile. So every
+# module's and folder's rule is also written for test_folder_deps
+# (scripts/folder-deps.py, see vty_write_folder_rules), which reads every
+# include line and what each compile of the build opened, and fails on a
+# header the compiler would find all the same: a folder reached through an
+# allowed one, a path through "..", a header of a target or a Qt module
+# outside the own DEPS (one they only pass on), and anywhere outside its
+# folder and its module's tests a header that the folder names INTERNAL (a
+# part of the folder's work that no other folder may call).
 function(vty_module target)
   set(options SHARED)
   set(lists DEPS TEST_LIBS TEST_DEPENDS)
@@ -119,10 +125,13 @@ function(vty_module target)
       string(REPLACE ";" "," outside "${deps_${folder}}")
       string(REPLACE ";" "," internal "${internal_${folder}}")
       set_property(GLOBAL APPEND PROPERTY VTY_FOLDER_RULES
-        "folder\t${CMAKE_CURRENT_SOURCE_DIR}/${folder}\t${allowed}\t${outside}\t${internal}")
+        "folder\t${dir}\t${part}\t${allowed}\t${outside}\t${internal}")
+      set_property(GLOBAL APPEND PROPERTY VTY_RULE_DEPS ${deps_${folder}})
     endforeach()
     target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE vty_warnings)
   endif()
+  set_property(GLOBAL APPEND PROPERTY VTY_MODULES ${target})
+  set_target_properties(${target} PROPERTIES VTY_FOLDERS "${folders}")
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   string(REGEX REPLACE "^vty_" "" module ${target})
   vty_tests(${module} LIBS ${target} ${M_TEST_LIBS} DEPENDS ${M_TEST_DEPENDS})
@@ -167,16 +176,50 @@ function(vty_refuse_sources_outside target folders)
 endfunction()
 
 # vty_write_folder_rules(<file>)
-# Writes the rule of every folder of a module in sub-folders, and the include
-# folders that each library of the project declares itself (not those it
-# passes on), one line each with tab-separated fields:
+# Writes every module's rule and every folder's of a module in sub-folders,
+# the include folders that each library of the project declares itself (not
+# those it passes on), those of the Qt modules the rules name with the Qt
+# modules each brings along (its headers include theirs), and where the
+# build keeps what each compile opened; one line each with tab-separated
+# fields:
 #   root <the source tree>
-#   folder <path> <folders it uses,...> <targets it uses,...> <internal headers,...>
+#   build <the build tree> <generator> <make program>
+#   module <folder> <target> <targets it uses,...> <its folders,...>
+#   folder <path> <target> <folders it uses,...> <targets it uses,...> <internal headers,...>
 #   target <name> <include folder> <include folder> ...
+#   qt <name> <the Qt modules it brings,...>
 # test_folder_deps reads it (scripts/folder-deps.py --rules-file). Called
 # once every target is defined.
 function(vty_write_folder_rules file)
   set(lines "root\t${CMAKE_SOURCE_DIR}\n")
+  string(APPEND lines "build\t${CMAKE_BINARY_DIR}\t${CMAKE_GENERATOR}\t${CMAKE_MAKE_PROGRAM}\n")
+  # A module may use what its library links itself, its DEPS and what its
+  # CMakeLists.txt links privately besides, not what those pass on.
+  get_property(modules GLOBAL PROPERTY VTY_MODULES)
+  foreach(module IN LISTS modules)
+    get_target_property(dir ${module} SOURCE_DIR)
+    get_target_property(folders ${module} VTY_FOLDERS)
+    get_target_property(links ${module} LINK_LIBRARIES)
+    list(TRANSFORM folders PREPEND ${module}_ OUTPUT_VARIABLE parts)
+    set(deps)
+    foreach(link IN LISTS links)
+      if(NOT TARGET ${link} OR link IN_LIST parts)
+        continue()
+      endif()
+      # Not a target that brings only compile options (vty_warnings).
+      get_target_property(type ${link} TYPE)
+      get_target_property(includes ${link} INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(passes ${link} INTERFACE_LINK_LIBRARIES)
+      if(includes OR passes OR NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND deps ${link})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES deps)
+    set_property(GLOBAL APPEND PROPERTY VTY_RULE_DEPS ${deps})
+    string(REPLACE ";" "," deps "${deps}")
+    string(REPLACE ";" "," folders "${folders}")
+    string(APPEND lines "module\t${dir}\t${module}\t${deps}\t${folders}\n")
+  endforeach()
   get_property(rules GLOBAL PROPERTY VTY_FOLDER_RULES)
   foreach(rule IN LISTS rules)
     string(APPEND lines "${rule}\n")
@@ -209,6 +252,33 @@ function(vty_write_folder_rules file)
         string(APPEND lines "target\t${target}\t${own}\n")
       endif()
     endforeach()
+  endwhile()
+  # The Qt modules the rules name and those they bring, through Qt's
+  # versionless names too (Qt::Gui links Qt6::Gui).
+  get_property(waiting GLOBAL PROPERTY VTY_RULE_DEPS)
+  list(FILTER waiting INCLUDE REGEX "^Qt6?::")
+  list(REMOVE_DUPLICATES waiting)
+  set(seen ${waiting})
+  while(waiting)
+    list(POP_FRONT waiting qt)
+    get_target_property(links ${qt} INTERFACE_LINK_LIBRARIES)
+    set(brings)
+    foreach(link IN LISTS links)
+      if(link MATCHES "^Qt6?::" AND TARGET ${link})
+        list(APPEND brings ${link})
+        if(NOT link IN_LIST seen)
+          list(APPEND seen ${link})
+          list(APPEND waiting ${link})
+        endif()
+      endif()
+    endforeach()
+    string(REPLACE ";" "," brings "${brings}")
+    string(APPEND lines "qt\t${qt}\t${brings}\n")
+    get_target_property(includes ${qt} INTERFACE_INCLUDE_DIRECTORIES)
+    if(includes)
+      string(REPLACE ";" "\t" includes "${includes}")
+      string(APPEND lines "target\t${qt}\t${includes}\n")
+    endif()
   endwhile()
   file(WRITE ${file} "${lines}")
 endfunction()

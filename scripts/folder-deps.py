@@ -10,19 +10,30 @@ a CMakeLists.txt of its own, such as sample/, aside),
 the sub-folders it includes headers from (with the number of #include lines),
 and whether the graph has a cycle. Exits 1 when a module has one.
 
-With --rules-file (the build writes each folder's rule there, see
-vty_write_folder_rules in cmake/VantryModule.cmake) or --rules (the folders
-of the module each folder may use, nothing else): every #include line,
-quoted or in angle brackets, of a folder of a module in sub-folders
+With --rules-file (the configure writes every module's and folder's rule
+there, see vty_write_folder_rules in cmake/VantryModule.cmake) or --rules
+(the folders of the module each folder may use, nothing else), two readings.
+
+The include lines, read as the preprocessor reads them (a comment is a space,
+a line ending in a backslash goes on). Every #include line, quoted or in angle
+brackets, of a module (flat, or each folder of a module in sub-folders)
 - that names a header of another folder of the same module must name it by
   a folder that the including folder may use ("queries/countquery.h");
-- that names a header of another target of the project must name one of the
-  targets the folder's DEPS name itself, not one they only pass on (with
-  --rules-file, which gives each target's own include folders);
+- that names a header of another target of the project or of a Qt module
+  must name one of the targets the rule's DEPS name themselves, not one they
+  only pass on (with --rules-file, which gives each target's own include
+  folders); a Qt module brings the Qt modules it links (Widgets brings Gui
+  and Core);
 a path through ".." is refused, and so is a source that lies in no named
 folder of the module (tests/ folders and a sub-folder with a CMakeLists.txt
 of its own aside). A header that a folder names INTERNAL is refused in every
-source of the tree outside that folder (tests/ folders aside).
+source of the tree outside that folder and the tests/ folders of its module.
+
+What each compile of the build opened (with --rules-file: the depfiles the
+compiler wrote, as Ninja keeps them or beside the objects): see
+BuiltIncludes. So an include in a form the lines do not show is judged by
+the headers it opened.
+
 The compiler finds a header of a folder reached through an allowed one, one
 that a target passes on, and one named through "..", so this check is the one
 that catches them.
@@ -30,15 +41,25 @@ that catches them.
 that no two headers of the source tree under <root> (tests/ folders and
 every build tree, a folder holding a CMakeCache.txt, aside) share a name: a header of a flat module is named alone. Exits 1 on a broken rule.
 """
+import json
 import os
 import re
+import subprocess
 import sys
 from dataclasses import dataclass, field
+from functools import lru_cache
 from pathlib import Path
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 SOURCES = ("*.cpp", "*.h", "*.c", "*.cc", "*.hpp")
 SKIPPED = {"tests", "sample"}
+# What the preprocessor does not read: comments (each a space) and, kept
+# whole so that a comment mark inside one is no comment, string and
+# character literals.
+LEXEMES = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|/\*.*?\*/|//[^\n]*', re.S)
+DIRECTIVE = re.compile(r'^\s*#\s*include(?:_next)?(?![\w])\s*(.*)$')
+NAMED = re.compile(r'"([^"]+)"|<([^>]+)>')
+# The object a compile command writes.
+OUTPUT = re.compile(r'(?:^|\s)-o\s+(?:"((?:\\.|[^"])*)"|(\S+))')
 
 
 def folder_graph(module: Path):
@@ -51,8 +72,7 @@ def folder_graph(module: Path):
     edges = {f.name: {} for f in folders}
     for folder in folders:
         for source in sorted(folder.glob("*.[ch]*")):
-            for found in INCLUDE.finditer(source.read_text(encoding="utf-8")):
-                name = found.group(1) or found.group(2)
+            for _, name in include_lines(source):
                 target = folder_of(name, home, edges)
                 if target and target != folder.name:
                     edges[folder.name].setdefault(target, []).append(f"{source.name} -> {name}")
@@ -110,135 +130,542 @@ def cycle(edges):
 
 @dataclass
 class FolderRule:
-    """What a folder of a module in sub-folders may use: folders of its
-    module, targets outside it (None: not checked), and the headers of its
-    own that no other folder may include."""
+    """What the sources of a folder of a module in sub-folders, or of a flat
+    module, may use: folders of its module, targets outside it (None: not
+    checked), and the headers of its own that no other folder may include.
+    target is the library its sources compile into, module the target its
+    module's headers belong to, module_folder the module's folder."""
     uses: set = field(default_factory=set)
     deps: set = None
     internal: set = field(default_factory=set)
+    target: str = None
+    module: str = None
+    module_folder: Path = None
+    flat: bool = False
+
+
+@dataclass
+class Rules:
+    """Everything vty_write_folder_rules writes: the rules of the folders
+    and flat modules (by folder), the rule of the objects of each library
+    of a module (by target), each target's own include folders, the Qt
+    modules with those each brings along, the source root and the build."""
+    folders: dict = field(default_factory=dict)
+    by_target: dict = field(default_factory=dict)
+    targets: dict = field(default_factory=dict)
+    qt: dict = field(default_factory=dict)
+    root: Path = None
+    build: Path = None
+    generator: str = ""
+    make_program: str = ""
+
+
+def split_list(text):
+    return {item for item in text.split(",") if item}
+
+
+REAL = {}
+
+
+def real(path):
+    """Where a file really lies (the build's include roots are links), one
+    Path for each name a file is opened by."""
+    key = str(path)
+    found = REAL.get(key)
+    if found is None:
+        found = REAL[key] = Path(os.path.realpath(key))
+    return found
 
 
 def read_rules_file(path: Path):
-    """The folders' rules, each target's own include folders and the source
-    root, as vty_write_folder_rules writes them."""
-    rules, targets, root = {}, {}, None
+    rules = Rules()
+    modules = {}
     for line in path.read_text(encoding="utf-8").splitlines():
         kind, *fields = line.split("\t")
-        if kind == "folder":
-            folder, uses, deps, internal = fields
-            rules[Path(folder)] = FolderRule({u for u in uses.split(",") if u},
-                                             {d for d in deps.split(",") if d},
-                                             {h for h in internal.split(",") if h})
+        if kind == "module":
+            folder, target, deps, folders = fields
+            folder = real(folder)
+            rule = FolderRule(split_list(folders), split_list(deps), set(), target, target, folder,
+                              flat=not folders)
+            modules[folder] = rule
+            rules.by_target[target] = (folder, rule)
+            if rule.flat:
+                rules.folders[folder] = rule
+        elif kind == "folder":
+            folder, target, uses, deps, internal = fields
+            rule = FolderRule(split_list(uses), split_list(deps), split_list(internal), target)
+            rules.folders[real(folder)] = rule
+            rules.by_target[target] = (real(folder), rule)
         elif kind == "target":
-            targets[fields[0]] = [Path(f) for f in fields[1:]]
+            rules.targets[fields[0]] = [real(f) for f in fields[1:]]
+        elif kind == "qt":
+            rules.qt[fields[0]] = split_list(fields[1])
         elif kind == "root":
-            root = Path(fields[0])
-    return rules, targets, root
+            rules.root = real(fields[0])
+        elif kind == "build":
+            rules.build = real(fields[0])
+            rules.generator, rules.make_program = fields[1], fields[2]
+    for folder, rule in rules.folders.items():
+        if not rule.flat and folder.parent in modules:
+            rule.module = modules[folder.parent].target
+            rule.module_folder = folder.parent
+    return rules
+
+
+@lru_cache(maxsize=None)
+def include_directives(source: Path):
+    """(line number, header named or None, text) of every include directive
+    of a source, read as the preprocessor reads it: a comment is a space and
+    a line that ends in a backslash goes on. A header named through a macro
+    is None."""
+    text = source.read_text(encoding="utf-8", errors="replace")
+
+    def blank(found):
+        lexeme = found.group(0)
+        if lexeme.startswith(("/*", "//")):
+            return " " + "\n" * lexeme.count("\n")
+        return lexeme
+
+    found = []
+    lines = LEXEMES.sub(blank, text).split("\n")
+    number = 0
+    while number < len(lines):
+        first = number
+        line = lines[number]
+        while line.endswith("\\") and number + 1 < len(lines):
+            number += 1
+            line = line[:-1] + lines[number]
+        number += 1
+        directive = DIRECTIVE.match(line)
+        if directive:
+            named = NAMED.match(directive.group(1))
+            found.append((first + 1, (named.group(1) or named.group(2)) if named else None,
+                          directive.group(1).strip()))
+    return tuple(found)
 
 
 def include_lines(source: Path):
-    """(line number, included name) of every #include line of a source."""
-    for number, line in enumerate(source.read_text(encoding="utf-8").splitlines(), 1):
-        found = INCLUDE.match(line)
-        if found:
-            yield number, found.group(1) or found.group(2)
+    """(line number, included name) of every include line of a source that
+    names its header."""
+    for number, included, _ in include_directives(source):
+        if included is not None:
+            yield number, included
 
 
-def owner_of(header: Path, targets):
-    """The targets whose own include folder holding the header is the
-    deepest: a header of platform/ui/core is ui core's, not ui's."""
-    best, depth = set(), -1
-    for target, folders in targets.items():
-        for folder in folders:
-            if folder in header.parents:
-                if len(folder.parts) > depth:
-                    best, depth = {target}, len(folder.parts)
-                elif len(folder.parts) == depth:
-                    best.add(target)
-    return best
+class Owners:
+    """Which targets a header belongs to, by the include folders each target
+    declares itself."""
+
+    def __init__(self, targets):
+        self.targets = targets
+        self.folders = {folder for folders in targets.values() for folder in folders}
+        self.by_folder = {}
+        for target, folders in targets.items():
+            for folder in folders:
+                self.by_folder.setdefault(folder, set()).add(target)
+        self._of = {}
+        self._named = {}
+
+    def of(self, header: Path):
+        """The targets whose own include folder holding the header is the
+        deepest: a header of platform/ui/core is ui core's, not ui's."""
+        found = self._of.get(header)
+        if found is None:
+            found = set()
+            for folder in header.parents:
+                if folder in self.by_folder:
+                    found = self.by_folder[folder]
+                    break
+            self._of[header] = found
+        return found
+
+    def named(self, included):
+        """The targets whose headers an include line can name through their
+        include folders; none for a header of no target (the system's, a
+        generated one)."""
+        if included not in self._named:
+            headers = {folder / included for folder in self.folders if (folder / included).is_file()}
+            self._named[included] = set().union(*(self.of(header) for header in headers))
+        return self._named[included]
 
 
-def owners_of(included, targets):
-    """The targets of the project whose headers an include line can name
-    through their include folders; none for a header of no target (Qt's, the
-    system's, a generated one)."""
-    headers = {folder / included for folders in targets.values() for folder in folders
-               if (folder / included).is_file()}
-    return set().union(*(owner_of(header, targets) for header in headers))
+def brought(names, qt):
+    """The targets named with the Qt modules that those bring along."""
+    found = set(names)
+    waiting = list(names)
+    while waiting:
+        for more in qt.get(waiting.pop(), ()):
+            if more not in found:
+                found.add(more)
+                waiting.append(more)
+    return found
 
 
-def broken_rules(rules, targets=None):
+def may_use(rule):
+    return ", ".join(sorted(rule.deps)) or "nothing"
+
+
+def rule_name(folder: Path, rule):
+    return f"{folder.name}/" if not rule.flat else f"{folder.name}/ (the module {rule.target})"
+
+
+def modules_of(rules):
+    """{module folder: {folder: rule}} of the rules: the folders of a module
+    in sub-folders, a flat module as its one folder."""
+    modules = {}
+    for folder, rule in rules.items():
+        modules.setdefault(folder if rule.flat else folder.parent, {})[folder] = rule
+    return modules
+
+
+def broken_rules(rules, targets=None, qt=None):
     """The #include lines and sources that break a rule: {folder path: FolderRule}."""
     broken = []
-    by_module = {}
-    for folder, rule in rules.items():
-        if not isinstance(rule, FolderRule):
-            rule = FolderRule(set(rule))
-        by_module.setdefault(folder.parent, {})[folder.name] = rule
-    for module, folders in sorted(by_module.items()):
-        for source in outside_folders(module, folders):
+    owners = Owners(targets) if targets is not None else None
+    for module, checked in sorted(modules_of(rules).items()):
+        folders = {folder.name: rule for folder, rule in checked.items() if not rule.flat}
+        for source in outside_folders(module, folders) if folders else ():
             broken.append(f"{source}: lies in no named folder of {module}/ and is never compiled;"
                           f" its folders are {', '.join(sorted(folders))}")
-        home = {}
-        for name in folders:
-            for header in (module / name).glob("*.h"):
-                home[header.name] = name
-        for name, rule in sorted(folders.items()):
-            for source in sorted((module / name).glob("*.[ch]*")):
+        home = {header.name: name for name in folders for header in (module / name).glob("*.h")}
+        for folder, rule in sorted(checked.items()):
+            allowed = brought(rule.deps, qt or {}) | {rule.target, rule.module} if rule.deps is not None else None
+            for source in sorted(folder.glob("*.[ch]*")):
                 for number, included in include_lines(source):
-                    where = f"{source}:{number}: includes {included}"
-                    if ".." in Path(included).parts:
-                        broken.append(f"{where} through ..; name a header of the module by its folder")
-                        continue
-                    target = folder_of(included, home, folders)
-                    if target:
-                        if target != name and target not in rule.uses:
-                            may = ", ".join(sorted(rule.uses)) or "nothing of the module"
-                            broken.append(f"{where} of {target}/; {name}/ may use {may}")
-                        continue
-                    if targets is None or rule.deps is None:
-                        continue
-                    owners = owners_of(included, targets)
-                    if owners and not owners & rule.deps:
-                        may = ", ".join(sorted(rule.deps)) or "nothing"
-                        broken.append(f"{where} of {', '.join(sorted(owners))}; outside its module"
-                                      f" {name}/ may use {may}")
+                    against = line_against(included, folder, rule, home, folders, owners, allowed)
+                    if against:
+                        broken.append(f"{source}:{number}: includes {included}{against}")
     return broken
 
 
-def source_files(root: Path):
-    """The sources of the tree under root, tests/ folders, .git and build
-    trees aside."""
+def line_against(included, folder: Path, rule, home, folders, owners, allowed):
+    """What an include line of a folder's source breaks, if anything."""
+    if ".." in Path(included).parts:
+        return " through ..; name a header of the module by its folder"
+    used = folder_of(included, home, folders)
+    if used:
+        if used != folder.name and used not in rule.uses:
+            return f" of {used}/; {folder.name}/ may use {', '.join(sorted(rule.uses)) or 'nothing of the module'}"
+        return None
+    if owners is None or allowed is None:
+        return None
+    of = owners.named(included)
+    if of and not of & allowed:
+        return f" of {', '.join(sorted(of))}; outside its module {rule_name(folder, rule)} may use {may_use(rule)}"
+    return None
+
+
+def source_files(root: Path, tests=False):
+    """The sources of the tree under root, .git and build trees aside, and
+    tests/ folders unless asked for."""
     for folder, subfolders, files in os.walk(root):
         subfolders[:] = sorted(s for s in subfolders
-                               if s not in ("tests", ".git")
+                               if (tests or s != "tests") and s != ".git"
                                and not (Path(folder) / s / "CMakeCache.txt").exists())
         for name in sorted(files):
             if Path(name).suffix in (".cpp", ".h", ".c", ".cc", ".hpp"):
                 yield Path(folder) / name
 
 
+def internal_headers(rules):
+    """{header name: (folder, rule)} of every header a folder names INTERNAL."""
+    return {header: (folder, rule) for folder, rule in rules.items() for header in rule.internal}
+
+
+def module_of(folder: Path, rule):
+    """The folder of the module a folder with INTERNAL headers belongs to."""
+    return rule.module_folder or folder.parent
+
+
+def in_tests_of(module: Path, source: Path):
+    """Whether a source lies in a tests/ folder of the module."""
+    return module in source.parents and "tests" in source.relative_to(module).parts[:-1]
+
+
 def internal_includes(rules, root: Path):
-    """The include lines anywhere under root, outside a folder, of a header
-    that the folder names INTERNAL."""
-    internal = {}
-    for folder, rule in rules.items():
-        if isinstance(rule, FolderRule):
-            for header in rule.internal:
-                internal[header] = folder
+    """The include lines anywhere under root, outside a folder and the tests
+    of its module, of a header that the folder names INTERNAL."""
+    internal = internal_headers(rules)
     broken = []
     if not internal:
         return broken
-    for source in source_files(root):
+    for source in source_files(root, tests=True):
         for number, included in include_lines(source):
             parts = Path(included).parts
-            folder = internal.get(parts[-1]) if parts else None
-            if folder is None or source.parent == folder:
+            folder, rule = internal.get(parts[-1], (None, None)) if parts else (None, None)
+            if folder is None or source.parent == folder or in_tests_of(module_of(folder, rule), source):
                 continue
             if len(parts) == 1 or parts[-2] == folder.name:
                 broken.append(f"{source}:{number}: includes {included}, which {folder.name}/ keeps to itself"
                               f" (INTERNAL)")
     return broken
+
+
+def compiled_objects(build: Path):
+    """(object, source, target, folder it is compiled in) of every compile of
+    the build, from its compile_commands.json; the target is the one whose
+    CMakeFiles/<target>.dir/ holds the object."""
+    objects = []
+    for entry in json.loads((build / "compile_commands.json").read_text(encoding="utf-8")):
+        directory = Path(entry["directory"])
+        found = OUTPUT.search(entry["command"])
+        obj = real(directory / (found.group(1) or found.group(2)))
+        parts = obj.parts
+        target = next((parts[i + 1][:-len(".dir")] for i in range(len(parts) - 1)
+                       if parts[i] == "CMakeFiles" and parts[i + 1].endswith(".dir")), None)
+        objects.append((obj, real(directory / entry["file"]), target, directory))
+    return objects
+
+
+def ninja_deps(build: Path, make_program):
+    """{object: [header, ...]} as Ninja keeps the depfiles the compiler
+    wrote (`ninja -t deps`)."""
+    listing = subprocess.run([make_program, "-C", str(build), "-t", "deps"], check=True,
+                             capture_output=True, text=True).stdout
+    deps, current = {}, None
+    for line in listing.splitlines():
+        if not line.strip():
+            current = None
+        elif not line[0].isspace():
+            current = deps.setdefault(real(os.path.join(build, line.split(": #deps")[0])), [])
+        elif current is not None:
+            header = line.strip()
+            current.append(header if header.startswith("/") else os.path.join(build, header))
+    return deps
+
+
+def depfile_deps(objects):
+    """{object: [header, ...]} from the depfiles the compiler wrote beside
+    the objects (<object>.d), where the generator keeps them."""
+    deps = {}
+    for obj, _, _, directory in objects:
+        depfile = Path(f"{obj}.d")
+        if not depfile.is_file():
+            continue
+        text = depfile.read_text(encoding="utf-8").replace("\\\n", " ")
+        _, _, prerequisites = text.partition(": ")
+        deps[obj] = [os.path.join(directory, p.replace("\\ ", " "))
+                     for p in re.split(r"(?<!\\)\s+", prerequisites) if p]
+    return deps
+
+
+@lru_cache(maxsize=None)
+def name_parts(included: str):
+    """The steps of the path an include line names."""
+    return tuple(p for p in Path(included).parts if p != ".")
+
+
+class OpenedHeaders:
+    """The files one compile opened, each by where it really lies, and the
+    include lines that lead to them from its source."""
+
+    def __init__(self, source: Path, headers, readable):
+        self.source = source
+        self.in_order = list(dict.fromkeys(real(h) for h in headers))
+        self.opened = set(self.in_order) | {source}
+        self.by_name = {}
+        for header in self.opened:
+            self.by_name.setdefault(header.name, []).append(header)
+        self.readable = readable
+
+    def resolve(self, includer: Path, included: str):
+        """The opened files an include line of includer can name."""
+        local = real(os.path.join(includer.parent, included))
+        if local in self.opened:
+            return [local]
+        parts = name_parts(included)
+        if not parts or ".." in parts:
+            return []
+        return [h for h in self.by_name.get(parts[-1], ()) if h.parts[-len(parts):] == parts]
+
+    def reach(self):
+        """The opened files that the source reaches through the include lines
+        of the files this check reads (the project's and the build's), the
+        lines between them as (includer, header), and the directives that
+        name no header as (includer, line number, text)."""
+        reached, waiting, lines, unread = {self.source}, [self.source], [], []
+        while waiting:
+            includer = waiting.pop()
+            if not self.readable(includer):
+                continue
+            for number, included, text in include_directives(includer):
+                if included is None:
+                    unread.append((includer, number, text))
+                    continue
+                for header in self.resolve(includer, included):
+                    lines.append((includer, header))
+                    if header not in reached:
+                        reached.add(header)
+                        waiting.append(header)
+        return reached, lines, unread
+
+
+class BuiltIncludes:
+    """What the compiles of the build opened, against their rules. Every file
+    a compile opened that no include line it reads reaches was named in a
+    form those lines do not show (a macro): a header of the project so opened
+    must be one the rule of the object's library allows, and no folder's
+    INTERNAL one outside it and its module's tests. Every Qt header that an
+    object of a module opened must be of a Qt module its DEPS bring, or one
+    that an include line of another folder's or target's header it reaches
+    names. A compile with no record fails: the build comes first."""
+
+    def __init__(self, rules: Rules):
+        self.rules = rules
+        self.objects = compiled_objects(rules.build)
+        if rules.generator.startswith("Ninja"):
+            self.deps = ninja_deps(rules.build, rules.make_program)
+        else:
+            self.deps = depfile_deps(self.objects)
+        self.owners = Owners(rules.targets)
+        self.qt = rules.qt.keys()
+        self.named = {folder for folder, rule in rules.folders.items() if not rule.flat}
+        self.internal = {folder / header: (folder, rule)
+                         for folder, rule in rules.folders.items() for header in rule.internal}
+        # The targets that compile a module's tests: each of their objects,
+        # the generated ones too, may open the module's INTERNAL headers.
+        self.testing = {}
+        for module in {module_of(folder, rule) for folder, rule in self.internal.values()}:
+            for _, source, target, _ in self.objects:
+                if in_tests_of(module, source):
+                    self.testing.setdefault(target, set()).add(module)
+        self._readable = {}
+
+    def readable(self, path: Path):
+        """Whether the check reads a file's lines: the project's and those
+        the build generated."""
+        if path not in self._readable:
+            self._readable[path] = self.rules.root in path.parents or self.rules.build in path.parents
+        return self._readable[path]
+
+    def broken(self):
+        """The broken rules and the number of compiles read."""
+        broken, read = [], 0
+        for obj, source, target, _ in self.objects:
+            if obj not in self.deps:
+                broken.append(f"{source}: not compiled yet, {obj} has no record of the headers it opened;"
+                              f" build before this check")
+                continue
+            read += 1
+            broken += self.compile_broken(source, target, OpenedHeaders(source, self.deps[obj], self.readable))
+        return broken, read
+
+    def compile_broken(self, source: Path, target, opened: OpenedHeaders):
+        reached, lines, unread = opened.reach()
+        hidden = sorted(opened.opened - reached, key=str)
+        folder, rule = self.rules.by_target.get(target, (None, None))
+        # The object's own files: those of its folder (a module's, else its
+        # source's) and those the build generated for its target.
+        home = folder if rule is not None else source.parent
+        autogen = f"/{target}_autogen/"
+
+        def own(path: Path):
+            return path.parent == home or autogen in str(path)
+
+        # Where a header came from that no line shows: a directive of the
+        # object's own files that names none, else the source.
+        where = next((f"{f}:{n}: includes {text}" for f, n, text in unread if own(f)), f"{source}")
+        broken = self.internal_opened(target, hidden, where)
+        if rule is not None and rule.deps is not None:
+            broken += self.project_opened(folder, rule, hidden, where)
+            broken += self.qt_opened(folder, rule, opened, lines, own, where)
+        return broken
+
+    def internal_opened(self, target, hidden, where):
+        broken = []
+        for header in hidden:
+            if header in self.internal:
+                keeper, keeping = self.internal[header]
+                if target != keeping.target and module_of(keeper, keeping) not in self.testing.get(target, ()):
+                    broken.append(f"{where}: opens {header}, which {keeper.name}/ keeps to itself (INTERNAL),"
+                                  f" named by no include line the check reads")
+        return broken
+
+    def project_opened(self, folder: Path, rule, hidden, where):
+        broken = []
+        name = rule_name(folder, rule)
+        allowed = rule.deps | {rule.target, rule.module}
+        for header in hidden:
+            of = self.owners.of(header)
+            if not of or of & self.qt:
+                continue
+            if not rule.flat and header.parent in self.named and header.parent.parent == rule.module_folder:
+                if header.parent != folder and header.parent.name not in rule.uses:
+                    may = ", ".join(sorted(rule.uses)) or "nothing of the module"
+                    broken.append(f"{where}: opens {header} of {header.parent.name}/, named by no include line"
+                                  f" the check reads; {name} may use {may}")
+            elif not of & allowed:
+                broken.append(f"{where}: opens {header} of {', '.join(sorted(of))}, named by no include line"
+                              f" the check reads; outside its module {name} may use {may_use(rule)}")
+        return broken
+
+    def qt_opened(self, folder: Path, rule, opened: OpenedHeaders, lines, own, where):
+        # The Qt modules the object may open: those its DEPS bring, and those
+        # that a line of a file it reaches names (a line of the folder's own
+        # sources answers to the reading of the lines; one the build
+        # generated for it adds only what its DEPS allow).
+        allowed = brought(rule.deps, self.rules.qt)
+        entered = set(allowed)
+        for includer, header in lines:
+            of = self.owners.of(header) & self.qt
+            if of and (of & allowed or not (own(includer) and self.rules.build in includer.parents)):
+                entered |= of
+        entered = brought(entered, self.rules.qt)
+        # Each Qt module it may not open, named once by the first of its
+        # headers the compiler opened; not one that another such module
+        # brings along.
+        refused = {}
+        for header in opened.in_order:
+            for module in sorted(self.owners.of(header) & self.qt - entered):
+                refused.setdefault(module, header)
+        broken = []
+        for module, header in refused.items():
+            if not any(module in brought({other}, self.rules.qt) for other in refused if other != module):
+                broken.append(f"{where}: opens {header} of {module}, which its DEPS do not bring nor a header"
+                              f" of another folder or target it reaches includes; {rule_name(folder, rule)}"
+                              f" may use {may_use(rule)}")
+        return broken
+
+
+def check_rules(args):
+    # Each check reads the tree as it is now.
+    include_directives.cache_clear()
+    REAL.clear()
+    rules = {}
+    read = None
+    root = None
+    it = iter(args)
+    for arg in it:
+        if arg == "--one-name-per-header":
+            root = Path(next(it))
+            continue
+        if arg == "--rules-file":
+            read = read_rules_file(Path(next(it)))
+            rules = read.folders
+            continue
+        folder, _, allowed = arg.partition("=")
+        rules[Path(folder)] = FolderRule({a for a in allowed.split(",") if a})
+    if read is None:
+        broken = broken_rules(rules)
+    else:
+        broken = broken_rules(rules, read.targets, read.qt)
+        broken += internal_includes(rules, read.root)
+    objects = ""
+    if read is not None and read.build is not None:
+        found, compiled = BuiltIncludes(read).broken()
+        broken += found
+        objects = f", {compiled} compiled files' headers"
+    for line in broken:
+        print(line)
+    print(f"{len(rules)} folders and modules{objects}, {len(broken)} includes against their rules")
+    failed = bool(broken)
+    if root is not None:
+        shared = shared_header_names(root)
+        for name, paths in sorted(shared.items()):
+            print(f"{name}: " + ", ".join(str(p) for p in paths))
+        print(f"{len(shared)} header names held twice")
+        failed = failed or bool(shared)
+    return 1 if failed else 0
 
 
 def shared_header_names(root: Path):
@@ -252,37 +679,6 @@ def shared_header_names(root: Path):
         if source.suffix == ".h":
             seen.setdefault(source.name, []).append(source.relative_to(root))
     return {name: sorted(paths) for name, paths in seen.items() if len(paths) > 1}
-
-
-def check_rules(args):
-    rules = {}
-    targets = None
-    root = None
-    sources = None
-    it = iter(args)
-    for arg in it:
-        if arg == "--one-name-per-header":
-            root = Path(next(it))
-            continue
-        if arg == "--rules-file":
-            rules, targets, sources = read_rules_file(Path(next(it)))
-            continue
-        folder, _, allowed = arg.partition("=")
-        rules[Path(folder)] = FolderRule({a for a in allowed.split(",") if a})
-    broken = broken_rules(rules, targets)
-    if sources is not None:
-        broken += internal_includes(rules, sources)
-    for line in broken:
-        print(line)
-    print(f"{len(rules)} folders, {len(broken)} includes against their rules")
-    failed = bool(broken)
-    if root is not None:
-        shared = shared_header_names(root)
-        for name, paths in sorted(shared.items()):
-            print(f"{name}: " + ", ".join(str(p) for p in paths))
-        print(f"{len(shared)} header names held twice")
-        failed = failed or bool(shared)
-    return 1 if failed else 0
 
 
 def main(modules):

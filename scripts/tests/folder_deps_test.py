@@ -1,5 +1,6 @@
 """The folder rules check of scripts/folder-deps.py on small trees of its own."""
 import io
+import json
 import runpy
 import tempfile
 import unittest
@@ -118,68 +119,184 @@ class FolderRules(unittest.TestCase):
 
 
 class RulesOutsideTheModule(unittest.TestCase):
-    """A folder's DEPS name the targets outside its module it may use, not
-    what those pass on; a header a folder names INTERNAL stays in it."""
+    """A folder's or a flat module's DEPS name the targets and Qt modules
+    outside its module it may use, not what those pass on; a header a
+    folder names INTERNAL stays in it and its module's tests. The include
+    lines are read, and so is what the compiler opened (the build's record
+    of it), so that a header named in a form the lines do not show is seen."""
+
+    # The libraries the sources compile into, by folder; a test is a
+    # program of its own.
+    LIBRARIES = {"module/queries": "vty_module_queries", "module/run": "vty_module_run", "report": "vty_report"}
 
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
-        self.root = Path(self.dir.name)
+        top = Path(self.dir.name)
+        self.root = top / "src"
+        self.build = top / "build"
         files = {
-            "module/queries/countquery.h": "", "module/run/analysisrun.h": "",
+            "module/stores/resultstore.h": "", "module/queries/countquery.h": '#include "stores/resultstore.h"\n',
+            "module/run/analysisrun.h": "",
             "module/run/internalstep.h": "", "module/run/runstep.cpp": '#include "internalstep.h"\n',
             "dao/dao.h": "", "services/options.h": "", "windows/openwindows.h": "",
-            "ui/boxowner.h": "", "ui/core/messagebox.h": "", "report/createreport.cpp": "",
+            "ui/boxowner.h": "#include <QWidget>\n", "ui/core/messagebox.h": "", "report/createreport.cpp": "",
+            "engine/paginator.h": "", "folders/fileidentity.h": "",
+            "../qt6/QtCore/QString": "", "../qt6/QtGui/QFont": "", "../qt6/QtGui/qfont.h": "",
+            "../qt6/QtWidgets/QWidget": "", "../qt6/QtWidgets/qwidget.h": "", "../qt6/QtWidgets/QMessageBox": "",
+            "../qt6/QtPrintSupport/QPrinter": "",
         }
         for name, text in files.items():
             (self.root / name).parent.mkdir(parents=True, exist_ok=True)
             (self.root / name).write_text(text)
         targets = {"vty_module": ["module"], "vty_dao": ["dao"], "vty_services": ["services"],
                    "vty_windows": ["windows"], "vty_ui": ["ui"], "vty_uicore": ["ui/core"],
-                   "vty_report": ["report"]}
+                   "vty_report": ["report"], "vty_engine": ["engine"], "vty_folders": ["folders"]}
+        qt = {"Core": "", "Gui": "Qt6::Core", "Widgets": "Qt6::Gui,Qt6::Core",
+              "PrintSupport": "Qt6::Widgets,Qt6::Gui,Qt6::Core"}
+        # The report's engine passes on the folders and the printers.
         lines = [f"root\t{self.root}",
-                 f"folder\t{self.root}/module/queries\t\tvty_dao,Qt6::Core\t",
-                 f"folder\t{self.root}/module/run\tqueries\tvty_dao,vty_services,vty_ui\tinternalstep.h"]
+                 f"build\t{self.build}\tNinja\t{self.build / 'ninja'}",
+                 f"module\t{self.root}/module\tvty_module\tvty_dao\tstores,queries,run",
+                 f"folder\t{self.root}/module/stores\tvty_module_stores\t\tQt6::Core\t",
+                 f"folder\t{self.root}/module/queries\tvty_module_queries\tstores\tvty_dao,Qt6::Core\t",
+                 f"folder\t{self.root}/module/run\tvty_module_run\tqueries\tvty_dao,vty_services,vty_ui,Qt6::Core"
+                 f"\tinternalstep.h",
+                 f"module\t{self.root}/report\tvty_report\tvty_engine,vty_module,Qt6::Widgets\t"]
         lines += [f"target\t{t}\t" + "\t".join(f"{self.root}/{d}" for d in dirs) for t, dirs in targets.items()]
-        self.rules_file = self.root / "folder-rules.txt"
+        lines += [f"target\tQt6::{m}\t{top}/qt6/Qt{m}\t{top}/qt6" for m in qt]
+        lines += [f"qt\tQt6::{m}\t{brings}" for m, brings in qt.items()]
+        self.rules_file = self.build / "folder-rules.txt"
+        self.build.mkdir()
         self.rules_file.write_text("\n".join(lines) + "\n")
+        # Ninja as the check asks it: what it kept of the depfiles.
+        ninja = self.build / "ninja"
+        ninja.write_text('#!/bin/sh\ntest "$1 $3 $4" = "-C -t deps" && cat "$2/deps.txt"\n')
+        ninja.chmod(0o755)
 
     def tearDown(self):
         self.dir.cleanup()
 
+    def compile(self, source: Path, opens, generator="Ninja"):
+        """The build's record of one compile of source that opened the
+        headers named (paths under the source tree)."""
+        folder = str(source.parent.relative_to(self.root))
+        target = self.LIBRARIES.get(folder, f"test_{source.stem}")
+        obj = self.build / f"CMakeFiles/{target}.dir/{source.name}.o"
+        headers = [str((self.root / h).resolve()) for h in opens.split()]
+        command = f"c++ -I{self.root} -o {obj} -c {source}"
+        if generator == "Ninja":
+            (self.build / "deps.txt").write_text(
+                f"{obj.relative_to(self.build)}: #deps {len(headers) + 1}, deps mtime 1 (VALID)\n"
+                + "".join(f"    {h}\n" for h in [str(source)] + headers) + "\n")
+        else:
+            obj.parent.mkdir(parents=True, exist_ok=True)
+            Path(f"{obj}.d").write_text(f"{obj}: {source} \\\n " + " \\\n ".join(headers) + "\n")
+        (self.build / "compile_commands.json").write_text(json.dumps(
+            [{"directory": str(self.build), "command": command, "file": str(source)}]))
+        rules = self.rules_file.read_text().replace("\tNinja\t", f"\t{generator}\t")
+        self.rules_file.write_text(rules.replace("\tUnix Makefiles\t", f"\t{generator}\t"))
+
+    def check(self):
+        out = io.StringIO()
+        with redirect_stdout(out):
+            code = check_rules(["--rules-file", str(self.rules_file)])
+        return code, out.getvalue()
+
     def test_includes(self):
         cases = [
-            # (source, include line, passes)
-            ("module/queries/casequery.cpp", '#include "dao.h"', True),
-            ("module/queries/casequery.cpp", '#include <QString>', True),
-            ("module/queries/casequery.cpp", '#include "countquery.h"', True),
+            # (source, its text after a first line, the headers it opened, passes)
+            ("module/queries/casequery.cpp", '#include "dao.h"', "dao/dao.h", True),
+            ("module/queries/casequery.cpp", '#include <QString>', "../qt6/QtCore/QString", True),
+            ("module/queries/casequery.cpp", '#include "countquery.h"', "module/queries/countquery.h", True),
             # Headers that the folder's DEPS only pass on.
-            ("module/queries/casequery.cpp", '#include "options.h"', False),
-            ("module/queries/casequery.cpp", '#include <openwindows.h>', False),
-            ("module/run/kindcounts.cpp", '#include "boxowner.h"', True),
-            ("module/run/kindcounts.cpp", '#include "options.h"', True),
+            ("module/queries/casequery.cpp", '#include "options.h"', "services/options.h", False),
+            ("module/queries/casequery.cpp", '#include <openwindows.h>', "windows/openwindows.h", False),
+            ("module/run/kindcounts.cpp", '#include "boxowner.h"',
+             "ui/boxowner.h ../qt6/QtWidgets/QWidget ../qt6/QtWidgets/qwidget.h ../qt6/QtGui/qfont.h", True),
+            ("module/run/kindcounts.cpp", '#include "options.h"', "services/options.h", True),
             # ui core lies inside ui's folder but is a target of its own.
-            ("module/run/kindcounts.cpp", '#include "messagebox.h"', False),
-            ("module/run/kindcounts.cpp", '#include "core/messagebox.h"', False),
+            ("module/run/kindcounts.cpp", '#include "messagebox.h"', "ui/core/messagebox.h", False),
+            ("module/run/kindcounts.cpp", '#include "core/messagebox.h"', "ui/core/messagebox.h", False),
             # A header the run keeps to itself: only the run includes it.
-            ("module/run/kindcounts.cpp", '#include "internalstep.h"', True),
-            ("module/run/kindcounts.cpp", '#include "run/internalstep.h"', True),
-            ("module/run/tests/step_test.cpp", '#include "run/internalstep.h"', True),
-            ("report/createreport.cpp", '#include "run/internalstep.h"', False),
-            ("report/createreport.cpp", '#include <internalstep.h>', False),
-            ("report/createreport.cpp", '#include "run/analysisrun.h"', True),
+            ("module/run/kindcounts.cpp", '#include "internalstep.h"', "module/run/internalstep.h", True),
+            ("module/run/kindcounts.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h", True),
+            ("module/run/tests/step_test.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h", True),
+            ("report/createreport.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h", False),
+            ("report/createreport.cpp", '#include <internalstep.h>', "module/run/internalstep.h", False),
+            ("report/createreport.cpp", '#include "run/analysisrun.h"', "module/run/analysisrun.h", True),
+            # The tests of the module may include it, no other tests.
+            ("module/tests/step_test.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h", True),
+            ("report/tests/createreport_test.cpp", '#include "run/internalstep.h"', "module/run/internalstep.h",
+             False),
+            # A Qt module is one of the targets: its own, or brought by a Qt
+            # module the DEPS name (Widgets brings Gui), never passed on.
+            ("module/queries/casequery.cpp", '#include <QWidget>', "../qt6/QtWidgets/QWidget", False),
+            ("module/queries/casequery.cpp", '#include <QtWidgets/QWidget>', "../qt6/QtWidgets/QWidget", False),
+            ("module/queries/casequery.cpp", '#include <QFont>', "../qt6/QtGui/QFont", False),
+            ("module/run/kindcounts.cpp", '#include <QMessageBox>', "../qt6/QtWidgets/QMessageBox", False),
+            ("report/createreport.cpp", '#include <QFont>', "../qt6/QtGui/QFont", True),
+            ("report/createreport.cpp", '#include <QPrinter>', "../qt6/QtPrintSupport/QPrinter", False),
+            # A module without sub-folders keeps its DEPS as well.
+            ("report/createreport.cpp", '#include "paginator.h"', "engine/paginator.h", True),
+            ("report/createreport.cpp", '#include "fileidentity.h"', "folders/fileidentity.h", False),
+            # An include line is read as the compiler reads it.
+            ("module/queries/casequery.cpp", '#include /* x */ "options.h"', "services/options.h", False),
+            ("module/queries/casequery.cpp", '#include \\\n    "options.h"', "services/options.h", False),
+            ("module/queries/casequery.cpp", '// #include "options.h"', "", True),
+            # A header named through a macro is judged by what the compiler
+            # opened: a folder's use reached through another use (the run's
+            # uses use the stores), a target or a Qt module passed on.
+            ("module/run/kindcounts.cpp", '#define HEADER "stores/resultstore.h"\n#include HEADER',
+             "module/stores/resultstore.h", False),
+            ("module/queries/casequery.cpp", '#define HEADER "options.h"\n#include HEADER', "services/options.h",
+             False),
+            ("module/queries/casequery.cpp", '#define HEADER <QWidget>\n#include HEADER',
+             "../qt6/QtWidgets/QWidget ../qt6/QtWidgets/qwidget.h ../qt6/QtGui/qfont.h", False),
+            ("report/createreport.cpp", '#define HEADER "fileidentity.h"\n#include HEADER', "folders/fileidentity.h",
+             False),
+            ("report/tests/createreport_test.cpp", '#define HEADER "run/internalstep.h"\n#include HEADER',
+             "module/run/internalstep.h", False),
+            ("module/run/kindcounts.cpp", '#define HEADER "dao.h"\n#include HEADER', "dao/dao.h", True),
+            ("module/tests/step_test.cpp", '#define HEADER "run/internalstep.h"\n#include HEADER',
+             "module/run/internalstep.h", True),
+            # What an allowed header opens in turn is no include of the
+            # folder's own.
+            ("module/run/kindcounts.cpp", '#include "queries/countquery.h"',
+             "module/queries/countquery.h module/stores/resultstore.h", True),
         ]
-        for name, line, passes in cases:
-            with self.subTest(source=name, line=line):
+        for name, text, opens, passes in cases:
+            with self.subTest(source=name, text=text):
                 source = self.root / name
                 source.parent.mkdir(parents=True, exist_ok=True)
-                source.write_text(f"#pragma once\n{line}\n")
-                out = io.StringIO()
-                with redirect_stdout(out):
-                    code = check_rules(["--rules-file", str(self.rules_file)])
-                self.assertEqual(code == 0, passes, out.getvalue())
+                source.write_text(f"#pragma once\n{text}\n")
+                self.compile(source, opens)
+                code, out = self.check()
+                self.assertEqual(code == 0, passes, out)
                 if not passes:
-                    self.assertIn(f"{source}:2:", out.getvalue())
+                    line = 2 + next(i for i, t in enumerate(text.split("\n")) if "include" in t)
+                    self.assertIn(f"{source}:{line}:", out)
                 source.unlink()
+
+    def test_what_the_compiler_opened_is_read_from_either_record(self):
+        source = self.root / "module/queries/casequery.cpp"
+        source.write_text('#define HEADER "options.h"\n#include HEADER\n')
+        for generator in ("Ninja", "Unix Makefiles"):
+            with self.subTest(generator=generator):
+                self.compile(source, "services/options.h", generator)
+                code, out = self.check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f"{source}:2: includes HEADER: opens {self.root}/services/options.h", out)
+
+    def test_a_compile_without_a_record_fails(self):
+        source = self.root / "module/queries/casequery.cpp"
+        source.write_text('#include "dao.h"\n')
+        self.compile(source, "dao/dao.h")
+        code, out = self.check()
+        self.assertEqual(code, 0, out)
+        (self.build / "deps.txt").write_text("")
+        code, out = self.check()
+        self.assertEqual(code, 1, out)
+        self.assertIn(f"{source}: not compiled yet", out)
 
 
 if __name__ == "__main__":
