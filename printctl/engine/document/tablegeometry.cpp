@@ -20,6 +20,19 @@ RowFont rowFont(const TableSettings& table, qint32 row)
             table.BodyFontStrikethru};
 }
 
+std::vector<qint32> drawnLinesOfRows(const clsTableAttributes& part)
+{
+    std::vector<float> widths;
+    for (qint32 c = 1; c < part.Columns.count(); ++c)
+        widths.push_back(part.Columns.Item(c).ColumnWidth);
+    const qint32 titleRows = titleRowCount(part);
+    std::vector<qint32> lines;
+    lines.reserve(static_cast<std::size_t>(part.TextArray.rows()));
+    for (qint32 row = 1; row <= part.TextArray.rows(); ++row)
+        lines.push_back(drawnLinesOfRow(part.TextArray, widths, row, titleRows, part.SupportsLineBreaks));
+    return lines;
+}
+
 float TableGeometry::height(const TableSettings& table, float titleRowHeight, const std::vector<qint32>& rowLines)
 {
     const bool titled = table.FirstRowIsTitle && !rowLines.empty();
@@ -57,10 +70,7 @@ TableGeometry::TableGeometry(const clsTableAttributes& part, float zoom, float d
         }
         m_lefts.push_back(left);
     }
-    const CellArray& cells = part.TextArray;
-    m_lines.reserve(static_cast<std::size_t>(cells.rows()));
-    for (qint32 row = 1; row <= cells.rows(); ++row)
-        m_lines.push_back(drawnLinesOfRow(cells, m_columns, row, m_titleRows, part.SupportsLineBreaks));
+    m_lines = drawnLinesOfRows(part);
     // Each block's rows one below the other from below the title row.
     const float below = m_top + (part.FirstRowIsTitle ? m_titleHeight : 0.0f);
     for (qint32 b = 0; b < m_blocks.count(); ++b) {

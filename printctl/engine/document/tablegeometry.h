@@ -40,18 +40,24 @@ RowFont rowFont(const TableSettings& table, qint32 row);
 // The lines a row stands on whose tallest text has ‹textLines› lines: all
 // of them where the row shows every line, else one; never fewer than one.
 inline qint32 drawnLines(qint32 textLines, bool showsEveryLine) { return showsEveryLine ? std::max(textLines, 1) : 1; }
-// The lines row ‹row› of ‹cells› stands on (its texts in columns 1 to
-// ‹columns›) in a table of ‹titleRows› title rows: a title row, and every
-// row of a table that breaks lines, shows every line of its tallest text.
-inline qint32 drawnLinesOfRow(const CellArray& cells, qint32 columns, qint32 row, qint32 titleRows, bool lineBreaks)
+// The lines row ‹row› of ‹cells› stands on in a table of ‹titleRows› title
+// rows whose columns (from 1) are ‹widths› wide: a title row, and every row
+// of a table that breaks lines, shows every line of its tallest text. Only
+// the texts of the columns that show (wider than 0) count, so that a column
+// block is as high as its own rows and titles.
+inline qint32 drawnLinesOfRow(const CellArray& cells, const std::vector<float>& widths, qint32 row, qint32 titleRows,
+                              bool lineBreaks)
 {
     if (row > titleRows && !lineBreaks)
         return 1;
     qint32 lines = 1;
-    for (qint32 c = 1; c <= columns; ++c)
-        lines = std::max(lines, CountLines(cells.at(c, row)));
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        if (widths[c] > 0)
+            lines = std::max(lines, CountLines(cells.at(static_cast<qint32>(c) + 1, row)));
     return lines;
 }
+// The lines each row of a part stands on as it is drawn.
+std::vector<qint32> drawnLinesOfRows(const clsTableAttributes& part);
 
 // The rows from ‹first› to ‹last› in ‹blocks› blocks of equal numbers of
 // rows, the last fewer; a block that would get no row is left out.

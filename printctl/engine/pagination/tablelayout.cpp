@@ -55,8 +55,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
         wrapCells();
     m_rowLines.resize(static_cast<std::size_t>(m_wrapped.rows()));
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row)
-        m_rowLines[static_cast<std::size_t>(row - 1)] =
-            drawnLinesOfRow(m_wrapped, m_dataColumns, row, m_titleRows, m_lineBreaks);
+        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_wrapped, m_widths, row, m_titleRows, m_lineBreaks);
     updateTitlesHeight();
     // A title row of many lines (a one-word title broken in a narrow
     // column) that would leave its tallest body row no room on a page sets
@@ -75,8 +74,23 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
 
 void TableLayout::updateTitlesHeight()
 {
-    // The title rows as drawn: a second title row is drawn as a body row.
-    m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
+    // A second title row is drawn as a body row.
+    if (!t.SupportsColumnBreaks || m_titleRows == 0) {
+        m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
+        return;
+    }
+    // The working cells once the table is read, as wrapped before.
+    const CellArray& cells = m_cells.rows() > 0 ? m_cells : m_wrapped;
+    m_titlesHeight = 0;
+    for (const std::vector<qint32>& block : splitBlocks(m_widths, t.ColumnBreakFix, firstCountedColumn(), columnRoom())) {
+        std::vector<float> shown(m_widths.size(), 0.0f);
+        for (const qint32 c : block)
+            shown[static_cast<std::size_t>(c - 1)] = m_widths[static_cast<std::size_t>(c - 1)];
+        std::vector<qint32> lines;
+        for (qint32 row = 1; row <= m_titleRows; ++row)
+            lines.push_back(drawnLinesOfRow(cells, shown, row, m_titleRows, m_lineBreaks));
+        m_titlesHeight = std::max(m_titlesHeight, drawnHeight(lines));
+    }
 }
 
 void TableLayout::wrapCells()
@@ -168,7 +182,7 @@ void TableLayout::markTitle(bool blankAlways)
 
 void TableLayout::countLinesOfRow(qint32 row)
 {
-    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_cells, m_dataColumns, row, m_titleRows, m_lineBreaks);
+    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_cells, m_widths, row, m_titleRows, m_lineBreaks);
 }
 
 // What a part changed: the rows placed and the lines still carried.
@@ -310,7 +324,6 @@ void TableLayout::placePart(const Decision& d)
         part.cells(2, 1) = m_cells.at(2, 1);
         part.lines[0] = m_rowLines[0];
     }
-    part.height = drawnHeight(part.lines);
     const clsTableAttributes placed = makePart(part, m_tableTop);
     // A first block that shows nothing of the rows gives its place to the
     // next block that does.
@@ -319,9 +332,9 @@ void TableLayout::placePart(const Decision& d)
         s.page().push_back(placed);
     s.keepWithFollowing = t.KeepWithFollowing;
     m_partsPlaced = true;
-    m_lastPartHeight = part.height;
+    m_lastPartHeight = placed.CalculatedTableHeight;
     if (m_continued)
-        placeFurtherBlocks(placed, part, placeFirst);
+        placeFurtherBlocks(placed, placeFirst);
 }
 
 void TableLayout::moveOn()

@@ -70,7 +70,6 @@ private:
         CellArray cells;
         std::vector<qint32> lines;
         std::vector<qint32> sourceRows; // the table's row of each part row
-        float height = 0;
     };
     struct Decision {
         Plan plan;
@@ -126,7 +125,13 @@ private:
         const float first = std::max(t.TitleHeight, m_titleLine.height + 2.0f * t.CellSpacing);
         return std::min(full, first + m_titleLine.pitch * static_cast<float>(lines - 1));
     }
+    // The title rows as drawn above the next part's rows: in column blocks
+    // those of the block whose titles stand tallest, each block's titles
+    // as high as the texts of its own columns make them.
     void updateTitlesHeight();
+    // The first column whose width counts when a table's first column block
+    // is split from the rest.
+    qint32 firstCountedColumn() const { return std::max(3, t.ContinuedColPrevious + 1); }
     void changePageForTable(bool withIncrease);
     std::pair<qint32, qint64> progressToken() const;
 
@@ -166,13 +171,16 @@ private:
     void splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLines);
     void copyRow(Part& part, qint32 partRow, qint32 row) const;
     clsTableAttributes makePart(const Part& part, float top) const;
+    // A placed part or column block as high as it is drawn: its title row
+    // and rows as the lines of the columns it shows make them.
+    void measurePlaced(clsTableAttributes& placed) const;
     CellArray alignmentOf(const Part& part) const;
     void splitColumns();
     // The queued columns of a block, those it does not show of width 0.
     clsColumns placedColumns(const std::function<bool(qint32)>& shown) const;
     clsColumns firstBlockColumns() const;
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
-    void placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced);
+    void placeFurtherBlocks(const clsTableAttributes& first, bool firstPlaced);
 
     PaginationState& s;
     const clsTableAttributes& t;

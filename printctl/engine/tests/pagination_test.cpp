@@ -1358,6 +1358,36 @@ TEST(Pagination, ATitleRowTooHighForARowBelowItStandsCompactAndEveryRowStandsWho
     EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes&) { return true; }), QStringList());
 }
 
+TEST(ColumnBlocks, EveryBlockIsAsHighAsItsOwnTitles)
+{
+    // Columns 1 to 5 fill the first block, columns 1, 2 and 6 the second.
+    // Column 6's title stands on 12 lines; the first block's titles on one:
+    // its title row is one title height high, and it stands with the rows
+    // below it as high as they are.
+    Sheet setup;
+    const QString tall = QStringLiteral("abcdef ").repeated(24).trimmed();
+    clsTableAttributes& t = addTable(*setup.doc,
+                                     QStringList{QStringLiteral("c1|c2|c3|c4|c5|") + tall}
+                                         + numberedRows(4, QStringLiteral("r"), QStringLiteral("|l|1|2|3|4")),
+                                     {15, 40, 60, 60, 15, 15}, true);
+    t.SupportsColumnBreaks = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 1);
+    ASSERT_EQ(pages.page(1).size(), 2u);
+    const auto& first = std::get<clsTableAttributes>(pages.page(1)[0]);
+    const auto& second = std::get<clsTableAttributes>(pages.page(1)[1]);
+    EXPECT_FLOAT_EQ(first.Columns.Item(6).ColumnWidth, 0);
+    EXPECT_FLOAT_EQ(second.Columns.Item(3).ColumnWidth, 0);
+    EXPECT_EQ(CountLines(second.TextArray.at(6, 1)), 12);
+    EXPECT_FLOAT_EQ(first.TitleHeight, 5);
+    EXPECT_FLOAT_EQ(first.CalculatedTableHeight, 5 + 4 * 5);
+    EXPECT_FLOAT_EQ(second.TitleHeight, 12 * 5);
+    EXPECT_FLOAT_EQ(second.CalculatedTableHeight, 12 * 5 + 4 * 5);
+    // The second block two body heights below the first.
+    EXPECT_FLOAT_EQ(second.Top, first.Top + first.CalculatedTableHeight + 10);
+    EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+}
+
 TEST(PageChecks, TheFramesTextsAndPicturesStandApartWithinTheTextAreasWidth)
 {
     // A footer of a date at the left and a page number at the right of the

@@ -230,6 +230,16 @@ const Shape kShapes[] = {
          t.FirstRowIsTitle = false;
          t.TotalColumns = 2;
      }},
+    {"column blocks whose titles differ in height",
+     [](clsPrint& doc) {
+         clsTableAttributes& t = addTable(
+             doc,
+             numberedRows(QStringLiteral("Value|Label|A|B|C|") + QStringLiteral("abcdef ").repeated(30), 70,
+                          [](int i) { return QStringLiteral("%1|label of value %1|1|2|3|4").arg(i); }),
+             {15, 40, 60, 60, 15, 15});
+         t.SupportsColumnBreaks = true;
+         t.AddCont = true;
+     }},
     {"a compact title of many lines",
      [](clsPrint& doc) {
          clsTableAttributes& t = addTable(

@@ -584,6 +584,15 @@ private:
                                         .arg(cells.at(c, r), partCells.at(c, r)));
                 }
             }
+            // Every block of the part shows its rows below its own titles:
+            // a row stands whole on a page only below the tallest of them.
+            float partTitles = TableGeometry(*part).titlesHeight();
+            for (std::size_t next = m_next + 1; next < m_placed.size(); ++next) {
+                const auto* block = std::get_if<clsTableAttributes>(m_placed[next].item);
+                if (!block || block->Columns.count() != table.Columns.count() || !sameRows(*block, *part))
+                    break;
+                partTitles = std::max(partTitles, TableGeometry(*block).titlesHeight());
+            }
             for (qint32 r = titleRows + 1; r <= partCells.rows(); ++r) {
                 if (row > cells.rows())
                     return fail(QStringLiteral("page %1: queued table %2 shows more rows than it has").arg(partPage).arg(number));
@@ -593,7 +602,7 @@ private:
                     pieces = {partPage, partPage, 0, 0, 0};
                 pieces.lastPage = partPage;
                 ++pieces.count;
-                pieces.titles = std::max(pieces.titles, TableGeometry(*part).titlesHeight());
+                pieces.titles = std::max(pieces.titles, partTitles);
                 qint32 pieceLines = 0;
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, row));
