@@ -15,11 +15,12 @@
 // place at least one line, so a table ends whatever its sizes.
 //
 // The layout of one table is a TableLayout (internal to pagination), its
-// work in four units: reading, wrapping and deciding each part
-// (tablelayout.cpp), counting the rows a part holds and the rules of a row
-// cut at a page's foot (tablecount.cpp), keeping the table with the items
-// before it (tablekeeping.cpp), and filling parts and placing their column
-// blocks (tableparts.cpp).
+// work in five units: reading, wrapping and deciding each part
+// (tablelayout.cpp), fitting its title rows to a page (tabletitles.cpp),
+// counting the rows a part holds and the rules of a row cut at a page's
+// foot (tablecount.cpp), keeping the table with the items before it
+// (tablekeeping.cpp), and filling parts and placing their column blocks
+// (tableparts.cpp).
 
 #include "document/itemtags.h"
 #include "document/pagearray.h"
@@ -86,6 +87,13 @@ private:
     void moveOn();
     void read();
     void wrapCells();
+    void wrapCell(QString& cell, qint32 column, const MeasureFont& font) const;
+    // The width the texts of a column ‹columnWidth› mm wide wrap to, in
+    // pixels at the measuring resolution: the column less the cell spacing
+    // on both sides; that of a column of the table at its width.
+    float wrapWidth(float columnWidth) const;
+    float textWidthOf(qint32 column) const { return wrapWidth(m_widths[static_cast<std::size_t>(column - 1)]); }
+    void countRowLines();
     float columnRoom() const;
     QString continuationMark() const;
     void addMark(QString& cell, bool blankAlways) const;
@@ -110,28 +118,60 @@ private:
     // A part's height as drawn, its rows standing on ‹partLines› lines.
     float drawnHeight(const std::vector<qint32>& partLines) const
     {
-        return TableGeometry::height(t, titleRowHeight(partLines), partLines);
+        return TableGeometry::height(t, titleRowHeight(partLines), partLines, secondTitleRowHeight(partLines));
     }
     // The first title row of a part: the title height for each of its lines;
     // compact, its further lines at the pitch its font sets them.
     float titleRowHeight(const std::vector<qint32>& partLines) const
     {
-        const qint32 lines = partLines.empty() ? 1 : std::max(partLines.front(), 1);
-        const float full = t.TitleHeight * static_cast<float>(lines);
-        if (!m_compactTitle)
-            return full;
-        // The first line as high as a title line (and as its text with the
-        // cell spacing), each further one the font's pitch.
-        const float first = std::max(t.TitleHeight, m_titleLine.height + 2.0f * t.CellSpacing);
-        return std::min(full, first + m_titleLine.pitch * static_cast<float>(lines - 1));
+        return TableGeometry::titleRowHeight(t.TitleHeight, partLines.empty() ? 1 : partLines.front(), t.CellSpacing,
+                                             compactLines(m_titleLine));
+    }
+    // A compact second title row of a part; none where it stands on its
+    // lines at the body height.
+    std::optional<float> secondTitleRowHeight(const std::vector<qint32>& partLines) const
+    {
+        if (!m_compactTitle || m_titleRows < 2 || partLines.size() < 2)
+            return std::nullopt;
+        return TableGeometry::titleRowHeight(t.BodyHeight, partLines[1], t.CellSpacing, compactLines(m_secondTitleLine));
+    }
+    std::optional<LineMetrics> compactLines(const LineMetrics& font) const
+    {
+        return m_compactTitle ? std::optional<LineMetrics>(font) : std::nullopt;
     }
     // The title rows as drawn above the next part's rows: in column blocks
     // those of the block whose titles stand tallest, each block's titles
     // as high as the texts of its own columns make them.
     void updateTitlesHeight();
+    // Those of ‹cells›, their first row on ‹firstRowLines› lines at least.
+    float titlesHeight(const CellArray& cells, qint32 firstRowLines) const;
     // The first column whose width counts when a table's first column block
     // is split from the rest.
     qint32 firstCountedColumn() const { return std::max(3, t.ContinuedColPrevious + 1); }
+
+    // ---- tabletitles.cpp: the title rows fitted to a page
+    // Title rows that would leave the rows below them no room on a page
+    // stand compact; where they are too tall for the page's room, the
+    // columns of a table in column blocks take the width the blocks leave
+    // free; a title that still cannot stand whole is shortened, the run
+    // saying its full text.
+    void fitTitlesToPage();
+    // The title rows as every part after the first shows them, the
+    // continuation mark in their title cell (2, 1) where they carry it: as
+    // drawn, and the lines of each as its tallest title in any column.
+    float titlesHeightWithMark() const;
+    std::vector<qint32> titleLinesWithMark() const;
+    qint32 markedTitleLines() const;
+    float leastRoomOfRows() const;
+    void widenTallTitles();
+    // The widths at which every title stands on ‹lines› lines or fewer, each
+    // column only as wide as its title needs; none where a column block
+    // would no longer stand within the room.
+    std::optional<std::vector<float>> widthsForTitleLines(qint32 lines) const;
+    bool blocksStandWithin(const std::vector<float>& widths) const;
+    std::optional<float> widthForLines(qint32 row, qint32 column, qint32 lines, float from, float to) const;
+    void shortenTallTitles(float room);
+    void shortenTitle(QString& cell, qint32 row, qint32 column, qint32 lines) const;
     void changePageForTable(bool withIncrease);
     std::pair<qint32, qint64> progressToken() const;
 
@@ -194,9 +234,10 @@ private:
     std::vector<qint32> m_rowLines;
     float m_zoom = 1;
     // The title rows at a title height a line would leave a body row no room
-    // on a page: the first title row stands compact.
+    // on a page: they stand compact, at the pitch their fonts set lines.
     bool m_compactTitle = false;
     LineMetrics m_titleLine;
+    LineMetrics m_secondTitleLine;
 
     CellArray m_cells; // working cells
     bool m_continued = false;

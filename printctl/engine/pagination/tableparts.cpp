@@ -198,6 +198,7 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
 
 void TableLayout::measurePlaced(clsTableAttributes& placed) const
 {
+    placed.CompactTitles = m_compactTitle;
     const std::vector<qint32> lines = drawnLinesOfRows(placed);
     if (t.FirstRowIsTitle)
         placed.TitleHeight = titleRowHeight(lines);
