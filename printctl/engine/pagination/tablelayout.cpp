@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace vty::printctl {
 
@@ -40,6 +39,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
         m_widths = fitted.widths;
         if (fitted.reduced)
             s.columnWidthReduced();
+        m_blocks = splitBlocks(m_widths, t.ColumnBreakFix, firstCountedColumn(), columnRoom());
     }
     // A table in column blocks (a stored analysis table) wraps its cells and
     // titles at blanks as a table with line breaks does, whether or not a
@@ -77,24 +77,23 @@ float TableLayout::titlesHeight(const CellArray& cells, qint32 firstRowLines) co
     // A second title row is drawn as a body row. A table in column blocks
     // shows its title rows in each block, as high as the titles of the
     // block's columns make them.
-    std::vector<std::vector<qint32>> blocks;
-    if (t.SupportsColumnBreaks) {
-        blocks = splitBlocks(m_widths, t.ColumnBreakFix, firstCountedColumn(), columnRoom());
-    } else {
-        blocks.emplace_back(static_cast<std::size_t>(m_dataColumns));
-        std::iota(blocks.front().begin(), blocks.front().end(), 1);
-    }
-    float tallest = 0;
-    for (const std::vector<qint32>& block : blocks) {
-        std::vector<float> shown(m_widths.size(), 0.0f);
-        for (const qint32 c : block)
-            shown[static_cast<std::size_t>(c - 1)] = m_widths[static_cast<std::size_t>(c - 1)];
+    const auto heightOver = [&](const std::vector<float>& shown) {
         std::vector<qint32> lines;
         for (qint32 row = 1; row <= m_titleRows; ++row)
             lines.push_back(drawnLinesOfRow(cells, shown, row, m_titleRows, m_lineBreaks));
         if (!lines.empty())
             lines.front() = std::max(lines.front(), firstRowLines);
-        tallest = std::max(tallest, drawnHeight(lines));
+        return drawnHeight(lines);
+    };
+    if (m_blocks.size() <= 1)
+        return heightOver(m_widths);
+    float tallest = 0;
+    std::vector<float> shown(m_widths.size());
+    for (const std::vector<qint32>& block : m_blocks) {
+        std::fill(shown.begin(), shown.end(), 0.0f);
+        for (const qint32 c : block)
+            shown[static_cast<std::size_t>(c - 1)] = m_widths[static_cast<std::size_t>(c - 1)];
+        tallest = std::max(tallest, heightOver(shown));
     }
     return tallest;
 }

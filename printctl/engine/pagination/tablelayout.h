@@ -212,8 +212,8 @@ private:
     void copyRow(Part& part, qint32 partRow, qint32 row) const;
     clsTableAttributes makePart(const Part& part, float top) const;
     // A placed part or column block as high as it is drawn: its title row
-    // and rows as the lines of the columns it shows make them.
-    void measurePlaced(clsTableAttributes& placed) const;
+    // and rows on ‹lines›, as the columns it shows make them.
+    void measurePlaced(clsTableAttributes& placed, const std::vector<qint32>& lines) const;
     CellArray alignmentOf(const Part& part) const;
     void splitColumns();
     // The queued columns of a block, those it does not show of width 0.
@@ -229,6 +229,10 @@ private:
     qint32 m_titleRows;
     float m_titlesHeight;
     std::vector<float> m_widths; // working copy: columns narrowed to fit their blocks
+    // The columns each column block of a table in column blocks shows, as
+    // the widths split them (a title's column only grows where that keeps
+    // the split); none for another table.
+    std::vector<std::vector<qint32>> m_blocks;
     bool m_lineBreaks = false;   // cells stand on several lines (also every table in column blocks)
     CellArray m_wrapped;         // the cells as read and wrapped
     std::vector<qint32> m_rowLines;

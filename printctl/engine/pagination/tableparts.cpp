@@ -192,14 +192,18 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     p.BorderWidth = s.pixels(t.BorderWidth);
     p.Columns = firstBlockColumns();
     p.TextArray = part.cells;
-    measurePlaced(p);
+    // A part in one block shows every column: its rows stand on the lines
+    // they were counted on.
+    if (m_continued)
+        measurePlaced(p, drawnLinesOfRows(p));
+    else
+        measurePlaced(p, part.lines);
     return p;
 }
 
-void TableLayout::measurePlaced(clsTableAttributes& placed) const
+void TableLayout::measurePlaced(clsTableAttributes& placed, const std::vector<qint32>& lines) const
 {
     placed.CompactTitles = m_compactTitle;
-    const std::vector<qint32> lines = drawnLinesOfRows(placed);
     if (t.FirstRowIsTitle)
         placed.TitleHeight = titleRowHeight(lines);
     placed.CalculatedTableHeight = drawnHeight(lines);
@@ -255,7 +259,7 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, bool first
             m_continuedCol = m_continuedColMax + 1;
             continue;
         }
-        measurePlaced(block);
+        measurePlaced(block, drawnLinesOfRows(block));
         const float height = block.CalculatedTableHeight;
 
         if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)

@@ -152,7 +152,7 @@ bool TableLayout::blocksStandWithin(const std::vector<float>& widths) const
     // edge (or grows not at all where it did not), split as before: columns
     // only grow, so no block takes a column more.
     const float room = columnRoom();
-    for (const std::vector<qint32>& block : splitBlocks(m_widths, t.ColumnBreakFix, firstCountedColumn(), room)) {
+    for (const std::vector<qint32>& block : m_blocks) {
         float before = 0, after = 0;
         for (const qint32 c : block) {
             before += m_widths[static_cast<std::size_t>(c - 1)];
