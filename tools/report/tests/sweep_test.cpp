@@ -130,6 +130,17 @@ QString longTitleTable()
     return storedTable(header, Grid(rows, {900, 2000, 450, 900}), QStringLiteral("befalter"));
 }
 
+// The header of a stored crosstab in column percent.
+resultstrings::TableHeader crosstabHeader(const QString& title)
+{
+    resultstrings::TableHeader header;
+    header.title = title;
+    header.kind = resultstrings::TableKind::Crosstab;
+    header.displayMode = resultstrings::displayModeLetter(1);
+    header.countFlag = resultstrings::countFlag(false, false);
+    return header;
+}
+
 // A crosstab of sixteen columns with one-word titles.
 QString wideCrosstab()
 {
@@ -154,12 +165,8 @@ QString wideCrosstab()
             row << QStringLiteral("%1,%2").arg(3 + (i * 7 + g * 5) % 40).arg(g % 10);
         rows.push_back(row);
     }
-    resultstrings::TableHeader header;
-    header.title = QStringLiteral("S2014, fam_2: Familie: Aussage 2 nach Einstellungsvariablenausprägungen");
-    header.kind = resultstrings::TableKind::Crosstab;
-    header.displayMode = resultstrings::displayModeLetter(1);
-    header.countFlag = resultstrings::countFlag(false, false);
-    return storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_2"));
+    return storedTable(crosstabHeader(QStringLiteral("S2014, fam_2: Familie: Aussage 2 nach Einstellungsvariablenausprägungen")),
+                       Grid(rows, 900, 2800), QStringLiteral("fam_2"));
 }
 
 // A crosstab whose categories have long titles, as long answer categories
@@ -175,12 +182,8 @@ QString longCategoriesCrosstab()
     for (qsizetype i = 0; i < kLongLabels.size(); ++i)
         rows.push_back({QString::number(i + 1), kLongLabels[i], QStringLiteral("%1,5").arg(10 + i), QStringLiteral("%1,1").arg(20 - i),
                         QStringLiteral("0,%1").arg(i)});
-    resultstrings::TableHeader header;
-    header.title = QStringLiteral("S2014, fam_3: Familie: Aussage 3 nach Geschlecht");
-    header.kind = resultstrings::TableKind::Crosstab;
-    header.displayMode = resultstrings::displayModeLetter(1);
-    header.countFlag = resultstrings::countFlag(false, false);
-    return storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_3"));
+    return storedTable(crosstabHeader(QStringLiteral("S2014, fam_3: Familie: Aussage 3 nach Geschlecht")),
+                       Grid(rows, 900, 2800), QStringLiteral("fam_3"));
 }
 
 // A frequency table whose column title is a sentence of 190 characters.
