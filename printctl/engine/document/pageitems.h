@@ -215,6 +215,11 @@ struct TableSettings {
     bool SecondRowIsTitle = false;
     qint32 ContinuedColMax = 0;
     QString Tag;
+    // Set by pagination on a part whose title rows stand compact, each
+    // further line of them at the pitch their font sets lines: the first
+    // title row is its TitleHeight high, the second as its lines make it
+    // (document/tablegeometry.h).
+    bool CompactTitles = false;
 
     bool operator==(const TableSettings&) const = default;
 };

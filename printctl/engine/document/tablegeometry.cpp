@@ -20,7 +20,21 @@ RowFont rowFont(const TableSettings& table, qint32 row)
             table.BodyFontStrikethru};
 }
 
-float TableGeometry::height(const TableSettings& table, float titleRowHeight, const std::vector<qint32>& rowLines)
+std::vector<qint32> drawnLinesOfRows(const clsTableAttributes& part)
+{
+    std::vector<float> widths;
+    for (qint32 c = 1; c < part.Columns.count(); ++c)
+        widths.push_back(part.Columns.Item(c).ColumnWidth);
+    const qint32 titleRows = titleRowCount(part);
+    std::vector<qint32> lines;
+    lines.reserve(static_cast<std::size_t>(part.TextArray.rows()));
+    for (qint32 row = 1; row <= part.TextArray.rows(); ++row)
+        lines.push_back(drawnLinesOfRow(part.TextArray, widths, row, titleRows, part.SupportsLineBreaks));
+    return lines;
+}
+
+float TableGeometry::height(const TableSettings& table, float titleRowHeight, const std::vector<qint32>& rowLines,
+                            std::optional<float> secondTitleRowHeight)
 {
     const bool titled = table.FirstRowIsTitle && !rowLines.empty();
     const float title = titled ? titleRowHeight : 0.0f;
@@ -32,10 +46,23 @@ float TableGeometry::height(const TableSettings& table, float titleRowHeight, co
         float block = 0;
         const qint32 last = blocks.lastOf(b);
         for (qint32 row = blocks.firstOf(b); row <= last; ++row)
-            block += table.BodyHeight * static_cast<float>(rowLines[static_cast<std::size_t>(row - 1)]);
+            block += titled && row == 2 && secondTitleRowHeight
+                         ? *secondTitleRowHeight
+                         : table.BodyHeight * static_cast<float>(rowLines[static_cast<std::size_t>(row - 1)]);
         tallest = std::max(tallest, block);
     }
     return title + tallest;
+}
+
+float TableGeometry::titleRowHeight(float lineHeight, qint32 lines, float cellSpacing,
+                                    const std::optional<LineMetrics>& compactFont)
+{
+    lines = std::max(lines, 1);
+    const float full = lineHeight * static_cast<float>(lines);
+    if (!compactFont)
+        return full;
+    const float first = std::max(lineHeight, compactFont->height + 2.0f * cellSpacing);
+    return std::min(full, first + compactFont->pitch * static_cast<float>(lines - 1));
 }
 
 TableGeometry::TableGeometry(const clsTableAttributes& part, float zoom, float dx, float dy)
@@ -57,16 +84,17 @@ TableGeometry::TableGeometry(const clsTableAttributes& part, float zoom, float d
         }
         m_lefts.push_back(left);
     }
-    const CellArray& cells = part.TextArray;
-    m_lines.reserve(static_cast<std::size_t>(cells.rows()));
-    for (qint32 row = 1; row <= cells.rows(); ++row)
-        m_lines.push_back(drawnLinesOfRow(cells, m_columns, row, m_titleRows, part.SupportsLineBreaks));
+    m_lines = drawnLinesOfRows(part);
+    if (part.CompactTitles && m_titleRows >= 2)
+        m_secondTitleHeight = titleRowHeight(part.BodyHeight, m_lines[1], part.CellSpacing, lineMetricsMm(rowFont(part, 2)));
     // Each block's rows one below the other from below the title row.
     const float below = m_top + (part.FirstRowIsTitle ? m_titleHeight : 0.0f);
     for (qint32 b = 0; b < m_blocks.count(); ++b) {
         float y = below;
         for (qint32 row = m_blocks.firstOf(b); row <= m_blocks.lastOf(b); ++row) {
-            const float h = m_bodyHeight * static_cast<float>(m_lines[static_cast<std::size_t>(row - 1)]);
+            const float h = isCompactTitleRow(row)
+                                ? zoom * *m_secondTitleHeight
+                                : m_bodyHeight * static_cast<float>(m_lines[static_cast<std::size_t>(row - 1)]);
             m_rowTops.push_back(y);
             m_rowHeights.push_back(h);
             y += h;

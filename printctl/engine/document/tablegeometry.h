@@ -7,7 +7,9 @@
 //
 // A part is drawn from its top-left corner: its first row, where that is
 // the title, across every block at the part's title height; every other
-// row below it, a body height for each of its lines, the rows split into
+// row below it, a body height for each of its lines (a second title row of
+// a part whose titles stand compact as high as its font sets its lines, as
+// the first title row of such a part is), the rows split into
 // TotalColumns blocks of equal numbers of rows (the last fewer) that stand
 // side by side, ColumnSpacing apart; in each block the columns from the
 // left at their widths, a cell's text within the cell spacing on each side.
@@ -17,6 +19,7 @@
 #include "textmeasurer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vty::printctl {
@@ -40,18 +43,24 @@ RowFont rowFont(const TableSettings& table, qint32 row);
 // The lines a row stands on whose tallest text has ‹textLines› lines: all
 // of them where the row shows every line, else one; never fewer than one.
 inline qint32 drawnLines(qint32 textLines, bool showsEveryLine) { return showsEveryLine ? std::max(textLines, 1) : 1; }
-// The lines row ‹row› of ‹cells› stands on (its texts in columns 1 to
-// ‹columns›) in a table of ‹titleRows› title rows: a title row, and every
-// row of a table that breaks lines, shows every line of its tallest text.
-inline qint32 drawnLinesOfRow(const CellArray& cells, qint32 columns, qint32 row, qint32 titleRows, bool lineBreaks)
+// The lines row ‹row› of ‹cells› stands on in a table of ‹titleRows› title
+// rows whose columns (from 1) are ‹widths› wide: a title row, and every row
+// of a table that breaks lines, shows every line of its tallest text. Only
+// the texts of the columns that show (wider than 0) count, so that a column
+// block is as high as its own rows and titles.
+inline qint32 drawnLinesOfRow(const CellArray& cells, const std::vector<float>& widths, qint32 row, qint32 titleRows,
+                              bool lineBreaks)
 {
     if (row > titleRows && !lineBreaks)
         return 1;
     qint32 lines = 1;
-    for (qint32 c = 1; c <= columns; ++c)
-        lines = std::max(lines, CountLines(cells.at(c, row)));
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        if (widths[c] > 0)
+            lines = std::max(lines, CountLines(cells.at(static_cast<qint32>(c) + 1, row)));
     return lines;
 }
+// The lines each row of a part stands on as it is drawn.
+std::vector<qint32> drawnLinesOfRows(const clsTableAttributes& part);
 
 // The rows from ‹first› to ‹last› in ‹blocks› blocks of equal numbers of
 // rows, the last fewer; a block that would get no row is left out.
@@ -86,15 +95,27 @@ public:
 
     // The height of a part whose rows (from its first) stand on ‹rowLines›
     // lines and whose first title row is ‹titleRowHeight› high: that row
-    // and the tallest block below it.
-    static float height(const TableSettings& table, float titleRowHeight, const std::vector<qint32>& rowLines);
+    // and the tallest block below it; a second title row that stands
+    // compact is ‹secondTitleRowHeight› high.
+    static float height(const TableSettings& table, float titleRowHeight, const std::vector<qint32>& rowLines,
+                        std::optional<float> secondTitleRowHeight = std::nullopt);
+
+    // The height of a title row standing on ‹lines› lines, each
+    // ‹lineHeight› high (TitleHeight for a table's first title row,
+    // BodyHeight for its second). Compact, in a font that sets its lines as
+    // ‹compactFont› says: its first line that high, or as high as a line of
+    // the font with the cell spacing above and below it where that is more,
+    // each further line the font's pitch; never higher than the row at its
+    // line height.
+    static float titleRowHeight(float lineHeight, qint32 lines, float cellSpacing,
+                                const std::optional<LineMetrics>& compactFont = std::nullopt);
 
     // The placed part ‹part› drawn at ‹zoom›, the items of its page offset
     // by (‹dx›, ‹dy›) mm of the zoomed page.
     explicit TableGeometry(const clsTableAttributes& part, float zoom = 1, float dx = 0, float dy = 0);
 
     // The part's height in mm of the page, whatever the zoom.
-    float height() const { return height(m_part, m_part.TitleHeight, m_lines); }
+    float height() const { return height(m_part, m_part.TitleHeight, m_lines, m_secondTitleHeight); }
     // The height of its title rows at the zoom.
     float titlesHeight() const;
 
@@ -112,6 +133,9 @@ public:
     Box titleCell(qint32 block, qint32 column) const;
     // The rows drawn below the first title row, by block.
     const RowBlocks& rowBlocks() const { return m_blocks; }
+    // A second title row of a part whose titles stand compact: its lines
+    // are set at its font's pitch, as the first title row's are.
+    bool isCompactTitleRow(qint32 row) const { return row == 2 && m_secondTitleHeight.has_value(); }
     // The cell of such a row (in the block that holds it).
     Box cell(qint32 block, qint32 column, qint32 row) const;
     // Where the text of a cell stands: the cell less the cell spacing on
@@ -141,6 +165,7 @@ private:
     float m_width = 0;
     std::vector<float> m_lefts; // block by block, the left edge of each column and the block's right
     std::vector<qint32> m_lines; // the lines each row stands on
+    std::optional<float> m_secondTitleHeight; // a compact second title row, in mm of the page
     RowBlocks m_blocks;
     std::vector<float> m_rowTops, m_rowHeights; // the rows from the first body row
 };

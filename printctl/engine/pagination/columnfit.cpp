@@ -22,6 +22,45 @@ qint32 firstColumnBeyond(const std::vector<float>& widths, qint32 first, float r
     return columns + 1;
 }
 
+qint32 firstFurtherColumn(const std::vector<float>& widths, qint32 fix, qint32 firstCounted, float room)
+{
+    const auto columns = static_cast<qint32>(widths.size());
+    if (fix > 0) {
+        const FixedColumnBreak fixed{columns, fix};
+        return fixed.splits() ? fixed.firstFurther() : columns + 1;
+    }
+    return firstColumnBeyond(widths, firstCounted, room);
+}
+
+qint32 lastColumnOfBlock(const std::vector<float>& widths, qint32 fix, qint32 first, float room)
+{
+    const auto columns = static_cast<qint32>(widths.size());
+    if (fix > 0)
+        return FixedColumnBreak{columns, fix}.lastOf(first);
+    const qint32 beyond = firstColumnBeyond(widths, first, room);
+    return beyond > columns ? columns : std::max(beyond - 1, first);
+}
+
+std::vector<std::vector<qint32>> splitBlocks(const std::vector<float>& widths, qint32 fix, qint32 firstCounted,
+                                             float room)
+{
+    const auto columns = static_cast<qint32>(widths.size());
+    const qint32 further = std::min(firstFurtherColumn(widths, fix, firstCounted, room), columns + 1);
+    std::vector<std::vector<qint32>> blocks(1);
+    for (qint32 c = 1; c < further; ++c)
+        blocks.front().push_back(c);
+    for (qint32 first = further; first <= columns;) {
+        const qint32 last = lastColumnOfBlock(widths, fix, first, room);
+        std::vector<qint32>& block = blocks.emplace_back();
+        for (qint32 c = 1; c <= std::min(2, first - 1); ++c)
+            block.push_back(c);
+        for (qint32 c = first; c <= last; ++c)
+            block.push_back(c);
+        first = last + 1;
+    }
+    return blocks;
+}
+
 std::vector<std::vector<qint32>> blockColumns(qint32 columns, qint32 fix)
 {
     const auto withFirstTwo = [&](qint32 from, qint32 to) {

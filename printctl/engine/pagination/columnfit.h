@@ -35,6 +35,22 @@ struct FixedColumnBreak {
 // within ‹room›, or the column count + 1 when all do. Widths by column from 1.
 qint32 firstColumnBeyond(const std::vector<float>& widths, qint32 first, float room);
 
+// Where a table in column blocks is split (widths by column from 1). The
+// first column of its first further block, or the column count + 1 where it
+// stands in one block: with a fixed break (‹fix› > 0) as that says, else the
+// first column that does not stand within ‹room› beside those before it,
+// counted from column ‹firstCounted› on beside columns 1 and 2.
+qint32 firstFurtherColumn(const std::vector<float>& widths, qint32 fix, qint32 firstCounted, float room);
+// The last column of the further block that begins at ‹first›: with a
+// fixed break its group, else the last that stands within ‹room› beside
+// columns 1 and 2, at least ‹first› itself.
+qint32 lastColumnOfBlock(const std::vector<float>& widths, qint32 fix, qint32 first, float room);
+// The columns each block of the table shows, as those two split it: the
+// first block its columns up to its first further column, each further
+// block columns 1 and 2 and its own.
+std::vector<std::vector<qint32>> splitBlocks(const std::vector<float>& widths, qint32 fix, qint32 firstCounted,
+                                             float room);
+
 // The columns (from 1) each block can show, as the column split and the
 // further blocks choose them: with a fixed break (‹fix› > 0) its groups of
 // columns, else columns 1 and 2 beside each further column (the least a

@@ -39,6 +39,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
         m_widths = fitted.widths;
         if (fitted.reduced)
             s.columnWidthReduced();
+        m_blocks = splitBlocks(m_widths, t.ColumnBreakFix, firstCountedColumn(), columnRoom());
     }
     // A table in column blocks (a stored analysis table) wraps its cells and
     // titles at blanks as a table with line breaks does, whether or not a
@@ -53,49 +54,74 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
             m_wrapped(c, row) = t.TextArray.at(c, row);
     if (m_lineBreaks)
         wrapCells();
+    countRowLines();
+    updateTitlesHeight();
+    fitTitlesToPage();
+}
+
+void TableLayout::countRowLines()
+{
     m_rowLines.resize(static_cast<std::size_t>(m_wrapped.rows()));
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row)
-        m_rowLines[static_cast<std::size_t>(row - 1)] =
-            drawnLinesOfRow(m_wrapped, m_dataColumns, row, m_titleRows, m_lineBreaks);
-    updateTitlesHeight();
-    // A title row of many lines (a one-word title broken in a narrow
-    // column) that would leave its tallest body row no room on a page sets
-    // its lines as close as its font sets them, so that its rows stand
-    // whole above the page's foot.
-    if (t.FirstRowIsTitle && m_titleRows > 0) {
-        const auto body = m_rowLines.begin() + m_titleRows;
-        const qint32 tallest = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
-        if (m_titlesHeight + t.BodyHeight * static_cast<float>(tallest) > s.usableHeight) {
-            m_titleLine = lineMetricsMm(rowFont(t, 1));
-            m_compactTitle = true;
-            updateTitlesHeight();
-        }
-    }
+        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_wrapped, m_widths, row, m_titleRows, m_lineBreaks);
 }
 
 void TableLayout::updateTitlesHeight()
 {
-    // The title rows as drawn: a second title row is drawn as a body row.
-    m_titlesHeight = drawnHeight(std::vector<qint32>(m_rowLines.begin(), m_rowLines.begin() + m_titleRows));
+    // The working cells once the table is read, as wrapped before.
+    m_titlesHeight = titlesHeight(m_cells.rows() > 0 ? m_cells : m_wrapped, 0);
+}
+
+float TableLayout::titlesHeight(const CellArray& cells, qint32 firstRowLines) const
+{
+    // A second title row is drawn as a body row. A table in column blocks
+    // shows its title rows in each block, as high as the titles of the
+    // block's columns make them.
+    const auto heightOver = [&](const std::vector<float>& shown) {
+        std::vector<qint32> lines;
+        for (qint32 row = 1; row <= m_titleRows; ++row)
+            lines.push_back(drawnLinesOfRow(cells, shown, row, m_titleRows, m_lineBreaks));
+        if (!lines.empty())
+            lines.front() = std::max(lines.front(), firstRowLines);
+        return drawnHeight(lines);
+    };
+    if (m_blocks.size() <= 1)
+        return heightOver(m_widths);
+    float tallest = 0;
+    std::vector<float> shown(m_widths.size());
+    for (const std::vector<qint32>& block : m_blocks) {
+        std::fill(shown.begin(), shown.end(), 0.0f);
+        for (const qint32 c : block)
+            shown[static_cast<std::size_t>(c - 1)] = m_widths[static_cast<std::size_t>(c - 1)];
+        tallest = std::max(tallest, heightOver(shown));
+    }
+    return tallest;
 }
 
 void TableLayout::wrapCells()
+{
+    for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
+        const RowFont font = rowFont(t, row);
+        for (qint32 c = 1; c <= m_dataColumns; ++c)
+            wrapCell(m_wrapped(c, row), c, font);
+    }
+}
+
+void TableLayout::wrapCell(QString& cell, qint32 column, const MeasureFont& font) const
 {
     // Each cell is wrapped in the font it is printed in, to its column less
     // the cell spacing on both sides, at the fixed measuring resolution. A
     // column of width 0 shows nothing, so its text is left as it is instead
     // of standing one character a line and making its row that much higher;
     // a page-mark placeholder prints a page number, and stays whole.
-    for (qint32 row = 1; row <= m_wrapped.rows(); ++row) {
-        const RowFont font = rowFont(t, row);
-        for (qint32 c = 1; c <= m_dataColumns; ++c) {
-            QString& cell = m_wrapped(c, row);
-            if (cell.isEmpty() || m_widths[static_cast<std::size_t>(c - 1)] <= 0 || isPageMarkPlaceholder(cell))
-                continue;
-            const float widthMm = std::max(m_widths[static_cast<std::size_t>(c - 1)] - 2.0f * t.CellSpacing, 0.0f);
-            WrapText(cell, s.measurer, font, mmToMeasurePixels(widthMm), s.linebreakFactor);
-        }
-    }
+    if (cell.isEmpty() || m_widths[static_cast<std::size_t>(column - 1)] <= 0 || isPageMarkPlaceholder(cell))
+        return;
+    WrapText(cell, s.measurer, font, textWidthOf(column), s.linebreakFactor);
+}
+
+float TableLayout::wrapWidth(float columnWidth) const
+{
+    return mmToMeasurePixels(std::max(columnWidth - 2.0f * t.CellSpacing, 0.0f));
 }
 
 void TableLayout::read()
@@ -159,8 +185,7 @@ void TableLayout::markTitle(bool blankAlways)
     addMark(cell, blankAlways);
     if (!m_lineBreaks || !(m_widths[1] > 0))
         return;
-    const float widthMm = std::max(m_widths[1] - 2.0f * t.CellSpacing, 0.0f);
-    WrapText(cell, s.measurer, rowFont(t, 1), mmToMeasurePixels(widthMm), s.linebreakFactor);
+    WrapText(cell, s.measurer, rowFont(t, 1), textWidthOf(2), s.linebreakFactor);
     countLinesOfRow(1);
     updateTitlesHeight();
     updateAvailable();
@@ -168,7 +193,7 @@ void TableLayout::markTitle(bool blankAlways)
 
 void TableLayout::countLinesOfRow(qint32 row)
 {
-    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_cells, m_dataColumns, row, m_titleRows, m_lineBreaks);
+    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_cells, m_widths, row, m_titleRows, m_lineBreaks);
 }
 
 // What a part changed: the rows placed and the lines still carried.
@@ -310,7 +335,6 @@ void TableLayout::placePart(const Decision& d)
         part.cells(2, 1) = m_cells.at(2, 1);
         part.lines[0] = m_rowLines[0];
     }
-    part.height = drawnHeight(part.lines);
     const clsTableAttributes placed = makePart(part, m_tableTop);
     // A first block that shows nothing of the rows gives its place to the
     // next block that does.
@@ -319,9 +343,9 @@ void TableLayout::placePart(const Decision& d)
         s.page().push_back(placed);
     s.keepWithFollowing = t.KeepWithFollowing;
     m_partsPlaced = true;
-    m_lastPartHeight = part.height;
+    m_lastPartHeight = placed.CalculatedTableHeight;
     if (m_continued)
-        placeFurtherBlocks(placed, part, placeFirst);
+        placeFurtherBlocks(placed, placeFirst);
 }
 
 void TableLayout::moveOn()

@@ -15,11 +15,12 @@
 // place at least one line, so a table ends whatever its sizes.
 //
 // The layout of one table is a TableLayout (internal to pagination), its
-// work in four units: reading, wrapping and deciding each part
-// (tablelayout.cpp), counting the rows a part holds and the rules of a row
-// cut at a page's foot (tablecount.cpp), keeping the table with the items
-// before it (tablekeeping.cpp), and filling parts and placing their column
-// blocks (tableparts.cpp).
+// work in five units: reading, wrapping and deciding each part
+// (tablelayout.cpp), fitting its title rows to a page (tabletitles.cpp),
+// counting the rows a part holds and the rules of a row cut at a page's
+// foot (tablecount.cpp), keeping the table with the items before it
+// (tablekeeping.cpp), and filling parts and placing their column blocks
+// (tableparts.cpp).
 
 #include "document/itemtags.h"
 #include "document/pagearray.h"
@@ -70,7 +71,6 @@ private:
         CellArray cells;
         std::vector<qint32> lines;
         std::vector<qint32> sourceRows; // the table's row of each part row
-        float height = 0;
     };
     struct Decision {
         Plan plan;
@@ -87,6 +87,13 @@ private:
     void moveOn();
     void read();
     void wrapCells();
+    void wrapCell(QString& cell, qint32 column, const MeasureFont& font) const;
+    // The width the texts of a column ‹columnWidth› mm wide wrap to, in
+    // pixels at the measuring resolution: the column less the cell spacing
+    // on both sides; that of a column of the table at its width.
+    float wrapWidth(float columnWidth) const;
+    float textWidthOf(qint32 column) const { return wrapWidth(m_widths[static_cast<std::size_t>(column - 1)]); }
+    void countRowLines();
     float columnRoom() const;
     QString continuationMark() const;
     void addMark(QString& cell, bool blankAlways) const;
@@ -111,22 +118,60 @@ private:
     // A part's height as drawn, its rows standing on ‹partLines› lines.
     float drawnHeight(const std::vector<qint32>& partLines) const
     {
-        return TableGeometry::height(t, titleRowHeight(partLines), partLines);
+        return TableGeometry::height(t, titleRowHeight(partLines), partLines, secondTitleRowHeight(partLines));
     }
     // The first title row of a part: the title height for each of its lines;
     // compact, its further lines at the pitch its font sets them.
     float titleRowHeight(const std::vector<qint32>& partLines) const
     {
-        const qint32 lines = partLines.empty() ? 1 : std::max(partLines.front(), 1);
-        const float full = t.TitleHeight * static_cast<float>(lines);
-        if (!m_compactTitle)
-            return full;
-        // The first line as high as a title line (and as its text with the
-        // cell spacing), each further one the font's pitch.
-        const float first = std::max(t.TitleHeight, m_titleLine.height + 2.0f * t.CellSpacing);
-        return std::min(full, first + m_titleLine.pitch * static_cast<float>(lines - 1));
+        return TableGeometry::titleRowHeight(t.TitleHeight, partLines.empty() ? 1 : partLines.front(), t.CellSpacing,
+                                             compactLines(m_titleLine));
     }
+    // A compact second title row of a part; none where it stands on its
+    // lines at the body height.
+    std::optional<float> secondTitleRowHeight(const std::vector<qint32>& partLines) const
+    {
+        if (!m_compactTitle || m_titleRows < 2 || partLines.size() < 2)
+            return std::nullopt;
+        return TableGeometry::titleRowHeight(t.BodyHeight, partLines[1], t.CellSpacing, compactLines(m_secondTitleLine));
+    }
+    std::optional<LineMetrics> compactLines(const LineMetrics& font) const
+    {
+        return m_compactTitle ? std::optional<LineMetrics>(font) : std::nullopt;
+    }
+    // The title rows as drawn above the next part's rows: in column blocks
+    // those of the block whose titles stand tallest, each block's titles
+    // as high as the texts of its own columns make them.
     void updateTitlesHeight();
+    // Those of ‹cells›, their first row on ‹firstRowLines› lines at least.
+    float titlesHeight(const CellArray& cells, qint32 firstRowLines) const;
+    // The first column whose width counts when a table's first column block
+    // is split from the rest.
+    qint32 firstCountedColumn() const { return std::max(3, t.ContinuedColPrevious + 1); }
+
+    // ---- tabletitles.cpp: the title rows fitted to a page
+    // Title rows that would leave the rows below them no room on a page
+    // stand compact; where they are too tall for the page's room, the
+    // columns of a table in column blocks take the width the blocks leave
+    // free; a title that still cannot stand whole is shortened, the run
+    // saying its full text.
+    void fitTitlesToPage();
+    // The title rows as every part after the first shows them, the
+    // continuation mark in their title cell (2, 1) where they carry it: as
+    // drawn, and the lines of each as its tallest title in any column.
+    float titlesHeightWithMark() const;
+    std::vector<qint32> titleLinesWithMark() const;
+    qint32 markedTitleLines() const;
+    float leastRoomOfRows() const;
+    void widenTallTitles();
+    // The widths at which every title stands on ‹lines› lines or fewer, each
+    // column only as wide as its title needs; none where a column block
+    // would no longer stand within the room.
+    std::optional<std::vector<float>> widthsForTitleLines(qint32 lines) const;
+    bool blocksStandWithin(const std::vector<float>& widths) const;
+    std::optional<float> widthForLines(qint32 row, qint32 column, qint32 lines, float from, float to) const;
+    void shortenTallTitles(float room);
+    void shortenTitle(QString& cell, qint32 row, qint32 column, qint32 lines) const;
     void changePageForTable(bool withIncrease);
     std::pair<qint32, qint64> progressToken() const;
 
@@ -166,13 +211,16 @@ private:
     void splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLines);
     void copyRow(Part& part, qint32 partRow, qint32 row) const;
     clsTableAttributes makePart(const Part& part, float top) const;
+    // A placed part or column block as high as it is drawn: its title row
+    // and rows on ‹lines›, as the columns it shows make them.
+    void measurePlaced(clsTableAttributes& placed, const std::vector<qint32>& lines) const;
     CellArray alignmentOf(const Part& part) const;
     void splitColumns();
     // The queued columns of a block, those it does not show of width 0.
     clsColumns placedColumns(const std::function<bool(qint32)>& shown) const;
     clsColumns firstBlockColumns() const;
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
-    void placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced);
+    void placeFurtherBlocks(const clsTableAttributes& first, bool firstPlaced);
 
     PaginationState& s;
     const clsTableAttributes& t;
@@ -181,14 +229,19 @@ private:
     qint32 m_titleRows;
     float m_titlesHeight;
     std::vector<float> m_widths; // working copy: columns narrowed to fit their blocks
+    // The columns each column block of a table in column blocks shows, as
+    // the widths split them (a title's column only grows where that keeps
+    // the split); none for another table.
+    std::vector<std::vector<qint32>> m_blocks;
     bool m_lineBreaks = false;   // cells stand on several lines (also every table in column blocks)
     CellArray m_wrapped;         // the cells as read and wrapped
     std::vector<qint32> m_rowLines;
     float m_zoom = 1;
     // The title rows at a title height a line would leave a body row no room
-    // on a page: the first title row stands compact.
+    // on a page: they stand compact, at the pitch their fonts set lines.
     bool m_compactTitle = false;
     LineMetrics m_titleLine;
+    LineMetrics m_secondTitleLine;
 
     CellArray m_cells; // working cells
     bool m_continued = false;

@@ -18,19 +18,9 @@ void TableLayout::splitColumns()
     // Worked out afresh for every part, on the widths the table was fitted
     // to when it was read. Columns up to ContinuedColPrevious stand in the
     // first block without being counted.
-    m_continued = false;
-    m_continuedCol = 0;
-    if (t.ColumnBreakFix > 0) {
-        const FixedColumnBreak fixed{m_dataColumns, t.ColumnBreakFix};
-        m_continued = fixed.splits();
-        m_continuedCol = m_continued ? fixed.firstFurther() : 0;
-        return;
-    }
-    const qint32 beyond = firstColumnBeyond(m_widths, std::max(3, t.ContinuedColPrevious + 1), columnRoom());
-    if (beyond <= m_dataColumns) {
-        m_continued = true;
-        m_continuedCol = beyond;
-    }
+    const qint32 further = firstFurtherColumn(m_widths, t.ColumnBreakFix, firstCountedColumn(), columnRoom());
+    m_continued = further <= m_dataColumns;
+    m_continuedCol = m_continued ? further : 0;
 }
 
 void TableLayout::copyRow(Part& part, qint32 partRow, qint32 row) const
@@ -194,7 +184,6 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     // place and sizes.
     clsTableAttributes p;
     static_cast<TableSettings&>(p) = t;
-    p.TitleHeight = t.FirstRowIsTitle ? titleRowHeight(part.lines) : t.TitleHeight;
     p.SupportsLineBreaks = m_lineBreaks;
     p.pZoom = m_zoom;
     p.AlignArray = alignmentOf(part);
@@ -203,8 +192,21 @@ clsTableAttributes TableLayout::makePart(const Part& part, float top) const
     p.BorderWidth = s.pixels(t.BorderWidth);
     p.Columns = firstBlockColumns();
     p.TextArray = part.cells;
-    p.CalculatedTableHeight = part.height;
+    // A part in one block shows every column: its rows stand on the lines
+    // they were counted on.
+    if (m_continued)
+        measurePlaced(p, drawnLinesOfRows(p));
+    else
+        measurePlaced(p, part.lines);
     return p;
+}
+
+void TableLayout::measurePlaced(clsTableAttributes& placed, const std::vector<qint32>& lines) const
+{
+    placed.CompactTitles = m_compactTitle;
+    if (t.FirstRowIsTitle)
+        placed.TitleHeight = titleRowHeight(lines);
+    placed.CalculatedTableHeight = drawnHeight(lines);
 }
 
 bool TableLayout::showsNothingOfItsRows(const clsTableAttributes& block) const
@@ -218,12 +220,12 @@ bool TableLayout::showsNothingOfItsRows(const clsTableAttributes& block) const
     return true;
 }
 
-void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part& part, bool firstPlaced)
+void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, bool firstPlaced)
 {
     // Blocks stand one below the other, 2 body heights apart, each showing
-    // columns 1 and 2 and the next columns that fit. A block whose columns
-    // show nothing of its rows (the rest of a cut row lies in other
-    // columns) is left out.
+    // columns 1 and 2 and the next columns that fit, each as high as the
+    // titles and rows of its own columns. A block whose columns show nothing
+    // of its rows (the rest of a cut row lies in other columns) is left out.
     const float gap = 2.0f * t.BodyHeight;
     if (!firstPlaced) {
         s.currentY = first.Top;
@@ -233,19 +235,11 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
     } else {
         s.currentY = first.Top + first.CalculatedTableHeight + gap;
     }
-    const float room = columnRoom();
     clsTableAttributes base = first;
-    std::vector<qint32> lines = part.lines;
-    float height = part.height;
     while (m_continuedCol - 1 < m_dataColumns) {
-        if (t.ColumnBreakFix > 0) {
-            m_continuedColMax = FixedColumnBreak{m_dataColumns, t.ColumnBreakFix}.lastOf(m_continuedCol);
-        } else {
-            // Columns 1 and 2 and one further column always fit (the widths
-            // were fitted when the table was read).
-            const qint32 beyond = firstColumnBeyond(m_widths, m_continuedCol, room);
-            m_continuedColMax = beyond > m_dataColumns ? m_dataColumns : std::max(beyond - 1, m_continuedCol);
-        }
+        // Columns 1 and 2 and one further column always fit (the widths
+        // were fitted when the table was read).
+        m_continuedColMax = lastColumnOfBlock(m_widths, t.ColumnBreakFix, m_continuedCol, columnRoom());
 
         if (t.AddCont && !m_markAdded) {
             // The first further block carries the continuation mark; its
@@ -253,31 +247,29 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, const Part
             if (m_titleRows > 0) {
                 markTitle(false);
                 base.TextArray(2, 1) = m_cells.at(2, 1);
-                lines[0] = m_rowLines[0];
-                if (t.FirstRowIsTitle)
-                    base.TitleHeight = titleRowHeight(lines);
-                height = drawnHeight(lines);
             }
             m_markAdded = true;
         }
         clsTableAttributes block = base;
         block.Columns = placedColumns([&](qint32 c) {
             const bool candidate = c <= 2 || (c >= m_continuedCol && c <= m_continuedColMax);
-            return candidate && part.cells.at(c, 1) != QLatin1String("Count");
+            return candidate && first.TextArray.at(c, 1) != QLatin1String("Count");
         });
         if (showsNothingOfItsRows(block)) {
             m_continuedCol = m_continuedColMax + 1;
             continue;
         }
+        measurePlaced(block, drawnLinesOfRows(block));
+        const float height = block.CalculatedTableHeight;
 
         if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)
             changePageForTable(false);
         block.Top = s.currentY;
-        block.CalculatedTableHeight = height;
         s.page().emplace_back(std::move(block));
 
         s.currentY += gap;
         m_tableTop = s.currentY;
+        m_lastPartHeight = height;
         m_continuedCol = m_continuedColMax + 1;
         if (m_continuedColMax < m_dataColumns)
             s.currentY += height;

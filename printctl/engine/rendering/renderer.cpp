@@ -311,7 +311,9 @@ private:
             fillBodyCell(c, row, cell);
             const QString& text = m_cells.at(c, row);
             const qint32 format = cellFormat(c, text, columnFormat);
-            if (m_table.SupportsLineBreaks && hasLineBreak(text)) {
+            // A compact second title row sets its lines at its font's
+            // pitch, as the first title row does.
+            if (m_table.SupportsLineBreaks && hasLineBreak(text) && !m_geometry.isCompactTitleRow(row)) {
                 // A format that centres a line or sets it at the bottom sets
                 // each line in a box of its own line, as in a row of one line.
                 const bool ownBox = (format & dt::SingleLine) && (format & (dt::VCenter | dt::Bottom));

@@ -1358,6 +1358,173 @@ TEST(Pagination, ATitleRowTooHighForARowBelowItStandsCompactAndEveryRowStandsWho
     EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes&) { return true; }), QStringList());
 }
 
+// A stored table's shape on this page setup (room 190 mm wide, 260 mm
+// high): its rows stay whole, its cells wrap because it stands in column
+// blocks, and its parts after the first mark their title "(cont.)". A
+// crosstab's titles are the title over its categories and, as its second
+// title row, the categories; a frequency table's one title row. The long
+// title stands in each of ‹columns›, every other title on a line.
+struct TallTitleCase {
+    const char* name;
+    bool crosstab;
+    QString title;
+    std::vector<float> widths;
+    std::vector<qint32> columns;
+    float widest; // the most a column of the long title may grow to
+    bool shortened;
+};
+
+void PrintTo(const TallTitleCase& c, std::ostream* os) { *os << c.name; }
+
+QString words(int count) { return QStringLiteral("abcdef ").repeated(count).trimmed(); }
+
+const TallTitleCase kTallTitles[] = {
+    // 55 lines of 5 mm would leave no room for a row; at the font's pitch
+    // they do. The table fills its room: no column can grow.
+    {"a second title row of 55 lines in a table as wide as its room stands compact", true, words(110),
+     {15, 40, 15, 105, 15}, {3}, 15, false},
+    // Too tall for the room even compact, the title takes the 90 mm the
+    // table leaves free, as much as brings it to the fewest lines.
+    {"a second title row of 150 lines takes the width the table leaves", true, words(300), {15, 40, 15, 15, 15}, {4}, 105,
+     false},
+    {"a title row of 150 lines takes the width the table leaves", false, words(300), {15, 40, 15, 15, 15}, {4}, 105, false},
+    {"two tall titles share the width the table leaves", true, words(300), {15, 40, 15, 15, 15}, {3, 4}, 105, false},
+    // Columns 1 to 5 fill the first block (190 mm), columns 1, 2 and 6 the
+    // second (70 mm): column 6 grows into the 120 mm its block leaves.
+    {"a title in a further column block takes the width that block leaves", true, words(300), {15, 40, 60, 60, 15, 15},
+     {6}, 135, false},
+    // A word of 8,000 letters stands on 77 lines even 105 mm wide.
+    {"a one-word second title too long for any width is shortened", true, QString(8000, QLatin1Char('w')),
+     {15, 40, 15, 15, 15}, {4}, 105, true},
+    {"a one-word title too long for any width is shortened", false, QString(8000, QLatin1Char('w')), {15, 40, 15, 15, 15},
+     {4}, 105, true},
+    // The parts after the first add the continuation mark to this title.
+    {"a title that carries the continuation mark is shortened to leave it room", false, QString(40000, QLatin1Char('w')),
+     {15, 15, 15}, {2}, 160, true},
+};
+
+class TallTitles : public testing::TestWithParam<TallTitleCase> {};
+
+TEST_P(TallTitles, StandCompactWidenedOrShortenedAndEveryRowStandsWholeBelowThemAboveTheFoot)
+{
+    const TallTitleCase& c = GetParam();
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    const auto columns = static_cast<qint32>(c.widths.size());
+    const auto isLong = [&](qint32 column) { return std::find(c.columns.begin(), c.columns.end(), column) != c.columns.end(); };
+    const auto titleRow = [&](const QString& others) {
+        QStringList cells;
+        for (qint32 col = 1; col <= columns; ++col)
+            cells << (isLong(col) ? c.title : others.arg(col));
+        return cells.join(QLatin1Char('|'));
+    };
+    QStringList rows;
+    if (c.crosstab)
+        rows << QStringLiteral("||Categories") + QStringLiteral("|").repeated(columns - 3) << titleRow(QStringLiteral("t%1"));
+    else
+        rows << titleRow(QStringLiteral("t%1"));
+    for (int i = 1; i <= 8; ++i)
+        rows << QStringLiteral("%1|label %1").arg(i) + QStringLiteral("|9").repeated(columns - 2);
+    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SecondRowIsTitle = c.crosstab;
+    t.SupportsColumnBreaks = true;
+    t.AddCont = true;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    for (const float width : c.widths)
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+
+    const PageArray pages = setup.paginate();
+    ASSERT_TRUE(pages.succeeded);
+    const qint32 titleRows = c.crosstab ? 2 : 1;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        for (const PageItem& item : pages.page(page)) {
+            const auto& part = std::get<clsTableAttributes>(item);
+            EXPECT_GT(part.TextArray.rows(), titleRows) << "page " << page; // never the titles alone
+            EXPECT_TRUE(part.CompactTitles) << "page " << page;
+            for (qint32 col = 1; col <= columns; ++col) {
+                const float width = part.Columns.Item(col).ColumnWidth;
+                const float queued = c.widths[static_cast<std::size_t>(col - 1)];
+                if (!(width > 0))
+                    continue;
+                if (isLong(col) && c.widest > queued) {
+                    EXPECT_GT(width, queued + 10) << "page " << page << " column " << col;
+                    EXPECT_LE(width, c.widest + 0.001f) << "page " << page << " column " << col;
+                } else {
+                    EXPECT_FLOAT_EQ(width, queued) << "page " << page << " column " << col;
+                }
+            }
+            // Titles of one text given the width together stand alike.
+            EXPECT_EQ(part.TextArray.at(c.columns.front(), titleRows), part.TextArray.at(c.columns.back(), titleRows));
+        }
+    }
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
+    EXPECT_EQ(linesCutOff(pages, setup.measurer), QStringList());
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+    EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes&) { return true; }), QStringList());
+    if (c.shortened) {
+        EXPECT_EQ(shortenedTitles(d, pages), QStringList(c.title));
+        ASSERT_EQ(setup.events.messages.size(), 1);
+        EXPECT_TRUE(setup.events.messages[0].contains(c.title)) << setup.events.messages[0].left(200).toStdString();
+    } else {
+        EXPECT_EQ(shortenedTitles(d, pages), QStringList());
+        EXPECT_EQ(setup.events.messages, QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pagination, TallTitles, testing::ValuesIn(kTallTitles));
+
+TEST(Pagination, AShortenedTitleIsSaidInTheInterfaceLanguage)
+{
+    for (const qint32 language : {1, 0}) {
+        Sheet setup;
+        const QString title(40000, QLatin1Char('w'));
+        clsTableAttributes& t =
+            addTable(*setup.doc, QStringList{QStringLiteral("Value|Label|") + title} + numberedRows(3, QStringLiteral("r"), QStringLiteral("|x|1")),
+                     {15, 40, 15}, true);
+        t.SupportsColumnBreaks = true;
+        setup.paginate(language);
+        ASSERT_EQ(setup.events.messages.size(), 1);
+        EXPECT_EQ(setup.events.messages[0],
+                  language == 1 ? QStringLiteral("The title \"%1\" is too long for the page and is printed shortened.").arg(title)
+                                : QStringLiteral("Der Titel \u201E%1\u201C ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt gedruckt.")
+                                      .arg(title));
+    }
+}
+
+TEST(ColumnBlocks, EveryBlockIsAsHighAsItsOwnTitles)
+{
+    // Columns 1 to 5 fill the first block, columns 1, 2 and 6 the second.
+    // Column 6's title stands on 12 lines; the first block's titles on one:
+    // its title row is one title height high, and it stands with the rows
+    // below it as high as they are.
+    Sheet setup;
+    const QString tall = QStringLiteral("abcdef ").repeated(24).trimmed();
+    clsTableAttributes& t = addTable(*setup.doc,
+                                     QStringList{QStringLiteral("c1|c2|c3|c4|c5|") + tall}
+                                         + numberedRows(4, QStringLiteral("r"), QStringLiteral("|l|1|2|3|4")),
+                                     {15, 40, 60, 60, 15, 15}, true);
+    t.SupportsColumnBreaks = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 1);
+    ASSERT_EQ(pages.page(1).size(), 2u);
+    const auto& first = std::get<clsTableAttributes>(pages.page(1)[0]);
+    const auto& second = std::get<clsTableAttributes>(pages.page(1)[1]);
+    EXPECT_FLOAT_EQ(first.Columns.Item(6).ColumnWidth, 0);
+    EXPECT_FLOAT_EQ(second.Columns.Item(3).ColumnWidth, 0);
+    EXPECT_EQ(CountLines(second.TextArray.at(6, 1)), 12);
+    EXPECT_FLOAT_EQ(first.TitleHeight, 5);
+    EXPECT_FLOAT_EQ(first.CalculatedTableHeight, 5 + 4 * 5);
+    EXPECT_FLOAT_EQ(second.TitleHeight, 12 * 5);
+    EXPECT_FLOAT_EQ(second.CalculatedTableHeight, 12 * 5 + 4 * 5);
+    // The second block two body heights below the first.
+    EXPECT_FLOAT_EQ(second.Top, first.Top + first.CalculatedTableHeight + 10);
+    EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+}
+
 TEST(PageChecks, TheFramesTextsAndPicturesStandApartWithinTheTextAreasWidth)
 {
     // A footer of a date at the left and a page number at the right of the

@@ -230,6 +230,25 @@ const Shape kShapes[] = {
          t.FirstRowIsTitle = false;
          t.TotalColumns = 2;
      }},
+    {"a compact second title row of many lines",
+     [](clsPrint& doc) {
+         QStringList rows = numberedRows(QStringLiteral("||Categories|"), 30, [](int i) { return QStringLiteral("%1|label %1|1|2").arg(i); });
+         rows.insert(1, QStringLiteral("Value|Label|") + QStringLiteral("abcdef ").repeated(110) + QStringLiteral("|short"));
+         clsTableAttributes& t = addTable(doc, rows, {15, 40, 15, 15});
+         t.SecondRowIsTitle = true;
+         t.SupportsLineBreaks = true;
+         t.AddCont = true;
+     }},
+    {"column blocks whose titles differ in height",
+     [](clsPrint& doc) {
+         clsTableAttributes& t = addTable(
+             doc,
+             numberedRows(QStringLiteral("Value|Label|A|B|C|") + QStringLiteral("abcdef ").repeated(30), 70,
+                          [](int i) { return QStringLiteral("%1|label of value %1|1|2|3|4").arg(i); }),
+             {15, 40, 60, 60, 15, 15});
+         t.SupportsColumnBreaks = true;
+         t.AddCont = true;
+     }},
     {"a compact title of many lines",
      [](clsPrint& doc) {
          clsTableAttributes& t = addTable(

@@ -370,6 +370,8 @@ namespace {
 
 // A text without its blanks and line breaks: the pieces a text is wrapped
 // and cut into, joined, are the text.
+constexpr QChar kEllipsis(u'\u2026');
+
 QString withoutBlanks(const QString& text)
 {
     QString kept;
@@ -418,6 +420,9 @@ public:
     // The rows read apart, in the order of the queue (as far as the items
     // were read).
     const QStringList& rowsApart() const { return m_rowsApart; }
+    // The queued titles the parts show shortened, each once, in the order
+    // of the queue (as far as the items were read).
+    const QStringList& shortenedTitles() const { return m_shortenedTitles; }
 
 private:
     bool fail(const QString& problem)
@@ -575,14 +580,31 @@ private:
             for (qint32 r = 1; r <= std::min(titleRows, partCells.rows()); ++r) {
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, r));
-                    const QString title = withoutBlanks(partCells.at(c, r));
-                    if (title != queued && title != queued + QStringLiteral("(cont.)")
-                        && title != queued + QStringLiteral("(Forts.)"))
+                    QString title = withoutBlanks(partCells.at(c, r));
+                    for (const QLatin1String mark : {QLatin1String("(cont.)"), QLatin1String("(Forts.)")})
+                        if (title != queued && title.endsWith(mark))
+                            title.chop(mark.size());
+                    // A title too long for the page shows its beginning and
+                    // an ellipsis.
+                    const bool shortened = title.endsWith(kEllipsis) && title.size() <= queued.size()
+                                           && queued.startsWith(QStringView(title).chopped(1));
+                    if (title != queued && !shortened)
                         return fail(QStringLiteral("page %1: queued table %2 shows title \"%3\" as \"%4\"")
                                         .arg(partPage)
                                         .arg(number)
                                         .arg(cells.at(c, r), partCells.at(c, r)));
+                    if (shortened && !m_shortenedTitles.contains(cells.at(c, r)))
+                        m_shortenedTitles << cells.at(c, r);
                 }
+            }
+            // Every block of the part shows its rows below its own titles:
+            // a row stands whole on a page only below the tallest of them.
+            float partTitles = TableGeometry(*part).titlesHeight();
+            for (std::size_t next = m_next + 1; next < m_placed.size(); ++next) {
+                const auto* block = std::get_if<clsTableAttributes>(m_placed[next].item);
+                if (!block || block->Columns.count() != table.Columns.count() || !sameRows(*block, *part))
+                    break;
+                partTitles = std::max(partTitles, TableGeometry(*block).titlesHeight());
             }
             for (qint32 r = titleRows + 1; r <= partCells.rows(); ++r) {
                 if (row > cells.rows())
@@ -593,7 +615,7 @@ private:
                     pieces = {partPage, partPage, 0, 0, 0};
                 pieces.lastPage = partPage;
                 ++pieces.count;
-                pieces.titles = std::max(pieces.titles, TableGeometry(*part).titlesHeight());
+                pieces.titles = std::max(pieces.titles, partTitles);
                 qint32 pieceLines = 0;
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, row));
@@ -674,6 +696,7 @@ private:
     std::size_t m_next = 0;
     QStringList m_problems;
     QStringList m_rowsApart;
+    QStringList m_shortenedTitles;
 };
 
 } // namespace
@@ -681,6 +704,13 @@ private:
 QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages)
 {
     return PlacementReader(document, pages).problems();
+}
+
+QStringList shortenedTitles(const clsPrint& document, const PageArray& pages)
+{
+    PlacementReader reader(document, pages);
+    reader.problems();
+    return reader.shortenedTitles();
 }
 
 QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,

@@ -55,8 +55,12 @@ QStringList linesCutOff(const PageArray& pages, const TextMeasurer& measurer);
 // that join to the row), every column that holds a text shown by a block of
 // its part. What is placed otherwise (an item missing, a piece twice or out of
 // order, a column shown nowhere, an item no queued item placed) is a
-// problem, as "page n: …"; the reading stops at the first.
+// problem, as "page n: …"; the reading stops at the first. A title may
+// show its beginning and an ellipsis, as a title too long for the page
+// stands: those are shortenedTitles, the full texts of the queued titles
+// shown so (each once, in the order of the queue).
 QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages);
+QStringList shortenedTitles(const clsPrint& document, const PageArray& pages);
 
 // The rows of tables that a reader reads apart, read as textsNotPlacedOnce
 // reads them: a row cut over pages whose texts do not all begin on its

@@ -4,9 +4,11 @@
 // smallest, the default and the largest margins the tool takes, from a
 // sample whose texts are made long (value labels, one-word titles, labels
 // and names, a stored crosstab of sixteen columns, a one-word column title
-// of 63 letters in a narrow column, a node whose sub-nodes' headings in
-// both languages fill much of a page). Each word stands once, whole, in its
-// order, inside the text area and so above the footer; the frame's texts
+// of 63 letters in a narrow column, category and column titles too tall for
+// a page's room, a node whose sub-nodes' headings in both languages fill
+// much of a page). Each word stands once, whole, in its order, inside the
+// text area and so above the footer (but for a title too long for the page,
+// printed shortened, whose full text the run says); the frame's texts
 // and pictures stand apart within the text area's width; a row's texts
 // begin on one page, a row of a stored table stands whole on one page where
 // it fits one, a chart's explanation on its chart's page, and a page number
@@ -128,6 +130,17 @@ QString longTitleTable()
     return storedTable(header, Grid(rows, {900, 2000, 450, 900}), QStringLiteral("befalter"));
 }
 
+// The header of a stored crosstab in column percent.
+resultstrings::TableHeader crosstabHeader(const QString& title)
+{
+    resultstrings::TableHeader header;
+    header.title = title;
+    header.kind = resultstrings::TableKind::Crosstab;
+    header.displayMode = resultstrings::displayModeLetter(1);
+    header.countFlag = resultstrings::countFlag(false, false);
+    return header;
+}
+
 // A crosstab of sixteen columns with one-word titles.
 QString wideCrosstab()
 {
@@ -152,12 +165,39 @@ QString wideCrosstab()
             row << QStringLiteral("%1,%2").arg(3 + (i * 7 + g * 5) % 40).arg(g % 10);
         rows.push_back(row);
     }
+    return storedTable(crosstabHeader(QStringLiteral("S2014, fam_2: Familie: Aussage 2 nach Einstellungsvariablenausprägungen")),
+                       Grid(rows, 900, 2800), QStringLiteral("fam_2"));
+}
+
+// A crosstab whose categories have long titles, as long answer categories
+// do: a German sentence of 160 characters and a word of 900 letters.
+QString longCategoriesCrosstab()
+{
+    const QString sentence =
+        QStringLiteral("Weiblich, nach eigener Angabe im Interview und unabhängig vom Eintrag im Melderegister, der in "
+                       "einigen Fällen zum Zeitpunkt der Befragung noch abwich oder fehlt");
+    const QString word = QStringLiteral("Geschlechtszugehörigkeitsfeststellung").repeated(25).left(900);
+    std::vector<QStringList> rows{{QString(), QString(), QStringLiteral("Geschlecht"), QString(), QString()},
+                                  {QStringLiteral("Wert"), QStringLiteral("Label"), QStringLiteral("Männlich"), sentence, word}};
+    for (qsizetype i = 0; i < kLongLabels.size(); ++i)
+        rows.push_back({QString::number(i + 1), kLongLabels[i], QStringLiteral("%1,5").arg(10 + i), QStringLiteral("%1,1").arg(20 - i),
+                        QStringLiteral("0,%1").arg(i)});
+    return storedTable(crosstabHeader(QStringLiteral("S2014, fam_3: Familie: Aussage 3 nach Geschlecht")),
+                       Grid(rows, 900, 2800), QStringLiteral("fam_3"));
+}
+
+// A frequency table whose column title is a sentence of 190 characters.
+QString longColumnTitleTable()
+{
+    const QString title = QStringLiteral(
+        "Anzahl der gültigen Antworten, gewichtet nach dem Designgewicht der Haupterhebung und gerundet auf ganze "
+        "Zahlen, ohne die Fälle, in denen die Befragten die Antwort verweigerten oder nicht wussten");
+    std::vector<QStringList> rows{{QStringLiteral("Wert"), QStringLiteral("Label"), title, QStringLiteral("Prozent")}};
+    for (qsizetype i = 0; i < kLongLabels.size(); ++i)
+        rows.push_back({QString::number(i + 1), kLongLabels[i], QString::number(30 + 11 * i), QStringLiteral("14,3")});
     resultstrings::TableHeader header;
-    header.title = QStringLiteral("S2014, fam_2: Familie: Aussage 2 nach Einstellungsvariablenausprägungen");
-    header.kind = resultstrings::TableKind::Crosstab;
-    header.displayMode = resultstrings::displayModeLetter(1);
-    header.countFlag = resultstrings::countFlag(false, false);
-    return storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_2"));
+    header.title = QStringLiteral("S2014, lrskala: Links-Rechts-Selbsteinstufung (N=563)");
+    return storedTable(header, Grid(rows, 900, 2800), QStringLiteral("lrskala"));
 }
 
 // The SQL that makes the sample's texts long: few variables (each with its
@@ -193,7 +233,7 @@ QString longTexts()
         "UPDATE tkey_Database SET dt_DatabaseDescription = dt_DatabaseDescription || ' %1', "
         "dt_EnDatabaseDescription = dt_EnDatabaseDescription || ' Constitutionalstatehoodprincipleunderstandings';")
                       .arg(word);
-    return sql + longFrequencyTable() + wideCrosstab() + longTitleTable();
+    return sql + longFrequencyTable() + wideCrosstab() + longTitleTable() + longCategoriesCrosstab() + longColumnTitleTable();
 }
 
 // A sample of two studies in the scratch folder ‹folder›, changed by ‹sql›;
@@ -224,13 +264,15 @@ struct TypeItems {
 
 // Each type once, and the hard cases again: a node with sub-nodes, whose
 // headings in both languages stand above its first record; a stored table
-// whose one-word column title breaks into many lines.
+// whose one-word column title breaks into many lines; a crosstab whose
+// category titles and a frequency table whose column title are too tall
+// for a page's room in a narrow column.
 const TypeItems kTypes[] = {
-    {0, QStringLiteral("S2014")},       {1, QStringLiteral("S2014,S2016")}, {2, QStringLiteral("9")},
-    {3, QStringLiteral("2,9")},         {4, {}},                            {5, QStringLiteral("S2014")},
-    {6, QStringLiteral("9")},           {7, QStringLiteral("S2014,fam_2")}, {8, QStringLiteral("S2014,fam_1")},
-    {9, {}},                            {10, {}},                           {2, QStringLiteral("7")},
-    {7, QStringLiteral("S2014,befalter")},
+    {0, QStringLiteral("S2014")},          {1, QStringLiteral("S2014,S2016")}, {2, QStringLiteral("9")},
+    {3, QStringLiteral("2,9")},            {4, {}},                            {5, QStringLiteral("S2014")},
+    {6, QStringLiteral("9")},              {7, QStringLiteral("S2014,fam_2")}, {8, QStringLiteral("S2014,fam_1")},
+    {9, {}},                               {10, {}},                           {2, QStringLiteral("7")},
+    {7, QStringLiteral("S2014,befalter")}, {7, QStringLiteral("S2014,fam_3")}, {7, QStringLiteral("S2014,lrskala")},
 };
 
 struct Paper {
@@ -370,6 +412,11 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
              << printctl::rowsReadApart(document, pages, keptWhole);
     for (const qint32 page : printctl::pagesPrintingNothing(extents))
         problems << QStringLiteral("page %1 prints nothing").arg(page);
+    // A title too long for the page is printed shortened, and the run says
+    // its full text.
+    for (const QString& title : printctl::shortenedTitles(document, pages))
+        if (!said.contains(title.simplified()))
+            problems << QStringLiteral("\"%1\" is printed shortened without a word").arg(title.left(60));
     // A chart's explanation stands on its chart's page, below it.
     for (qint32 page = 1; page <= pages.count(); ++page) {
         bool picture = false;
@@ -502,7 +549,7 @@ TEST(ReportSweep, TheToolsPdfFilesShowThePagesTheSweepReads)
             EXPECT_EQ(words.join(QLatin1Char(' ')), pageWords.value(page)) << "page " << page + 1;
         }
     }
-    EXPECT_EQ(runs, 12);
+    EXPECT_EQ(runs, 16);
 }
 
 // ---------------------------------------------- the contents over pages

@@ -1,0 +1,249 @@
+// The title rows of a table fitted to a page (see tablelayout.h). Title
+// rows that would leave the rows below them no room on a page stand
+// compact, their further lines at the pitch their fonts set them. Where
+// they are too tall for the page's room, the columns of a table in column
+// blocks (whose widths pagination fits to the room) also take the width
+// the blocks leave free, every title as few lines as that lets them all
+// have; and a title that still cannot stand whole is shortened to the lines
+// that fit, ending in an ellipsis, and the run says its full text.
+
+#include "tablelayout.h"
+
+#include "columnfit.h"
+#include "document/textlayout.h"
+#include "language.h"
+#include "paginationstate.h"
+#include "paginator.h"
+
+#include <algorithm>
+
+namespace vty::printctl {
+
+namespace {
+
+// How close the width a title is given comes to the least it needs, and
+// how far within the room the blocks keep (mm).
+constexpr float kWidthPrecision = 0.1f;
+// Added to the width a title needs, so that a text measured to fit it fits
+// as the page measures it (mm).
+constexpr float kRounding = 0.05f;
+
+QString ellipsis() { return QStringLiteral("\u2026"); }
+
+} // namespace
+
+void TableLayout::fitTitlesToPage()
+{
+    if (!t.FirstRowIsTitle || m_titleRows == 0)
+        return;
+    const auto body = m_rowLines.begin() + m_titleRows;
+    const qint32 tallest = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
+    const float titles = titlesHeightWithMark();
+    if (!(titles + t.BodyHeight * static_cast<float>(tallest) > s.usableHeight))
+        return;
+    m_compactTitle = true;
+    m_titleLine = lineMetricsMm(rowFont(t, 1));
+    if (m_titleRows >= 2)
+        m_secondTitleLine = lineMetricsMm(rowFont(t, 2));
+    // Titles too tall for the page's room (and not only beside a row
+    // higher than a page) of a table whose columns pagination fits to the
+    // room (in column blocks) also take the width its blocks leave free.
+    const float room = s.usableHeight - leastRoomOfRows();
+    if (titles > room && t.SupportsColumnBreaks)
+        widenTallTitles();
+    if (titlesHeightWithMark() > room)
+        shortenTallTitles(room);
+    updateTitlesHeight();
+}
+
+float TableLayout::titlesHeightWithMark() const
+{
+    return titlesHeight(m_wrapped, t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0 ? markedTitleLines() : 0);
+}
+
+std::vector<qint32> TableLayout::titleLinesWithMark() const
+{
+    std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
+    if (t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0)
+        lines.front() = std::max(lines.front(), markedTitleLines());
+    return lines;
+}
+
+qint32 TableLayout::markedTitleLines() const
+{
+    // As markTitle sets the mark on the parts after the first.
+    QString cell = m_wrapped.at(2, 1);
+    addMark(cell, true);
+    if (m_lineBreaks)
+        WrapText(cell, s.measurer, rowFont(t, 1), textWidthOf(2), s.linebreakFactor);
+    return CountLines(cell);
+}
+
+float TableLayout::leastRoomOfRows() const
+{
+    // A row that stays whole needs its lines where it stands whole below
+    // title rows of a line each; a row that may be cut (and one higher than
+    // a page, which is cut all the same) the two lines a cut row keeps at a
+    // page's foot at least.
+    const auto body = m_rowLines.begin() + m_titleRows;
+    qint32 lines = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
+    const float oneLineTitles = drawnHeight(std::vector<qint32>(static_cast<std::size_t>(m_titleRows), 1));
+    if (!rowsStayWhole() || oneLineTitles + t.BodyHeight * static_cast<float>(lines) > s.usableHeight)
+        lines = std::min(lines, 2);
+    return t.BodyHeight * static_cast<float>(lines);
+}
+
+void TableLayout::widenTallTitles()
+{
+    // Fewer lines need more width: the fewest lines that every title can be
+    // brought down to within the room, found between one and the most a
+    // title has now.
+    qint32 most = 1;
+    for (qint32 r = 1; r <= m_titleRows; ++r)
+        for (qint32 c = 1; c <= m_dataColumns; ++c)
+            if (m_widths[static_cast<std::size_t>(c - 1)] > 0)
+                most = std::max(most, CountLines(m_wrapped.at(c, r)));
+    qint32 fewest = 1, fitting = most;
+    while (fewest < fitting) {
+        const qint32 lines = (fewest + fitting) / 2;
+        if (widthsForTitleLines(lines))
+            fitting = lines;
+        else
+            fewest = lines + 1;
+    }
+    if (fitting == most)
+        return;
+    const std::vector<float> widths = *widthsForTitleLines(fitting);
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        if (widths[static_cast<std::size_t>(c - 1)] == m_widths[static_cast<std::size_t>(c - 1)])
+            continue;
+        m_widths[static_cast<std::size_t>(c - 1)] = widths[static_cast<std::size_t>(c - 1)];
+        for (qint32 r = 1; r <= m_wrapped.rows(); ++r) {
+            QString& cell = m_wrapped(c, r);
+            cell = t.TextArray.at(c, r);
+            wrapCell(cell, c, rowFont(t, r));
+        }
+    }
+    countRowLines();
+}
+
+std::optional<std::vector<float>> TableLayout::widthsForTitleLines(qint32 lines) const
+{
+    std::vector<float> widths = m_widths;
+    for (qint32 r = 1; r <= m_titleRows; ++r)
+        for (qint32 c = 1; c <= m_dataColumns; ++c) {
+            float& width = widths[static_cast<std::size_t>(c - 1)];
+            const float own = m_widths[static_cast<std::size_t>(c - 1)];
+            if (!(own > 0) || CountLines(m_wrapped.at(c, r)) <= lines)
+                continue;
+            const std::optional<float> needed = widthForLines(r, c, lines, own, columnRoom());
+            if (!needed)
+                return std::nullopt;
+            width = std::max(width, *needed);
+        }
+    if (!blocksStandWithin(widths))
+        return std::nullopt;
+    return widths;
+}
+
+bool TableLayout::blocksStandWithin(const std::vector<float>& widths) const
+{
+    // Every column block keeps within the room right of the table's left
+    // edge (or grows not at all where it did not), split as before: columns
+    // only grow, so no block takes a column more.
+    const float room = columnRoom();
+    for (const std::vector<qint32>& block : m_blocks) {
+        float before = 0, after = 0;
+        for (const qint32 c : block) {
+            before += m_widths[static_cast<std::size_t>(c - 1)];
+            after += widths[static_cast<std::size_t>(c - 1)];
+        }
+        if (after > before && after > room - kWidthPrecision)
+            return false;
+    }
+    return true;
+}
+
+std::optional<float> TableLayout::widthForLines(qint32 row, qint32 column, qint32 lines, float from, float to) const
+{
+    // The least width from ‹from› to ‹to› at which the title stands on
+    // ‹lines› lines or fewer; none where not even ‹to› is enough.
+    const RowFont font = rowFont(t, row);
+    const auto linesAt = [&](float width) {
+        QString text = t.TextArray.at(column, row);
+        WrapText(text, s.measurer, font, wrapWidth(width), s.linebreakFactor);
+        return CountLines(text);
+    };
+    if (!(to > from) || linesAt(to) > lines)
+        return std::nullopt;
+    float narrow = from, wide = to;
+    while (wide - narrow > kWidthPrecision) {
+        const float middle = (narrow + wide) / 2;
+        if (linesAt(middle) <= lines)
+            wide = middle;
+        else
+            narrow = middle;
+    }
+    return wide + kRounding;
+}
+
+void TableLayout::shortenTallTitles(float room)
+{
+    // The taller title row gives up a line until the title rows fit (each
+    // as tall as its tallest title in any column); each title of more lines
+    // keeps those, the last ending in an ellipsis, and the mark of the parts
+    // after the first still finds room in them.
+    std::vector<qint32> keep = titleLinesWithMark();
+    while (drawnHeight(keep) > room) {
+        const auto tallest = std::max_element(keep.begin(), keep.end());
+        if (*tallest <= 1)
+            break;
+        --*tallest;
+    }
+    const bool marked = t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0;
+    for (qint32 r = 1; r <= m_titleRows; ++r) {
+        const qint32 lines = keep[static_cast<std::size_t>(r - 1)];
+        for (qint32 c = 1; c <= m_dataColumns; ++c) {
+            QString& cell = m_wrapped(c, r);
+            const bool carriesMark = marked && r == 1 && c == 2;
+            const qint32 cellLines = CountLines(cell);
+            qint32 kept = 0;
+            if (cellLines > lines)
+                kept = lines;
+            else if (carriesMark && markedTitleLines() > lines)
+                kept = cellLines - 1; // a title that fits but for the mark gives up a line to it
+            if (!(m_widths[static_cast<std::size_t>(c - 1)] > 0) || kept < 1)
+                continue;
+            shortenTitle(cell, r, c, kept);
+            while (carriesMark && markedTitleLines() > lines && kept > 1)
+                shortenTitle(cell, r, c, --kept);
+            s.message(ui::byDialogLanguage(
+                          s.context.dialogLanguage,
+                          QStringLiteral("The title \"%1\" is too long for the page and is printed shortened."),
+                          QStringLiteral("Der Titel \u201E%1\u201C ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt "
+                                         "gedruckt."))
+                          .arg(t.TextArray.at(c, r).simplified()));
+        }
+    }
+    countRowLines();
+}
+
+void TableLayout::shortenTitle(QString& cell, qint32 row, qint32 column, qint32 lines) const
+{
+    // The first ‹lines› lines of the wrapped title, the last as much of its
+    // line as leaves room for the ellipsis after it.
+    const qsizetype lastStart = LineStart(cell, lines);
+    qsizetype lastEnd = lastStart;
+    while (lastEnd < cell.size() && lineBreakLength(cell, lastEnd) == 0)
+        ++lastEnd;
+    QString last = cell.mid(lastStart, lastEnd - lastStart);
+    const RowFont font = rowFont(t, row);
+    const float factor = effectiveLinebreakFactor(s.linebreakFactor);
+    const auto room = static_cast<float>(textWidthOf(column) - GetTextWidth(s.measurer, ellipsis(), font, factor));
+    last.truncate(GetFittingLength(s.measurer, last, font, std::max(room, 0.0f), factor));
+    while (!last.isEmpty() && last.back().isSpace())
+        last.chop(1);
+    cell = cell.left(lastStart) + last + ellipsis();
+}
+
+} // namespace vty::printctl
