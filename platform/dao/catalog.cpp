@@ -173,6 +173,15 @@ std::shared_ptr<TableDef> TableDefs::item(int index) const
     return fromEntry(m_connection, entries[static_cast<size_t>(index)]);
 }
 
+QStringList TableDefs::names() const
+{
+    const detail::ReadingCall reading;
+    QStringList names;
+    for (const detail::TableEntry& entry : openConnection(m_connection, source::TableDefs)->tableEntries())
+        names << entry.name;
+    return names;
+}
+
 std::shared_ptr<TableDef> TableDefs::item(const QString& name) const
 {
     const detail::ReadingCall reading;
@@ -288,6 +297,15 @@ std::shared_ptr<QueryDef> QueryDefs::item(int index) const
     if (index < 0 || index >= static_cast<int>(entries.size()))
         raiseStandard(err::ItemNotFound, source::QueryDefs);
     return std::shared_ptr<QueryDef>(new QueryDef(m_connection, entries[static_cast<size_t>(index)].name));
+}
+
+QStringList QueryDefs::names() const
+{
+    const detail::ReadingCall reading;
+    QStringList names;
+    for (const detail::QueryEntry& entry : openConnection(m_connection, source::QueryDefs)->queryEntries())
+        names << entry.name;
+    return names;
 }
 
 std::shared_ptr<QueryDef> QueryDefs::item(const QString& name) const

@@ -215,19 +215,15 @@ std::optional<QString> existingObjectName(dao::Database& database, const QString
 {
     if (!dao::isPlainIdentifier(name))
         return std::nullopt;
-    dao::TableDefs& tables = database.tableDefs();
-    for (int i = 0; i < tables.count(); ++i) {
-        const QString stored = tables.item(i)->name();
-        if (stored.compare(name, Qt::CaseInsensitive) == 0)
-            return stored;
-    }
-    dao::QueryDefs& queries = database.queryDefs();
-    for (int i = 0; i < queries.count(); ++i) {
-        const QString stored = queries.item(i)->name();
-        if (stored.compare(name, Qt::CaseInsensitive) == 0)
-            return stored;
-    }
-    return std::nullopt;
+    const auto storedIn = [&](const QStringList& names) -> std::optional<QString> {
+        for (const QString& stored : names)
+            if (stored.compare(name, Qt::CaseInsensitive) == 0)
+                return stored;
+        return std::nullopt;
+    };
+    if (std::optional<QString> table = storedIn(database.tableDefs().names()))
+        return table;
+    return storedIn(database.queryDefs().names());
 }
 
 } // namespace vty::printctl

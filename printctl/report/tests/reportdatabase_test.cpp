@@ -8,9 +8,12 @@
 
 #include "dao.h"
 #include "runtimeerror.h"
+#include "statementcount.h"
 #include "testenv.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -205,6 +208,35 @@ TEST_F(ReaderTest, TheTablesTheDialogOffers)
                 && usesStudyViews(ReportKind::StudyDescription) && usesStudyViews(ReportKind::StudyStructure));
     EXPECT_FALSE(usesStudyViews(ReportKind::SingleNode) || usesStudyViews(ReportKind::DatabaseDescription)
                  || usesStudyViews(ReportKind::CategoryStructure));
+}
+
+// The table lists a report asks for read the codebook's list of tables once
+// each (the study views once to look for the options table, once more to
+// open its rows), however many tables it holds.
+TEST_F(ReaderTest, TheTableListsReadTheCatalogueOnce)
+{
+    struct Case {
+        const char* name;
+        int reads;
+        std::function<bool(dao::Database&)> holds;
+    };
+    const Case cases[] = {
+        {"category tables", 1, [](dao::Database& db) { return categoryTables(db) == QStringList{QStringLiteral("Topic")}; }},
+        {"study views", 2, [](dao::Database& db) { return studyViews(db) == QStringList{QStringLiteral("Study")}; }},
+        {"a table's stored name", 1,
+         [](dao::Database& db) { return existingObjectName(db, QStringLiteral("TKEY_TOPIC")) == QStringLiteral("tkey_Topic"); }},
+        {"a query's stored name", 1,
+         [](dao::Database& db) { return existingObjectName(db, QStringLiteral("tkey_studyview")) == QStringLiteral("tkey_StudyView"); }},
+    };
+    for (const Case& c : cases) {
+        vty::test::StatementCount reads{QByteArray(vty::test::kTableListing)};
+        auto db = dao::DBEngine::instance().openDatabase(extended().codebook, false, true);
+        ASSERT_GE(db->tableDefs().names().size(), 10);
+        reads.reset();
+        EXPECT_TRUE(c.holds(*db)) << c.name;
+        EXPECT_EQ(reads.count(), c.reads) << c.name;
+        db->close();
+    }
 }
 
 } // namespace
