@@ -1,5 +1,7 @@
 #include "reportdatabase.h"
 
+#include "document/printdocument.h"
+
 #include "messagebox.h"
 #include "runtimeerror.h"
 
@@ -200,9 +202,10 @@ QString Tcf(const dao::Recordset& record, const QString& field) { return Tcf(rec
 
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText)
 {
-    const QString text = QStringLiteral("Fehler bei: ") + place + QStringLiteral("\r\n") + QStringLiteral("Fehlernummer: ")
-                         + QString::number(number) + QStringLiteral("\r\n") + QStringLiteral("Beschreibung: ")
-                         + ui::standardErrorDescription(number) + QStringLiteral("\r\n") + QStringLiteral("Logtext: ")
+    const ui::Language language = ui::fromDialogCode(DialogLanguage());
+    const QString text = ui::errorReportText(language, place, number, ui::standardErrorDescription(number),
+                                             ui::DescriptionPlace::AfterLabel)
+                         + QStringLiteral("\r\n") + ui::byLanguage(language, QStringLiteral("Log text: "), QStringLiteral("Logtext: "))
                          + logText;
     try {
         ui::msgBox(text, ui::vbCritical | ui::vbOKOnly, QString::fromLatin1(kControlTitle));

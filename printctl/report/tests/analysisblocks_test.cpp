@@ -235,7 +235,7 @@ TEST_F(AnalysisTableTest, ADamagedStringAddsNothing)
         {QStringLiteral("Fehler<TableEnd>"), "Error"},                                   // a failed result
         {QStringLiteral("\"S1\";Freq;;;2;2;\"a\";\"b\";<TableEnd>"), "Error"},           // fewer cells than 2 x 2
         {QStringLiteral("\"S1\";Freq;;;x;2;<TableEnd>"), "Error"},                       // a count that is no number
-        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;<TableEnd>1;1;x;"), "Fehler bei: AddTable.frmReport"},
+        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;<TableEnd>1;1;x;"), "Error at: AddTable.frmReport"},
     };
     for (const Case& c : cases) {
         m_boxes.clear();
@@ -455,7 +455,7 @@ TEST_F(AnalysisGraphTest, AGraphThatCannotBeShownAddsNothing)
         AddGraph(broken, AnalysisGraphOptions{});
         EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
         ASSERT_EQ(m_boxes.boxes().size(), 1);
-        EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Fehler bei: AddGraph.frmReport")));
+        EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Error at: AddGraph.frmReport")));
     }
 }
 

@@ -386,7 +386,7 @@ TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
     p.marginTop = 200; // more than the largest margin of A4 (84 mm)
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 9")));
+    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Number: 9")));
 }
 
 // Margins that leave less than the least text area the layout honours end
