@@ -1,4 +1,5 @@
 #include "columnfit.h"
+#include "paginator.h"
 
 #include "document/tablegeometry.h"
 #include "document/textlayout.h"
@@ -147,6 +148,29 @@ FittedWidths fitColumnsToRoom(std::vector<float> widths, std::vector<std::vector
         fitted.reduced = true;
     }
     return fitted;
+}
+
+float roomKeepingWords(const clsTableAttributes& table, const TextMeasurer& measurer, float linebreakFactor)
+{
+    const qint32 columns = std::max(table.Columns.count() - 1, 0);
+    std::vector<std::vector<qint32>> blocks{{}};
+    if (table.SupportsColumnBreaks) {
+        blocks = blockColumns(columns, table.ColumnBreakFix);
+    } else {
+        for (qint32 c = 1; c <= columns; ++c)
+            blocks.front().push_back(c);
+    }
+    std::vector<float> kept; // by column from 1
+    for (qint32 c = 1; c <= columns; ++c)
+        kept.push_back(std::min(table.Columns.Item(c).ColumnWidth, leastWidth(table, c, measurer, linebreakFactor)));
+    float room = 0;
+    for (const std::vector<qint32>& block : blocks) {
+        float width = 0;
+        for (qint32 c : block)
+            width += kept[static_cast<std::size_t>(c - 1)];
+        room = std::max(room, width);
+    }
+    return room;
 }
 
 } // namespace vty::printctl

@@ -7,6 +7,7 @@
 #include "enginefakes.h"
 #include "document/tablegeometry.h"
 #include "pagination/columnfit.h"
+#include "pagination/paginator.h"
 
 #include <numeric>
 #include <gtest/gtest.h>
@@ -82,6 +83,41 @@ TEST(ColumnFit, TheLeastWidthHoldsTheWidestWordOfAnyRowInItsFont)
     EXPECT_NEAR(leastWidth(table, 2, measurer, 1.0f), 23 * mmPerCharacter + 1.0 + 0.05, 1e-4);
     // The line-break factor counts as wrapping counts it.
     EXPECT_NEAR(leastWidth(table, 1, measurer, 2.0f), 22 * mmPerCharacter + 1.0 + 0.05, 1e-3);
+}
+
+// The room that keeps a table's words whole: each column at its least width
+// or its own where that is less; the widest block of a table in column
+// blocks, all columns of another.
+TEST(ColumnFit, TheRoomKeepingWordsIsThatOfTheWidestBlockAtTheLeastWidths)
+{
+    FixedWidthMeasurer measurer(3.7);
+    const float perCharacter = static_cast<float>(3.7 * vty::ui::kTwipsPerPixel / kTwipsPerMm);
+    // Least widths with the cell spacing of 0.5 mm on both sides: 11, 23, 4
+    // and 6 characters.
+    const float least[] = {11 * perCharacter + 1.05f, 23 * perCharacter + 1.05f, 4 * perCharacter + 1.05f,
+                           6 * perCharacter + 1.05f};
+    struct Case {
+        const char* name;
+        bool columnBlocks;
+        float ownWidth; // of every column
+        float room;
+    };
+    const Case cases[] = {
+        {"one block of all columns", false, 100, least[0] + least[1] + least[2] + least[3]},
+        {"columns 1 and 2 beside the widest further one", true, 100, least[0] + least[1] + least[3]},
+        {"a column no wider than its own width", true, 15, least[0] + 15 + least[3]},
+    };
+    for (const Case& c : cases) {
+        clsTableAttributes table = tableOf({QStringLiteral("Haeufigkeit|x|ja|Summe"),
+                                            QStringLiteral("ja nein|Zustimmungsverweigerung|nein|gesamt")},
+                                           true);
+        table.CellSpacing = 0.5f;
+        table.SupportsColumnBreaks = c.columnBlocks;
+        for (int column = 0; column < 4; ++column)
+            table.Columns.Add(c.ownWidth);
+        table.Columns.Add(0);
+        EXPECT_NEAR(roomKeepingWords(table, measurer, 1.0f), c.room, 1e-3) << c.name;
+    }
 }
 
 // The widths of a block that must stand in a room: its widest columns take

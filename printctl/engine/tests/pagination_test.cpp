@@ -1187,8 +1187,9 @@ TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyW
     // A stored table of 20 + 40 + 20 + 20 mm fits the room of 190 as it is:
     // no column is narrowed, yet a label wider than its column of 40
     // characters wraps at its blanks, and a title of one word wider than its
-    // column of 20 breaks where the column ends, its row growing to show
-    // both; no text is cut off and none stands left of its column.
+    // column of 20 breaks inside itself, three letters of it on the next
+    // line, its row growing to show both; no text is cut off and none
+    // stands left of its column.
     Sheet setup;
     const QString label = QStringLiteral("Stimme ueberhaupt nicht zu (Zustimmungsverweigerungskategorie)");
     const QString title = QStringLiteral("Haeufigkeitsverteilung");
@@ -1207,7 +1208,7 @@ TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyW
     EXPECT_TRUE(block.SupportsLineBreaks);
     EXPECT_EQ(splitLines(block.TextArray.at(2, 2)),
               (QStringList{QStringLiteral("Stimme ueberhaupt nicht zu "), QStringLiteral("(Zustimmungsverweigerungskategorie)")}));
-    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(20), title.mid(20)}));
+    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(19), title.mid(19)}));
     EXPECT_FLOAT_EQ(block.TitleHeight, 10);
     EXPECT_FLOAT_EQ(block.CalculatedTableHeight, 10 + 10);
     EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
@@ -1293,6 +1294,39 @@ TEST(PageChecks, EveryQueuedTextIsReadOncePieceByPieceInItsOrder)
     std::get<clsLabelAttributes>(changed.pages.back().back()).Caption = QStringLiteral("afterwards");
     EXPECT_EQ(textsNotPlacedOnce(d, changed),
               QStringList(QStringLiteral("page %1: queued item 3 \"after\" is placed as \"afterwards\"").arg(pages.count())));
+}
+
+// A word broken inside itself into a scrap of one or two letters is found
+// on its side of the break; breaks at blanks, hyphens and the text's own
+// line breaks, and a word too short to keep three letters on both sides,
+// are none.
+TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    const QStringList queued{QStringLiteral("Haushaltsnettoeinkommen"), QStringLiteral("Staatsangehoerigkeit?"),
+                             QStringLiteral("Sex\r\nGeschlecht"),       QStringLiteral("aa bb"),
+                             QStringLiteral("well-known"),             QStringLiteral("abcde"),
+                             QStringLiteral("Nettoeinkommen-Klassen"), QStringLiteral("Haushaltsnettoeinkommen")};
+    clsTableAttributes& t = addTable(d, queued, {150});
+    t.SupportsLineBreaks = true;
+    PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(wordsBrokenIntoScraps(d, pages), QStringList());
+
+    // The placed rows as wrapping into a narrow column might have left them.
+    auto& part = std::get<clsTableAttributes>(pages.pages[0].front());
+    const QStringList placed{QStringLiteral("Haushaltsnettoeinkomm\r\nen"), QStringLiteral("Staatsangehoerigkeit\r\n?"),
+                             QStringLiteral("Sex\r\nGeschlecht"),             QStringLiteral("aa \r\nbb"),
+                             QStringLiteral("well-\r\nknown"),                QStringLiteral("abc\r\nde"),
+                             QStringLiteral("Nettoeinkommen-K\r\nlassen"),     QStringLiteral("Haushaltsnettoeinko\r\nmmen")};
+    for (qsizetype row = 0; row < placed.size(); ++row)
+        part.TextArray(1, static_cast<qint32>(row) + 1) = placed[row];
+    EXPECT_EQ(wordsBrokenIntoScraps(d, pages),
+              (QStringList{QStringLiteral("page 1: \"Haushaltsnettoeinkommen\" is broken into \"Haushaltsnettoeinkomm\" and \"en\""),
+                           QStringLiteral("page 1: \"Staatsangehoerigkeit?\" is broken into \"Staatsangehoerigkeit\" and \"?\""),
+                           QStringLiteral("page 1: \"Nettoeinkommen-Klassen\" is broken into \"K\" and \"lassen\"")}))
+        << DumpPages(pages).toStdString();
 }
 
 TEST(PageChecks, RowsReadApartAreThoseWhoseTextsBeginOnTwoPagesOrThatCouldStandWhole)

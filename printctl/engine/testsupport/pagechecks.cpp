@@ -8,6 +8,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -689,6 +691,79 @@ QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
     PlacementReader reader(document, pages, keptWhole ? keptWhole : [](const clsTableAttributes&) { return false; });
     reader.problems();
     return reader.rowsApart();
+}
+
+namespace {
+
+bool endsAPiece(QChar c) { return c.isSpace() || c == QLatin1Char('-'); }
+
+// The piece of ‹word› around ‹at› (a place inside it): from the blank or
+// hyphen before it to the next blank or hyphen, which ends the piece.
+QStringView pieceAround(QStringView word, qsizetype at)
+{
+    qsizetype start = at;
+    while (start > 0 && !endsAPiece(word[start - 1]))
+        --start;
+    qsizetype end = at;
+    while (end < word.size() && !endsAPiece(word[end]))
+        ++end;
+    if (end < word.size() && word[end] == QLatin1Char('-'))
+        ++end;
+    return word.mid(start, end - start);
+}
+
+} // namespace
+
+QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages)
+{
+    // The words of the queued tables.
+    QSet<QString> wordSet;
+    for (qint32 i = 1; i <= document.Tables.count(); ++i) {
+        const CellArray& cells = document.Tables.Item(i).TextArray;
+        for (qint32 row = 1; row <= cells.rows(); ++row)
+            for (qint32 c = 1; c <= cells.columns(); ++c)
+                for (const QString& word : cells.at(c, row).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    wordSet.insert(word);
+    }
+    const QStringList words(wordSet.begin(), wordSet.end());
+    QStringList problems;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        for (const PageItem& item : pages.page(page)) {
+            const auto* part = std::get_if<clsTableAttributes>(&item);
+            if (!part)
+                continue;
+            for (qint32 c = 1; c < part->Columns.count(); ++c) {
+                if (!(part->Columns.Item(c).ColumnWidth > 0))
+                    continue;
+                for (qint32 row = 1; row <= part->TextArray.rows(); ++row) {
+                    const QStringList lines = splitLines(part->TextArray.at(c, row));
+                    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                        const QString& line = lines[i];
+                        const QString& next = lines[i + 1];
+                        if (line.isEmpty() || next.isEmpty() || endsAPiece(line.back()) || next.front().isSpace())
+                            continue; // a break at a blank, a hyphen or the text's own
+                        const QString before = line.section(QLatin1Char(' '), -1);
+                        const QString after = next.section(QLatin1Char(' '), 0, 0);
+                        const QString joined = before + after;
+                        const auto word = std::find_if(words.begin(), words.end(),
+                                                       [&](const QString& w) { return w.contains(joined); });
+                        if (word == words.end())
+                            continue; // the queued text breaks there itself
+                        const qsizetype at = word->indexOf(joined) + before.size();
+                        const QStringView piece = pieceAround(*word, at);
+                        const QStringView head = pieceAround(before, before.size() - 1);
+                        const QStringView tail = pieceAround(after, 0);
+                        if (piece.size() >= 2 * kLeastWordPiece
+                            && (head.size() < kLeastWordPiece || tail.size() < kLeastWordPiece))
+                            problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\"")
+                                            .arg(page)
+                                            .arg(*word, head.toString(), tail.toString());
+                    }
+                }
+            }
+        }
+    }
+    return problems;
 }
 
 namespace {

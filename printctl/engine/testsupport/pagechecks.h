@@ -68,6 +68,15 @@ QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages)
 QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
                           const std::function<bool(const clsTableAttributes&)>& keptWhole);
 
+// Words broken inside themselves (where wrapping found no blank or hyphen
+// to break at) into a scrap: a piece of fewer than kLeastWordPiece
+// characters on either side of the break, of a piece of a word (up to a
+// blank or hyphen) long enough to keep that many on both sides. Read in
+// the table parts of the pages, a break being one inside a word where its
+// two sides stand joined in a word of the queued tables. Each as "page n:
+// "word" is broken into "piece" and "piece"", in page order.
+QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages);
+
 // What of the frame (the items repeated on every page) does not show whole
 // or in its place, drawn as on the last page (the widest page number): a
 // line of a text cut off by its box, a text or picture beside the text

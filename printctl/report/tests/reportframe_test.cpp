@@ -380,6 +380,20 @@ TEST(OneLineHeading, WholeWordsThenAnEllipsis)
     EXPECT_LE(defaultTextMeasurer().textWidth(cut, font) * 25.4 / 96, 30);
 }
 
+// A heading's word longer than its line breaks inside itself as a wrapped
+// text's word does: no piece of it keeps fewer than three letters, at
+// whatever width.
+TEST(WrappedHeading, AWordBrokenInsideItselfLeavesNoScraps)
+{
+    const QString word = QStringLiteral("Haushaltsnettoeinkommensverteilungsuntersuchung");
+    for (int width = 12; width <= 120; ++width) {
+        const QStringList lines = WrappedHeading(word, width, 20).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.join(QString()), word) << width;
+        for (const QString& line : lines)
+            EXPECT_GE(line.size(), kLeastWordPiece) << width << " mm: " << lines.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
 {
     ReportParameters p = parameters(ReportKind::DatabaseDescription);

@@ -6,7 +6,8 @@
 // and names, a stored crosstab of sixteen columns, a one-word column title
 // of 63 letters in a narrow column, a node whose sub-nodes' headings in
 // both languages fill much of a page). Each word stands once, whole, in its
-// order, inside the text area and so above the footer; the frame's texts
+// order, inside the text area and so above the footer, and none is broken
+// into a scrap of one or two letters; the frame's texts
 // and pictures stand apart within the text area's width; a row's texts
 // begin on one page, a row of a stored table stands whole on one page where
 // it fits one, a chart's explanation on its chart's page, and a page number
@@ -367,7 +368,7 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     QStringList problems = printctl::itemsOutsideTextArea(document, pages, extents);
     problems << printctl::textsCutOff(pages, measurer) << printctl::linesCutOff(pages, measurer)
              << printctl::textsNotPlacedOnce(document, pages) << printctl::frameProblems(document, pages, measurer)
-             << printctl::rowsReadApart(document, pages, keptWhole);
+             << printctl::rowsReadApart(document, pages, keptWhole) << printctl::wordsBrokenIntoScraps(document, pages);
     for (const qint32 page : printctl::pagesPrintingNothing(extents))
         problems << QStringLiteral("page %1 prints nothing").arg(page);
     // A chart's explanation stands on its chart's page, below it.
