@@ -1,5 +1,6 @@
 #include "pagechecks.h"
 
+#include "document/itemtags.h"
 #include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "rendering/drawtarget.h"
@@ -762,6 +763,34 @@ QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pag
                 }
             }
         }
+    }
+    return problems;
+}
+
+QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
+{
+    QStringList problems;
+    for (qint32 page = 1; page < pages.count(); ++page) {
+        QStringList headings; // the headings that end the page, in order
+        for (const PageItem& item : pages.page(page)) {
+            if (leavesNoMark(item))
+                continue;
+            const auto* label = std::get_if<clsLabelAttributes>(&item);
+            if (label && label->Tag == itemtag::Heading)
+                headings << label->Caption.simplified();
+            else
+                headings.clear();
+        }
+        if (headings.isEmpty())
+            continue;
+        const Page& next = pages.page(page + 1);
+        const auto first = std::find_if(next.begin(), next.end(), [](const PageItem& item) { return !leavesNoMark(item); });
+        const auto* table = first != next.end() ? std::get_if<clsTableAttributes>(&*first) : nullptr;
+        if (table && (table->Tag == itemtag::ColumnTitles || table->KeepWithFollowing))
+            problems << QStringLiteral("page %1 ends with the headings \"%2\" of the tables that begin page %3")
+                            .arg(page)
+                            .arg(headings.join(QStringLiteral(" / ")))
+                            .arg(page + 1);
     }
     return problems;
 }

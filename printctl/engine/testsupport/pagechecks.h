@@ -77,6 +77,14 @@ QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
 // "word" is broken into "piece" and "piece"", in page order.
 QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages);
 
+// Headings apart from what they head: a page whose last items that leave a
+// mark are headings (labels tagged itemtag::Heading) while the next page
+// begins with the tables they head, a report's column titles (tagged
+// itemtag::ColumnTitles) or a table kept with the one after it (a record).
+// Each as "page n ends with the headings "…" of the tables that begin page
+// n + 1", in page order.
+QStringList headingsApartFromWhatTheyHead(const PageArray& pages);
+
 // What of the frame (the items repeated on every page) does not show whole
 // or in its place, drawn as on the last page (the widest page number): a
 // line of a text cut off by its box, a text or picture beside the text
