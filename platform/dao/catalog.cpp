@@ -22,6 +22,16 @@ std::shared_ptr<Connection> openConnection(const std::weak_ptr<Connection>& weak
     return connection;
 }
 
+// The names of the catalogue's entries (tables or queries), in their order.
+template <class Entry>
+QStringList namesOf(const std::vector<Entry>& entries)
+{
+    QStringList names;
+    for (const Entry& entry : entries)
+        names << entry.name;
+    return names;
+}
+
 // The types CreateField makes a table of.
 bool isCreatableType(int type) { return type >= dbBoolean && type <= dbMemo; }
 
@@ -176,10 +186,7 @@ std::shared_ptr<TableDef> TableDefs::item(int index) const
 QStringList TableDefs::names() const
 {
     const detail::ReadingCall reading;
-    QStringList names;
-    for (const detail::TableEntry& entry : openConnection(m_connection, source::TableDefs)->tableEntries())
-        names << entry.name;
-    return names;
+    return namesOf(openConnection(m_connection, source::TableDefs)->tableEntries());
 }
 
 std::shared_ptr<TableDef> TableDefs::item(const QString& name) const
@@ -302,10 +309,7 @@ std::shared_ptr<QueryDef> QueryDefs::item(int index) const
 QStringList QueryDefs::names() const
 {
     const detail::ReadingCall reading;
-    QStringList names;
-    for (const detail::QueryEntry& entry : openConnection(m_connection, source::QueryDefs)->queryEntries())
-        names << entry.name;
-    return names;
+    return namesOf(openConnection(m_connection, source::QueryDefs)->queryEntries());
 }
 
 std::shared_ptr<QueryDef> QueryDefs::item(const QString& name) const

@@ -715,9 +715,8 @@ QStringView pieceAround(QStringView word, qsizetype at)
 
 } // namespace
 
-QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages)
+std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, const PageArray& pages)
 {
-    // The words of the queued tables.
     QSet<QString> wordSet;
     for (qint32 i = 1; i <= document.Tables.count(); ++i) {
         const CellArray& cells = document.Tables.Item(i).TextArray;
@@ -727,7 +726,7 @@ QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pag
                     wordSet.insert(word);
     }
     const QStringList words(wordSet.begin(), wordSet.end());
-    QStringList problems;
+    std::vector<BrokenWord> broken;
     for (qint32 page = 1; page <= pages.count(); ++page) {
         for (const PageItem& item : pages.page(page)) {
             const auto* part = std::get_if<clsTableAttributes>(&item);
@@ -748,21 +747,28 @@ QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pag
                         const QString joined = before + after;
                         const auto word = std::find_if(words.begin(), words.end(),
                                                        [&](const QString& w) { return w.contains(joined); });
-                        if (word == words.end())
-                            continue; // the queued text breaks there itself
-                        const qsizetype at = word->indexOf(joined) + before.size();
-                        const QStringView piece = pieceAround(*word, at);
-                        const QStringView head = pieceAround(before, before.size() - 1);
-                        const QStringView tail = pieceAround(after, 0);
-                        if (piece.size() >= 2 * kLeastWordPiece
-                            && (head.size() < kLeastWordPiece || tail.size() < kLeastWordPiece))
-                            problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\"")
-                                            .arg(page)
-                                            .arg(*word, head.toString(), tail.toString());
+                        if (word != words.end()) // else the queued text breaks there itself
+                            broken.push_back({page, part, row, *word, before, after});
                     }
                 }
             }
         }
+    }
+    return broken;
+}
+
+QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages)
+{
+    QStringList problems;
+    for (const BrokenWord& broken : wordsBrokenInsideThemselves(document, pages)) {
+        const qsizetype at = broken.word.indexOf(broken.before + broken.after) + broken.before.size();
+        const QStringView piece = pieceAround(broken.word, at);
+        const QStringView head = pieceAround(broken.before, broken.before.size() - 1);
+        const QStringView tail = pieceAround(broken.after, 0);
+        if (piece.size() >= 2 * kLeastWordPiece && (head.size() < kLeastWordPiece || tail.size() < kLeastWordPiece))
+            problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\"")
+                            .arg(broken.page)
+                            .arg(broken.word, head.toString(), tail.toString());
     }
     return problems;
 }

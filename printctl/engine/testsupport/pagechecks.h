@@ -68,13 +68,26 @@ QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages)
 QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
                           const std::function<bool(const clsTableAttributes&)>& keptWhole);
 
-// Words broken inside themselves (where wrapping found no blank or hyphen
-// to break at) into a scrap: a piece of fewer than kLeastWordPiece
-// characters on either side of the break, of a piece of a word (up to a
-// blank or hyphen) long enough to keep that many on both sides. Read in
-// the table parts of the pages, a break being one inside a word where its
-// two sides stand joined in a word of the queued tables. Each as "page n:
-// "word" is broken into "piece" and "piece"", in page order.
+// A word of the queued tables that a table part of the pages shows broken
+// inside itself (where wrapping found no blank or hyphen to break at) over
+// two lines of a cell: its page, the part and row, the word as queued and
+// its text on either side of the break (the last word of the first line,
+// the first of the next), which stand joined in the word.
+struct BrokenWord {
+    qint32 page = 0;
+    const clsTableAttributes* part = nullptr;
+    qint32 row = 0;
+    QString word;
+    QString before;
+    QString after;
+};
+std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, const PageArray& pages);
+
+// Words broken inside themselves into a scrap: a piece of fewer than
+// kLeastWordPiece characters on either side of the break, of a piece of a
+// word (up to a blank or hyphen) long enough to keep that many on both
+// sides. Each as "page n: "word" is broken into "piece" and "piece"", in
+// page order.
 QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages);
 
 // Headings apart from what they head: a page whose last items that leave a
