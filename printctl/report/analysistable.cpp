@@ -299,7 +299,7 @@ clsTableAttributes& addAnalysisTable(clsPrint& document, const ParsedTable& tabl
 void widenWhereTooNarrow(const clsPrint& document, clsTableAttributes& titleBlock, clsTableAttributes& table)
 {
     const float width = textAreaWidth(document);
-    if (!(table.Left > 0) || roomKeepingWords(table, defaultTextMeasurer(), document.LinebreakFactor()) <= width - table.Left)
+    if (!(table.Left > 0) || keepsWordsWhole(table, width - table.Left, defaultTextMeasurer(), document.LinebreakFactor()))
         return;
     table.Left = 0;
     titleBlock.Left = 0;

@@ -63,13 +63,14 @@ PageArray Paginate(const clsPrint& document, const PaginationContext& context);
 // Paginates and keeps the pages in the document; true when the run succeeded.
 bool PaginateDocument(clsPrint& document, const PaginationContext& context);
 
-// The room beside a table's left edge in which pagination keeps every word
-// of it whole: each column as wide as the widest word of its texts needs
-// (measured as wrapping measures it), or its own width where that is less
-// (a column wraps at its own width whatever the room); of a table in column
-// blocks the widest of its blocks, of another table all its columns side by
-// side. In less room pagination narrows its columns below their words.
-float roomKeepingWords(const clsTableAttributes& table, const TextMeasurer& measurer, float linebreakFactor);
+// Whether pagination keeps every word of a table whole in ‹room› beside its
+// left edge (a column wraps at its own width whatever the room): every block
+// of its columns (of a table not in column blocks, all of them side by side)
+// stands within the room at its columns' widths, or where a block is wider,
+// at the least widths that keep their words (the widest word of a column's
+// texts as wrapping measures it, its own width where that is less). Only the
+// columns of the blocks wider than the room are measured.
+bool keepsWordsWhole(const clsTableAttributes& table, float room, const TextMeasurer& measurer, float linebreakFactor);
 
 // The status text of a new page: "Page n" (language 1) or "Seite n".
 QString PaginateStatusText(qint32 page, qint32 language);

@@ -227,11 +227,11 @@ TEST_F(AnalysisTableTest, ATableStandsAtTheTextAreasEdgeWhereItsIndentationWould
         EXPECT_FLOAT_EQ(table().Left, c.left);
         EXPECT_FLOAT_EQ(titleBlock().Left, c.left);
         EXPECT_FLOAT_EQ(titleBlock().Columns.Item(1).ColumnWidth, width - c.left);
-        const float room = roomKeepingWords(table(), defaultTextMeasurer(), d.LinebreakFactor());
+        const bool wordsWhole = keepsWordsWhole(table(), width - c.left, defaultTextMeasurer(), d.LinebreakFactor());
         const PageArray pages = Paginate(d, PaginationContext{});
         ASSERT_TRUE(pages.succeeded);
         const auto& placed = std::get<clsTableAttributes>(pages.page(1).at(1));
-        EXPECT_EQ(splitLines(placed.TextArray.at(2, 2)).contains(label), room <= width - c.left)
+        EXPECT_EQ(splitLines(placed.TextArray.at(2, 2)).contains(label), wordsWhole)
             << placed.TextArray.at(2, 2).toStdString();
         EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
     }
