@@ -70,14 +70,9 @@ QString iniText(const OptionsRecord& record, const OptionDescriptor& option)
 
 void showProfileError(int code, const QString& location, const QString& description)
 {
-    const QString crlf = QStringLiteral("\r\n");
     const bool german = session().language() == ui::Language::German;
-    const QString text = german ? QStringLiteral("Fehler bei: ") + location + crlf + QStringLiteral("Fehlernummer: ")
-                                      + QString::number(code) + crlf + QStringLiteral("Beschreibung: ") + crlf
-                                      + description
-                                : QStringLiteral("Error at: ") + location + crlf + QStringLiteral("Number: ")
-                                      + QString::number(code) + crlf + QStringLiteral("Description: ") + crlf
-                                      + description;
+    const QString text =
+        ui::errorReportText(session().language(), location, code, description, ui::DescriptionPlace::BelowLabel);
     if (vty::ui::MousePointer::isHourglass())
         vty::ui::MousePointer::setDefault();
     vty::ui::msgBox(text, vty::ui::vbInformation, german ? QStringLiteral("Fehler") : QStringLiteral("Error"));

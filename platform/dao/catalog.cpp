@@ -22,6 +22,16 @@ std::shared_ptr<Connection> openConnection(const std::weak_ptr<Connection>& weak
     return connection;
 }
 
+// The names of the catalogue's entries (tables or queries), in their order.
+template <class Entry>
+QStringList namesOf(const std::vector<Entry>& entries)
+{
+    QStringList names;
+    for (const Entry& entry : entries)
+        names << entry.name;
+    return names;
+}
+
 // The types CreateField makes a table of.
 bool isCreatableType(int type) { return type >= dbBoolean && type <= dbMemo; }
 
@@ -173,6 +183,12 @@ std::shared_ptr<TableDef> TableDefs::item(int index) const
     return fromEntry(m_connection, entries[static_cast<size_t>(index)]);
 }
 
+QStringList TableDefs::names() const
+{
+    const detail::ReadingCall reading;
+    return namesOf(openConnection(m_connection, source::TableDefs)->tableEntries());
+}
+
 std::shared_ptr<TableDef> TableDefs::item(const QString& name) const
 {
     const detail::ReadingCall reading;
@@ -288,6 +304,12 @@ std::shared_ptr<QueryDef> QueryDefs::item(int index) const
     if (index < 0 || index >= static_cast<int>(entries.size()))
         raiseStandard(err::ItemNotFound, source::QueryDefs);
     return std::shared_ptr<QueryDef>(new QueryDef(m_connection, entries[static_cast<size_t>(index)].name));
+}
+
+QStringList QueryDefs::names() const
+{
+    const detail::ReadingCall reading;
+    return namesOf(openConnection(m_connection, source::QueryDefs)->queryEntries());
 }
 
 std::shared_ptr<QueryDef> QueryDefs::item(const QString& name) const

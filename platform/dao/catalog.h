@@ -6,6 +6,7 @@
 #include "daotypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -93,8 +94,11 @@ private:
 // stored letter case; lookups ignore case.
 class TableDefs {
 public:
+    // count() and item() each read the catalogue anew: a loop over the
+    // tables reads it once with names().
     int count() const;
     std::shared_ptr<TableDef> item(int index) const;        // 3265
+    QStringList names() const;                              // every table's name, in order
     std::shared_ptr<TableDef> item(const QString& name) const; // 3265
     bool contains(const QString& name) const;
     void append(const std::shared_ptr<TableDef>& table);    // 3012 when the name is taken
@@ -126,6 +130,7 @@ class QueryDefs {
 public:
     int count() const;
     std::shared_ptr<QueryDef> item(int index) const;           // 3265
+    QStringList names() const;                                 // every query's name, in order
     std::shared_ptr<QueryDef> item(const QString& name) const; // 3265
     bool contains(const QString& name) const;
     void remove(const QString& name);                          // DAO's Delete; 3265

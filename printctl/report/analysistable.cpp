@@ -10,6 +10,7 @@
 
 #include "document/engineutils.h"
 #include "document/printdocument.h"
+#include "pagination/paginator.h"
 
 #include "messagebox.h"
 #include "runtimeerror.h"
@@ -192,7 +193,12 @@ void setSharedFields(clsTableAttributes& t, const AnalysisTableOptions& o)
     t.TitleFontName = o.fontName;
 }
 
-void addTitleBlock(clsPrint& document, const ParsedTable& table, const AnalysisTableOptions& o)
+float textAreaWidth(const clsPrint& document)
+{
+    return document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
+}
+
+clsTableAttributes& addTitleBlock(clsPrint& document, const ParsedTable& table, const AnalysisTableOptions& o)
 {
     CellArray title(7, 2);
     if (o.showTitle)
@@ -202,9 +208,9 @@ void addTitleBlock(clsPrint& document, const ParsedTable& table, const AnalysisT
     block.KeepWithFollowing = o.keepTitleWithTable;
     block.FirstRowIsTitle = false;
     setSharedFields(block, o);
-    const float width = document.PrintableWidth() - document.LeftMargin() - document.RightMargin();
-    block.Columns.Add(width - static_cast<float>(o.left), 0, 0x120);
+    block.Columns.Add(textAreaWidth(document) - static_cast<float>(o.left), 0, 0x120);
     block.Columns.Add(0, 0, 0);
+    return block;
 }
 
 // Body alignment of a grid alignment code (single line throughout).
@@ -258,7 +264,7 @@ void addColumns(clsTableAttributes& t, const ParsedTable& table)
     t.Columns.Add(0, 0, 0);
 }
 
-void addAnalysisTable(clsPrint& document, const ParsedTable& table, const AnalysisTableOptions& o)
+clsTableAttributes& addAnalysisTable(clsPrint& document, const ParsedTable& table, const AnalysisTableOptions& o)
 {
     const rs::TableContent& c = table.content;
     clsTableAttributes& t =
@@ -284,6 +290,20 @@ void addAnalysisTable(clsPrint& document, const ParsedTable& table, const Analys
     addColumns(t, table);
     t.BodyWordWrap = true;
     t.AlternateRowColors = o.alternateRows;
+    return t;
+}
+
+// A table indented beside a variable's name whose words the room left of
+// the indentation would break stands at the text area's left edge, its
+// title block with it, and has the text area's width.
+void widenWhereTooNarrow(const clsPrint& document, clsTableAttributes& titleBlock, clsTableAttributes& table)
+{
+    const float width = textAreaWidth(document);
+    if (!(table.Left > 0) || keepsWordsWhole(table, width - table.Left, defaultTextMeasurer(), document.LinebreakFactor()))
+        return;
+    table.Left = 0;
+    titleBlock.Left = 0;
+    titleBlock.Columns.Item(1).ColumnWidth = width;
 }
 
 } // namespace
@@ -297,8 +317,8 @@ void AddTable(const QString& tableText, const AnalysisTableOptions& options)
         // The subtitle is made first: a title it cannot read adds nothing.
         subtitleOf(*table, options);
         clsPrint& document = PrintDocument();
-        addTitleBlock(document, *table, options);
-        addAnalysisTable(document, *table, options);
+        clsTableAttributes& titleBlock = addTitleBlock(document, *table, options);
+        widenWhereTooNarrow(document, titleBlock, addAnalysisTable(document, *table, options));
     } catch (const ui::RuntimeError& e) {
         if (e.number() != 1)
             ShowErrorBox(QStringLiteral("AddTable.frmReport"), e.number());

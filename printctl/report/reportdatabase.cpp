@@ -1,5 +1,7 @@
 #include "reportdatabase.h"
 
+#include "document/printdocument.h"
+
 #include "messagebox.h"
 #include "runtimeerror.h"
 
@@ -200,9 +202,10 @@ QString Tcf(const dao::Recordset& record, const QString& field) { return Tcf(rec
 
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText)
 {
-    const QString text = QStringLiteral("Fehler bei: ") + place + QStringLiteral("\r\n") + QStringLiteral("Fehlernummer: ")
-                         + QString::number(number) + QStringLiteral("\r\n") + QStringLiteral("Beschreibung: ")
-                         + ui::standardErrorDescription(number) + QStringLiteral("\r\n") + QStringLiteral("Logtext: ")
+    const ui::Language language = ui::fromDialogCode(DialogLanguage());
+    const QString text = ui::errorReportText(language, place, number, ui::standardErrorDescription(number),
+                                             ui::DescriptionPlace::AfterLabel)
+                         + QStringLiteral("\r\n") + ui::byLanguage(language, QStringLiteral("Log text: "), QStringLiteral("Logtext: "))
                          + logText;
     try {
         ui::msgBox(text, ui::vbCritical | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
@@ -215,19 +218,15 @@ std::optional<QString> existingObjectName(dao::Database& database, const QString
 {
     if (!dao::isPlainIdentifier(name))
         return std::nullopt;
-    dao::TableDefs& tables = database.tableDefs();
-    for (int i = 0; i < tables.count(); ++i) {
-        const QString stored = tables.item(i)->name();
-        if (stored.compare(name, Qt::CaseInsensitive) == 0)
-            return stored;
-    }
-    dao::QueryDefs& queries = database.queryDefs();
-    for (int i = 0; i < queries.count(); ++i) {
-        const QString stored = queries.item(i)->name();
-        if (stored.compare(name, Qt::CaseInsensitive) == 0)
-            return stored;
-    }
-    return std::nullopt;
+    const auto storedIn = [&](const QStringList& names) -> std::optional<QString> {
+        for (const QString& stored : names)
+            if (stored.compare(name, Qt::CaseInsensitive) == 0)
+                return stored;
+        return std::nullopt;
+    };
+    if (std::optional<QString> table = storedIn(database.tableDefs().names()))
+        return table;
+    return storedIn(database.queryDefs().names());
 }
 
 } // namespace vty::printctl

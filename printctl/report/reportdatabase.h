@@ -78,9 +78,11 @@ QString Tcf(const QVariant& value);
 // without that field raises the layer's error 3265.
 QString Tcf(const dao::Recordset& record, const QString& field);
 
-// The error box of the print component: four lines "Fehler bei: " place,
-// "Fehlernummer: " number, "Beschreibung: " the standard description of the
-// number, "Logtext: " the log text; critical icon, OK, title "Folivo13".
+// The error box of the print component, in the dialog language
+// (DialogLanguage()): four lines "Fehler bei: " place, "Fehlernummer: "
+// number, "Beschreibung: " the standard description of the number,
+// "Logtext: " the log text ("Error at: ", "Number: ", "Description: ",
+// "Log text: "); critical icon, OK, title "Folivo13".
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText = {});
 
 // The name of an existing table, view or stored query of the database whose

@@ -246,7 +246,7 @@ QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines)
             break;
         }
         // The most whole words that fit; a first word longer than the line
-        // breaks where the line ends.
+        // breaks inside itself as a wrapped text's does.
         qsizetype end = rest.lastIndexOf(QLatin1Char(' '));
         while (end > 0 && !fits(QStringView(rest).left(end)))
             end = rest.lastIndexOf(QLatin1Char(' '), end - 1);
@@ -254,7 +254,8 @@ QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines)
             lines << rest.left(end);
             rest = rest.mid(end + 1);
         } else {
-            const qsizetype fitting = std::max<qsizetype>(measurer.fittingLength(rest, kHeadingFont, static_cast<float>(width), 1.0f), 1);
+            const qsizetype fitting = forcedBreakLength(
+                rest, measurer.fittingLength(rest, kHeadingFont, static_cast<float>(width), 1.0f));
             lines << rest.left(fitting);
             rest = rest.mid(fitting);
         }

@@ -78,7 +78,7 @@ QString OneLineHeading(const QString& text, double widthMm);
 
 // A heading of at most ‹maxLines› lines of ‹widthMm› in the heading's font,
 // broken with CR LF: as many whole words on each line as fit (a word longer
-// than the line broken where the line ends), the last line as
+// than the line broken inside itself as WrapText breaks it), the last line as
 // OneLineHeading sets what is left.
 QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines);
 

@@ -262,11 +262,8 @@ QStringList itemsNotInCodebook(dao::Database& database, ReportKind kind, const Q
     if (!name)
         return {};
     const bool studies = usesStudyViews(kind);
-    const QString all = QStringLiteral("SELECT %1 FROM %2")
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
                             .arg(studies ? QStringLiteral("id_StudyNo") : QStringLiteral("id"), dao::bracketIdentifier(*name));
-    const QString sql = all + (studies ? QStringLiteral(" WHERE id_StudyNo = ?") : QStringLiteral(" WHERE id = ?"));
-    if (const RecordsetPtr any = database.openRecordset(all, {}, dao::dbOpenSnapshot); any->eof())
-        return {}; // a tree without studies or nodes: the report says so
     QStringList missing;
     for (const QString& item : items) {
         bool number = true;

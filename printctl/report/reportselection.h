@@ -30,9 +30,10 @@ QString sortedByName(const QString& selection);
 // hold: study numbers of which the study view ‹table› (tkey_‹table›) has no
 // row, for the kinds made from a study view; node ids of which the category
 // table has no node (an id that is no number among them), for the others.
-// Nothing is looked up for the kinds that print no item of a tree (the
-// database description, the raw strings) nor where the table is not in the
-// codebook or holds no row (the report says so itself).
+// A table without rows holds none of them. Nothing is looked up for the
+// kinds that print no item of a tree (the database description, the raw
+// strings) nor where the table is not in the codebook (the report says so
+// itself).
 QStringList itemsNotInCodebook(dao::Database& database, ReportKind kind, const QString& table, const QStringList& items);
 
 // The queries that depend on what the codebook holds (the node reports'

@@ -19,9 +19,7 @@ QStringList studyViews(dao::Database& database)
 QStringList categoryTables(dao::Database& database)
 {
     QStringList tables;
-    dao::TableDefs& defs = database.tableDefs();
-    for (int i = 0; i < defs.count(); ++i) {
-        const QString name = defs.item(i)->name();
+    for (const QString& name : database.tableDefs().names()) {
         if (name.startsWith(QLatin1String("trel_Variable"), Qt::CaseSensitive))
             tables << name.mid(13);
     }

@@ -206,10 +206,7 @@ bool hasOptionsTable(vty::dao::Database& database, ViewReading reading)
     vty::dao::TableDefs& tables = database.tableDefs();
     if (reading == ViewReading::MainProgram)
         return tables.contains(name);
-    for (int i = 0; i < tables.count(); ++i)
-        if (tables.item(i)->name() == name)
-            return true;
-    return false;
+    return tables.names().contains(name, Qt::CaseSensitive);
 }
 
 std::vector<OptionRow> readOptionRows(vty::dao::Database& database)

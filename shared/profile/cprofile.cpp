@@ -167,12 +167,8 @@ QString englishDescription(long code, const QString& iniFile, const QString& key
 
 QString errorMessage(bool german, const QString& location, long number, const QString& description)
 {
-    if (german) {
-        return QStringLiteral("Fehler bei: ") + location + kCrLf + QStringLiteral("Fehlernummer: ")
-            + QString::number(number) + kCrLf + QStringLiteral("Beschreibung: ") + kCrLf + description;
-    }
-    return QStringLiteral("Error at: ") + location + kCrLf + QStringLiteral("Number: ") + QString::number(number)
-        + kCrLf + QStringLiteral("Description: ") + kCrLf + description;
+    return ui::errorReportText(german ? ui::Language::German : ui::Language::English, location, number, description,
+                               ui::DescriptionPlace::BelowLabel);
 }
 
 void pointerToArrow()

@@ -1,6 +1,7 @@
 // Table definitions, links and stored queries: creation, enumeration,
 // deletion, persistence, and links to more files than SQLite attaches.
 #include "fixture.h"
+#include "statementcount.h"
 #include "testenv.h"
 
 #include <QCryptographicHash>
@@ -108,6 +109,37 @@ TEST(Catalog, TableDefsInCreationOrderWithLinksAndSystemTables)
     db->tableDefs().remove(QStringLiteral("TMP"));
     EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("tmp")));
     db->tableDefs().refresh();
+}
+
+// The names of every table and every stored query come from one read of
+// the catalogue: a loop over count() and item(i) reads it for each call.
+TEST(Catalog, TheNamesOfTheTablesAndQueriesAreReadInOneReadOfTheCatalogue)
+{
+    struct Case {
+        const char* listing;
+        std::function<QStringList(Database&)> names;
+        std::function<QStringList(Database&)> itemByItem;
+    };
+    const Case cases[] = {
+        {vty::test::kTableListing, [](Database& db) { return db.tableDefs().names(); }, tableNames},
+        {"FROM MSysVtyQueries ORDER BY Seq", [](Database& db) { return db.queryDefs().names(); },
+         [](Database& db) {
+             QStringList names;
+             for (int i = 0; i < db.queryDefs().count(); ++i)
+                 names << db.queryDefs().item(i)->name();
+             return names;
+         }},
+    };
+    for (const Case& c : cases) {
+        vty::test::StatementCount reads{QByteArray(c.listing)};
+        auto db = fixture::codebook(QStringLiteral("catalog_names"));
+        const QStringList expected = c.itemByItem(*db);
+        ASSERT_GE(expected.size(), 4) << c.listing;
+        reads.reset();
+        EXPECT_EQ(c.names(*db), expected) << c.listing;
+        EXPECT_EQ(reads.count(), 1) << c.listing;
+        db->close();
+    }
 }
 
 TEST(Catalog, LinksReportAttachedAttributeAndConnectExactly)

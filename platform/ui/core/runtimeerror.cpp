@@ -30,6 +30,16 @@ QString standardErrorDescription(int number)
     }
 }
 
+QString errorReportText(Language language, const QString& place, long number, const QString& description,
+                        DescriptionPlace descriptionPlace)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    return byLanguage(language, QStringLiteral("Error at: "), QStringLiteral("Fehler bei: ")) + place + lineBreak
+           + byLanguage(language, QStringLiteral("Number: "), QStringLiteral("Fehlernummer: ")) + QString::number(number)
+           + lineBreak + byLanguage(language, QStringLiteral("Description: "), QStringLiteral("Beschreibung: "))
+           + (descriptionPlace == DescriptionPlace::BelowLabel ? lineBreak : QString()) + description;
+}
+
 RuntimeError::RuntimeError(int number, const QString& description)
     : m_number(number),
       m_description(description.isEmpty() ? standardErrorDescription(number) : description),

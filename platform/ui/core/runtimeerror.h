@@ -1,6 +1,8 @@
 #pragma once
 // A numbered run-time error, as the programs report them ("Error: 91. ..."):
 // thrown where a step cannot go on, caught by the procedure that reports it.
+#include "language.h"
+
 #include <QString>
 #include <exception>
 #include <string>
@@ -10,6 +12,17 @@ namespace vty::ui {
 // The standard description of a run-time error number; numbers without one
 // give "Application-defined or object-defined error".
 QString standardErrorDescription(int number);
+
+// Where the description stands in an error's report: after its label, or
+// on the line below it.
+enum class DescriptionPlace { AfterLabel, BelowLabel };
+
+// The report of an error in the error boxes, in the interface language:
+// where it happened, its number and its description, each on a line of its
+// own with its label ("Fehler bei: ", "Fehlernummer: ", "Beschreibung: ";
+// "Error at: ", "Number: ", "Description: "), the lines joined by CR LF.
+QString errorReportText(Language language, const QString& place, long number, const QString& description,
+                        DescriptionPlace descriptionPlace);
 
 class RuntimeError : public std::exception {
 public:

@@ -69,6 +69,27 @@ qsizetype LineStart(QStringView text, qint32 line)
     return result;
 }
 
+qsizetype forcedBreakLength(QStringView line, qsizetype fitting)
+{
+    const qsizetype length = std::clamp<qsizetype>(fitting, 1, std::max<qsizetype>(line.size(), 1));
+    // The word's piece that the break cuts: from the last blank or hyphen
+    // before the break to its next blank, line break or hyphen.
+    qsizetype start = length;
+    while (start > 0 && !isBreakCharacter(line[start - 1]))
+        --start;
+    qsizetype end = length;
+    while (end < line.size() && line[end] != QLatin1Char(' ') && !isBreakStart(line[end])) {
+        if (line[end++] == QLatin1Char('-'))
+            break;
+    }
+    const qsizetype piece = end - start;
+    const qsizetype after = end - length;
+    if (after <= 0 || after >= kLeastWordPiece)
+        return length;
+    const qsizetype before = std::max(piece - kLeastWordPiece, (piece + 1) / 2);
+    return start + std::min(length - start, before);
+}
+
 float effectiveLinebreakFactor(float factor) { return std::isfinite(factor) && factor > 0 ? factor : 1.0f; }
 
 void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,
@@ -102,7 +123,7 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
                 }
             }
             if (lineEnd < 0)
-                lineEnd = p + std::max<qsizetype>(fitting, 1) - 1; // a long word breaks at the width
+                lineEnd = p + forcedBreakLength(rest, fitting) - 1; // a long word breaks inside itself
             result += all.mid(p, lineEnd - p + 1);
             result += kLineBreak;
             p = lineEnd + 1;

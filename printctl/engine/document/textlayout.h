@@ -40,11 +40,26 @@ qsizetype LineStart(QStringView text, qint32 line);
 // counts as 1.0.
 float effectiveLinebreakFactor(float factor);
 
+// The fewest characters a word broken inside itself keeps on either side of
+// the break, where it is long enough for both (a word of fewer is broken in
+// halves): no scrap of one or two letters stands on a line of its own.
+inline constexpr qsizetype kLeastWordPiece = 3;
+
+// Where a line that must break inside a word breaks: ‹line› is the text from
+// the line's start, of which ‹fitting› characters fit the line, none of them
+// after a blank. The line ends after ‹fitting› characters (at least one), or
+// earlier where the word's piece left for the next line (up to its next
+// blank, line break or hyphen, which ends the piece) would keep fewer than
+// kLeastWordPiece characters: then the next line takes that many, as long as
+// the piece on this line keeps as many; a shorter word is broken in halves.
+// The length of the line.
+qsizetype forcedBreakLength(QStringView line, qsizetype fitting);
+
 // Breaks a text into lines that fit a width (pixels at the measuring
 // resolution) in a font, each measured width multiplied by the line-break
 // factor. Lines break after the last blank or hyphen within reach (a hyphen,
-// which ends its line, only where it fits itself); a word
-// longer than the line breaks at the width; the inserted breaks are CR LF.
+// which ends its line, only where it fits itself); a word longer than the
+// line breaks where forcedBreakLength says; the inserted breaks are CR LF.
 // Existing line breaks stay as they are; one blank at the start of a
 // continuation line is dropped.
 void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,

@@ -1,4 +1,5 @@
 #include "columnfit.h"
+#include "paginator.h"
 
 #include "document/tablegeometry.h"
 #include "document/textlayout.h"
@@ -186,6 +187,38 @@ FittedWidths fitColumnsToRoom(std::vector<float> widths, std::vector<std::vector
         fitted.reduced = true;
     }
     return fitted;
+}
+
+bool keepsWordsWhole(const clsTableAttributes& table, float room, const TextMeasurer& measurer, float linebreakFactor)
+{
+    const qint32 columns = std::max(table.Columns.count() - 1, 0);
+    std::vector<std::vector<qint32>> blocks{{}};
+    if (table.SupportsColumnBreaks) {
+        blocks = blockColumns(columns, table.ColumnBreakFix);
+    } else {
+        for (qint32 c = 1; c <= columns; ++c)
+            blocks.front().push_back(c);
+    }
+    std::vector<float> kept(static_cast<std::size_t>(columns), -1.0f); // by column from 1, measured when asked
+    const auto keptWidth = [&](qint32 c) {
+        float& width = kept[static_cast<std::size_t>(c - 1)];
+        if (width < 0)
+            width = std::min(table.Columns.Item(c).ColumnWidth, leastWidth(table, c, measurer, linebreakFactor));
+        return width;
+    };
+    for (const std::vector<qint32>& block : blocks) {
+        float width = 0;
+        for (qint32 c : block)
+            width += table.Columns.Item(c).ColumnWidth;
+        if (!(width > room))
+            continue;
+        width = 0;
+        for (qint32 c : block)
+            width += keptWidth(c);
+        if (width > room)
+            return false;
+    }
+    return true;
 }
 
 } // namespace vty::printctl

@@ -63,6 +63,15 @@ PageArray Paginate(const clsPrint& document, const PaginationContext& context);
 // Paginates and keeps the pages in the document; true when the run succeeded.
 bool PaginateDocument(clsPrint& document, const PaginationContext& context);
 
+// Whether pagination keeps every word of a table whole in ‹room› beside its
+// left edge (a column wraps at its own width whatever the room): every block
+// of its columns (of a table not in column blocks, all of them side by side)
+// stands within the room at its columns' widths, or where a block is wider,
+// at the least widths that keep their words (the widest word of a column's
+// texts as wrapping measures it, its own width where that is less). Only the
+// columns of the blocks wider than the room are measured.
+bool keepsWordsWhole(const clsTableAttributes& table, float room, const TextMeasurer& measurer, float linebreakFactor);
+
 // The status text of a new page: "Page n" (language 1) or "Seite n".
 QString PaginateStatusText(qint32 page, qint32 language);
 // The report dialog's status-bar text of a new page, "Page n" in every

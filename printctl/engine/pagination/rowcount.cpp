@@ -50,6 +50,11 @@ bool holdsText(QStringView piece)
     return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c != u'\r' && c != u'\n'; });
 }
 
+QStringView keptOfCutText(QStringView text, qint32 lines, qint32 freeLines)
+{
+    return lines > freeLines ? text.left(LineStart(text, freeLines)) : text;
+}
+
 void StandingLines::add(QStringView text) { add(text, CountLines(text)); }
 
 } // namespace vty::printctl

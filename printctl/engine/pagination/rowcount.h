@@ -34,6 +34,11 @@ qint32 linesLeft(const std::vector<qint32>& lines, std::size_t from, float avail
 // Whether a piece of a cell holds more than line breaks.
 bool holdsText(QStringView piece);
 
+// What of a text of ‹lines› lines stands in a part cut after ‹freeLines›
+// lines: the lines before line ‹freeLines› (the last line of the room holds
+// the break it is cut after), or the whole text where it has no more lines.
+QStringView keptOfCutText(QStringView text, qint32 lines, qint32 freeLines);
+
 // What stands at a page's foot of a row cut after ‹freeLines› lines, as a
 // reader sees it: the lines of its cut texts there (each keeps the lines
 // before line ‹freeLines›), or, when no text is cut, the lines of the

@@ -137,9 +137,7 @@ bool TableLayout::pieceHasText(qint32 row, qint32 freeLines) const
     // What of the row stays in a part cut after ‹freeLines› lines.
     for (qint32 c = 1; c <= m_dataColumns; ++c) {
         const QString& text = m_cells.at(c, row);
-        const QStringView piece =
-            CountLines(text) > freeLines ? QStringView(text).left(LineStart(text, freeLines)) : QStringView(text);
-        if (holdsText(piece))
+        if (holdsText(keptOfCutText(text, CountLines(text), freeLines)))
             return true;
     }
     return false;
@@ -148,8 +146,7 @@ bool TableLayout::pieceHasText(qint32 row, qint32 freeLines) const
 bool TableLayout::carriedPieceHasText(qint32 freeLines) const
 {
     for (const PendingCell& cell : m_pending) {
-        const QStringView rest = QStringView(cell.text).mid(cell.from);
-        if (holdsText(cell.lines > freeLines ? rest.left(LineStart(rest, freeLines)) : rest))
+        if (holdsText(keptOfCutText(QStringView(cell.text).mid(cell.from), cell.lines, freeLines)))
             return true;
     }
     return false;

@@ -3,8 +3,10 @@
 
 #include "tablelayout.h"
 
+#include "document/textlayout.h"
 #include "keptitems.h"
 #include "paginationstate.h"
+#include "rowcount.h"
 
 #include <algorithm>
 
@@ -77,10 +79,22 @@ bool TableLayout::keepWithPrevious()
     return true;
 }
 
-bool TableLayout::fitsPageWithoutHeadings(const Plan& plan) const
+bool TableLayout::titlesGoWithoutHeadings(const Plan& plan) const
 {
     if (s.out.pages.empty())
         return false;
+    // A row whose every text begins below the headings is read there with
+    // them: the headings never stay alone on their page for it.
+    if (plan.count.overruns && plan.lastBody >= plan.firstBody) {
+        bool begins = true;
+        for (qint32 c = 1; c <= m_dataColumns && begins; ++c) {
+            const QString& text = m_cells.at(c, plan.lastBody);
+            if (m_widths[static_cast<std::size_t>(c - 1)] > 0 && holdsText(text))
+                begins = holdsText(keptOfCutText(text, CountLines(text), plan.count.free));
+        }
+        if (begins)
+            return false;
+    }
     const Page& page = s.out.pages.back();
     const KeptEnd end = keptEndOf(page);
     if (!end.table || !end.heading)

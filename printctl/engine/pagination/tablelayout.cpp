@@ -263,7 +263,7 @@ TableLayout::Decision TableLayout::decide(bool force)
                 if (!mustBringRows || !nothingFits(heldPlan.count)) {
                     d.plan = heldPlan;
                     cutRowHeld = true;
-                } else if (!atPageTop && !m_movedKeepWith && keptAtTop && fitsPageWithoutHeadings(d.plan)) {
+                } else if (!atPageTop && !m_movedKeepWith && keptAtTop && titlesGoWithoutHeadings(d.plan)) {
                     // Headings and column titles fill the page down to here:
                     // the titles go with the row to the next page, where they
                     // stand whole together, and the headings stay.

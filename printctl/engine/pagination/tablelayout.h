@@ -198,9 +198,13 @@ private:
     bool pictureFollows();
     bool legendFitsBelowPicture();
     float legendHeight() const;
-    // The column titles and tables this one keeps with, without the
-    // headings above them, and the rows of ‹plan› fit the room of a page.
-    bool fitsPageWithoutHeadings(const Plan& plan) const;
+    // Below headings and column titles that begin the page, the row ‹plan›
+    // cuts at its foot would not begin there (one of its texts would show
+    // nothing): the column titles and tables this one keeps with go along
+    // with the rows of ‹plan› to the next page, without the headings, where
+    // they fit its room. Where the row begins there, the headings keep what
+    // they head and the row is cut below them.
+    bool titlesGoWithoutHeadings(const Plan& plan) const;
     // The tables this one keeps with begin the page (with ‹titlesOnly›:
     // and the last of them is column titles, which would stand alone).
     bool keptTablesBeginThePage(bool titlesOnly = false) const;

@@ -7,6 +7,7 @@
 #include "enginefakes.h"
 #include "document/tablegeometry.h"
 #include "pagination/columnfit.h"
+#include "pagination/paginator.h"
 
 #include <numeric>
 #include <gtest/gtest.h>
@@ -82,6 +83,52 @@ TEST(ColumnFit, TheLeastWidthHoldsTheWidestWordOfAnyRowInItsFont)
     EXPECT_NEAR(leastWidth(table, 2, measurer, 1.0f), 23 * mmPerCharacter + 1.0 + 0.05, 1e-4);
     // The line-break factor counts as wrapping counts it.
     EXPECT_NEAR(leastWidth(table, 1, measurer, 2.0f), 22 * mmPerCharacter + 1.0 + 0.05, 1e-3);
+}
+
+// A table keeps its words whole in a room where every block of its columns
+// stands within it at their widths, or, for a block wider than the room,
+// at each column's least width or its own where that is less; the widest
+// block of a table in column blocks, all columns of another. Only the
+// columns of blocks wider than the room are measured.
+TEST(ColumnFit, ATableKeepsItsWordsWholeWhereItsBlocksStandAtTheirLeastWidths)
+{
+    const float perCharacter = static_cast<float>(3.7 * vty::ui::kTwipsPerPixel / kTwipsPerMm);
+    // Least widths with the cell spacing of 0.5 mm on both sides: 11, 23, 4
+    // and 6 characters.
+    const float least[] = {11 * perCharacter + 1.05f, 23 * perCharacter + 1.05f, 4 * perCharacter + 1.05f,
+                           6 * perCharacter + 1.05f};
+    const float allColumns = least[0] + least[1] + least[2] + least[3];
+    const float widestBlock = least[0] + least[1] + least[3]; // columns 1, 2 and 4
+    struct Case {
+        const char* name;
+        bool columnBlocks;
+        float ownWidth; // of every column
+        float room;
+        bool whole;
+        bool measured;
+    };
+    const Case cases[] = {
+        {"one block of all columns at their least widths", false, 100, allColumns, true, true},
+        {"one block of all columns in less", false, 100, allColumns - 0.1f, false, true},
+        {"the widest block at its least widths", true, 100, widestBlock, true, true},
+        {"the widest block in less", true, 100, widestBlock - 0.1f, false, true},
+        {"every block at its own widths", true, 20, 60, true, false},
+        {"a column no wider than its own width", true, 15, least[0] + 15 + least[3], true, true},
+        {"a column no wider than its own width in less", true, 15, least[0] + 15 + least[3] - 0.1f, false, true},
+    };
+    for (const Case& c : cases) {
+        clsTableAttributes table = tableOf({QStringLiteral("Haeufigkeit|x|ja|Summe"),
+                                            QStringLiteral("ja nein|Zustimmungsverweigerung|nein|gesamt")},
+                                           true);
+        table.CellSpacing = 0.5f;
+        table.SupportsColumnBreaks = c.columnBlocks;
+        for (int column = 0; column < 4; ++column)
+            table.Columns.Add(c.ownWidth);
+        table.Columns.Add(0);
+        FixedWidthMeasurer measurer(3.7);
+        EXPECT_EQ(keepsWordsWhole(table, c.room, measurer, 1.0f), c.whole) << c.name;
+        EXPECT_EQ(measurer.examined > 0, c.measured) << c.name;
+    }
 }
 
 // The widths of a block that must stand in a room: its widest columns take

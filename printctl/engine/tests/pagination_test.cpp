@@ -113,6 +113,22 @@ Picture picture100mm()
     return std::make_shared<const QImage>(image);
 }
 
+// A node's heading down to ‹headingBottom›, the column titles of its
+// records and the first record: an empty row, then the name "v1" beside
+// the label ‹label›.
+void headingsTitlesAndRecord(clsPrint& d, float headingBottom, const QString& label)
+{
+    d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, headingBottom, false).Tag = itemtag::Heading;
+    clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
+    header.Tag = itemtag::ColumnTitles;
+    header.KeepWithFollowing = true;
+    header.SupportsLineBreaks = true;
+    d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
+    clsTableAttributes& record = addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + label}, {20, 40});
+    record.KeepWithFollowing = true;
+    record.SupportsLineBreaks = true;
+}
+
 struct LayoutCase {
     const char* name;
     std::function<void(clsPrint&)> build;
@@ -717,20 +733,29 @@ const LayoutCase kCases[] = {
      "  mark \"PM1\" page=1\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00,40.00,5.00] first=\"v1|label|&[PM1]\" last=\"v1|label|&[PM1]\"\n"},
     // Headings, column titles and a record that do not fit a page together:
+    // where the record begins below them, every text of it, the record is cut
+    // there and the headings keep what they head; where not a line of it
+    // would stand there, or a text of it would begin on the next page only,
     // the column titles go with the record, the headings stay.
+    {"below headings and column titles that begin the page a record that begins there is cut below them",
+     [](clsPrint& d) { headingsTitlesAndRecord(d, 240, lines(QStringLiteral("l"), 7)); },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"Node\"\n"
+     "  table 5.00,250.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label\" last=\"Variable|Label\"\n"
+     "  mark \"PM1\" page=1\n"
+     "  table 5.00,255.00 h=15.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=30.00 rows=1 cols=[20.00,40.00] first=\"|l2/l3/l4/l5/l6/l7\" last=\"|l2/l3/l4/l5/l6/l7\"\n"},
+    {"below headings and column titles a record whose label would begin on the next page goes there with its titles",
+     [](clsPrint& d) { headingsTitlesAndRecord(d, 240, QStringLiteral("\r\n") + lines(QStringLiteral("l"), 6)); },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,250.00 \"Node\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label\" last=\"Variable|Label\"\n"
+     "  mark \"PM1\" page=2\n"
+     "  table 5.00,15.00 h=40.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|/l1/l2/l3/l4/l5/l6\"\n"},
     {"below headings and column titles that fill the page the titles go with their record to the next page",
-     [](clsPrint& d) {
-         d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 245, false).Tag = itemtag::Heading;
-         clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
-         header.Tag = itemtag::ColumnTitles;
-         header.KeepWithFollowing = true;
-         header.SupportsLineBreaks = true;
-         d.PageMarks.Add(QStringLiteral("PM1")).Tag = itemtag::PageMark;
-         clsTableAttributes& record =
-             addTable(d, {QStringLiteral("|"), QStringLiteral("v1|") + lines(QStringLiteral("l"), 7)}, {20, 40});
-         record.KeepWithFollowing = true;
-         record.SupportsLineBreaks = true;
-     },
+     [](clsPrint& d) { headingsTitlesAndRecord(d, 245, lines(QStringLiteral("l"), 7)); },
      "page 1\n"
      "  label 5.00,10.00-55.00,255.00 \"Node\"\n"
      "page 2\n"
@@ -1187,8 +1212,9 @@ TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyW
     // A stored table of 20 + 40 + 20 + 20 mm fits the room of 190 as it is:
     // no column is narrowed, yet a label wider than its column of 40
     // characters wraps at its blanks, and a title of one word wider than its
-    // column of 20 breaks where the column ends, its row growing to show
-    // both; no text is cut off and none stands left of its column.
+    // column of 20 breaks inside itself, three letters of it on the next
+    // line, its row growing to show both; no text is cut off and none
+    // stands left of its column.
     Sheet setup;
     const QString label = QStringLiteral("Stimme ueberhaupt nicht zu (Zustimmungsverweigerungskategorie)");
     const QString title = QStringLiteral("Haeufigkeitsverteilung");
@@ -1207,7 +1233,7 @@ TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyW
     EXPECT_TRUE(block.SupportsLineBreaks);
     EXPECT_EQ(splitLines(block.TextArray.at(2, 2)),
               (QStringList{QStringLiteral("Stimme ueberhaupt nicht zu "), QStringLiteral("(Zustimmungsverweigerungskategorie)")}));
-    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(20), title.mid(20)}));
+    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(19), title.mid(19)}));
     EXPECT_FLOAT_EQ(block.TitleHeight, 10);
     EXPECT_FLOAT_EQ(block.CalculatedTableHeight, 10 + 10);
     EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
@@ -1293,6 +1319,87 @@ TEST(PageChecks, EveryQueuedTextIsReadOncePieceByPieceInItsOrder)
     std::get<clsLabelAttributes>(changed.pages.back().back()).Caption = QStringLiteral("afterwards");
     EXPECT_EQ(textsNotPlacedOnce(d, changed),
               QStringList(QStringLiteral("page %1: queued item 3 \"after\" is placed as \"afterwards\"").arg(pages.count())));
+}
+
+// A word broken inside itself into a scrap of one or two letters is found
+// on its side of the break; breaks at blanks, hyphens and the text's own
+// line breaks, and a word too short to keep three letters on both sides,
+// are none.
+TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    const QStringList queued{QStringLiteral("Haushaltsnettoeinkommen"), QStringLiteral("Staatsangehoerigkeit?"),
+                             QStringLiteral("Sex\r\nGeschlecht"),       QStringLiteral("aa bb"),
+                             QStringLiteral("well-known"),             QStringLiteral("abcde"),
+                             QStringLiteral("Nettoeinkommen-Klassen"), QStringLiteral("Haushaltsnettoeinkommen")};
+    clsTableAttributes& t = addTable(d, queued, {150});
+    t.SupportsLineBreaks = true;
+    PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(wordsBrokenIntoScraps(d, pages), QStringList());
+
+    // The placed rows as wrapping into a narrow column might have left them.
+    auto& part = std::get<clsTableAttributes>(pages.pages[0].front());
+    const QStringList placed{QStringLiteral("Haushaltsnettoeinkomm\r\nen"), QStringLiteral("Staatsangehoerigkeit\r\n?"),
+                             QStringLiteral("Sex\r\nGeschlecht"),             QStringLiteral("aa \r\nbb"),
+                             QStringLiteral("well-\r\nknown"),                QStringLiteral("abc\r\nde"),
+                             QStringLiteral("Nettoeinkommen-K\r\nlassen"),     QStringLiteral("Haushaltsnettoeinko\r\nmmen")};
+    for (qsizetype row = 0; row < placed.size(); ++row)
+        part.TextArray(1, static_cast<qint32>(row) + 1) = placed[row];
+    EXPECT_EQ(wordsBrokenIntoScraps(d, pages),
+              (QStringList{QStringLiteral("page 1: \"Haushaltsnettoeinkommen\" is broken into \"Haushaltsnettoeinkomm\" and \"en\""),
+                           QStringLiteral("page 1: \"Staatsangehoerigkeit?\" is broken into \"Staatsangehoerigkeit\" and \"?\""),
+                           QStringLiteral("page 1: \"Nettoeinkommen-Klassen\" is broken into \"K\" and \"lassen\"")}))
+        << DumpPages(pages).toStdString();
+}
+
+// Headings that end a page while the column titles or the record they head
+// begin the next one stand apart from them; headings before a page that
+// begins with anything else head nothing there.
+TEST(PageChecks, HeadingsApartFromWhatTheyHeadAreThoseBeforeAPageOfTheirTables)
+{
+    // As pagination places them.
+    const QString apart = QStringLiteral("page 1 ends with the headings \"Node\" of the tables that begin page 2");
+    for (const auto& [headingBottom, found] : {std::pair{245.0f, QStringList{apart}}, std::pair{240.0f, QStringList{}}}) {
+        Sheet setup;
+        headingsTitlesAndRecord(*setup.doc, headingBottom, lines(QStringLiteral("l"), 7));
+        const PageArray pages = setup.paginate();
+        EXPECT_EQ(headingsApartFromWhatTheyHead(pages), found) << DumpPages(pages).toStdString();
+    }
+
+    // Pages of a heading, and what begins the page after it.
+    clsLabelAttributes heading;
+    heading.Caption = QStringLiteral("Node");
+    heading.Right = heading.Bottom = 10;
+    heading.Tag = itemtag::Heading;
+    clsLabelAttributes note = heading;
+    note.Tag.clear();
+    const auto tableOf = [](const QString& tag, bool keptWithFollowing) {
+        clsTableAttributes table;
+        table.TextArray = cellsOfRows({QStringLiteral("v1|label")});
+        table.Tag = tag;
+        table.KeepWithFollowing = keptWithFollowing;
+        return table;
+    };
+    struct Case {
+        const char* name;
+        Page first;
+        Page second;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"column titles", {heading}, {tableOf(itemtag::ColumnTitles, true)}, {apart}},
+        {"a record kept with what follows it", {heading, clsPageMarkAttributes{}}, {tableOf(QString(), true)}, {apart}},
+        {"the contents", {heading}, {tableOf(itemtag::Contents, false)}, {}},
+        {"a label after the headings", {heading, note}, {tableOf(itemtag::ColumnTitles, true)}, {}},
+        {"a label before the tables", {heading}, {note, tableOf(itemtag::ColumnTitles, true)}, {}},
+    };
+    for (const Case& c : cases) {
+        PageArray pages;
+        pages.pages = {c.first, c.second};
+        EXPECT_EQ(headingsApartFromWhatTheyHead(pages), c.found) << c.name;
+    }
 }
 
 TEST(PageChecks, RowsReadApartAreThoseWhoseTextsBeginOnTwoPagesOrThatCouldStandWhole)

@@ -1,5 +1,6 @@
 #include "pagechecks.h"
 
+#include "document/itemtags.h"
 #include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "rendering/drawtarget.h"
@@ -8,6 +9,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -719,6 +722,113 @@ QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
     PlacementReader reader(document, pages, keptWhole ? keptWhole : [](const clsTableAttributes&) { return false; });
     reader.problems();
     return reader.rowsApart();
+}
+
+namespace {
+
+bool endsAPiece(QChar c) { return c.isSpace() || c == QLatin1Char('-'); }
+
+// The piece of ‹word› around ‹at› (a place inside it): from the blank or
+// hyphen before it to the next blank or hyphen, which ends the piece.
+QStringView pieceAround(QStringView word, qsizetype at)
+{
+    qsizetype start = at;
+    while (start > 0 && !endsAPiece(word[start - 1]))
+        --start;
+    qsizetype end = at;
+    while (end < word.size() && !endsAPiece(word[end]))
+        ++end;
+    if (end < word.size() && word[end] == QLatin1Char('-'))
+        ++end;
+    return word.mid(start, end - start);
+}
+
+} // namespace
+
+std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, const PageArray& pages)
+{
+    QSet<QString> wordSet;
+    for (qint32 i = 1; i <= document.Tables.count(); ++i) {
+        const CellArray& cells = document.Tables.Item(i).TextArray;
+        for (qint32 row = 1; row <= cells.rows(); ++row)
+            for (qint32 c = 1; c <= cells.columns(); ++c)
+                for (const QString& word : cells.at(c, row).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    wordSet.insert(word);
+    }
+    const QStringList words(wordSet.begin(), wordSet.end());
+    std::vector<BrokenWord> broken;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        for (const PageItem& item : pages.page(page)) {
+            const auto* part = std::get_if<clsTableAttributes>(&item);
+            if (!part)
+                continue;
+            for (qint32 c = 1; c < part->Columns.count(); ++c) {
+                if (!(part->Columns.Item(c).ColumnWidth > 0))
+                    continue;
+                for (qint32 row = 1; row <= part->TextArray.rows(); ++row) {
+                    const QStringList lines = splitLines(part->TextArray.at(c, row));
+                    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                        const QString& line = lines[i];
+                        const QString& next = lines[i + 1];
+                        if (line.isEmpty() || next.isEmpty() || endsAPiece(line.back()) || next.front().isSpace())
+                            continue; // a break at a blank, a hyphen or the text's own
+                        const QString before = line.section(QLatin1Char(' '), -1);
+                        const QString after = next.section(QLatin1Char(' '), 0, 0);
+                        const QString joined = before + after;
+                        const auto word = std::find_if(words.begin(), words.end(),
+                                                       [&](const QString& w) { return w.contains(joined); });
+                        if (word != words.end()) // else the queued text breaks there itself
+                            broken.push_back({page, part, row, *word, before, after});
+                    }
+                }
+            }
+        }
+    }
+    return broken;
+}
+
+QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages)
+{
+    QStringList problems;
+    for (const BrokenWord& broken : wordsBrokenInsideThemselves(document, pages)) {
+        const qsizetype at = broken.word.indexOf(broken.before + broken.after) + broken.before.size();
+        const QStringView piece = pieceAround(broken.word, at);
+        const QStringView head = pieceAround(broken.before, broken.before.size() - 1);
+        const QStringView tail = pieceAround(broken.after, 0);
+        if (piece.size() >= 2 * kLeastWordPiece && (head.size() < kLeastWordPiece || tail.size() < kLeastWordPiece))
+            problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\"")
+                            .arg(broken.page)
+                            .arg(broken.word, head.toString(), tail.toString());
+    }
+    return problems;
+}
+
+QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
+{
+    QStringList problems;
+    for (qint32 page = 1; page < pages.count(); ++page) {
+        QStringList headings; // the headings that end the page, in order
+        for (const PageItem& item : pages.page(page)) {
+            if (leavesNoMark(item))
+                continue;
+            const auto* label = std::get_if<clsLabelAttributes>(&item);
+            if (label && label->Tag == itemtag::Heading)
+                headings << label->Caption.simplified();
+            else
+                headings.clear();
+        }
+        if (headings.isEmpty())
+            continue;
+        const Page& next = pages.page(page + 1);
+        const auto first = std::find_if(next.begin(), next.end(), [](const PageItem& item) { return !leavesNoMark(item); });
+        const auto* table = first != next.end() ? std::get_if<clsTableAttributes>(&*first) : nullptr;
+        if (table && (table->Tag == itemtag::ColumnTitles || table->KeepWithFollowing))
+            problems << QStringLiteral("page %1 ends with the headings \"%2\" of the tables that begin page %3")
+                            .arg(page)
+                            .arg(headings.join(QStringLiteral(" / ")))
+                            .arg(page + 1);
+    }
+    return problems;
 }
 
 namespace {

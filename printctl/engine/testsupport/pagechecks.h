@@ -72,6 +72,36 @@ QStringList shortenedTitles(const clsPrint& document, const PageArray& pages);
 QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
                           const std::function<bool(const clsTableAttributes&)>& keptWhole);
 
+// A word of the queued tables that a table part of the pages shows broken
+// inside itself (where wrapping found no blank or hyphen to break at) over
+// two lines of a cell: its page, the part and row, the word as queued and
+// its text on either side of the break (the last word of the first line,
+// the first of the next), which stand joined in the word.
+struct BrokenWord {
+    qint32 page = 0;
+    const clsTableAttributes* part = nullptr;
+    qint32 row = 0;
+    QString word;
+    QString before;
+    QString after;
+};
+std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, const PageArray& pages);
+
+// Words broken inside themselves into a scrap: a piece of fewer than
+// kLeastWordPiece characters on either side of the break, of a piece of a
+// word (up to a blank or hyphen) long enough to keep that many on both
+// sides. Each as "page n: "word" is broken into "piece" and "piece"", in
+// page order.
+QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages);
+
+// Headings apart from what they head: a page whose last items that leave a
+// mark are headings (labels tagged itemtag::Heading) while the next page
+// begins with the tables they head, a report's column titles (tagged
+// itemtag::ColumnTitles) or a table kept with the one after it (a record).
+// Each as "page n ends with the headings "…" of the tables that begin page
+// n + 1", in page order.
+QStringList headingsApartFromWhatTheyHead(const PageArray& pages);
+
 // What of the frame (the items repeated on every page) does not show whole
 // or in its place, drawn as on the last page (the widest page number): a
 // line of a text cut off by its box, a text or picture beside the text

@@ -192,6 +192,51 @@ TEST_F(AnalysisTableTest, ColumnWidthsAndAlignmentsFromTheLayout)
     EXPECT_NEAR(table().Columns.Item(1).ColumnWidth, 1000.0 / 46 * 2, 1e-3);
 }
 
+// A table indented beside a variable's name stands there where the room
+// beside the indentation keeps its words whole; where it would break them,
+// at the text area's left edge with its title block, as wide as the text
+// area, and no word of it is broken inside itself where that room holds it.
+TEST_F(AnalysisTableTest, ATableStandsAtTheTextAreasEdgeWhereItsIndentationWouldBreakItsWords)
+{
+    const QString label = QStringLiteral("Zustimmungsverweigerungskategorie");
+    const QString text = QStringLiteral("\"S1, a: Einstellung\";Freq;;;3;3;\"Wert\";\"1\";\"2\";\"Label\";\"") + label
+                         + QStringLiteral("\";\"Teils/teils\";\"Anzahl\";\"4\";\"7\";;<TableEnd>"
+                                          "3;3;1000;3000;1000;240;240;240;0;0;0;0;0;0;0;0;0;0;0;0;");
+    struct Case {
+        float margin;      // left and right of A4, 210 mm wide
+        qint32 indentation;
+        float left;        // where the table stands
+    };
+    const Case cases[] = {
+        {10, 35, 35}, // 155 mm beside the indentation
+        {55, 35, 0},  // 65 mm beside it, 100 mm in the text area
+        {55, 0, 0},
+        {84, 35, 0},  // 42 mm in the text area: words break all the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "margins " << c.margin << ", indentation " << c.indentation);
+        NewPrintJob();
+        clsPrint& d = PrintDocument();
+        d.setLeftMargin(c.margin);
+        d.setRightMargin(c.margin);
+        AnalysisTableOptions o = tableOptions();
+        o.left = c.indentation;
+        AddTable(text, o);
+        ASSERT_EQ(d.Tables.count(), 2);
+        const float width = d.PrintableWidth() - d.LeftMargin() - d.RightMargin();
+        EXPECT_FLOAT_EQ(table().Left, c.left);
+        EXPECT_FLOAT_EQ(titleBlock().Left, c.left);
+        EXPECT_FLOAT_EQ(titleBlock().Columns.Item(1).ColumnWidth, width - c.left);
+        const bool wordsWhole = keepsWordsWhole(table(), width - c.left, defaultTextMeasurer(), d.LinebreakFactor());
+        const PageArray pages = Paginate(d, PaginationContext{});
+        ASSERT_TRUE(pages.succeeded);
+        const auto& placed = std::get<clsTableAttributes>(pages.page(1).at(1));
+        EXPECT_EQ(splitLines(placed.TextArray.at(2, 2)).contains(label), wordsWhole)
+            << placed.TextArray.at(2, 2).toStdString();
+        EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    }
+}
+
 TEST_F(AnalysisTableTest, ATableWithoutLayoutGetsColumnsByItsFirstRow)
 {
     AddTable(frequency(QString()), tableOptions());
@@ -235,7 +280,7 @@ TEST_F(AnalysisTableTest, ADamagedStringAddsNothing)
         {QStringLiteral("Fehler<TableEnd>"), "Error"},                                   // a failed result
         {QStringLiteral("\"S1\";Freq;;;2;2;\"a\";\"b\";<TableEnd>"), "Error"},           // fewer cells than 2 x 2
         {QStringLiteral("\"S1\";Freq;;;x;2;<TableEnd>"), "Error"},                       // a count that is no number
-        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;<TableEnd>1;1;x;"), "Fehler bei: AddTable.frmReport"},
+        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;<TableEnd>1;1;x;"), "Error at: AddTable.frmReport"},
     };
     for (const Case& c : cases) {
         m_boxes.clear();
@@ -455,7 +500,7 @@ TEST_F(AnalysisGraphTest, AGraphThatCannotBeShownAddsNothing)
         AddGraph(broken, AnalysisGraphOptions{});
         EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
         ASSERT_EQ(m_boxes.boxes().size(), 1);
-        EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Fehler bei: AddGraph.frmReport")));
+        EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Error at: AddGraph.frmReport")));
     }
 }
 

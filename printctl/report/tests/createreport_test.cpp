@@ -209,7 +209,7 @@ TEST_F(CreateReportTest, AnErrorShowsTheErrorBoxOfCreateReportAndLeavesTheCodebo
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     const ui::MessageBoxRequest& box = m_boxes.boxes().front();
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Fehler bei: CreateReport.frmReport\r\nFehlernummer: 481\r\n")))
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error at: CreateReport.frmReport\r\nNumber: 481\r\n")))
         << box.text.toStdString();
     EXPECT_EQ(box.icon, ui::Icon::Critical);
     EXPECT_EQ(fileBytes(broken.codebook), before);
@@ -495,7 +495,7 @@ TEST_F(CreateReportTest, ACategoryIdThatIsNoNumberIsATypeMismatch)
     ReportParameters p = parameters(ReportKind::CategoryStructure, QStringLiteral("@x1 Politik@"), QStringLiteral("Topic"));
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 13")));
+    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Number: 13")));
 }
 
 TEST_F(CreateReportTest, TableNamesFromTheDialogMustExistInTheCodebook)

@@ -8,9 +8,12 @@
 
 #include "dao.h"
 #include "runtimeerror.h"
+#include "statementcount.h"
 #include "testenv.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -65,7 +68,7 @@ TEST_F(ReaderTest, OpensTheCodebookReadOnly)
     EXPECT_EQ(missing.OpenDataBase(vty::test::scratchDir(QStringLiteral("nofile")) + QStringLiteral("/x.trvx")),
               readresult::Failed);
     ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Fehler bei: OpenDataBase.CVTYDBase\r\n")));
+    EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Error at: OpenDataBase.CVTYDBase\r\n")));
     // A wrong path creates nothing.
     EXPECT_FALSE(QFileInfo::exists(vty::test::scratchDir(QStringLiteral("nofile")) + QStringLiteral("/x.trvx")));
 }
@@ -130,7 +133,7 @@ TEST_F(ReaderTest, NodesWithTheirVariableCounts)
     RecordsetPtr lonely;
     EXPECT_EQ(reader.ReadNodes(QStringLiteral("Lonely"), lonely), readresult::Failed);
     ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Fehler bei: ReadNodes.CVTYDBase\r\n")));
+    EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Error at: ReadNodes.CVTYDBase\r\n")));
 }
 
 TEST_F(ReaderTest, VariableLinksBindTheirValues)
@@ -163,20 +166,33 @@ TEST_F(ReaderTest, AClosedReaderShowsTheErrorBoxOfTheProcedure)
     EXPECT_EQ(reader.ReadStudies(QStringLiteral("Study"), rows), readresult::Failed);
     reader.CloseDataBase();
     ASSERT_EQ(m_boxes.boxes().size(), 2);
-    EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Fehler bei: ReadStudies.CVTYDBase\r\n")));
-    EXPECT_TRUE(m_boxes.boxes()[1].text.startsWith(QStringLiteral("Fehler bei: CloseDataBase.CVTYDBase\r\n")));
+    EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Error at: ReadStudies.CVTYDBase\r\n")));
+    EXPECT_TRUE(m_boxes.boxes()[1].text.startsWith(QStringLiteral("Error at: CloseDataBase.CVTYDBase\r\n")));
 }
 
 TEST_F(ReaderTest, TheErrorBoxAndFieldTexts)
 {
-    ShowErrorBox(QStringLiteral("CreateReport.frmReport"), 94, QStringLiteral("log"));
-    ASSERT_EQ(m_boxes.boxes().size(), 1);
-    const ui::MessageBoxRequest& box = m_boxes.boxes().front();
-    EXPECT_EQ(box.text, QStringLiteral("Fehler bei: CreateReport.frmReport\r\nFehlernummer: 94\r\nBeschreibung: ")
-                            + ui::standardErrorDescription(94) + QStringLiteral("\r\nLogtext: log"));
-    EXPECT_EQ(box.title, QStringLiteral("Folivo13"));
-    EXPECT_EQ(box.icon, ui::Icon::Critical);
-    EXPECT_EQ(box.buttons, ui::Buttons::OK);
+    // In the dialog language.
+    const struct {
+        qint32 language;
+        QString text;
+    } cases[] = {
+        {2, QStringLiteral("Fehler bei: CreateReport.frmReport\r\nFehlernummer: 94\r\nBeschreibung: ")
+                + ui::standardErrorDescription(94) + QStringLiteral("\r\nLogtext: log")},
+        {1, QStringLiteral("Error at: CreateReport.frmReport\r\nNumber: 94\r\nDescription: ")
+                + ui::standardErrorDescription(94) + QStringLiteral("\r\nLog text: log")},
+    };
+    for (const auto& c : cases) {
+        m_boxes.clear();
+        setDialogLanguage(c.language);
+        ShowErrorBox(QStringLiteral("CreateReport.frmReport"), 94, QStringLiteral("log"));
+        ASSERT_EQ(m_boxes.boxes().size(), 1);
+        const ui::MessageBoxRequest& box = m_boxes.boxes().front();
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.title, QStringLiteral("Folivo13"));
+        EXPECT_EQ(box.icon, ui::Icon::Critical);
+        EXPECT_EQ(box.buttons, ui::Buttons::OK);
+    }
 
     EXPECT_EQ(Tcf(QVariant()), QString());
     EXPECT_EQ(Tcf(QVariant(0)), QStringLiteral("0"));
@@ -205,6 +221,35 @@ TEST_F(ReaderTest, TheTablesTheDialogOffers)
                 && usesStudyViews(ReportKind::StudyDescription) && usesStudyViews(ReportKind::StudyStructure));
     EXPECT_FALSE(usesStudyViews(ReportKind::SingleNode) || usesStudyViews(ReportKind::DatabaseDescription)
                  || usesStudyViews(ReportKind::CategoryStructure));
+}
+
+// The table lists a report asks for read the codebook's list of tables once
+// each (the study views once to look for the options table, once more to
+// open its rows), however many tables it holds.
+TEST_F(ReaderTest, TheTableListsReadTheCatalogueOnce)
+{
+    struct Case {
+        const char* name;
+        int reads;
+        std::function<bool(dao::Database&)> holds;
+    };
+    const Case cases[] = {
+        {"category tables", 1, [](dao::Database& db) { return categoryTables(db) == QStringList{QStringLiteral("Topic")}; }},
+        {"study views", 2, [](dao::Database& db) { return studyViews(db) == QStringList{QStringLiteral("Study")}; }},
+        {"a table's stored name", 1,
+         [](dao::Database& db) { return existingObjectName(db, QStringLiteral("TKEY_TOPIC")) == QStringLiteral("tkey_Topic"); }},
+        {"a query's stored name", 1,
+         [](dao::Database& db) { return existingObjectName(db, QStringLiteral("tkey_studyview")) == QStringLiteral("tkey_StudyView"); }},
+    };
+    for (const Case& c : cases) {
+        vty::test::StatementCount reads{QByteArray(vty::test::kTableListing)};
+        auto db = dao::DBEngine::instance().openDatabase(extended().codebook, false, true);
+        ASSERT_GE(db->tableDefs().names().size(), 10);
+        reads.reset();
+        EXPECT_TRUE(c.holds(*db)) << c.name;
+        EXPECT_EQ(reads.count(), c.reads) << c.name;
+        db->close();
+    }
 }
 
 } // namespace

@@ -380,13 +380,27 @@ TEST(OneLineHeading, WholeWordsThenAnEllipsis)
     EXPECT_LE(defaultTextMeasurer().textWidth(cut, font) * 25.4 / 96, 30);
 }
 
+// A heading's word longer than its line breaks inside itself as a wrapped
+// text's word does: no piece of it keeps fewer than three letters, at
+// whatever width.
+TEST(WrappedHeading, AWordBrokenInsideItselfLeavesNoScraps)
+{
+    const QString word = QStringLiteral("Haushaltsnettoeinkommensverteilungsuntersuchung");
+    for (int width = 12; width <= 120; ++width) {
+        const QStringList lines = WrappedHeading(word, width, 20).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.join(QString()), word) << width;
+        for (const QString& line : lines)
+            EXPECT_GE(line.size(), kLeastWordPiece) << width << " mm: " << lines.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)
 {
     ReportParameters p = parameters(ReportKind::DatabaseDescription);
     p.marginTop = 200; // more than the largest margin of A4 (84 mm)
     EXPECT_FALSE(CreateReport(p));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Fehlernummer: 9")));
+    EXPECT_TRUE(m_boxes.boxes().front().text.contains(QStringLiteral("Number: 9")));
 }
 
 // Margins that leave less than the least text area the layout honours end

@@ -270,47 +270,18 @@ INSTANTIATE_TEST_SUITE_P(Fixture, ReportPages, ::testing::ValuesIn(kReports));
 // column narrowed below its title.
 QStringList brokenWords(const clsPrint& document, const PageArray& pages)
 {
-    QSet<QString> words;
-    for (qint32 t = 1; t <= document.Tables.count(); ++t) {
-        const CellArray& cells = document.Tables.Item(t).TextArray;
-        for (qint32 row = 1; row <= cells.rows(); ++row)
-            for (qint32 c = 1; c <= cells.columns(); ++c)
-                for (const QString& word : cells.at(c, row).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                    words.insert(word);
-    }
     const TextMeasurer& measurer = defaultTextMeasurer();
     QStringList broken;
-    for (qint32 page = 1; page <= pages.count(); ++page) {
-        for (const PageItem& item : pages.page(page)) {
-            const auto* part = std::get_if<clsTableAttributes>(&item);
-            if (!part)
-                continue;
-            float widest = 0;
-            for (qint32 c = 1; c < part->Columns.count(); ++c)
-                widest = std::max(widest, part->Columns.Item(c).ColumnWidth - 2 * part->CellSpacing);
-            for (qint32 row = 1; row <= part->TextArray.rows(); ++row) {
-                const MeasureFont font = row == 1 && part->FirstRowIsTitle
-                                             ? MeasureFont{part->TitleFontName, part->TitleFontSize, part->TitleFontBold, false}
-                                             : MeasureFont{part->BodyFontName, part->BodyFontSize, part->BodyFontBold, false};
-                for (qint32 c = 1; c < part->Columns.count(); ++c) {
-                    if (!(part->Columns.Item(c).ColumnWidth > 0))
-                        continue;
-                    const QStringList lines = splitLines(part->TextArray.at(c, row));
-                    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-                        if (lines[i].isEmpty() || lines[i].endsWith(QLatin1Char(' ')) || lines[i].endsWith(QLatin1Char('-')))
-                            continue;
-                        const QString head = lines[i].section(QLatin1Char(' '), -1);
-                        const QString tail = lines[i + 1].section(QLatin1Char(' '), 0, 0);
-                        const QString word = head + tail;
-                        if (!words.contains(word))
-                            continue;
-                        const double width = measurer.textWidth(word, font) * 25.4 / kMeasureDotsPerInch;
-                        if (width <= widest)
-                            broken << QStringLiteral("page %1: %2|%3").arg(page).arg(head, tail);
-                    }
-                }
-            }
-        }
+    for (const BrokenWord& word : wordsBrokenInsideThemselves(document, pages)) {
+        const clsTableAttributes& part = *word.part;
+        float widest = 0;
+        for (qint32 c = 1; c < part.Columns.count(); ++c)
+            widest = std::max(widest, part.Columns.Item(c).ColumnWidth - 2 * part.CellSpacing);
+        const MeasureFont font = word.row == 1 && part.FirstRowIsTitle
+                                     ? MeasureFont{part.TitleFontName, part.TitleFontSize, part.TitleFontBold, false}
+                                     : MeasureFont{part.BodyFontName, part.BodyFontSize, part.BodyFontBold, false};
+        if (measurer.textWidth(word.word, font) * 25.4 / kMeasureDotsPerInch <= widest)
+            broken << QStringLiteral("page %1: %2|%3").arg(word.page).arg(word.before, word.after);
     }
     return broken;
 }

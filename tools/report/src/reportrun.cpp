@@ -202,16 +202,19 @@ std::optional<RunProblem> unknownItems(dao::Database& database, const ReportRun&
     return RunProblem{text.arg(missing.join(QStringLiteral(", ")), p.table), true};
 }
 
-// The items of a list "a,b,c": each without the blanks around it, empty
-// items left out.
+// The items of a list "a,b,c", each without the blanks around it (an
+// item of blanks alone, or none between two commas, is empty).
 QStringList itemsOf(const QString& list)
 {
     QStringList items;
-    for (const QString& item : list.split(QLatin1Char(','))) {
-        if (const QString trimmed = item.trimmed(); !trimmed.isEmpty())
-            items << trimmed;
-    }
+    for (const QString& item : list.split(QLatin1Char(',')))
+        items << item.trimmed();
     return items;
+}
+
+bool hasEmptyItem(const QStringList& items)
+{
+    return std::any_of(items.begin(), items.end(), [](const QString& item) { return item.isEmpty(); });
 }
 
 // "on" or "off"; nothing for any other text.
@@ -295,6 +298,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
     QString codebook, type, language;
     QString paperName = QStringLiteral("A4");
     bool itemsGiven = false;
+    QString itemText; // --items as given
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const auto value = [&](QString& target) {
@@ -303,7 +307,6 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
             target = arguments[++i];
             return true;
         };
-        QString itemText;
         if (argument == QLatin1String("--type")) {
             if (!value(type))
                 return QStringLiteral("--type needs a report type code");
@@ -371,12 +374,16 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
         return QStringLiteral("--lang must be de, en or both");
     if (const std::optional<QString> problem = marginProblem(p, paperName))
         return *problem;
-    if (printctl::isRawString(p.kind) && run.items.size() != 2)
+    if (printctl::isRawString(p.kind) && (run.items.size() != 2 || hasEmptyItem(run.items)))
         return printctl::byLanguage(p.dialogLanguage,
                                     QStringLiteral("--items must be STUDY,VARIABLE for report types 7 and 8: the "
                                                    "variable whose stored table or graph is printed"),
                                     QStringLiteral("--items muss für die Berichtstypen 7 und 8 STUDY,VARIABLE sein: "
                                                    "die Variable, deren gespeicherte Tabelle oder Grafik gedruckt wird"));
+    if (hasEmptyItem(run.items))
+        return printctl::byLanguage(p.dialogLanguage, QStringLiteral("--items \"%1\" has an empty item"),
+                                    QStringLiteral("--items \"%1\" hat einen leeren Eintrag"))
+            .arg(itemText);
     p.databaseFile = QFileInfo(codebook).absoluteFilePath();
     if (itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');

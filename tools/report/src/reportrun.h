@@ -132,8 +132,8 @@ inline constexpr char kOptionHelp[] =
     "Items a report type does not print (types 0, 5, 6, 9, 10 print the first, 4 none) are named on\n"
     "standard error. Exit code 0 when the report was written (messages of the report, if any, on standard\n"
     "error, and a last line saying the file is written), 1 when no file was written (an older file stays\n"
-    "as it was), 2 for wrong arguments (margins beyond what the paper takes, an item or a table the\n"
-    "codebook does not hold, a table of the other kind, --items of types 7 and 8 other than STUDY,VARIABLE\n"
-    "included), with the usage. Messages after the arguments are read are in the report's language.";
+    "as it was), 2 for wrong arguments (margins beyond what the paper takes, an empty item, an item or a\n"
+    "table the codebook does not hold, a table of the other kind, --items of types 7 and 8 other than\n"
+    "STUDY,VARIABLE included), with the usage. Messages after the arguments are read are in the report's language.";
 
 } // namespace vty::reporttool

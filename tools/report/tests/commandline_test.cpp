@@ -110,8 +110,8 @@ TEST(ReportArguments, WhatIsRefused)
                 << type << " " << items.join(QLatin1Char(' ')).toStdString();
 }
 
-// Items are read alike whatever blanks stand around them; a list without
-// an item has none.
+// Items are read alike whatever blanks stand around them; an empty item is
+// refused.
 TEST(ReportArguments, ItemsAreReadWithoutTheBlanksAroundThem)
 {
     struct Case {
@@ -123,7 +123,6 @@ TEST(ReportArguments, ItemsAreReadWithoutTheBlanksAroundThem)
     const Case cases[] = {
         {"0", QStringLiteral("S2014, S2016"), {QStringLiteral("S2014"), QStringLiteral("S2016")}, QStringLiteral("@S2014@S2016@")},
         {"3", QStringLiteral(" 1 ,\t2 "), {QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("@1@2@")},
-        {"1", QStringLiteral("S2014,, ,S2016"), {QStringLiteral("S2014"), QStringLiteral("S2016")}, QStringLiteral("@S2014@S2016@")},
         {"7", QStringLiteral("S2014 , fam_1"), {QStringLiteral("S2014"), QStringLiteral("fam_1")}, QString()},
     };
     for (const Case& c : cases) {
@@ -132,6 +131,25 @@ TEST(ReportArguments, ItemsAreReadWithoutTheBlanksAroundThem)
         EXPECT_EQ(run.items, c.items) << c.list.toStdString();
         EXPECT_EQ(run.parameters.studies, c.studies) << c.list.toStdString();
     }
+    // An empty item, between two commas, of blanks alone or after a last
+    // comma, in the report's language.
+    const struct {
+        const char* type;
+        QString list;
+        const char* language;
+        QString said;
+    } empty[] = {
+        {"3", QStringLiteral("1,,7"), "en", QStringLiteral("--items \"1,,7\" has an empty item")},
+        {"1", QStringLiteral("S2014, ,S2016"), "en", QStringLiteral("--items \"S2014, ,S2016\" has an empty item")},
+        {"0", QStringLiteral("S2014,"), "de", QStringLiteral("--items \"S2014,\" hat einen leeren Eintrag")},
+        {"9", QString(), "de", QStringLiteral("--items \"\" hat einen leeren Eintrag")},
+    };
+    for (const auto& c : empty)
+        EXPECT_EQ(refused({QStringLiteral("b"), QStringLiteral("--type"), QString::fromLatin1(c.type), QStringLiteral("--items"),
+                           c.list, QStringLiteral("--lang"), QString::fromLatin1(c.language), QStringLiteral("--out"),
+                           QStringLiteral("x")}),
+                  c.said)
+            << c.list.toStdString();
     // A raw-string report's items in the report's language.
     EXPECT_EQ(refused({QStringLiteral("b"), QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--items"),
                        QStringLiteral("S2014, "), QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--out"),

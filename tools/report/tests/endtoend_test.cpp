@@ -889,20 +889,70 @@ void withoutCategoryNodes(vty::dao::Database& db)
         db.execute(QStringLiteral("DELETE FROM tkey_%1").arg(tree));
 }
 
-TEST(ReportTool, TheCategoryStructureOfATreeWithoutNodesSaysSoLikeTheNodeReports)
+// Without items the reports of a tree without nodes say so, and write
+// nothing; a node asked for is one the tree does not hold, a usage error
+// naming it.
+TEST(ReportTool, TheReportsOfATreeWithoutNodesSaySoAndANodeAskedForIsOneItDoesNotHold)
 {
     const QString codebook = craftedCodebook(QStringLiteral("nonodes"), withoutCategoryNodes, false);
     const QString folder = vty::test::scratchDir(QStringLiteral("nonodes"));
-    for (const int type : {2, 3, 9}) {
-        SCOPED_TRACE(type);
-        const QString pdf = folder + QStringLiteral("/type%1.pdf").arg(type);
-        QStringList arguments{codebook, QStringLiteral("--type"), QString::number(type)};
-        if (type != 9)
-            arguments << QStringLiteral("--items") << QStringLiteral("2");
-        const ToolRun run = report(arguments << QStringLiteral("--out") << pdf);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.errors.contains(QStringLiteral("No nodes in database or incorrect table name")))
-            << run.errors.toStdString();
+    struct Case {
+        int type;
+        QStringList more;
+        int exitCode;
+        QString said;
+    };
+    const QString noNodes = QStringLiteral("Folivo13: No nodes in database or incorrect table name");
+    const Case cases[] = {
+        {9, {}, 1, noNodes},
+        {2, {}, 1, QStringLiteral("Please Select an Item!")},
+        {2, {QStringLiteral("--items"), QStringLiteral("999")}, 2,
+         QStringLiteral("vty-report: --items: no node 999 in the category table Topic")},
+        {3, {QStringLiteral("--items"), QStringLiteral("1,7")}, 2,
+         QStringLiteral("vty-report: --items: no nodes 1, 7 in the category table Topic")},
+        {6, {QStringLiteral("--items"), QStringLiteral("999"), QStringLiteral("--lang"), QStringLiteral("de")}, 2,
+         QStringLiteral("vty-report: --items: kein Knoten 999 in der Kategorientabelle Topic")},
+        {9, {QStringLiteral("--items"), QStringLiteral("2")}, 2,
+         QStringLiteral("vty-report: --items: no node 2 in the category table Topic")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString pdf = folder + QStringLiteral("/type%1.pdf").arg(c.type);
+        const ToolRun run = report(QStringList{codebook, QStringLiteral("--type"), QString::number(c.type)} << c.more
+                                   << QStringLiteral("--out") << pdf);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.contains(QStringLiteral("usage: vty-report")), c.exitCode == 2) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// A report that fails with the error box speaks the report's language.
+TEST(ReportTool, TheErrorBoxOfAFailedReportSpeaksTheReportsLanguage)
+{
+    const QString codebook = craftedCodebook(QStringLiteral("novariables"), [](vty::dao::Database& db) {
+        removeStoredQueries(db);
+        db.execute(QStringLiteral("DROP TABLE tkey_Variable"));
+    }, false);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("novariables")) + QStringLiteral("/report.pdf");
+    struct Case {
+        const char* language;
+        QString said;
+        QString notSaid;
+    };
+    const Case cases[] = {
+        {"en", QStringLiteral("Folivo13: Error at: CreateReport.frmReport\nNumber: 3078\nDescription: "), QStringLiteral("Fehler")},
+        {"both", QStringLiteral("Folivo13: Error at: CreateReport.frmReport\nNumber: 3078\nDescription: "), QStringLiteral("Fehler")},
+        {"de", QStringLiteral("Folivo13: Fehler bei: CreateReport.frmReport\nFehlernummer: 3078\nBeschreibung: "),
+         QStringLiteral("Error at")},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                                    QStringLiteral("S2014"), QStringLiteral("--lang"), QString::fromLatin1(c.language),
+                                    QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 1) << c.language;
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(c.notSaid)) << run.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 }
@@ -939,7 +989,7 @@ TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
     const ToolRun partFailed = report({broken, QStringLiteral("--type"), QStringLiteral("8"), QStringLiteral("--items"),
                                        QStringLiteral("S2014,fam_1"), QStringLiteral("--out"), pdf});
     EXPECT_EQ(partFailed.exitCode, 1);
-    EXPECT_TRUE(partFailed.errors.contains(QStringLiteral("Fehlernummer: 481"))) << partFailed.errors.toStdString();
+    EXPECT_TRUE(partFailed.errors.contains(QStringLiteral("Number: 481"))) << partFailed.errors.toStdString();
     EXPECT_TRUE(partFailed.errors.contains(QStringLiteral("vty-report: the report failed; %1 is not written").arg(pdf)))
         << partFailed.errors.toStdString();
     EXPECT_EQ(vty::test::readFile(pdf), old);
@@ -1356,7 +1406,7 @@ TEST(ReportTool, MarginsThePaperCannotHoldAreAUsageError)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.front(), QStringLiteral("vty-report: ") + c.said);
         EXPECT_TRUE(run.errors.contains(QStringLiteral("usage: vty-report")));
-        EXPECT_FALSE(run.errors.contains(QStringLiteral("Fehlernummer")));
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("Fehlernummer")) || run.errors.contains(QStringLiteral("Number: ")));
         EXPECT_FALSE(QFile::exists(pdf));
     }
     QString help;

@@ -8,12 +8,15 @@
 // a page's room, a node whose sub-nodes' headings in both languages fill
 // much of a page). Each word stands once, whole, in its order, inside the
 // text area and so above the footer (but for a title too long for the page,
-// printed shortened, whose full text the run says); the frame's texts
+// printed shortened, whose full text the run says), and none is broken
+// into a scrap of one or two letters; the frame's texts
 // and pictures stand apart within the text area's width; a row's texts
 // begin on one page, a row of a stored table stands whole on one page where
 // it fits one, a chart's explanation on its chart's page, and a page number
 // prints as a number. The contents of a study's and two studies' reports at
-// the largest margins stand entry by entry whole on one page. The
+// the largest margins stand entry by entry whole on one page; a node's
+// headings stand on the page where the column titles and record they head
+// begin. The
 // reports are made in this process through the tool's own run (its
 // arguments, its checks of the codebook, its building of the report, laid
 // out as for its PDF file) and read with the print engine's page checks; for
@@ -382,9 +385,11 @@ qint32 contentsPages(const printctl::PageArray& pages)
 }
 
 // The pages of a run as the tool lays them out for its PDF file, read with
-// the print engine's page checks; the problems found.
+// the print engine's page checks; the problems found. With
+// ‹headingsKeepWhatTheyHead›, headings apart from the tables they head are
+// problems too.
 QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, QStringList* words = nullptr,
-                    qint32* contentsPageCount = nullptr)
+                    qint32* contentsPageCount = nullptr, bool headingsKeepWhatTheyHead = false)
 {
     auto parsed = reporttool::parseArguments(arguments);
     if (const QString* problem = std::get_if<QString>(&parsed))
@@ -409,7 +414,9 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     QStringList problems = printctl::itemsOutsideTextArea(document, pages, extents);
     problems << printctl::textsCutOff(pages, measurer) << printctl::linesCutOff(pages, measurer)
              << printctl::textsNotPlacedOnce(document, pages) << printctl::frameProblems(document, pages, measurer)
-             << printctl::rowsReadApart(document, pages, keptWhole);
+             << printctl::rowsReadApart(document, pages, keptWhole) << printctl::wordsBrokenIntoScraps(document, pages);
+    if (headingsKeepWhatTheyHead)
+        problems << printctl::headingsApartFromWhatTheyHead(pages);
     for (const qint32 page : printctl::pagesPrintingNothing(extents))
         problems << QStringLiteral("page %1 prints nothing").arg(page);
     // A title too long for the page is printed shortened, and the run says
@@ -550,6 +557,36 @@ TEST(ReportSweep, TheToolsPdfFilesShowThePagesTheSweepReads)
         }
     }
     EXPECT_EQ(runs, 16);
+}
+
+// ---------------------------------------------- node headings
+
+// A node's report in German and in both languages, its headings above its
+// first record, with and without page breaks, on every paper at the
+// smallest, default and largest margins, from a sample of the usual texts:
+// every page reads as the sweep reads it, and a node's headings stand on
+// the page where the column titles and the record they head begin (at the
+// largest margins the headings and column titles of both languages fill
+// much of a page, the record's start below them).
+TEST(ReportSweep, NodeHeadingsStandWithTheColumnTitlesAndRecordTheyHead)
+{
+    static const QString codebook = generatedSample(QStringLiteral("usualtexts"), QString());
+    int runs = 0;
+    for (const TypeItems& type : {TypeItems{2, QStringLiteral("1")}, TypeItems{3, QStringLiteral("1,7")}})
+        for (const char* language : {"de", "both"})
+            for (const char* breaks : {"on", "off"})
+                for (const Paper& paper : kPapers) {
+                    if (!inTheSlice(language, paper))
+                        continue;
+                    for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)}) {
+                        const SweepRun run = sweepRun(type, language, breaks, paper, margins, codebook);
+                        const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
+                        EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
+                                                        << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+                        ++runs;
+                    }
+                }
+    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 48 : 192);
 }
 
 // ---------------------------------------------- the contents over pages
