@@ -1,5 +1,6 @@
 #include "replacedfilenotice.h"
 
+#include "codebookwindows.h"
 #include "dao.h"
 #include "messagebox.h"
 #include "programinfo.h"
@@ -47,6 +48,8 @@ void installReplacedFileNotice()
     vty::dao::DBEngine::instance().setReplacedFileHandler([](const QString& path, vty::dao::Replacement what) {
         vty::ui::MousePointer::setDefault();
         vty::ui::msgBox(fileReplacedText(path, what), vty::ui::vbOKOnly, programTitle());
+        if (what == vty::dao::Replacement::Database)
+            vty::windows::readCodebookAgainAfterThisEvent();
     });
 }
 

@@ -4,7 +4,8 @@
 // and sync tools do; or removed it, or put something else there): the
 // database opens the new file at its next use, or keeps the file it has
 // open where no database is there, and the user is told so in a plain
-// message naming the file.
+// message naming the file. Every window that shows what it read of the
+// codebook reads the new file once the event being handled has ended.
 #include "daotypes.h"
 
 #include <QString>
