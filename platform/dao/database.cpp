@@ -25,7 +25,8 @@ Database::Database(std::shared_ptr<detail::Connection> connection, Workspace& wo
 namespace {
 
 // What the name leads to now, where it no longer leads to the file open.
-// The first bytes are read only of a regular file: a pipe is never waited on.
+// Only a regular file is opened to read its first bytes: a pipe or a device
+// never is.
 Replacement replacementAt(const QString& path)
 {
     struct stat status {};
@@ -33,6 +34,8 @@ Replacement replacementAt(const QString& path)
         return Replacement::Nothing;
     if (S_ISDIR(status.st_mode))
         return Replacement::Folder;
+    if (!S_ISREG(status.st_mode))
+        return Replacement::NotADatabase;
     switch (detectFileFormat(path)) {
     case FileFormat::SQLite:
     case FileFormat::Jet3:
