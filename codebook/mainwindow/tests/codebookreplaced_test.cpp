@@ -84,43 +84,38 @@ protected:
         ASSERT_GE(vty::test::openHandlesToReplaced(codebook), 1) << "the program reads the file that was there";
     }
 
+    // A message naming the codebook, in the language of the test.
+    QString named(const QString& german, const QString& english) const
+    {
+        return (GetParam() == 0 ? german : english).arg(QDir::toNativeSeparators(QFileInfo(codebook).absoluteFilePath()));
+    }
     QString replacedMessage() const
     {
-        const QString file = QDir::toNativeSeparators(QFileInfo(codebook).absoluteFilePath());
-        return GetParam() == 0 ? u"Ein anderes Programm hat die Datei %1 ersetzt. Die neue Datei ist jetzt geöffnet."_s.arg(file)
-                               : u"Another program has replaced the file %1. The new file is now open."_s.arg(file);
+        return named(u"Ein anderes Programm hat die Datei %1 ersetzt. Die neue Datei ist jetzt geöffnet."_s,
+                     u"Another program has replaced the file %1. The new file is now open."_s);
     }
-
-    // The messages that no codebook is in the file's place, in the
-    // language of the test.
-    QString nothingSaved() const
+    // What is in the codebook's place where no codebook is, and that
+    // nothing is saved until one is there again.
+    QString noCodebookMessage(const QString& german, const QString& english) const
     {
-        return GetParam() == 0 ? u" Änderungen können erst wieder gespeichert werden, wenn dort wieder eine Codebook-Datenbank liegt."_s
-                               : u" Changes can be saved again only once a codebook database is there again."_s;
+        return named(german + u" Änderungen können erst wieder gespeichert werden, wenn dort wieder eine Codebook-Datenbank liegt."_s,
+                     english + u" Changes can be saved again only once a codebook database is there again."_s);
     }
     QString goneMessage() const
     {
-        const QString file = QDir::toNativeSeparators(QFileInfo(codebook).absoluteFilePath());
-        return (GetParam() == 0 ? u"Die Datei %1 ist nicht mehr da: ein anderes Programm hat sie gelöscht oder umbenannt."_s
-                                : u"The file %1 is no longer there: another program has deleted or renamed it."_s)
-                   .arg(file)
-            + nothingSaved();
+        return noCodebookMessage(u"Die Datei %1 ist nicht mehr da: ein anderes Programm hat sie gelöscht oder umbenannt."_s,
+                                 u"The file %1 is no longer there: another program has deleted or renamed it."_s);
     }
     QString notACodebookMessage() const
     {
-        const QString file = QDir::toNativeSeparators(QFileInfo(codebook).absoluteFilePath());
-        return (GetParam() == 0 ? u"Ein anderes Programm hat an die Stelle der Datei %1 etwas gelegt, das keine Codebook-Datenbank ist."_s
-                                : u"Another program has put something that is not a codebook database in the place of the file %1."_s)
-                   .arg(file)
-            + nothingSaved();
+        return noCodebookMessage(
+            u"Ein anderes Programm hat an die Stelle der Datei %1 etwas gelegt, das keine Codebook-Datenbank ist."_s,
+            u"Another program has put something that is not a codebook database in the place of the file %1."_s);
     }
     QString folderMessage() const
     {
-        const QString file = QDir::toNativeSeparators(QFileInfo(codebook).absoluteFilePath());
-        return (GetParam() == 0 ? u"Ein anderes Programm hat an die Stelle der Datei %1 einen Ordner gelegt."_s
-                                : u"Another program has put a folder in the place of the file %1."_s)
-                   .arg(file)
-            + nothingSaved();
+        return noCodebookMessage(u"Ein anderes Programm hat an die Stelle der Datei %1 einen Ordner gelegt."_s,
+                                 u"Another program has put a folder in the place of the file %1."_s);
     }
 
     QString codebook;
