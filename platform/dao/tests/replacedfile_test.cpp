@@ -135,6 +135,17 @@ std::shared_ptr<Database> codebookWith(const QString& folderName, Journal journa
     return db;
 }
 
+// Runs a test on a fresh codebook kept with each journal in turn, and closes it.
+void inEachJournal(const QString& folderName, const std::function<void(Database& db, const QString& path)>& test)
+{
+    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
+        SCOPED_TRACE(describe(journal));
+        auto db = codebookWith(folderName, journal);
+        test(*db, db->name());
+        db->close();
+    }
+}
+
 // Whether the file the name leads to is whole, as another program reads it.
 QString integrityOf(const QString& path) { return SqlPeer(path).sql(QStringLiteral("PRAGMA integrity_check")).join(u'|'); }
 
@@ -172,28 +183,24 @@ public:
 // no file keeps the open one for reading, and says so.
 TEST(ReplacedFile, ATransactionKeepsItsFileAndANameOfNoFileKeepsTheOpenOne)
 {
-    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
-        SCOPED_TRACE(describe(journal));
-        auto db = codebookWith(QStringLiteral("replacedintransaction"), journal);
-        const QString path = db->name();
+    inEachJournal(QStringLiteral("replacedintransaction"), [](Database& db, const QString& path) {
         ToldNames told;
         Workspace& ws = DBEngine::instance().workspace();
         ws.beginTrans();
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
         vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
-        EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Verloren'")); }), err::FileReplaced);
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Verloren'")); }), err::FileReplaced);
         ws.rollback();
         EXPECT_EQ(told.names.join(u'|').toStdString(), "");
         EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
         EXPECT_EQ(told.names.join(u'|').toStdString(), path.toStdString());
 
         ASSERT_TRUE(QFile::remove(path));
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
         EXPECT_EQ(told.found, (std::vector{Replacement::Database, Replacement::Nothing}));
-        db->close();
-    }
+    });
 }
 
 // The user saves while another program holds its write lock on the file,
@@ -203,10 +210,7 @@ TEST(ReplacedFile, ATransactionKeepsItsFileAndANameOfNoFileKeepsTheOpenOne)
 // new file stays whole; the next use opens it, and a write goes into it.
 TEST(ReplacedFile, AWriteThatWaitsWritesNothingOnceAnotherFileIsPutInItsPlace)
 {
-    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
-        SCOPED_TRACE(describe(journal));
-        auto db = codebookWith(QStringLiteral("replacedwhilewaiting"), journal);
-        const QString path = db->name();
+    inEachJournal(QStringLiteral("replacedwhilewaiting"), [](Database& db, const QString& path) {
         ToldNames told;
         SqlPeer other(path);
         other.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle"));
@@ -219,20 +223,19 @@ TEST(ReplacedFile, AWriteThatWaitsWritesNothingOnceAnotherFileIsPutInItsPlace)
                     other.sql(QStringLiteral("ROLLBACK"));
             });
             const WaitingWrite userWaits;
-            EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+            EXPECT_EQ(errorOf([&] { db.execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
             EXPECT_EQ(looks.calls, 1) << "the wait ends at its next look";
         }
         other.close();
         EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
         EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
         EXPECT_EQ(told.names.join(u'|').toStdString(), "");
-        db->execute(QString::fromLatin1(kWriteATitle));
+        db.execute(QString::fromLatin1(kWriteATitle));
         EXPECT_EQ(told.found, std::vector{Replacement::Database});
         EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Geschrieben"));
         EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK1919")), QStringLiteral("Neu"));
         EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
-        db->close();
-    }
+    });
 }
 
 // The file is replaced after a transaction's first write (its lock granted,
@@ -240,22 +243,18 @@ TEST(ReplacedFile, AWriteThatWaitsWritesNothingOnceAnotherFileIsPutInItsPlace)
 // refused and rolls back, and nothing reaches the new file.
 TEST(ReplacedFile, ACommitIntoAFileReplacedSinceTheTransactionsFirstWriteIsRefused)
 {
-    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
-        SCOPED_TRACE(describe(journal));
-        auto db = codebookWith(QStringLiteral("replacedbeforecommit"), journal);
-        const QString path = db->name();
+    inEachJournal(QStringLiteral("replacedbeforecommit"), [](Database& db, const QString& path) {
         Workspace& ws = DBEngine::instance().workspace();
         ws.beginTrans();
-        db->execute(QString::fromLatin1(kWriteATitle));
+        db.execute(QString::fromLatin1(kWriteATitle));
         vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
         EXPECT_EQ(errorOf([&] { ws.commitTrans(); }), err::FileReplaced);
         EXPECT_EQ(ws.transactionDepth(), 0);
-        EXPECT_EQ(db->transactionDepth(), 0);
+        EXPECT_EQ(db.transactionDepth(), 0);
         EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
         EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
-        db->close();
-    }
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+    });
 }
 
 // The file removed under the database's name: reads go on in the file that
@@ -264,26 +263,22 @@ TEST(ReplacedFile, ACommitIntoAFileReplacedSinceTheTransactionsFirstWriteIsRefus
 // the name) and told again, naming where the file was.
 TEST(ReplacedFile, AFileRemovedIsToldAndNeverWrittenInto)
 {
-    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
-        SCOPED_TRACE(describe(journal));
-        auto db = codebookWith(QStringLiteral("removed"), journal);
-        const QString path = db->name();
+    inEachJournal(QStringLiteral("removed"), [](Database& db, const QString& path) {
         ToldNames told;
         ASSERT_TRUE(QFile::remove(path));
         const qint64 logSize = QFileInfo(path + QStringLiteral("-wal")).size();
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
         EXPECT_EQ(told.found, std::vector{Replacement::Nothing}) << "told once";
         for (int time = 1; time <= 2; ++time) {
-            EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+            EXPECT_EQ(errorOf([&] { db.execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
             DBEngine::instance().workspace().followReplacedFiles();
             EXPECT_EQ(told.names, QStringList(time + 1, path));
         }
         EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), logSize);
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
-        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
-        db->close();
-    }
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
+    });
 }
 
 // Something that is no database in the file's place (a text, a folder, a
