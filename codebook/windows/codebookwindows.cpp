@@ -2,6 +2,7 @@
 
 #include "openwindows.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +26,7 @@ void readAgainInEveryWindow()
 // modal box's, does not deliver it): the windows read again then.
 class AfterThisEvent final : public QObject {
 public:
+    using QObject::QObject;
     static QPointer<AfterThisEvent>& pending()
     {
         static QPointer<AfterThisEvent> request;
@@ -48,7 +50,8 @@ void readCodebookAgainAfterThisEvent()
 {
     if (AfterThisEvent::pending())
         return;
-    auto* request = new AfterThisEvent;
+    // The application owns it should the program end before it is delivered.
+    auto* request = new AfterThisEvent(QCoreApplication::instance());
     AfterThisEvent::pending() = request;
     request->deleteLater();
 }
