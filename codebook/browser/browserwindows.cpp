@@ -100,17 +100,8 @@ void refreshBrowserWindows(const RefreshRequest& request)
     for (const QPointer<frmExplorer>& pointer : windows) {
         frmExplorer* window = pointer.data();
         if (window && std::find(request.treeTypes.begin(), request.treeTypes.end(), window->ltreetype()) !=
-                          request.treeTypes.end()) {
-            if (request.trees) {
-                const auto selected = window->selectedNodeKey();
-                window->Update_TreeView();
-                if (selected)
-                    window->selectNode(*selected);
-            }
-            const QString shown = window->shownNodeKey();
-            if (request.lists && !shown.isEmpty())
-                window->Update_Listview(shown, true);
-        }
+                          request.treeTypes.end())
+            window->fillAgain(request.trees, request.lists);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }

@@ -211,6 +211,19 @@ void frmExplorer::clearPaneOne()
     m_variablePanes->clearPane(1);
 }
 
+void frmExplorer::fillAgain(bool tree, bool list)
+{
+    if (tree) {
+        const auto selected = selectedNodeKey();
+        Update_TreeView();
+        if (selected)
+            selectNode(*selected);
+    }
+    const QString shown = shownNodeKey();
+    if (list && !shown.isEmpty())
+        Update_Listview(shown, true);
+}
+
 void frmExplorer::Update_Listview(const QString& nodeKey, bool force)
 {
     const QString tag = QStringLiteral("[Module1.Update_Listview]");

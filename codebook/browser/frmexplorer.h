@@ -9,6 +9,7 @@
 #include "explorertree.h"
 #include "listsort.h"
 #include "treebuilder.h"
+#include "codebookwindows.h"
 #include "windowkinds.h"
 
 #include <QWidget>
@@ -39,7 +40,10 @@ class VariablePanes;
 // (ExplorerList), the splitters (SplitterDrags), the keys and presses on the
 // tree and the list (ExplorerInput) and the variable panes (VariablePanes);
 // the window builds them, lays them out and holds the state they share.
-class frmExplorer : public QWidget, public vty::windows::BrowserWindow, private ExplorerPartsHost {
+class frmExplorer : public QWidget,
+                    public vty::windows::BrowserWindow,
+                    public vty::windows::CodebookWindow,
+                    private ExplorerPartsHost {
     Q_OBJECT
 public:
     // Loads the window (its tree type is set afterwards by the opener).
@@ -106,6 +110,12 @@ public:
     // ---- the tree, by node key
     // Empties the tree and fills it from the tree table in one query.
     void Update_TreeView() { m_treeNodes->fill(); }
+    // Fills the tree again, keeping the node chosen, and the list again for
+    // the node it shows (by key), as asked.
+    void fillAgain(bool tree, bool list);
+    // The file another program put in the codebook's place is open: the
+    // tree and the list show what it holds (CodebookWindow).
+    void readCodebookAgain() override { fillAgain(true, true); }
     // Shows the variables (entries) of the node with the key; unless forced,
     // nothing happens when the list already shows that node.
     void Update_Listview(const QString& nodeKey, bool force) override;

@@ -4,6 +4,7 @@
 // with a chooser of the described entries, previous and next, the switch of
 // the contents language and the fixed-font switch. The window reads the
 // database at every fill and keeps only the key of the entry shown.
+#include "codebookwindows.h"
 #include "descriptions.h"
 #include "windowkinds.h"
 
@@ -17,7 +18,7 @@ class QToolBar;
 
 namespace vty::search {
 
-class frmDocument : public QWidget, public vty::windows::DescriptionWindow {
+class frmDocument : public QWidget, public vty::windows::DescriptionWindow, public vty::windows::CodebookWindow {
     Q_OBJECT
 public:
     // Loads the window for the tree type (0: the database): lays it out,
@@ -50,6 +51,9 @@ public:
     void FillDescriptionForm(const DescriptionPosition& position, bool fillList);
     // Shows the entry with the key (the first entry when it has none).
     void showEntry(const QString& key);
+    // The file another program put in the codebook's place is open: the
+    // chooser and the entry shown read what it holds (CodebookWindow).
+    void readCodebookAgain() override { FillDescriptionForm(DescriptionPosition::same(), true); }
 
     // The entry shown: its key (txtStudyNo) and the chooser's text.
     QString txtStudyNo() const override { return m_key; }

@@ -260,10 +260,11 @@ ErrorChoice chooseAfterFailure(NumberJoin join)
 }
 
 namespace {
-// The user's Cancel of the wait, or a lock that stayed as long as a read waits.
+// The user's Cancel of the wait, a lock that stayed as long as a read waits,
+// or a file that another program replaced under its name (or removed).
 bool endsWait(int number)
 {
-    return number == vty::dao::err::Cancelled || number == vty::dao::err::CannotLock;
+    return number == vty::dao::err::Cancelled || number == vty::dao::err::CannotLock || number == vty::dao::err::FileReplaced;
 }
 
 // The error of a caught failure that ended a wait for another program's lock.
@@ -286,6 +287,12 @@ bool tellEndedWait(const vty::dao::ErrorInfo& error)
         return false;
     if (error.number == vty::dao::err::Cancelled)
         return true;
+    if (error.number == vty::dao::err::FileReplaced) {
+        // The layer says what is under the name now (and opens it, where it
+        // is a database), in the replaced-file notice.
+        vty::dao::DBEngine::instance().workspace(0).followReplacedFiles();
+        return true;
+    }
     vty::ui::MousePointer::setDefault();
     vty::ui::msgBox(fileBeingWrittenText(GetText, error.file), vty::ui::vbOKOnly, programTitle());
     return true;

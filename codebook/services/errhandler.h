@@ -114,8 +114,12 @@ public:
 // program's lock is told as what it is, not as a fault: after the user's
 // own Cancel in the progress window (3059) nothing is said; a lock that
 // stayed as long as a read waits (3050) is said in a plain message that
-// another program is writing the file, naming it. True when the error was
-// one of them (and is told).
+// another program is writing the file, naming it. So is a write refused
+// because another program replaced the file under its name, or removed it
+// (3197, also the end of a wait): outside a transaction the database opens
+// the file the name leads to now, and the replaced-file notice says what
+// is there (replacedfilenotice.h). True when the error was one of them
+// (and is told).
 bool tellEndedWait(const vty::dao::ErrorInfo& error);
 // The same for a caught failure.
 bool tellEndedWait(std::exception_ptr failure);

@@ -1,14 +1,20 @@
 #pragma once
 // Another program replaced a database file of the program under its name
 // (wrote a changed copy and renamed it over the file, as editors, restores
-// and sync tools do): the database opens the new file at its next use, and
-// the user is told so in a plain message naming the file.
+// and sync tools do; or removed it, or put something else there): the
+// database opens the new file at its next use, or keeps the file it has
+// open where no database is there, and the user is told so in a plain
+// message naming the file. Every window that shows what it read of the
+// codebook reads the new file once the event being handled has ended.
+#include "daotypes.h"
+
 #include <QString>
 
 namespace vty::services {
 
-// The message for `file`, in the interface language.
-QString fileReplacedText(const QString& file);
+// The message for `file` and what was put in its place, in the interface
+// language.
+QString fileReplacedText(const QString& file, vty::dao::Replacement what);
 
 // Installs the message on the database engine (once, at start-up).
 void installReplacedFileNotice();

@@ -160,6 +160,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
         raiseStandard(err::DiskError, source::Workspace);
     }
     std::shared_ptr<Connection> connection(new Connection(db, absolute, std::move(settings)));
+    connection->m_identity = identityOf(absolute); // made by this open, which no file was there for
     connection->configure();
     connection->waitForLocksByWhatItDoes();
     connection->ensureCatalogue();
@@ -174,7 +175,11 @@ void Connection::configure()
     watchLongStatements(m_db, m_settings.get());
 }
 
-void Connection::waitForLocksByWhatItDoes() { sqlite3_busy_handler(m_db, &Connection::onBusy, this); }
+void Connection::waitForLocksByWhatItDoes()
+{
+    sqlite3_busy_handler(m_db, &Connection::onBusy, this);
+    sqlite3_commit_hook(m_db, &Connection::onCommit, this);
+}
 
 int Connection::onBusy(void* context, int attempt)
 {
@@ -183,9 +188,22 @@ int Connection::onBusy(void* context, int attempt)
     const auto* connection = static_cast<const Connection*>(context);
     if (!connection->m_waitsForLocks)
         return 0;
+    // After every wait: a lock on a file that another program has replaced
+    // under its name (or removed) meanwhile is waited for no longer.
+    if (connection->fileReplaced())
+        return endWaitForReplacedFile(connection->m_path);
     const bool reading = ReadingCall::isOpen() && sqlite3_txn_state(connection->m_db, nullptr) != SQLITE_TXN_WRITE;
     return reading || WaitingWrite::isOpen() ? waitAsReadsDo(connection->m_settings.get(), attempt)
                                              : waitAsWritesDo(connection->m_settings.get(), attempt);
+}
+
+int Connection::onCommit(void* context)
+{
+    // The last look before a transaction's pages reach the file (its write
+    // lock may have been granted long before, an edit's progress shown
+    // meanwhile): into a file that is no longer the one the name leads to,
+    // nothing is committed. SQLite rolls the transaction back.
+    return static_cast<const Connection*>(context)->fileReplaced() ? 1 : 0;
 }
 
 void Connection::forgetRolledBackObjects()

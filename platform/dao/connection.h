@@ -138,9 +138,12 @@ private:
     // may write, and everything inside a write the user waits for
     // (WaitingWrite), waits for another connection's lock as a read-only
     // connection's read does (the long-statement handler asked, up to the
-    // read lock wait), anything else as a write, up to the lock wait.
+    // read lock wait), anything else as a write, up to the lock wait. A
+    // wait ends, and a commit is refused (3197), once the file is no
+    // longer the one the path names (fileReplaced).
     void waitForLocksByWhatItDoes();
     static int onBusy(void* context, int attempt);
+    static int onCommit(void* context);
     static int onProgress(void* context);
     void forgetRolledBackObjects();
     void loadDatabaseObjects();

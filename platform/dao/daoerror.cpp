@@ -43,6 +43,7 @@ const QHash<int, QString>& errorTexts()
         {3159, QStringLiteral("Not a valid bookmark.")},
         {err::FieldTooSmall, QStringLiteral("The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.")},
         {err::RecordDeleted, QStringLiteral("Record is deleted.")},
+        {err::FileReplaced, QStringLiteral("Another program has replaced or removed the file '‹x›' while it was open. Nothing was written into it.")},
         {err::DatabaseExists, QStringLiteral("Database already exists.")},
         {err::InvalidOperation, QStringLiteral("Invalid operation.")},
         {err::OperationNotSupported, QStringLiteral("Operation is not supported for this type of object.")},

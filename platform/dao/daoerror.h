@@ -39,6 +39,7 @@ inline constexpr int UndefinedFunction = 3085;
 inline constexpr int FieldTooSmall = 3163;
 inline constexpr int QueryTooLarge = 3183;
 inline constexpr int RecordDeleted = 3167;
+inline constexpr int FileReplaced = 3197; // the database's name leads to another file than the one open, or to none
 inline constexpr int DatabaseExists = 3204;
 inline constexpr int InvalidOperation = 3219;
 inline constexpr int OperationNotSupported = 3251;

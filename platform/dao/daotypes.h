@@ -67,9 +67,19 @@ using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
 // A steady clock in milliseconds, by which statements are timed.
 using MillisecondClock = std::function<qint64()>;
 
+// What another program put under a database's name in place of the file
+// the database has open (renamed over it, or the file removed first).
+enum class Replacement {
+    Database,     // another database: it is open in the file's place now
+    Nothing,      // nothing: the name leads to no file
+    NotADatabase, // a file that is no database (a text, a pipe, a device)
+    Folder,       // a folder
+};
+
 // Told the name of a database whose file another program replaced under
-// that name, once the file the name leads to now is open in its place.
-using ReplacedFileHandler = std::function<void(const QString& path)>;
+// that name, and what it put there, once the call of the layer that
+// noticed it has ended.
+using ReplacedFileHandler = std::function<void(const QString& path, Replacement what)>;
 
 // What a connection is given when it is made, by the engine that keeps them:
 // how long it waits for another connection's lock (taken when it opens; a

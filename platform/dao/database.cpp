@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "aftercall.h"
 #include "cataloguewriter.h"
 #include "connection.h"
 #include "daoerror.h"
@@ -9,7 +10,9 @@
 #include "recordsetimpl.h"
 #include "sqltokens.h"
 
+#include <QFile>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace vty::dao {
 
@@ -19,20 +22,84 @@ Database::Database(std::shared_ptr<detail::Connection> connection, Workspace& wo
 {
 }
 
+namespace {
+
+// What the name leads to now, where it no longer leads to the file open.
+// Only a regular file is opened to read its first bytes: a pipe or a device
+// never is.
+Replacement replacementAt(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return Replacement::Nothing;
+    if (S_ISDIR(status.st_mode))
+        return Replacement::Folder;
+    if (!S_ISREG(status.st_mode))
+        return Replacement::NotADatabase;
+    switch (detectFileFormat(path)) {
+    case FileFormat::SQLite:
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace:
+        return Replacement::Database;
+    case FileFormat::Missing:
+    case FileFormat::Unknown:
+        break;
+    }
+    return Replacement::NotADatabase;
+}
+
+bool sameFile(const std::shared_ptr<const folders::FileIdentity>& told, const std::optional<folders::FileIdentity>& now)
+{
+    return told ? now && *now == *told : !now;
+}
+
+} // namespace
+
 void Database::openAnewIfReplaced()
 {
-    if (!m_connection->isOpen() || m_connection->depth() > 0 || m_workspace->transactionDepth() > 0)
+    if (m_connection->depth() > 0 || m_workspace->transactionDepth() > 0)
         return;
-    if (!m_connection->fileReplaced() || !folders::fileIdentity(m_connection->path()))
+    if (!m_awaitsNewFile && !m_connection->isOpen())
         return;
-    // The connection to the file that is gone closes once nothing reads it
-    // any more (a recordset still open keeps it).
+    if (!m_awaitsNewFile && !m_connection->fileReplaced()) {
+        m_told.reset(); // at its file again (moved back): anything found later is told anew
+        return;
+    }
+    const QString path = m_connection->path();
+    const Replacement what = replacementAt(path);
+    if (what != Replacement::Database) {
+        const std::optional<folders::FileIdentity> file = folders::fileIdentity(path);
+        if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {
+            m_told = Told{what, file ? std::make_shared<const folders::FileIdentity>(*file) : nullptr};
+            tellAfterTheCall(what);
+        }
+        return;
+    }
+    // A recordset still reads the gone file.
+    if (m_connection->isOpen() && m_connection.use_count() > 1)
+        return;
+    // The gone file's connection is closed first: nothing of the process
+    // then holds the -wal and -shm of that name when the new file's
+    // connection opens and locks them. Should the open fail, the next use
+    // tries again.
+    m_awaitsNewFile = true;
+    m_connection->close();
     m_connection = detail::Connection::open(m_opening.path, m_opening.exclusive, m_opening.readOnly, m_workspace->m_settings);
+    m_awaitsNewFile = false;
     m_workspace->m_connections.push_back(m_connection);
     m_tableDefs = TableDefs(m_connection);
     m_queryDefs = QueryDefs(m_connection);
-    if (const ReplacedFileHandler& tell = m_workspace->m_settings->replacedFileHandler)
-        tell(name());
+    m_told.reset();
+    tellAfterTheCall(Replacement::Database);
+}
+
+void Database::tellAfterTheCall(Replacement what)
+{
+    detail::tellAfterTheCall([settings = m_workspace->m_settings, name = name(), what] {
+        if (const ReplacedFileHandler& tell = settings->replacedFileHandler)
+            tell(name, what);
+    });
 }
 
 Database::~Database() = default;
@@ -49,6 +116,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const QVariantList& parameters, RecordsetType type)
 {
+    const detail::LayerCall call;
     openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
@@ -66,6 +134,7 @@ void Database::execute(const QString& sql, int options)
 
 void Database::execute(const QString& sql, const QVariantList& parameters, int options)
 {
+    const detail::LayerCall call;
     openAnewIfReplaced();
     Q_UNUSED(options) // every statement is all-or-nothing; failures always raise
     m_connection->requireOpen(source::Database);
@@ -91,6 +160,7 @@ int Database::recordsAffected() const { return m_recordsAffected; }
 
 TableDefs& Database::tableDefs()
 {
+    const detail::LayerCall call;
     openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     return m_tableDefs;
@@ -98,6 +168,7 @@ TableDefs& Database::tableDefs()
 
 QueryDefs& Database::queryDefs()
 {
+    const detail::LayerCall call;
     openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     return m_queryDefs;
@@ -105,6 +176,7 @@ QueryDefs& Database::queryDefs()
 
 std::shared_ptr<TableDef> Database::createTableDef(const QString& name)
 {
+    const detail::LayerCall call;
     openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     if (name.trimmed().isEmpty())
@@ -114,6 +186,7 @@ std::shared_ptr<TableDef> Database::createTableDef(const QString& name)
 
 std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QString& jetSql)
 {
+    const detail::LayerCall call;
     openAnewIfReplaced();
     m_connection->requireOpen(source::Database);
     if (name.trimmed().isEmpty())

@@ -9,6 +9,11 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
+
+namespace vty::folders {
+struct FileIdentity;
+} // namespace vty::folders
 
 namespace vty::dao {
 
@@ -64,14 +69,30 @@ private:
     // Before each use outside a transaction: when another program replaced
     // the file under the database's name (wrote a changed copy and renamed
     // it over the file), the file the name leads to now is opened, and the
-    // engine's replaced-file handler is told. SQLite would go on reading the
-    // file it opened, which is gone, and refuse every write into it. Within
-    // a transaction the file it began on stays. A name that leads to no file
-    // keeps the file that is open.
+    // engine's replaced-file handler is told once the call has ended. SQLite
+    // would go on reading the file it opened, which is gone, and refuse
+    // every write into it. The connection to the gone file is closed before
+    // the new one opens (the new file's -wal and -shm have the same names:
+    // closing a descriptor of them after the new connection locked them
+    // would drop its locks), so while a recordset still reads the gone file
+    // it is kept until the next use after the recordset ends. Within a
+    // transaction the file it began on stays. A name that leads to no file,
+    // to a folder or to a file that is no database keeps the file that is
+    // open for reading (every write into it is refused, 3197), and the
+    // handler is told once of each thing found there.
     void openAnewIfReplaced();
+    // What was last told of the thing under the name: what it is, and which
+    // file (none for nothing there).
+    struct Told {
+        Replacement what;
+        std::shared_ptr<const folders::FileIdentity> file;
+    };
+    void tellAfterTheCall(Replacement what);
     std::shared_ptr<detail::Connection> m_connection;
     Workspace* m_workspace;
     Opening m_opening;
+    std::optional<Told> m_told;
+    bool m_awaitsNewFile = false; // the gone file's connection closed, the new one not yet open
     TableDefs m_tableDefs;
     QueryDefs m_queryDefs;
     int m_recordsAffected = 0;

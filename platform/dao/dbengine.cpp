@@ -1,5 +1,6 @@
 #include "dbengine.h"
 
+#include "aftercall.h"
 #include "connection.h"
 #include "tempstorage.h"
 
@@ -77,15 +78,29 @@ std::shared_ptr<Database> Workspace::createDatabase(const QString& path)
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection), *this, opening)));
 }
 
+void Workspace::followFileNames()
+{
+    const std::vector<std::weak_ptr<Database>> databases = m_databases; // an open's file conversion may run events that open more
+    for (const auto& weak : databases)
+        if (const auto db = weak.lock())
+            db->openAnewIfReplaced();
+}
+
+void Workspace::followReplacedFiles()
+{
+    const detail::LayerCall call;
+    for (const auto& weak : m_databases)
+        if (const auto db = weak.lock())
+            db->m_told.reset();
+    followFileNames();
+}
+
 void Workspace::beginTrans()
 {
+    const detail::LayerCall call;
     // A transaction begins on the files the databases' names lead to now.
-    if (m_depth == 0) {
-        const std::vector<std::weak_ptr<Database>> databases = m_databases; // the handler told may open more
-        for (const auto& weak : databases)
-            if (const auto db = weak.lock(); db && db->isOpen())
-                db->openAnewIfReplaced();
-    }
+    if (m_depth == 0)
+        followFileNames();
     std::vector<std::shared_ptr<detail::Connection>> begun;
     try {
         for (const auto& weak : liveConnections())

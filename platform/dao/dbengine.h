@@ -35,11 +35,21 @@ public:
     void rollback();     // ends the innermost level only
     int transactionDepth() const { return m_depth; }
 
+    // After a write refused because a database's name no longer leads to
+    // the file it has open (3197: another program replaced or removed the
+    // file): outside a transaction every database opens the file its name
+    // leads to now, and the replaced-file handler is told what is there,
+    // also where it was told before. Within a transaction nothing changes:
+    // its next use after the transaction ends does so.
+    void followReplacedFiles();
+
 private:
     friend class DBEngine;
     friend class Database; // a database opened anew joins the workspace's transactions
     explicit Workspace(std::shared_ptr<const ConnectionSettings> settings) : m_settings(std::move(settings)) {}
     std::shared_ptr<Database> registerDatabase(std::shared_ptr<Database> db);
+    // Outside a transaction: each database opens the file its name leads to now.
+    void followFileNames();
     std::vector<std::weak_ptr<detail::Connection>> liveConnections();
     std::shared_ptr<const ConnectionSettings> m_settings; // given to every connection it opens
     std::vector<std::weak_ptr<detail::Connection>> m_connections;
@@ -89,9 +99,13 @@ public:
     void setLongStatementHandler(LongStatementHandler handler) { m_settings->longStatementHandler = std::move(handler); }
     const LongStatementHandler& longStatementHandler() const { return m_settings->longStatementHandler; }
     // Told the name of a database of the workspace whose file another
-    // program replaced under that name (a changed copy renamed over it),
-    // once the database has opened the new file in its place, at its first
-    // use after the replacement outside a transaction. The program says so.
+    // program replaced under that name, and what it put there (at the
+    // database's first use after the replacement outside a transaction,
+    // once that call has ended): another database (a changed copy renamed
+    // over it), which the database has opened in the file's place; or
+    // nothing, a folder or a file that is no database, each told once,
+    // while the database keeps the file it has open for reading and every
+    // write into it is refused (3197). The program says so.
     void setReplacedFileHandler(ReplacedFileHandler handler) { m_settings->replacedFileHandler = std::move(handler); }
     const ReplacedFileHandler& replacedFileHandler() const { return m_settings->replacedFileHandler; }
     // The clock statements are timed by; an empty one: the system's steady

@@ -64,6 +64,10 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
             return {err::ValidationRule, errorText(err::ValidationRule, afterColon(message))};
         case SQLITE_CONSTRAINT_DATATYPE:
             return {err::TypeMismatch, errorText(err::TypeMismatch)};
+        case SQLITE_CONSTRAINT_COMMITHOOK:
+            // The connection's commit hook refuses only a commit into a file
+            // that is no longer the one its name leads to.
+            return {err::FileReplaced, errorText(err::FileReplaced, QDir::toNativeSeparators(path)), QDir::toNativeSeparators(path)};
         default:
             // A foreign key, a trigger's RAISE and the rest: say what happened.
             return {err::EngineError, errorText(err::EngineError, message)};
@@ -73,12 +77,22 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         // A read gave up its wait for another program's lock: the user
         // cancelled it, or the other program went on writing the file.
         if (const std::optional<LockWaitEnd> wait = takeLockWaitEnd()) {
-            if (wait->cancelled)
-                return {err::Cancelled, errorText(err::Cancelled)};
-            return {err::CannotLock, errorText(err::CannotLock), QDir::toNativeSeparators(wait->file.isEmpty() ? path : wait->file)};
+            const QString file = QDir::toNativeSeparators(wait->file.isEmpty() ? path : wait->file);
+            switch (wait->why) {
+            case LockWaitEnd::Why::Cancelled: return {err::Cancelled, errorText(err::Cancelled)};
+            case LockWaitEnd::Why::LockStayed: return {err::CannotLock, errorText(err::CannotLock), file};
+            case LockWaitEnd::Why::FileReplaced: return {err::FileReplaced, errorText(err::FileReplaced, file), file};
+            }
         }
         return {err::FileLocked, errorText(err::FileLocked)};
     case SQLITE_READONLY:
+        // A write into a file that another program replaced under its name,
+        // or removed, since it was opened: SQLite refuses it before any page
+        // is written (and so does the layer, vfsshim.cpp and the connection's
+        // commit hook). Nothing is written; the file to use is the one the
+        // name leads to now.
+        if (extendedCode == SQLITE_READONLY_DBMOVED)
+            return {err::FileReplaced, errorText(err::FileReplaced, QDir::toNativeSeparators(path)), QDir::toNativeSeparators(path)};
         // A read of a file whose last writer stopped halfway: the file has to
         // be rolled back first, which a read-only connection may not do.
         if (extendedCode == SQLITE_READONLY_ROLLBACK)

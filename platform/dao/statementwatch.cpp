@@ -75,11 +75,11 @@ int waitAsReadsDo(const ConnectionSettings* settings, int attempt)
             t_lastHandlerCall = 0;
     }
     if (!goesOn(settings->longStatementHandler, now - t_stepStart.value_or(t_waitStart))) {
-        t_waitEnd = LockWaitEnd{true, {}};
+        t_waitEnd = LockWaitEnd{LockWaitEnd::Why::Cancelled, {}};
         return 0;
     }
     if (now - t_waitStart >= settings->readLockWaitMilliseconds) {
-        t_waitEnd = LockWaitEnd{false, lastRefusedLockFile()};
+        t_waitEnd = LockWaitEnd{LockWaitEnd::Why::LockStayed, lastRefusedLockFile()};
         return 0;
     }
     // Short sleeps at first (a writer's commit is quick), then 50 ms.
@@ -151,5 +151,11 @@ void waitForLocksAsReadsDo(sqlite3* db, const ConnectionSettings* settings)
 }
 
 std::optional<LockWaitEnd> takeLockWaitEnd() { return std::exchange(t_waitEnd, std::nullopt); }
+
+int endWaitForReplacedFile(const QString& file)
+{
+    t_waitEnd = LockWaitEnd{LockWaitEnd::Why::FileReplaced, file};
+    return 0;
+}
 
 } // namespace vty::dao::detail

@@ -75,13 +75,20 @@ public:
 int waitAsReadsDo(const ConnectionSettings* settings, int attempt);
 int waitAsWritesDo(const ConnectionSettings* settings, int attempt);
 
-// Where the last wait of a read of this thread gave up: cancelled, or the
-// lock stayed (and the file whose lock it waited for, where known). Taken
-// once, by the mapping of the failure it caused.
+// Where the last wait of this thread gave up: cancelled, the lock stayed,
+// or the file the connection holds is no longer the one its name leads to
+// (and the file the wait was about, where known). Taken once, by the
+// mapping of the failure it caused.
 struct LockWaitEnd {
-    bool cancelled = false;
+    enum class Why { Cancelled, LockStayed, FileReplaced };
+    Why why = Why::Cancelled;
     QString file;
 };
 std::optional<LockWaitEnd> takeLockWaitEnd();
+
+// Gives up the wait of a connection whose file another program replaced
+// under its name (or removed) meanwhile: what it waited for is a lock on a
+// file no name leads to. Returns 0, the busy handler's "give up".
+int endWaitForReplacedFile(const QString& file);
 
 } // namespace vty::dao::detail

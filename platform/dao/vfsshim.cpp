@@ -172,10 +172,32 @@ int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods-
 int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmMap(sqlite3_file* f, int p, int s, int e, void volatile** out) { return real(f)->pMethods->xShmMap(real(f), p, s, e, out); }
+// The lock of the write-ahead log's shared memory that a writer holds
+// (SQLite's WAL_WRITE_LOCK, the first of them).
+constexpr int kLogWriteLock = 0;
+
+// Whether the name the file was opened by leads to another file now, or to
+// none (SQLite's own look: the inode the name leads to).
+bool hasMoved(sqlite3_file* f)
+{
+    int moved = 0;
+    return real(f)->pMethods->xFileControl(real(f), SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 int xShmLock(sqlite3_file* f, int o, int n, int flags)
 {
     dropChunk(f);
     const int rc = real(f)->pMethods->xShmLock(real(f), o, n, flags);
+    // A write into a database kept in write-ahead-log mode begins with this
+    // lock, granted once every other writer has ended (after any wait), and
+    // writes its pages into the log beside the name. Where another program
+    // has put another file under that name meanwhile (or removed the file),
+    // the log is the new file's: nothing is written, as SQLite refuses a
+    // rollback journal for such a file.
+    if (rc == SQLITE_OK && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && hasMoved(f)) {
+        real(f)->pMethods->xShmLock(real(f), o, n, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+        return SQLITE_READONLY_DBMOVED;
+    }
     if ((rc & 0xff) == SQLITE_BUSY && shimFile(f)->name)
         t_refusedLockFile = QString::fromUtf8(shimFile(f)->name);
     return rc;

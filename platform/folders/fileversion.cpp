@@ -32,14 +32,11 @@ std::optional<FileVersion> fileVersion(const QByteArray& path)
 
 std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes)
 {
-    struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    std::optional<RegularFileHead> read = readRegularFileHead(path, headBytes);
+    if (!read)
         return std::nullopt;
-    std::optional<QByteArray> head = readRegularFile(path, headBytes);
-    if (!head)
-        return std::nullopt;
-    FileVersion version = FileVersion::of(status);
-    version.head = std::move(*head);
+    FileVersion version = FileVersion::of(read->status);
+    version.head = std::move(read->bytes);
     return version;
 }
 

@@ -40,8 +40,10 @@ std::optional<FileVersion> fileVersion(const QString& path);
 std::optional<FileVersion> fileVersion(const QByteArray& path);
 
 // The same with the first `headBytes` bytes of the file (all of a shorter
-// one), read as readRegularFile reads them; nothing when the path names no
-// regular file or it cannot be read.
+// one), read as readRegularFile reads them; the status and the bytes are
+// of the one file opened, also when another is renamed over the name
+// meanwhile. Nothing when the path names no regular file or it cannot be
+// read.
 std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes);
 
 } // namespace vty::folders

@@ -2,15 +2,40 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vty::folders {
 
 namespace {
+
+// Whether this process holds a record lock on the file, as the kernel's
+// list of locks tells (its lines name the holder's process and the file's
+// device and inode: "1: POSIX  ADVISORY  READ 4711 08:01:1234 128 128").
+bool processHoldsLocksOn(const FileIdentity& file)
+{
+    FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks)
+        return false;
+    const long self = static_cast<long>(::getpid());
+    bool held = false;
+    char line[256];
+    while (!held && std::fgets(line, sizeof line, locks)) {
+        long holder = 0;
+        unsigned int deviceMajor = 0;
+        unsigned int deviceMinor = 0;
+        unsigned long inode = 0;
+        held = std::sscanf(line, "%*s %*s %*s %*s %ld %x:%x:%lu", &holder, &deviceMajor, &deviceMinor, &inode) == 4
+            && holder == self && inode == file.inode && deviceMajor == major(file.device) && deviceMinor == minor(file.device);
+    }
+    std::fclose(locks);
+    return held;
+}
 
 // The library's descriptors and the files they are of, and the readers'
 // own descriptors of those files, which wait for the library's last one.
@@ -39,6 +64,8 @@ public:
     int closeFile(CloseCall close, int fd)
     {
         const std::lock_guard lock(m_mutex);
+        if (parkedWhileLocked(fd))
+            return 0;
         const int rc = close(fd);
         const int error = errno;
         noteClosed(fd);
@@ -111,8 +138,30 @@ private:
         if (::fstat(fd, &info) == 0)
             m_library[fd] = {FileIdentity::of(info), path, S_ISREG(info.st_mode)};
     }
+    // A descriptor of a file the process holds locks on (its close would
+    // drop them all, also those taken through another descriptor) while the
+    // library keeps another descriptor of the file open: two connections of
+    // the library to the same file, such as those of two databases whose
+    // logs' shared memory bears one name (one renamed over the other), where
+    // the locks are the other connection's. It waits, parked, for the
+    // library's last descriptor of the file.
+    bool parkedWhileLocked(int fd)
+    {
+        const auto it = m_library.find(fd);
+        if (it == m_library.end() || !it->second.regular)
+            return false;
+        const FileIdentity identity = it->second.identity;
+        const bool another = std::any_of(m_library.begin(), m_library.end(), [&](const auto& entry) {
+            return entry.first != fd && entry.second.identity == identity;
+        });
+        if (!another || !processHoldsLocksOn(identity))
+            return false;
+        m_library.erase(it);
+        m_parked.emplace(identity, fd);
+        return true;
+    }
     // The descriptor goes; the readers' own of its file are closed with the
-    // library's last.
+    // library's last, as are the library's own parked ones.
     void noteClosed(int fd)
     {
         const auto it = m_library.find(fd);

@@ -15,7 +15,11 @@
 // holds the file; a descriptor of the reader's own is opened only when the
 // library holds none of that file, and closed only while it holds none (one
 // of a file the library came to hold meanwhile waits, parked, for the
-// library's last descriptor of it).
+// library's last descriptor of it). The library's own descriptor of a file
+// that bears locks waits so too while the library keeps another one of the
+// file open: two of its connections may hold the same file (the log's shared
+// memory of a database and of another one renamed over it bear one name),
+// and the one that closes first would drop the other's locks.
 //
 // The list is the process's, shared by every thread, and each operation
 // here keeps it locked while it runs: the library's open or close never
@@ -55,8 +59,9 @@ std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const 
 // the name the library opened it under.
 std::vector<NamedFile> libraryFiles();
 
-// How many descriptors of the library are noted now, and how many of the
-// readers' own wait to be closed with the library's last of their file.
+// How many descriptors of the library are noted now, and how many (the
+// readers' own, and the library's own of a locked file) wait to be closed
+// with the library's last of their file.
 int libraryDescriptorCount();
 int parkedDescriptorCount();
 

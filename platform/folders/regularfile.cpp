@@ -49,4 +49,17 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
     return readKeepingLibraryLocks(QFile::encodeName(path), [maxBytes](int fd) { return readFrom(fd, maxBytes); });
 }
 
+std::optional<RegularFileHead> readRegularFileHead(const QString& path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    struct stat status {};
+    std::optional<QByteArray> bytes = readKeepingLibraryLocks(QFile::encodeName(path), [&status, maxBytes](int fd) {
+        return ::fstat(fd, &status) == 0 ? readFrom(fd, maxBytes) : std::nullopt;
+    });
+    if (!bytes)
+        return std::nullopt;
+    return RegularFileHead{status, std::move(*bytes)};
+}
+
 } // namespace vty::folders

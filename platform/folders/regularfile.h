@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace vty::folders {
 
@@ -21,5 +22,14 @@ bool isRegularFile(const QString& path);
 // The first `maxBytes` bytes (all when negative) of a regular file; nothing
 // when the path names no regular file or it cannot be read.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes = -1);
+
+// The same with the status of the file read, taken from the descriptor the
+// bytes are read through: both are of one file, also when another file is
+// renamed over the name meanwhile.
+struct RegularFileHead {
+    struct stat status;
+    QByteArray bytes;
+};
+std::optional<RegularFileHead> readRegularFileHead(const QString& path, qint64 maxBytes);
 
 } // namespace vty::folders

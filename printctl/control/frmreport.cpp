@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -746,6 +747,11 @@ void frmReport::cmdCreate_Click()
 
 void frmReport::runPreviewOrPrint(bool preview)
 {
+    // The codebook the report is made from is held while the run lasts:
+    // once the preview has closed (or the print has ended) the document is
+    // printed no more, and a descriptor kept of the codebook would name a
+    // file that another program may replace or remove meanwhile.
+    const auto releaseAtTheEnd = qScopeGuard([] { PrintDocument().releaseSourceFiles(); });
     m_reportBuilt = false;
     // The report's font: the table font at the report's font size. A size
     // that is no number stops here.

@@ -10,13 +10,23 @@
 #include "browserwindows.h"
 #include "dao.h"
 #include "replacedfilenotice.h"
+#include "smalldialogs.h"
 #include "sqlpeer.h"
+#include "statementprogress.h"
+#include "openwindows.h"
 #include "whenshown.h"
+#include "windowkinds.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolBar>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace vty;
 using namespace vty::mainwindow::test;
@@ -30,6 +40,13 @@ QStringList titlesInTheFile(const QString& codebook, const QStringList& studies)
     return vty::test::SqlPeer(codebook).sql(
         u"SELECT dt_StudyTitle FROM tkey_Study WHERE id_StudyNo IN ('%1') ORDER BY id_StudyNo"_s.arg(studies.join(u"', '"_s)));
 }
+
+} // namespace
+
+// Texts show readably in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
 
 QStringList boxTexts(const ui::ScriptedMessageService& boxes)
 {
@@ -60,18 +77,45 @@ protected:
 
     // Another program renames a study in a copy of the codebook and puts
     // the copy in the codebook's place.
-    void replaceTheCodebook()
+    void replaceTheCodebook(
+        const QString& change = u"UPDATE tkey_Study SET dt_StudyTitle = 'Morvane-Sozialsurvey 2016 (neu)' WHERE id_StudyNo = 'S2016'"_s)
     {
-        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(
-            codebook, u"UPDATE tkey_Study SET dt_StudyTitle = 'Morvane-Sozialsurvey 2016 (neu)' WHERE id_StudyNo = 'S2016'"_s));
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(codebook, change));
         ASSERT_GE(vty::test::openHandlesToReplaced(codebook), 1) << "the program reads the file that was there";
     }
 
+    // A message naming the codebook, in the language of the test.
+    QString named(const QString& german, const QString& english) const
+    {
+        return (GetParam() == 0 ? german : english).arg(QDir::toNativeSeparators(QFileInfo(codebook).absoluteFilePath()));
+    }
     QString replacedMessage() const
     {
-        const QString file = QDir::toNativeSeparators(QFileInfo(codebook).absoluteFilePath());
-        return GetParam() == 0 ? u"Ein anderes Programm hat die Datei %1 ersetzt. Die neue Datei ist jetzt geöffnet."_s.arg(file)
-                               : u"Another program has replaced the file %1. The new file is now open."_s.arg(file);
+        return named(u"Ein anderes Programm hat die Datei %1 ersetzt. Die neue Datei ist jetzt geöffnet."_s,
+                     u"Another program has replaced the file %1. The new file is now open."_s);
+    }
+    // What is in the codebook's place where no codebook is, and that
+    // nothing is saved until one is there again.
+    QString noCodebookMessage(const QString& german, const QString& english) const
+    {
+        return named(german + u" Änderungen können erst wieder gespeichert werden, wenn dort wieder eine Codebook-Datenbank liegt."_s,
+                     english + u" Changes can be saved again only once a codebook database is there again."_s);
+    }
+    QString goneMessage() const
+    {
+        return noCodebookMessage(u"Die Datei %1 ist nicht mehr da: ein anderes Programm hat sie gelöscht oder umbenannt."_s,
+                                 u"The file %1 is no longer there: another program has deleted or renamed it."_s);
+    }
+    QString notACodebookMessage() const
+    {
+        return noCodebookMessage(
+            u"Ein anderes Programm hat an die Stelle der Datei %1 etwas gelegt, das keine Codebook-Datenbank ist."_s,
+            u"Another program has put something that is not a codebook database in the place of the file %1."_s);
+    }
+    QString folderMessage() const
+    {
+        return noCodebookMessage(u"Ein anderes Programm hat an die Stelle der Datei %1 einen Ordner gelegt."_s,
+                                 u"Another program has put a folder in the place of the file %1."_s);
     }
 
     QString codebook;
@@ -123,6 +167,244 @@ TEST_P(CodebookReplacedTest, ARenameInTheTreeWritesIntoTheNewFile)
               QStringList({u"Morvane-Sozialsurvey 2016 (neu)"_s, u"Umfrage 2018"_s}));
     EXPECT_EQ(studies->nodeText(u"AS2018"_s), u"Umfrage 2018"_s);
     EXPECT_EQ(vty::test::openHandlesToReplaced(codebook), 0);
+}
+
+// Every window opened before the replacement follows the new file once the
+// event that found it has been handled: the tree and the list of each
+// browser window show the new file's titles, F2 offers the new name, and a
+// description window shows the new description of its entry.
+TEST_P(CodebookReplacedTest, EveryWindowOpenedBeforeShowsTheNewFile)
+{
+    ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"EXPL1"_s))));
+    auto* second = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+    ASSERT_TRUE(second && second != studies);
+    ASSERT_NO_FATAL_FAILURE(clickNode(second, u"AS2016"_s));
+    ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"DESC1"_s))));
+    auto* description = windows::formAs<windows::DescriptionWindow>(main->activeChild());
+    ASSERT_TRUE(description);
+    ASSERT_EQ(description->txtStudyNo(), u"S2016"_s);
+    ASSERT_NO_FATAL_FAILURE(replaceTheCodebook(u"UPDATE tkey_Study SET dt_StudyTitle = 'Morvane-Sozialsurvey 2016 (neu)', "
+                                               u"dt_StudyDescription = 'Neu beschrieben' WHERE id_StudyNo = 'S2016'"_s));
+
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2018"_s));
+    EXPECT_EQ(boxTexts(boxes), QStringList{replacedMessage()});
+    // The event has been handled: the windows read the new file once Qt
+    // deletes what waited for that (the test runs in no event loop).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (browser::frmExplorer* window : {studies, second})
+        EXPECT_EQ(window->nodeText(u"AS2016"_s), u"Morvane-Sozialsurvey 2016 (neu)"_s);
+    EXPECT_EQ(second->shownNodeKey(), u"AS2016"_s);
+    EXPECT_EQ(second->listTitle(), u"Morvane-Sozialsurvey 2016 (neu)"_s);
+    EXPECT_EQ(description->txtStudyNo(), u"S2016"_s);
+    EXPECT_EQ(description->txtText()->toPlainText(), u"Neu beschrieben"_s);
+
+    ASSERT_NO_FATAL_FAILURE(clickNode(second, u"AS2016"_s));
+    ASSERT_EQ(main->activeChild(), second);
+    QTreeWidget* tree = browser::test::treeOf(second);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(tree, Qt::Key_F2); // the rename asks for the name, which is cancelled
+    ASSERT_EQ(boxes.inputBoxes().size(), 1);
+    EXPECT_EQ(boxes.inputBoxes().front().defaultText, u"Morvane-Sozialsurvey 2016 (neu)"_s);
+}
+
+namespace {
+
+// The codebook kept in write-ahead-log mode (its log empty), or with a
+// rollback journal as the sample is.
+enum class Journal { Rollback, WriteAheadLog };
+
+const char* describe(Journal journal) { return journal == Journal::Rollback ? "rollback journal" : "write-ahead log"; }
+
+void keepJournal(const QString& codebook, Journal journal)
+{
+    if (journal == Journal::WriteAheadLog) {
+        EXPECT_EQ(vty::test::SqlPeer(codebook).sql(u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
+    }
+}
+
+// While it lives, a long statement shows the progress window with Cancel,
+// and statements are timed by a clock that moves on half a second at every
+// look, so a wait shows the window at once and takes no real seconds.
+class WaitsInTheProgressWindow {
+public:
+    WaitsInTheProgressWindow()
+    {
+        services::installLongStatementHandler();
+        dao::DBEngine::instance().setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    }
+    ~WaitsInTheProgressWindow()
+    {
+        dao::DBEngine::instance().setLongStatementHandler({});
+        dao::DBEngine::instance().setStatementClock({});
+        services::unloadProcessWindow();
+    }
+};
+
+// The description a user types into the description editor of the study
+// tree's chosen node (F5), and what became of it: whether the editor stayed
+// open after its first OK with the text, and the boxes shown then.
+struct Described {
+    bool kept = false;
+    QString keptText;
+    QStringList boxes;
+};
+
+} // namespace
+
+// The user saves a description while another program holds its write lock
+// on the codebook, and meanwhile a third renames a changed copy over it:
+// the save writes nothing into the gone file nor into the log beside the
+// name (the new file's now), says that the file was replaced and the new
+// one is open, and keeps the text in its editor. Once the lock has ended,
+// OK saves it into the new file, which stays whole.
+TEST_P(CodebookReplacedTest, ADescriptionSavedWhileTheFileIsReplacedStaysInItsEditorToBeSavedIntoTheNewFile)
+{
+    services::session().setErrorTrapping(true); // as the program runs: a failure shows the error box
+    const QString typed = u"Vom Nutzer geschrieben"_s;
+    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
+        SCOPED_TRACE(describe(journal));
+        ASSERT_NO_FATAL_FAILURE(keepJournal(codebook, journal));
+        const WaitsInTheProgressWindow waits;
+        boxes.clear();
+        QTreeWidget* tree = browser::test::treeOf(studies);
+        ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+        ASSERT_NO_FATAL_FAILURE(activate(main));
+        tree->setFocus();
+        vty::test::SqlPeer other(codebook);
+        Described described;
+        vty::test::whenShown(u"frmEdit"_s, [&](QWidget* shown) {
+            const QPointer<QWidget> editor(shown);
+            const QPointer<QPlainTextEdit> text = editor->findChild<QPlainTextEdit*>(u"txtText"_s);
+            ASSERT_TRUE(text);
+            other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle"_s);
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(text, typed);
+            vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { ASSERT_NO_FATAL_FAILURE(replaceTheCodebook()); });
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+            described = {editor && editor->isVisible(), text ? text->toPlainText() : QString(), boxTexts(boxes)};
+            other.sql(u"ROLLBACK"_s);
+            ASSERT_TRUE(described.kept) << "the editor went with the text";
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+        });
+        QTest::keyClick(tree, Qt::Key_F5);
+        EXPECT_TRUE(described.kept);
+        EXPECT_EQ(described.keptText, typed);
+        EXPECT_EQ(described.boxes, QStringList{replacedMessage()});
+        other.close();
+        vty::test::SqlPeer reading(codebook);
+        EXPECT_EQ(reading.sql(u"PRAGMA integrity_check"_s), QStringList{u"ok"_s});
+        EXPECT_EQ(reading.sql(u"SELECT dt_StudyDescription, (SELECT dt_StudyTitle FROM tkey_Study WHERE id_StudyNo = 'S2016') "
+                              u"FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s),
+                  QStringList{typed + u"\tMorvane-Sozialsurvey 2016 (neu)"_s});
+        EXPECT_EQ(boxTexts(boxes), QStringList{replacedMessage()}) << "the save into the new file says nothing";
+    }
+}
+
+// The codebook removed while the program runs: the read of the entry's
+// description says that the file is no longer there, naming where it was;
+// the description saved then writes nothing into the removed file (nor its
+// log, left beside the name), says so again and stays in its editor, at
+// every OK.
+TEST_P(CodebookReplacedTest, ADescriptionSavedAfterTheFileWasRemovedIsSaidAndStaysInItsEditor)
+{
+    services::session().setErrorTrapping(true); // as the program runs: a failure shows the error box
+    ASSERT_NO_FATAL_FAILURE(keepJournal(codebook, Journal::WriteAheadLog));
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
+    boxes.clear();
+    ASSERT_TRUE(QFile::remove(codebook));
+    const qint64 logSize = QFileInfo(codebook + u"-wal"_s).size();
+    const QString typed = u"Vom Nutzer geschrieben"_s;
+    QStringList saidBeforeEditing;
+    QStringList saidAtEachOK;
+    bool kept = false;
+    QString keptText;
+    vty::test::whenShown(u"frmEdit"_s, [&](QWidget* shown) {
+        saidBeforeEditing = boxTexts(boxes);
+        boxes.clear();
+        const QPointer<QWidget> editor(shown);
+        const QPointer<QPlainTextEdit> text = editor->findChild<QPlainTextEdit*>(u"txtText"_s);
+        ASSERT_TRUE(text);
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(text, typed);
+        for (int ok = 1; ok <= 2 && editor && editor->isVisible(); ++ok) {
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+            saidAtEachOK << boxTexts(boxes).join(u'|');
+            boxes.clear();
+        }
+        kept = editor && editor->isVisible();
+        keptText = text ? text->toPlainText() : QString();
+        if (kept) {
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_Cancel"_s)));
+        }
+    });
+    QTreeWidget* tree = browser::test::treeOf(studies);
+    ASSERT_NO_FATAL_FAILURE(activate(main));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F5);
+    EXPECT_EQ(saidBeforeEditing, QStringList{goneMessage()});
+    EXPECT_EQ(saidAtEachOK, QStringList(2, goneMessage()));
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(keptText, typed);
+    EXPECT_EQ(QFileInfo(codebook + u"-wal"_s).size(), logSize);
+}
+
+// Something that is no codebook put in the file's place (a text renamed
+// over it; a folder or a pipe where it was removed): the next click says so
+// once, plainly, naming the file; the window reads on in the file that is
+// open, and a pipe is never waited on.
+TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> put;
+        bool folder;
+    };
+    const Case cases[] = {
+        {"a text",
+         [this] {
+             vty::test::writeFile(codebook + u".txt"_s, "Liebe Kolleginnen und Kollegen,\n");
+             ASSERT_EQ(::rename(QFile::encodeName(codebook + u".txt"_s).constData(), QFile::encodeName(codebook).constData()), 0);
+         },
+         false},
+        {"a folder",
+         [this] {
+             ASSERT_TRUE(QFile::remove(codebook));
+             ASSERT_TRUE(QDir().mkdir(codebook));
+         },
+         true},
+        {"a pipe",
+         [this] {
+             ASSERT_TRUE(QFile::remove(codebook));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(codebook).constData(), 0600), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The program on a fresh copy of the sample, as the fixture made it.
+        created.reset();
+        if (QFileInfo(codebook).isDir()) {
+            ASSERT_TRUE(QDir().rmdir(codebook));
+        }
+        QFile::remove(codebook);
+        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, codebook));
+        created.reset(mainwindow::createMainWindow());
+        main = dynamic_cast<mainwindow::frmMain*>(created.get());
+        ASSERT_TRUE(main);
+        main->resize(1400, 900);
+        main->show();
+        ASSERT_NO_FATAL_FAILURE(activate(main));
+        studies = browser::browserWindowsOfType(1).front();
+        ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(c.put());
+        for (const char* study : {"AS2016", "AS2018"}) {
+            ASSERT_NO_FATAL_FAILURE(clickNode(studies, QString::fromLatin1(study)));
+            EXPECT_EQ(studies->shownNodeKey(), QString::fromLatin1(study));
+            EXPECT_FALSE(studies->listItems().isEmpty());
+        }
+        EXPECT_EQ(boxTexts(boxes), QStringList{c.folder ? folderMessage() : notACodebookMessage()});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, CodebookReplacedTest, ::testing::Values(0, 1));

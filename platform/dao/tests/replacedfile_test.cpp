@@ -1,34 +1,50 @@
 // A database whose file another program replaced under its name (wrote a
 // changed copy and renamed it over the file, as editors, restores and sync
 // tools do). Its next use outside a transaction opens the file the name
-// leads to now and tells the engine's replaced-file handler; reads then see
-// the new file, writes go into it, and no descriptor of the gone file is
-// left. A transaction keeps the file it began on; a name that leads to no
-// file keeps the file that is open.
+// leads to now and tells the engine's replaced-file handler once that use
+// has ended; reads then see the new file, writes go into it, no descriptor
+// of the gone file is left, and the program keeps its locks on the new
+// file's companions. A transaction keeps the file it began on, and nothing
+// of it is written once the file is no longer the one the name leads to,
+// also where the write waited for another program's lock meanwhile. A name
+// that leads to no file, to a folder or to a file that is no database keeps
+// the file that is open for reading, is told once, and refuses every write.
 #include "fixture.h"
+#include "librarydescriptors.h"
+#include "readsession.h"
 #include "sqlpeer.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vty::dao;
 using fixture::errorOf;
 
 namespace {
 
-// The names the engine's replaced-file handler is told while it lives.
+// The names the engine's replaced-file handler is told while it lives, and
+// what was put in each one's place.
 class ToldNames {
 public:
     ToldNames()
     {
-        DBEngine::instance().setReplacedFileHandler([this](const QString& path) { names << path; });
+        DBEngine::instance().setReplacedFileHandler([this](const QString& path, Replacement what) {
+            names << path;
+            found.push_back(what);
+        });
     }
     ~ToldNames() { DBEngine::instance().setReplacedFileHandler({}); }
     QStringList names;
+    std::vector<Replacement> found;
 };
+
+using vty::test::SqlPeer;
 
 QString studyTitle(Database& db, const QString& study)
 {
@@ -101,27 +117,290 @@ TEST(ReplacedFile, TheNextUseOfTheDatabaseOpensTheFileItsNameLeadsToNow)
     }
 }
 
-// A transaction keeps the file it began on: SQLite writes nothing into a
-// file that is gone, and the write fails; the use after the transaction
-// opens the new file. A name that leads to no file keeps the open one.
+namespace {
+
+// How the codebook keeps its journal: a rollback journal, or a write-ahead
+// log (switched by another program, with the log left empty).
+enum class Journal { Rollback, WriteAheadLog };
+
+const char* describe(Journal journal) { return journal == Journal::Rollback ? "rollback journal" : "write-ahead log"; }
+
+std::shared_ptr<Database> codebookWith(const QString& folderName, Journal journal)
+{
+    auto db = fixture::codebook(folderName);
+    if (journal == Journal::WriteAheadLog) {
+        EXPECT_EQ(SqlPeer(db->name()).sql(QStringLiteral("PRAGMA journal_mode=WAL")), QStringList{QStringLiteral("wal")});
+        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+    }
+    return db;
+}
+
+// Runs a test on a fresh codebook kept with each journal in turn, and closes it.
+void inEachJournal(const QString& folderName, const std::function<void(Database& db, const QString& path)>& test)
+{
+    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
+        SCOPED_TRACE(describe(journal));
+        auto db = codebookWith(folderName, journal);
+        test(*db, db->name());
+        db->close();
+    }
+}
+
+// Whether the file the name leads to is whole, as another program reads it.
+QString integrityOf(const QString& path) { return SqlPeer(path).sql(QStringLiteral("PRAGMA integrity_check")).join(u'|'); }
+
+constexpr auto kCopyRenamesAStudy = "UPDATE tkey_Study SET dt_StudyTitle = 'Neu' WHERE id_StudyNo = 'QK1919'";
+constexpr auto kWriteATitle = "UPDATE tkey_Study SET dt_StudyTitle = 'Geschrieben' WHERE id_StudyNo = 'QK2000'";
+
+// While it lives, statements are timed by a clock that moves on half a
+// second at every look, so that a wait for another program's lock reaches
+// the long-statement handler at once; the handler runs `look` with the
+// number of its call and goes on.
+class LooksWhileWaiting {
+public:
+    explicit LooksWhileWaiting(std::function<void(int call)> look)
+    {
+        DBEngine& engine = DBEngine::instance();
+        engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+        engine.setLongStatementHandler([this, look = std::move(look)](qint64) {
+            look(++calls);
+            return true;
+        });
+    }
+    ~LooksWhileWaiting()
+    {
+        DBEngine::instance().setLongStatementHandler({});
+        DBEngine::instance().setStatementClock({});
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+// A transaction keeps the file it began on: a write into a file that is no
+// longer the one the name leads to is refused before anything is written;
+// the use after the transaction opens the new file. A name that leads to
+// no file keeps the open one for reading, and says so.
 TEST(ReplacedFile, ATransactionKeepsItsFileAndANameOfNoFileKeepsTheOpenOne)
 {
-    auto db = fixture::codebook(QStringLiteral("replacedintransaction"));
-    const QString path = db->name();
-    ToldNames told;
-    Workspace& ws = DBEngine::instance().workspace();
-    ws.beginTrans();
-    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
-    vty::test::replaceByRename(path, QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Neu' WHERE id_StudyNo = 'QK1919'"));
-    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
-    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Verloren'")); }), err::ReadOnly);
-    ws.rollback();
-    EXPECT_EQ(told.names.join(u'|').toStdString(), "");
-    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
-    EXPECT_EQ(told.names.join(u'|').toStdString(), path.toStdString());
+    inEachJournal(QStringLiteral("replacedintransaction"), [](Database& db, const QString& path) {
+        ToldNames told;
+        Workspace& ws = DBEngine::instance().workspace();
+        ws.beginTrans();
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Verloren'")); }), err::FileReplaced);
+        ws.rollback();
+        EXPECT_EQ(told.names.join(u'|').toStdString(), "");
+        EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+        EXPECT_EQ(told.names.join(u'|').toStdString(), path.toStdString());
 
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
-    EXPECT_EQ(told.names.size(), 1);
-    db->close();
+        ASSERT_TRUE(QFile::remove(path));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+        EXPECT_EQ(told.found, (std::vector{Replacement::Database, Replacement::Nothing}));
+    });
+}
+
+// The user saves while another program holds its write lock on the file,
+// and meanwhile a third renames a changed copy over it (the log left empty):
+// the wait ends at its next look, and nothing is written into the gone file
+// nor into the log beside the name, which belongs to the new file now. The
+// new file stays whole; the next use opens it, and a write goes into it.
+TEST(ReplacedFile, AWriteThatWaitsWritesNothingOnceAnotherFileIsPutInItsPlace)
+{
+    inEachJournal(QStringLiteral("replacedwhilewaiting"), [](Database& db, const QString& path) {
+        ToldNames told;
+        SqlPeer other(path);
+        other.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle"));
+        {
+            // Replaced at the first look; at the second the lock ends.
+            const LooksWhileWaiting looks([&](int call) {
+                if (call == 1)
+                    vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
+                else if (call == 2)
+                    other.sql(QStringLiteral("ROLLBACK"));
+            });
+            const WaitingWrite userWaits;
+            EXPECT_EQ(errorOf([&] { db.execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+            EXPECT_EQ(looks.calls, 1) << "the wait ends at its next look";
+        }
+        other.close();
+        EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
+        EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
+        EXPECT_EQ(told.names.join(u'|').toStdString(), "");
+        db.execute(QString::fromLatin1(kWriteATitle));
+        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Geschrieben"));
+        EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+        EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
+    });
+}
+
+// The file is replaced after a transaction's first write (its lock granted,
+// its pages changed in memory), while the edit goes on: its commit is
+// refused and rolls back, and nothing reaches the new file.
+TEST(ReplacedFile, ACommitIntoAFileReplacedSinceTheTransactionsFirstWriteIsRefused)
+{
+    inEachJournal(QStringLiteral("replacedbeforecommit"), [](Database& db, const QString& path) {
+        Workspace& ws = DBEngine::instance().workspace();
+        ws.beginTrans();
+        db.execute(QString::fromLatin1(kWriteATitle));
+        vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
+        EXPECT_EQ(errorOf([&] { ws.commitTrans(); }), err::FileReplaced);
+        EXPECT_EQ(ws.transactionDepth(), 0);
+        EXPECT_EQ(db.transactionDepth(), 0);
+        EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
+        EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+    });
+}
+
+// The file removed under the database's name: reads go on in the file that
+// is open, the name of no file is told once, and every write is refused
+// before anything is written into the removed file (or its log, left beside
+// the name) and told again, naming where the file was.
+TEST(ReplacedFile, AFileRemovedIsToldAndNeverWrittenInto)
+{
+    inEachJournal(QStringLiteral("removed"), [](Database& db, const QString& path) {
+        ToldNames told;
+        ASSERT_TRUE(QFile::remove(path));
+        const qint64 logSize = QFileInfo(path + QStringLiteral("-wal")).size();
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
+        EXPECT_EQ(told.found, std::vector{Replacement::Nothing}) << "told once";
+        for (int time = 1; time <= 2; ++time) {
+            EXPECT_EQ(errorOf([&] { db.execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+            DBEngine::instance().workspace().followReplacedFiles();
+            EXPECT_EQ(told.names, QStringList(time + 1, path));
+        }
+        EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), logSize);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+        EXPECT_EQ(studyTitle(db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
+    });
+}
+
+// Something that is no database in the file's place (a text, a folder, a
+// pipe, made after the file was removed or renamed over it): reads go on
+// in the file that is open, what is there is told once (a pipe is never
+// waited on), and writes are refused.
+TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> put;
+        Replacement told;
+    };
+    const Case cases[] = {
+        {"a text renamed over it",
+         [](const QString& path) {
+             vty::test::writeFile(path + QStringLiteral(".txt"), "Liebe Kolleginnen und Kollegen,\n");
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".txt")).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         Replacement::NotADatabase},
+        {"a folder",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QDir().mkdir(path));
+         },
+         Replacement::Folder},
+        {"a pipe",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         Replacement::NotADatabase},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = codebookWith(QStringLiteral("notadatabase%1").arg(++n), Journal::WriteAheadLog);
+        const QString path = db->name();
+        ToldNames told;
+        ASSERT_NO_FATAL_FAILURE(c.put(path));
+        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
+        EXPECT_TRUE(db->tableDefs().contains(QStringLiteral("tkey_Study")));
+        EXPECT_EQ(told.names, QStringList{path});
+        EXPECT_EQ(told.found, std::vector{c.told});
+        EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+        db->close();
+    }
+}
+
+// The file replaced while the program keeps it in write-ahead-log mode: the
+// copy renamed over it leaves the log and its shared memory beside the name,
+// which the new file's connection opens too. The gone file's connection is
+// closed before (also where a recordset still read it when the replacement
+// was first seen), and another connection of the program to the gone file
+// (a read session) that closes after the new one has opened closes its
+// descriptor of the shared memory last: the program holds its locks on the
+// new file and its shared memory, as another program sees them.
+TEST(ReplacedFile, OpeningTheNewFileKeepsEveryLock)
+{
+    enum class Reader { Nothing, Recordset, ReadSession };
+    for (const Reader reader : {Reader::Nothing, Reader::Recordset, Reader::ReadSession}) {
+        SCOPED_TRACE(reader == Reader::Nothing ? "nothing read the gone file"
+                                               : reader == Reader::Recordset ? "a recordset read it" : "a read session read it");
+        auto db = codebookWith(QStringLiteral("replacedlocks%1").arg(static_cast<int>(reader)), Journal::WriteAheadLog);
+        const QString path = db->name();
+        ASSERT_EQ(SqlPeer::lockHolder(path + QStringLiteral("-shm")), ::getpid());
+        std::unique_ptr<Recordset> reading;
+        std::unique_ptr<ReadSession> session;
+        if (reader == Reader::Recordset)
+            reading = db->openRecordset(QStringLiteral("tkey_Study"));
+        if (reader == Reader::ReadSession) {
+            session = ReadSession::open(path);
+            session->scan(QStringLiteral("SELECT count(*) FROM tkey_Study"), {}, [](const ScanRow&) { return false; });
+        }
+        vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
+        if (reading) {
+            EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie")) << "the file the recordset reads";
+            reading.reset();
+        }
+        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+        session.reset();
+        EXPECT_EQ(vty::test::openHandlesToReplaced(path), 0);
+        for (const QString& file : {path, path + QStringLiteral("-shm")})
+            EXPECT_EQ(SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
+        db->execute(QString::fromLatin1(kWriteATitle));
+        EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
+        db->close();
+        EXPECT_EQ(vty::folders::parkedDescriptorCount(), 0) << "the parked descriptor goes with the last";
+    }
+}
+
+// The replaced-file handler is told once the call that noticed the
+// replacement has ended, its work done: the program's message shows a
+// window in which other handlers reach the layer.
+TEST(ReplacedFile, TheHandlerIsToldOnceTheCallThatNoticedItHasEnded)
+{
+    struct Case {
+        const char* call;
+        std::function<void(Database&)> run;
+        // What the handler finds when it is told.
+        std::function<QString(Database&)> seen;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a write", [](Database& db) { db.execute(QString::fromLatin1(kWriteATitle)); },
+         [](Database& db) { return studyTitle(db, QStringLiteral("QK2000")); }, QStringLiteral("Geschrieben")},
+        {"a transaction begun", [](Database&) { DBEngine::instance().workspace().beginTrans(); },
+         [](Database&) { return QString::number(DBEngine::instance().workspace().transactionDepth()); }, QStringLiteral("1")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        auto db = fixture::codebook(QStringLiteral("toldafterthecall%1").arg(++n));
+        vty::test::replaceByRename(db->name(), QString::fromLatin1(kCopyRenamesAStudy));
+        QStringList seen;
+        DBEngine::instance().setReplacedFileHandler([&](const QString&, Replacement) { seen << c.seen(*db); });
+        c.run(*db);
+        DBEngine::instance().setReplacedFileHandler({});
+        EXPECT_EQ(seen, QStringList{c.expected});
+        while (DBEngine::instance().workspace().transactionDepth() > 0)
+            DBEngine::instance().workspace().rollback();
+        db->close();
+    }
 }

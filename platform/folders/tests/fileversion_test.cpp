@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,4 +164,36 @@ TEST(FileVersions, TakenWithTheFirstBytesOnlyOfARegularFile)
     EXPECT_TRUE(fileVersion(pipe));
     EXPECT_FALSE(fileVersion(pipe, 6));
     EXPECT_FALSE(fileVersion(dir + QStringLiteral("/none.mdb"), 6));
+}
+
+// Another program swaps two files under one name again and again (an atomic
+// exchange of names, so that the name always leads to one of them): every
+// version taken with the first bytes holds the bytes of the file whose
+// identity and size it gives, never the bytes of the other.
+TEST(FileVersions, TheFirstBytesAreOfTheFileTheStatusIsOf)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("fileversionswaps"));
+    const QString name = dir + QStringLiteral("/data.mdb");
+    const QString other = dir + QStringLiteral("/other.mdb");
+    vty::test::writeFile(name, QByteArray(100, 'A'));
+    vty::test::writeFile(other, QByteArray(200, 'B'));
+    const std::map<ino_t, QByteArray> headOf = {{statusOf(name).st_ino, "AAAA"}, {statusOf(other).st_ino, "BBBB"}};
+
+    std::atomic<bool> swapping = true;
+    std::thread swapper([&] {
+        while (swapping)
+            ::renameat2(AT_FDCWD, nameOf(name).constData(), AT_FDCWD, nameOf(other).constData(), RENAME_EXCHANGE);
+    });
+    int mixed = 0;
+    for (int i = 0; i < 20000 && mixed == 0; ++i) {
+        const std::optional<FileVersion> version = fileVersion(name, 4);
+        ASSERT_TRUE(version);
+        const auto file = headOf.find(version->identity.inode);
+        ASSERT_NE(file, headOf.end());
+        if (version->head != file->second || version->size != (file->second == "AAAA" ? 100 : 200))
+            ++mixed;
+    }
+    swapping = false;
+    swapper.join();
+    EXPECT_EQ(mixed, 0);
 }

@@ -11,6 +11,7 @@
 #include "dao.h"
 #include "document/printdocument.h"
 #include "graphstring.h"
+#include "heldfiles.h"
 #include "interfacelanguage.h"
 #include "reportdatabase.h"
 #include "runtimeerror.h"
@@ -23,6 +24,7 @@
 #include "windows/previewwindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
@@ -552,6 +554,31 @@ TEST_P(PreviewThroughTheControl, ShowsTheBuiltReport)
 // The types that need no picked items: the codebook's variables, the raw
 // table and graph strings, and the whole study and category structures.
 INSTANTIATE_TEST_SUITE_P(Types, PreviewThroughTheControl, ::testing::Values(4, 7, 8, 9, 10));
+
+// The codebook a report is made from is held while its preview shows (a
+// print from there to a file may not write over it), and not once the
+// preview has closed: no descriptor of the program keeps the file that
+// another program removes or replaces afterwards.
+TEST_F(ReportDialogTest, TheCodebookIsHeldOnlyWhileItsPreviewShows)
+{
+    const QString folder = test::scratchDir(QStringLiteral("previewhold"));
+    const QString codebook = folder + QStringLiteral("/Codebook.trvx");
+    ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+    PrinterCTL ctl;
+    ctl.setDatabaseFile(codebook);
+    ctl.setReportType(4);
+    ctl.setReportLanguage(1);
+    bool heldWhileShown = false;
+    setPreviewShow([&](QDialog& preview) {
+        heldWhileShown = folders::heldFileName(QFile::encodeName(codebook)).has_value();
+        preview.reject();
+    });
+    ctl.Preview();
+    setPreviewShow({});
+    EXPECT_TRUE(heldWhileShown);
+    ASSERT_TRUE(QFile::remove(codebook));
+    EXPECT_EQ(test::openHandlesToReplaced(codebook), 0);
+}
 
 // The dialog is laid out for every page at once and keeps one size
 // whichever tab the user opens, in either language and after a switch of

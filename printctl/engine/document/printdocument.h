@@ -110,10 +110,12 @@ public:
     bool ViewPaginateStatus() const { return m_viewPaginateStatus; }
     void setViewPaginateStatus(bool value) { m_viewPaginateStatus = value; }
 
-    // The file the document was made from (the report's codebook): held as
-    // long as the document lives, so that no print of it to a file writes
-    // over it (heldfiles.h).
+    // The file the document was made from (the report's codebook): held
+    // until the run that previews or prints the document ends (or the
+    // document goes), so that no print of it to a file writes over it
+    // (heldfiles.h).
     void holdSourceFile(const QString& path) { m_sources.emplace_back(path); }
+    void releaseSourceFiles() { m_sources.clear(); }
 
     // The pages of the last pagination run, and whether it completed.
     const PageArray& pageArray() const { return m_pages; }
