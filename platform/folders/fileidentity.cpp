@@ -51,24 +51,25 @@ QByteArray pathAfterLinks(QByteArray path)
     return path; // a loop of links: what opens it fails
 }
 
-std::optional<QByteArray> placeOf(const QByteArray& path)
+std::optional<Place> placeOf(const QByteArray& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QByteArray name = baseNameOf(path);
-    char resolved[PATH_MAX];
-    if (::realpath(folderOf(path).constData(), resolved) == nullptr)
-        return std::nullopt;
-    QByteArray place(resolved);
-    // The name itself may be "." or "..", or empty after a trailing slash.
+    QByteArray name = baseNameOf(path);
+    QByteArray folder = folderOf(path);
+    // A folder's own name: the place of the folder it resolves to.
     if (name.isEmpty() || name == "." || name == "..") {
+        char resolved[PATH_MAX];
         if (::realpath(path.constData(), resolved) == nullptr)
             return std::nullopt;
-        return QByteArray(resolved);
+        const QByteArray real(resolved);
+        name = baseNameOf(real);
+        folder = folderOf(real);
     }
-    if (!place.endsWith('/'))
-        place += '/';
-    return place + name;
+    const std::optional<FileIdentity> folderIdentity = fileIdentity(folder);
+    if (!folderIdentity)
+        return std::nullopt;
+    return Place{*folderIdentity, name};
 }
 
 } // namespace vty::folders

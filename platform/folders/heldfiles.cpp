@@ -32,7 +32,7 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // `place`. A companion is named after the name given where that leads to
 // it, else by its own path.
 std::optional<QString> nameReached(const std::vector<NamedFile>& files, const std::optional<FileIdentity>& identity,
-                                   const std::optional<QByteArray>& place)
+                                   const std::optional<Place>& place)
 {
     if (identity)
         for (const NamedFile& file : files)
@@ -41,15 +41,16 @@ std::optional<QString> nameReached(const std::vector<NamedFile>& files, const st
     if (!place && !identity)
         return std::nullopt;
     for (const NamedFile& file : files) {
-        const std::optional<QByteArray> database = placeOf(pathAfterLinks(file.name));
-        if (!database)
+        const QByteArray database = pathAfterLinks(file.name);
+        const std::optional<Place> databasePlace = placeOf(database);
+        if (!databasePlace)
             continue;
         for (const char* suffix : kCompanionSuffixes) {
-            const QByteArray companion = *database + suffix;
-            if (place != companion && (!identity || fileIdentity(companion) != identity))
+            const Place companion{databasePlace->folder, databasePlace->name + suffix};
+            if (place != companion && (!identity || fileIdentity(database + suffix) != identity))
                 continue;
             const QByteArray named = file.name + suffix;
-            return QFile::decodeName(placeOf(pathAfterLinks(named)) == companion ? named : companion);
+            return QFile::decodeName(placeOf(pathAfterLinks(named)) == companion ? named : database + suffix);
         }
     }
     return std::nullopt;
@@ -137,7 +138,7 @@ void FileHold::release()
 std::optional<QString> heldFileName(const QByteArray& target)
 {
     const std::optional<FileIdentity> identity = fileIdentity(target);
-    const std::optional<QByteArray> place = placeOf(target);
+    const std::optional<Place> place = placeOf(target);
     if (std::optional<QString> name = nameReached(FileHolds::instance().files(), identity, place))
         return name;
     return nameReached(libraryFiles(), identity, place);

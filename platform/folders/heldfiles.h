@@ -16,8 +16,8 @@
 // A file is the same file under any name: the comparison is of the device
 // and inode that its name leads to after links, so a link, a second hard
 // link or another spelling of the path is caught. A companion is found by
-// where it lies (its folder after links, and its name) as well, as one that
-// is not there has no inode.
+// where it lies (its folder, by identity, and its name: placeOf) as well, as
+// one that is not there has no inode.
 //
 // A hold keeps its file open through a descriptor of the path alone (one
 // that reads nothing, takes no lock and drops none when it closes): a file

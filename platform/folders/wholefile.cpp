@@ -47,7 +47,7 @@ bool sameName(const QString& a, const QString& b)
 {
     if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
         return true;
-    const std::optional<QByteArray> place = placeOf(QFile::encodeName(a));
+    const std::optional<Place> place = placeOf(QFile::encodeName(a));
     return place && place == placeOf(QFile::encodeName(b));
 }
 

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bindmount.h"
 #include "cappedlog.h"
 #include "commandline.h"
 #include "failingdisk.h"
@@ -907,5 +908,84 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
                 EXPECT_NE(::lstat(companion.constData(), &info), 0);
             }
             ::unlink(companion.constData());
+        }
+}
+
+// What a write to the target met, as a line: its name, the kind of the
+// problem and the file it names.
+QByteArray problemLine(const QString& target, const WriteError& problem)
+{
+    return QFile::encodeName(target) + " kind " + QByteArray::number(static_cast<int>(problem.kind)) + " file \""
+        + problem.heldFile.toUtf8() + "\"\n";
+}
+
+// The folder of the database is mounted a second time (a bind mount: one
+// folder, two path strings). The -wal, -shm and -journal of the database
+// held under the first path are refused through the second, there or not,
+// held by its name (also after another file took that name by rename) or
+// by SQLite's open; nothing is written. A file of another name through the
+// second path is no part of it.
+TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOfItsFolder)
+{
+    enum class How { Hold, HoldThenReplace, Library };
+    const struct {
+        const char* what;
+        How how;
+    } holders[] = {
+        {"held by its name", How::Hold},
+        {"held by its name, the file replaced by rename", How::HoldThenReplace},
+        {"SQLite's open", How::Library},
+    };
+    int n = 0;
+    for (const auto& holder : holders)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(holder.what) + (present ? ", companions there" : ", no companions"));
+            const CompanionFolder folder = companionFolder(QStringLiteral("companionsmounted%1").arg(++n));
+            const QString d = folder.dir;
+            ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("mnt")));
+            const QString database = d + QStringLiteral("/real/C.trvx");
+            QStringList targets;
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                if (present)
+                    writeFile(database + QLatin1String(suffix), suffix);
+                targets << d + QStringLiteral("/mnt/C.trvx") + QLatin1String(suffix);
+            }
+            const QString other = d + QStringLiteral("/mnt/Other.trvx-wal");
+            const auto seen = vty::test::BindMount(d + QStringLiteral("/real"), d + QStringLiteral("/mnt")).run([&] {
+                std::optional<FileHold> held;
+                int libraryFd = -1;
+                if (holder.how == How::Library)
+                    libraryFd = openLibraryFile([](const char* path, int flags, int mode) { return ::open(path, flags, mode); },
+                                                QFile::encodeName(database).constData(), O_RDWR | O_CLOEXEC, 0);
+                else
+                    held.emplace(database);
+                if (holder.how == How::HoldThenReplace) {
+                    writeFile(d + QStringLiteral("/new"), "another codebook");
+                    ::rename(QFile::encodeName(d + QStringLiteral("/new")).constData(), QFile::encodeName(database).constData());
+                }
+                QByteArray lines;
+                for (const QString& target : targets) {
+                    WriteError written;
+                    const bool wrote = writeWholeFile(target, "report", &written);
+                    lines += problemLine(target, writeTargetProblem(target)) + (wrote ? "written\n" : problemLine(target, written));
+                }
+                lines += problemLine(other, writeTargetProblem(other));
+                if (libraryFd >= 0)
+                    closeLibraryFile(::close, libraryFd);
+                return lines;
+            });
+            ASSERT_TRUE(seen);
+            QByteArray expected;
+            for (const QString& target : targets)
+                expected += problemLine(target, {WriteError::Kind::HeldFile, 0, {}}).repeated(2);
+            expected += problemLine(other, {});
+            EXPECT_EQ(seen->toStdString(), expected.toStdString());
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                const QString companion = database + QLatin1String(suffix);
+                if (present)
+                    EXPECT_EQ(readFile(companion), QByteArray(suffix));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+            }
         }
 }

@@ -5,6 +5,7 @@
 // (the optional tables, the stored queries, the view options; a file that
 // is only readable) make their reports the same way.
 
+#include "bindmount.h"
 #include "filepermissions.h"
 #include "pdfreading.h"
 #include "samplegenerator.h"
@@ -1048,9 +1049,12 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
 
 // A run of the tool with the codebook and the output named by these bytes
 // (which need not be UTF-8), through the environment and a shell.
-ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const QString& more = QString())
+ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const QString& more = QString(),
+                      const std::function<void()>& beforeStart = {})
 {
     QProcess process;
+    if (beforeStart)
+        process.setChildProcessModifier(beforeStart);
     qputenv("VTY_CODEBOOK_NAME", codebook);
     qputenv("VTY_PDF_NAME", out);
     process.start(QStringLiteral("/bin/sh"),
@@ -1076,24 +1080,27 @@ bool existsAt(const QByteArray& path)
 // leads to. The codebook is named to the tool through a link, by its own
 // name, through "..", or by bytes that are not UTF-8 (which the run reaches
 // through links of its own); --out names its log or its journal where they
-// lie. Another program keeps a commit in the log (its connection open, no
-// checkpoint), or is inside a write transaction whose pages spilled into the
-// file, and then dies; or no program has a log or journal there yet. Each
-// run is refused before any work, naming the file as given; afterwards the
-// other program's commit stays, its transaction is rolled back whole, and
-// the codebook is read as before.
+// lie, or through a second mount of their folder (a bind mount, which the
+// tool's run alone sees). Another program keeps a commit in the log (its
+// connection open, no checkpoint), or is inside a write transaction whose
+// pages spilled into the file, and then dies; or no program has a log or
+// journal there yet. Each run is refused before any work, naming the file as
+// given; afterwards the other program's commit stays, its transaction is
+// rolled back whole, and the codebook is read as before.
 TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReachesIt)
 {
     struct NameForm {
         const char* what;
         QByteArray file;  // the codebook in real/
         QByteArray given; // the name given to the tool, below the folder
+        QByteArray outFolder = "real"; // of --out, below the folder: "mnt" is real/ mounted a second time
     };
     const NameForm forms[] = {
         {"a link", "C.trvx", "L.trvx"},
         {"its own name", "C.trvx", "real/C.trvx"},
         {"a path through ..", "C.trvx", "sub/../real/C.trvx"},
         {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx"},
+        {"its own name, --out through a second mount of its folder", "C.trvx", "real/C.trvx", "mnt"},
     };
     enum class Other { Log, SpilledTransaction, None };
     struct State {
@@ -1117,13 +1124,18 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
             const QByteArray codebook = dir + "/real/" + form.file;
             ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("real")));
             ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("sub")));
+            ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("mnt")));
+            const std::function<void()> inMount = form.outFolder == "mnt"
+                ? vty::test::BindMount(folder + QStringLiteral("/real"), folder + QStringLiteral("/mnt")).inChild()
+                : std::function<void()>();
             ASSERT_TRUE(QFile::copy(sample().codebook, folder + QStringLiteral("/copy")));
             ASSERT_EQ(::rename(QFile::encodeName(folder + QStringLiteral("/copy")).constData(), codebook.constData()), 0);
             ASSERT_EQ(::symlink("real/C.trvx", (dir + "/L.trvx").constData()), 0);
             // The other program opens the codebook through a link of its own.
             const QString peerName = folder + QStringLiteral("/peer.trvx");
             ASSERT_EQ(::symlink(codebook.constData(), QFile::encodeName(peerName).constData()), 0);
-            const QByteArray out = codebook + state.suffix;
+            const QByteArray companion = codebook + state.suffix;
+            const QByteArray out = dir + '/' + form.outFolder + '/' + form.file + state.suffix;
             const QStringList original = vty::test::SqlPeer(peerName).sql(title);
             std::optional<vty::test::SqlPeer> other;
             if (state.other == Other::Log) {
@@ -1136,9 +1148,9 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
                                           " CREATE TABLE filler(x); INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
                                           " SELECT i + 1 FROM n WHERE i < 400) SELECT randomblob(900) FROM n"));
             }
-            ASSERT_EQ(existsAt(out), state.other != Other::None) << "SQLite put it elsewhere";
+            ASSERT_EQ(existsAt(companion), state.other != Other::None) << "SQLite put it elsewhere";
 
-            const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"));
+            const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"), inMount);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.errors.toLatin1(), "vty-report: The file " + out + " cannot be written: this program is reading it.\n");
 
@@ -1154,7 +1166,7 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
                 other->kill(); // its journal stays, hot
                 break;
             case Other::None:
-                EXPECT_FALSE(existsAt(out));
+                EXPECT_FALSE(existsAt(companion));
                 break;
             }
             vty::test::SqlPeer later(peerName);
@@ -1162,7 +1174,7 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
             EXPECT_EQ(later.sql(title), state.other == Other::Log ? QStringList{QStringLiteral("Changed elsewhere")} : original);
             later.close();
             // A reader that opens the codebook read-only reads it.
-            const ToolRun reading = reportNamedBy(dir + '/' + form.given, dir + "/report.pdf");
+            const ToolRun reading = reportNamedBy(dir + '/' + form.given, dir + "/report.pdf", QString(), inMount);
             EXPECT_EQ(reading.exitCode, 0) << reading.errors.toStdString();
         }
 }
