@@ -21,38 +21,25 @@ struct Hold {
     QString name;
 };
 
-// The files of a database that SQLite makes beside it: its name, after
-// links, with these added.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-// The name of one of `files` that a write to a target (links followed)
-// would reach: the file itself, by its identity (`identity`, when the
-// target is there); else a -wal, -shm or -journal of it where SQLite puts
-// them (beside the file its name leads to), there or not, by the target's
-// `place`. A companion is named after the name given where that leads to
-// it, else by its own path.
-std::optional<QString> nameReached(const std::vector<NamedFile>& files, const std::optional<FileIdentity>& identity,
-                                   const std::optional<Place>& place)
+// What of `files` a write to a target (links followed) would reach, by the
+// target's identity (when it is there) and place. A -wal, -shm or -journal
+// of one of them first: where SQLite puts it (beside the file its name leads
+// to), there or not, by place; one there by identity. Then the file itself,
+// by identity.
+std::optional<HeldFileReached> fileReached(const std::vector<NamedFile>& files, [[maybe_unused]] const QByteArray& target,
+                                           const std::optional<FileIdentity>& identity, const std::optional<Place>& place)
 {
+    for (const NamedFile& file : files) {
+        for (const Companion companion : kCompanions) {
+            const QByteArray path = companionPath(file.name, companion);
+            if ((place && place == placeOf(path)) || (identity && identity == fileIdentity(path)))
+                return HeldFileReached{QFile::decodeName(file.name), companion};
+        }
+    }
     if (identity)
         for (const NamedFile& file : files)
             if (file.identity == *identity)
-                return QFile::decodeName(file.name);
-    if (!place && !identity)
-        return std::nullopt;
-    for (const NamedFile& file : files) {
-        const QByteArray database = pathAfterLinks(file.name);
-        const std::optional<Place> databasePlace = placeOf(database);
-        if (!databasePlace)
-            continue;
-        for (const char* suffix : kCompanionSuffixes) {
-            const Place companion{databasePlace->folder, databasePlace->name + suffix};
-            if (place != companion && (!identity || fileIdentity(database + suffix) != identity))
-                continue;
-            const QByteArray named = file.name + suffix;
-            return QFile::decodeName(placeOf(pathAfterLinks(named)) == companion ? named : database + suffix);
-        }
-    }
+                return HeldFileReached{QFile::decodeName(file.name), std::nullopt};
     return std::nullopt;
 }
 
@@ -135,13 +122,13 @@ void FileHold::release()
     m_id = 0;
 }
 
-std::optional<QString> heldFileName(const QByteArray& target)
+std::optional<HeldFileReached> heldFileReached(const QByteArray& target)
 {
     const std::optional<FileIdentity> identity = fileIdentity(target);
     const std::optional<Place> place = placeOf(target);
-    if (std::optional<QString> name = nameReached(FileHolds::instance().files(), identity, place))
-        return name;
-    return nameReached(libraryFiles(), identity, place);
+    if (std::optional<HeldFileReached> reached = fileReached(FileHolds::instance().files(), target, identity, place))
+        return reached;
+    return fileReached(libraryFiles(), target, identity, place);
 }
 
 } // namespace vty::folders

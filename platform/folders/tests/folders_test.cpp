@@ -40,7 +40,8 @@ namespace vty::folders {
 // A reason as the test failures show it.
 void PrintTo(const WriteError& error, std::ostream* out)
 {
-    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString() << "\"}";
+    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString()
+         << "\", companion " << (error.companion ? companionSuffix(*error.companion) : "none") << "}";
 }
 } // namespace vty::folders
 
@@ -374,26 +375,28 @@ TEST(ReplacingFiles, AFileThisProcessReadsIsRefusedUnderEveryName)
 }
 
 // The -wal, -shm and -journal of a held database are parts of it: refused
-// like it under every name, the reason naming the part where the name
-// given is another.
+// like it under every name, the reason naming the database whose part it
+// is.
 TEST(ReplacingFiles, TheLogSharedMemoryAndJournalOfAHeldDatabaseAreRefusedLikeIt)
 {
     const QString dir = vty::test::scratchDir(QStringLiteral("replacingparts"));
     const QString codebook = dir + QStringLiteral("/Sample.trvx");
     vty::test::writeFile(codebook, "codebook");
     const FileHold held(codebook);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const Companion companion : kCompanions) {
+        const char* suffix = companionSuffix(companion);
         const QString part = codebook + QLatin1String(suffix);
         vty::test::writeFile(part, suffix);
         const QString link = dir + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
         const QString second = dir + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
         ASSERT_TRUE(QFile::link(part, link));
         ASSERT_EQ(::link(QFile::encodeName(part).constData(), QFile::encodeName(second).constData()), 0);
-        EXPECT_EQ(writeTargetProblem(part), (WriteError{WriteError::Kind::HeldFile, 0, {}})) << suffix;
+        const WriteError refused{WriteError::Kind::HeldFile, 0, codebook, companion};
+        EXPECT_EQ(writeTargetProblem(part), refused) << suffix;
         for (const QString& name : {link, second}) {
             WriteError error;
             EXPECT_FALSE(writeWholeFile(name, "report", &error)) << name.toStdString();
-            EXPECT_EQ(error, (WriteError{WriteError::Kind::HeldFile, 0, part})) << name.toStdString();
+            EXPECT_EQ(error, refused) << name.toStdString();
         }
         EXPECT_EQ(vty::test::readFile(part), QByteArray(suffix));
     }
@@ -760,8 +763,7 @@ TEST(CappedLog, AFullDiskIsAFailure)
 // second hard link `real/H.trvx`, a link `L.trvx` to it, a link `folder`
 // to the folder and a folder `sub` beside it.
 struct CompanionFolder {
-    QString dir;       // as the tests name it
-    QString canonical; // the same folder, every link in its path resolved
+    QString dir;
 };
 
 CompanionFolder companionFolder(const QString& name)
@@ -775,7 +777,6 @@ CompanionFolder companionFolder(const QString& name)
     EXPECT_TRUE(QFile::link(QStringLiteral("real/C.trvx"), folder.dir + QStringLiteral("/L.trvx")));
     EXPECT_TRUE(QFile::link(QStringLiteral("real"), folder.dir + QStringLiteral("/folder")));
     EXPECT_TRUE(QDir(folder.dir).mkdir(QStringLiteral("sub")));
-    folder.canonical = QFileInfo(folder.dir).canonicalFilePath();
     return folder;
 }
 
@@ -786,8 +787,9 @@ CompanionFolder companionFolder(const QString& name)
 // link), each of them is refused under every name that reaches it (its
 // own, through the linked folder or "..", a link to it, a second hard
 // link), whether it is there or not, and nothing is written; the reason
-// names it only where the name given is another. A second hard link of the
-// database has its own. Once nothing holds the database, they are written.
+// names the database by the name it is held under. A second hard link of
+// the database has its own. Once nothing holds the database, they are
+// written.
 TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsPresentOrNot)
 {
     enum class How { Hold, HoldThenReplace, Library };
@@ -796,16 +798,15 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
         How how;
         QString given;    // below the folder
         QString fileName; // of the database whose companions are looked at, in real/
-        bool namedAsGiven; // the companion is named after the name given, else after its real path
     };
     const Holder holders[] = {
-        {"its own name", How::Hold, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"a link to it", How::Hold, QStringLiteral("L.trvx"), QStringLiteral("C.trvx"), false},
-        {"a linked folder", How::Hold, QStringLiteral("folder/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"a path through ..", How::Hold, QStringLiteral("sub/../real/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"a second hard link", How::Hold, QStringLiteral("real/H.trvx"), QStringLiteral("H.trvx"), true},
-        {"its name, the file replaced by rename", How::HoldThenReplace, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"SQLite's open through a link", How::Library, QStringLiteral("L.trvx"), QStringLiteral("C.trvx"), false},
+        {"its own name", How::Hold, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx")},
+        {"a link to it", How::Hold, QStringLiteral("L.trvx"), QStringLiteral("C.trvx")},
+        {"a linked folder", How::Hold, QStringLiteral("folder/C.trvx"), QStringLiteral("C.trvx")},
+        {"a path through ..", How::Hold, QStringLiteral("sub/../real/C.trvx"), QStringLiteral("C.trvx")},
+        {"a second hard link", How::Hold, QStringLiteral("real/H.trvx"), QStringLiteral("H.trvx")},
+        {"its name, the file replaced by rename", How::HoldThenReplace, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx")},
+        {"SQLite's open through a link", How::Library, QStringLiteral("L.trvx"), QStringLiteral("C.trvx")},
     };
     int n = 0;
     for (const Holder& holder : holders)
@@ -830,27 +831,26 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
                                    QFile::encodeName(given).constData()),
                           0);
             }
-            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            for (const Companion part : kCompanions) {
+                const char* suffix = companionSuffix(part);
                 const QString companion = d + QStringLiteral("/real/") + holder.fileName + QLatin1String(suffix);
-                const QString named = (holder.namedAsGiven ? given : folder.canonical + QStringLiteral("/real/") + holder.fileName)
-                                    + QLatin1String(suffix);
                 if (present)
                     writeFile(companion, suffix);
                 const QString link = d + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
                 ASSERT_TRUE(QFile::link(companion, link));
-                std::vector<std::pair<QString, QString>> targets = {
-                    {companion, QString()},
-                    {d + QStringLiteral("/folder/") + holder.fileName + QLatin1String(suffix), QString()},
-                    {d + QStringLiteral("/sub/../real/") + holder.fileName + QLatin1String(suffix), QString()},
-                    {link, named},
+                QStringList targets = {
+                    companion,
+                    d + QStringLiteral("/folder/") + holder.fileName + QLatin1String(suffix),
+                    d + QStringLiteral("/sub/../real/") + holder.fileName + QLatin1String(suffix),
+                    link,
                 };
                 if (present) {
                     const QString second = d + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
                     ASSERT_EQ(::link(QFile::encodeName(companion).constData(), QFile::encodeName(second).constData()), 0);
-                    targets.emplace_back(second, named);
+                    targets << second;
                 }
-                for (const auto& [target, heldName] : targets) {
-                    const WriteError refused{WriteError::Kind::HeldFile, 0, heldName};
+                for (const QString& target : targets) {
+                    const WriteError refused{WriteError::Kind::HeldFile, 0, given, part};
                     EXPECT_EQ(writeTargetProblem(target), refused) << target.toStdString();
                     ReplacingFile file(target);
                     EXPECT_FALSE(file.open()) << target.toStdString();
@@ -875,7 +875,8 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
 // A codebook named by bytes that are not UTF-8 is reached through a link of
 // the run: its companions, named by their own bytes on the command line as
 // the output, are refused as its companions, present or not, and the
-// reason does not name them again.
+// reason names the codebook by its link of the run (which the tools write
+// out as the name given).
 TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefused)
 {
     const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("companions-latin1")));
@@ -883,7 +884,8 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
     writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), "codebook");
     ASSERT_EQ(::rename((dir + "/x").constData(), codebook.constData()), 0);
     for (const bool present : {false, true})
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        for (const Companion part : kCompanions) {
+            const char* suffix = companionSuffix(part);
             SCOPED_TRACE(std::string(suffix) + (present ? " there" : " not there"));
             const QByteArray companion = codebook + suffix;
             if (present) {
@@ -894,7 +896,7 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
             ASSERT_EQ(given.size(), 3);
             const FileHold held(given[0]);
             ASSERT_TRUE(held.holds());
-            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, {}}));
+            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, given[0], part}));
             WriteError error;
             EXPECT_FALSE(writeWholeFile(given[2], "report", &error));
             if (present) {
@@ -916,7 +918,7 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
 QByteArray problemLine(const QString& target, const WriteError& problem)
 {
     return QFile::encodeName(target) + " kind " + QByteArray::number(static_cast<int>(problem.kind)) + " file \""
-        + problem.heldFile.toUtf8() + "\"\n";
+        + problem.heldFile.toUtf8() + "\" companion " + (problem.companion ? companionSuffix(*problem.companion) : "none") + '\n';
 }
 
 // The folder of the database is mounted a second time (a bind mount: one
@@ -977,7 +979,8 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOf
             ASSERT_TRUE(seen);
             QByteArray expected;
             for (const QString& target : targets)
-                expected += problemLine(target, {WriteError::Kind::HeldFile, 0, {}}).repeated(2);
+                expected += problemLine(target, {WriteError::Kind::HeldFile, 0, database, companionNamed(QFile::encodeName(target))->companion})
+                                .repeated(2);
             expected += problemLine(other, {});
             EXPECT_EQ(seen->toStdString(), expected.toStdString());
             for (const char* suffix : {"-wal", "-shm", "-journal"}) {

@@ -1016,8 +1016,8 @@ TEST(ReportTool, TheCodebookIsNeverWrittenOver)
 
 // Another program keeps the codebook in write-ahead-log mode with a commit
 // still in its log: --out naming the log or the shared memory beside it,
-// under its name or a second hard link, is refused like the codebook, and
-// the other program's commit stays.
+// under its name or a second hard link, is refused like the codebook,
+// saying whose log it is, and the other program's commit stays.
 TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("overlog"));
@@ -1031,17 +1031,20 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
     ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(second).constData()), 0);
     const QByteArray before = vty::test::readFile(log);
     ASSERT_FALSE(before.isEmpty());
-    const QString reading = QStringLiteral("vty-report: The file %1 cannot be written: this program is reading it.\n");
+    const QString ofLog = QStringLiteral("vty-report: The file %1 cannot be written: it is the write-ahead log of %2, which this program is reading.\n");
     const std::pair<QString, QString> cases[] = {
-        {log, reading.arg(log)},
-        {codebook + QStringLiteral("-shm"), reading.arg(codebook + QStringLiteral("-shm"))},
-        {second, QStringLiteral("vty-report: The file %1 cannot be written: it is %2, which this program is reading.\n").arg(second, log)},
+        {log, ofLog.arg(log, codebook)},
+        {codebook + QStringLiteral("-shm"),
+         QStringLiteral("vty-report: The file %1 cannot be written: it is the shared memory of the write-ahead log of %2, which this "
+                        "program is reading.\n")
+             .arg(codebook + QStringLiteral("-shm"), codebook)},
+        {second, ofLog.arg(second, codebook)},
     };
     for (const auto& [out, said] : cases) {
         const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
                                     QStringLiteral("en"), QStringLiteral("--out"), out});
         EXPECT_EQ(run.exitCode, 1) << out.toStdString();
-        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), said);
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors).toStdString(), said.toStdString());
         EXPECT_EQ(vty::test::readFile(log), before) << out.toStdString();
     }
     EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
@@ -1085,7 +1088,7 @@ bool existsAt(const QByteArray& path)
 // connection open, no checkpoint), or is inside a write transaction whose
 // pages spilled into the file, and then dies; or no program has a log or
 // journal there yet. Each run is refused before any work, naming the file as
-// given; afterwards the other program's commit stays, its transaction is
+// given and saying whose log or journal it is; afterwards the other program's commit stays, its transaction is
 // rolled back whole, and the codebook is read as before.
 TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReachesIt)
 {
@@ -1093,14 +1096,15 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
         const char* what;
         QByteArray file;  // the codebook in real/
         QByteArray given; // the name given to the tool, below the folder
+        QByteArray heldAs; // the name the refusal gives the codebook, below the folder
         QByteArray outFolder = "real"; // of --out, below the folder: "mnt" is real/ mounted a second time
     };
     const NameForm forms[] = {
-        {"a link", "C.trvx", "L.trvx"},
-        {"its own name", "C.trvx", "real/C.trvx"},
-        {"a path through ..", "C.trvx", "sub/../real/C.trvx"},
-        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx"},
-        {"its own name, --out through a second mount of its folder", "C.trvx", "real/C.trvx", "mnt"},
+        {"a link", "C.trvx", "L.trvx", "L.trvx"},
+        {"its own name", "C.trvx", "real/C.trvx", "real/C.trvx"},
+        {"a path through ..", "C.trvx", "sub/../real/C.trvx", "real/C.trvx"},
+        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx", "real/Stud\xe4.trvx"},
+        {"its own name, --out through a second mount of its folder", "C.trvx", "real/C.trvx", "real/C.trvx", "mnt"},
     };
     enum class Other { Log, SpilledTransaction, None };
     struct State {
@@ -1152,7 +1156,10 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
 
             const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"), inMount);
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_EQ(run.errors.toLatin1(), "vty-report: The file " + out + " cannot be written: this program is reading it.\n");
+            const QByteArray part = std::strcmp(state.suffix, "-wal") == 0 ? "write-ahead log" : "journal";
+            EXPECT_EQ(run.errors.toLatin1().toStdString(), ("vty-report: The file " + out + " cannot be written: it is the " + part + " of "
+                                                            + dir + '/' + form.heldAs + ", which this program is reading.\n")
+                                                               .toStdString());
 
             switch (state.other) {
             case Other::Log: {
