@@ -24,12 +24,18 @@ struct Hold {
 // What of `files` a write to a target (links followed) would reach, by the
 // target's identity (when it is there) and place. A -wal, -shm or -journal
 // of one of them first: where SQLite puts it (beside the file its name leads
-// to), there or not, by place; one there by identity. Then the file itself,
-// by identity.
-std::optional<HeldFileReached> fileReached(const std::vector<NamedFile>& files, [[maybe_unused]] const QByteArray& target,
+// to), there or not, by place; one there by identity; and a name with the
+// suffix beside any name of the held file (a second hard link, a second
+// mount of its folder), whatever name the file is held under. Then the file
+// itself, by identity.
+std::optional<HeldFileReached> fileReached(const std::vector<NamedFile>& files, const QByteArray& target,
                                            const std::optional<FileIdentity>& identity, const std::optional<Place>& place)
 {
+    const std::optional<CompanionName> named = companionNamed(target);
+    const std::optional<FileIdentity> namedDatabase = named ? fileIdentity(named->database) : std::nullopt;
     for (const NamedFile& file : files) {
+        if (namedDatabase == file.identity)
+            return HeldFileReached{QFile::decodeName(file.name), named->companion};
         for (const Companion companion : kCompanions) {
             const QByteArray path = companionPath(file.name, companion);
             if ((place && place == placeOf(path)) || (identity && identity == fileIdentity(path)))

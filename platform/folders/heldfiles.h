@@ -12,7 +12,10 @@
 // - the -wal, -shm and -journal of each of them, whether they are there or
 //   not (companions.h): SQLite (of this process or another) makes them
 //   beside the file the database's name leads to, and a file written under
-//   such a name would be taken for its log or a hot journal.
+//   such a name would be taken for its log or a hot journal. Another
+//   program may reach the held file through another name (a second hard
+//   link, a second mount of its folder): a name with such a suffix beside
+//   any name of the held file is its companion as well.
 // A file is the same file under any name: the comparison is of the device
 // and inode that its name leads to after links, so a link, a second hard
 // link or another spelling of the path is caught. A companion is found by

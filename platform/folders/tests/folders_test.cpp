@@ -872,6 +872,60 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
         }
 }
 
+// Another program reaches the held database by another name: a second hard
+// link (real/C.trvx while this process holds real/H.trvx, or the other way
+// round), through a linked folder too. The -wal, -shm and -journal beside
+// that name, there or not, are refused as the held database's, named after
+// the name it is held under; nothing is written. A companion name of
+// another file is no part of it.
+TEST(ReplacingFiles, TheCompanionsBesideEveryOtherNameOfAHeldDatabaseAreRefused)
+{
+    const struct {
+        const char* what;
+        bool library;        // SQLite's open, else a hold
+        const char* held;    // below the folder
+        const char* other;   // the other name, below the folder, whose companions are written
+    } cases[] = {
+        {"held as the second hard link", false, "real/H.trvx", "real/C.trvx"},
+        {"held by its first name", false, "real/C.trvx", "real/H.trvx"},
+        {"held as the second hard link, through a linked folder", false, "real/H.trvx", "folder/C.trvx"},
+        {"SQLite's open of the second hard link", true, "real/H.trvx", "real/C.trvx"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (present ? ", companions there" : ", no companions"));
+            const QString d = companionFolder(QStringLiteral("companionsbeside%1").arg(++n)).dir;
+            const QString held = d + u'/' + QLatin1String(c.held);
+            const QString other = d + u'/' + QLatin1String(c.other);
+            writeFile(d + QStringLiteral("/real/Plain.trvx"), "another file");
+            std::optional<FileHold> hold;
+            int libraryFd = -1;
+            if (c.library)
+                libraryFd = openLibraryFile([](const char* path, int flags, int mode) { return ::open(path, flags, mode); },
+                                            QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC, 0);
+            else
+                hold.emplace(held);
+            for (const Companion part : kCompanions) {
+                const QString companion = other + QLatin1String(companionSuffix(part));
+                if (present)
+                    writeFile(companion, companionSuffix(part));
+                const WriteError refused{WriteError::Kind::HeldFile, 0, held, part};
+                EXPECT_EQ(writeTargetProblem(companion), refused) << companion.toStdString();
+                WriteError error;
+                EXPECT_FALSE(writeWholeFile(companion, "report", &error)) << companion.toStdString();
+                EXPECT_EQ(error, refused) << companion.toStdString();
+                if (present)
+                    EXPECT_EQ(readFile(companion), QByteArray(companionSuffix(part)));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+                EXPECT_FALSE(writeTargetProblem(d + QStringLiteral("/real/Plain.trvx") + QLatin1String(companionSuffix(part))));
+            }
+            if (libraryFd >= 0)
+                closeLibraryFile(::close, libraryFd);
+        }
+}
+
 // A codebook named by bytes that are not UTF-8 is reached through a link of
 // the run: its companions, named by their own bytes on the command line as
 // the output, are refused as its companions, present or not, and the

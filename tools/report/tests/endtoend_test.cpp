@@ -1081,10 +1081,11 @@ bool existsAt(const QByteArray& path)
 
 // SQLite puts a database's -wal, -shm and -journal beside the file its name
 // leads to. The codebook is named to the tool through a link, by its own
-// name, through "..", or by bytes that are not UTF-8 (which the run reaches
-// through links of its own); --out names its log or its journal where they
-// lie, or through a second mount of their folder (a bind mount, which the
-// tool's run alone sees). Another program keeps a commit in the log (its
+// name, through "..", by bytes that are not UTF-8 (which the run reaches
+// through links of its own), or by a second hard link; --out names its log
+// or its journal where they lie for the other program, which opens
+// real/<file>, or through a second mount of their folder (a bind mount,
+// which the tool's run alone sees). Another program keeps a commit in the log (its
 // connection open, no checkpoint), or is inside a write transaction whose
 // pages spilled into the file, and then dies; or no program has a log or
 // journal there yet. Each run is refused before any work, naming the file as
@@ -1105,6 +1106,7 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
         {"a path through ..", "C.trvx", "sub/../real/C.trvx", "real/C.trvx"},
         {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx", "real/Stud\xe4.trvx"},
         {"its own name, --out through a second mount of its folder", "C.trvx", "real/C.trvx", "real/C.trvx", "mnt"},
+        {"a second hard link", "C.trvx", "H.trvx", "H.trvx"},
     };
     enum class Other { Log, SpilledTransaction, None };
     struct State {
@@ -1135,6 +1137,7 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
             ASSERT_TRUE(QFile::copy(sample().codebook, folder + QStringLiteral("/copy")));
             ASSERT_EQ(::rename(QFile::encodeName(folder + QStringLiteral("/copy")).constData(), codebook.constData()), 0);
             ASSERT_EQ(::symlink("real/C.trvx", (dir + "/L.trvx").constData()), 0);
+            ASSERT_EQ(::link(codebook.constData(), (dir + "/H.trvx").constData()), 0);
             // The other program opens the codebook through a link of its own.
             const QString peerName = folder + QStringLiteral("/peer.trvx");
             ASSERT_EQ(::symlink(codebook.constData(), QFile::encodeName(peerName).constData()), 0);
