@@ -673,6 +673,28 @@ TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
               (QStringList{QString::fromUtf8(plain), QStringLiteral("--out"), QString::fromUtf8(plain)}));
 }
 
+// An argument whose bytes are not UTF-8 and that names no file gets no link:
+// a message naming it by its decoded text, as given or made absolute (as a
+// layer that opens it names it), writes it as the bytes given.
+TEST(CommandLine, ANameThatIsNotUtf8AndNamesNoFileIsWrittenAsGiven)
+{
+    const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("argv-missing")));
+    const QByteArray missing = dir + "/Fehlt \xe4.trvx";
+    const QStringList absolute = arguments({missing, QByteArrayLiteral("--out"), dir + "/Bericht.pdf"}, {QStringLiteral("--out")});
+    ASSERT_EQ(absolute.size(), 3);
+    EXPECT_EQ(absolute[0], QFile::decodeName(missing));
+    EXPECT_EQ(withGivenNames(QStringLiteral("Could not find file '%1'.").arg(absolute[0])), "Could not find file '" + missing + "'.");
+
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFile::decodeName(dir)));
+    const QStringList relative = arguments({QByteArrayLiteral("Auch \xe4.trvx"), QByteArrayLiteral("--variable"), QByteArrayLiteral("V\xe4r")});
+    const QString madeAbsolute = QFileInfo(relative.value(0)).absoluteFilePath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    ASSERT_EQ(relative.size(), 3);
+    EXPECT_EQ(withGivenNames(QStringLiteral("Could not find file '%1'.").arg(madeAbsolute)), QByteArray("Could not find file 'Auch \xe4.trvx'."));
+    EXPECT_EQ(withGivenNames(relative[2] + QStringLiteral(" nicht gefunden")), QByteArray("V\xe4r nicht gefunden"));
+}
+
 // The folder of links a run makes lies in the temporary folder; one a
 // killed run left behind (no run holds it locked) goes at the next run that
 // makes links, with its links but never what they point to, nor anything a

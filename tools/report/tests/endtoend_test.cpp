@@ -1073,10 +1073,49 @@ ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const Q
     return {process.exitCode(), withoutRuntimeFolderNote(QString::fromLatin1(process.readAllStandardError()))};
 }
 
+// A codebook named with bytes that are not UTF-8 that is not there: the run
+// says so, naming it by the bytes given.
+TEST(ReportTool, AMissingCodebookNamedWithBytesThatAreNotUtf8IsNamedAsGiven)
+{
+    const QByteArray folder = QFile::encodeName(vty::test::scratchDir(QStringLiteral("latin1missing")));
+    const QByteArray missing = folder + "/Fehlt \xe4.trvx";
+    const ToolRun run = reportNamedBy(missing, folder + "/report.pdf");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors.toLatin1().toStdString(), ("vty-report: Could not find file '" + missing + "'.\n").toStdString());
+}
+
 bool existsAt(const QByteArray& path)
 {
     struct stat info {};
     return ::lstat(path.constData(), &info) == 0;
+}
+
+// The codebook is named with bytes that are not UTF-8; --out is a link to
+// it or to its journal. The refusal names the codebook by the bytes given.
+TEST(ReportTool, ARefusalThroughALinkNamesACodebookNamedWithBytesThatAreNotUtf8AsGiven)
+{
+    const QString scratch = vty::test::scratchDir(QStringLiteral("latin1refused"));
+    const QByteArray folder = QFile::encodeName(scratch);
+    const QByteArray codebook = folder + "/Stud\xe4.trvx";
+    ASSERT_TRUE(QFile::copy(sample().codebook, scratch + QStringLiteral("/copy")));
+    ASSERT_EQ(::rename((folder + "/copy").constData(), codebook.constData()), 0);
+    const struct {
+        QByteArray target; // of the link given as --out
+        QByteArray reason;
+    } cases[] = {
+        {"Stud\xe4.trvx", "it is " + codebook + ", which this program is reading"},
+        {"Stud\xe4.trvx-journal", "it is the journal of " + codebook + ", which this program is reading"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QByteArray link = folder + "/link" + QByteArray::number(++n) + ".pdf";
+        ASSERT_EQ(::symlink(c.target.constData(), link.constData()), 0);
+        const ToolRun run = reportNamedBy(codebook, link, QStringLiteral("--lang en"));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors.toLatin1().toStdString(),
+                  ("vty-report: The file " + link + " cannot be written: " + c.reason + ".\n").toStdString());
+    }
+    EXPECT_FALSE(existsAt(codebook + "-journal"));
 }
 
 // SQLite puts a database's -wal, -shm and -journal beside the file its name
