@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <unistd.h>
@@ -70,6 +71,24 @@ std::optional<Place> placeOf(const QByteArray& path)
     if (!folderIdentity)
         return std::nullopt;
     return Place{*folderIdentity, name};
+}
+
+std::optional<Unreachable> unreachableBecause(const QByteArray& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(path.constData(), &status) == 0)
+        return std::nullopt;
+    if (errno == ELOOP)
+        return Unreachable{Unreachable::Kind::LinkLoop, {}};
+    if (errno != ENOTDIR)
+        return std::nullopt;
+    // The first part of the name that the system finds to be no folder.
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = path.left(slash);
+        if (::stat(part.constData(), &status) == 0 && !S_ISDIR(status.st_mode))
+            return Unreachable{Unreachable::Kind::FileAsFolder, part};
+    }
+    return std::nullopt;
 }
 
 } // namespace vty::folders

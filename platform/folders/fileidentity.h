@@ -57,4 +57,15 @@ struct Place {
 // does. Nothing when the folder does not exist.
 std::optional<Place> placeOf(const QByteArray& path);
 
+// Why a name leads to no file where "it is not there" would mislead: its
+// links lead round in a loop, or a part of it that is a file stands where a
+// folder must (a file's name followed by a slash, say). Nothing when the
+// name leads to a file, or simply to none.
+struct Unreachable {
+    enum class Kind { LinkLoop, FileAsFolder };
+    Kind kind;
+    QByteArray file; // for FileAsFolder: the part of the name that is a file
+};
+std::optional<Unreachable> unreachableBecause(const QByteArray& path);
+
 } // namespace vty::folders

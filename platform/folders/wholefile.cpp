@@ -238,6 +238,8 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
         return say("its folder does not exist", "ihr Ordner existiert nicht");
     case ENOTDIR:
         return say("a part of its path is a file, not a folder", "ein Teil ihres Pfades ist eine Datei, kein Ordner");
+    case ELOOP:
+        return say("its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis");
     default:
         return systemError(error.error);
     }

@@ -589,12 +589,27 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
         {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx")},
          "it is /a/Sample.trvx, which this program is reading", "sie ist /a/Sample.trvx, die dieses Programm gerade liest"},
         {{WriteError::Kind::HeldFile, 0, {}}, "this program is reading it", "dieses Programm liest sie gerade"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Journal},
+         "it is the journal of /a/Sample.trvx, which this program is reading",
+         "sie ist das Journal der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Log},
+         "it is the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "sie ist das Write-Ahead-Log der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::SharedMemory},
+         "it is the shared memory of the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "sie ist der gemeinsame Speicher des Write-Ahead-Logs der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {WriteError::system(ELOOP), "its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis"},
         {WriteError{}, "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(writeErrorReason(c.error, Language::English), QString::fromUtf8(c.english)) << c.english;
         EXPECT_EQ(writeErrorReason(c.error, Language::German), QString::fromUtf8(c.german)) << c.german;
     }
+    // A target whose links lead round in a loop is refused as such.
+    const QString dir = vty::test::scratchDir(QStringLiteral("reasonloop"));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/b.pdf"), dir + QStringLiteral("/a.pdf")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/a.pdf"), dir + QStringLiteral("/b.pdf")));
+    EXPECT_EQ(writeTargetProblem(dir + QStringLiteral("/a.pdf")), WriteError::system(ELOOP));
 }
 
 // Runs commandLineArguments on these bytes as a program's argv.
