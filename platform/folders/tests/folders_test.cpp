@@ -796,6 +796,14 @@ TEST(CappedLog, AFullDiskIsAFailure)
     EXPECT_FALSE(appendToCappedLog(path, "SELECT 1", 1024));
 }
 
+// The file opened for reading and writing as SQLite opens a database, its
+// descriptor noted as the library's.
+int openAsLibrary(const QString& path)
+{
+    return openLibraryFile([](const char* name, int flags, int mode) { return ::open(name, flags, mode); },
+                           QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC, 0);
+}
+
 // A database in a folder of its own and every way there: `real/C.trvx`, a
 // second hard link `real/H.trvx`, a link `L.trvx` to it, a link `folder`
 // to the folder and a folder `sub` beside it.
@@ -855,8 +863,7 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
             std::optional<FileHold> held;
             int libraryFd = -1;
             if (holder.how == How::Library) {
-                libraryFd = openLibraryFile([](const char* path, int flags, int mode) { return ::open(path, flags, mode); },
-                                            QFile::encodeName(given).constData(), O_RDWR | O_CLOEXEC, 0);
+                libraryFd = openAsLibrary(given);
                 ASSERT_GE(libraryFd, 0);
             } else {
                 held.emplace(given);
@@ -939,8 +946,7 @@ TEST(ReplacingFiles, TheCompanionsBesideEveryOtherNameOfAHeldDatabaseAreRefused)
             std::optional<FileHold> hold;
             int libraryFd = -1;
             if (c.library)
-                libraryFd = openLibraryFile([](const char* path, int flags, int mode) { return ::open(path, flags, mode); },
-                                            QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC, 0);
+                libraryFd = openAsLibrary(held);
             else
                 hold.emplace(held);
             for (const Companion part : kCompanions) {
@@ -1048,8 +1054,7 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOf
                 std::optional<FileHold> held;
                 int libraryFd = -1;
                 if (holder.how == How::Library)
-                    libraryFd = openLibraryFile([](const char* path, int flags, int mode) { return ::open(path, flags, mode); },
-                                                QFile::encodeName(database).constData(), O_RDWR | O_CLOEXEC, 0);
+                    libraryFd = openAsLibrary(database);
                 else
                     held.emplace(database);
                 if (holder.how == How::HoldThenReplace) {
