@@ -23,6 +23,8 @@
 #include "window/analysiswindows.h"
 #include "windowopeners.h"
 
+#include <QFileInfo>
+
 namespace vty::mainwindow {
 
 namespace svc = vty::services;
@@ -71,7 +73,16 @@ int ProgramServices::databaseState() const
 
 QString ProgramServices::databaseText() const
 {
-    return svc::session().codebook().database.Database();
+    const svc::CDaoDatabase& database = svc::session().codebook().database;
+    const QString named = database.Database();
+    const std::shared_ptr<vty::dao::Database> open = database.CurrentDatabase();
+    // The codebook is named where it lies now (its folder renamed under the
+    // program, say). A converted copy opened for a Jet file is named by the
+    // Jet file, as opened.
+    if (database.State() != 1 || !open || !open->isOpen() || open->name() != QFileInfo(named).absoluteFilePath())
+        return named;
+    const QString now = open->placeNow();
+    return now.isEmpty() ? named : now;
 }
 
 int ProgramServices::openDatabase(const QString& path, QWidget*)

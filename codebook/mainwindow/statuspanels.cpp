@@ -20,9 +20,14 @@ StatusPanels::StatusPanels(QStatusBar& bar, MainServices& services) : m_services
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
         bar.addPermanentWidget(m_panels[i], i == 1 ? 1 : 0);
     }
-    // Panels 3 and 4 keep the current date and time.
+    // Panels 3 and 4 keep the current date and time, and panel 2 names the
+    // open database where it lies now.
     auto* clock = new QTimer(&bar);
-    QObject::connect(clock, &QTimer::timeout, &bar, [this] { showDateAndTime(); });
+    QObject::connect(clock, &QTimer::timeout, &bar, [this] {
+        showDateAndTime();
+        if (m_services.databaseState() == 1)
+            showDatabase(true);
+    });
     clock->start(1000);
     showDateAndTime();
 }

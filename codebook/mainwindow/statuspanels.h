@@ -1,8 +1,8 @@
 #pragma once
 // The main window's status bar: the first panel's standing text (the
-// program's version) or a message, the open database in the second, and the
-// date and time in the third and fourth, in the forms of the interface
-// language.
+// program's version) or a message, the open database in the second (where
+// it lies now: the clock names it again with each tick), and the date and
+// time in the third and fourth, in the forms of the interface language.
 #include <QString>
 
 class QLabel;

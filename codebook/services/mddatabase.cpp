@@ -6,6 +6,7 @@
 
 #include "codebooksession.h"
 #include "errhandler.h"
+#include "fileidentity.h"
 #include "formnames.h"
 #include "messagebox.h"
 #include "openwindows.h"
@@ -16,6 +17,7 @@
 #include "variablequery.h"
 #include "waitcursor.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace vty::services {
@@ -165,15 +167,35 @@ bool GetDatabaseOptions(OpenCodebook& codebook)
     return true;
 }
 
+namespace {
+
+// That no codebook file is at the name, and why where "cannot be found"
+// would mislead.
+QString missingCodebookText(const QString& fileName)
+{
+    const auto say = [&](const QString& english, const QString& german) {
+        return vty::ui::byLanguage(session().language(), QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + english,
+                                   QStringLiteral("Die Datenbankdatei: ") + kCrLf + fileName + kCrLf + german);
+    };
+    const std::optional<vty::folders::Unreachable> why = vty::folders::unreachableBecause(QFile::encodeName(fileName));
+    if (why && why->kind == vty::folders::Unreachable::Kind::LinkLoop)
+        return say(QStringLiteral("is a loop of symbolic links."), QStringLiteral("ist eine Schleife symbolischer Verknüpfungen."));
+    if (why && why->kind == vty::folders::Unreachable::Kind::FileAsFolder) {
+        const QString file = QFile::decodeName(why->file);
+        return say(QStringLiteral("cannot be found: %1 is a file, not a folder.").arg(file),
+                   QStringLiteral("kann nicht gefunden werden: %1 ist eine Datei, kein Ordner.").arg(file));
+    }
+    return say(QStringLiteral("cannot be found."), QStringLiteral("kann nicht gefunden werden."));
+}
+
+} // namespace
+
 qint16 OpenQKDatabase(const QString& fileName)
 {
     ErrTag tag(QStringLiteral("[mdDatabase.OpenQKDatabase]"));
     session().dropCodebook();
     if (!FileExists(fileName)) {
-        const QString text = vty::ui::byLanguage(
-            session().language(), QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + QStringLiteral("cannot be found."),
-            QStringLiteral("Die Datenbankdatei: ") + kCrLf + fileName + kCrLf + QStringLiteral("kann nicht gefunden werden."));
-        vty::ui::msgBox(text);
+        vty::ui::msgBox(missingCodebookText(fileName));
         return 0;
     }
     return openAndReadOptions(fileName);

@@ -2,6 +2,7 @@
 
 #include "cataloguewriter.h"
 #include "columninfo.h"
+#include "companions.h"
 #include "daoerror.h"
 #include "fileversion.h"
 #include "heldfiles.h"
@@ -70,8 +71,7 @@ struct ContentsVersion {
 
     static ContentsVersion of(const QString& path)
     {
-        const QByteArray file = folders::pathAfterLinks(QFile::encodeName(path));
-        return {folders::fileVersion(path), folders::fileVersion(file + "-wal")};
+        return {folders::fileVersion(path), folders::fileVersion(folders::companionPath(QFile::encodeName(path), folders::Companion::Log))};
     }
 };
 

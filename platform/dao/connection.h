@@ -66,6 +66,8 @@ public:
 
     sqlite3* handle() const { return m_db; }
     const QString& path() const { return m_path; }
+    // The file the path named when it was opened (null when it named none).
+    const std::shared_ptr<const folders::FileIdentity>& identity() const { return m_identity; }
     bool isOpen() const { return m_db != nullptr; }
     // Whether the database file's path names another file than the one the
     // connection opened (one renamed over it, or none): the connection

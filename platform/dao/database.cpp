@@ -7,6 +7,7 @@
 #include "dbengine.h"
 #include "fileidentity.h"
 #include "jetdialect.h"
+#include "librarydescriptors.h"
 #include "recordsetimpl.h"
 #include "sqltokens.h"
 
@@ -202,6 +203,16 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
         connection.installQuery(name, jetSql);
     });
     return std::shared_ptr<QueryDef>(new QueryDef(m_connection, name));
+}
+
+QString Database::placeNow() const
+{
+    const QString path = m_connection->path();
+    const std::shared_ptr<const folders::FileIdentity>& opened = m_connection->identity();
+    if (!opened || folders::fileIdentity(path) == *opened)
+        return path;
+    const std::optional<QByteArray> now = folders::libraryFilePathNow(*opened);
+    return now ? QFile::decodeName(*now) : QString();
 }
 
 int Database::attachedFileCount() const { return m_connection->attachedFileCount(); }

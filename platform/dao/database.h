@@ -26,6 +26,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString name() const;   // the full path as opened
+    // Where the open file lies now: its name while that names it, else the
+    // path the system gives the file (its folder renamed since, say); empty
+    // when no name reaches it any more.
+    QString placeNow() const;
     bool isOpen() const;
     bool updatable() const; // false when opened read-only or the file is write-protected
     void close();           // rolls back an open transaction; recordsets become unusable (3420)

@@ -1,11 +1,14 @@
 #include "safeopen.h"
 
 #include "daoerror.h"
+#include "fileidentity.h"
 #include "sqlitedescriptors.h"
 #include "jetsql.h"
 #include "statementwatch.h"
 #include "tempstorage.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QUrl>
@@ -81,6 +84,30 @@ SideConnection::SideConnection(const QString& path, const ConnectionSettings* se
 
 SideConnection::~SideConnection() { sqlite3_close(db); }
 
+namespace {
+
+// A name that leads to no file for a reason the standard texts would hide
+// (3024 says "could not find", 3044 speaks of a server): said as it is.
+void raiseIfUnreachable(const QString& absolutePath, const char* sourceName)
+{
+    const std::optional<folders::Unreachable> why = folders::unreachableBecause(QFile::encodeName(absolutePath));
+    if (!why)
+        return;
+    const QString name = QDir::toNativeSeparators(absolutePath);
+    switch (why->kind) {
+    case folders::Unreachable::Kind::LinkLoop:
+        raise(err::FileNotFound,
+              QStringLiteral("Could not find file '%1': its symbolic links lead round in a loop.").arg(name), sourceName);
+    case folders::Unreachable::Kind::FileAsFolder:
+        raise(err::InvalidPath,
+              QStringLiteral("'%1' is not a valid path: '%2' is a file, not a folder.")
+                  .arg(name, QDir::toNativeSeparators(QFile::decodeName(why->file))),
+              sourceName);
+    }
+}
+
+} // namespace
+
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
@@ -88,6 +115,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     // is looked at again, for why.
     const FileFormat format = detectFileFormat(absolutePath);
     if (format != FileFormat::SQLite) {
+        raiseIfUnreachable(absolutePath, sourceName);
         const QFileInfo info(absolutePath);
         if (!QFileInfo(info.absolutePath()).isDir())
             raiseStandard(err::InvalidPath, sourceName, absolutePath);

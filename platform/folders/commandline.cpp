@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cctype>
@@ -190,13 +191,23 @@ public:
         return QFile::decodeName(link);
     }
 
-    // The bytes with every path of a link written as the name it stands for.
+    // An argument whose bytes Qt's text cannot hold and which got no link
+    // (a file that is not there): a message names it by its decoded text,
+    // as given or made absolute, each to be written as the bytes given.
+    void noteUnlinked(const QByteArray& given)
+    {
+        const QString decoded = QFile::decodeName(given);
+        m_unlinked.emplace(decoded.toUtf8(), given);
+        m_unlinked.emplace(QFileInfo(decoded).absoluteFilePath().toUtf8(), given);
+    }
+
+    // The bytes with every path of a link, and every decoded text of an
+    // argument without one, written as the name it stands for.
     QByteArray givenNames(QByteArray text) const
     {
-        if (m_root < 0)
-            return text;
         // Longest first: a file's own link before its folder's.
         std::vector<std::pair<QByteArray, QByteArray>> names(m_given.begin(), m_given.end());
+        names.insert(names.end(), m_unlinked.begin(), m_unlinked.end());
         for (const auto& [folder, links] : m_folders)
             names.emplace_back(links + '/', folder.endsWith('/') ? folder : folder + '/');
         std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
@@ -258,6 +269,7 @@ private:
     std::map<QByteArray, QByteArray> m_folders; // a file's folder -> its folder of links
     std::map<QByteArray, QByteArray> m_targets; // a link -> the file it leads to (absolute)
     std::map<QByteArray, QByteArray> m_given;   // a link -> the name given for it, as given
+    std::map<QByteArray, QByteArray> m_unlinked; // a decoded argument (UTF-8) -> its bytes as given
 };
 
 LinkFolders& linkFolders()
@@ -283,6 +295,8 @@ QStringList commandLineArguments(int argc, char** argv, const QStringList& outpu
             if (const std::optional<QString> link = linkFolders().linkTo(absolute, raw))
                 argument = *link;
         }
+        if (!decodesExactly(raw) && argument == QFile::decodeName(raw))
+            linkFolders().noteUnlinked(raw);
         arguments.append(argument);
     }
     return arguments;

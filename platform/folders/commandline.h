@@ -29,7 +29,10 @@ QStringList commandLineArguments(int argc, char** argv, const QStringList& outpu
 // A text the program writes out (a message naming files), as bytes (UTF-8),
 // with every path through a link of the run written as the user gave it: a
 // file named on the command line by the bytes given there (a relative name
-// stays relative), a file beside it by the bytes of its folder and name.
+// stays relative), a file beside it by the bytes of its folder and name. An
+// argument that Qt's text cannot hold and that got no link (a file that is
+// not there) is written as its bytes too, wherever its decoded text stands,
+// as given or made absolute.
 QByteArray withGivenNames(const QString& text);
 
 } // namespace vty::folders

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <unistd.h>
@@ -51,24 +52,43 @@ QByteArray pathAfterLinks(QByteArray path)
     return path; // a loop of links: what opens it fails
 }
 
-std::optional<QByteArray> placeOf(const QByteArray& path)
+std::optional<Place> placeOf(const QByteArray& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QByteArray name = baseNameOf(path);
-    char resolved[PATH_MAX];
-    if (::realpath(folderOf(path).constData(), resolved) == nullptr)
-        return std::nullopt;
-    QByteArray place(resolved);
-    // The name itself may be "." or "..", or empty after a trailing slash.
+    QByteArray name = baseNameOf(path);
+    QByteArray folder = folderOf(path);
+    // A folder's own name: the place of the folder it resolves to.
     if (name.isEmpty() || name == "." || name == "..") {
+        char resolved[PATH_MAX];
         if (::realpath(path.constData(), resolved) == nullptr)
             return std::nullopt;
-        return QByteArray(resolved);
+        const QByteArray real(resolved);
+        name = baseNameOf(real);
+        folder = folderOf(real);
     }
-    if (!place.endsWith('/'))
-        place += '/';
-    return place + name;
+    const std::optional<FileIdentity> folderIdentity = fileIdentity(folder);
+    if (!folderIdentity)
+        return std::nullopt;
+    return Place{*folderIdentity, name};
+}
+
+std::optional<Unreachable> unreachableBecause(const QByteArray& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(path.constData(), &status) == 0)
+        return std::nullopt;
+    if (errno == ELOOP)
+        return Unreachable{Unreachable::Kind::LinkLoop, {}};
+    if (errno != ENOTDIR)
+        return std::nullopt;
+    // The first part of the name that the system finds to be no folder.
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = path.left(slash);
+        if (::stat(part.constData(), &status) == 0 && !S_ISDIR(status.st_mode))
+            return Unreachable{Unreachable::Kind::FileAsFolder, part};
+    }
+    return std::nullopt;
 }
 
 } // namespace vty::folders

@@ -42,11 +42,30 @@ QByteArray baseNameOf(const QByteArray& path);
 // valid text.
 QByteArray pathAfterLinks(QByteArray path);
 
-// Where the name `path` lies, whether a file lies there or not: its
-// folder's path with every link, "." and ".." resolved, and its own name (a
-// link there is not followed). Two names of one place give the same
-// location; a second hard link is another place. Nothing when the folder
-// does not exist.
-std::optional<QByteArray> placeOf(const QByteArray& path);
+// Where a name lies: the folder it is in, by identity, and its name there
+// (a link there is not followed: it is another name). Every path to that
+// folder (a link, "..", a second mount of it) gives the same place; a second
+// hard link is another place.
+struct Place {
+    FileIdentity folder;
+    QByteArray name;
+    bool operator==(const Place&) const = default;
+};
+
+// Where the name `path` lies, whether a file lies there or not; a name
+// "." or "..", or one ending in a slash, lies where the folder it names
+// does. Nothing when the folder does not exist.
+std::optional<Place> placeOf(const QByteArray& path);
+
+// Why a name leads to no file where "it is not there" would mislead: its
+// links lead round in a loop, or a part of it that is a file stands where a
+// folder must (a file's name followed by a slash, say). Nothing when the
+// name leads to a file, or simply to none.
+struct Unreachable {
+    enum class Kind { LinkLoop, FileAsFolder };
+    Kind kind;
+    QByteArray file; // for FileAsFolder: the part of the name that is a file
+};
+std::optional<Unreachable> unreachableBecause(const QByteArray& path);
 
 } // namespace vty::folders

@@ -21,37 +21,31 @@ struct Hold {
     QString name;
 };
 
-// The files of a database that SQLite makes beside it: its name, after
-// links, with these added.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-// The name of one of `files` that a write to a target (links followed)
-// would reach: the file itself, by its identity (`identity`, when the
-// target is there); else a -wal, -shm or -journal of it where SQLite puts
-// them (beside the file its name leads to), there or not, by the target's
-// `place`. A companion is named after the name given where that leads to
-// it, else by its own path.
-std::optional<QString> nameReached(const std::vector<NamedFile>& files, const std::optional<FileIdentity>& identity,
-                                   const std::optional<QByteArray>& place)
+// What of `files` a write to a target (links followed) would reach, by the
+// target's identity (when it is there) and place. A -wal, -shm or -journal
+// of one of them first: where SQLite puts it (beside the file its name leads
+// to), there or not, by place; one there by identity; and a name with the
+// suffix beside any name of the held file (a second hard link, a second
+// mount of its folder), whatever name the file is held under. Then the file
+// itself, by identity.
+std::optional<HeldFileReached> fileReached(const std::vector<NamedFile>& files, const QByteArray& target,
+                                           const std::optional<FileIdentity>& identity, const std::optional<Place>& place)
 {
+    const std::optional<CompanionName> named = companionNamed(target);
+    const std::optional<FileIdentity> namedDatabase = named ? fileIdentity(named->database) : std::nullopt;
+    for (const NamedFile& file : files) {
+        if (namedDatabase == file.identity)
+            return HeldFileReached{QFile::decodeName(file.name), named->companion};
+        for (const Companion companion : kCompanions) {
+            const QByteArray path = companionPath(file.name, companion);
+            if ((place && place == placeOf(path)) || (identity && identity == fileIdentity(path)))
+                return HeldFileReached{QFile::decodeName(file.name), companion};
+        }
+    }
     if (identity)
         for (const NamedFile& file : files)
             if (file.identity == *identity)
-                return QFile::decodeName(file.name);
-    if (!place && !identity)
-        return std::nullopt;
-    for (const NamedFile& file : files) {
-        const std::optional<QByteArray> database = placeOf(pathAfterLinks(file.name));
-        if (!database)
-            continue;
-        for (const char* suffix : kCompanionSuffixes) {
-            const QByteArray companion = *database + suffix;
-            if (place != companion && (!identity || fileIdentity(companion) != identity))
-                continue;
-            const QByteArray named = file.name + suffix;
-            return QFile::decodeName(placeOf(pathAfterLinks(named)) == companion ? named : companion);
-        }
-    }
+                return HeldFileReached{QFile::decodeName(file.name), std::nullopt};
     return std::nullopt;
 }
 
@@ -134,13 +128,13 @@ void FileHold::release()
     m_id = 0;
 }
 
-std::optional<QString> heldFileName(const QByteArray& target)
+std::optional<HeldFileReached> heldFileReached(const QByteArray& target)
 {
     const std::optional<FileIdentity> identity = fileIdentity(target);
-    const std::optional<QByteArray> place = placeOf(target);
-    if (std::optional<QString> name = nameReached(FileHolds::instance().files(), identity, place))
-        return name;
-    return nameReached(libraryFiles(), identity, place);
+    const std::optional<Place> place = placeOf(target);
+    if (std::optional<HeldFileReached> reached = fileReached(FileHolds::instance().files(), target, identity, place))
+        return reached;
+    return fileReached(libraryFiles(), target, identity, place);
 }
 
 } // namespace vty::folders

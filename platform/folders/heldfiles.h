@@ -10,14 +10,17 @@
 //   made from, the file a print document was made from, a Jet file while
 //   its converted copy is open);
 // - the -wal, -shm and -journal of each of them, whether they are there or
-//   not: SQLite (of this process or another) makes them beside the file
-//   the database's name leads to, and a file written under such a name
-//   would be taken for its log or a hot journal.
+//   not (companions.h): SQLite (of this process or another) makes them
+//   beside the file the database's name leads to, and a file written under
+//   such a name would be taken for its log or a hot journal. Another
+//   program may reach the held file through another name (a second hard
+//   link, a second mount of its folder): a name with such a suffix beside
+//   any name of the held file is its companion as well.
 // A file is the same file under any name: the comparison is of the device
 // and inode that its name leads to after links, so a link, a second hard
 // link or another spelling of the path is caught. A companion is found by
-// where it lies (its folder after links, and its name) as well, as one that
-// is not there has no inode.
+// where it lies (its folder, by identity, and its name: placeOf) as well, as
+// one that is not there has no inode.
 //
 // A hold keeps its file open through a descriptor of the path alone (one
 // that reads nothing, takes no lock and drops none when it closes): a file
@@ -26,6 +29,7 @@
 //
 // The set is the process's: several windows and threads share it, and a file
 // is held as long as any of its holds lives.
+#include "companions.h"
 #include "fileidentity.h"
 
 #include <QByteArray>
@@ -54,11 +58,17 @@ private:
     quint64 m_id = 0;
 };
 
-// The name of the held file that a write to `target` (the path with a link
-// at its end followed, pathAfterLinks) would reach: the name its first holder
-// gave, else the name SQLite opened it under; for a -wal, -shm or -journal
-// of a held database, that name with the suffix where it leads there, else
-// the companion's own path. Nothing when the write reaches no held file.
-std::optional<QString> heldFileName(const QByteArray& target);
+// A held file that a write would reach: the file itself, or a -wal, -shm or
+// -journal of it (there or not).
+struct HeldFileReached {
+    // The held file's name (for a companion, the database's): the name its
+    // first holder gave, else the name SQLite opened it under.
+    QString name;
+    std::optional<Companion> companion;
+};
+
+// What held file a write to `target` (the path with a link at its end
+// followed, pathAfterLinks) would reach; nothing when it reaches none.
+std::optional<HeldFileReached> heldFileReached(const QByteArray& target);
 
 } // namespace vty::folders

@@ -116,6 +116,22 @@ public:
         return files;
     }
 
+    std::optional<QByteArray> pathNow(const FileIdentity& identity) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const int fd = libraryDescriptor(identity);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0)
+            return std::nullopt;
+        QByteArray path(4096, '\0');
+        const ssize_t length = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), path.data(),
+                                          static_cast<size_t>(path.size()));
+        if (length <= 0 || length >= path.size() || path.front() != '/')
+            return std::nullopt;
+        path.truncate(length);
+        return path;
+    }
+
     int libraryCount() const
     {
         const std::lock_guard lock(m_mutex);
@@ -210,6 +226,11 @@ std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const 
 }
 
 std::vector<NamedFile> libraryFiles() { return LibraryDescriptors::instance().regularFiles(); }
+
+std::optional<QByteArray> libraryFilePathNow(const FileIdentity& identity)
+{
+    return LibraryDescriptors::instance().pathNow(identity);
+}
 
 int libraryDescriptorCount() { return LibraryDescriptors::instance().libraryCount(); }
 

@@ -59,6 +59,12 @@ std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const 
 // the name the library opened it under.
 std::vector<NamedFile> libraryFiles();
 
+// Where the file lies now that the library holds a descriptor of (a
+// database whose folder was renamed since it was opened, say): the path the
+// system gives that descriptor. Nothing when the library holds no
+// descriptor of that file, or no name reaches the file any more.
+std::optional<QByteArray> libraryFilePathNow(const FileIdentity& identity);
+
 // How many descriptors of the library are noted now, and how many (the
 // readers' own, and the library's own of a locked file) wait to be closed
 // with the library's last of their file.

@@ -47,7 +47,7 @@ bool sameName(const QString& a, const QString& b)
 {
     if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
         return true;
-    const std::optional<QByteArray> place = placeOf(QFile::encodeName(a));
+    const std::optional<Place> place = placeOf(QFile::encodeName(a));
     return place && place == placeOf(QFile::encodeName(b));
 }
 
@@ -68,8 +68,11 @@ WriteError targetProblem(const QByteArray& target, const QString& given)
         return WriteError::system(errno);
     // A held file, or a -wal, -shm or -journal of a held database whether it
     // is there or not; named only where the user named it otherwise.
-    if (const std::optional<QString> held = heldFileName(target))
-        return {WriteError::Kind::HeldFile, 0, sameName(*held, given) ? QString() : *held};
+    if (const std::optional<HeldFileReached> held = heldFileReached(target)) {
+        if (held->companion)
+            return {WriteError::Kind::HeldFile, 0, held->name, held->companion};
+        return {WriteError::Kind::HeldFile, 0, sameName(held->name, given) ? QString() : held->name};
+    }
     // Written in place, a file that may not be written would refuse; so it
     // does here. The file itself is never opened: a database file that
     // SQLite holds in this process would lose its locks with the close.
@@ -164,6 +167,26 @@ void removeStaleTemporaries(const QByteArray& target)
     ::closedir(entries);
 }
 
+// That the target is a companion of the held database `database`.
+QString heldCompanionReason(Companion companion, const QString& database, ui::Language language)
+{
+    const auto say = [&](const char* english, const char* german) {
+        return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german)).arg(database);
+    };
+    switch (companion) {
+    case Companion::Log:
+        return say("it is the write-ahead log of %1, which this program is reading",
+                   "sie ist das Write-Ahead-Log der Datei %1, die dieses Programm gerade liest");
+    case Companion::SharedMemory:
+        return say("it is the shared memory of the write-ahead log of %1, which this program is reading",
+                   "sie ist der gemeinsame Speicher des Write-Ahead-Logs der Datei %1, die dieses Programm gerade liest");
+    case Companion::Journal:
+        break;
+    }
+    return say("it is the journal of %1, which this program is reading",
+               "sie ist das Journal der Datei %1, die dieses Programm gerade liest");
+}
+
 } // namespace
 
 QString writeErrorReason(const WriteError& error, ui::Language language)
@@ -183,6 +206,8 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
     case WriteError::Kind::IsSocket:
         return say("it is a socket, not a file", "sie ist ein Socket, keine Datei");
     case WriteError::Kind::HeldFile:
+        if (error.companion)
+            return heldCompanionReason(*error.companion, error.heldFile, language);
         if (error.heldFile.isEmpty())
             return say("this program is reading it", "dieses Programm liest sie gerade");
         return say("it is %1, which this program is reading", "sie ist %1, die dieses Programm gerade liest")
@@ -213,6 +238,8 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
         return say("its folder does not exist", "ihr Ordner existiert nicht");
     case ENOTDIR:
         return say("a part of its path is a file, not a folder", "ein Teil ihres Pfades ist eine Datei, kein Ordner");
+    case ELOOP:
+        return say("its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis");
     default:
         return systemError(error.error);
     }

@@ -22,12 +22,14 @@
 // looks like one: only a file of exactly that form, of a program of the
 // system (or of the program writing), the user's own and readable by the
 // user alone as mkostemp makes it, is removed.
+#include "companions.h"
 #include "language.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 
 class QIODevice;
@@ -44,11 +46,14 @@ struct WriteError {
         IsPipe,
         IsDevice,
         IsSocket,
-        HeldFile, // a file this process reads; `heldFile` names it where the target's name is another
+        HeldFile, // a file this process reads, or a companion of one (`companion`)
     };
     Kind kind = Kind::None;
     int error = 0;
+    // The held file: named where the target's name is another; for a
+    // companion, the database it belongs to, always.
     QString heldFile;
+    std::optional<Companion> companion;
 
     explicit operator bool() const { return kind != Kind::None; }
     static WriteError system(int error) { return {Kind::System, error, {}}; }

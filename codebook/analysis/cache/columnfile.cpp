@@ -1,5 +1,6 @@
 #include "columnfile.h"
 
+#include "companions.h"
 #include "regularfile.h"
 
 #include <QFile>
@@ -264,8 +265,8 @@ Beside besideFile(const QString& path, qint64 headerBytes)
 bool allCommittedInMainFile(const QString& path)
 {
     constexpr qint64 kJournalHeaderBytes = 28;
-    return besideFile(path + QStringLiteral("-wal"), 0) != Beside::Holding
-        && besideFile(path + QStringLiteral("-journal"), kJournalHeaderBytes) != Beside::Holding;
+    return besideFile(folders::companionPath(path, folders::Companion::Log), 0) != Beside::Holding
+        && besideFile(folders::companionPath(path, folders::Companion::Journal), kJournalHeaderBytes) != Beside::Holding;
 }
 
 } // namespace

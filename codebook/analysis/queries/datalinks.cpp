@@ -1,8 +1,10 @@
 #include "datalinks.h"
 
+#include "fileidentity.h"
 #include "studynumberrule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vty::analysis {
@@ -51,6 +53,9 @@ DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebo
         }
         if (QFileInfo::exists(file))
             choice.noFiles.append(QDir::toNativeSeparators(file));
+        else if (const std::optional<folders::Unreachable> why = folders::unreachableBecause(QFile::encodeName(file));
+                 why && why->kind == folders::Unreachable::Kind::LinkLoop)
+            choice.linkLoops.append(QDir::toNativeSeparators(file));
     }
     return choice;
 }
@@ -61,10 +66,12 @@ QString missingDataFileMessage(const DataFolderChoice& choice, const engines::Te
     // The text lookup knows the end of the sentence with the extension.
     QStringList lines;
     for (QString file : choice.searched) {
-        const bool noFile = choice.noFiles.contains(file);
+        const QString ending = choice.noFiles.contains(file)     ? getText(QStringLiteral(".mdb' ist keine Datei."))
+            : choice.linkLoops.contains(file) ? getText(QStringLiteral(".mdb' ist eine Schleife symbolischer Verknüpfungen."))
+                                              : getText(QStringLiteral(".mdb' nicht gefunden."));
         if (file.endsWith(QLatin1String(".mdb")))
             file.chop(4);
-        lines << QLatin1Char('\'') + file + getText(noFile ? QStringLiteral(".mdb' ist keine Datei.") : QStringLiteral(".mdb' nicht gefunden."));
+        lines << QLatin1Char('\'') + file + ending;
     }
     return lines.join(QLatin1Char('\n'));
 }

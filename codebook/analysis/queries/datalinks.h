@@ -23,6 +23,7 @@ struct DataFolderChoice {
     std::optional<QString> folder; // none: the whole-study file is in neither folder
     QStringList searched;          // the whole-study files looked for, in order
     QStringList noFiles;           // those of them that are there but are no file (a pipe, a folder, a device)
+    QStringList linkLoops;         // those of them whose symbolic links lead round in a loop
 };
 
 // The data folder when it holds "<study>.mdb", else the codebook's folder
@@ -34,7 +35,8 @@ DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebo
 
 // The message when no folder holds the study's file: one line per file looked
 // for, each "'<file>' nicht gefunden.", or "'<file>' ist keine Datei." where
-// something else lies under its name.
+// something else lies under its name, or "'<file>' ist eine Schleife
+// symbolischer Verknüpfungen." where its links lead round in a loop.
 QString missingDataFileMessage(const DataFolderChoice& choice, const engines::TextLookup& getText);
 
 // The part of a data table name: the text after its last "_"; the whole

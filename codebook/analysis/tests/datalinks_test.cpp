@@ -89,6 +89,26 @@ TEST(DataLinks, TheMessageSaysWhatIsNoFile)
               QStringLiteral("'%1/elsewhere/QK1919.mdb' not found.\n'%2/QK1919.mdb' is not a file.").arg(data, codebook));
 }
 
+// A data file's name whose symbolic links lead round in a loop is named as
+// such, in each language.
+TEST(DataLinks, TheMessageSaysWhatIsALoopOfLinks)
+{
+    const QString data = vty::test::scratchDir(QStringLiteral("datalinks-loop"));
+    const QString codebook = vty::test::scratchDir(QStringLiteral("datalinks-loop-cb"));
+    ASSERT_TRUE(QFile::link(data + QStringLiteral("/other.mdb"), data + QStringLiteral("/QK1919.mdb")));
+    ASSERT_TRUE(QFile::link(data + QStringLiteral("/QK1919.mdb"), data + QStringLiteral("/other.mdb")));
+    const FileExists isFile = [](const QString& file) { return QFileInfo(file).isFile(); };
+    const DataFolderChoice choice = chooseDataFolder(data, codebook, QStringLiteral("QK1919"), isFile);
+    EXPECT_FALSE(choice.folder);
+    EXPECT_EQ(missingDataFileMessage(choice, {}),
+              QStringLiteral("'%1/QK1919.mdb' ist eine Schleife symbolischer Verknüpfungen.\n'%2/QK1919.mdb' nicht gefunden.").arg(data, codebook));
+    const auto english = [](const QString& german) {
+        return german.contains(QStringLiteral("Schleife")) ? QStringLiteral(".mdb' is a loop of symbolic links.") : QStringLiteral(".mdb' not found.");
+    };
+    EXPECT_EQ(missingDataFileMessage(choice, english),
+              QStringLiteral("'%1/QK1919.mdb' is a loop of symbolic links.\n'%2/QK1919.mdb' not found.").arg(data, codebook));
+}
+
 TEST(DataLinks, NamesThatWouldLeaveTheFolder)
 {
     const FileExists any = [](const QString&) { return true; };

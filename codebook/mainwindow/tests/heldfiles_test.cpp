@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -392,8 +393,8 @@ TEST(HeldFiles, NothingThatReadsAHeldDatabaseFileDropsItsLocks)
 // in write-ahead-log mode, with two commits of its own still in the log. A
 // print of the results to a PDF file named as the log, or as its shared
 // memory, under that name or another (a link, a second hard link), is
-// refused as a write over the data file would be, naming the file only
-// where the name given is another; the other program's commits stay.
+// refused as a write over the data file would be, saying whose log it is;
+// the other program's commits stay.
 TEST(HeldFiles, APrintOverTheLogOfADatabaseBeingReadIsRefusedAndItsCommitsStay)
 {
     const HeldFolder held = heldFolder(QStringLiteral("printoverlog"), true);
@@ -410,13 +411,13 @@ TEST(HeldFiles, APrintOverTheLogOfADatabaseBeingReadIsRefusedAndItsCommitsStay)
     const QString second = held.folder + QStringLiteral("/results-2.pdf");
     ASSERT_TRUE(QFile::link(log, link));
     ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(second).constData()), 0);
-    const QString logName = QFileInfo(held.data).canonicalFilePath() + QStringLiteral("-wal");
-    const QString reading = QStringLiteral("The file %1 cannot be written: this program is reading it.");
-    const QString readingAs = QStringLiteral("The file %1 cannot be written: it is %2, which this program is reading.");
-    const std::pair<QString, QString> targets[] = {{log, reading.arg(log)},
-                                                   {sharedMemory, reading.arg(sharedMemory)},
-                                                   {link, readingAs.arg(link, logName)},
-                                                   {second, readingAs.arg(second, logName)}};
+    const QString ofLog = QStringLiteral("The file %1 cannot be written: it is the write-ahead log of %2, which this program is reading.");
+    const QString ofSharedMemory = QStringLiteral(
+        "The file %1 cannot be written: it is the shared memory of the write-ahead log of %2, which this program is reading.");
+    const std::pair<QString, QString> targets[] = {{log, ofLog.arg(log, held.data)},
+                                                   {sharedMemory, ofSharedMemory.arg(sharedMemory, held.data)},
+                                                   {link, ofLog.arg(link, held.data)},
+                                                   {second, ofLog.arg(second, held.data)}};
     const qint32 language = vty::printctl::DialogLanguage();
     vty::printctl::setDialogLanguage(1); // English
     vty::printctl::PaperPrinter sheet(9, 1);
@@ -428,7 +429,7 @@ TEST(HeldFiles, APrintOverTheLogOfADatabaseBeingReadIsRefusedAndItsCommitsStay)
                   vty::printctl::PrintOutcome::PrinterError)
             << qPrintable(target);
         ASSERT_EQ(boxes.texts.size(), 1) << qPrintable(target);
-        EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1), said);
+        EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1).toStdString(), said.toStdString());
     }
     vty::printctl::setDialogLanguage(language);
     EXPECT_EQ(vty::test::readFile(log), logBefore);
@@ -445,8 +446,9 @@ TEST(HeldFiles, APrintOverTheLogOfADatabaseBeingReadIsRefusedAndItsCommitsStay)
 // print document made from it holds it by that name; another program is
 // inside a write transaction whose pages spilled into the file. A print to
 // a PDF file named as the journal where SQLite puts it (beside the file the
-// link leads to), or as the log that is not there, is refused; the other
-// program then dies, and its transaction is rolled back whole.
+// link leads to), or as the log that is not there, is refused, saying whose
+// journal or log it is; the other program then dies, and its transaction is
+// rolled back whole.
 TEST(HeldFiles, APrintOverTheJournalOfACodebookReachedThroughALinkIsRefused)
 {
     const struct {
@@ -488,8 +490,12 @@ TEST(HeldFiles, APrintOverTheJournalOfACodebookReachedThroughALinkIsRefused)
             EXPECT_EQ(vty::printctl::PrintDocTo(document, nullptr, {vty::printctl::PrintDestination::PdfFile, target}),
                       vty::printctl::PrintOutcome::PrinterError);
             ASSERT_EQ(boxes.texts.size(), 1);
-            EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1),
-                      QStringLiteral("The file %1 cannot be written: this program is reading it.").arg(target));
+            // Named as its holder named it: SQLite by the file the link leads to.
+            const QString database = holding.document ? registered : QFileInfo(held.codebook).canonicalFilePath();
+            const QString said = std::strcmp(suffix, "-wal") == 0
+                ? QStringLiteral("The file %1 cannot be written: it is the write-ahead log of %2, which this program is reading.")
+                : QStringLiteral("The file %1 cannot be written: it is the journal of %2, which this program is reading.");
+            EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1).toStdString(), said.arg(target, database).toStdString());
             EXPECT_EQ(vty::test::readFile(journal), journalBefore);
             EXPECT_FALSE(QFileInfo::exists(held.codebook + QStringLiteral("-wal")));
 

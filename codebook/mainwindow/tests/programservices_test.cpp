@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -153,6 +154,37 @@ TEST(MainWindowOnProgramServices, OpensTheSampleAndSpeaksGermanAndEnglish)
     ASSERT_EQ(vty::ui::uiCode(svc::session().language()), 0);
     captionsIn(false);
     EXPECT_EQ(w->button(u"H"_s)->toolTip(), u"Hilfe"_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    w->close();
+}
+
+// The codebook's folder is renamed under the main window: the status bar
+// names the codebook where it lies now, in either language.
+TEST(MainWindowOnProgramServices, TheStatusBarNamesTheCodebookWhereItLiesAfterItsFolderIsRenamed)
+{
+    svc::ScopedSession fresh;
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString parent = vty::test::scratchDir(u"renamedfolder"_s);
+    ASSERT_TRUE(QDir(parent).mkdir(u"before"_s));
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, parent + u"/before/Sample.trvx"_s));
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(parent + u"/before"_s));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
+    svc::LoadTextTable();
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_EQ(w->statusPanel2(), u"Aktuelle Datenbank: "_s + parent + u"/before/Sample.trvx"_s);
+
+    ASSERT_TRUE(QDir(parent).rename(u"before"_s, u"after"_s));
+    const QString now = QFileInfo(parent + u"/after/Sample.trvx"_s).canonicalFilePath();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->statusPanel2() == u"Aktuelle Datenbank: "_s + now; }, 10000))
+        << w->statusPanel2().toStdString();
+    w->mnLngE_Click();
+    EXPECT_EQ(w->statusPanel2().toStdString(), (u"Current Database: "_s + now).toStdString());
+    w->mnLngG_Click();
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
     w->close();
 }

@@ -228,6 +228,25 @@ TEST_F(Fixture, MissingFile)
     EXPECT_EQ(StudyDatabase().Database(), u"Keine Datenbankdatei ausgewählt"_s);
 }
 
+// A name whose symbolic links lead round in a loop, or a file's name used
+// as a folder's, is said to be so.
+TEST_F(Fixture, ANameThatLeadsToNoFileSaysWhy)
+{
+    ASSERT_TRUE(QFile::link(dir + u"/loop2.trvx"_s, dir + u"/loop1.trvx"_s));
+    ASSERT_TRUE(QFile::link(dir + u"/loop1.trvx"_s, dir + u"/loop2.trvx"_s));
+    const QString file = codebook(u"f.trvx"_s, {});
+    const std::pair<QString, QString> cases[] = {
+        {dir + u"/loop1.trvx"_s, u"ist eine Schleife symbolischer Verknüpfungen."_s},
+        {file + u"/"_s, u"kann nicht gefunden werden: "_s + file + u" ist eine Datei, kein Ordner."_s},
+    };
+    for (const auto& [name, said] : cases) {
+        boxes.clear();
+        EXPECT_EQ(OpenQKDatabase(name), 0);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), (u"Die Datenbankdatei: \r\n"_s + name + u"\r\n"_s + said).toStdString());
+    }
+}
+
 TEST_F(Fixture, FileThatIsNoDatabaseStaysClosedAndIsReported)
 {
     QFile file(dir + u"/junk.trvx"_s);

@@ -133,6 +133,36 @@ TEST_F(BadFiles, MissingFileOrFolderIsNotCreated)
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/nofolder")));
 }
 
+// A name that leads to no file for a reason the standard texts hide is said
+// as it is: links that lead round in a loop, a file's name followed by a
+// slash or used as a folder's. The number stays the one Jet gives.
+TEST_F(BadFiles, ANameThatLeadsToNoFileSaysWhy)
+{
+    const QString file = write(QStringLiteral("codebook.mdb"), QByteArrayLiteral("SQLite format 3"));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/loop2.mdb"), dir + QStringLiteral("/loop1.mdb")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/loop1.mdb"), dir + QStringLiteral("/loop2.mdb")));
+    const struct {
+        QString path;
+        int number;
+        QString description;
+    } cases[] = {
+        {dir + QStringLiteral("/loop1.mdb"), err::FileNotFound,
+         QStringLiteral("Could not find file '%1/loop1.mdb': its symbolic links lead round in a loop.").arg(dir)},
+        {file + u'/', err::InvalidPath, QStringLiteral("'%1/' is not a valid path: '%1' is a file, not a folder.").arg(file)},
+        {file + QStringLiteral("/inside.mdb"), err::InvalidPath,
+         QStringLiteral("'%1/inside.mdb' is not a valid path: '%1' is a file, not a folder.").arg(file)},
+    };
+    for (const auto& c : cases) {
+        try {
+            DBEngine::instance().openDatabase(c.path, false, true);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.path.toStdString();
+            EXPECT_EQ(e.description().toStdString(), c.description.toStdString());
+        }
+    }
+}
+
 TEST_F(BadFiles, NotADatabaseOrEmptyOrCorruptIsLeftAsItIs)
 {
     const QString text = write(QStringLiteral("notes.mdb"), QByteArrayLiteral("just some words, not a database at all\n"));

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bindmount.h"
 #include "cappedlog.h"
 #include "commandline.h"
 #include "failingdisk.h"
@@ -39,7 +40,8 @@ namespace vty::folders {
 // A reason as the test failures show it.
 void PrintTo(const WriteError& error, std::ostream* out)
 {
-    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString() << "\"}";
+    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString()
+         << "\", companion " << (error.companion ? companionSuffix(*error.companion) : "none") << "}";
 }
 } // namespace vty::folders
 
@@ -373,26 +375,28 @@ TEST(ReplacingFiles, AFileThisProcessReadsIsRefusedUnderEveryName)
 }
 
 // The -wal, -shm and -journal of a held database are parts of it: refused
-// like it under every name, the reason naming the part where the name
-// given is another.
+// like it under every name, the reason naming the database whose part it
+// is.
 TEST(ReplacingFiles, TheLogSharedMemoryAndJournalOfAHeldDatabaseAreRefusedLikeIt)
 {
     const QString dir = vty::test::scratchDir(QStringLiteral("replacingparts"));
     const QString codebook = dir + QStringLiteral("/Sample.trvx");
     vty::test::writeFile(codebook, "codebook");
     const FileHold held(codebook);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const Companion companion : kCompanions) {
+        const char* suffix = companionSuffix(companion);
         const QString part = codebook + QLatin1String(suffix);
         vty::test::writeFile(part, suffix);
         const QString link = dir + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
         const QString second = dir + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
         ASSERT_TRUE(QFile::link(part, link));
         ASSERT_EQ(::link(QFile::encodeName(part).constData(), QFile::encodeName(second).constData()), 0);
-        EXPECT_EQ(writeTargetProblem(part), (WriteError{WriteError::Kind::HeldFile, 0, {}})) << suffix;
+        const WriteError refused{WriteError::Kind::HeldFile, 0, codebook, companion};
+        EXPECT_EQ(writeTargetProblem(part), refused) << suffix;
         for (const QString& name : {link, second}) {
             WriteError error;
             EXPECT_FALSE(writeWholeFile(name, "report", &error)) << name.toStdString();
-            EXPECT_EQ(error, (WriteError{WriteError::Kind::HeldFile, 0, part})) << name.toStdString();
+            EXPECT_EQ(error, refused) << name.toStdString();
         }
         EXPECT_EQ(vty::test::readFile(part), QByteArray(suffix));
     }
@@ -585,12 +589,27 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
         {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx")},
          "it is /a/Sample.trvx, which this program is reading", "sie ist /a/Sample.trvx, die dieses Programm gerade liest"},
         {{WriteError::Kind::HeldFile, 0, {}}, "this program is reading it", "dieses Programm liest sie gerade"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Journal},
+         "it is the journal of /a/Sample.trvx, which this program is reading",
+         "sie ist das Journal der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Log},
+         "it is the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "sie ist das Write-Ahead-Log der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::SharedMemory},
+         "it is the shared memory of the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "sie ist der gemeinsame Speicher des Write-Ahead-Logs der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {WriteError::system(ELOOP), "its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis"},
         {WriteError{}, "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(writeErrorReason(c.error, Language::English), QString::fromUtf8(c.english)) << c.english;
         EXPECT_EQ(writeErrorReason(c.error, Language::German), QString::fromUtf8(c.german)) << c.german;
     }
+    // A target whose links lead round in a loop is refused as such.
+    const QString dir = vty::test::scratchDir(QStringLiteral("reasonloop"));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/b.pdf"), dir + QStringLiteral("/a.pdf")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/a.pdf"), dir + QStringLiteral("/b.pdf")));
+    EXPECT_EQ(writeTargetProblem(dir + QStringLiteral("/a.pdf")), WriteError::system(ELOOP));
 }
 
 // Runs commandLineArguments on these bytes as a program's argv.
@@ -667,6 +686,28 @@ TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
     const QByteArray plain = dir + "/Studie \xc3\xa4.trvx";
     EXPECT_EQ(arguments({plain, QByteArrayLiteral("--out"), plain}, {QStringLiteral("--out")}),
               (QStringList{QString::fromUtf8(plain), QStringLiteral("--out"), QString::fromUtf8(plain)}));
+}
+
+// An argument whose bytes are not UTF-8 and that names no file gets no link:
+// a message naming it by its decoded text, as given or made absolute (as a
+// layer that opens it names it), writes it as the bytes given.
+TEST(CommandLine, ANameThatIsNotUtf8AndNamesNoFileIsWrittenAsGiven)
+{
+    const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("argv-missing")));
+    const QByteArray missing = dir + "/Fehlt \xe4.trvx";
+    const QStringList absolute = arguments({missing, QByteArrayLiteral("--out"), dir + "/Bericht.pdf"}, {QStringLiteral("--out")});
+    ASSERT_EQ(absolute.size(), 3);
+    EXPECT_EQ(absolute[0], QFile::decodeName(missing));
+    EXPECT_EQ(withGivenNames(QStringLiteral("Could not find file '%1'.").arg(absolute[0])), "Could not find file '" + missing + "'.");
+
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFile::decodeName(dir)));
+    const QStringList relative = arguments({QByteArrayLiteral("Auch \xe4.trvx"), QByteArrayLiteral("--variable"), QByteArrayLiteral("V\xe4r")});
+    const QString madeAbsolute = QFileInfo(relative.value(0)).absoluteFilePath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    ASSERT_EQ(relative.size(), 3);
+    EXPECT_EQ(withGivenNames(QStringLiteral("Could not find file '%1'.").arg(madeAbsolute)), QByteArray("Could not find file 'Auch \xe4.trvx'."));
+    EXPECT_EQ(withGivenNames(relative[2] + QStringLiteral(" nicht gefunden")), QByteArray("V\xe4r nicht gefunden"));
 }
 
 // The folder of links a run makes lies in the temporary folder; one a
@@ -755,12 +796,19 @@ TEST(CappedLog, AFullDiskIsAFailure)
     EXPECT_FALSE(appendToCappedLog(path, "SELECT 1", 1024));
 }
 
+// The file opened for reading and writing as SQLite opens a database, its
+// descriptor noted as the library's.
+int openAsLibrary(const QString& path)
+{
+    return openLibraryFile([](const char* name, int flags, int mode) { return ::open(name, flags, mode); },
+                           QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC, 0);
+}
+
 // A database in a folder of its own and every way there: `real/C.trvx`, a
 // second hard link `real/H.trvx`, a link `L.trvx` to it, a link `folder`
 // to the folder and a folder `sub` beside it.
 struct CompanionFolder {
-    QString dir;       // as the tests name it
-    QString canonical; // the same folder, every link in its path resolved
+    QString dir;
 };
 
 CompanionFolder companionFolder(const QString& name)
@@ -774,7 +822,6 @@ CompanionFolder companionFolder(const QString& name)
     EXPECT_TRUE(QFile::link(QStringLiteral("real/C.trvx"), folder.dir + QStringLiteral("/L.trvx")));
     EXPECT_TRUE(QFile::link(QStringLiteral("real"), folder.dir + QStringLiteral("/folder")));
     EXPECT_TRUE(QDir(folder.dir).mkdir(QStringLiteral("sub")));
-    folder.canonical = QFileInfo(folder.dir).canonicalFilePath();
     return folder;
 }
 
@@ -785,8 +832,9 @@ CompanionFolder companionFolder(const QString& name)
 // link), each of them is refused under every name that reaches it (its
 // own, through the linked folder or "..", a link to it, a second hard
 // link), whether it is there or not, and nothing is written; the reason
-// names it only where the name given is another. A second hard link of the
-// database has its own. Once nothing holds the database, they are written.
+// names the database by the name it is held under. A second hard link of
+// the database has its own. Once nothing holds the database, they are
+// written.
 TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsPresentOrNot)
 {
     enum class How { Hold, HoldThenReplace, Library };
@@ -795,16 +843,15 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
         How how;
         QString given;    // below the folder
         QString fileName; // of the database whose companions are looked at, in real/
-        bool namedAsGiven; // the companion is named after the name given, else after its real path
     };
     const Holder holders[] = {
-        {"its own name", How::Hold, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"a link to it", How::Hold, QStringLiteral("L.trvx"), QStringLiteral("C.trvx"), false},
-        {"a linked folder", How::Hold, QStringLiteral("folder/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"a path through ..", How::Hold, QStringLiteral("sub/../real/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"a second hard link", How::Hold, QStringLiteral("real/H.trvx"), QStringLiteral("H.trvx"), true},
-        {"its name, the file replaced by rename", How::HoldThenReplace, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx"), true},
-        {"SQLite's open through a link", How::Library, QStringLiteral("L.trvx"), QStringLiteral("C.trvx"), false},
+        {"its own name", How::Hold, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx")},
+        {"a link to it", How::Hold, QStringLiteral("L.trvx"), QStringLiteral("C.trvx")},
+        {"a linked folder", How::Hold, QStringLiteral("folder/C.trvx"), QStringLiteral("C.trvx")},
+        {"a path through ..", How::Hold, QStringLiteral("sub/../real/C.trvx"), QStringLiteral("C.trvx")},
+        {"a second hard link", How::Hold, QStringLiteral("real/H.trvx"), QStringLiteral("H.trvx")},
+        {"its name, the file replaced by rename", How::HoldThenReplace, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx")},
+        {"SQLite's open through a link", How::Library, QStringLiteral("L.trvx"), QStringLiteral("C.trvx")},
     };
     int n = 0;
     for (const Holder& holder : holders)
@@ -816,8 +863,7 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
             std::optional<FileHold> held;
             int libraryFd = -1;
             if (holder.how == How::Library) {
-                libraryFd = openLibraryFile([](const char* path, int flags, int mode) { return ::open(path, flags, mode); },
-                                            QFile::encodeName(given).constData(), O_RDWR | O_CLOEXEC, 0);
+                libraryFd = openAsLibrary(given);
                 ASSERT_GE(libraryFd, 0);
             } else {
                 held.emplace(given);
@@ -829,27 +875,26 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
                                    QFile::encodeName(given).constData()),
                           0);
             }
-            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            for (const Companion part : kCompanions) {
+                const char* suffix = companionSuffix(part);
                 const QString companion = d + QStringLiteral("/real/") + holder.fileName + QLatin1String(suffix);
-                const QString named = (holder.namedAsGiven ? given : folder.canonical + QStringLiteral("/real/") + holder.fileName)
-                                    + QLatin1String(suffix);
                 if (present)
                     writeFile(companion, suffix);
                 const QString link = d + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
                 ASSERT_TRUE(QFile::link(companion, link));
-                std::vector<std::pair<QString, QString>> targets = {
-                    {companion, QString()},
-                    {d + QStringLiteral("/folder/") + holder.fileName + QLatin1String(suffix), QString()},
-                    {d + QStringLiteral("/sub/../real/") + holder.fileName + QLatin1String(suffix), QString()},
-                    {link, named},
+                QStringList targets = {
+                    companion,
+                    d + QStringLiteral("/folder/") + holder.fileName + QLatin1String(suffix),
+                    d + QStringLiteral("/sub/../real/") + holder.fileName + QLatin1String(suffix),
+                    link,
                 };
                 if (present) {
                     const QString second = d + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
                     ASSERT_EQ(::link(QFile::encodeName(companion).constData(), QFile::encodeName(second).constData()), 0);
-                    targets.emplace_back(second, named);
+                    targets << second;
                 }
-                for (const auto& [target, heldName] : targets) {
-                    const WriteError refused{WriteError::Kind::HeldFile, 0, heldName};
+                for (const QString& target : targets) {
+                    const WriteError refused{WriteError::Kind::HeldFile, 0, given, part};
                     EXPECT_EQ(writeTargetProblem(target), refused) << target.toStdString();
                     ReplacingFile file(target);
                     EXPECT_FALSE(file.open()) << target.toStdString();
@@ -871,10 +916,64 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
         }
 }
 
+// Another program reaches the held database by another name: a second hard
+// link (real/C.trvx while this process holds real/H.trvx, or the other way
+// round), through a linked folder too. The -wal, -shm and -journal beside
+// that name, there or not, are refused as the held database's, named after
+// the name it is held under; nothing is written. A companion name of
+// another file is no part of it.
+TEST(ReplacingFiles, TheCompanionsBesideEveryOtherNameOfAHeldDatabaseAreRefused)
+{
+    const struct {
+        const char* what;
+        bool library;        // SQLite's open, else a hold
+        const char* held;    // below the folder
+        const char* other;   // the other name, below the folder, whose companions are written
+    } cases[] = {
+        {"held as the second hard link", false, "real/H.trvx", "real/C.trvx"},
+        {"held by its first name", false, "real/C.trvx", "real/H.trvx"},
+        {"held as the second hard link, through a linked folder", false, "real/H.trvx", "folder/C.trvx"},
+        {"SQLite's open of the second hard link", true, "real/H.trvx", "real/C.trvx"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (present ? ", companions there" : ", no companions"));
+            const QString d = companionFolder(QStringLiteral("companionsbeside%1").arg(++n)).dir;
+            const QString held = d + u'/' + QLatin1String(c.held);
+            const QString other = d + u'/' + QLatin1String(c.other);
+            writeFile(d + QStringLiteral("/real/Plain.trvx"), "another file");
+            std::optional<FileHold> hold;
+            int libraryFd = -1;
+            if (c.library)
+                libraryFd = openAsLibrary(held);
+            else
+                hold.emplace(held);
+            for (const Companion part : kCompanions) {
+                const QString companion = other + QLatin1String(companionSuffix(part));
+                if (present)
+                    writeFile(companion, companionSuffix(part));
+                const WriteError refused{WriteError::Kind::HeldFile, 0, held, part};
+                EXPECT_EQ(writeTargetProblem(companion), refused) << companion.toStdString();
+                WriteError error;
+                EXPECT_FALSE(writeWholeFile(companion, "report", &error)) << companion.toStdString();
+                EXPECT_EQ(error, refused) << companion.toStdString();
+                if (present)
+                    EXPECT_EQ(readFile(companion), QByteArray(companionSuffix(part)));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+                EXPECT_FALSE(writeTargetProblem(d + QStringLiteral("/real/Plain.trvx") + QLatin1String(companionSuffix(part))));
+            }
+            if (libraryFd >= 0)
+                closeLibraryFile(::close, libraryFd);
+        }
+}
+
 // A codebook named by bytes that are not UTF-8 is reached through a link of
 // the run: its companions, named by their own bytes on the command line as
 // the output, are refused as its companions, present or not, and the
-// reason does not name them again.
+// reason names the codebook by its link of the run (which the tools write
+// out as the name given).
 TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefused)
 {
     const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("companions-latin1")));
@@ -882,7 +981,8 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
     writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), "codebook");
     ASSERT_EQ(::rename((dir + "/x").constData(), codebook.constData()), 0);
     for (const bool present : {false, true})
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        for (const Companion part : kCompanions) {
+            const char* suffix = companionSuffix(part);
             SCOPED_TRACE(std::string(suffix) + (present ? " there" : " not there"));
             const QByteArray companion = codebook + suffix;
             if (present) {
@@ -893,7 +993,7 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
             ASSERT_EQ(given.size(), 3);
             const FileHold held(given[0]);
             ASSERT_TRUE(held.holds());
-            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, {}}));
+            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, given[0], part}));
             WriteError error;
             EXPECT_FALSE(writeWholeFile(given[2], "report", &error));
             if (present) {
@@ -907,5 +1007,84 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
                 EXPECT_NE(::lstat(companion.constData(), &info), 0);
             }
             ::unlink(companion.constData());
+        }
+}
+
+// What a write to the target met, as a line: its name, the kind of the
+// problem and the file it names.
+QByteArray problemLine(const QString& target, const WriteError& problem)
+{
+    return QFile::encodeName(target) + " kind " + QByteArray::number(static_cast<int>(problem.kind)) + " file \""
+        + problem.heldFile.toUtf8() + "\" companion " + (problem.companion ? companionSuffix(*problem.companion) : "none") + '\n';
+}
+
+// The folder of the database is mounted a second time (a bind mount: one
+// folder, two path strings). The -wal, -shm and -journal of the database
+// held under the first path are refused through the second, there or not,
+// held by its name (also after another file took that name by rename) or
+// by SQLite's open; nothing is written. A file of another name through the
+// second path is no part of it.
+TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOfItsFolder)
+{
+    enum class How { Hold, HoldThenReplace, Library };
+    const struct {
+        const char* what;
+        How how;
+    } holders[] = {
+        {"held by its name", How::Hold},
+        {"held by its name, the file replaced by rename", How::HoldThenReplace},
+        {"SQLite's open", How::Library},
+    };
+    int n = 0;
+    for (const auto& holder : holders)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(holder.what) + (present ? ", companions there" : ", no companions"));
+            const CompanionFolder folder = companionFolder(QStringLiteral("companionsmounted%1").arg(++n));
+            const QString d = folder.dir;
+            ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("mnt")));
+            const QString database = d + QStringLiteral("/real/C.trvx");
+            QStringList targets;
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                if (present)
+                    writeFile(database + QLatin1String(suffix), suffix);
+                targets << d + QStringLiteral("/mnt/C.trvx") + QLatin1String(suffix);
+            }
+            const QString other = d + QStringLiteral("/mnt/Other.trvx-wal");
+            const auto seen = vty::test::BindMount(d + QStringLiteral("/real"), d + QStringLiteral("/mnt")).run([&] {
+                std::optional<FileHold> held;
+                int libraryFd = -1;
+                if (holder.how == How::Library)
+                    libraryFd = openAsLibrary(database);
+                else
+                    held.emplace(database);
+                if (holder.how == How::HoldThenReplace) {
+                    writeFile(d + QStringLiteral("/new"), "another codebook");
+                    ::rename(QFile::encodeName(d + QStringLiteral("/new")).constData(), QFile::encodeName(database).constData());
+                }
+                QByteArray lines;
+                for (const QString& target : targets) {
+                    WriteError written;
+                    const bool wrote = writeWholeFile(target, "report", &written);
+                    lines += problemLine(target, writeTargetProblem(target)) + (wrote ? "written\n" : problemLine(target, written));
+                }
+                lines += problemLine(other, writeTargetProblem(other));
+                if (libraryFd >= 0)
+                    closeLibraryFile(::close, libraryFd);
+                return lines;
+            });
+            ASSERT_TRUE(seen);
+            QByteArray expected;
+            for (const QString& target : targets)
+                expected += problemLine(target, {WriteError::Kind::HeldFile, 0, database, companionNamed(QFile::encodeName(target))->companion})
+                                .repeated(2);
+            expected += problemLine(other, {});
+            EXPECT_EQ(seen->toStdString(), expected.toStdString());
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                const QString companion = database + QLatin1String(suffix);
+                if (present)
+                    EXPECT_EQ(readFile(companion), QByteArray(suffix));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+            }
         }
 }

@@ -826,6 +826,25 @@ TEST(Analyse, ACodebookNamedWithBytesThatAreNotUtf8IsRead)
     EXPECT_TRUE(errors.startsWith(QStringLiteral("Daten gelesen aus: "))) << errors.toStdString();
 }
 
+// A codebook named with bytes that are not UTF-8 that is not there: the
+// tool says so, naming it by the bytes given, relative as given.
+TEST(Analyse, AMissingCodebookNamedWithBytesThatAreNotUtf8IsNamedAsGiven)
+{
+    const QByteArray folder = QFile::encodeName(vty::test::scratchDir(QStringLiteral("latin1missing")));
+    for (const QByteArray& given : {folder + "/Fehlt \xe4.trvx", QByteArray("Fehlt \xe4.trvx")}) {
+        SCOPED_TRACE(given.toStdString());
+        qputenv("VTY_CODEBOOK_NAME", given);
+        QProcess tool;
+        tool.setWorkingDirectory(QFile::decodeName(folder));
+        tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --study S2014 --variable gebiet"),
+                                               QStringLiteral(VTY_ANALYSE_EXE)});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        qunsetenv("VTY_CODEBOOK_NAME");
+        EXPECT_EQ(tool.exitCode(), 1);
+        EXPECT_EQ(tool.readAllStandardError().toStdString(), ("3024 Could not find file '" + given + "'.\n").toStdString());
+    }
+}
+
 // A codebook in a folder whose name is not UTF-8: the tool reads its data
 // through a link of the run, and names the file it read as the user named
 // it (the folder's own bytes), not by the link, which is gone after the run.

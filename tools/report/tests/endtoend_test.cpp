@@ -5,6 +5,7 @@
 // (the optional tables, the stored queries, the view options; a file that
 // is only readable) make their reports the same way.
 
+#include "bindmount.h"
 #include "filepermissions.h"
 #include "pdfreading.h"
 #include "samplegenerator.h"
@@ -1065,8 +1066,8 @@ TEST(ReportTool, TheCodebookIsNeverWrittenOver)
 
 // Another program keeps the codebook in write-ahead-log mode with a commit
 // still in its log: --out naming the log or the shared memory beside it,
-// under its name or a second hard link, is refused like the codebook, and
-// the other program's commit stays.
+// under its name or a second hard link, is refused like the codebook,
+// saying whose log it is, and the other program's commit stays.
 TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("overlog"));
@@ -1080,17 +1081,20 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
     ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(second).constData()), 0);
     const QByteArray before = vty::test::readFile(log);
     ASSERT_FALSE(before.isEmpty());
-    const QString reading = QStringLiteral("vty-report: The file %1 cannot be written: this program is reading it.\n");
+    const QString ofLog = QStringLiteral("vty-report: The file %1 cannot be written: it is the write-ahead log of %2, which this program is reading.\n");
     const std::pair<QString, QString> cases[] = {
-        {log, reading.arg(log)},
-        {codebook + QStringLiteral("-shm"), reading.arg(codebook + QStringLiteral("-shm"))},
-        {second, QStringLiteral("vty-report: The file %1 cannot be written: it is %2, which this program is reading.\n").arg(second, log)},
+        {log, ofLog.arg(log, codebook)},
+        {codebook + QStringLiteral("-shm"),
+         QStringLiteral("vty-report: The file %1 cannot be written: it is the shared memory of the write-ahead log of %2, which this "
+                        "program is reading.\n")
+             .arg(codebook + QStringLiteral("-shm"), codebook)},
+        {second, ofLog.arg(second, codebook)},
     };
     for (const auto& [out, said] : cases) {
         const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
                                     QStringLiteral("en"), QStringLiteral("--out"), out});
         EXPECT_EQ(run.exitCode, 1) << out.toStdString();
-        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), said);
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors).toStdString(), said.toStdString());
         EXPECT_EQ(vty::test::readFile(log), before) << out.toStdString();
     }
     EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
@@ -1098,9 +1102,12 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
 
 // A run of the tool with the codebook and the output named by these bytes
 // (which need not be UTF-8), through the environment and a shell.
-ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const QString& more = QString())
+ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const QString& more = QString(),
+                      const std::function<void()>& beforeStart = {})
 {
     QProcess process;
+    if (beforeStart)
+        process.setChildProcessModifier(beforeStart);
     qputenv("VTY_CODEBOOK_NAME", codebook);
     qputenv("VTY_PDF_NAME", out);
     process.start(QStringLiteral("/bin/sh"),
@@ -1116,34 +1123,79 @@ ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const Q
     return {process.exitCode(), withoutRuntimeFolderNote(QString::fromLatin1(process.readAllStandardError()))};
 }
 
+// A codebook named with bytes that are not UTF-8 that is not there: the run
+// says so, naming it by the bytes given.
+TEST(ReportTool, AMissingCodebookNamedWithBytesThatAreNotUtf8IsNamedAsGiven)
+{
+    const QByteArray folder = QFile::encodeName(vty::test::scratchDir(QStringLiteral("latin1missing")));
+    const QByteArray missing = folder + "/Fehlt \xe4.trvx";
+    const ToolRun run = reportNamedBy(missing, folder + "/report.pdf");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors.toLatin1().toStdString(), ("vty-report: Could not find file '" + missing + "'.\n").toStdString());
+}
+
 bool existsAt(const QByteArray& path)
 {
     struct stat info {};
     return ::lstat(path.constData(), &info) == 0;
 }
 
+// The codebook is named with bytes that are not UTF-8; --out is a link to
+// it or to its journal. The refusal names the codebook by the bytes given.
+TEST(ReportTool, ARefusalThroughALinkNamesACodebookNamedWithBytesThatAreNotUtf8AsGiven)
+{
+    const QString scratch = vty::test::scratchDir(QStringLiteral("latin1refused"));
+    const QByteArray folder = QFile::encodeName(scratch);
+    const QByteArray codebook = folder + "/Stud\xe4.trvx";
+    ASSERT_TRUE(QFile::copy(sample().codebook, scratch + QStringLiteral("/copy")));
+    ASSERT_EQ(::rename((folder + "/copy").constData(), codebook.constData()), 0);
+    const struct {
+        QByteArray target; // of the link given as --out
+        QByteArray reason;
+    } cases[] = {
+        {"Stud\xe4.trvx", "it is " + codebook + ", which this program is reading"},
+        {"Stud\xe4.trvx-journal", "it is the journal of " + codebook + ", which this program is reading"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QByteArray link = folder + "/link" + QByteArray::number(++n) + ".pdf";
+        ASSERT_EQ(::symlink(c.target.constData(), link.constData()), 0);
+        const ToolRun run = reportNamedBy(codebook, link, QStringLiteral("--lang en"));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors.toLatin1().toStdString(),
+                  ("vty-report: The file " + link + " cannot be written: " + c.reason + ".\n").toStdString());
+    }
+    EXPECT_FALSE(existsAt(codebook + "-journal"));
+}
+
 // SQLite puts a database's -wal, -shm and -journal beside the file its name
 // leads to. The codebook is named to the tool through a link, by its own
-// name, through "..", or by bytes that are not UTF-8 (which the run reaches
-// through links of its own); --out names its log or its journal where they
-// lie. Another program keeps a commit in the log (its connection open, no
-// checkpoint), or is inside a write transaction whose pages spilled into the
-// file, and then dies; or no program has a log or journal there yet. Each
-// run is refused before any work, naming the file as given; afterwards the
-// other program's commit stays, its transaction is rolled back whole, and
-// the codebook is read as before.
+// name, through "..", by bytes that are not UTF-8 (which the run reaches
+// through links of its own), or by a second hard link; --out names its log
+// or its journal where they lie for the other program, which opens
+// real/<file>, or through a second mount of their folder (a bind mount,
+// which the tool's run alone sees). Another program keeps a commit in the log (its
+// connection open, no checkpoint), or is inside a write transaction whose
+// pages spilled into the file, and then dies; or no program has a log or
+// journal there yet. Each run is refused before any work, naming the file as
+// given and saying whose log or journal it is; afterwards the other program's commit stays, its transaction is
+// rolled back whole, and the codebook is read as before.
 TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReachesIt)
 {
     struct NameForm {
         const char* what;
         QByteArray file;  // the codebook in real/
         QByteArray given; // the name given to the tool, below the folder
+        QByteArray heldAs; // the name the refusal gives the codebook, below the folder
+        QByteArray outFolder = "real"; // of --out, below the folder: "mnt" is real/ mounted a second time
     };
     const NameForm forms[] = {
-        {"a link", "C.trvx", "L.trvx"},
-        {"its own name", "C.trvx", "real/C.trvx"},
-        {"a path through ..", "C.trvx", "sub/../real/C.trvx"},
-        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx"},
+        {"a link", "C.trvx", "L.trvx", "L.trvx"},
+        {"its own name", "C.trvx", "real/C.trvx", "real/C.trvx"},
+        {"a path through ..", "C.trvx", "sub/../real/C.trvx", "real/C.trvx"},
+        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx", "real/Stud\xe4.trvx"},
+        {"its own name, --out through a second mount of its folder", "C.trvx", "real/C.trvx", "real/C.trvx", "mnt"},
+        {"a second hard link", "C.trvx", "H.trvx", "H.trvx"},
     };
     enum class Other { Log, SpilledTransaction, None };
     struct State {
@@ -1167,13 +1219,19 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
             const QByteArray codebook = dir + "/real/" + form.file;
             ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("real")));
             ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("sub")));
+            ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("mnt")));
+            const std::function<void()> inMount = form.outFolder == "mnt"
+                ? vty::test::BindMount(folder + QStringLiteral("/real"), folder + QStringLiteral("/mnt")).inChild()
+                : std::function<void()>();
             ASSERT_TRUE(QFile::copy(sample().codebook, folder + QStringLiteral("/copy")));
             ASSERT_EQ(::rename(QFile::encodeName(folder + QStringLiteral("/copy")).constData(), codebook.constData()), 0);
             ASSERT_EQ(::symlink("real/C.trvx", (dir + "/L.trvx").constData()), 0);
+            ASSERT_EQ(::link(codebook.constData(), (dir + "/H.trvx").constData()), 0);
             // The other program opens the codebook through a link of its own.
             const QString peerName = folder + QStringLiteral("/peer.trvx");
             ASSERT_EQ(::symlink(codebook.constData(), QFile::encodeName(peerName).constData()), 0);
-            const QByteArray out = codebook + state.suffix;
+            const QByteArray companion = codebook + state.suffix;
+            const QByteArray out = dir + '/' + form.outFolder + '/' + form.file + state.suffix;
             const QStringList original = vty::test::SqlPeer(peerName).sql(title);
             std::optional<vty::test::SqlPeer> other;
             if (state.other == Other::Log) {
@@ -1186,11 +1244,14 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
                                           " CREATE TABLE filler(x); INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
                                           " SELECT i + 1 FROM n WHERE i < 400) SELECT randomblob(900) FROM n"));
             }
-            ASSERT_EQ(existsAt(out), state.other != Other::None) << "SQLite put it elsewhere";
+            ASSERT_EQ(existsAt(companion), state.other != Other::None) << "SQLite put it elsewhere";
 
-            const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"));
+            const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"), inMount);
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_EQ(run.errors.toLatin1(), "vty-report: The file " + out + " cannot be written: this program is reading it.\n");
+            const QByteArray part = std::strcmp(state.suffix, "-wal") == 0 ? "write-ahead log" : "journal";
+            EXPECT_EQ(run.errors.toLatin1().toStdString(), ("vty-report: The file " + out + " cannot be written: it is the " + part + " of "
+                                                            + dir + '/' + form.heldAs + ", which this program is reading.\n")
+                                                               .toStdString());
 
             switch (state.other) {
             case Other::Log: {
@@ -1204,7 +1265,7 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
                 other->kill(); // its journal stays, hot
                 break;
             case Other::None:
-                EXPECT_FALSE(existsAt(out));
+                EXPECT_FALSE(existsAt(companion));
                 break;
             }
             vty::test::SqlPeer later(peerName);
@@ -1212,7 +1273,7 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
             EXPECT_EQ(later.sql(title), state.other == Other::Log ? QStringList{QStringLiteral("Changed elsewhere")} : original);
             later.close();
             // A reader that opens the codebook read-only reads it.
-            const ToolRun reading = reportNamedBy(dir + '/' + form.given, dir + "/report.pdf");
+            const ToolRun reading = reportNamedBy(dir + '/' + form.given, dir + "/report.pdf", QString(), inMount);
             EXPECT_EQ(reading.exitCode, 0) << reading.errors.toStdString();
         }
 }

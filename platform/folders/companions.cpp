@@ -1,0 +1,42 @@
+#include "companions.h"
+
+#include "fileidentity.h"
+
+#include <QFile>
+
+namespace vty::folders {
+
+const char* companionSuffix(Companion companion)
+{
+    switch (companion) {
+    case Companion::Log:
+        return "-wal";
+    case Companion::SharedMemory:
+        return "-shm";
+    case Companion::Journal:
+        return "-journal";
+    }
+    return "";
+}
+
+QByteArray companionPath(const QByteArray& database, Companion companion)
+{
+    return pathAfterLinks(database) + companionSuffix(companion);
+}
+
+QString companionPath(const QString& database, Companion companion)
+{
+    return QFile::decodeName(companionPath(QFile::encodeName(database), companion));
+}
+
+std::optional<CompanionName> companionNamed(const QByteArray& path)
+{
+    for (const Companion companion : kCompanions) {
+        const QByteArray suffix(companionSuffix(companion));
+        if (path.endsWith(suffix) && path.size() > suffix.size() && !path.chopped(suffix.size()).endsWith('/'))
+            return CompanionName{companion, path.chopped(suffix.size())};
+    }
+    return std::nullopt;
+}
+
+} // namespace vty::folders
