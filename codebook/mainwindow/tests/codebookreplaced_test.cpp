@@ -10,6 +10,7 @@
 #include "browserwindows.h"
 #include "dao.h"
 #include "frmfind.h"
+#include "window/frmauswertung.h"
 #include "hitlistmodel.h"
 #include "panecommands.h"
 #include "panestatusbar.h"
@@ -374,6 +375,43 @@ TEST_P(CodebookReplacedTest, EveryKindOfWindowFollowsADifferentCodebookPutInItsP
              EXPECT_EQ(window->findChild<QComboBox*>(u"dbcVariable"_s)->currentText(), u"Politische Gespräche (neu)"_s);
              EXPECT_FALSE(analysis->findStudy(u"S2018"_s));
          }},
+        {"a comparison over studies",
+         [&] {
+             inStudies(u"AS2014"_s, u"poltalk"_s);
+             clickButton(u"A"_s);
+             QWidget* window = newWindow();
+             if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window)) {
+                 analysis->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+                 analysis->cmd_AddTrend_Click();
+                 analysis->setStudy(u"S2016"_s);
+                 analysis->setVariable(u"poltalk"_s);
+                 analysis->cmd_AddTrend_Click();
+             }
+             return window;
+         },
+         [&](QWidget* window) {
+             const auto& entries = dynamic_cast<analysis::frmAuswertung*>(window)->comparisonItems();
+             ASSERT_EQ(entries.size(), 2u);
+             EXPECT_EQ(entries[0].pickerText, u"poltalk: Politische Gespräche"_s);
+             EXPECT_EQ(entries[1].pickerText, u"poltalk: Politische Gespräche (neu)"_s);
+             auto* list = window->findChild<QTreeWidget*>(u"lst_TrendVars"_s);
+             ASSERT_EQ(list->topLevelItemCount(), 2);
+             EXPECT_TRUE(list->topLevelItem(1)->text(0).contains(u"Politische Gespräche (neu)"_s)) << list->topLevelItem(1)->text(0).toStdString();
+         }},
+        {"a comparison with an entry of a study the new file lacks",
+         [&] {
+             inStudies(u"AS2018"_s, u"polint"_s);
+             clickButton(u"A"_s);
+             QWidget* window = newWindow();
+             if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window)) {
+                 analysis->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+                 analysis->cmd_AddTrend_Click();
+                 analysis->setStudy(u"S2016"_s);
+                 analysis->setVariable(u"poltalk"_s);
+             }
+             return window;
+         },
+         nullptr},
         {"an analysis of a study the new file lacks",
          [&] {
              inStudies(u"AS2018"_s);
@@ -384,6 +422,9 @@ TEST_P(CodebookReplacedTest, EveryKindOfWindowFollowsADifferentCodebookPutInItsP
         {"the study browser with a variable chosen (last: the windows before change its choice)",
          [&] {
              inStudies(u"AS2016"_s, u"poltalk"_s);
+             // Pane 2 shows the variable too.
+             QTreeWidget* list = browser::test::listOf(studies);
+             EXPECT_TRUE(vty::test::userDoubleClick(list->viewport(), list->visualItemRect(list->currentItem()).center()));
              return static_cast<QWidget*>(studies);
          },
          [&](QWidget*) {
@@ -393,8 +434,10 @@ TEST_P(CodebookReplacedTest, EveryKindOfWindowFollowsADifferentCodebookPutInItsP
              const std::optional<int> chosen = studies->currentListItem();
              ASSERT_TRUE(chosen);
              EXPECT_EQ(studies->listItems().value(*chosen).variable, u"poltalk"_s);
-             EXPECT_EQ(studies->variablePanes().box(1)->statusBar()->panelText(browser::panel::Label),
-                       u"Politische Gespräche (neu)"_s);
+             for (int pane : {1, 2})
+                 EXPECT_EQ(studies->variablePanes().box(pane)->statusBar()->panelText(browser::panel::Label),
+                           u"Politische Gespräche (neu)"_s)
+                     << "pane " << pane;
          }},
     };
 
