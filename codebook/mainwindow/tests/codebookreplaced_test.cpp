@@ -288,6 +288,20 @@ TEST_P(CodebookReplacedTest, EveryKindOfWindowFollowsADifferentCodebookPutInItsP
         }
     };
     const auto newWindow = [this]() -> QWidget* { return main->activeChild(); };
+    // A comparison opened on the study browser's variable, its first entry,
+    // and the pickers then on S2016's "poltalk".
+    const auto comparisonFrom = [&](const QString& node, const QString& variable) {
+        inStudies(node, variable);
+        clickButton(u"A"_s);
+        QWidget* window = newWindow();
+        if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window)) {
+            analysis->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+            analysis->cmd_AddTrend_Click();
+            analysis->setStudy(u"S2016"_s);
+            analysis->setVariable(u"poltalk"_s);
+        }
+        return window;
+    };
     browser::frmExplorer* topics = nullptr;
 
     struct WindowCase {
@@ -377,16 +391,9 @@ TEST_P(CodebookReplacedTest, EveryKindOfWindowFollowsADifferentCodebookPutInItsP
          }},
         {"a comparison over studies",
          [&] {
-             inStudies(u"AS2014"_s, u"poltalk"_s);
-             clickButton(u"A"_s);
-             QWidget* window = newWindow();
-             if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window)) {
-                 analysis->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+             QWidget* window = comparisonFrom(u"AS2014"_s, u"poltalk"_s);
+             if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window))
                  analysis->cmd_AddTrend_Click();
-                 analysis->setStudy(u"S2016"_s);
-                 analysis->setVariable(u"poltalk"_s);
-                 analysis->cmd_AddTrend_Click();
-             }
              return window;
          },
          [&](QWidget* window) {
@@ -399,18 +406,7 @@ TEST_P(CodebookReplacedTest, EveryKindOfWindowFollowsADifferentCodebookPutInItsP
              EXPECT_TRUE(list->topLevelItem(1)->text(0).contains(u"Politische Gespräche (neu)"_s)) << list->topLevelItem(1)->text(0).toStdString();
          }},
         {"a comparison with an entry of a study the new file lacks",
-         [&] {
-             inStudies(u"AS2018"_s, u"polint"_s);
-             clickButton(u"A"_s);
-             QWidget* window = newWindow();
-             if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window)) {
-                 analysis->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
-                 analysis->cmd_AddTrend_Click();
-                 analysis->setStudy(u"S2016"_s);
-                 analysis->setVariable(u"poltalk"_s);
-             }
-             return window;
-         },
+         [&] { return comparisonFrom(u"AS2018"_s, u"polint"_s); },
          nullptr},
         {"an analysis of a study the new file lacks",
          [&] {
