@@ -5,6 +5,7 @@
 #include "explorertree.h"
 
 #include "browserenvironment.h"
+#include "dao.h"
 #include "formnames.h"
 #include "mainframe.h"
 #include "nodekey.h"
@@ -222,6 +223,44 @@ void frmExplorer::fillAgain(bool tree, bool list)
     const QString shown = shownNodeKey();
     if (list && !shown.isEmpty())
         Update_Listview(shown, true);
+}
+
+bool frmExplorer::showsTreeTypeOfCodebook() const
+{
+    const auto def = m_env.treeType(m_treeType);
+    const auto db = m_env.database();
+    if (!def || !db || def->isStudyTree() != m_isStudy || (!m_isStudy && !m_env.treeType(1)))
+        return false;
+    // The list's columns follow the codebook's options (its question groups).
+    QStringList columns;
+    for (const auto& column : vty::tree::listColumns(m_env.options(), m_englishTree, m_env.uiLanguage()))
+        columns << column.key;
+    return columns == m_listRows->columnKeys() && db->tableDefs().contains(QStringLiteral("tkey_") + def->table);
+}
+
+bool frmExplorer::readCodebookAgain()
+{
+    if (!showsTreeTypeOfCodebook())
+        return false;
+    const std::optional<int> current = m_listRows->currentIndex();
+    const QList<vty::windows::VariableListItem> before = m_listRows->items();
+    const std::optional<vty::windows::VariableListItem> chosen =
+        current && *current < before.size() ? std::optional(before[*current]) : std::nullopt;
+    refreshTexts();
+    fillAgain(true, true);
+    // The variable chosen before stays chosen where the node still lists it.
+    const QList<vty::windows::VariableListItem> after = m_listRows->items();
+    for (int i = 0; chosen && i < after.size(); ++i)
+        if (after[i].variable == chosen->variable && after[i].study == chosen->study) {
+            if (m_listRows->currentIndex() != i) {
+                m_listRows->clearSelection();
+                m_listRows->select(i);
+                lvListView_ItemClick(m_list->currentItem());
+            }
+            break;
+        }
+    m_variablePanes->readSecondPaneAgain();
+    return true;
 }
 
 void frmExplorer::Update_Listview(const QString& nodeKey, bool force)

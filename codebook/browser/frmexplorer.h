@@ -114,8 +114,12 @@ public:
     // the node it shows (by key), as asked.
     void fillAgain(bool tree, bool list);
     // The file another program put in the codebook's place is open: the
-    // tree and the list show what it holds (CodebookWindow).
-    void readCodebookAgain() override { fillAgain(true, true); }
+    // titles, the tree, the list and both panes show what it holds, the
+    // node, the variable chosen and pane 2's variable kept by key
+    // (CodebookWindow). False when the new file does not define the
+    // window's tree type alike (a study or category tree, with its table
+    // and the list's columns) or lacks its table.
+    bool readCodebookAgain() override;
     // Shows the variables (entries) of the node with the key; unless forced,
     // nothing happens when the list already shows that node.
     void Update_Listview(const QString& nodeKey, bool force) override;
@@ -205,6 +209,9 @@ private:
     void applyLayout();
     void clearPaneOne();
     void unload();
+    // The open codebook defines the window's tree type as the window shows
+    // it and holds its table.
+    bool showsTreeTypeOfCodebook() const;
 
     // What the parts ask of the window (ExplorerPartsHost).
     vty::tree::BrowserEnvironment& environment() const override { return m_env; }

@@ -129,15 +129,32 @@ bool VariablePanes::fillPane(int pane)
     QTreeWidgetItem* item = selectedListItem();
     if (!item)
         return false;
-    PaneRecordSet& records = m_records[index(pane)];
     const QString nodeKey = m_window.selectedNodeKey().value_or(m_window.shownNodeKey());
-    const QString nodeId = vty::tree::nodeIdOfKey(nodeKey);
     const int studyColumn = static_cast<int>(m_window.columnKeys().indexOf(QStringLiteral("SN")));
     const QString studyNo = studyColumn >= 0 ? item->text(studyColumn) : QString();
-    const QString variable = item->text(0);
     if (pane == 2)
         m_window.m_list->scrollToItem(item);
+    return showVariable(pane, vty::tree::nodeIdOfKey(nodeKey), studyNo, item->text(0), NotListed::ShowFirst);
+}
 
+void VariablePanes::readSecondPaneAgain()
+{
+    PaneRecordSet& records = m_records[index(2)];
+    if (!records.hasSource())
+        return;
+    const bool onRecord = !records.bof() && !records.eof();
+    const QString nodeId = records.nodeId();
+    const QString studyNo = onRecord ? records.current().studyNo : QString();
+    const QString variable = onRecord ? records.current().variable : QString();
+    clearPane(2);
+    if (onRecord && !showVariable(2, nodeId, studyNo, variable, NotListed::Empty))
+        clearPane(2);
+}
+
+bool VariablePanes::showVariable(int pane, const QString& nodeId, const QString& studyNo, const QString& variable,
+                                 NotListed notListed)
+{
+    PaneRecordSet& records = m_records[index(pane)];
     return runSteps(pane, {
         // The node's variables, queried again only when the node changed.
         [&] {
@@ -163,13 +180,15 @@ bool VariablePanes::fillPane(int pane)
         },
         [&] {
             if (records.recordCount() == 0) {
-                vty::ui::msgBox(m_env.getText(QStringLiteral("Keine Variablen gefunden!")));
+                if (notListed == NotListed::ShowFirst)
+                    vty::ui::msgBox(m_env.getText(QStringLiteral("Keine Variablen gefunden!")));
                 return false;
             }
             records.moveLast();
-            if (!records.findFirst(studyNo, variable))
-                records.moveFirst();
-            return true;
+            if (records.findFirst(studyNo, variable))
+                return true;
+            records.moveFirst();
+            return notListed == NotListed::ShowFirst;
         },
         [&] {
             showTexts(pane, paneTexts(records.current(), records.absolutePosition(), records.recordCount(), pane,

@@ -42,6 +42,10 @@ public:
     // lvListView_ItemClick (pane 1) and lvListView_DblClick (pane 2).
     void fillFirstPane();
     void fillSecondPane();
+    // The file another program put in the codebook's place is open: pane 2
+    // shows its variable (by study and name) as that file holds it, or
+    // nothing where the node no longer lists it.
+    void readSecondPaneAgain();
     // Lists the variable's assignments and prepares the selected tab (Fill).
     void fillAttachments(int pane, const QString& studyNo, const QString& variable);
     // Fills the attachments again in each pane that shows the variable.
@@ -70,6 +74,14 @@ private:
     bool english(int pane) const;
     void switchToOnePane();
     bool fillPane(int pane);
+    // What a pane does when its node does not list the variable asked for:
+    // it shows the node's first variable (after a message when the node
+    // lists none), or nothing more.
+    enum class NotListed { ShowFirst, Empty };
+    // Shows the node's variable in the pane: its texts, its fixed font, the
+    // English twin of pane 1 and its attachments; false when the steps
+    // ended before it showed.
+    bool showVariable(int pane, const QString& nodeId, const QString& studyNo, const QString& variable, NotListed notListed);
     void showTexts(int pane, const PaneTexts& texts);
     void applyFixedPanelFont(int pane);
     // The toggle panels "english", "fixed" and "list"; false for other keys.

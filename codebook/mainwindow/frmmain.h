@@ -2,6 +2,7 @@
 // The main window "frmMain": the one MDI frame of the program with its
 // menus, toolbar and status bar, and the commands behind them. Every other
 // window opens inside it; they reach it through the MainFrame interface.
+#include "codebookwindows.h"
 #include "commandlogic.h"
 #include "mainframe.h"
 #include "mainservices.h"
@@ -34,7 +35,11 @@ class HelpCommands;
 class MainToolBar;
 class MenuItems;
 
-class frmMain : public QMainWindow, public windows::MainFrame, private PaneIndicators, private MainPartsHost {
+class frmMain : public QMainWindow,
+                public windows::MainFrame,
+                public windows::CodebookWindow,
+                private PaneIndicators,
+                private MainPartsHost {
     Q_OBJECT
 public:
     // Creates and loads the window: localises it, builds the toolbar and the
@@ -68,6 +73,11 @@ public:
     void mnuFilePrint_Click() override;
     void ChangeFont() override;
     void Arrange(int arrangement) override;
+
+    // --- CodebookWindow: the toolbar's and the View menu's browser and
+    // description entries follow the view table of the file another
+    // program put in the codebook's place.
+    bool readCodebookAgain() override;
 
     // The hosted print control (set by the print module when it exists).
     void setPrinterControl(QWidget* control) { m_printerControl = control; }

@@ -97,6 +97,16 @@ void frmMain::followViewTable()
     BuildToolbar();
 }
 
+bool frmMain::readCodebookAgain()
+{
+    followViewTable();
+    InitFormState(1);
+    // The pane buttons show the active browser window's panes again.
+    if (const BrowserWindow* browser = asBrowser(activeChild()))
+        setPaneButtons(browser->lVarWindow());
+    return true;
+}
+
 void frmMain::showCodebookState(int state)
 {
     InitFormState(state);

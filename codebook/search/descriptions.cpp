@@ -58,6 +58,11 @@ std::optional<int> findKey(const std::vector<DescriptionEntry>& rows, Descriptio
 
 } // namespace
 
+bool holdsEntry(const std::vector<DescriptionEntry>& rows, DescriptionKind kind, const QString& key)
+{
+    return findKey(rows, kind, key).has_value();
+}
+
 DescriptionKind descriptionKind(int treeType, const ViewRow* row)
 {
     if (treeType == 0)

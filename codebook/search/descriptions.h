@@ -58,6 +58,9 @@ struct DescriptionPosition {
 // (a leading blank allowed); nothing for any other text.
 std::optional<DescriptionPosition> parsePosition(const QString& text);
 
+// The rows hold the entry with the key (compared as the entry kind's keys are).
+bool holdsEntry(const std::vector<DescriptionEntry>& rows, DescriptionKind kind, const QString& key);
+
 // The row a fill shows, or nothing. "same", "next" and "previous" look for
 // the remembered key first (a key that is not there, or none, gives the
 // first row); "next" stops at the last row and "previous" at the first; a

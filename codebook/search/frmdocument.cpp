@@ -190,35 +190,43 @@ void frmDocument::showRow(const DescriptionEntry& row, int chooserItem)
 
 void frmDocument::FillDescriptionForm(const DescriptionPosition& position, bool fillList)
 {
+    if (const auto rows = readEntries())
+        showEntries(*rows, position, fillList);
+}
+
+std::optional<std::vector<DescriptionEntry>> frmDocument::readEntries()
+{
     auto& env = vty::tree::browserEnvironment();
-    const std::optional<QString> remembered = m_key;
     const auto db = env.database();
     if (!db)
-        return;
+        return std::nullopt;
     const auto row = m_treeType == 0 ? std::nullopt : env.treeType(m_treeType);
-    const DescriptionKind shownKind = kind();
     if (m_treeType != 0 && !row) {
         env.reportError(kFillTag, vty::ui::err::SubscriptOutOfRange,
                         vty::ui::standardErrorDescription(vty::ui::err::SubscriptOutOfRange));
-        return;
+        return std::nullopt;
     }
-    std::vector<DescriptionEntry> rows;
     try {
         vty::ui::WaitCursor wait;
-        rows = readDescriptions(*db, shownKind, row ? row->table : QString(), m_english);
+        return readDescriptions(*db, kind(), row ? row->table : QString(), m_english);
     } catch (const vty::dao::DaoError& error) {
         env.reportError(kFillTag, error.number(), error.description());
-        return;
     } catch (const vty::ui::RuntimeError& error) {
         env.reportError(kFillTag, error.number(), error.description());
-        return;
     }
+    return std::nullopt;
+}
+
+void frmDocument::showEntries(const std::vector<DescriptionEntry>& rows, const DescriptionPosition& position, bool fillList)
+{
+    const std::optional<QString> remembered = m_key;
+    const DescriptionKind shownKind = kind();
     if (shownKind == DescriptionKind::Database)
         m_key.clear();
     if (rows.empty()) {
         // A category tree without descriptions stays silent.
         if (shownKind != DescriptionKind::Category)
-            vty::ui::msgBox(env.getText(QStringLiteral("Beschreibung nicht gefunden!")));
+            vty::ui::msgBox(vty::tree::browserEnvironment().getText(QStringLiteral("Beschreibung nicht gefunden!")));
         return;
     }
     if (fillList) {
@@ -234,6 +242,22 @@ void frmDocument::FillDescriptionForm(const DescriptionPosition& position, bool 
         m_key = shown.key;
         showRow(shown, *at);
     }
+}
+
+bool frmDocument::readCodebookAgain()
+{
+    // The new file defines the window's tree type alike, with descriptions.
+    if (m_treeType != 0) {
+        const auto row = vty::tree::browserEnvironment().treeType(m_treeType);
+        if (!row || !row->hasDescription() || row->isStudyTree() != m_isStudy)
+            return false;
+    }
+    const auto rows = readEntries();
+    if (!rows || (!m_key.isEmpty() && !holdsEntry(*rows, kind(), m_key)))
+        return false;
+    refreshTexts();
+    showEntries(*rows, DescriptionPosition::same(), true);
+    return true;
 }
 
 void frmDocument::showEntry(const QString& key)

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -52,8 +53,10 @@ public:
     // Shows the entry with the key (the first entry when it has none).
     void showEntry(const QString& key);
     // The file another program put in the codebook's place is open: the
-    // chooser and the entry shown read what it holds (CodebookWindow).
-    void readCodebookAgain() override { FillDescriptionForm(DescriptionPosition::same(), true); }
+    // caption, the chooser and the entry shown read what it holds
+    // (CodebookWindow). False when the new file does not describe the
+    // window's tree type alike or lacks the entry shown.
+    bool readCodebookAgain() override;
 
     // The entry shown: its key (txtStudyNo) and the chooser's text.
     QString txtStudyNo() const override { return m_key; }
@@ -76,6 +79,11 @@ private:
     void buildControls();
     void InitToolbar();
     DescriptionKind kind() const;
+    // The entries of the window's kind as the codebook holds them; nothing
+    // (after the report) when they cannot be read.
+    std::optional<std::vector<DescriptionEntry>> readEntries();
+    // Refills the chooser when asked, and shows the entry the position names.
+    void showEntries(const std::vector<DescriptionEntry>& rows, const DescriptionPosition& position, bool fillList);
     // Shows the row; chooserItem is its item in the chooser.
     void showRow(const DescriptionEntry& row, int chooserItem);
     void unload();

@@ -413,7 +413,31 @@ void frmFind::cmd_Find_Click()
     m_model->flush();
     m_searching = false;
     m_find->setEnabled(true);
+    if (m_searchesReplacedFile) {
+        m_searchesReplacedFile = false;
+        removeHitsOfReplacedFile();
+    }
     vty::ui::MousePointer::setDefault();
+}
+
+bool frmFind::readCodebookAgain()
+{
+    SetVisibleStatus();
+    if (m_searching) {
+        m_searchesReplacedFile = true;
+        bContinueSearch = false;
+    } else if (m_model->rowCount() > 0 || !m_summary->text().isEmpty()) {
+        removeHitsOfReplacedFile();
+    }
+    return true;
+}
+
+void frmFind::removeHitsOfReplacedFile()
+{
+    m_model->clear();
+    m_summary->setText(vty::tree::browserEnvironment().getText(
+        QStringLiteral("Die Treffer stammten aus der ersetzten Datei und sind entfernt. Bitte suchen Sie erneut.")));
+    layOut();
 }
 
 void frmFind::cmd_Stop_Click()

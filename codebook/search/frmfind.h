@@ -5,6 +5,7 @@
 // Find and Stop, and the hits with a summary of counts per table. Close
 // only hides it; it keeps its terms, scope, hits and summary until the
 // database is closed. A double click on a hit opens it.
+#include "codebookwindows.h"
 #include "searchpasses.h"
 #include "windowkinds.h"
 
@@ -25,7 +26,7 @@ namespace vty::search {
 
 class HitListModel;
 
-class frmFind : public QWidget, public vty::windows::RelocalisedWindow {
+class frmFind : public QWidget, public vty::windows::RelocalisedWindow, public vty::windows::CodebookWindow {
     Q_OBJECT
 public:
     // Loads the window: every scope box ticked, the language from the option
@@ -59,6 +60,12 @@ public:
     void lvListView_DblClick();
     // The tree types' names beside the scope rows, in the UI language now.
     void refreshTexts() override;
+    // The file another program put in the codebook's place is open: the
+    // scope rows follow its view table, and the hits of the replaced file
+    // are removed with a word in the summary (a search on hand stops first,
+    // and its hits go once it has ended). The terms and the scope stay for
+    // the next search (CodebookWindow).
+    bool readCodebookAgain() override;
 
     // For tests and the hit opener.
     QLineEdit* txtFind() const { return m_terms[0]; }
@@ -88,6 +95,8 @@ private:
     void rememberChoice(QComboBox* combo, int& remembered);
     // The number of tree types whose scope row shows.
     int visibleRows() const;
+    // No hits; the summary says that those shown came from the replaced file.
+    void removeHitsOfReplacedFile();
 
     std::array<QLineEdit*, 2> m_terms{};
     QComboBox* m_connector = nullptr;
@@ -105,6 +114,7 @@ private:
     int m_connectorChoice = -1; // kept when a language switch refills the boxes
     int m_languageChoice = 1;
     bool m_searching = false;
+    bool m_searchesReplacedFile = false; // the search on hand began in a file another program replaced since
 };
 
 } // namespace vty::search

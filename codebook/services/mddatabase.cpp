@@ -94,6 +94,16 @@ void reportSkippedQueries(const CDaoDatabase& opened)
                         vty::ui::vbExclamation);
 }
 
+// What the program reads of a codebook whose file its database has open:
+// the stored queries that cannot be run (named), the options and the view
+// table, and the variable queries the reports need.
+void readOpenedCodebook(OpenCodebook& codebook)
+{
+    reportSkippedQueries(codebook.database);
+    readOptionsOfOpenDatabase(codebook);
+    ensureVariableQueries(codebook);
+}
+
 // Opens the file as a codebook of its own, with the options read from it,
 // and hands it to the session. A codebook still open is dropped first,
 // whatever becomes of this open: a failed open leaves none.
@@ -113,9 +123,7 @@ qint16 openAndReadOptions(const QString& fileName)
         vty::ui::msgBox(notACodebookText(fileName), vty::ui::vbExclamation);
         return 0;
     }
-    reportSkippedQueries(opened.database);
-    readOptionsOfOpenDatabase(opened);
-    ensureVariableQueries(opened);
+    readOpenedCodebook(opened);
     session().holdCodebook(std::move(opened));
     return state;
 }
@@ -128,6 +136,13 @@ QString joinPath(const QString& folder, const QString& name)
 }
 
 } // namespace
+
+void ReadCodebookAgain(OpenCodebook& codebook)
+{
+    ErrTag tag(QStringLiteral("[mdDatabase.ReadCodebookAgain]"));
+    if (codebook.database.State() == 1)
+        readOpenedCodebook(codebook);
+}
 
 bool GetDefaultDatabaseOptions(OpenCodebook& codebook)
 {

@@ -28,6 +28,10 @@ qint16 OpenDefaultDatabase();
 // "stat.mdb" of its links, unloads every window but the main window and
 // drops the codebook (no database options, no views until the next open).
 void CloseDataBase();
+// The database of the codebook has opened the file another program put in
+// the place of its file: the options, the view table and the queries are
+// read from it as an open reads them (nothing while no file is open).
+void ReadCodebookAgain(OpenCodebook& codebook);
 // Reads the options table of the codebook's open database into its options
 // and views (true when read to the end).
 bool GetDatabaseOptions(OpenCodebook& codebook);

@@ -1,7 +1,10 @@
 #include "replacedfilenotice.h"
 
+#include "codebooksession.h"
 #include "codebookwindows.h"
 #include "dao.h"
+#include "errhandler.h"
+#include "mddatabase.h"
 #include "messagebox.h"
 #include "programinfo.h"
 #include "texttable.h"
@@ -21,7 +24,30 @@ QString withNothingSaved(const QString& said)
         + GetText(QStringLiteral("Änderungen können erst wieder gespeichert werden, wenn dort wieder eine Codebook-Datenbank liegt."));
 }
 
+// The file another program put in the codebook's place is open: the
+// program reads what it keeps of the codebook (its options and view table),
+// then every window reads it again; the windows that cannot show it are
+// closed and named in one message.
+void followTheNewCodebook()
+{
+    OpenCodebook& codebook = session().codebook();
+    if (codebook.database.State() != 1)
+        return; // closed meanwhile, and its windows with it
+    runStep([&] { ReadCodebookAgain(codebook); });
+    const QStringList closed = vty::windows::readCodebookAgainInEveryWindow();
+    if (closed.isEmpty())
+        return;
+    vty::ui::MousePointer::setDefault();
+    vty::ui::msgBox(closedWindowsText(closed), vty::ui::vbOKOnly, programTitle());
+}
+
 } // namespace
+
+QString closedWindowsText(const QStringList& windows)
+{
+    return GetText(QStringLiteral("Die neue Datei enthält nicht, was diese Fenster zeigten; sie sind geschlossen:")) + QLatin1Char('\n')
+        + windows.join(QLatin1Char('\n'));
+}
 
 QString fileReplacedText(const QString& file, vty::dao::Replacement what)
 {
@@ -45,6 +71,7 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
 
 void installReplacedFileNotice()
 {
+    vty::windows::setCodebookFollower(followTheNewCodebook);
     vty::dao::DBEngine::instance().setReplacedFileHandler([](const QString& path, vty::dao::Replacement what) {
         vty::ui::MousePointer::setDefault();
         vty::ui::msgBox(fileReplacedText(path, what), vty::ui::vbOKOnly, programTitle());

@@ -11,14 +11,10 @@ namespace vty::windows {
 
 namespace {
 
-void readAgainInEveryWindow()
+std::function<void()>& follower()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* form : OpenWindows::instance().forms())
-        windows.append(form);
-    for (const QPointer<QWidget>& form : windows)
-        if (auto* window = formAs<CodebookWindow>(form.data()))
-            window->readCodebookAgain();
+    static std::function<void()> follow;
+    return follow;
 }
 
 // Qt delivers the deletion of an object given up with deleteLater only once
@@ -38,13 +34,39 @@ protected:
     {
         if (event->type() == QEvent::DeferredDelete) {
             pending() = nullptr;
-            readAgainInEveryWindow();
+            if (follower())
+                follower()();
+            else
+                readCodebookAgainInEveryWindow();
         }
         return QObject::event(event);
     }
 };
 
 } // namespace
+
+QStringList readCodebookAgainInEveryWindow()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* form : OpenWindows::instance().forms())
+        windows.append(form);
+    QList<QPointer<QWidget>> unsound;
+    for (const QPointer<QWidget>& form : windows)
+        if (auto* window = formAs<CodebookWindow>(form.data()); window && !window->readCodebookAgain())
+            unsound.append(form);
+    QStringList closed;
+    for (const QPointer<QWidget>& form : unsound)
+        if (form) {
+            closed.append(form->windowTitle());
+            OpenWindows::unload(form.data());
+        }
+    return closed;
+}
+
+void setCodebookFollower(std::function<void()> follow)
+{
+    follower() = std::move(follow);
+}
 
 void readCodebookAgainAfterThisEvent()
 {

@@ -36,6 +36,9 @@ public:
     virtual void backToSelection(SelectionControl about) = 0;
     // True while a batch run works through a study: nothing is asked.
     virtual bool batchRun() const = 0;
+    // A run or a batch run has ended (the window may read the codebook
+    // again, which it does not while they work).
+    virtual void workEnded() = 0;
     // The next run computes anew.
     virtual void forceRecalculation() = 0;
 

@@ -75,6 +75,38 @@ void AnalysisSelection::listStudies()
     fill(m_pickers.studyNumber, numbers);
 }
 
+bool AnalysisSelection::readCatalogAgain(std::unique_ptr<CodebookCatalog> catalog)
+{
+    const QString study = currentStudy();
+    const QString first = hasVariable() ? variableName() : QString();
+    const QString second = hasSecondVariable() ? variable2Name() : QString();
+    const SelectionFields before = m_fields;
+    // The weight and the filter, as a comparison entry keeps them.
+    ComparisonItem choice;
+    setWeightAndFilter(choice, weightFilterChoice());
+
+    m_catalog = std::move(catalog);
+    m_variablesStudy.clear();
+    listStudies();
+    if (study.isEmpty())
+        return true;
+    if (!findStudy(study))
+        return false;
+    setStudy(study);
+    for (const QString& name : {first, second})
+        if (!name.isEmpty() && !variableNamed(name))
+            return false;
+    if (!first.isEmpty())
+        chooseVariable(first, false);
+    if (!second.isEmpty())
+        chooseVariable2(second);
+    setStatistics(before.dtDesc, before.dtDescDigits);
+    const RestoredChoice restored = restoredChoice(choice, m_weight.household(), m_weight.representative());
+    m_weight.restore(restored);
+    m_filter.restore(restored);
+    return true;
+}
+
 // ------------------------------------------------------------------ study
 
 const StudyRecord* AnalysisSelection::listedStudy(const QString& studyNo) const

@@ -57,7 +57,14 @@ public:
     void setCatalog(std::unique_ptr<CodebookCatalog> catalog) { m_catalog = std::move(catalog); }
     CodebookCatalog* catalog() const { return m_catalog.get(); }
     void setEnglishContents(bool english) { m_englishContents = english; }
+    bool englishContents() const { return m_englishContents; }
     void listStudies();
+    // The catalog of the file another program put in the codebook's place:
+    // the studies are listed again, and the study, the variables, the
+    // weight, the filter and the window's own statistics chosen are chosen
+    // again by key. False when that file lacks the study or a variable
+    // chosen.
+    bool readCatalogAgain(std::unique_ptr<CodebookCatalog> catalog);
     // The state of a new window's filter: none, and no parts before a study.
     void startUp() { m_filter.startUp(); }
 
@@ -72,6 +79,8 @@ public:
     std::optional<QString> findVariable(const QString& name) const;
     std::optional<QString> firstVariable() const;
     const VariableRecord* variableNamed(const QString& name) const;
+    // The variable's group in the contents language ("" without one).
+    QString groupName(const VariableRecord& v) const;
     const std::vector<VariableRecord>& variables() const { return m_variables; }
     // The record of the variable in the name picker, or nothing.
     const VariableRecord* chosenRecord() const { return variableNamed(variableName()); }
@@ -137,7 +146,6 @@ private:
     void studyClicked(const QString& studyNo);
     void loadVariables(const QString& studyNo);
     const VariableRecord* readVariableAgain(const QString& name);
-    QString groupName(const VariableRecord& v) const;
     void groupingClicked();
 
     PickerControls m_pickers;

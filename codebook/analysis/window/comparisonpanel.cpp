@@ -232,6 +232,32 @@ void ComparisonPanel::updateClickedEntry()
     m_controls.list->setFocus();
 }
 
+bool ComparisonPanel::readEntriesAgain()
+{
+    const CodebookCatalog* catalog = m_selection.catalog();
+    if (!catalog)
+        return m_items.empty();
+    std::vector<ComparisonItem> items = m_items;
+    for (ComparisonItem& item : items) {
+        const std::optional<StudyRecord> study = catalog->study(item.study);
+        const std::optional<VariableRecord> variable = catalog->variable(item.study, item.variable);
+        if (!study || !variable)
+            return false;
+        item.table = variable->table;
+        item.field = variable->field;
+        item.missing = variable->missing;
+        item.year = study->yearText();
+        item.group = m_selection.groupName(*variable);
+        item.pickerText = variable->pickerText(m_selection.englishContents());
+    }
+    m_items = std::move(items);
+    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
+        if (QTreeWidgetItem* entry = m_controls.list->topLevelItem(i))
+            entry->setText(0, entryTextOnLoad(m_items[static_cast<std::size_t>(i)], m_host.textLookup()));
+    listSaved();
+    return true;
+}
+
 // ------------------------------------------------------------------ saved comparisons
 
 void ComparisonPanel::listSaved()

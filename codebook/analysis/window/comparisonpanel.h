@@ -48,6 +48,12 @@ public:
     // for a choice of the list.
     void kindChosen();
     void listSaved();
+    // The selection's catalog is of the file another program put in the
+    // codebook's place: each entry takes its variable's table, field and
+    // missing values and its label from that file, and the saved
+    // comparisons are listed again. False when the file lacks an entry's
+    // study or variable.
+    bool readEntriesAgain();
     // The list's one column, as wide as the layout gives it (pixels).
     void setListColumnWidth(int width);
 

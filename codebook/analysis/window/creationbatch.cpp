@@ -221,6 +221,7 @@ void CreationBatch::runOverStudy(BatchKind kind)
         ProgressWindowProgress progress(m_cancel, m_run, first, int(names.size()), m_host.textLookup());
         report = BatchRunner(host, kind, m_creation.preserveLayout(), m_host.textLookup()).run(names, progress, describeBatchFailure);
     }
+    m_host.workEnded();
     ui::MousePointer::setDefault();
     ui::msgBox(batchSummary(report, m_host.textLookup()), ui::vbOKOnly | ui::vbInformation, services::programTitle());
 }

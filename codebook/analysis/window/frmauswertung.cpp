@@ -361,6 +361,48 @@ void frmAuswertung::optionsApplied() { m_run->optionsApplied(); }
 
 bool frmAuswertung::batchRun() const { return m_batch->isRunning(); }
 
+void frmAuswertung::workEnded()
+{
+    if (m_readAgainAfterWork && !isRunning() && !batchRun()) {
+        m_readAgainAfterWork = false;
+        windows::readCodebookAgainAfterThisEvent();
+    }
+}
+
+bool frmAuswertung::readCodebookAgain()
+{
+    if (isRunning() || batchRun()) {
+        m_readAgainAfterWork = true;
+        return true;
+    }
+    m_readAgainAfterWork = false;
+    bool sound = false;
+    const bool read = services::runStep([&] {
+        const auto database = openCodebook().database.CurrentDatabase();
+        if (!database)
+            return;
+        auto catalog = std::make_unique<CodebookCatalog>(database, studyTreeTables());
+        const bool creationAvailable = openCodebook().options.CodebookCreationMode && catalog->hasCreationFields();
+        if (m_creation->isOn() && !creationAvailable)
+            return;
+        if (!m_selection->readCatalogAgain(std::move(catalog)) || !m_comparisons->readEntriesAgain())
+            return;
+        m_creation->startUp(creationAvailable);
+        sound = true;
+    });
+    if (!read || !sound)
+        return false;
+    forceRecalculation();
+    // A result on show is computed anew from the new file, once every
+    // window has read it.
+    if (m_shownTab != 0 && lastResult())
+        QTimer::singleShot(0, this, [this] {
+            if (m_shownTab != 0 && !isRunning())
+                TAB1();
+        });
+    return true;
+}
+
 void frmAuswertung::refreshTexts()
 {
     if (!m_tag.isEmpty())

@@ -12,6 +12,7 @@
 #include "analysislayout.h"
 #include "analysispartshost.h"
 #include "analysisselection.h"
+#include "codebookwindows.h"
 #include "results/resultcommands.h"
 #include "run/analysisrun.h"
 #include "stores/comparisonentry.h"
@@ -38,6 +39,7 @@ class SelectionRun;
 class frmAuswertung : public QWidget,
                       public windows::AnalysisWindow,
                       public windows::RelocalisedWindow,
+                      public windows::CodebookWindow,
                       public ResultPages,
                       private ResultHost,
                       private AnalysisPartsHost {
@@ -78,6 +80,16 @@ public:
     // on show is computed anew (else on the next visit of its page), so that
     // its grid and title read in the new language too.
     void refreshTexts() override;
+
+    // windows::CodebookWindow: the file another program put in the
+    // codebook's place is open. The pickers list its studies and variables
+    // with the study, variables, weight and filter chosen kept by key, the
+    // comparison entries and the saved comparisons read it, and a result on
+    // show is computed anew. False when the file lacks the study, a
+    // variable or an entry's variable, or the codebook creation mode that
+    // is on. A run or a batch on hand ends on its own session and catalog;
+    // the window reads the file once it has ended.
+    bool readCodebookAgain() override;
 
     // The tab switch (a click on a page, or code that sets the page).
     void SSTab_Click(int previousTab);
@@ -141,6 +153,7 @@ private:
     ChartPageMetrics chartMetrics() const override;
     QString tableWeight() const override;
     bool batchRun() const override;
+    void workEnded() override;
 
     QString m_tag;
     int m_shownTab = 0;
@@ -157,6 +170,9 @@ private:
     std::unique_ptr<CreationMode> m_creation;
     std::unique_ptr<SelectionRun> m_run;
     std::unique_ptr<CreationBatch> m_batch;
+    // Another program replaced the codebook's file while a run or a batch
+    // was on hand: the codebook is read again once the work has ended.
+    bool m_readAgainAfterWork = false;
 };
 
 } // namespace vty::analysis

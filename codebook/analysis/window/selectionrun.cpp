@@ -206,6 +206,7 @@ void SelectionRun::run()
     }
     m_running = false;
     showOutcome(outcome);
+    m_host.workEnded();
 }
 
 void SelectionRun::showOutcome(const RunOutcome& outcome)

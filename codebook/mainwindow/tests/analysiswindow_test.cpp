@@ -19,8 +19,10 @@
 #include "programinfo.h"
 #include "programservices.h"
 #include "qtmessageservice.h"
+#include "replacedfilenotice.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
+#include "sqlpeer.h"
 #include "scriptedmessageservice.h"
 #include "smalldialogs.h"
 #include "statementprogress.h"
@@ -42,6 +44,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +59,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <memory>
 
 using namespace vty;
@@ -420,6 +424,56 @@ TEST_F(DataBesideTheCodebook, AClickInAnotherAnalysisWindowLeavesARunWhole)
     ASSERT_TRUE(first->lastResult() && first->lastResult()->frequency);
     EXPECT_EQ(gridTexts(*first).join(u'|').toStdString(), whole.join(u'|').toStdString());
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Another program renames a changed copy over the codebook while the
+// window's analysis runs, and another window's read finds it: the run ends
+// on what it began with (its own read session and the studies it listed),
+// and the window reads the new file once the run has ended.
+TEST_F(DataBesideTheCodebook, ARunOnHandEndsOnWhatItReadAndTheWindowReadsTheNewFileAfterIt)
+{
+    services::installReplacedFileNotice();
+    const auto noNotice = qScopeGuard([] { dao::DBEngine::instance().setReplacedFileHandler({}); });
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+    auto* studyTitle = window->findChild<QComboBox*>(QStringLiteral("dbcStudy"));
+    ASSERT_TRUE(tabs && studyTitle);
+    const QString before = studyTitle->currentText();
+    ASSERT_FALSE(before.isEmpty());
+
+    bool replaced = false;
+    std::optional<QString> shownWhileRunning;
+    QTimer whileRunning;
+    whileRunning.setInterval(0);
+    QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+        if (!window->isRunning())
+            return;
+        if (replaced) {
+            whileRunning.stop();
+            shownWhileRunning = studyTitle->currentText();
+            return;
+        }
+        replaced = true;
+        test::replaceByRename(files.codebook, QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Neu betitelt' WHERE id_StudyNo = 'S2014'"));
+        // Another window reads the codebook.
+        services::StudyDatabase().CurrentDatabase()->openRecordset(QStringLiteral("SELECT COUNT(*) FROM tkey_Study"));
+    });
+    whileRunning.start();
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    whileRunning.stop();
+    ASSERT_TRUE(replaced) << "the run let no events through";
+    ASSERT_TRUE(shownWhileRunning) << "the run let events through only once after the replacement";
+    EXPECT_EQ(*shownWhileRunning, before);
+    ASSERT_TRUE(window->lastResult() && window->lastResult()->frequency);
+
+    // The click has been handled: the window reads the new file once Qt
+    // deletes what waited for that (the test runs in no event loop).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(studyTitle->currentText(), QStringLiteral("Neu betitelt"));
+    EXPECT_EQ(window->currentStudy(), QStringLiteral("S2014"));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().front().text.contains(QStringLiteral("ersetzt"))) << boxes.boxes().front().text.toStdString();
 }
 
 // The status bar names the data of the result on show in the interface

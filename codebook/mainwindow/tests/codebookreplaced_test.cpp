@@ -9,6 +9,13 @@
 
 #include "browserwindows.h"
 #include "dao.h"
+#include "frmfind.h"
+#include "window/frmauswertung.h"
+#include "hitlistmodel.h"
+#include "panecommands.h"
+#include "panestatusbar.h"
+#include "variablepanebox.h"
+#include "variablepanes.h"
 #include "replacedfilenotice.h"
 #include "smalldialogs.h"
 #include "sqlpeer.h"
@@ -17,8 +24,13 @@
 #include "whenshown.h"
 #include "windowkinds.h"
 
+#include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -118,6 +130,34 @@ protected:
                                  u"Another program has put a folder in the place of the file %1."_s);
     }
 
+    QString closedMessage(const QStringList& windows) const
+    {
+        return (GetParam() == 0 ? u"Die neue Datei enthält nicht, was diese Fenster zeigten; sie sind geschlossen:"_s
+                                : u"The new file does not hold what these windows showed; they have been closed:"_s)
+            + u'\n' + windows.join(u'\n');
+    }
+
+    // The program started anew on a fresh copy of the sample, as the
+    // fixture made it, its study browser on a study.
+    void startOnAFreshSample()
+    {
+        created.reset();
+        if (QFileInfo(codebook).isDir()) {
+            ASSERT_TRUE(QDir().rmdir(codebook));
+        }
+        QFile::remove(codebook);
+        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, codebook));
+        created.reset(mainwindow::createMainWindow());
+        main = dynamic_cast<mainwindow::frmMain*>(created.get());
+        ASSERT_TRUE(main);
+        main->resize(1400, 900);
+        main->show();
+        ASSERT_NO_FATAL_FAILURE(activate(main));
+        studies = browser::browserWindowsOfType(1).front();
+        ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+        boxes.clear();
+    }
+
     QString codebook;
     browser::frmExplorer* studies = nullptr;
 };
@@ -205,6 +245,258 @@ TEST_P(CodebookReplacedTest, EveryWindowOpenedBeforeShowsTheNewFile)
     QTest::keyClick(tree, Qt::Key_F2); // the rename asks for the name, which is cancelled
     ASSERT_EQ(boxes.inputBoxes().size(), 1);
     EXPECT_EQ(boxes.inputBoxes().front().defaultText, u"Morvane-Sozialsurvey 2016 (neu)"_s);
+}
+
+namespace {
+
+// What another program's codebook holds where the sample's has other
+// things: a topic, a study and a variable under new names, a study
+// described anew, a study without its variables it no longer has, and no
+// third tree type (the instruments).
+const QString kAnotherCodebook =
+    u"UPDATE tkey_Topic SET dt_IndicatorName = 'Arbeit NEU' WHERE id = 12; "
+    u"UPDATE tkey_Study SET dt_StudyTitle = 'Morvane-Sozialsurvey 2016 (neu)', dt_StudyDescription = 'Neu beschrieben' "
+    u"WHERE id_StudyNo = 'S2016'; "
+    u"UPDATE tkey_Variable SET dt_VarLabel = 'Politische Gespräche (neu)' WHERE fi_StudyNo = 'S2016' AND id_VarName = 'poltalk'; "
+    u"DELETE FROM tkey_Study WHERE id_StudyNo = 'S2018'; DELETE FROM tkey_Variable WHERE fi_StudyNo = 'S2018'; "
+    u"DELETE FROM tsys_Options WHERE dt_OptionName LIKE 'frmExplorer3%'; "
+    u"UPDATE tsys_Options SET dt_OptionValue = '2' WHERE dt_OptionName = 'NumberOfFrmExplorers'"_s;
+
+} // namespace
+
+// Another program puts a different codebook where the open one was: renamed
+// over it, or put there after it removed the open one (which the program
+// says first). Once the event that found it has been handled, every window
+// opened before shows the new file, each kind by what it shows, or is
+// closed when the new file lacks what it is bound to; one message names the
+// windows closed.
+TEST_P(CodebookReplacedTest, EveryKindOfWindowFollowsADifferentCodebookPutInItsPlace)
+{
+    const auto toFront = [this](QWidget* window) {
+        main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    };
+    const auto clickButton = [this](const QString& key) {
+        ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(key)))) << key.toStdString();
+    };
+    // The study browser on a node, or with a variable chosen in its list,
+    // as the command opening the next window takes it.
+    const auto inStudies = [&](const QString& node, const QString& variable = {}) {
+        toFront(studies);
+        ASSERT_NO_FATAL_FAILURE(clickNode(studies, node));
+        if (!variable.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(clickVariable(studies, variable));
+        }
+    };
+    const auto newWindow = [this]() -> QWidget* { return main->activeChild(); };
+    // A comparison opened on the study browser's variable, its first entry,
+    // and the pickers then on S2016's "poltalk".
+    const auto comparisonFrom = [&](const QString& node, const QString& variable) {
+        inStudies(node, variable);
+        clickButton(u"A"_s);
+        QWidget* window = newWindow();
+        if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window)) {
+            analysis->setAnalysisKind(windows::AnalysisWindow::Kind::Comparison);
+            analysis->cmd_AddTrend_Click();
+            analysis->setStudy(u"S2016"_s);
+            analysis->setVariable(u"poltalk"_s);
+        }
+        return window;
+    };
+    browser::frmExplorer* topics = nullptr;
+
+    struct WindowCase {
+        const char* kind;
+        // Opens the window as a user does, and gives it.
+        std::function<QWidget*()> open;
+        // What it shows of the new file; none for a window to be closed.
+        std::function<void(QWidget*)> showsTheNewFile;
+    };
+    const WindowCase cases[] = {
+        {"the main window",
+         [&] { return static_cast<QWidget*>(main); },
+         [&](QWidget*) {
+             EXPECT_TRUE(main->button(u"EXPL2"_s));
+             EXPECT_FALSE(main->button(u"EXPL3"_s)) << "the new file has two tree types";
+             EXPECT_FALSE(main->item(u"mnuViewExplorers"_s, 3)->isVisible());
+         }},
+        {"a topic browser",
+         [&] {
+             clickButton(u"EXPL2"_s);
+             topics = dynamic_cast<browser::frmExplorer*>(newWindow());
+             if (topics)
+                 clickNode(topics, u"B12"_s);
+             return static_cast<QWidget*>(topics);
+         },
+         [&](QWidget*) {
+             EXPECT_EQ(topics->nodeText(u"B12"_s), u"Arbeit NEU"_s);
+             EXPECT_EQ(topics->listTitle(), topics->nodeText(topics->shownNodeKey()));
+         }},
+        {"an instrument browser, a tree type the new file lacks",
+         [&] {
+             clickButton(u"EXPL3"_s);
+             return newWindow();
+         },
+         nullptr},
+        {"the description of a study",
+         [&] {
+             inStudies(u"AS2016"_s);
+             clickButton(u"DESC1"_s);
+             return newWindow();
+         },
+         [&](QWidget* window) {
+             auto* description = windows::formAs<windows::DescriptionWindow>(window);
+             EXPECT_EQ(description->txtStudyNo(), u"S2016"_s);
+             EXPECT_EQ(description->txtText()->toPlainText(), u"Neu beschrieben"_s);
+         }},
+        {"the description of a study the new file lacks",
+         [&] {
+             inStudies(u"AS2018"_s);
+             clickButton(u"DESC1"_s);
+             return newWindow();
+         },
+         nullptr},
+        {"the search window with hits",
+         [&] {
+             clickButton(u"E"_s);
+             auto* find = search::frmFind::loaded();
+             if (!find)
+                 return static_cast<QWidget*>(nullptr);
+             find->txtFind()->setText(u"Arbeit"_s);
+             EXPECT_TRUE(vty::test::userClick(find->cmdFind()));
+             EXPECT_GT(find->hits().rowCount(), 0);
+             return static_cast<QWidget*>(find);
+         },
+         [&](QWidget*) {
+             auto* find = search::frmFind::loaded();
+             EXPECT_EQ(find->hits().rowCount(), 0);
+             EXPECT_EQ(find->summary(), GetParam() == 0
+                                            ? u"Die Treffer stammten aus der ersetzten Datei und sind entfernt. Bitte suchen Sie erneut."_s
+                                            : u"The hits came from the replaced file and have been removed. Please search again."_s);
+             EXPECT_TRUE(find->chkSearch(1)->isVisibleTo(find));
+             EXPECT_FALSE(find->chkSearch(2)->isVisibleTo(find)) << "the new file has two tree types";
+         }},
+        {"an analysis of a variable",
+         [&] {
+             inStudies(u"AS2016"_s, u"poltalk"_s);
+             clickButton(u"A"_s);
+             return newWindow();
+         },
+         [&](QWidget* window) {
+             auto* analysis = windows::formAs<windows::AnalysisWindow>(window);
+             EXPECT_EQ(analysis->currentStudy(), u"S2016"_s);
+             EXPECT_EQ(window->findChild<QComboBox*>(u"dbcStudy"_s)->currentText(), u"Morvane-Sozialsurvey 2016 (neu)"_s);
+             EXPECT_EQ(window->findChild<QComboBox*>(u"dbcVariable_1"_s)->currentText(), u"poltalk"_s);
+             EXPECT_EQ(window->findChild<QComboBox*>(u"dbcVariable"_s)->currentText(), u"Politische Gespräche (neu)"_s);
+             EXPECT_FALSE(analysis->findStudy(u"S2018"_s));
+         }},
+        {"a comparison over studies",
+         [&] {
+             QWidget* window = comparisonFrom(u"AS2014"_s, u"poltalk"_s);
+             if (auto* analysis = windows::formAs<windows::AnalysisWindow>(window))
+                 analysis->cmd_AddTrend_Click();
+             return window;
+         },
+         [&](QWidget* window) {
+             const auto& entries = dynamic_cast<analysis::frmAuswertung*>(window)->comparisonItems();
+             ASSERT_EQ(entries.size(), 2u);
+             EXPECT_EQ(entries[0].pickerText, u"poltalk: Politische Gespräche"_s);
+             EXPECT_EQ(entries[1].pickerText, u"poltalk: Politische Gespräche (neu)"_s);
+             auto* list = window->findChild<QTreeWidget*>(u"lst_TrendVars"_s);
+             ASSERT_EQ(list->topLevelItemCount(), 2);
+             EXPECT_TRUE(list->topLevelItem(1)->text(0).contains(u"Politische Gespräche (neu)"_s)) << list->topLevelItem(1)->text(0).toStdString();
+         }},
+        {"a comparison with an entry of a study the new file lacks",
+         [&] { return comparisonFrom(u"AS2018"_s, u"polint"_s); },
+         nullptr},
+        {"an analysis of a study the new file lacks",
+         [&] {
+             inStudies(u"AS2018"_s);
+             clickButton(u"A"_s);
+             return newWindow();
+         },
+         nullptr},
+        {"the study browser with a variable chosen (last: the windows before change its choice)",
+         [&] {
+             inStudies(u"AS2016"_s, u"poltalk"_s);
+             // Pane 2 shows the variable too.
+             QTreeWidget* list = browser::test::listOf(studies);
+             EXPECT_TRUE(vty::test::userDoubleClick(list->viewport(), list->visualItemRect(list->currentItem()).center()));
+             return static_cast<QWidget*>(studies);
+         },
+         [&](QWidget*) {
+             EXPECT_EQ(studies->nodeText(u"AS2016"_s), u"Morvane-Sozialsurvey 2016 (neu)"_s);
+             EXPECT_FALSE(studies->hasNode(u"AS2018"_s));
+             EXPECT_EQ(studies->listTitle(), u"Morvane-Sozialsurvey 2016 (neu)"_s);
+             const std::optional<int> chosen = studies->currentListItem();
+             ASSERT_TRUE(chosen);
+             EXPECT_EQ(studies->listItems().value(*chosen).variable, u"poltalk"_s);
+             for (int pane : {1, 2})
+                 EXPECT_EQ(studies->variablePanes().box(pane)->statusBar()->panelText(browser::panel::Label),
+                           u"Politische Gespräche (neu)"_s)
+                     << "pane " << pane;
+         }},
+    };
+
+    const auto putRenamedOver = [this](const QString& another) {
+        ASSERT_EQ(::rename(QFile::encodeName(another).constData(), QFile::encodeName(codebook).constData()), 0);
+    };
+    struct Way {
+        const char* what;
+        std::function<void(const QString& another)> put;
+        bool removedFirst;
+    };
+    const Way ways[] = {
+        {"renamed over the open one", putRenamedOver, false},
+        {"put where the open one was removed",
+         [&](const QString& another) {
+             ASSERT_TRUE(QFile::remove(codebook));
+             toFront(topics);
+             ASSERT_NO_FATAL_FAILURE(clickNode(topics, u"B13"_s)); // the program reads on in the file it has open
+             ASSERT_NO_FATAL_FAILURE(putRenamedOver(another));
+         },
+         true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_NO_FATAL_FAILURE(startOnAFreshSample());
+        std::vector<QPointer<QWidget>> windows;
+        QStringList toClose;
+        for (const WindowCase& c : cases) {
+            SCOPED_TRACE(c.kind);
+            QWidget* window = c.open();
+            ASSERT_TRUE(window);
+            windows.emplace_back(window);
+            if (!c.showsTheNewFile)
+                toClose << window->windowTitle();
+        }
+        const QString another = folder + u"/Another.trvx"_s;
+        QFile::remove(another);
+        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, another));
+        vty::test::SqlPeer(another).sql(kAnotherCodebook);
+        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(way.put(another));
+
+        toFront(topics);
+        ASSERT_NO_FATAL_FAILURE(clickNode(topics, u"B14"_s));
+        // The event has been handled: the windows read the new file once Qt
+        // deletes what waited for that (the test runs in no event loop).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList expected;
+        if (way.removedFirst)
+            expected << goneMessage();
+        expected << replacedMessage() << closedMessage(toClose);
+        EXPECT_EQ(boxTexts(boxes), expected);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].kind);
+            if (!cases[i].showsTheNewFile) {
+                EXPECT_FALSE(windows[i]) << "closed";
+            } else if (windows[i]) {
+                cases[i].showsTheNewFile(windows[i]);
+            } else {
+                ADD_FAILURE() << "closed";
+            }
+        }
+    }
 }
 
 namespace {
@@ -381,22 +673,7 @@ TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // The program on a fresh copy of the sample, as the fixture made it.
-        created.reset();
-        if (QFileInfo(codebook).isDir()) {
-            ASSERT_TRUE(QDir().rmdir(codebook));
-        }
-        QFile::remove(codebook);
-        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, codebook));
-        created.reset(mainwindow::createMainWindow());
-        main = dynamic_cast<mainwindow::frmMain*>(created.get());
-        ASSERT_TRUE(main);
-        main->resize(1400, 900);
-        main->show();
-        ASSERT_NO_FATAL_FAILURE(activate(main));
-        studies = browser::browserWindowsOfType(1).front();
-        ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
-        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(startOnAFreshSample());
         ASSERT_NO_FATAL_FAILURE(c.put());
         for (const char* study : {"AS2016", "AS2018"}) {
             ASSERT_NO_FATAL_FAILURE(clickNode(studies, QString::fromLatin1(study)));
