@@ -69,7 +69,7 @@ bool TableLayout::keepWithPrevious()
         return false;
     const KeptEndHeights heights = keptEndHeights(*previous, moved);
     const float moving = heights.lead + heights.table + heights.header;
-    if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
+    if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
         return false;
     m_tableTop = moveKeptEnd(s, *previous, moved, m_tableTop);
     s.currentY = m_tableTop; // the moved tables now fill the page down to here
@@ -166,7 +166,7 @@ bool TableLayout::headingsFollow()
     if (!headings)
         return false;
     const float below = headings->bottom + (t.PositionIsAbsolute ? 0.0f : t.Top);
-    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
+    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
         return false;
     takeTrailingHeadings(s, *previous, *headings);
     m_tableTop = s.currentY = below;

@@ -63,7 +63,7 @@ void TableLayout::countRowLines()
 {
     m_rowLines.resize(static_cast<std::size_t>(m_wrapped.rows()));
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row)
-        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_wrapped, m_widths, row, m_titleRows, m_lineBreaks);
+        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOf(m_wrapped, row);
 }
 
 void TableLayout::updateTitlesHeight()
@@ -193,7 +193,7 @@ void TableLayout::markTitle(bool blankAlways)
 
 void TableLayout::countLinesOfRow(qint32 row)
 {
-    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_cells, m_widths, row, m_titleRows, m_lineBreaks);
+    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOf(m_cells, row);
 }
 
 // What a part changed: the rows placed and the lines still carried.
@@ -356,7 +356,7 @@ void TableLayout::moveOn()
         s.currentY = m_tableTop + m_lastPartHeight;
         m_tableTop = s.currentY;
         const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-        if (s.currentY > m_available || !(room >= t.BodyHeight))
+        if (s.currentY > m_available || !(room >= TableGeometry::rowHeight(t, 1)))
             changePageForTable(false);
         else
             updateAvailable();

@@ -115,6 +115,12 @@ private:
     std::optional<Count> withoutWholeRowCut(const Plan& plan, bool atPageTop) const;
     // The lines a body row whose tallest text has ‹lines› lines stands on.
     qint32 drawnLines(qint32 lines) const { return printctl::drawnLines(lines, m_lineBreaks); }
+    // The lines row ‹row› of ‹cells› (the working cells or a part's) stands
+    // on as it is drawn: those of its texts in the columns that show.
+    qint32 drawnLinesOf(const CellArray& cells, qint32 row) const
+    {
+        return drawnLinesOfRow(cells, m_widths, row, m_titleRows, m_lineBreaks);
+    }
     // A part's height as drawn, its rows standing on ‹partLines› lines.
     float drawnHeight(const std::vector<qint32>& partLines) const
     {
