@@ -30,10 +30,10 @@ bool TableLayout::keptTablesBeginThePage(bool titlesOnly) const
     if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
         return false;
     const Page& page = s.out.pages.back();
-    const KeptEnd end = keptEndOf(page);
-    if (!end.table || end.first != 0)
+    const std::optional<PageEnd> end = keptEndOf(page);
+    if (!end || end->first != 0)
         return false;
-    return !titlesOnly || isColumnTitles(page[*end.table]);
+    return !titlesOnly || isColumnTitles(page[*end->table]);
 }
 
 void TableLayout::dropBeforeKeepWith()
@@ -54,24 +54,25 @@ bool TableLayout::keepWithPrevious()
     Page* previous = s.previousPage();
     if (!previous || previous->empty())
         return false;
-    const KeptEnd end = keptEndOf(*previous);
-    if (!end.table)
+    const std::optional<PageEnd> end = keptEndOf(*previous);
+    if (!end)
         return false;
     // What moves must not leave an empty page behind, and must leave room
     // below it for the title rows and a line of this table. Headings that
     // stay leave the page the marks that follow them.
-    KeptEnd moved = end;
-    if (m_headingsStay && end.heading) {
-        moved.first = end.header.value_or(*end.table);
+    PageEnd moved = *end;
+    if (m_headingsStay && end->heading) {
+        moved.first = end->columnTitles.value_or(*end->table);
         moved.heading.reset();
     }
     if (!pageLeavesAMark(*previous, moved.first))
         return false;
     const KeptEndHeights heights = keptEndHeights(*previous, moved);
-    const float moving = heights.lead + heights.table + heights.header;
+    const float moving = heights.lead + heights.table + heights.columnTitles;
     if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
         return false;
-    m_tableTop = moveKeptEnd(s, *previous, moved, m_tableTop);
+    moveEnd(s, *previous, moved, m_tableTop);
+    m_tableTop = heights.footBelow(m_tableTop);
     s.currentY = m_tableTop; // the moved tables now fill the page down to here
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
@@ -96,11 +97,11 @@ bool TableLayout::titlesGoWithoutHeadings(const Plan& plan) const
             return false;
     }
     const Page& page = s.out.pages.back();
-    const KeptEnd end = keptEndOf(page);
-    if (!end.table || !end.heading)
+    const std::optional<PageEnd> end = keptEndOf(page);
+    if (!end || !end->heading)
         return false;
-    const KeptEndHeights heights = keptEndHeights(page, end);
-    const float height = heights.table + heights.header;
+    const KeptEndHeights heights = keptEndHeights(page, *end);
+    const float height = heights.table + heights.columnTitles;
     std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
     for (qint32 row = plan.firstBody; row <= plan.lastBody; ++row)
         lines.push_back(m_rowLines[static_cast<std::size_t>(row - 1)]);
@@ -119,7 +120,7 @@ bool TableLayout::legendFitsBelowPicture()
     if (!isLegend() || s.out.pages.empty())
         return false;
     Page& page = s.page();
-    const std::optional<PictureEnd> end = pictureEndOf(page);
+    const std::optional<PageEnd> end = pictureEndOf(page);
     if (!end || pageLeavesAMark(page, end->first))
         return false;
     const float over = s.currentY + legendHeight() - (s.topMargin + s.usableHeight);
@@ -139,14 +140,14 @@ bool TableLayout::pictureFollows()
     Page* previous = s.previousPage();
     if (!isLegend() || !previous)
         return false;
-    const std::optional<PictureEnd> end = pictureEndOf(*previous);
+    const std::optional<PageEnd> end = pictureEndOf(*previous);
     if (!end || !pageLeavesAMark(*previous, end->first))
         return false;
     const float over = pictureEndHeight(*previous, *end) + legendHeight() - s.usableHeight;
     if (over > 0 && !shrinkPicture(*previous, *end, over))
         return false;
     const float picture = pictureEndHeight(*previous, *end);
-    takePictureEnd(s, *previous, *end, m_tableTop);
+    moveEnd(s, *previous, *end, m_tableTop);
     m_tableTop += picture + (t.PositionIsAbsolute ? 0.0f : t.Top);
     s.currentY = m_tableTop;
     m_movedKeepWith = true;
@@ -162,13 +163,13 @@ bool TableLayout::headingsFollow()
     Page* previous = s.previousPage();
     if (!previous)
         return false;
-    const std::optional<TrailingHeadings> headings = headingsBefore(*previous, m_tableTop);
+    const std::optional<PageEnd> headings = trailingHeadingsOf(*previous);
     if (!headings)
         return false;
-    const float below = headings->bottom + (t.PositionIsAbsolute ? 0.0f : t.Top);
+    const float below = headingsFoot(*previous, *headings, m_tableTop) + (t.PositionIsAbsolute ? 0.0f : t.Top);
     if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
         return false;
-    takeTrailingHeadings(s, *previous, *headings);
+    moveEnd(s, *previous, *headings, m_tableTop);
     m_tableTop = s.currentY = below;
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
