@@ -185,13 +185,19 @@ float pictureEndHeight(const Page& page, const PageEnd& end)
     return pictureBottom(std::get<clsImageAttributes>(page[*end.picture])) - topOf(page[firstMovedAlike(end)]);
 }
 
+bool pictureCanShrink(const Page& page, const PageEnd& end, float by)
+{
+    const float height = static_cast<float>(pictureSize(std::get<clsImageAttributes>(page[*end.picture])).height());
+    return by > 0 && height - by >= height / 2;
+}
+
 bool shrinkPicture(Page& page, const PageEnd& end, float by)
 {
+    if (!pictureCanShrink(page, end, by))
+        return false;
     auto& image = std::get<clsImageAttributes>(page[*end.picture]);
     const QSizeF size = pictureSize(image);
     const float height = static_cast<float>(size.height());
-    if (!(by > 0) || !(height - by >= height / 2))
-        return false;
     const float scale = (height - by) / height;
     image.Width = static_cast<float>(size.width()) * scale;
     image.Height = height - by;

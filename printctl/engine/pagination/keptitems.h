@@ -67,8 +67,11 @@ KeptEndHeights keptEndHeights(const Page& page, const PageEnd& end);
 std::optional<PageEnd> pictureEndOf(const Page& page);
 // The room from the top of the first of them down to the picture's foot.
 float pictureEndHeight(const Page& page, const PageEnd& end);
-// Makes the picture ‹by› mm lower, its width in proportion, when it keeps
-// at least half its height; whether it did.
+// Whether the picture can be made ‹by› mm lower: it keeps at least half
+// its height.
+bool pictureCanShrink(const Page& page, const PageEnd& end, float by);
+// Makes the picture ‹by› mm lower, its width in proportion, where it can;
+// whether it did.
 bool shrinkPicture(Page& page, const PageEnd& end, float by);
 
 // The headings that end a page (labels tagged itemtag::Heading, a

@@ -46,17 +46,17 @@ void TableLayout::dropBeforeKeepWith()
     read();
 }
 
-bool TableLayout::keepWithPrevious()
+std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
 {
     // The table part that this table keeps with moves to the top of the page
     // this table starts, with the column titles before it and the page marks
     // between and after them.
-    Page* previous = s.previousPage();
+    const Page* previous = s.previousPage();
     if (!previous || previous->empty())
-        return false;
+        return std::nullopt;
     const std::optional<PageEnd> end = keptEndOf(*previous);
     if (!end)
-        return false;
+        return std::nullopt;
     // What moves must not leave an empty page behind, and must leave room
     // below it for the title rows and a line of this table. Headings that
     // stay leave the page the marks that follow them.
@@ -66,18 +66,12 @@ bool TableLayout::keepWithPrevious()
         moved.heading.reset();
     }
     if (!pageLeavesAMark(*previous, moved.first))
-        return false;
+        return std::nullopt;
     const KeptEndHeights heights = keptEndHeights(*previous, moved);
     const float moving = heights.lead + heights.table + heights.columnTitles;
     if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
-        return false;
-    moveEnd(s, *previous, moved, m_tableTop);
-    m_tableTop = heights.footBelow(m_tableTop);
-    s.currentY = m_tableTop; // the moved tables now fill the page down to here
-    m_movedKeepWith = true;
-    m_movedToPage = s.currentPage;
-    updateAvailable();
-    return true;
+        return std::nullopt;
+    return Along{moved, 0, heights.footBelow(m_tableTop)}; // the moved tables fill the page down to there
 }
 
 bool TableLayout::titlesGoWithoutHeadings(const Plan& plan) const
@@ -132,49 +126,53 @@ bool TableLayout::legendFitsBelowPicture()
     return true;
 }
 
-bool TableLayout::pictureFollows()
+std::optional<TableLayout::Along> TableLayout::pictureAlong() const
 {
     // A picture's explanation that starts a page takes the picture (with
     // its title kept with it) along, when the page before keeps something of
     // its own; where all do not fit, the picture is made smaller.
-    Page* previous = s.previousPage();
+    const Page* previous = s.previousPage();
     if (!isLegend() || !previous)
-        return false;
+        return std::nullopt;
     const std::optional<PageEnd> end = pictureEndOf(*previous);
     if (!end || !pageLeavesAMark(*previous, end->first))
-        return false;
+        return std::nullopt;
     const float over = pictureEndHeight(*previous, *end) + legendHeight() - s.usableHeight;
-    if (over > 0 && !shrinkPicture(*previous, *end, over))
-        return false;
-    const float picture = pictureEndHeight(*previous, *end);
-    moveEnd(s, *previous, *end, m_tableTop);
-    m_tableTop += picture + (t.PositionIsAbsolute ? 0.0f : t.Top);
-    s.currentY = m_tableTop;
-    m_movedKeepWith = true;
-    m_movedToPage = s.currentPage;
-    updateAvailable();
-    return true;
+    if (over > 0 && !pictureCanShrink(*previous, *end, over))
+        return std::nullopt;
+    return Along{*end, over, 0};
 }
 
-bool TableLayout::headingsFollow()
+std::optional<TableLayout::Along> TableLayout::headingsAlong() const
 {
     // Headings that end the page before (with the page marks between and
     // after them) head the table that starts this page: they move along.
-    Page* previous = s.previousPage();
+    const Page* previous = s.previousPage();
     if (!previous)
-        return false;
+        return std::nullopt;
     const std::optional<PageEnd> headings = trailingHeadingsOf(*previous);
     if (!headings)
-        return false;
+        return std::nullopt;
     const float below = headingsFoot(*previous, *headings, m_tableTop) + (t.PositionIsAbsolute ? 0.0f : t.Top);
     if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
-        return false;
-    moveEnd(s, *previous, *headings, m_tableTop);
-    m_tableTop = s.currentY = below;
+        return std::nullopt;
+    return Along{*headings, 0, below};
+}
+
+void TableLayout::takeAlong(const Along& along)
+{
+    Page& previous = *s.previousPage();
+    float tableTop = along.tableTop;
+    if (along.end.picture) {
+        if (along.pictureLower > 0)
+            shrinkPicture(previous, along.end, along.pictureLower);
+        tableTop = m_tableTop + (pictureEndHeight(previous, along.end) + (t.PositionIsAbsolute ? 0.0f : t.Top));
+    }
+    moveEnd(s, previous, along.end, m_tableTop);
+    m_tableTop = s.currentY = tableTop;
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
     updateAvailable();
-    return true;
 }
 
 } // namespace vty::printctl
