@@ -62,6 +62,17 @@ float pictureBottom(const clsImageAttributes& image)
     return image.Top + static_cast<float>(pictureSize(image).height());
 }
 
+// The item a page ends with (the page marks after it aside), where it is
+// an ‹Item›.
+template <class Item>
+std::optional<std::size_t> endingItem(const Page& page)
+{
+    const std::size_t end = marksBefore(page, page.size());
+    if (end == 0 || !std::holds_alternative<Item>(page[end - 1]))
+        return std::nullopt;
+    return end - 1;
+}
+
 // The first of an end's items that moves down alike with the others: its
 // first heading, a picture's title or the picture; else its first table.
 std::size_t firstMovedAlike(const PageEnd& end)
@@ -128,13 +139,13 @@ void moveEnd(PaginationState& state, Page& page, const PageEnd& end, float top)
 
 std::optional<PageEnd> keptEndOf(const Page& page)
 {
-    std::size_t i = marksBefore(page, page.size());
-    if (i == 0 || !std::holds_alternative<clsTableAttributes>(page[i - 1]))
+    const std::optional<std::size_t> table = endingItem<clsTableAttributes>(page);
+    if (!table)
         return std::nullopt;
     PageEnd end;
-    end.table = --i;
-    end.first = i;
-    i = marksBefore(page, i);
+    end.table = table;
+    end.first = *table;
+    std::size_t i = marksBefore(page, *table);
     if (i > 0 && isColumnTitles(page[i - 1])) {
         end.columnTitles = --i;
         end.first = i;
@@ -162,13 +173,13 @@ KeptEndHeights keptEndHeights(const Page& page, const PageEnd& end)
 
 std::optional<PageEnd> pictureEndOf(const Page& page)
 {
-    std::size_t i = marksBefore(page, page.size());
-    if (i == 0 || !std::holds_alternative<clsImageAttributes>(page[i - 1]))
+    const std::optional<std::size_t> picture = endingItem<clsImageAttributes>(page);
+    if (!picture)
         return std::nullopt;
     PageEnd end;
-    end.picture = --i;
-    end.first = i;
-    i = marksBefore(page, i);
+    end.picture = picture;
+    end.first = *picture;
+    const std::size_t i = marksBefore(page, *picture);
     if (i > 0) {
         const auto* title = std::get_if<clsTableAttributes>(&page[i - 1]);
         if (title && title->KeepWithFollowing) {

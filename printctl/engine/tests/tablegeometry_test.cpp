@@ -109,27 +109,34 @@ TEST(TableGeometry, EveryRowPrintsInTheFontItIsMeasuredIn)
     }
 }
 
+// A part of columns of 20 and 30 mm whose rows are ‹rows› (cells split at
+// "|"), its title row 6 mm high and every line ‹bodyHeight›.
+clsTableAttributes partOfRows(const QStringList& rows, float bodyHeight)
+{
+    clsTableAttributes part;
+    part.TextArray = cellsOfRows(rows, 3);
+    part.Columns.Add(20);
+    part.Columns.Add(30);
+    part.Columns.Add(0);
+    part.TitleHeight = 6;
+    part.BodyHeight = bodyHeight;
+    part.SupportsLineBreaks = true;
+    return part;
+}
+
 TEST(TableGeometry, CellsAndLinesStandWhereTheirRowsAre)
 {
     // Two columns of 20 and 30 mm, 2 blocks 4 mm apart, title 6 mm, body
     // lines 5 mm, cell spacing 0.5 mm; drawn at zoom 2 with the page offset
     // by (3, 7): every length doubles, the part's corner is at (2 * 5 + 3,
     // 2 * 10 + 7) = (13, 27).
-    clsTableAttributes part;
-    part.TextArray = cellsOfRows({QStringLiteral("A|B"), QStringLiteral("r1|x"), QStringLiteral("r2|two\r\nlines"),
-                                  QStringLiteral("r3|y")},
-                                 3);
-    part.Columns.Add(20);
-    part.Columns.Add(30);
-    part.Columns.Add(0);
+    clsTableAttributes part = partOfRows(
+        {QStringLiteral("A|B"), QStringLiteral("r1|x"), QStringLiteral("r2|two\r\nlines"), QStringLiteral("r3|y")}, 5);
     part.Left = 5;
     part.Top = 10;
-    part.TitleHeight = 6;
-    part.BodyHeight = 5;
     part.CellSpacing = 0.5f;
     part.TotalColumns = 2;
     part.ColumnSpacing = 4;
-    part.SupportsLineBreaks = true;
     using Box = TableGeometry::Box;
 
     const TableGeometry geometry(part, 2, 3, 7);
@@ -175,16 +182,9 @@ TEST(TableGeometry, ARowIsAsHighAsItsLinesOfABodyHeightEach)
 
     // A part stands as high as its title row and its rows at that height,
     // and draws each row that high.
-    clsTableAttributes part;
-    part.TextArray = cellsOfRows({QStringLiteral("A|B"), QStringLiteral("x|y"), QStringLiteral("three\r\nlines\r\nhere|z"),
-                                  QStringLiteral("|")},
-                                 3);
-    part.Columns.Add(20);
-    part.Columns.Add(30);
-    part.Columns.Add(0);
-    part.TitleHeight = 6;
-    part.BodyHeight = 4.5f;
-    part.SupportsLineBreaks = true;
+    const clsTableAttributes part = partOfRows(
+        {QStringLiteral("A|B"), QStringLiteral("x|y"), QStringLiteral("three\r\nlines\r\nhere|z"), QStringLiteral("|")},
+        4.5f);
     const TableGeometry geometry(part);
     EXPECT_FLOAT_EQ(geometry.height(), 6 + TableGeometry::rowHeight(part, 1) + TableGeometry::rowHeight(part, 3)
                                            + TableGeometry::rowHeight(part, 1));
