@@ -55,10 +55,6 @@ const CountFacts& factsOf(const PartFacts& f, PartCount count)
     return f.counted;
 }
 
-// A rule reads the facts and the count the part places, and says what
-// happens to the part or leaves that to the rules after it.
-using Rule = std::optional<PartStep> (*)(const PartFacts&, PartCount);
-
 // Headings and column titles fill the page down to here, and the cut row
 // that cannot be held back would not begin below them: the titles go with
 // the row to the next page, where they stand whole together, and the
@@ -148,10 +144,6 @@ std::optional<PartStep> headingsComeAlong(const PartFacts& f, PartCount)
     return std::nullopt;
 }
 
-constexpr Rule kRules[] = {titlesLeaveTheHeadings, forced,           nothingFitsBelowTheKeptTable,
-                           nothingFitsHere,        tooFewLinesOfTheCutRow, tooFewRows,
-                           pictureComesAlong,      keptTablesComeAlong, headingsComeAlong};
-
 } // namespace
 
 PartDecision decidePart(const PartFacts& facts)
@@ -159,9 +151,15 @@ PartDecision decidePart(const PartFacts& facts)
     if (facts.finished)
         return {PartStep::Finished};
     const PartCount count = countPlaced(facts);
-    for (const Rule rule : kRules)
-        if (const std::optional<PartStep> step = rule(facts, count))
-            return {*step, count};
+    // Each rule reads the facts and the count the part places, and says what
+    // happens to the part or leaves that to the rules after it.
+    std::optional<PartStep> step;
+    if ((step = titlesLeaveTheHeadings(facts, count)) || (step = forced(facts, count))
+        || (step = nothingFitsBelowTheKeptTable(facts, count)) || (step = nothingFitsHere(facts, count))
+        || (step = tooFewLinesOfTheCutRow(facts, count)) || (step = tooFewRows(facts, count))
+        || (step = pictureComesAlong(facts, count)) || (step = keptTablesComeAlong(facts, count))
+        || (step = headingsComeAlong(facts, count)))
+        return {*step, count};
     // The part stands here. Starting a page after the one the table was met
     // on, it takes the page marks that ended the page before along.
     return {PartStep::Place, count, !facts.partsPlaced && facts.pageAfterTheTablesFirst && facts.pageEmpty};

@@ -30,7 +30,8 @@ struct PartFacts {
     bool pageAfterTheFirst = false;       // the page is not the document's first
     bool pageAfterTheTablesFirst = false; // nor the one the table was met on
     // A table part before this table keeps with it; the tables this one
-    // keeps with begin the page, and the last of them is column titles.
+    // keeps with begin the page (read below the page's top), and the last
+    // of them is column titles.
     bool keepsWithPrevious = false;
     bool keptTablesBeginThePage = false;
     bool keptTablesEndWithColumnTitles = false;
@@ -44,11 +45,13 @@ struct PartFacts {
     bool headingsCanFollow = false;
     // The row the count cuts at the page's foot would not begin below the
     // headings and column titles that begin the page, and the titles with
-    // it fit the next page's room (known where a cut row can be held back).
+    // it fit the next page's room (known where holding that row back would
+    // leave the part nothing below kept tables that begin the page).
     bool titlesGoWithoutHeadings = false;
     // The rows and lines that fit; the count without a row that stays whole
-    // (none where no such row is cut); the count without a row cut with one
-    // line of it or less at the page's foot (none where no such row is cut).
+    // (none where no such row is cut, or the part is forced); the count
+    // without a row cut with one line of it or less at the page's foot (none
+    // where no such row is cut, the part is forced or holds a whole row back).
     CountFacts counted;
     std::optional<CountFacts> wholeRowHeld;
     std::optional<CountFacts> cutRowHeld;

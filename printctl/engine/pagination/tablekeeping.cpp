@@ -25,15 +25,14 @@ void TableLayout::marksFollow()
         s.moveToCurrentPage(*previous, first);
 }
 
-bool TableLayout::keptTablesBeginThePage(bool titlesOnly) const
+std::optional<PageEnd> TableLayout::keptTablesAtTheTop() const
 {
     if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
-        return false;
-    const Page& page = s.out.pages.back();
-    const std::optional<PageEnd> end = keptEndOf(page);
+        return std::nullopt;
+    const std::optional<PageEnd> end = keptEndOf(s.out.pages.back());
     if (!end || end->first != 0)
-        return false;
-    return !titlesOnly || isColumnTitles(page[*end->table]);
+        return std::nullopt;
+    return end;
 }
 
 void TableLayout::dropBeforeKeepWith()

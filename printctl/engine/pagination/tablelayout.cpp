@@ -261,19 +261,24 @@ TableLayout::Findings TableLayout::find(bool force) const
     f.pageAfterTheFirst = s.currentPage > 1;
     f.pageAfterTheTablesFirst = s.currentPage != m_startPage;
     f.keepsWithPrevious = s.keepWithFollowing;
-    f.keptTablesBeginThePage = keptTablesBeginThePage();
-    f.keptTablesEndWithColumnTitles = f.keptTablesBeginThePage && keptTablesBeginThePage(true);
+    if (const std::optional<PageEnd> kept = f.atPageTop ? std::nullopt : keptTablesAtTheTop()) {
+        f.keptTablesBeginThePage = true;
+        f.keptTablesEndWithColumnTitles = isColumnTitles(s.page()[*kept->table]);
+    }
     f.movedWhatItKeepsWith = m_movedKeepWith;
     f.keptItemsMovedHere = m_movedKeepWith && s.currentPage == m_movedToPage;
     f.counted = countFacts(found.counted);
-    if (const std::optional<Count> held = withoutWholeRowCut(found.counted, f.atPageTop)) {
+    // A forced part holds no row back; a row cut with a line or less is
+    // looked at only where no row that stays whole is held back.
+    if (const std::optional<Count> held = force ? std::nullopt : withoutWholeRowCut(found.counted, f.atPageTop)) {
         found.wholeRowHeld = plan(*held);
         f.wholeRowHeld = countFacts(*found.wholeRowHeld);
     }
-    if (const std::optional<Count> held = withoutCutRow(found.counted)) {
+    if (const std::optional<Count> held = force || f.wholeRowHeld ? std::nullopt : withoutCutRow(found.counted)) {
         found.cutRowHeld = plan(*held);
         f.cutRowHeld = countFacts(*found.cutRowHeld);
-        f.titlesGoWithoutHeadings = titlesGoWithoutHeadings(found.counted);
+        if (f.cutRowHeld->nothingFits && f.keptTablesBeginThePage)
+            f.titlesGoWithoutHeadings = titlesGoWithoutHeadings(found.counted);
     }
     // What can come along is looked for only on an empty page, before the
     // table's first part.

@@ -248,9 +248,9 @@ private:
     // they fit its room. Where the row begins there, the headings keep what
     // they head and the row is cut below them.
     bool titlesGoWithoutHeadings(const Plan& plan) const;
-    // The tables this one keeps with begin the page (with ‹titlesOnly›:
-    // and the last of them is column titles, which would stand alone).
-    bool keptTablesBeginThePage(bool titlesOnly = false) const;
+    // The end of the page that this table keeps with, where it begins the
+    // page.
+    std::optional<PageEnd> keptTablesAtTheTop() const;
 
     // ---- tableparts.cpp: filling parts, their copies and column blocks
     Part fillPart(const Plan& plan, bool force, bool splitLastRow);
