@@ -16,7 +16,6 @@ struct CountFacts {
     bool noProgress = false;           // it places no row, nor two lines of a carried row's rest
     bool tooFewLinesAtTheFoot = false; // its last row is cut with fewer lines at the page's foot than MinRowsQT asks
     bool fewerRowsThanAsked = false;   // fewer rows than MinRowsOnPage asks, and rows of the table follow them
-    bool operator==(const CountFacts&) const = default;
 };
 
 struct PartFacts {
@@ -36,7 +35,7 @@ struct PartFacts {
     bool keptTablesBeginThePage = false;
     bool keptTablesEndWithColumnTitles = false;
     // This table moved what it keeps with (tables, a picture, headings) to
-    // a page of its own, and to this page.
+    // the page it starts; and that page is this one.
     bool movedWhatItKeepsWith = false;
     bool keptItemsMovedHere = false;
     // What ends the page before and can come along to this page's top.
@@ -55,7 +54,6 @@ struct PartFacts {
     CountFacts counted;
     std::optional<CountFacts> wholeRowHeld;
     std::optional<CountFacts> cutRowHeld;
-    bool operator==(const PartFacts&) const = default;
 };
 
 // Which count the part places.

@@ -40,7 +40,7 @@ void TableLayout::dropBeforeKeepWith()
     // Not one row fits below the table this one keeps with: this table
     // starts the next page, where the kept table follows it (with the column
     // titles, headings and page marks before it) when there is room
-    // (keepWithPrevious); column titles are never dropped.
+    // (keptTablesAlong); column titles are never dropped.
     s.NewPage();
     read();
 }
