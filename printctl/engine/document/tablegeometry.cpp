@@ -48,7 +48,7 @@ float TableGeometry::height(const TableSettings& table, float titleRowHeight, co
         for (qint32 row = blocks.firstOf(b); row <= last; ++row)
             block += titled && row == 2 && secondTitleRowHeight
                          ? *secondTitleRowHeight
-                         : table.BodyHeight * static_cast<float>(rowLines[static_cast<std::size_t>(row - 1)]);
+                         : rowHeight(table, rowLines[static_cast<std::size_t>(row - 1)]);
         tallest = std::max(tallest, block);
     }
     return title + tallest;
@@ -57,12 +57,11 @@ float TableGeometry::height(const TableSettings& table, float titleRowHeight, co
 float TableGeometry::titleRowHeight(float lineHeight, qint32 lines, float cellSpacing,
                                     const std::optional<LineMetrics>& compactFont)
 {
-    lines = std::max(lines, 1);
-    const float full = lineHeight * static_cast<float>(lines);
+    const float full = linesHigh(lineHeight, lines);
     if (!compactFont)
         return full;
     const float first = std::max(lineHeight, compactFont->height + 2.0f * cellSpacing);
-    return std::min(full, first + compactFont->pitch * static_cast<float>(lines - 1));
+    return std::min(full, first + compactFont->pitch * static_cast<float>(std::max(lines, 1) - 1));
 }
 
 TableGeometry::TableGeometry(const clsTableAttributes& part, float zoom, float dx, float dy)
@@ -94,7 +93,7 @@ TableGeometry::TableGeometry(const clsTableAttributes& part, float zoom, float d
         for (qint32 row = m_blocks.firstOf(b); row <= m_blocks.lastOf(b); ++row) {
             const float h = isCompactTitleRow(row)
                                 ? zoom * *m_secondTitleHeight
-                                : m_bodyHeight * static_cast<float>(m_lines[static_cast<std::size_t>(row - 1)]);
+                                : linesHigh(m_bodyHeight, m_lines[static_cast<std::size_t>(row - 1)]);
             m_rowTops.push_back(y);
             m_rowHeights.push_back(h);
             y += h;

@@ -100,6 +100,12 @@ public:
     static float height(const TableSettings& table, float titleRowHeight, const std::vector<qint32>& rowLines,
                         std::optional<float> secondTitleRowHeight = std::nullopt);
 
+    // The height of a row of ‹table› standing on ‹lines› lines (an empty
+    // row stands on one), each a body height: every row below the first
+    // title row but a compact second title row. Pagination counts rows with
+    // it, the page checks read them with it and a part is drawn with it.
+    static float rowHeight(const TableSettings& table, qint32 lines) { return linesHigh(table.BodyHeight, lines); }
+
     // The height of a title row standing on ‹lines› lines, each
     // ‹lineHeight› high (TitleHeight for a table's first title row,
     // BodyHeight for its second). Compact, in a font that sets its lines as
@@ -113,6 +119,9 @@ public:
     // The placed part ‹part› drawn at ‹zoom›, the items of its page offset
     // by (‹dx›, ‹dy›) mm of the zoomed page.
     explicit TableGeometry(const clsTableAttributes& part, float zoom = 1, float dx = 0, float dy = 0);
+    // The geometry reads its part while it lives: a part that would be gone
+    // after the statement is refused.
+    explicit TableGeometry(const clsTableAttributes&& part, float zoom = 1, float dx = 0, float dy = 0) = delete;
 
     // The part's height in mm of the page, whatever the zoom.
     float height() const { return height(m_part, m_part.TitleHeight, m_lines, m_secondTitleHeight); }
@@ -148,6 +157,8 @@ public:
     std::vector<Box> lineBoxes(const Box& cell, qint32 lines, bool ownBoxes) const;
 
 private:
+    // ‹lines› lines (one at least), each ‹lineHeight› high.
+    static float linesHigh(float lineHeight, qint32 lines) { return lineHeight * static_cast<float>(std::max(lines, 1)); }
     float columnLeft(qint32 block, qint32 column) const
     {
         return m_lefts[static_cast<std::size_t>(block) * static_cast<std::size_t>(m_columns + 1)

@@ -38,29 +38,6 @@ std::optional<std::size_t> headingBefore(const Page& page, std::size_t end)
     return heading;
 }
 
-KeptEnd keptEndOf(const Page& page)
-{
-    KeptEnd end;
-    std::size_t i = marksBefore(page, page.size());
-    end.first = i;
-    if (i == 0 || !std::holds_alternative<clsTableAttributes>(page[i - 1]))
-        return end;
-    end.table = --i;
-    end.first = i;
-    i = marksBefore(page, i);
-    if (i > 0 && isColumnTitles(page[i - 1])) {
-        end.header = --i;
-        end.first = i;
-    }
-    // Page marks right before them mark where they begin; headings right
-    // before them head them.
-    end.heading = headingBefore(page, end.first);
-    if (end.heading)
-        end.first = *end.heading;
-    end.first = marksBefore(page, end.first);
-    return end;
-}
-
 namespace {
 
 float topOf(const PageItem& item)
@@ -69,68 +46,10 @@ float topOf(const PageItem& item)
         return table->Top;
     if (const auto* label = std::get_if<clsLabelAttributes>(&item))
         return label->Top;
+    if (const auto* image = std::get_if<clsImageAttributes>(&item))
+        return image->Top;
     return 0;
 }
-
-// Moves the labels among the items from ‹from› up to ‹to› down by ‹shift›.
-void shiftLabels(Page& page, std::size_t from, std::size_t to, float shift)
-{
-    for (std::size_t i = from; i < to; ++i) {
-        if (auto* label = std::get_if<clsLabelAttributes>(&page[i])) {
-            label->Top += shift;
-            label->Bottom += shift;
-        }
-    }
-}
-
-float headingsLead(const Page& page, const KeptEnd& end)
-{
-    if (!end.heading || !end.table)
-        return 0;
-    return topOf(page[end.header.value_or(*end.table)]) - topOf(page[*end.heading]);
-}
-
-void placeHeadingsAt(Page& page, const KeptEnd& end, float top)
-{
-    if (!end.heading || !end.table)
-        return;
-    shiftLabels(page, *end.heading, end.header.value_or(*end.table), top - topOf(page[*end.heading]));
-}
-
-} // namespace
-
-KeptEndHeights keptEndHeights(const Page& page, const KeptEnd& end)
-{
-    KeptEndHeights heights;
-    if (!end.table)
-        return heights;
-    heights.lead = headingsLead(page, end);
-    if (end.header)
-        heights.header = std::get<clsTableAttributes>(page[*end.header]).CalculatedTableHeight;
-    heights.table = std::get<clsTableAttributes>(page[*end.table]).CalculatedTableHeight;
-    return heights;
-}
-
-float moveKeptEnd(PaginationState& state, Page& page, const KeptEnd& end, float top)
-{
-    if (!end.table)
-        return top;
-    const float lead = headingsLead(page, end);
-    placeHeadingsAt(page, end, top);
-    float y = top + lead;
-    if (end.header) {
-        auto& header = std::get<clsTableAttributes>(page[*end.header]);
-        header.Top = y;
-        y += header.CalculatedTableHeight;
-    }
-    auto& table = std::get<clsTableAttributes>(page[*end.table]);
-    table.Top = y;
-    y += table.CalculatedTableHeight;
-    state.moveToCurrentPage(page, end.first);
-    return y;
-}
-
-namespace {
 
 QSizeF pictureSize(const clsImageAttributes& image)
 {
@@ -143,27 +62,128 @@ float pictureBottom(const clsImageAttributes& image)
     return image.Top + static_cast<float>(pictureSize(image).height());
 }
 
-float firstTop(const Page& page, const PictureEnd& end)
+// The item a page ends with (the page marks after it aside), where it is
+// an ‹Item›.
+template <class Item>
+std::optional<std::size_t> endingItem(const Page& page)
 {
-    return end.title ? std::get<clsTableAttributes>(page[*end.title]).Top
-                     : std::get<clsImageAttributes>(page[end.picture]).Top;
+    const std::size_t end = marksBefore(page, page.size());
+    if (end == 0 || !std::holds_alternative<Item>(page[end - 1]))
+        return std::nullopt;
+    return end - 1;
+}
+
+// The first of an end's items that moves down alike with the others: its
+// first heading, a picture's title or the picture; else its first table.
+std::size_t firstMovedAlike(const PageEnd& end)
+{
+    if (end.heading)
+        return *end.heading;
+    if (end.pictureTitle)
+        return *end.pictureTitle;
+    if (end.picture)
+        return *end.picture;
+    return end.columnTitles.value_or(end.table.value_or(end.first));
+}
+
+// Where an end's items that stand one below the other begin: its column
+// titles or table part (the page's end where it has none).
+std::size_t firstStacked(const Page& page, const PageEnd& end)
+{
+    return end.columnTitles.value_or(end.table.value_or(page.size()));
+}
+
+// From the top of the first heading down to the tables it heads.
+float headingsLead(const Page& page, const PageEnd& end)
+{
+    if (!end.heading || !end.table)
+        return 0;
+    return topOf(page[firstStacked(page, end)]) - topOf(page[*end.heading]);
+}
+
+// Moves the labels, tables and pictures among the items from ‹from› up to
+// ‹to› down by ‹shift›.
+void shiftItems(Page& page, std::size_t from, std::size_t to, float shift)
+{
+    for (std::size_t i = from; i < to; ++i) {
+        if (auto* label = std::get_if<clsLabelAttributes>(&page[i])) {
+            label->Top += shift;
+            label->Bottom += shift;
+        } else if (auto* table = std::get_if<clsTableAttributes>(&page[i])) {
+            table->Top += shift;
+        } else if (auto* image = std::get_if<clsImageAttributes>(&page[i])) {
+            image->Top += shift;
+        }
+    }
 }
 
 } // namespace
 
-std::optional<PictureEnd> pictureEndOf(const Page& page)
+void moveEnd(PaginationState& state, Page& page, const PageEnd& end, float top)
 {
-    std::size_t i = marksBefore(page, page.size());
-    if (i == 0 || !std::holds_alternative<clsImageAttributes>(page[i - 1]))
+    const float lead = headingsLead(page, end);
+    const std::size_t stacked = firstStacked(page, end);
+    if (end.first < stacked)
+        shiftItems(page, end.first, stacked, top - topOf(page[firstMovedAlike(end)]));
+    if (end.table) {
+        float y = top + lead;
+        if (end.columnTitles) {
+            auto& titles = std::get<clsTableAttributes>(page[*end.columnTitles]);
+            titles.Top = y;
+            y += titles.CalculatedTableHeight;
+        }
+        std::get<clsTableAttributes>(page[*end.table]).Top = y;
+    }
+    state.moveToCurrentPage(page, end.first);
+}
+
+std::optional<PageEnd> keptEndOf(const Page& page)
+{
+    const std::optional<std::size_t> table = endingItem<clsTableAttributes>(page);
+    if (!table)
         return std::nullopt;
-    PictureEnd end;
-    end.picture = --i;
-    end.first = i;
-    i = marksBefore(page, i);
+    PageEnd end;
+    end.table = table;
+    end.first = *table;
+    std::size_t i = marksBefore(page, *table);
+    if (i > 0 && isColumnTitles(page[i - 1])) {
+        end.columnTitles = --i;
+        end.first = i;
+    }
+    // Page marks right before them mark where they begin; headings right
+    // before them head them.
+    end.heading = headingBefore(page, end.first);
+    if (end.heading)
+        end.first = *end.heading;
+    end.first = marksBefore(page, end.first);
+    return end;
+}
+
+KeptEndHeights keptEndHeights(const Page& page, const PageEnd& end)
+{
+    KeptEndHeights heights;
+    if (!end.table)
+        return heights;
+    heights.lead = headingsLead(page, end);
+    if (end.columnTitles)
+        heights.columnTitles = std::get<clsTableAttributes>(page[*end.columnTitles]).CalculatedTableHeight;
+    heights.table = std::get<clsTableAttributes>(page[*end.table]).CalculatedTableHeight;
+    return heights;
+}
+
+std::optional<PageEnd> pictureEndOf(const Page& page)
+{
+    const std::optional<std::size_t> picture = endingItem<clsImageAttributes>(page);
+    if (!picture)
+        return std::nullopt;
+    PageEnd end;
+    end.picture = picture;
+    end.first = *picture;
+    const std::size_t i = marksBefore(page, *picture);
     if (i > 0) {
         const auto* title = std::get_if<clsTableAttributes>(&page[i - 1]);
         if (title && title->KeepWithFollowing) {
-            end.title = i - 1;
+            end.pictureTitle = i - 1;
             end.first = i - 1;
         }
     }
@@ -171,50 +191,52 @@ std::optional<PictureEnd> pictureEndOf(const Page& page)
     return end;
 }
 
-float pictureEndHeight(const Page& page, const PictureEnd& end)
+float pictureEndHeight(const Page& page, const PageEnd& end)
 {
-    return pictureBottom(std::get<clsImageAttributes>(page[end.picture])) - firstTop(page, end);
+    return pictureBottom(std::get<clsImageAttributes>(page[*end.picture])) - topOf(page[firstMovedAlike(end)]);
 }
 
-void takePictureEnd(PaginationState& state, Page& page, const PictureEnd& end, float top)
+bool pictureCanShrink(const Page& page, const PageEnd& end, float by)
 {
-    const float shift = top - firstTop(page, end);
-    std::get<clsImageAttributes>(page[end.picture]).Top += shift;
-    if (end.title)
-        std::get<clsTableAttributes>(page[*end.title]).Top += shift;
-    state.moveToCurrentPage(page, end.first);
+    const float height = static_cast<float>(pictureSize(std::get<clsImageAttributes>(page[*end.picture])).height());
+    return by > 0 && height - by >= height / 2;
 }
 
-bool shrinkPicture(Page& page, const PictureEnd& end, float by)
+bool shrinkPicture(Page& page, const PageEnd& end, float by)
 {
-    auto& image = std::get<clsImageAttributes>(page[end.picture]);
+    if (!pictureCanShrink(page, end, by))
+        return false;
+    auto& image = std::get<clsImageAttributes>(page[*end.picture]);
     const QSizeF size = pictureSize(image);
     const float height = static_cast<float>(size.height());
-    if (!(by > 0) || !(height - by >= height / 2))
-        return false;
     const float scale = (height - by) / height;
     image.Width = static_cast<float>(size.width()) * scale;
     image.Height = height - by;
     return true;
 }
 
-std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top)
+std::optional<PageEnd> trailingHeadingsOf(const Page& page)
 {
-    const std::optional<std::size_t> heading = headingBefore(previous, previous.size());
-    if (!heading || !pageLeavesAMark(previous, *heading))
+    const std::optional<std::size_t> heading = headingBefore(page, page.size());
+    if (!heading || !pageLeavesAMark(page, *heading))
         return std::nullopt;
-    TrailingHeadings headings{*heading, top - std::get<clsLabelAttributes>(previous[*heading]).Top, top};
-    for (std::size_t j = headings.first; j < previous.size(); ++j) {
-        if (const auto* label = std::get_if<clsLabelAttributes>(&previous[j]))
-            headings.bottom = std::max(headings.bottom, std::max(label->Top, label->Bottom) + headings.shift);
-    }
-    return headings;
+    PageEnd end;
+    end.first = *heading;
+    end.heading = heading;
+    return end;
 }
 
-void takeTrailingHeadings(PaginationState& state, Page& previous, const TrailingHeadings& headings)
+float headingsFoot(const Page& page, const PageEnd& end, float top)
 {
-    shiftLabels(previous, headings.first, previous.size(), headings.shift);
-    state.moveToCurrentPage(previous, headings.first);
+    if (!end.heading)
+        return top;
+    const float shift = top - topOf(page[*end.heading]);
+    float foot = top;
+    for (std::size_t i = *end.heading; i < firstStacked(page, end); ++i) {
+        if (const auto* label = std::get_if<clsLabelAttributes>(&page[i]))
+            foot = std::max(foot, std::max(label->Top, label->Bottom) + shift);
+    }
+    return foot;
 }
 
 } // namespace vty::printctl

@@ -18,67 +18,69 @@ bool isHeading(const PageItem& item);
 // The first of the page marks that stand right before ‹end› on a page
 // (‹end› itself when none does).
 std::size_t marksBefore(const Page& page, std::size_t end);
-// The first of the headings (labels tagged itemtag::Heading, a category's
-// name in a report) that stand right before ‹end› on a page, page marks
-// between and after them; nothing when none does.
+// The first of the headings (labels tagged itemtag::Heading) that stand
+// right before ‹end› on a page, page marks between and after them; nothing
+// when none does.
 std::optional<std::size_t> headingBefore(const Page& page, std::size_t end);
 
-// The end of a page that keeps with what follows it: the table part it ends
-// with and, right before that part, a report's column-title table (tagged
-// itemtag::ColumnTitles); the page marks that stand before, between or after
-// them (a contents entry's mark stands between a record's column titles and
-// its record) belong to them, and so do the headings right before them.
-struct KeptEnd {
-    std::optional<std::size_t> table;   // the last table part
-    std::optional<std::size_t> header;  // the column-title table before it
-    std::optional<std::size_t> heading; // the first heading before them
-    std::size_t first = 0;              // the first item that belongs to them
+// The end of a page that goes along with what starts the next page, found
+// by one search back from the page's end; the page marks that stand before,
+// between and after its items belong to it (a contents entry's mark stands
+// between a record's column titles and its record). It is one of:
+// - a table's kept end (keptEndOf): the table part the page ends with and,
+//   right before it, a report's column-title table (tagged
+//   itemtag::ColumnTitles), with the headings right before them;
+// - a picture's end (pictureEndOf): the picture the page ends with and,
+//   right before it, a table part kept with the picture (a chart's title);
+// - trailing headings (trailingHeadingsOf): the headings the page ends with.
+struct PageEnd {
+    std::size_t first = 0;                   // the first item that goes along
+    std::optional<std::size_t> heading;      // the first of its headings
+    std::optional<std::size_t> columnTitles; // the column-title table before its table part
+    std::optional<std::size_t> table;        // its table part
+    std::optional<std::size_t> pictureTitle; // the table part kept with its picture
+    std::optional<std::size_t> picture;
 };
-KeptEnd keptEndOf(const Page& page);
+
+// Moves a page's end to the current page, to begin at ‹top›: its headings,
+// and a picture with its title, moved down alike (they keep their
+// distances); a table part and the column titles before it one below the
+// other below the headings, each as high as it was counted
+// (KeptEndHeights::footBelow says where it ends).
+void moveEnd(PaginationState& state, Page& page, const PageEnd& end, float top);
+
+// A table's kept end; none where the page does not end with a table part.
+std::optional<PageEnd> keptEndOf(const Page& page);
 // The heights of a kept end: from the top of its first heading down to the
 // tables it heads (0 without headings), its column titles (0 without) and
 // its table part.
 struct KeptEndHeights {
     float lead = 0;
-    float header = 0;
+    float columnTitles = 0;
     float table = 0;
+    // The foot of its table part where the end is moved to begin at ‹top›.
+    float footBelow(float top) const { return top + lead + columnTitles + table; }
 };
-KeptEndHeights keptEndHeights(const Page& page, const KeptEnd& end);
-// Moves a kept end to begin at ‹top› of the current page: its headings,
-// column titles and table part one below the other as they stood, the page
-// marks with them. Returns the foot of its table part there.
-float moveKeptEnd(PaginationState& state, Page& page, const KeptEnd& end, float top);
+KeptEndHeights keptEndHeights(const Page& page, const PageEnd& end);
 
-// The end of a page that a picture's explanation keeps with: the picture
-// it ends with and, right before it, a table part kept with the picture (a
-// chart's title); the page marks before, between and after them belong to
-// them. Nothing when the page does not end with a picture.
-struct PictureEnd {
-    std::size_t picture = 0;
-    std::optional<std::size_t> title;
-    std::size_t first = 0; // the first item that belongs to them
-};
-std::optional<PictureEnd> pictureEndOf(const Page& page);
+// A picture's end; none where the page does not end with a picture.
+std::optional<PageEnd> pictureEndOf(const Page& page);
 // The room from the top of the first of them down to the picture's foot.
-float pictureEndHeight(const Page& page, const PictureEnd& end);
-// Moves them to begin at ‹top› of the current page.
-void takePictureEnd(PaginationState& state, Page& page, const PictureEnd& end, float top);
-// Makes the picture ‹by› mm lower, its width in proportion, when it keeps
-// at least half its height; whether it did.
-bool shrinkPicture(Page& page, const PictureEnd& end, float by);
+float pictureEndHeight(const Page& page, const PageEnd& end);
+// Whether the picture can be made ‹by› mm lower: it keeps at least half
+// its height.
+bool pictureCanShrink(const Page& page, const PageEnd& end, float by);
+// Makes the picture ‹by› mm lower, its width in proportion, where it can;
+// whether it did.
+bool shrinkPicture(Page& page, const PageEnd& end, float by);
 
-// The headings that end a page (with the page marks between and after
-// them) and head what starts the next page: from ‹first› on, moved down by
-// ‹shift› to begin at the new page's top, they reach down to ‹bottom›.
-struct TrailingHeadings {
-    std::size_t first = 0;
-    float shift = 0;
-    float bottom = 0;
-};
-// The headings that end ‹previous›, placed to begin at ‹top›; none when the
-// page has none or would leave no mark without them.
-std::optional<TrailingHeadings> headingsBefore(const Page& previous, float top);
-// Moves those headings down by their shift to the current page.
-void takeTrailingHeadings(PaginationState& state, Page& previous, const TrailingHeadings& headings);
+// The headings that end a page (labels tagged itemtag::Heading, a
+// category's name in a report, with the page marks between and after them)
+// and head what starts the next; none where the page has none or would
+// leave no mark without them.
+std::optional<PageEnd> trailingHeadingsOf(const Page& page);
+// How far down its headings reach where the end is moved to begin at
+// ‹top› (never above ‹top›).
+float headingsFoot(const Page& page, const PageEnd& end, float top);
 
 } // namespace vty::printctl

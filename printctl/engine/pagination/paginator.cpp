@@ -323,13 +323,14 @@ Paginator::VerticalSpan Paginator::belowTrailingHeadings(VerticalSpan y, float g
     Page* previous = s.previousPage();
     if (!previous)
         return y;
-    const std::optional<TrailingHeadings> headings = headingsBefore(*previous, y.upper);
+    const std::optional<PageEnd> headings = trailingHeadingsOf(*previous);
     if (!headings)
         return y;
-    const VerticalSpan below{headings->bottom + gap, headings->bottom + gap + (y.lower - y.upper)};
+    const float foot = headingsFoot(*previous, *headings, y.upper);
+    const VerticalSpan below{foot + gap, foot + gap + (y.lower - y.upper)};
     if (below.lower > s.pageBottom)
         return y;
-    takeTrailingHeadings(s, *previous, *headings);
+    moveEnd(s, *previous, *headings, y.upper);
     return below;
 }
 
@@ -363,12 +364,15 @@ void Paginator::placeImage(const clsImageAttributes& item)
         // A table that keeps with this picture follows it to its page, with
         // the column titles and page marks that belong to it, when all fit
         // there and leave no empty page behind.
-        const KeptEnd end = s.page().empty() && s.keepWithFollowing && previous ? keptEndOf(*previous) : KeptEnd{};
-        if (end.table && pageLeavesAMark(*previous, end.first)) {
-            const KeptEndHeights heights = keptEndHeights(*previous, end);
-            const float above = heights.lead + heights.header;
-            if (static_cast<float>(copy.Top + above + heights.table + 1.0f + height) <= s.pageBottom)
-                copy.Top = moveKeptEnd(s, *previous, end, copy.Top) + 1.0f;
+        const std::optional<PageEnd> end =
+            s.page().empty() && s.keepWithFollowing && previous ? keptEndOf(*previous) : std::nullopt;
+        if (end && pageLeavesAMark(*previous, end->first)) {
+            const KeptEndHeights heights = keptEndHeights(*previous, *end);
+            const float above = heights.lead + heights.columnTitles;
+            if (static_cast<float>(copy.Top + above + heights.table + 1.0f + height) <= s.pageBottom) {
+                moveEnd(s, *previous, *end, copy.Top);
+                copy.Top = heights.footBelow(copy.Top) + 1.0f;
+            }
         }
         // Two pictures after one other item stand side by side; what
         // follows them goes below the taller one.

@@ -1,5 +1,6 @@
 #include "rowcount.h"
 
+#include "document/tablegeometry.h"
 #include "document/textlayout.h"
 
 #include <cmath>
@@ -16,28 +17,27 @@ qint32 wholeLines(float height, float lineHeight)
     return lines >= static_cast<float>(kManyLines) ? kManyLines : static_cast<qint32>(lines);
 }
 
-RowWalk walkRows(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight)
+RowWalk walkRows(const TableSettings& table, const std::vector<qint32>& lines, std::size_t from, float available)
 {
     RowWalk walk;
     for (std::size_t i = from; i < lines.size(); ++i) {
-        if (!(available - walk.height >= lineHeight))
+        if (!(available - walk.height >= table.BodyHeight))
             break;
-        walk.height += lineHeight * static_cast<float>(std::max(lines[i], 1));
+        walk.height += TableGeometry::rowHeight(table, lines[i]);
         ++walk.rows;
     }
     walk.overruns = walk.height > available;
     return walk;
 }
 
-// An empty row is drawn one line high and counts so, or the lines left would
-// reach below the rows taken.
-qint32 linesLeft(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight)
+qint32 linesLeft(const TableSettings& table, const std::vector<qint32>& lines, std::size_t from, float available)
 {
+    const float lineHeight = table.BodyHeight;
     if (!(lineHeight > 0))
         return kManyLines;
     float used = 0;
     for (std::size_t i = from; i < lines.size(); ++i) {
-        const float height = lineHeight * static_cast<float>(std::max(lines[i], 1));
+        const float height = TableGeometry::rowHeight(table, lines[i]);
         if (!(available - (used + height) >= lineHeight))
             break;
         used += height;

@@ -1,7 +1,8 @@
 #pragma once
 // How many rows and lines of a table fit a height, and what of a row cut at
-// a page's foot stands there (internal to pagination). Rows are measured in
-// line heights; an empty row is drawn one line high and counts so.
+// a page's foot stands there (internal to pagination). A row is as high as
+// the drawn table makes it (TableGeometry::rowHeight: its lines of a body
+// height each; an empty row is drawn one line high and counts so).
 
 #include <QStringView>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace vty::printctl {
+
+struct TableSettings;
 
 inline constexpr qint32 kManyLines = std::numeric_limits<qint32>::max() / 4;
 
@@ -22,14 +25,14 @@ struct RowWalk {
     bool overruns = false; // the last row taken runs past the available height
 };
 
-// Rows (their lines from ‹from› on) are taken while at least one line height
-// is free before them.
-RowWalk walkRows(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight);
+// Rows of ‹table› (their lines from ‹from› on) are taken while at least one
+// line, a body height, is free before them.
+RowWalk walkRows(const TableSettings& table, const std::vector<qint32>& lines, std::size_t from, float available);
 
-// The stricter walk: a row is taken only when at least one line height
-// remains after it. The result is the number of whole lines left after the
-// rows taken.
-qint32 linesLeft(const std::vector<qint32>& lines, std::size_t from, float available, float lineHeight);
+// The stricter walk: a row is taken only when at least one line remains
+// after it. The result is the number of whole lines left after the rows
+// taken.
+qint32 linesLeft(const TableSettings& table, const std::vector<qint32>& lines, std::size_t from, float available);
 
 // Whether a piece of a cell holds more than line breaks.
 bool holdsText(QStringView piece);

@@ -12,9 +12,11 @@ namespace vty::printctl {
 
 qint32 TableLayout::carriedLines() const
 {
+    // A column of width 0 shows nothing of its rest.
     qint32 lines = 0;
-    for (const PendingCell& cell : m_pending)
-        lines = std::max(lines, cell.lines);
+    for (qint32 c = 1; c <= m_dataColumns; ++c)
+        if (m_widths[static_cast<std::size_t>(c - 1)] > 0)
+            lines = std::max(lines, m_pending[static_cast<std::size_t>(c - 1)].lines);
     return lines;
 }
 
@@ -26,7 +28,7 @@ TableLayout::Count TableLayout::count() const
         return rowsCount(m_available);
     // The carried rest of a row heads the part; the rows after it share what
     // room it leaves. Alone it takes the lines that fit.
-    const float carried = t.BodyHeight * static_cast<float>(drawnLines(carriedLines()));
+    const float carried = TableGeometry::rowHeight(t, drawnLines(carriedLines()));
     if (carried <= m_available) {
         const Count after = rowsCount(m_available - carried);
         if (after.rows > 0)
@@ -37,14 +39,13 @@ TableLayout::Count TableLayout::count() const
 
 TableLayout::Count TableLayout::rowsCount(float available) const
 {
-    const float bodyHeight = t.BodyHeight;
     if (!m_lineBreaks)
-        return {wholeLines(available, bodyHeight), 1, false};
+        return {wholeLines(available, t.BodyHeight), 1, false};
     const std::size_t from = static_cast<std::size_t>(m_lastPlaced);
-    const RowWalk walk = walkRows(m_rowLines, from, available, bodyHeight);
+    const RowWalk walk = walkRows(t, m_rowLines, from, available);
     if (walk.overruns && walk.rows > 0 && isColumnTitleTable())
         return {walk.rows - 1, 0, false}; // a title row is never cut: it goes to the next part whole
-    return {walk.rows, linesLeft(m_rowLines, from, available, bodyHeight), walk.overruns};
+    return {walk.rows, linesLeft(t, m_rowLines, from, available), walk.overruns};
 }
 
 TableLayout::Count TableLayout::sideBySideCount() const
@@ -67,7 +68,7 @@ TableLayout::Count TableLayout::sideBySideCount() const
         return {fitting, 1, false};
     if (m_carried)
         return {0, wholeLines(m_available, t.BodyHeight), false};
-    const RowWalk walk = walkRows(m_rowLines, static_cast<std::size_t>(m_lastPlaced), m_available, t.BodyHeight);
+    const RowWalk walk = walkRows(t, m_rowLines, static_cast<std::size_t>(m_lastPlaced), m_available);
     return {std::min(walk.rows, 1), wholeLines(m_available, t.BodyHeight), walk.overruns};
 }
 

@@ -25,15 +25,14 @@ void TableLayout::marksFollow()
         s.moveToCurrentPage(*previous, first);
 }
 
-bool TableLayout::keptTablesBeginThePage(bool titlesOnly) const
+std::optional<PageEnd> TableLayout::keptTablesAtTheTop() const
 {
     if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
-        return false;
-    const Page& page = s.out.pages.back();
-    const KeptEnd end = keptEndOf(page);
-    if (!end.table || end.first != 0)
-        return false;
-    return !titlesOnly || isColumnTitles(page[*end.table]);
+        return std::nullopt;
+    const std::optional<PageEnd> end = keptEndOf(s.out.pages.back());
+    if (!end || end->first != 0)
+        return std::nullopt;
+    return end;
 }
 
 void TableLayout::dropBeforeKeepWith()
@@ -41,42 +40,37 @@ void TableLayout::dropBeforeKeepWith()
     // Not one row fits below the table this one keeps with: this table
     // starts the next page, where the kept table follows it (with the column
     // titles, headings and page marks before it) when there is room
-    // (keepWithPrevious); column titles are never dropped.
+    // (keptTablesAlong); column titles are never dropped.
     s.NewPage();
     read();
 }
 
-bool TableLayout::keepWithPrevious()
+std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
 {
     // The table part that this table keeps with moves to the top of the page
     // this table starts, with the column titles before it and the page marks
     // between and after them.
-    Page* previous = s.previousPage();
+    const Page* previous = s.previousPage();
     if (!previous || previous->empty())
-        return false;
-    const KeptEnd end = keptEndOf(*previous);
-    if (!end.table)
-        return false;
+        return std::nullopt;
+    const std::optional<PageEnd> end = keptEndOf(*previous);
+    if (!end)
+        return std::nullopt;
     // What moves must not leave an empty page behind, and must leave room
     // below it for the title rows and a line of this table. Headings that
     // stay leave the page the marks that follow them.
-    KeptEnd moved = end;
-    if (m_headingsStay && end.heading) {
-        moved.first = end.header.value_or(*end.table);
+    PageEnd moved = *end;
+    if (m_headingsStay && end->heading) {
+        moved.first = end->columnTitles.value_or(*end->table);
         moved.heading.reset();
     }
     if (!pageLeavesAMark(*previous, moved.first))
-        return false;
+        return std::nullopt;
     const KeptEndHeights heights = keptEndHeights(*previous, moved);
-    const float moving = heights.lead + heights.table + heights.header;
-    if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
-        return false;
-    m_tableTop = moveKeptEnd(s, *previous, moved, m_tableTop);
-    s.currentY = m_tableTop; // the moved tables now fill the page down to here
-    m_movedKeepWith = true;
-    m_movedToPage = s.currentPage;
-    updateAvailable();
-    return true;
+    const float moving = heights.lead + heights.table + heights.columnTitles;
+    if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
+        return std::nullopt;
+    return Along{moved, 0, heights.footBelow(m_tableTop)}; // the moved tables fill the page down to there
 }
 
 bool TableLayout::titlesGoWithoutHeadings(const Plan& plan) const
@@ -96,11 +90,11 @@ bool TableLayout::titlesGoWithoutHeadings(const Plan& plan) const
             return false;
     }
     const Page& page = s.out.pages.back();
-    const KeptEnd end = keptEndOf(page);
-    if (!end.table || !end.heading)
+    const std::optional<PageEnd> end = keptEndOf(page);
+    if (!end || !end->heading)
         return false;
-    const KeptEndHeights heights = keptEndHeights(page, end);
-    const float height = heights.table + heights.header;
+    const KeptEndHeights heights = keptEndHeights(page, *end);
+    const float height = heights.table + heights.columnTitles;
     std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
     for (qint32 row = plan.firstBody; row <= plan.lastBody; ++row)
         lines.push_back(m_rowLines[static_cast<std::size_t>(row - 1)]);
@@ -119,7 +113,7 @@ bool TableLayout::legendFitsBelowPicture()
     if (!isLegend() || s.out.pages.empty())
         return false;
     Page& page = s.page();
-    const std::optional<PictureEnd> end = pictureEndOf(page);
+    const std::optional<PageEnd> end = pictureEndOf(page);
     if (!end || pageLeavesAMark(page, end->first))
         return false;
     const float over = s.currentY + legendHeight() - (s.topMargin + s.usableHeight);
@@ -131,49 +125,53 @@ bool TableLayout::legendFitsBelowPicture()
     return true;
 }
 
-bool TableLayout::pictureFollows()
+std::optional<TableLayout::Along> TableLayout::pictureAlong() const
 {
     // A picture's explanation that starts a page takes the picture (with
     // its title kept with it) along, when the page before keeps something of
     // its own; where all do not fit, the picture is made smaller.
-    Page* previous = s.previousPage();
+    const Page* previous = s.previousPage();
     if (!isLegend() || !previous)
-        return false;
-    const std::optional<PictureEnd> end = pictureEndOf(*previous);
+        return std::nullopt;
+    const std::optional<PageEnd> end = pictureEndOf(*previous);
     if (!end || !pageLeavesAMark(*previous, end->first))
-        return false;
+        return std::nullopt;
     const float over = pictureEndHeight(*previous, *end) + legendHeight() - s.usableHeight;
-    if (over > 0 && !shrinkPicture(*previous, *end, over))
-        return false;
-    const float picture = pictureEndHeight(*previous, *end);
-    takePictureEnd(s, *previous, *end, m_tableTop);
-    m_tableTop += picture + (t.PositionIsAbsolute ? 0.0f : t.Top);
-    s.currentY = m_tableTop;
-    m_movedKeepWith = true;
-    m_movedToPage = s.currentPage;
-    updateAvailable();
-    return true;
+    if (over > 0 && !pictureCanShrink(*previous, *end, over))
+        return std::nullopt;
+    return Along{*end, over, 0};
 }
 
-bool TableLayout::headingsFollow()
+std::optional<TableLayout::Along> TableLayout::headingsAlong() const
 {
     // Headings that end the page before (with the page marks between and
     // after them) head the table that starts this page: they move along.
-    Page* previous = s.previousPage();
+    const Page* previous = s.previousPage();
     if (!previous)
-        return false;
-    const std::optional<TrailingHeadings> headings = headingsBefore(*previous, m_tableTop);
+        return std::nullopt;
+    const std::optional<PageEnd> headings = trailingHeadingsOf(*previous);
     if (!headings)
-        return false;
-    const float below = headings->bottom + (t.PositionIsAbsolute ? 0.0f : t.Top);
-    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= t.BodyHeight))
-        return false;
-    takeTrailingHeadings(s, *previous, *headings);
-    m_tableTop = s.currentY = below;
+        return std::nullopt;
+    const float below = headingsFoot(*previous, *headings, m_tableTop) + (t.PositionIsAbsolute ? 0.0f : t.Top);
+    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
+        return std::nullopt;
+    return Along{*headings, 0, below};
+}
+
+void TableLayout::takeAlong(const Along& along)
+{
+    Page& previous = *s.previousPage();
+    float tableTop = along.tableTop;
+    if (along.end.picture) {
+        if (along.pictureLower > 0)
+            shrinkPicture(previous, along.end, along.pictureLower);
+        tableTop = m_tableTop + (pictureEndHeight(previous, along.end) + (t.PositionIsAbsolute ? 0.0f : t.Top));
+    }
+    moveEnd(s, previous, along.end, m_tableTop);
+    m_tableTop = s.currentY = tableTop;
     m_movedKeepWith = true;
     m_movedToPage = s.currentPage;
     updateAvailable();
-    return true;
 }
 
 } // namespace vty::printctl

@@ -63,7 +63,7 @@ void TableLayout::countRowLines()
 {
     m_rowLines.resize(static_cast<std::size_t>(m_wrapped.rows()));
     for (qint32 row = 1; row <= m_wrapped.rows(); ++row)
-        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_wrapped, m_widths, row, m_titleRows, m_lineBreaks);
+        m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOf(m_wrapped, row);
 }
 
 void TableLayout::updateTitlesHeight()
@@ -193,10 +193,9 @@ void TableLayout::markTitle(bool blankAlways)
 
 void TableLayout::countLinesOfRow(qint32 row)
 {
-    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOfRow(m_cells, m_widths, row, m_titleRows, m_lineBreaks);
+    m_rowLines[static_cast<std::size_t>(row - 1)] = drawnLinesOf(m_cells, row);
 }
 
-// What a part changed: the rows placed and the lines still carried.
 std::pair<qint32, qint64> TableLayout::progressToken() const
 {
     qint64 pendingLines = -1;
@@ -218,110 +217,121 @@ void TableLayout::changePageForTable(bool withIncrease)
     updateAvailable();
 }
 
+void TableLayout::breakPageEarly(bool withIncrease)
+{
+    changePageForTable(withIncrease);
+    m_earlyBreak = true;
+}
+
+const TableLayout::Plan& TableLayout::Findings::planOf(PartCount count) const
+{
+    switch (count) {
+    case PartCount::WholeRowHeld: return *wholeRowHeld;
+    case PartCount::CutRowHeld: return *cutRowHeld;
+    case PartCount::Counted: break;
+    }
+    return counted;
+}
+
+CountFacts TableLayout::countFacts(const Plan& plan) const
+{
+    const Count& c = plan.count;
+    CountFacts facts;
+    facts.nothingFits = nothingFits(c);
+    facts.noProgress = m_titlesOnly ? facts.nothingFits : c.rows == 0 && (!m_carried || c.free < 2);
+    facts.tooFewLinesAtTheFoot = tooFewLinesAtTheFoot(plan);
+    facts.fewerRowsThanAsked =
+        t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && c.rows < m_cells.rows() && !m_titlesOnly;
+    return facts;
+}
+
+TableLayout::Findings TableLayout::find(bool force) const
+{
+    Findings found;
+    PartFacts& f = found.facts;
+    found.counted = plan(count());
+    f.finished = found.counted.finished;
+    if (f.finished)
+        return found;
+    f.force = force;
+    f.atPageTop = s.currentY <= s.topMargin;
+    f.partsPlaced = m_partsPlaced;
+    f.pageChangedEarly = m_earlyBreak;
+    f.pageEmpty = s.page().empty();
+    f.pageAfterTheFirst = s.currentPage > 1;
+    f.pageAfterTheTablesFirst = s.currentPage != m_startPage;
+    f.keepsWithPrevious = s.keepWithFollowing;
+    if (const std::optional<PageEnd> kept = f.atPageTop ? std::nullopt : keptTablesAtTheTop()) {
+        f.keptTablesBeginThePage = true;
+        f.keptTablesEndWithColumnTitles = isColumnTitles(s.page()[*kept->table]);
+    }
+    f.movedWhatItKeepsWith = m_movedKeepWith;
+    f.keptItemsMovedHere = m_movedKeepWith && s.currentPage == m_movedToPage;
+    f.counted = countFacts(found.counted);
+    // A forced part holds no row back; a row cut with a line or less is
+    // looked at only where no row that stays whole is held back.
+    if (const std::optional<Count> held = force ? std::nullopt : withoutWholeRowCut(found.counted, f.atPageTop)) {
+        found.wholeRowHeld = plan(*held);
+        f.wholeRowHeld = countFacts(*found.wholeRowHeld);
+    }
+    if (const std::optional<Count> held = force || f.wholeRowHeld ? std::nullopt : withoutCutRow(found.counted)) {
+        found.cutRowHeld = plan(*held);
+        f.cutRowHeld = countFacts(*found.cutRowHeld);
+        if (f.cutRowHeld->nothingFits && f.keptTablesBeginThePage)
+            f.titlesGoWithoutHeadings = titlesGoWithoutHeadings(found.counted);
+    }
+    // What can come along is looked for only on an empty page, before the
+    // table's first part.
+    if (f.pageEmpty && !f.partsPlaced) {
+        found.picture = pictureAlong();
+        found.keptTables = keptTablesAlong();
+        found.headings = headingsAlong();
+        f.pictureCanFollow = found.picture.has_value();
+        f.keptTablesCanFollow = found.keptTables.has_value();
+        f.headingsCanFollow = found.headings.has_value();
+    }
+    return found;
+}
+
 TableLayout::Decision TableLayout::decide(bool force)
 {
-    Decision d;
-    d.force = force;
     // A chart's explanation stands below its chart.
     if (!m_partsPlaced && s.currentY > s.topMargin)
         legendFitsBelowPicture();
+    Decision d;
     for (int attempt = 1;; ++attempt) {
-        if (attempt > kAttemptLimit)
-            d.force = true;
-        d.plan = plan(count());
-        if (d.plan.finished)
+        d.force = force || attempt > kAttemptLimit;
+        const Findings found = find(d.force);
+        const PartDecision rule = decidePart(found.facts);
+        d.plan = found.planOf(rule.count);
+        switch (rule.step) {
+        case PartStep::Finished: return d;
+        case PartStep::Place:
+            if (rule.marksFollow)
+                marksFollow();
             return d;
-        // A fresh page always takes at least a row, however high it is.
-        const bool atPageTop = s.currentY <= s.topMargin;
-        // Below the tables this one keeps with, when they begin the page: a
-        // new page would give no more room and would leave them alone.
-        const bool keptAtTop = !atPageTop && keptTablesBeginThePage();
-        // Below the tables kept with this one the part stays, or it would
-        // leave them alone on their page.
-        const bool belowKeptTables = (m_movedKeepWith && s.currentPage == m_movedToPage) || keptAtTop;
-        // A row that stays whole goes to the next part rather than being
-        // cut. A row cut with one line of it or less on this page goes to
-        // the next one whole, the column titles and contents mark before it
-        // along (unless MinRowsQT moves the whole part below). At the top of
-        // a page, below tables moved here to keep with this one, or below
-        // column titles or a heading that begin the page, the part must
-        // bring rows: there the row is cut all the same when holding it
-        // back would leave none.
-        bool cutRowHeld = false;
-        if (!d.force) {
-            if (const std::optional<Count> held = withoutWholeRowCut(d.plan, atPageTop)) {
-                d.plan = plan(*held);
-                cutRowHeld = true;
-            }
-        }
-        if (!d.force && !cutRowHeld && (atPageTop || belowKeptTables || !tooFewLinesAtTheFoot(d.plan))) {
-            if (const std::optional<Count> held = withoutCutRow(d.plan)) {
-                const Plan heldPlan = plan(*held);
-                // At the top of a page the rows before the cut one go first.
-                const bool mustBringRows = atPageTop || (m_movedKeepWith && s.currentPage == m_movedToPage)
-                                           || (keptAtTop && keptTablesBeginThePage(true));
-                if (!mustBringRows || !nothingFits(heldPlan.count)) {
-                    d.plan = heldPlan;
-                    cutRowHeld = true;
-                } else if (!atPageTop && !m_movedKeepWith && keptAtTop && titlesGoWithoutHeadings(d.plan)) {
-                    // Headings and column titles fill the page down to here:
-                    // the titles go with the row to the next page, where they
-                    // stand whole together, and the headings stay.
-                    m_headingsStay = true;
-                    changePageForTable(true);
-                    m_earlyBreak = true;
-                    continue;
-                }
-            }
-        }
-        const Count& c = d.plan.count;
-        const bool noProgress = m_titlesOnly ? nothingFits(c) : c.rows == 0 && (!m_carried || c.free < 2);
-        if (atPageTop && noProgress)
+        case PartStep::PlaceForced:
             d.force = true;
-        if (d.force) {
-            if (c.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
+            if (d.plan.count.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
                 d.plan.count.rows = 1;
                 d.plan.lastBody = d.plan.firstBody;
             }
             return d;
-        }
-        // No row fits below the table this one keeps with.
-        if (nothingFits(c) && s.keepWithFollowing && !m_partsPlaced && !atPageTop && !cutRowHeld) {
-            dropBeforeKeepWith();
-            continue;
-        }
-        // Not a line fits below the current position: the table goes on at
-        // the top of the next page, not below the foot of this one.
-        if (nothingFits(c) && !atPageTop) {
-            changePageForTable(true);
-            m_earlyBreak = true;
-            continue;
-        }
-        // Too few lines of a long last row would stand at the page foot: the
-        // row goes to the next page whole, where the part is counted anew.
-        if (!atPageTop && !belowKeptTables && tooFewLinesAtTheFoot(d.plan)) {
-            changePageForTable(false);
-            m_earlyBreak = true;
+        case PartStep::TitlesGoWithoutHeadings:
+            m_headingsStay = true;
+            breakPageEarly(true);
+            break;
+        case PartStep::StartBeforeKeptTable: dropBeforeKeepWith(); break;
+        case PartStep::NextPage: breakPageEarly(true); break;
+        case PartStep::CutRowToNextPage:
             d.heldRow = true;
-            continue;
+            breakPageEarly(false);
+            break;
+        case PartStep::TooFewRowsToNextPage: breakPageEarly(false); break;
+        case PartStep::PictureFollows: takeAlong(*found.picture); break;
+        case PartStep::KeptTablesFollow: takeAlong(*found.keptTables); break;
+        case PartStep::HeadingsFollow: takeAlong(*found.headings); break;
         }
-        // Too few rows would stand at the page foot.
-        if (t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && !m_earlyBreak && c.rows < m_cells.rows()
-            && !m_titlesOnly && !atPageTop && !belowKeptTables) {
-            changePageForTable(false);
-            m_earlyBreak = true;
-            continue;
-        }
-        if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && pictureFollows())
-            continue; // counted again in the room below the moved picture
-        if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && s.keepWithFollowing
-            && keepWithPrevious())
-            continue; // counted again in the room below the moved tables
-        if (!m_partsPlaced && !m_movedKeepWith && s.currentPage > 1 && s.page().empty() && headingsFollow())
-            continue; // counted again in the room below the moved headings
-        if (!m_partsPlaced && s.currentPage != m_startPage && s.page().empty())
-            marksFollow();
-        return d;
     }
 }
 
@@ -356,7 +366,7 @@ void TableLayout::moveOn()
         s.currentY = m_tableTop + m_lastPartHeight;
         m_tableTop = s.currentY;
         const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-        if (s.currentY > m_available || !(room >= t.BodyHeight))
+        if (s.currentY > m_available || !(room >= TableGeometry::rowHeight(t, 1)))
             changePageForTable(false);
         else
             updateAvailable();

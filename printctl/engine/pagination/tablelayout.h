@@ -16,17 +16,19 @@
 //
 // The layout of one table is a TableLayout (internal to pagination), its
 // work in five units: reading, wrapping and deciding each part
-// (tablelayout.cpp), fitting its title rows to a page (tabletitles.cpp),
-// counting the rows a part holds and the rules of a row cut at a page's
-// foot (tablecount.cpp), keeping the table with the items before it
-// (tablekeeping.cpp), and filling parts and placing their column blocks
-// (tableparts.cpp).
+// (tablelayout.cpp, by the rules of partrules.h), fitting its title rows
+// to a page (tabletitles.cpp), counting the rows a part holds and what of a
+// row cut at a page's foot stands there (tablecount.cpp), keeping the table
+// with the items before it (tablekeeping.cpp), and filling parts and
+// placing their column blocks (tableparts.cpp).
 
 #include "document/itemtags.h"
 #include "document/pagearray.h"
 #include "document/pageitems.h"
 #include "document/tablegeometry.h"
 #include "document/textmeasurer.h"
+#include "keptitems.h"
+#include "partrules.h"
 
 #include <algorithm>
 #include <functional>
@@ -77,12 +79,41 @@ private:
         bool force = false;   // place at least a row, whatever the rules say
         bool heldRow = false; // a long last row moved whole to a new page
     };
+    // What ends the page before and can come along to this page's top: the
+    // page's end, how much lower its picture is made first, and where the
+    // table goes on below it (below a picture, worked out once it is lower).
+    struct Along {
+        PageEnd end;
+        float pictureLower = 0;
+        float tableTop = 0;
+    };
+    // What the layout finds before the next part: the facts the part's
+    // rules read (partrules.h), and the counts and what can come along that
+    // the step they answer with takes.
+    struct Findings {
+        PartFacts facts;
+        Plan counted;
+        std::optional<Plan> wholeRowHeld;
+        std::optional<Plan> cutRowHeld;
+        std::optional<Along> picture;
+        std::optional<Along> keptTables;
+        std::optional<Along> headings;
+        const Plan& planOf(PartCount count) const;
+    };
 
     // ---- tablelayout.cpp: reading, wrapping, titles, the decision on each part
-    // Counts what the next part holds, applying the rules that change the
-    // page or take rows back before it is placed.
+    // Counts what the next part holds and takes the step its rules answer
+    // with, until the part is to be placed.
     Decision decide(bool force);
+    Findings find(bool force) const;
+    CountFacts countFacts(const Plan& plan) const;
     void placePart(const Decision& decision);
+    // The table goes on at the top of the next page (‹withIncrease›: also
+    // where the current one is empty); before its part is placed, early.
+    void changePageForTable(bool withIncrease);
+    void breakPageEarly(bool withIncrease);
+    // What a part changed: the rows placed and the lines still carried.
+    std::pair<qint32, qint64> progressToken() const;
     // After a part: the page or position where the next one starts.
     void moveOn();
     void read();
@@ -115,6 +146,12 @@ private:
     std::optional<Count> withoutWholeRowCut(const Plan& plan, bool atPageTop) const;
     // The lines a body row whose tallest text has ‹lines› lines stands on.
     qint32 drawnLines(qint32 lines) const { return printctl::drawnLines(lines, m_lineBreaks); }
+    // The lines row ‹row› of ‹cells› (the working cells or a part's) stands
+    // on as it is drawn: those of its texts in the columns that show.
+    qint32 drawnLinesOf(const CellArray& cells, qint32 row) const
+    {
+        return drawnLinesOfRow(cells, m_widths, row, m_titleRows, m_lineBreaks);
+    }
     // A part's height as drawn, its rows standing on ‹partLines› lines.
     float drawnHeight(const std::vector<qint32>& partLines) const
     {
@@ -172,8 +209,6 @@ private:
     std::optional<float> widthForLines(qint32 row, qint32 column, qint32 lines, float from, float to) const;
     void shortenTallTitles(float room);
     void shortenTitle(QString& cell, qint32 row, qint32 column, qint32 lines) const;
-    void changePageForTable(bool withIncrease);
-    std::pair<qint32, qint64> progressToken() const;
 
     // ---- tablecount.cpp: the rows a part holds, a row cut at the page's foot
     Count count() const;
@@ -193,9 +228,17 @@ private:
     // ---- tablekeeping.cpp: the table kept with the items before it
     void marksFollow();
     void dropBeforeKeepWith();
-    bool keepWithPrevious();
-    bool headingsFollow();
-    bool pictureFollows();
+    // What can come along to the top of the page this table starts: the
+    // table part it keeps with (the column titles before it and, unless the
+    // headings stay, the headings before them), the picture an explanation
+    // keeps with (made lower where the explanation would not fit below it
+    // otherwise), the headings that end the page before; each where the
+    // page before keeps something of its own and the table still has room
+    // below it.
+    std::optional<Along> keptTablesAlong() const;
+    std::optional<Along> pictureAlong() const;
+    std::optional<Along> headingsAlong() const;
+    void takeAlong(const Along& along);
     bool legendFitsBelowPicture();
     float legendHeight() const;
     // Below headings and column titles that begin the page, the row ‹plan›
@@ -205,9 +248,9 @@ private:
     // they fit its room. Where the row begins there, the headings keep what
     // they head and the row is cut below them.
     bool titlesGoWithoutHeadings(const Plan& plan) const;
-    // The tables this one keeps with begin the page (with ‹titlesOnly›:
-    // and the last of them is column titles, which would stand alone).
-    bool keptTablesBeginThePage(bool titlesOnly = false) const;
+    // The end of the page that this table keeps with, where it begins the
+    // page.
+    std::optional<PageEnd> keptTablesAtTheTop() const;
 
     // ---- tableparts.cpp: filling parts, their copies and column blocks
     Part fillPart(const Plan& plan, bool force, bool splitLastRow);

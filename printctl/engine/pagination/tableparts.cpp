@@ -33,13 +33,11 @@ void TableLayout::copyRow(Part& part, qint32 partRow, qint32 row) const
 void TableLayout::placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force)
 {
     const qint32 freeLines = plan.count.free;
-    qint32 lines = 0;
     if (plan.count.rows > 0 || freeLines == 0 || (force && freeLines < 2)) {
         // The whole rest of the row goes into this part.
         for (qint32 c = 1; c <= m_dataColumns; ++c) {
             PendingCell& cell = m_pending[static_cast<std::size_t>(c - 1)];
             part.cells(c, row) = cell.remaining();
-            lines = std::max(lines, cell.lines);
             cell.clear();
         }
         for (qint32 k = 1; k <= kAttributeEntries; ++k)
@@ -61,7 +59,6 @@ void TableLayout::placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool
                 part.cells(c, row) = cell.remaining();
                 cell.clear();
             }
-            lines = std::max(lines, CountLines(part.cells.at(c, row)));
         }
         for (qint32 k : {1, 2, 3, 4, 6, 7})
             part.cells(m_dataColumns + k, row) = m_pendingEntries[static_cast<std::size_t>(k - 1)];
@@ -71,7 +68,7 @@ void TableLayout::placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool
         }
         m_carried = stillCarried;
     }
-    part.lines[static_cast<std::size_t>(row - 1)] = drawnLines(lines);
+    part.lines[static_cast<std::size_t>(row - 1)] = drawnLinesOf(part.cells, row);
     if (!m_carried) {
         for (PendingCell& cell : m_pending)
             cell.clear();
@@ -84,7 +81,6 @@ void TableLayout::splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLi
     // Cells with more lines than fit are cut at the start of line
     // ‹freeLines›: the piece before keeps its line break, the rest waits.
     bool cutAny = false;
-    qint32 lines = 0;
     for (qint32 c = 1; c <= m_dataColumns; ++c) {
         PendingCell& pending = m_pending[static_cast<std::size_t>(c - 1)];
         pending.clear();
@@ -98,11 +94,10 @@ void TableLayout::splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLi
             pending.lines = freeLines >= 1 ? cellLines - (freeLines - 1) : cellLines;
             cutAny = true;
         }
-        lines = std::max(lines, CountLines(part.cells.at(c, partRow)));
     }
     if (!cutAny)
         return;
-    part.lines[static_cast<std::size_t>(partRow - 1)] = drawnLines(lines);
+    part.lines[static_cast<std::size_t>(partRow - 1)] = drawnLinesOf(part.cells, partRow);
     m_carried = true;
     m_carriedRow = row;
     m_earlyBreak = false;

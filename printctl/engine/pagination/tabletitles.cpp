@@ -39,7 +39,7 @@ void TableLayout::fitTitlesToPage()
     const auto body = m_rowLines.begin() + m_titleRows;
     const qint32 tallest = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
     const float titles = titlesHeightWithMark();
-    if (!(titles + t.BodyHeight * static_cast<float>(tallest) > s.usableHeight))
+    if (!(titles + TableGeometry::rowHeight(t, tallest) > s.usableHeight))
         return;
     m_compactTitle = true;
     m_titleLine = lineMetricsMm(rowFont(t, 1));
@@ -88,9 +88,9 @@ float TableLayout::leastRoomOfRows() const
     const auto body = m_rowLines.begin() + m_titleRows;
     qint32 lines = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
     const float oneLineTitles = drawnHeight(std::vector<qint32>(static_cast<std::size_t>(m_titleRows), 1));
-    if (!rowsStayWhole() || oneLineTitles + t.BodyHeight * static_cast<float>(lines) > s.usableHeight)
+    if (!rowsStayWhole() || oneLineTitles + TableGeometry::rowHeight(t, lines) > s.usableHeight)
         lines = std::min(lines, 2);
-    return t.BodyHeight * static_cast<float>(lines);
+    return TableGeometry::rowHeight(t, lines);
 }
 
 void TableLayout::widenTallTitles()

@@ -11,6 +11,7 @@
 #include "rendering/renderer.h"
 
 #include <functional>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -108,27 +109,34 @@ TEST(TableGeometry, EveryRowPrintsInTheFontItIsMeasuredIn)
     }
 }
 
+// A part of columns of 20 and 30 mm whose rows are ‹rows› (cells split at
+// "|"), its title row 6 mm high and every line ‹bodyHeight›.
+clsTableAttributes partOfRows(const QStringList& rows, float bodyHeight)
+{
+    clsTableAttributes part;
+    part.TextArray = cellsOfRows(rows, 3);
+    part.Columns.Add(20);
+    part.Columns.Add(30);
+    part.Columns.Add(0);
+    part.TitleHeight = 6;
+    part.BodyHeight = bodyHeight;
+    part.SupportsLineBreaks = true;
+    return part;
+}
+
 TEST(TableGeometry, CellsAndLinesStandWhereTheirRowsAre)
 {
     // Two columns of 20 and 30 mm, 2 blocks 4 mm apart, title 6 mm, body
     // lines 5 mm, cell spacing 0.5 mm; drawn at zoom 2 with the page offset
     // by (3, 7): every length doubles, the part's corner is at (2 * 5 + 3,
     // 2 * 10 + 7) = (13, 27).
-    clsTableAttributes part;
-    part.TextArray = cellsOfRows({QStringLiteral("A|B"), QStringLiteral("r1|x"), QStringLiteral("r2|two\r\nlines"),
-                                  QStringLiteral("r3|y")},
-                                 3);
-    part.Columns.Add(20);
-    part.Columns.Add(30);
-    part.Columns.Add(0);
+    clsTableAttributes part = partOfRows(
+        {QStringLiteral("A|B"), QStringLiteral("r1|x"), QStringLiteral("r2|two\r\nlines"), QStringLiteral("r3|y")}, 5);
     part.Left = 5;
     part.Top = 10;
-    part.TitleHeight = 6;
-    part.BodyHeight = 5;
     part.CellSpacing = 0.5f;
     part.TotalColumns = 2;
     part.ColumnSpacing = 4;
-    part.SupportsLineBreaks = true;
     using Box = TableGeometry::Box;
 
     const TableGeometry geometry(part, 2, 3, 7);
@@ -156,6 +164,44 @@ TEST(TableGeometry, CellsAndLinesStandWhereTheirRowsAre)
     part.SecondRowIsTitle = true;
     EXPECT_FLOAT_EQ(TableGeometry(part).titlesHeight(), 6 + 5);
 }
+
+TEST(TableGeometry, ARowIsAsHighAsItsLinesOfABodyHeightEach)
+{
+    struct Case {
+        float bodyHeight;
+        qint32 lines;
+        float height;
+    };
+    // An empty row stands on one line.
+    for (const Case& c : {Case{5, 1, 5}, Case{5, 3, 15}, Case{4.5f, 0, 4.5f}, Case{4.5f, -2, 4.5f}, Case{6, 10, 60}}) {
+        SCOPED_TRACE(testing::Message() << c.bodyHeight << " mm, " << c.lines << " lines");
+        TableSettings table;
+        table.BodyHeight = c.bodyHeight;
+        EXPECT_FLOAT_EQ(TableGeometry::rowHeight(table, c.lines), c.height);
+    }
+
+    // A part stands as high as its title row and its rows at that height,
+    // and draws each row that high.
+    const clsTableAttributes part = partOfRows(
+        {QStringLiteral("A|B"), QStringLiteral("x|y"), QStringLiteral("three\r\nlines\r\nhere|z"), QStringLiteral("|")},
+        4.5f);
+    const TableGeometry geometry(part);
+    EXPECT_FLOAT_EQ(geometry.height(), 6 + TableGeometry::rowHeight(part, 1) + TableGeometry::rowHeight(part, 3)
+                                           + TableGeometry::rowHeight(part, 1));
+    const qint32 lines[] = {1, 3, 1};
+    for (qint32 row = 2; row <= 4; ++row) {
+        const TableGeometry::Box cell = geometry.cell(0, 2, row);
+        EXPECT_FLOAT_EQ(cell.bottom - cell.top, TableGeometry::rowHeight(part, lines[row - 2])) << "row " << row;
+    }
+}
+
+// The geometry reads the part it is made for as long as it lives: it is
+// made for a part that outlives it, never for a temporary one.
+static_assert(std::is_constructible_v<TableGeometry, const clsTableAttributes&>);
+static_assert(std::is_constructible_v<TableGeometry, clsTableAttributes&, float, float, float>);
+static_assert(!std::is_constructible_v<TableGeometry, clsTableAttributes>);
+static_assert(!std::is_constructible_v<TableGeometry, clsTableAttributes&&, float>);
+static_assert(!std::is_constructible_v<TableGeometry, const clsTableAttributes&&>);
 
 // Tables that pagination places in parts of every kind, on a page of 200 x
 // 280 mm with margins 10/10/5/5 (a measurer of 3.7 pixels a character: a
@@ -256,6 +302,18 @@ const Shape kShapes[] = {
              numberedRows(QStringLiteral("N|") + QStringLiteral("x").repeated(180), 6,
                           [](int i) { return QStringLiteral("%1|").arg(i) + QStringLiteral("y ").repeated(i * 10); }),
              {10, 5});
+         t.SupportsLineBreaks = true;
+     }},
+    {"a row cut over pages beside a column of width 0 of more lines",
+     [](clsPrint& doc) {
+         // The hidden text's rest is longer than a page, the shown text's
+         // rest a few lines: the carried row stands on the shown lines.
+         clsTableAttributes& t = addTable(doc,
+                                          {QStringLiteral("Name|Hidden|Text"),
+                                           QStringLiteral("v1|") + QStringLiteral("h\r\n").repeated(300)
+                                               + QStringLiteral("|") + QStringLiteral("t\r\n").repeated(60),
+                                           QStringLiteral("v2||after")},
+                                          {30, 0, 60});
          t.SupportsLineBreaks = true;
      }},
 };

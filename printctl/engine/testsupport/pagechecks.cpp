@@ -678,7 +678,7 @@ private:
     bool fitsOnePage(const RowPieces& pieces, const clsTableAttributes& table) const
     {
         const qint32 lines = pieces.lines - (pieces.count - 1);
-        return pieces.titles + table.BodyHeight * static_cast<float>(lines) <= m_document.textArea().height() + 0.001;
+        return pieces.titles + TableGeometry::rowHeight(table, lines) <= m_document.textArea().height() + 0.001;
     }
     static QString firstText(const CellArray& cells, qint32 row, qint32 columns)
     {
