@@ -474,6 +474,19 @@ void Connection::catalogueChanged()
 
 void Connection::changeCatalogue(const std::function<void()>& change)
 {
+    if (m_levels.depth() == 0 && WaitingWrite::isOpen()) {
+        // Outside any transaction, a change the user waits for is a level of
+        // its own, which takes the write lock before the change reads.
+        m_levels.begin();
+        try {
+            changeCatalogue(change);
+        } catch (...) {
+            m_levels.rollback();
+            throw;
+        }
+        m_levels.release();
+        return;
+    }
     exec(QStringLiteral("SAVEPOINT vty_catalogue"));
     try {
         change();

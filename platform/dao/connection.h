@@ -107,7 +107,9 @@ public:
     // Runs a change of the catalogue (its tables, links, queries and their
     // rows) inside a savepoint of its own: all of it or nothing. Either way
     // the catalogue is told, so that a change rolled back leaves nothing of
-    // itself in what the connection remembers of the catalogue.
+    // itself in what the connection remembers of the catalogue. Outside any
+    // transaction, inside a write the user waits for, it is a transaction
+    // level of its own that takes the write lock first (transactionlevels.h).
     void changeCatalogue(const std::function<void()>& change);
     // After DDL run as SQL: new tables join the catalogue in creation order,
     // dropped ones leave it.

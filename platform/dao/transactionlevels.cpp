@@ -2,6 +2,7 @@
 
 #include "daoerror.h"
 #include "statement.h"
+#include "waitingwrite.h"
 
 #include <sqlite3.h>
 
@@ -68,8 +69,14 @@ void TransactionLevels::settle()
     // nothing written before they end reaches the file; the outermost
     // commit then refuses (its start is gone).
     if (m_doomed && m_depth > 0 && sqlite3_get_autocommit(m_db))
-        for (int level = 0; level < m_depth; ++level)
-            sqlite3_exec(m_db, "SAVEPOINT vty_trans", nullptr, nullptr, nullptr);
+        reopenLevels();
+}
+
+void TransactionLevels::reopenLevels()
+{
+    m_outermostBegun = false;
+    for (int level = 0; level < m_depth; ++level)
+        sqlite3_exec(m_db, "SAVEPOINT vty_trans", nullptr, nullptr, nullptr);
 }
 
 void TransactionLevels::doom()
@@ -90,19 +97,60 @@ void TransactionLevels::rollBackEverything()
     m_transactionLost = false;
     m_depth = 0;
     m_doomed = false;
+    m_outermostBegun = false;
 }
 
 void TransactionLevels::begin()
 {
-    run("SAVEPOINT vty_trans");
+    settle();
+    if (takesWriteLockFirst())
+        beginWithWriteLock();
+    else
+        run("SAVEPOINT vty_trans");
     ++m_depth;
+}
+
+bool TransactionLevels::takesWriteLockFirst() const
+{
+    return WaitingWrite::isOpen() && m_db && !m_doomed && sqlite3_db_readonly(m_db, "main") == 0
+        && sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_NONE;
+}
+
+void TransactionLevels::beginWithWriteLock()
+{
+    // The levels open so far have read and written nothing: ending them
+    // ends nothing, and they open again inside the new transaction.
+    if (m_depth > 0)
+        run("COMMIT");
+    try {
+        run("BEGIN IMMEDIATE");
+    } catch (const DaoError&) {
+        reopenLevels(); // the wait ended without the lock: the levels stay as they were
+        throw;
+    }
+    m_outermostBegun = true;
+    for (int level = 0; level < m_depth; ++level)
+        run("SAVEPOINT vty_trans");
+}
+
+int TransactionLevels::undoLevel()
+{
+    if (m_depth > 1 || !m_outermostBegun)
+        return sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr);
+    // The outermost level begun by BEGIN is the whole transaction.
+    m_rollingBackAll = true;
+    const int rc = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_rollingBackAll = false;
+    return rc;
 }
 
 void TransactionLevels::endLevel()
 {
     --m_depth;
-    if (m_depth == 0)
+    if (m_depth == 0) {
         m_doomed = false;
+        m_outermostBegun = false;
+    }
 }
 
 void TransactionLevels::release()
@@ -124,13 +172,13 @@ void TransactionLevels::release()
         raiseStandard(number, source::Workspace);
     }
     try {
-        run("RELEASE vty_trans");
+        run(m_depth == 1 && m_outermostBegun ? "COMMIT" : "RELEASE vty_trans");
     } catch (const DaoError&) {
         // The level ends either way, with nothing of it written.
         endFailedLevel();
         throw;
     }
-    --m_depth;
+    endLevel();
 }
 
 void TransactionLevels::endFailedLevel()
@@ -141,7 +189,7 @@ void TransactionLevels::endFailedLevel()
         m_pendingRollback = !sqlite3_get_autocommit(m_db);
         if (m_depth > 1)
             doom();
-    } else if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    } else if (undoLevel() != SQLITE_OK) {
         // The level cannot be undone on its own: the whole transaction goes.
         m_pendingRollback = !sqlite3_get_autocommit(m_db);
         if (m_depth > 1)
@@ -169,7 +217,7 @@ void TransactionLevels::rollback()
         endLevel();
         return;
     }
-    if (sqlite3_exec(m_db, "ROLLBACK TO vty_trans; RELEASE vty_trans", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (undoLevel() == SQLITE_OK) {
         endLevel();
         m_rolledBack();
         return;

@@ -7,6 +7,17 @@
 // transaction reaches the file. A commit that fails ends its level anyway;
 // a rollback never fails to its caller; a rollback the disk refused is done
 // before the next statement (3043 while the disk still refuses it).
+//
+// A level begun inside a write the user waits for (WaitingWrite), on a
+// connection that may write and whose transaction has touched no file yet,
+// takes the write lock before anything else (BEGIN IMMEDIATE as the
+// outermost level; levels open but untouched begin again on top of it).
+// SQLite asks the busy handler only for a lock taken from none: a
+// transaction that has read would get its write lock refused at once while
+// another program is about to write (holds the reserved lock, or the write
+// lock of a write-ahead log), and in write-ahead-log mode for good once
+// another program committed after that read. Taken first, the lock is
+// waited for as the write's wait says (the progress window with Cancel).
 
 #include <functional>
 
@@ -38,6 +49,10 @@ public:
 private:
     static void onRollback(void* context);
     void run(const char* sql);
+    bool takesWriteLockFirst() const;
+    void beginWithWriteLock();
+    void reopenLevels();
+    int undoLevel();
     void rollBackEverything();
     void endFailedLevel();
     void endLevel();
@@ -51,6 +66,7 @@ private:
     bool m_pendingRollback = false; // a rollback the disk refused, done before the next statement
     bool m_doomed = false;          // the open levels can only roll back
     int m_doomError = 0;            // the error that cost the transaction
+    bool m_outermostBegun = false;  // the outermost level is BEGIN IMMEDIATE, not a savepoint
 };
 
 } // namespace vty::dao::detail

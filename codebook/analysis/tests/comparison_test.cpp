@@ -6,6 +6,7 @@
 // that fail half way leaving nothing half written.
 #include "dao.h"
 #include "failingdisk.h"
+#include "sqlpeer.h"
 #include "stores/comparisonentry.h"
 #include "stores/savedcomparisons.h"
 #include "testenv.h"
@@ -428,4 +429,56 @@ TEST(SavedComparisons, AFullDiskAtAnyWriteLeavesAllOrNothing)
             break;
         }
     }
+}
+
+// Another program writes the codebook while a comparison is saved: it is
+// about to write (its transaction has written, so reads still go through)
+// or writing (its lock keeps reads out too). Either way the save waits for
+// it as reads do: once the other program commits, the comparison is saved
+// at the end of the list as it stands then; Cancel saves nothing.
+TEST(SavedComparisons, ASaveWaitsForAnotherProgramWritingTheCodebook)
+{
+    struct Case {
+        const char* what;
+        const char* begin; // how the other program's transaction takes its lock
+        bool commit;       // the other program commits when the save has waited, else the user cancels
+    };
+    const Case cases[] = {
+        {"about to write, commits", "BEGIN IMMEDIATE", true},
+        {"about to write, the user cancels", "BEGIN IMMEDIATE", false},
+        {"writing, commits", "BEGIN EXCLUSIVE", true},
+        {"writing, the user cancels", "BEGIN EXCLUSIVE", false},
+    };
+    vty::dao::DBEngine& engine = vty::dao::DBEngine::instance();
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = codebook(S("waits-%1").arg(&c - cases));
+        SavedComparisons saved(*db);
+        saved.createMissingTables();
+        saved.save(S("eigen"), entries(1));
+        vty::test::SqlPeer other(db->name());
+        other.sql(S("%1; INSERT INTO tsys_Comparison(dt_CompName, dt_order) VALUES('fremd', 7);").arg(S(c.begin)));
+        int asked = 0;
+        engine.setLongStatementHandler([&](qint64) {
+            if (++asked == 1 && c.commit)
+                other.sql(S("COMMIT"));
+            return c.commit;
+        });
+        int error = 0;
+        try {
+            saved.save(S("neu"), entries(2));
+        } catch (const vty::dao::DaoError& e) {
+            error = e.number();
+        }
+        engine.setLongStatementHandler({});
+        other.tryOut(S("ROLLBACK"));
+        EXPECT_GE(asked, 1) << "the save waited";
+        EXPECT_EQ(error, c.commit ? 0 : vty::dao::err::Cancelled);
+        EXPECT_EQ(other.sql(S("SELECT dt_CompName, dt_order FROM tsys_Comparison ORDER BY ID")).join(u'|').toStdString(),
+                  c.commit ? "eigen\t0|fremd\t7|neu\t8" : "eigen\t0");
+        EXPECT_EQ(rows(*db, "tsys_VariableComparison"), c.commit ? 3 : 1);
+        EXPECT_EQ(db->transactionDepth(), 0);
+    }
+    engine.setStatementClock({});
 }

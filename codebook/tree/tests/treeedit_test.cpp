@@ -446,16 +446,30 @@ TEST_F(TreeFixture, AnEditUnderAnotherProgramsWriteLockWaitsAndKeepsTheUsersText
 // How another program's write lock ends while an edit waits for it.
 enum class LockEnd { OtherCommits, UserCancels, LockStays };
 
+// How another program holds its write lock on the codebook: writing (its
+// lock keeps reads out) or about to write (its transaction has written:
+// reads still go through, and an edit's transaction that reads before it
+// writes must not hold its read meanwhile).
+struct OtherProgram {
+    const char* what;
+    const char* begin;
+};
+
+void PrintTo(const OtherProgram& other, std::ostream* out) { *out << other.what; }
+
+class EditUnderLockTest : public TreeFixture, public ::testing::WithParamInterface<OtherProgram> {};
+
 // Every edit of a tree while another program holds its write lock on the
 // codebook (taken before the edit, or for a description while the user
-// types it): the edit waits as reads do (the long-statement handler asked).
+// types it), writing or about to write: the edit waits as reads do (the
+// long-statement handler asked).
 // A lock that ends meanwhile lets the edit write; the user's Cancel ends it
 // without a word, a lock that stays with the plain message that another
 // program is writing the file; neither shows an error box, writes anything
 // or changes a window (no window reads the codebook again only to wait once
 // more), and every level of the edit's transaction is rolled back. A name
 // the user typed is offered again.
-TEST_F(TreeFixture, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
+TEST_P(EditUnderLockTest, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
 {
     struct Edit {
         const char* what;
@@ -587,7 +601,7 @@ TEST_F(TreeFixture, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
             messages.clear();
             windows.calls.clear();
             vty::test::SqlPeer other(db->name());
-            const auto lock = [&] { other.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_Year = dt_Year;")); };
+            const auto lock = [&] { other.sql(QString::fromLatin1(GetParam().begin) + QStringLiteral("; UPDATE tkey_Study SET dt_Year = dt_Year;")); };
             engine.setReadLockWaitMilliseconds(5000);
             engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
             int asked = 0;
@@ -641,6 +655,10 @@ TEST_F(TreeFixture, EveryEditWaitsForAnotherProgramsWriteLockAsAReadDoes)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OtherPrograms, EditUnderLockTest,
+                         ::testing::Values(OtherProgram{"Writing", "BEGIN EXCLUSIVE"}, OtherProgram{"AboutToWrite", "BEGIN IMMEDIATE"}),
+                         [](const ::testing::TestParamInfo<OtherProgram>& param) { return std::string(param.param.what); });
 
 TEST_F(TreeFixture, RenameRefusesTheRootAndAnEmptyName)
 {

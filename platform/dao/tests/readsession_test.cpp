@@ -469,20 +469,21 @@ struct LockedRun {
     int error() const { return failure ? failure->number() : 0; }
 };
 
-// Runs `statement` while another program writes `file` (`change` in an
-// exclusive transaction, rolled back afterwards), the statements timed by a
-// clock that moves on 500 ms at every look so the waits take no real
-// seconds, and a read waiting up to 5 s. The handler's first question lets
-// the other program commit (`commit`), and every question answers Cancel
-// (`cancel`) or go on.
-LockedRun runWhileLocked(const QString& file, const QString& change, bool commit, bool cancel, const std::function<void()>& statement)
+// Runs `statement` while another program writes `file` (`change` in a
+// transaction begun by `begin`, exclusive unless said, rolled back
+// afterwards), the statements timed by a clock that moves on 500 ms at every
+// look so the waits take no real seconds, and a read waiting up to 5 s. The
+// handler's first question lets the other program commit (`commit`), and
+// every question answers Cancel (`cancel`) or go on.
+LockedRun runWhileLocked(const QString& file, const QString& change, bool commit, bool cancel, const std::function<void()>& statement,
+                         const char* begin = "BEGIN EXCLUSIVE")
 {
     DBEngine& engine = DBEngine::instance();
     const int savedWait = engine.readLockWaitMilliseconds();
     engine.setReadLockWaitMilliseconds(5000);
     engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
     vty::test::SqlPeer writer(file);
-    writer.sql(QStringLiteral("BEGIN EXCLUSIVE; ") + change);
+    writer.sql(QString::fromLatin1(begin) + QStringLiteral("; ") + change);
     LockedRun run;
     engine.setLongStatementHandler([&](qint64) {
         if (++run.asked == 1 && commit)
@@ -616,4 +617,119 @@ TEST(Database, AWriteTheUserWaitsForWaitsAsAReadDoes)
             db->execute(QStringLiteral("DELETE FROM tkey_VarGroups WHERE id_VarGroup = 2"));
         db->execute(QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'Demografie'"));
     }
+}
+
+// A write the user waits for that reads the codebook before it writes, in a
+// transaction (the workspace's levels, or the catalogue's own change), while
+// another program is about to write the file (its transaction has written:
+// reads still go through) or writing it (its lock keeps reads out; in
+// write-ahead-log mode the same as about to write), in either journal mode.
+// It waits as a read does (the cases above): with the other program's
+// change underneath once that program commits, nothing of it written after
+// Cancel or a lock that stays, and no level left open. A write nobody waits
+// for, in the same transaction while another program is about to write,
+// still fails as locked (3260), asking nobody (its read, a reading call,
+// waits as above where the other program keeps reads out).
+TEST(Database, AWriteTheUserWaitsForInATransactionWaitsAsAReadDoesThoughItReadsFirst)
+{
+    struct Write {
+        const char* what;
+        std::function<void(Database&, const QString& name)> run; // a table or query it makes is given the name
+        bool makesObject;    // else it adds a group
+        const char* written; // the groups, or the objects of the name, once it has written
+        bool userWaits = true;
+    };
+    const auto insertAfterReading = [](Database& db) {
+        const int groups = db.openRecordset(QStringLiteral("SELECT Count(*) FROM tkey_VarGroups"))->value(0).toInt();
+        db.execute(QStringLiteral("INSERT INTO tkey_VarGroups VALUES(?, 'eigen')"), QVariantList{groups + 10});
+    };
+    const auto inTransaction = [insertAfterReading](Database& db, const QString&) {
+        Transaction transaction(DBEngine::instance().workspace(0));
+        insertAfterReading(db);
+        transaction.commit();
+    };
+    const QString groups = QStringLiteral("SELECT group_concat(dt_VarGroupName, '|') FROM (SELECT dt_VarGroupName FROM tkey_VarGroups ORDER BY 1)");
+    const QString objects = QStringLiteral("SELECT (SELECT Count(*) FROM sqlite_master WHERE name = '%1') + (SELECT Count(*) FROM MSysVtyQueries WHERE Name = '%1')");
+    // Each reads the codebook before it writes, but for the table made,
+    // whose first statement in its transaction writes.
+    const Write writes[] = {
+        {"a transaction begun for the write",
+         [&](Database& db, const QString& name) {
+             const WaitingWrite waiting;
+             inTransaction(db, name);
+         },
+         false, "Demografie|eigen|fremd"},
+        {"a level of a transaction begun before the wait",
+         [&](Database& db, const QString& name) {
+             Transaction outer(DBEngine::instance().workspace(0));
+             {
+                 const WaitingWrite waiting;
+                 inTransaction(db, name);
+             }
+             const WaitingWrite waiting;
+             outer.commit();
+         },
+         false, "Demografie|eigen|fremd"},
+        {"a table made outside any transaction",
+         [](Database& db, const QString& name) {
+             const WaitingWrite waiting;
+             auto table = db.createTableDef(name);
+             table->fields().append(table->createField(QStringLiteral("Name"), dbText, 50));
+             db.tableDefs().append(table);
+         },
+         true, "1"},
+        {"a stored query made outside any transaction (its place in the catalogue read first)",
+         [](Database& db, const QString& name) {
+             const WaitingWrite waiting;
+             db.createQueryDef(name, QStringLiteral("SELECT * FROM tkey_VarGroups"));
+         },
+         true, "1"},
+        {"a transaction nobody waits for", inTransaction, false, "", false},
+    };
+    struct OtherProgram {
+        const char* what;
+        const char* begin;
+    };
+    const OtherProgram others[] = {{"about to write", "BEGIN IMMEDIATE"}, {"writing", "BEGIN EXCLUSIVE"}};
+    DBEngine& engine = DBEngine::instance();
+    const int savedLockWait = engine.lockWaitMilliseconds();
+    engine.setLockWaitMilliseconds(50);
+    for (const char* journal : {"DELETE", "WAL"}) {
+        auto db = fixture::codebook(QStringLiteral("waitingtransaction%1").arg(QString::fromLatin1(journal)));
+        const QString codebookPath = db->name();
+        vty::test::SqlPeer reader(codebookPath);
+        int made = 0;
+        reader.sql(QStringLiteral("PRAGMA journal_mode=%1").arg(QString::fromLatin1(journal)));
+        for (const Write& write : writes) {
+            for (const OtherProgram& other : others) {
+                for (const LockCase& c : kLockCases) {
+                    if (!write.userWaits && (&c != kLockCases || &other != others))
+                        continue; // asked nothing, it ends alike
+                    SCOPED_TRACE(std::string(journal) + ", " + write.what + ", the other program " + other.what + ", " + c.what);
+                    const QString name = QStringLiteral("Neu%1").arg(++made);
+                    const LockedRun run =
+                        runWhileLocked(codebookPath, QStringLiteral("INSERT INTO tkey_VarGroups VALUES(2, 'fremd');"), c.commit, c.cancel,
+                                       [&] { write.run(*db, name); }, other.begin);
+                    EXPECT_EQ(db->transactionDepth(), 0);
+                    EXPECT_EQ(engine.workspace(0).transactionDepth(), 0);
+                    const QString held = reader.sql(write.makesObject ? objects.arg(name) : groups).join(u'|');
+                    reader.sql(QStringLiteral("DELETE FROM tkey_VarGroups WHERE id_VarGroup <> 1")); // as it was, for the next case
+                    if (!write.userWaits) {
+                        EXPECT_EQ(run.error(), err::FileLocked);
+                        EXPECT_EQ(run.asked, 0);
+                        EXPECT_EQ(held.toStdString(), "Demografie");
+                        continue;
+                    }
+                    EXPECT_EQ(run.error(), c.error) << (run.failure ? run.failure->description().toStdString() : std::string());
+                    EXPECT_GE(run.asked, 1);
+                    if (c.error == 0) {
+                        EXPECT_EQ(held.toStdString(), write.written);
+                    } else {
+                        EXPECT_EQ(held.toStdString(), write.makesObject ? "0" : "Demografie");
+                    }
+                }
+            }
+        }
+    }
+    engine.setLockWaitMilliseconds(savedLockWait);
 }
