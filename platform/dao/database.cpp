@@ -50,7 +50,7 @@ Replacement replacementAt(const QString& path)
     return Replacement::NotADatabase;
 }
 
-bool sameFile(const std::shared_ptr<const folders::FileIdentity>& told, const std::optional<folders::FileIdentity>& now)
+bool sameFile(const std::shared_ptr<const files::FileIdentity>& told, const std::optional<files::FileIdentity>& now)
 {
     return told ? now && *now == *told : !now;
 }
@@ -70,9 +70,9 @@ void Database::openAnewIfReplaced()
     const QString path = m_connection->path();
     const Replacement what = replacementAt(path);
     if (what != Replacement::Database) {
-        const std::optional<folders::FileIdentity> file = folders::fileIdentity(path);
+        const std::optional<files::FileIdentity> file = files::fileIdentity(path);
         if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {
-            m_told = Told{what, file ? std::make_shared<const folders::FileIdentity>(*file) : nullptr};
+            m_told = Told{what, file ? std::make_shared<const files::FileIdentity>(*file) : nullptr};
             tellAfterTheCall(what);
         }
         return;
@@ -208,10 +208,10 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
 QString Database::placeNow() const
 {
     const QString path = m_connection->path();
-    const std::shared_ptr<const folders::FileIdentity>& opened = m_connection->identity();
-    if (!opened || folders::fileIdentity(path) == *opened)
+    const std::shared_ptr<const files::FileIdentity>& opened = m_connection->identity();
+    if (!opened || files::fileIdentity(path) == *opened)
         return path;
-    const std::optional<QByteArray> now = folders::libraryFilePathNow(*opened);
+    const std::optional<QByteArray> now = files::libraryFilePathNow(*opened);
     return now ? QFile::decodeName(*now) : QString();
 }
 

@@ -11,7 +11,7 @@ FileFormat detectFileFormat(const QString& path)
     // A FIFO or device is no database: it is not even opened for reading
     // (an open of a FIFO would wait for a writer). What is not read is
     // looked at again only to tell a missing file.
-    const std::optional<QByteArray> content = folders::readRegularFile(path, 0x20);
+    const std::optional<QByteArray> content = files::readRegularFile(path, 0x20);
     if (!content) {
         const QFileInfo info(path);
         return !info.exists() || info.isDir() ? FileFormat::Missing : FileFormat::Unknown;

@@ -256,7 +256,7 @@ void SelectionRun::nameDataFiles(bool computed)
     const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString entry = analysisLogEntry(QDateTime::currentDateTime(), database ? database->name() : QString(), m_results.title(),
                                            m_result->dataFiles);
-    folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
+    files::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
 }
 
 void SelectionRun::writeDataFilesNotice()
@@ -304,7 +304,7 @@ void SelectionRun::logFailure(const RunOutcome& outcome)
                                            m_host.text(QStringLiteral("Auswertung fehlgeschlagen:")) + QLatin1Char(' ')
                                                + why.join(QLatin1Char(' ')),
                                            {});
-    folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
+    files::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
 }
 
 void SelectionRun::writeTitle()

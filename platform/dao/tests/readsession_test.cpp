@@ -65,7 +65,7 @@ int scanCount(Database& db)
 // reads.
 bool held(const QString& path)
 {
-    return vty::folders::writeTargetProblem(path).kind == vty::folders::WriteError::Kind::HeldFile;
+    return vty::files::writeTargetProblem(path).kind == vty::files::WriteError::Kind::HeldFile;
 }
 
 // The name a refused write gives the file a link leads to.
@@ -74,7 +74,7 @@ QString heldThrough(const QString& link, const QString& file)
     QFile::remove(link);
     if (!QFile::link(file, link))
         return QStringLiteral("no link");
-    return vty::folders::writeTargetProblem(link).heldFile;
+    return vty::files::writeTargetProblem(link).heldFile;
 }
 
 } // namespace
@@ -106,7 +106,7 @@ TEST(ReadSession, TheFilesAConnectionReadsAreHeldWhileItIsOpen)
         session->link(QStringLiteral("QK1919_1"), other);
         EXPECT_TRUE(held(codebookPath));
         EXPECT_TRUE(held(other));
-        EXPECT_FALSE(vty::folders::writeWholeFile(other, "report"));
+        EXPECT_FALSE(vty::files::writeWholeFile(other, "report"));
         session.reset();
         EXPECT_FALSE(held(other));
     }
@@ -139,7 +139,7 @@ TEST(ReadSession, AFileNoLongerAttachedIsNoLongerHeld)
     for (int n = 0; n < 20; ++n) {
         const QString report = dir + QStringLiteral("/report%1.pdf").arg(n);
         vty::test::writeFile(report, "an earlier report");
-        EXPECT_TRUE(vty::folders::writeWholeFile(report, "report")) << n;
+        EXPECT_TRUE(vty::files::writeWholeFile(report, "report")) << n;
     }
 }
 

@@ -34,16 +34,17 @@
 #include "testenv.h"
 #include "wholefile.h"
 
+using namespace vty::files;
 using namespace vty::folders;
 
-namespace vty::folders {
+namespace vty::files {
 // A reason as the test failures show it.
 void PrintTo(const WriteError& error, std::ostream* out)
 {
     *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString()
          << "\", companion " << (error.companion ? companionSuffix(*error.companion) : "none") << "}";
 }
-} // namespace vty::folders
+} // namespace vty::files
 
 namespace {
 
@@ -522,7 +523,7 @@ TEST(ReplacingFiles, TemporaryFilesSayWhoseTheyAreAndStaleOnesGo)
     // Left by killed runs of programs of the system, as mkostemp makes them.
     const QStringList stale{QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9").arg(dead),
                             QStringLiteral("r.pdf.codebook-%1.partial-Zz0000").arg(dead),
-                            QStringLiteral("r.pdf.test_folders_folders-%1.partial-q1W2e3").arg(dead)};
+                            QStringLiteral("r.pdf.test_files_files-%1.partial-q1W2e3").arg(dead)};
     // A living run's, another target's, and the user's own files that look
     // alike: another program's name, another random part, a process number
     // the system does not write so, a file others may read.
@@ -546,8 +547,8 @@ TEST(ReplacingFiles, TemporaryFilesSayWhoseTheyAreAndStaleOnesGo)
     ReplacingFile file(target);
     ASSERT_TRUE(file.open());
     const QString own = QFileInfo(file.temporaryPath()).fileName();
-    EXPECT_EQ(executableBaseName(), QStringLiteral("test_folders_folders"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^r\\.pdf\\.test_folders_folders-%1\\.partial-[A-Za-z0-9]{6}$").arg(::getpid()))
+    EXPECT_EQ(executableBaseName(), QStringLiteral("test_files_files"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^r\\.pdf\\.test_files_files-%1\\.partial-[A-Za-z0-9]{6}$").arg(::getpid()))
                     .match(own)
                     .hasMatch())
         << own.toStdString();

@@ -15,7 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace vty::folders;
+using namespace vty::files;
 
 namespace {
 
