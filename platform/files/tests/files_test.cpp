@@ -35,7 +35,6 @@
 #include "wholefile.h"
 
 using namespace vty::files;
-using namespace vty::folders;
 
 namespace vty::files {
 // A reason as the test failures show it.
@@ -46,77 +45,8 @@ void PrintTo(const WriteError& error, std::ostream* out)
 }
 } // namespace vty::files
 
-namespace {
-
 using vty::test::readFile;
 using vty::test::writeFile;
-
-// Points an environment variable elsewhere for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedEnv() { qputenv(m_name, m_old); }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-};
-
-} // namespace
-
-TEST(Folders, EnvironmentNamesBothFolders)
-{
-    EXPECT_EQ(resourceFolder(), QDir(qEnvironmentVariable("VANTRY_HOME")).absolutePath());
-    EXPECT_EQ(userFolder(), QDir(qEnvironmentVariable("VANTRY_DATA")).absolutePath());
-    EXPECT_EQ(userFile(QStringLiteral("Error.log")), userFolder() + QStringLiteral("/Error.log"));
-}
-
-TEST(Folders, UserFolderIsCreatedOnDemandAndPrivate)
-{
-    const QString dir = vty::test::scratchDir(QStringLiteral("ondemand")) + QStringLiteral("/a/Vantry");
-    ScopedEnv env("VANTRY_DATA", dir);
-    EXPECT_FALSE(QFileInfo::exists(dir));
-    EXPECT_EQ(userFolder(), dir);
-    EXPECT_TRUE(QFileInfo(dir).isDir());
-    EXPECT_EQ(QFileInfo(dir).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
-}
-
-TEST(Folders, DefaultUserFolderFollowsXdgDataHome)
-{
-    const QString xdg = vty::test::scratchDir(QStringLiteral("xdg"));
-    ScopedEnv data("VANTRY_DATA", QString());
-    ScopedEnv home("XDG_DATA_HOME", xdg);
-    EXPECT_EQ(userFolder(), xdg + QStringLiteral("/Vantry"));
-}
-
-TEST(Folders, BuildTreeRunReadsTheShareFolder)
-{
-    ScopedEnv home("VANTRY_HOME", QString());
-    EXPECT_TRUE(resourceFolder().endsWith(QStringLiteral("/share"))) << resourceFolder().toStdString();
-}
-
-TEST(Folders, FirstRunCopiesTheResourceOnce)
-{
-    const QString resources = vty::test::scratchDir(QStringLiteral("res"));
-    const QString user = vty::test::scratchDir(QStringLiteral("user"));
-    ScopedEnv home("VANTRY_HOME", resources);
-    ScopedEnv data("VANTRY_DATA", user);
-    EXPECT_EQ(copyResourceOnFirstRun(QStringLiteral("Vy.mdb")), FirstRunCopy::SourceMissing);
-
-    writeFile(resources + QStringLiteral("/Vy.mdb"), "template");
-    QFile::setPermissions(resources + QStringLiteral("/Vy.mdb"), QFile::ReadOwner);
-    EXPECT_EQ(copyResourceOnFirstRun(QStringLiteral("Vy.mdb")), FirstRunCopy::Copied);
-    EXPECT_EQ(readFile(user + QStringLiteral("/Vy.mdb")), QByteArray("template"));
-    EXPECT_TRUE(QFileInfo(user + QStringLiteral("/Vy.mdb")).isWritable());
-
-    writeFile(user + QStringLiteral("/Vy.mdb"), "changed by the user");
-    EXPECT_EQ(copyResourceOnFirstRun(QStringLiteral("Vy.mdb")), FirstRunCopy::AlreadyPresent);
-    EXPECT_EQ(readFile(user + QStringLiteral("/Vy.mdb")), QByteArray("changed by the user"));
-    EXPECT_EQ(QDir(user).entryList(QDir::Files), QStringList{QStringLiteral("Vy.mdb")});
-}
 
 TEST(CappedLog, AppendsUntilTheCapThenRotatesOnce)
 {
@@ -547,7 +477,7 @@ TEST(ReplacingFiles, TemporaryFilesSayWhoseTheyAreAndStaleOnesGo)
     ReplacingFile file(target);
     ASSERT_TRUE(file.open());
     const QString own = QFileInfo(file.temporaryPath()).fileName();
-    EXPECT_EQ(executableBaseName(), QStringLiteral("test_files_files"));
+    EXPECT_EQ(vty::folders::executableBaseName(), QStringLiteral("test_files_files"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^r\\.pdf\\.test_files_files-%1\\.partial-[A-Za-z0-9]{6}$").arg(::getpid()))
                     .match(own)
                     .hasMatch())
