@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace vty::dao {
 
@@ -24,31 +23,6 @@ Database::Database(std::shared_ptr<detail::Connection> connection, Workspace& wo
 }
 
 namespace {
-
-// What the name leads to now, where it no longer leads to the file open.
-// Only a regular file is opened to read its first bytes: a pipe or a device
-// never is.
-Replacement replacementAt(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return Replacement::Nothing;
-    if (S_ISDIR(status.st_mode))
-        return Replacement::Folder;
-    if (!S_ISREG(status.st_mode))
-        return Replacement::NotADatabase;
-    switch (detectFileFormat(path)) {
-    case FileFormat::SQLite:
-    case FileFormat::Jet3:
-    case FileFormat::Jet4:
-    case FileFormat::Ace:
-        return Replacement::Database;
-    case FileFormat::Missing:
-    case FileFormat::Unknown:
-        break;
-    }
-    return Replacement::NotADatabase;
-}
 
 bool sameFile(const std::shared_ptr<const files::FileIdentity>& told, const std::optional<files::FileIdentity>& now)
 {

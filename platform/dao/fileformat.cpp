@@ -2,7 +2,10 @@
 
 #include "regularfile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace vty::dao {
 
@@ -47,6 +50,30 @@ QString fileFormatName(FileFormat format)
     case FileFormat::Ace: return QStringLiteral("ACE");
     }
     return {};
+}
+
+Replacement replacementAt(const QString& path)
+{
+    // Only a regular file is opened to read its first bytes: a pipe or a
+    // device never is.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return Replacement::Nothing;
+    if (S_ISDIR(status.st_mode))
+        return Replacement::Folder;
+    if (!S_ISREG(status.st_mode))
+        return Replacement::NotADatabase;
+    switch (detectFileFormat(path)) {
+    case FileFormat::SQLite:
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace:
+        return Replacement::Database;
+    case FileFormat::Missing:
+    case FileFormat::Unknown:
+        break;
+    }
+    return Replacement::NotADatabase;
 }
 
 } // namespace vty::dao

@@ -146,9 +146,12 @@ AnalysisRunner SelectionRun::runner()
     c.catalog = m_selection.catalog();
     const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString codebook = database ? database->name() : QString();
-    // A codebook that another program replaced under its name since the
-    // last run is read anew (its linked files are checked at each link).
-    if (m_session && m_session->fileReplaced())
+    // A codebook that another program replaced under its name by another
+    // database since the last run is read anew (its linked files are
+    // checked at each link). While the name leads to no file (removed,
+    // moved away), or to what is no codebook, the run reads the file the
+    // session has open, as the program's own database does.
+    if (m_session && m_session->replacedBy() == dao::Replacement::Database)
         m_session.reset();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)
