@@ -70,7 +70,7 @@ QList<QPair<QString, QString>> registryTexts(const OptionsRecord& record)
 bool commitOptions(const AppliedOptions& applied)
 {
     ui::WaitCursor hourglass;
-    if (vty::folders::WriteError failure; !services::writeUserValues(registryTexts(applied.record), &failure)) {
+    if (vty::files::WriteError failure; !services::writeUserValues(registryTexts(applied.record), &failure)) {
         ui::MousePointer::setDefault();
         QString text = services::GetText(QStringLiteral("Die Optionen konnten nicht gespeichert werden."));
         // The file and why it could not be written (a hive that cannot be

@@ -108,7 +108,7 @@ void CCtrl::WriteCtrlProps()
     const QString path = m_fileName.isEmpty() ? userFile(form + QStringLiteral(".txt")) : m_fileName;
     // A target that cannot be written (a folder, the open codebook) is
     // refused before anything is gathered.
-    if (vty::folders::writeTargetProblem(path)) {
+    if (vty::files::writeTargetProblem(path)) {
         setFailed(runtimeErrorText(75, QStringLiteral("WriteCtrlProps")));
         return;
     }
@@ -182,9 +182,9 @@ void CCtrl::WriteCtrlProps()
     }
     vty::ui::MousePointer::setDefault();
     out.flush();
-    if (vty::folders::WriteError error; !vty::folders::writeWholeFile(path, bytes, &error)) {
-        const bool full = error.kind == vty::folders::WriteError::Kind::System
-                          && vty::folders::writeFailureOf(error.error) == vty::folders::WriteFailure::DiskFull;
+    if (vty::files::WriteError error; !vty::files::writeWholeFile(path, bytes, &error)) {
+        const bool full = error.kind == vty::files::WriteError::Kind::System
+                          && vty::files::writeFailureOf(error.error) == vty::files::WriteFailure::DiskFull;
         setFailed(runtimeErrorText(full ? vty::ui::err::DiskFull : 75, QStringLiteral("WriteCtrlProps")));
         return;
     }

@@ -40,7 +40,7 @@ void replaceFile(const QString& path, const QString& text)
     if (path.isEmpty())
         return;
     QFile::remove(path);
-    (void)vty::folders::writeWholeFile(path, text.toUtf8()); // a log that cannot be written is passed over
+    (void)vty::files::writeWholeFile(path, text.toUtf8()); // a log that cannot be written is passed over
 }
 } // namespace
 

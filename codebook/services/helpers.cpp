@@ -72,7 +72,7 @@ std::optional<QByteArray> ReadWholeFile(const QString& fileName)
 {
     // The user may name any file, also one the program holds open as a
     // database: it is read without a descriptor of its own being closed.
-    return vty::folders::readRegularFile(fileName);
+    return vty::files::readRegularFile(fileName);
 }
 
 void ShowPictureBytes(QWidget* target, const QByteArray& bytes)

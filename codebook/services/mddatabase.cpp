@@ -192,10 +192,10 @@ QString missingCodebookText(const QString& fileName)
         return vty::ui::byLanguage(session().language(), QStringLiteral("The File: ") + kCrLf + fileName + kCrLf + english,
                                    QStringLiteral("Die Datenbankdatei: ") + kCrLf + fileName + kCrLf + german);
     };
-    const std::optional<vty::folders::Unreachable> why = vty::folders::unreachableBecause(QFile::encodeName(fileName));
-    if (why && why->kind == vty::folders::Unreachable::Kind::LinkLoop)
+    const std::optional<vty::files::Unreachable> why = vty::files::unreachableBecause(QFile::encodeName(fileName));
+    if (why && why->kind == vty::files::Unreachable::Kind::LinkLoop)
         return say(QStringLiteral("is a loop of symbolic links."), QStringLiteral("ist eine Schleife symbolischer Verknüpfungen."));
-    if (why && why->kind == vty::folders::Unreachable::Kind::FileAsFolder) {
+    if (why && why->kind == vty::files::Unreachable::Kind::FileAsFolder) {
         const QString file = QFile::decodeName(why->file);
         return say(QStringLiteral("cannot be found: %1 is a file, not a folder.").arg(file),
                    QStringLiteral("kann nicht gefunden werden: %1 ist eine Datei, kein Ordner.").arg(file));

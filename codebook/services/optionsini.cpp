@@ -126,15 +126,15 @@ void showNoProgramSection(const QString& path, const QString& section)
 }
 
 // The box of an option file that could not be written, with the reason.
-void showWriteFailure(const QString& path, const vty::folders::WriteError& error)
+void showWriteFailure(const QString& path, const vty::files::WriteError& error)
 {
     int code = ui::err::PathFileAccess;
-    if (error.kind == vty::folders::WriteError::Kind::System) {
-        switch (vty::folders::writeFailureOf(error.error)) {
-        case vty::folders::WriteFailure::DiskFull: code = ui::err::DiskFull; break;
-        case vty::folders::WriteFailure::NoPermission: code = ui::err::PermissionDenied; break;
-        case vty::folders::WriteFailure::NoFolder: code = 76; break; // Path not found
-        case vty::folders::WriteFailure::Other: break;
+    if (error.kind == vty::files::WriteError::Kind::System) {
+        switch (vty::files::writeFailureOf(error.error)) {
+        case vty::files::WriteFailure::DiskFull: code = ui::err::DiskFull; break;
+        case vty::files::WriteFailure::NoPermission: code = ui::err::PermissionDenied; break;
+        case vty::files::WriteFailure::NoFolder: code = 76; break; // Path not found
+        case vty::files::WriteFailure::Other: break;
         }
     }
     showProfileError(code, QStringLiteral("WriteProfileEntry"), fileNotWrittenText(path, error));
@@ -148,10 +148,10 @@ void applyFallback(QString& value, const QString& fallback)
 
 } // namespace
 
-QString fileNotWrittenText(const QString& path, const vty::folders::WriteError& error)
+QString fileNotWrittenText(const QString& path, const vty::files::WriteError& error)
 {
     const ui::Language language = session().language();
-    const QString reason = vty::folders::writeErrorReason(error, language);
+    const QString reason = vty::files::writeErrorReason(error, language);
     const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
     return ui::byLanguage(language, QStringLiteral("The file ") + path + QStringLiteral(" could not be written") + because + u'.',
                           QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geschrieben werden") + because
@@ -160,8 +160,8 @@ QString fileNotWrittenText(const QString& path, const vty::folders::WriteError& 
 
 std::optional<QString> optionFileRefusal(const QString& path)
 {
-    const vty::folders::WriteError problem = vty::folders::writeTargetProblem(path);
-    if (!problem || problem.kind == vty::folders::WriteError::Kind::IsFolder)
+    const vty::files::WriteError problem = vty::files::writeTargetProblem(path);
+    if (!problem || problem.kind == vty::files::WriteError::Kind::IsFolder)
         return std::nullopt;
     return fileNotWrittenText(path, problem);
 }
@@ -220,7 +220,7 @@ bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
     // A target that cannot be written (the open codebook, a folder, a pipe)
     // is refused before its old content is read, in a plain message: a
     // refusal, not a fault.
-    if (const vty::folders::WriteError problem = vty::folders::writeTargetProblem(path)) {
+    if (const vty::files::WriteError problem = vty::files::writeTargetProblem(path)) {
         ui::MousePointer::setDefault();
         ui::msgBox(fileNotWrittenText(path, problem), ui::vbOKOnly, programTitle());
         return false;
@@ -239,7 +239,7 @@ bool OptionsToIniFile(const QString& path, const OptionsRecord& record)
             return false;
         }
     }
-    if (vty::folders::WriteError error; !file.save(path, &error)) {
+    if (vty::files::WriteError error; !file.save(path, &error)) {
         showWriteFailure(path, error);
         return false;
     }

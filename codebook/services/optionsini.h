@@ -30,12 +30,12 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record = options());
 bool OptionsToIniFile(const QString& path, const OptionsRecord& record = options());
 
 // "The file … could not be written: <the reason>." in the interface language.
-QString fileNotWrittenText(const QString& path, const vty::folders::WriteError& error);
+QString fileNotWrittenText(const QString& path, const vty::files::WriteError& error);
 
 // Why no option file may be written at `path`, said before anything is
 // asked or read: a file the program reads (the open codebook, its survey
 // data), a pipe, a device or a socket (the check every whole-file write
-// makes first, folders::writeTargetProblem), as fileNotWrittenText says it.
+// makes first, files::writeTargetProblem), as fileNotWrittenText says it.
 // None when nothing stands against it, and for a folder, which a file
 // dialog opens.
 std::optional<QString> optionFileRefusal(const QString& path);

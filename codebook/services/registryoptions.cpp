@@ -28,7 +28,7 @@ bool writeUserValue(const QString& valueName, const QString& text)
     return profile.SetRegistryEntry(RootKey::CurrentUser, kProgramKey, valueName, text, vty::registry::REG_SZ) == 0;
 }
 
-bool writeUserValues(const QList<QPair<QString, QString>>& values, vty::folders::WriteError* failure)
+bool writeUserValues(const QList<QPair<QString, QString>>& values, vty::files::WriteError* failure)
 {
     QList<QPair<QString, vty::registry::Value>> typed;
     typed.reserve(values.size());

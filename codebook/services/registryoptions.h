@@ -36,7 +36,7 @@ bool writeUserValue(const QString& valueName, const QString& text);
 // Writes several values as texts under the current user's key in one step,
 // each as writeUserValue would; false (and nothing written) when the user's
 // hive cannot be written, and then `failure` (when given) says why.
-bool writeUserValues(const QList<QPair<QString, QString>>& values, vty::folders::WriteError* failure = nullptr);
+bool writeUserValues(const QList<QPair<QString, QString>>& values, vty::files::WriteError* failure = nullptr);
 
 // The profile class speaks the UI language of the program.
 void connectProfileToUiLanguage();

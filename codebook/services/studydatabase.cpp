@@ -111,7 +111,7 @@ void writeSqlLog(const QString& sql)
     const QDateTime now = QDateTime::currentDateTime();
     const QString entry = QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + now.time().toString(QStringLiteral("HH:mm:ss")) + kCrLf + sql + kCrLf;
-    vty::folders::appendToCappedLog(userFile(QStringLiteral("Sql.log")), entry.toUtf8());
+    vty::files::appendToCappedLog(userFile(QStringLiteral("Sql.log")), entry.toUtf8());
 }
 
 std::unique_ptr<vty::dao::Recordset> CDaoPersistance::GetRecordset(

@@ -51,12 +51,12 @@ bool sameAsKept(const std::shared_ptr<const T>& before, const std::optional<T>& 
 }
 
 // The file a path names now (after links); null when it names none.
-std::shared_ptr<const folders::FileIdentity> identityOf(const QString& path) { return kept(folders::fileIdentity(path)); }
+std::shared_ptr<const files::FileIdentity> identityOf(const QString& path) { return kept(files::fileIdentity(path)); }
 
 // Whether the path still names the file `named` (one named before, or none).
-bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIdentity>& named)
+bool namesFile(const QString& path, const std::shared_ptr<const files::FileIdentity>& named)
 {
-    return sameAsKept(named, folders::fileIdentity(path));
+    return sameAsKept(named, files::fileIdentity(path));
 }
 
 } // namespace
@@ -65,13 +65,13 @@ bool namesFile(const QString& path, const std::shared_ptr<const folders::FileIde
 // log's, where a commit of a database in that mode lands first. The log
 // lies beside the file the path leads to, through any link.
 struct ContentsVersion {
-    std::optional<folders::FileVersion> file;
-    std::optional<folders::FileVersion> log;
+    std::optional<files::FileVersion> file;
+    std::optional<files::FileVersion> log;
     bool operator==(const ContentsVersion&) const = default;
 
     static ContentsVersion of(const QString& path)
     {
-        return {folders::fileVersion(path), folders::fileVersion(folders::companionPath(QFile::encodeName(path), folders::Companion::Log))};
+        return {files::fileVersion(path), files::fileVersion(files::companionPath(QFile::encodeName(path), files::Companion::Log))};
     }
 };
 
@@ -104,7 +104,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
-    const std::shared_ptr<const folders::FileIdentity> identity = identityOf(file);
+    const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -117,7 +117,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->m_identity = identity;
     if (file != absolute)
-        connection->m_sourceHold = std::make_shared<const folders::FileHold>(absolute);
+        connection->m_sourceHold = std::make_shared<const files::FileHold>(absolute);
     connection->configure();
     try {
         connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, source::Workspace);
@@ -713,7 +713,7 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     if (errorForMissing == err::DiskError && (!found || S_ISDIR(status.st_mode)))
         raiseStandard(err::DiskError, source::Database);
     // The header is read (and a foreign file handed over) once per version of the file.
-    const std::optional<folders::FileVersion> version = found ? std::optional(folders::FileVersion::of(status)) : std::nullopt;
+    const std::optional<files::FileVersion> version = found ? std::optional(files::FileVersion::of(status)) : std::nullopt;
     if (const auto it = m_resolvedFiles.constFind(path); it != m_resolvedFiles.constEnd() && sameAsKept(it->first, version))
         return it->second;
     const QString resolved = sqliteFileFor(path, ForeignFileUse::LinkedData, source::TableDef, m_settings->foreignFileHandler);
@@ -786,7 +786,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
     // A Jet file is held while its converted copy is attached.
     for (const auto& [linkPath, resolved] : m_resolvedFiles.asKeyValueRange())
         if (resolved.second == file.path && linkPath != file.path)
-            file.sourceHold = std::make_shared<const folders::FileHold>(linkPath);
+            file.sourceHold = std::make_shared<const files::FileHold>(linkPath);
     return true;
 }
 

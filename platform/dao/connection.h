@@ -26,11 +26,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace vty::folders {
+namespace vty::files {
 class FileHold;
 struct FileIdentity;
 struct FileVersion;
-} // namespace vty::folders
+} // namespace vty::files
 
 namespace vty::dao::detail {
 
@@ -67,7 +67,7 @@ public:
     sqlite3* handle() const { return m_db; }
     const QString& path() const { return m_path; }
     // The file the path named when it was opened (null when it named none).
-    const std::shared_ptr<const folders::FileIdentity>& identity() const { return m_identity; }
+    const std::shared_ptr<const files::FileIdentity>& identity() const { return m_identity; }
     bool isOpen() const { return m_db != nullptr; }
     // Whether the database file's path names another file than the one the
     // connection opened (one renamed over it, or none): the connection
@@ -165,7 +165,7 @@ private:
     void refreshIfChangedElsewhere();
     // The files SQLite opens (the database, each attached file, their
     // -wal, -shm and -journal) are held for writes while they are open
-    // (folders' heldfiles.h); a Jet file, which SQLite reads as its
+    // (files' heldfiles.h); a Jet file, which SQLite reads as its
     // converted copy, is held by the connection while that copy is open.
     struct LinkedFile {
         QString path;   // the SQLite file actually read
@@ -175,8 +175,8 @@ private:
         // The file the path named just before it was attached: SQLite reads
         // that one (or, where it was replaced in that moment, the newer one,
         // which is then only attached once more).
-        std::shared_ptr<const folders::FileIdentity> identity;
-        std::shared_ptr<const folders::FileHold> sourceHold; // the Jet file while attached
+        std::shared_ptr<const files::FileIdentity> identity;
+        std::shared_ptr<const files::FileHold> sourceHold; // the Jet file while attached
     };
     LinkedFile& linkedFile(const QString& sqlitePath);
     // A linked file that another program replaced under its name (wrote a
@@ -196,7 +196,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    std::shared_ptr<const folders::FileIdentity> m_identity; // the file the path named just before it was opened
+    std::shared_ptr<const files::FileIdentity> m_identity; // the file the path named just before it was opened
     std::shared_ptr<const ConnectionSettings> m_settings;
     TransactionLevels m_levels;
     qint64 m_dataVersion = -1;
@@ -213,8 +213,8 @@ private:
     QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
     QHash<QString, std::shared_ptr<const ContentsVersion>> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made
     // link path -> (version of the file, null where it named none; SQLite file)
-    QHash<QString, std::pair<std::shared_ptr<const folders::FileVersion>, QString>> m_resolvedFiles;
-    std::shared_ptr<const folders::FileHold> m_sourceHold; // the Jet file of a converted database
+    QHash<QString, std::pair<std::shared_ptr<const files::FileVersion>, QString>> m_resolvedFiles;
+    std::shared_ptr<const files::FileHold> m_sourceHold; // the Jet file of a converted database
 };
 
 // Splits ";DATABASE=<path>" into the path (empty when absent).

@@ -76,6 +76,10 @@ enum class Replacement {
     Folder,       // a folder
 };
 
+// What a database's name leads to now, taken as what was put there in
+// place of the file the database has open.
+Replacement replacementAt(const QString& path);
+
 // Told the name of a database whose file another program replaced under
 // that name, and what it put there, once the call of the layer that
 // noticed it has ended.

@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace vty::dao {
 
@@ -25,32 +24,7 @@ Database::Database(std::shared_ptr<detail::Connection> connection, Workspace& wo
 
 namespace {
 
-// What the name leads to now, where it no longer leads to the file open.
-// Only a regular file is opened to read its first bytes: a pipe or a device
-// never is.
-Replacement replacementAt(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return Replacement::Nothing;
-    if (S_ISDIR(status.st_mode))
-        return Replacement::Folder;
-    if (!S_ISREG(status.st_mode))
-        return Replacement::NotADatabase;
-    switch (detectFileFormat(path)) {
-    case FileFormat::SQLite:
-    case FileFormat::Jet3:
-    case FileFormat::Jet4:
-    case FileFormat::Ace:
-        return Replacement::Database;
-    case FileFormat::Missing:
-    case FileFormat::Unknown:
-        break;
-    }
-    return Replacement::NotADatabase;
-}
-
-bool sameFile(const std::shared_ptr<const folders::FileIdentity>& told, const std::optional<folders::FileIdentity>& now)
+bool sameFile(const std::shared_ptr<const files::FileIdentity>& told, const std::optional<files::FileIdentity>& now)
 {
     return told ? now && *now == *told : !now;
 }
@@ -70,9 +44,9 @@ void Database::openAnewIfReplaced()
     const QString path = m_connection->path();
     const Replacement what = replacementAt(path);
     if (what != Replacement::Database) {
-        const std::optional<folders::FileIdentity> file = folders::fileIdentity(path);
+        const std::optional<files::FileIdentity> file = files::fileIdentity(path);
         if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {
-            m_told = Told{what, file ? std::make_shared<const folders::FileIdentity>(*file) : nullptr};
+            m_told = Told{what, file ? std::make_shared<const files::FileIdentity>(*file) : nullptr};
             tellAfterTheCall(what);
         }
         return;
@@ -208,10 +182,10 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
 QString Database::placeNow() const
 {
     const QString path = m_connection->path();
-    const std::shared_ptr<const folders::FileIdentity>& opened = m_connection->identity();
-    if (!opened || folders::fileIdentity(path) == *opened)
+    const std::shared_ptr<const files::FileIdentity>& opened = m_connection->identity();
+    if (!opened || files::fileIdentity(path) == *opened)
         return path;
-    const std::optional<QByteArray> now = folders::libraryFilePathNow(*opened);
+    const std::optional<QByteArray> now = files::libraryFilePathNow(*opened);
     return now ? QFile::decodeName(*now) : QString();
 }
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-namespace vty::folders {
+namespace vty::files {
 struct FileIdentity;
-} // namespace vty::folders
+} // namespace vty::files
 
 namespace vty::dao {
 
@@ -89,7 +89,7 @@ private:
     // file (none for nothing there).
     struct Told {
         Replacement what;
-        std::shared_ptr<const folders::FileIdentity> file;
+        std::shared_ptr<const files::FileIdentity> file;
     };
     void tellAfterTheCall(Replacement what);
     std::shared_ptr<detail::Connection> m_connection;

@@ -2,7 +2,10 @@
 
 #include "regularfile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace vty::dao {
 
@@ -11,7 +14,7 @@ FileFormat detectFileFormat(const QString& path)
     // A FIFO or device is no database: it is not even opened for reading
     // (an open of a FIFO would wait for a writer). What is not read is
     // looked at again only to tell a missing file.
-    const std::optional<QByteArray> content = folders::readRegularFile(path, 0x20);
+    const std::optional<QByteArray> content = files::readRegularFile(path, 0x20);
     if (!content) {
         const QFileInfo info(path);
         return !info.exists() || info.isDir() ? FileFormat::Missing : FileFormat::Unknown;
@@ -47,6 +50,30 @@ QString fileFormatName(FileFormat format)
     case FileFormat::Ace: return QStringLiteral("ACE");
     }
     return {};
+}
+
+Replacement replacementAt(const QString& path)
+{
+    // Only a regular file is opened to read its first bytes: a pipe or a
+    // device never is.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return Replacement::Nothing;
+    if (S_ISDIR(status.st_mode))
+        return Replacement::Folder;
+    if (!S_ISREG(status.st_mode))
+        return Replacement::NotADatabase;
+    switch (detectFileFormat(path)) {
+    case FileFormat::SQLite:
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace:
+        return Replacement::Database;
+    case FileFormat::Missing:
+    case FileFormat::Unknown:
+        break;
+    }
+    return Replacement::NotADatabase;
 }
 
 } // namespace vty::dao

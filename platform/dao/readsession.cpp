@@ -159,7 +159,12 @@ std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 
 QString ReadSession::databasePath() const { return m_connection->path(); }
 
-bool ReadSession::fileReplaced() const { return m_connection->fileReplaced(); }
+std::optional<Replacement> ReadSession::replacedBy() const
+{
+    if (!m_connection->fileReplaced())
+        return std::nullopt;
+    return replacementAt(m_connection->path());
+}
 
 std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString& table)
 {

@@ -9,6 +9,8 @@
 // a text, straight from the statement: nothing is copied or turned into a
 // QVariant, and only the columns the statement selects are read.
 
+#include "daotypes.h"
+
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -65,12 +67,14 @@ public:
     ReadSession& operator=(const ReadSession&) = delete;
 
     QString databasePath() const;
-    // Whether the path of the database file names another file than the one
-    // the session opened (another program renamed a changed copy over it,
-    // or removed it): the session goes on reading the file it opened, so a
-    // caller that keeps a session opens a new one to read the file anew.
+    // What the path of the database file leads to now, where that is no
+    // longer the file the session opened; nothing while it is. Another
+    // program may have renamed another database over it, removed or moved
+    // it (nothing there), or put a folder or a file that is no database
+    // there. The session goes on reading the file it opened: a caller that
+    // keeps a session opens a new one to read another database put there.
     // A linked file replaced so is attached anew at its next link or use.
-    bool fileReplaced() const;
+    std::optional<Replacement> replacedBy() const;
 
     // The most rows the table `table` of the database file `file` holds as
     // it is: the span of its rowids, which two lookups in its tree tell,

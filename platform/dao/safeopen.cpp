@@ -90,15 +90,15 @@ namespace {
 // (3024 says "could not find", 3044 speaks of a server): said as it is.
 void raiseIfUnreachable(const QString& absolutePath, const char* sourceName)
 {
-    const std::optional<folders::Unreachable> why = folders::unreachableBecause(QFile::encodeName(absolutePath));
+    const std::optional<files::Unreachable> why = files::unreachableBecause(QFile::encodeName(absolutePath));
     if (!why)
         return;
     const QString name = QDir::toNativeSeparators(absolutePath);
     switch (why->kind) {
-    case folders::Unreachable::Kind::LinkLoop:
+    case files::Unreachable::Kind::LinkLoop:
         raise(err::FileNotFound,
               QStringLiteral("Could not find file '%1': its symbolic links lead round in a loop.").arg(name), sourceName);
-    case folders::Unreachable::Kind::FileAsFolder:
+    case files::Unreachable::Kind::FileAsFolder:
         raise(err::InvalidPath,
               QStringLiteral("'%1' is not a valid path: '%2' is a file, not a folder.")
                   .arg(name, QDir::toNativeSeparators(QFile::decodeName(why->file))),

@@ -10,11 +10,11 @@ namespace vty::dao::detail {
 
 namespace {
 
-folders::OpenCall g_open = nullptr;
-folders::CloseCall g_close = nullptr;
+files::OpenCall g_open = nullptr;
+files::CloseCall g_close = nullptr;
 
-int noteOpen(const char* path, int flags, int mode) { return folders::openLibraryFile(g_open, path, flags, mode); }
-int noteClose(int fd) { return folders::closeLibraryFile(g_close, fd); }
+int noteOpen(const char* path, int flags, int mode) { return files::openLibraryFile(g_open, path, flags, mode); }
+int noteClose(int fd) { return files::closeLibraryFile(g_close, fd); }
 
 // Puts the noting calls in the place of SQLite's open and close; false
 // where SQLite offers no such place.
@@ -23,8 +23,8 @@ bool install()
     sqlite3_vfs* unix = sqlite3_vfs_find("unix");
     if (!unix || unix->iVersion < 3 || !unix->xSetSystemCall || !unix->xGetSystemCall)
         return false;
-    g_open = reinterpret_cast<folders::OpenCall>(unix->xGetSystemCall(unix, "open"));
-    g_close = reinterpret_cast<folders::CloseCall>(unix->xGetSystemCall(unix, "close"));
+    g_open = reinterpret_cast<files::OpenCall>(unix->xGetSystemCall(unix, "open"));
+    g_close = reinterpret_cast<files::CloseCall>(unix->xGetSystemCall(unix, "close"));
     if (!g_open || !g_close)
         return false;
     // Every file layer of the unix family shares these calls.

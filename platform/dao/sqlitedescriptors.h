@@ -1,7 +1,7 @@
 #pragma once
-// SQLite's own opens and closes of files go through the folders' list of the
-// library's descriptors (`folders::openLibraryFile`,
-// `folders::closeLibraryFile` in librarydescriptors.h), so that no read of this
+// SQLite's own opens and closes of files go through the files' list of the
+// library's descriptors (`files::openLibraryFile`,
+// `files::closeLibraryFile` in librarydescriptors.h), so that no read of this
 // process opens and closes a second descriptor of a file that SQLite holds
 // locks on (a database file's head is read through SQLite's own descriptor
 // while it holds the file: POSIX would drop every lock of the process on the

@@ -120,7 +120,7 @@ JetHeaderInfo inspectJetHeader(const QByteArray& firstPage, std::int64_t fileSiz
 JetHeaderInfo inspectJetFile(const QString& path)
 {
     // Only a regular file is opened: a FIFO would block the open.
-    const std::optional<QByteArray> firstPage = folders::readRegularFile(path, 4096);
+    const std::optional<QByteArray> firstPage = files::readRegularFile(path, 4096);
     if (!firstPage)
         throw JetError(JetErrorKind::Unreadable, path, QStringLiteral("cannot open the file, or it is no regular file"));
     return inspectJetHeader(*firstPage, QFileInfo(path).size(), path);
@@ -128,7 +128,7 @@ JetHeaderInfo inspectJetFile(const QString& path)
 
 bool hasJetSignature(const QString& path)
 {
-    const std::optional<QByteArray> header = folders::readRegularFile(path, kSignatureOffset + 16);
+    const std::optional<QByteArray> header = files::readRegularFile(path, kSignatureOffset + 16);
     return header && hasSignature(*header);
 }
 

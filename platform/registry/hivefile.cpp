@@ -143,7 +143,7 @@ Result HiveFile::load()
         return rc::Success;
     // One byte more than the bound tells a file that is too large, without
     // reading the rest of it.
-    const std::optional<QByteArray> content = folders::readRegularFile(m_path, kMaxHiveBytes + 1);
+    const std::optional<QByteArray> content = files::readRegularFile(m_path, kMaxHiveBytes + 1);
     if (!content || content->size() > kMaxHiveBytes)
         return rc::BadDatabase;
     return parse(*content);
@@ -179,7 +179,7 @@ Result HiveFile::parse(const QByteArray& bytes)
     return rc::Success;
 }
 
-Result HiveFile::save(vty::folders::WriteError* failure) const
+Result HiveFile::save(vty::files::WriteError* failure) const
 {
     QJsonObject hive;
     for (const Key& key : m_keys) {
@@ -192,7 +192,7 @@ Result HiveFile::save(vty::folders::WriteError* failure) const
     if (content.size() > kMaxHiveBytes)
         return rc::AccessDenied;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    return vty::folders::writeWholeFile(m_path, content, failure) ? rc::Success : rc::AccessDenied;
+    return vty::files::writeWholeFile(m_path, content, failure) ? rc::Success : rc::AccessDenied;
 }
 
 HiveFile::Key* HiveFile::findKey(const QString& path)

@@ -42,7 +42,7 @@ public:
     // AccessDenied when the file cannot be written (and then, with
     // `failure`, why), or when its content would be larger than kMaxHiveBytes
     // (a hive the store would not read back).
-    Result save(vty::folders::WriteError* failure = nullptr) const;
+    Result save(vty::files::WriteError* failure = nullptr) const;
 
     // Key paths: "A\B\C"; leading, trailing and doubled backslashes are
     // ignored. The empty path is the root key, which always exists.

@@ -40,7 +40,7 @@ Result withHive(RootKey root, Work work)
 // Runs a change on the hive of a root key and writes it back when the change
 // succeeded. A hive file that cannot be read is never overwritten.
 template <typename Change>
-Result changeHive(RootKey root, Change change, vty::folders::WriteError* failure = nullptr)
+Result changeHive(RootKey root, Change change, vty::files::WriteError* failure = nullptr)
 {
     return withHive(root, [&](HiveFile& hive) {
         const Result changed = change(hive);
@@ -151,7 +151,7 @@ Result setValue(RootKey root, const QString& keyPath, const QString& valueName, 
 }
 
 Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values,
-                 vty::folders::WriteError* failure)
+                 vty::files::WriteError* failure)
 {
     return changeHive(
         root,

@@ -53,7 +53,7 @@ Result deleteValue(RootKey root, const QString& keyPath, const QString& valueNam
 // the hive file: either all of them are stored or none is. When the hive
 // file cannot be written (AccessDenied), `failure` (when given) says why.
 Result setValues(RootKey root, const QString& keyPath, const QList<QPair<QString, Value>>& values,
-                 vty::folders::WriteError* failure = nullptr);
+                 vty::files::WriteError* failure = nullptr);
 
 Result enumValueNames(RootKey root, const QString& keyPath, QStringList* names);
 Result enumSubKeyNames(RootKey root, const QString& keyPath, QStringList* names);

@@ -114,7 +114,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QByteArray readFile(const QString& path)
 {
     // Also a file the layer holds open: no descriptor of it is closed here.
-    return folders::readRegularFile(path).value_or(QByteArray());
+    return files::readRegularFile(path).value_or(QByteArray());
 }
 
 void passStatusChangeTime(const QString& path)

@@ -74,7 +74,7 @@ void addPositionLabel(clsPrint& document, const QString& text, float width, floa
 
 Picture customLogo(const QString& path)
 {
-    const std::optional<QByteArray> bytes = folders::readRegularFile(path);
+    const std::optional<QByteArray> bytes = files::readRegularFile(path);
     if (!bytes)
         throw ui::RuntimeError(ui::err::FileNotFound);
     QImage image = pictures::decodeScaled(*bytes);

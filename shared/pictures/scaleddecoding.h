@@ -5,8 +5,8 @@
 // (pixels over resolution), so that it prints as large as the file says. A
 // picture within the limit is decoded whole. Show cards, stored graphs,
 // pictures from fields and report logos are all read this way, from bytes
-// in memory: a picture file is read through the folders' one home for
-// reading a user's file (folders::readRegularFile), never opened by a
+// in memory: a picture file is read through the files' one home for
+// reading a user's file (files::readRegularFile), never opened by a
 // reader of its own, whose close would drop the locks SQLite holds on the
 // file when it is a database of this process.
 #include <QByteArray>

@@ -43,7 +43,7 @@ QString unquoted(const QString& value)
 
 std::optional<IniFile> IniFile::load(const QString& path, qint64 maxBytes)
 {
-    const std::optional<QByteArray> content = vty::folders::readRegularFile(path, maxBytes);
+    const std::optional<QByteArray> content = vty::files::readRegularFile(path, maxBytes);
     if (!content)
         return std::nullopt;
     return fromText(decodeTextFile(*content));
@@ -156,9 +156,9 @@ QString IniFile::toText() const
     return text;
 }
 
-bool IniFile::save(const QString& path, vty::folders::WriteError* error) const
+bool IniFile::save(const QString& path, vty::files::WriteError* error) const
 {
-    return vty::folders::writeWholeFile(path, toText().toUtf8(), error);
+    return vty::files::writeWholeFile(path, toText().toUtf8(), error);
 }
 
 } // namespace vty::profile

@@ -36,7 +36,7 @@ public:
     QString toText() const;
     // Writes the file as UTF-8, atomically; false when it cannot be written
     // (and then, with `error`, why).
-    bool save(const QString& path, vty::folders::WriteError* error = nullptr) const;
+    bool save(const QString& path, vty::files::WriteError* error = nullptr) const;
 
 private:
     // The line of the section header, or -1.

@@ -64,7 +64,7 @@ ShowCardFile findShowCard(const QString& databaseFile, const QString& studyNo, c
 ShowCardPicture loadShowCard(const QString& file)
 {
     ShowCardPicture picture;
-    const std::optional<QByteArray> bytes = folders::readRegularFile(file);
+    const std::optional<QByteArray> bytes = files::readRegularFile(file);
     if (!bytes)
         return picture;
     if (!isReadableFormat(pictures::pictureFormat(*bytes))) {

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vty-analyse"));
-    const QStringList arguments = vty::folders::commandLineArguments(argc, argv);
+    const QStringList arguments = vty::files::commandLineArguments(argc, argv);
     const auto parsed = vty::analysetool::parseAnalyseCommand(arguments);
     if (const auto* problem = std::get_if<QString>(&parsed)) {
         std::fprintf(stderr, "vty-analyse: %s\n", qPrintable(*problem));
@@ -29,6 +29,6 @@ int main(int argc, char** argv)
         vty::analysetool::runAnalyseCommand(command, vty::analysetool::programEnvironment(command.lang));
     std::fputs(result.output.toUtf8().constData(), stdout);
     // Files read through a link of the run are named as the user named them.
-    std::fputs(vty::folders::withGivenNames(result.errors).constData(), stderr);
+    std::fputs(vty::files::withGivenNames(result.errors).constData(), stderr);
     return result.exitCode;
 }

@@ -35,7 +35,7 @@ private:
     {
         if (end <= 0)
             return;
-        const QByteArray text = vty::folders::withGivenNames(QString::fromUtf8(m_pending.left(end)));
+        const QByteArray text = vty::files::withGivenNames(QString::fromUtf8(m_pending.left(end)));
         std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
         std::fflush(stderr);
         m_pending.remove(0, end);
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     ErrorsWithGivenNames standardError;
     QTextStream errors(&standardError);
 
-    auto parsed = vty::reporttool::parseArguments(vty::folders::commandLineArguments(argc, argv, {QStringLiteral("--out")}));
+    auto parsed = vty::reporttool::parseArguments(vty::files::commandLineArguments(argc, argv, {QStringLiteral("--out")}));
     if (const QString* problem = std::get_if<QString>(&parsed)) {
         errors << "vty-report: " << *problem << '\n' << vty::reporttool::kUsage << '\n';
         return 2;
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         return 0;
     }
     // The codebook is read from here on: no write of the run replaces it.
-    const vty::folders::FileHold codebook(run.parameters.databaseFile);
+    const vty::files::FileHold codebook(run.parameters.databaseFile);
     if (const std::optional<QString> problem = vty::reporttool::outputProblem(run)) {
         errors << "vty-report: " << *problem << '\n';
         return 1;

@@ -134,7 +134,7 @@ bool endsTheAnalysis(const dao::DaoError& e) { return e.number() == dao::err::Ca
 // A few of the latest are kept.
 class KnownSpans {
 public:
-    std::optional<quint64> find(const folders::FileVersion& dataFile, const QString& table)
+    std::optional<quint64> find(const files::FileVersion& dataFile, const QString& table)
     {
         const std::lock_guard lock(m_mutex);
         for (const Entry& e : m_entries)
@@ -142,7 +142,7 @@ public:
                 return e.span;
         return std::nullopt;
     }
-    void keep(const folders::FileVersion& dataFile, const QString& table, quint64 span)
+    void keep(const files::FileVersion& dataFile, const QString& table, quint64 span)
     {
         const std::lock_guard lock(m_mutex);
         if (m_entries.size() >= kMost)
@@ -153,7 +153,7 @@ public:
 private:
     static constexpr std::size_t kMost = 64;
     struct Entry {
-        folders::FileVersion dataFile;
+        files::FileVersion dataFile;
         QString table;
         quint64 span;
     };
@@ -162,7 +162,7 @@ private:
 };
 
 // The most rows the table holds as the data file is now.
-std::optional<quint64> mostRows(const QString& path, const QString& table, const folders::FileVersion& dataFile)
+std::optional<quint64> mostRows(const QString& path, const QString& table, const files::FileVersion& dataFile)
 {
     static KnownSpans known;
     const QString key = table.toLower();
@@ -177,7 +177,7 @@ std::optional<quint64> mostRows(const QString& path, const QString& table, const
 
 // A column being read from the data file into its file.
 struct ColumnWriting {
-    ColumnWriting(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile)
+    ColumnWriting(const QString& path, const ColumnKey& key, const files::FileVersion& dataFile)
         : file(path, key, dataFile), builder([this](const ColumnBlock& block) { return file.writeBlock(block); })
     {
     }
@@ -285,7 +285,7 @@ std::optional<std::vector<ColumnFileReader>> ColumnCache::open(const QString& da
 
 void ColumnCache::drop(const ColumnFileReader& column) const { QFile::remove(column.path()); }
 
-std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const folders::FileVersion& dataFile, quint64 mostRows) const
+std::optional<ColumnFileReader> ColumnCache::open(const ColumnKey& key, const files::FileVersion& dataFile, quint64 mostRows) const
 {
     const QString file = fileOf(key);
     std::optional<ColumnFileReader> column = ColumnFileReader::open(file, key, dataFile, mostRows);

@@ -89,7 +89,7 @@ public:
 
 private:
     QString fileOf(const ColumnKey& key) const;
-    std::optional<ColumnFileReader> open(const ColumnKey& key, const folders::FileVersion& dataFile, quint64 mostRows) const;
+    std::optional<ColumnFileReader> open(const ColumnKey& key, const files::FileVersion& dataFile, quint64 mostRows) const;
     void keepWithinBound(const QStringList& keepNames) const;
 
     // What the cache learnt of the files it was asked about, kept for its

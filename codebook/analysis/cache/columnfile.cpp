@@ -138,7 +138,7 @@ private:
     bool m_ok = true;
 };
 
-QByteArray head(const ColumnKey& key, const folders::FileVersion& dataFile)
+QByteArray head(const ColumnKey& key, const files::FileVersion& dataFile)
 {
     Writer w;
     w.putRaw(QByteArray(kMagic, sizeof kMagic)).put(kFormatVersion).put(kByteOrderMark);
@@ -253,7 +253,7 @@ Beside besideFile(const QString& path, qint64 headerBytes)
         return Beside::Holding;
     // A journal whose header is zeroed (journal_mode=PERSIST after its
     // commit) holds nothing to roll back.
-    const std::optional<QByteArray> header = folders::readRegularFile(path, headerBytes);
+    const std::optional<QByteArray> header = files::readRegularFile(path, headerBytes);
     if (!header || header->size() < std::min<qint64>(headerBytes, info.st_size))
         return Beside::Holding;
     return header->count('\0') == header->size() ? Beside::Empty : Beside::Holding;
@@ -265,22 +265,22 @@ Beside besideFile(const QString& path, qint64 headerBytes)
 bool allCommittedInMainFile(const QString& path)
 {
     constexpr qint64 kJournalHeaderBytes = 28;
-    return besideFile(folders::companionPath(path, folders::Companion::Log), 0) != Beside::Holding
-        && besideFile(folders::companionPath(path, folders::Companion::Journal), kJournalHeaderBytes) != Beside::Holding;
+    return besideFile(files::companionPath(path, files::Companion::Log), 0) != Beside::Holding
+        && besideFile(files::companionPath(path, files::Companion::Journal), kJournalHeaderBytes) != Beside::Holding;
 }
 
 } // namespace
 
-std::optional<folders::FileVersion> committedVersion(const QString& path)
+std::optional<files::FileVersion> committedVersion(const QString& path)
 {
     if (!allCommittedInMainFile(path))
         return std::nullopt;
-    return folders::fileVersion(path, kDataFileHeadBytes);
+    return files::fileVersion(path, kDataFileHeadBytes);
 }
 
 // ------------------------------------------------------------------ writer
 
-ColumnFileWriter::ColumnFileWriter(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile)
+ColumnFileWriter::ColumnFileWriter(const QString& path, const ColumnKey& key, const files::FileVersion& dataFile)
     : m_path(path), m_file(path + QStringLiteral(".XXXXXX"))
 {
     m_ok = m_file.open() && write(head(key, dataFile));
@@ -329,7 +329,7 @@ ColumnFileReader::~ColumnFileReader() = default;
 ColumnFileReader::ColumnFileReader(ColumnFileReader&&) noexcept = default;
 ColumnFileReader& ColumnFileReader::operator=(ColumnFileReader&&) noexcept = default;
 
-std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile,
+std::optional<ColumnFileReader> ColumnFileReader::open(const QString& path, const ColumnKey& key, const files::FileVersion& dataFile,
                                                        std::uint64_t mostRows)
 {
     ColumnFileReader reader;

@@ -43,7 +43,7 @@ namespace vty::analysis {
 constexpr qint64 kDataFileHeadBytes = 100;
 // nullopt when the path names no regular file that can be read, or when
 // the committed data cannot be told from the file alone (see above).
-std::optional<folders::FileVersion> committedVersion(const QString& path);
+std::optional<files::FileVersion> committedVersion(const QString& path);
 
 // Which column a file holds.
 struct ColumnKey {
@@ -58,7 +58,7 @@ struct ColumnKey {
 // to survive a crash: nothing is synced to the disk.
 class ColumnFileWriter {
 public:
-    ColumnFileWriter(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile);
+    ColumnFileWriter(const QString& path, const ColumnKey& key, const files::FileVersion& dataFile);
     bool writeBlock(const ColumnBlock& block);
     // Writes the tail and puts the file in place; false when anything failed.
     bool commit(const std::vector<ColumnEntry>& entries, std::size_t rows, int fieldType);
@@ -82,7 +82,7 @@ public:
     // the file and against what a column of that table can need before
     // anything of that size is read: the memory follows the data, not the
     // file.
-    static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const folders::FileVersion& dataFile,
+    static std::optional<ColumnFileReader> open(const QString& path, const ColumnKey& key, const files::FileVersion& dataFile,
                                                 std::uint64_t mostRows);
     // True when `path` is a regular file (not a link) that starts with a
     // sound head of a column file, of this format or an earlier one: a

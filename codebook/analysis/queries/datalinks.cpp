@@ -53,8 +53,8 @@ DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebo
         }
         if (QFileInfo::exists(file))
             choice.noFiles.append(QDir::toNativeSeparators(file));
-        else if (const std::optional<folders::Unreachable> why = folders::unreachableBecause(QFile::encodeName(file));
-                 why && why->kind == folders::Unreachable::Kind::LinkLoop)
+        else if (const std::optional<files::Unreachable> why = files::unreachableBecause(QFile::encodeName(file));
+                 why && why->kind == files::Unreachable::Kind::LinkLoop)
             choice.linkLoops.append(QDir::toNativeSeparators(file));
     }
     return choice;

@@ -1086,7 +1086,7 @@ TEST(ColumnCache, FilesWrittenBeforeAreOpenedOnlyForTheirColumnAndTheDataFileAsI
     ASSERT_TRUE(QFileInfo(earlier).isFile()) << "missing test fixture " << earlier.toStdString();
     // The column and the data file's state the files were written for.
     const ColumnKey key{QStringLiteral("/data/S2014.mdb"), QStringLiteral("s2014_1"), QStringLiteral("polint")};
-    vty::folders::FileVersion then;
+    vty::files::FileVersion then;
     then.identity.device = 0x0803;
     then.identity.inode = 131073;
     then.size = 8192;
@@ -1114,23 +1114,23 @@ TEST(ColumnCache, FilesWrittenBeforeAreOpenedOnlyForTheirColumnAndTheDataFileAsI
 
     const struct Case {
         const char* what;
-        std::function<void(ColumnKey&, vty::folders::FileVersion&)> change;
+        std::function<void(ColumnKey&, vty::files::FileVersion&)> change;
     } cases[] = {
-        {"another device", [](ColumnKey&, vty::folders::FileVersion& v) { v.identity.device += 1; }},
-        {"another inode", [](ColumnKey&, vty::folders::FileVersion& v) { v.identity.inode += 1; }},
-        {"another size", [](ColumnKey&, vty::folders::FileVersion& v) { v.size += 1; }},
-        {"another modification time", [](ColumnKey&, vty::folders::FileVersion& v) { v.modifiedNs += 1; }},
-        {"another status-change time", [](ColumnKey&, vty::folders::FileVersion& v) { v.changedNs += 1; }},
-        {"another first byte", [](ColumnKey&, vty::folders::FileVersion& v) { v.head[99] = static_cast<char>(v.head[99] + 1); }},
-        {"fewer first bytes", [](ColumnKey&, vty::folders::FileVersion& v) { v.head.chop(1); }},
-        {"another data file", [](ColumnKey& k, vty::folders::FileVersion&) { k.dataFile = QStringLiteral("/data/S2016.mdb"); }},
-        {"another table", [](ColumnKey& k, vty::folders::FileVersion&) { k.table = QStringLiteral("s2014_2"); }},
-        {"another field", [](ColumnKey& k, vty::folders::FileVersion&) { k.field = QStringLiteral("polint2"); }},
+        {"another device", [](ColumnKey&, vty::files::FileVersion& v) { v.identity.device += 1; }},
+        {"another inode", [](ColumnKey&, vty::files::FileVersion& v) { v.identity.inode += 1; }},
+        {"another size", [](ColumnKey&, vty::files::FileVersion& v) { v.size += 1; }},
+        {"another modification time", [](ColumnKey&, vty::files::FileVersion& v) { v.modifiedNs += 1; }},
+        {"another status-change time", [](ColumnKey&, vty::files::FileVersion& v) { v.changedNs += 1; }},
+        {"another first byte", [](ColumnKey&, vty::files::FileVersion& v) { v.head[99] = static_cast<char>(v.head[99] + 1); }},
+        {"fewer first bytes", [](ColumnKey&, vty::files::FileVersion& v) { v.head.chop(1); }},
+        {"another data file", [](ColumnKey& k, vty::files::FileVersion&) { k.dataFile = QStringLiteral("/data/S2016.mdb"); }},
+        {"another table", [](ColumnKey& k, vty::files::FileVersion&) { k.table = QStringLiteral("s2014_2"); }},
+        {"another field", [](ColumnKey& k, vty::files::FileVersion&) { k.field = QStringLiteral("polint2"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ColumnKey otherKey = key;
-        vty::folders::FileVersion now = then;
+        vty::files::FileVersion now = then;
         c.change(otherKey, now);
         EXPECT_FALSE(ColumnFileReader::open(written, otherKey, now, 1000));
     }

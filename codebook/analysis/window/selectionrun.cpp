@@ -146,9 +146,12 @@ AnalysisRunner SelectionRun::runner()
     c.catalog = m_selection.catalog();
     const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString codebook = database ? database->name() : QString();
-    // A codebook that another program replaced under its name since the
-    // last run is read anew (its linked files are checked at each link).
-    if (m_session && m_session->fileReplaced())
+    // A codebook that another program replaced under its name by another
+    // database since the last run is read anew (its linked files are
+    // checked at each link). While the name leads to no file (removed,
+    // moved away), or to what is no codebook, the run reads the file the
+    // session has open, as the program's own database does.
+    if (m_session && m_session->replacedBy() == dao::Replacement::Database)
         m_session.reset();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)
@@ -256,7 +259,7 @@ void SelectionRun::nameDataFiles(bool computed)
     const auto database = m_host.openCodebook().database.CurrentDatabase();
     const QString entry = analysisLogEntry(QDateTime::currentDateTime(), database ? database->name() : QString(), m_results.title(),
                                            m_result->dataFiles);
-    folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
+    files::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
 }
 
 void SelectionRun::writeDataFilesNotice()
@@ -304,7 +307,7 @@ void SelectionRun::logFailure(const RunOutcome& outcome)
                                            m_host.text(QStringLiteral("Auswertung fehlgeschlagen:")) + QLatin1Char(' ')
                                                + why.join(QLatin1Char(' ')),
                                            {});
-    folders::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
+    files::appendToCappedLog(services::userFile(QStringLiteral("Analysis.log")), entry.toUtf8());
 }
 
 void SelectionRun::writeTitle()

@@ -4,6 +4,7 @@
 // separated by tabs. A message of the analysis window leaves the keys with
 // the control it was about, beside a browser window in the same frame.
 #include "browserwindows.h"
+#include "cache/columncache.h"
 #include "charts/chartpicture.h"
 #include "charts/chartscene.h"
 #include "charts/charttab.h"
@@ -58,6 +59,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -175,19 +177,24 @@ protected:
     }
 
     // The first variable of the first study with data, the area variable
-    // aside, given the missing-value definition ‹definition›; empty where
-    // there is none.
-    QString withMissingValues(const QString& definition)
+    // aside; empty where there is none.
+    QString dataVariable()
     {
         auto db = services::StudyDatabase().CurrentDatabase();
         if (!db)
             return {};
         auto rows = db->openRecordset(QStringLiteral("SELECT id_VarName FROM tkey_Variable WHERE fi_StudyNo = 'S2014' AND id_VarName <> "
                                                      "'gebiet' AND dt_FieldName IS NOT NULL AND dt_FieldName <> '' ORDER BY dt_Position"));
-        if (rows->eof())
+        return rows->eof() ? QString() : rows->value(0).toString();
+    }
+
+    // That variable given the missing-value definition ‹definition›.
+    QString withMissingValues(const QString& definition)
+    {
+        const QString variable = dataVariable();
+        if (variable.isEmpty())
             return {};
-        const QString variable = rows->value(0).toString();
-        rows.reset();
+        auto db = services::StudyDatabase().CurrentDatabase();
         db->execute(QStringLiteral("UPDATE tkey_Variable SET dt_Missing = '%1' WHERE fi_StudyNo = 'S2014' AND id_VarName = '%2'")
                         .arg(definition, variable));
         return variable;
@@ -475,6 +482,74 @@ TEST_F(DataBesideTheCodebook, ARunOnHandEndsOnWhatItReadAndTheWindowReadsTheNewF
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes().front().text.contains(QStringLiteral("ersetzt"))) << boxes.boxes().front().text.toStdString();
 }
+
+namespace {
+
+// What another program leaves at the codebook's name.
+struct LeftAtTheName {
+    const char* name;
+    std::function<void(const QString& codebook)> leave;
+};
+
+void PrintTo(const LeftAtTheName& left, std::ostream* out) { *out << left.name; }
+
+// Every run reads through the window's read session of the codebook: no
+// column of an earlier test's data is in the cache.
+class CodebookNameLeft : public DataBesideTheCodebook, public ::testing::WithParamInterface<LeftAtTheName> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(analysis::ColumnCache::defaultFolder()).removeRecursively());
+        DataBesideTheCodebook::SetUp();
+    }
+};
+
+} // namespace
+
+// Another program removes the codebook, or puts a folder or a file that is
+// no codebook at its name, between two runs of the window. The program goes
+// on reading the file it has open, and so does the window's next run: it
+// reads its variable's data as the first run did, with no message.
+TEST_P(CodebookNameLeft, TheNextRunReadsTheCodebookTheProgramHasOpen)
+{
+    auto* window = analysisWindow();
+    ASSERT_TRUE(window);
+    auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
+    ASSERT_TRUE(tabs);
+    const QString second = dataVariable();
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    ASSERT_TRUE(window->lastResult());
+    ASSERT_TRUE(boxes.boxes().isEmpty());
+
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(0).center()));
+    GetParam().leave(files.codebook);
+    window->setVariable(second);
+    ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+    EXPECT_EQ(services::ErrHandler().errorNumber(), 0) << services::ErrHandler().errorDescription().toStdString();
+    EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Table);
+    ASSERT_TRUE(window->lastResult());
+    EXPECT_EQ(window->lastResult()->casesRead, kCases);
+    EXPECT_TRUE(window->resultTitle().contains(second)) << window->resultTitle().toStdString();
+    for (const auto& box : boxes.boxes())
+        ADD_FAILURE() << box.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataBesideTheCodebook, CodebookNameLeft,
+    ::testing::Values(LeftAtTheName{"Removed", [](const QString& codebook) { ASSERT_TRUE(QFile::remove(codebook)); }},
+                      LeftAtTheName{"AFolder",
+                                    [](const QString& codebook) {
+                                        ASSERT_TRUE(QFile::remove(codebook));
+                                        ASSERT_TRUE(QDir().mkdir(codebook));
+                                    }},
+                      LeftAtTheName{"AText",
+                                    [](const QString& codebook) {
+                                        const QString text = codebook + QStringLiteral(".txt");
+                                        test::writeFile(text, "Kein Codebook");
+                                        ASSERT_EQ(::rename(QFile::encodeName(text).constData(), QFile::encodeName(codebook).constData()), 0);
+                                    }}),
+    [](const ::testing::TestParamInfo<LeftAtTheName>& param) { return std::string(param.param.name); });
 
 // The status bar names the data of the result on show in the interface
 // language, also after a switch while the window shows its selection.

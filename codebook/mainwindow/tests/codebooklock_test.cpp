@@ -306,56 +306,6 @@ TEST_F(CodebookLockTest, TheProgressWindowStaysOnScreenUntilTheWaitEnds)
     EXPECT_EQ(shownIn(window), before);
 }
 
-// The user saves a description while another program holds its write lock
-// on the codebook (taken while the user typed): the save waits as reads do
-// (the progress window with Cancel after a second); Cancel there, or a lock
-// that stays, leaves the typed text in its editor, after the plain message
-// that another program is writing the file (nothing after Cancel), never
-// the error box of a write. Once the other program has ended, OK saves the
-// text.
-TEST_F(CodebookLockTest, ADescriptionSavedWhileAnotherProgramWritesStaysInItsEditorToBeSavedAgain)
-{
-    services::options().EditStudiesMode = true; // the study tree's entries may be described
-    const QString writing = writingText();
-    const QString typed = u"Vom Nutzer geschrieben"_s;
-    for (const bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "the user cancels the wait" : "the lock stays");
-        boxTexts.clear();
-        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
-        QTreeWidget* tree = browser::test::treeOf(window);
-        vty::test::SqlPeer other(codebook);
-        services::test::SeenProgress progress;
-        bool waited = false;
-        bool kept = false;
-        QString keptText;
-        vty::test::whenShown(u"frmEdit"_s, [&](QWidget* editor) {
-            auto* text = editor->findChild<QPlainTextEdit*>(u"txtText"_s);
-            ASSERT_TRUE(text);
-            other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
-            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(text, typed);
-            if (cancel)
-                services::test::pressCancelWhenShown(progress);
-            else
-                vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { waited = true; });
-            answerBoxesAfterTheProgressWindow();
-            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
-            boxWatch.stop();
-            kept = editor->isVisible();
-            keptText = text->toPlainText();
-            other.sql(u"ROLLBACK"_s);
-            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
-        });
-        QTest::keyClick(tree, Qt::Key_F5);
-        EXPECT_TRUE(cancel ? !progress.text.isEmpty() : waited) << "the save waited in the progress window";
-        EXPECT_EQ(boxTexts.join(u'\n').toStdString(), cancel ? "" : writing.toStdString());
-        EXPECT_TRUE(kept);
-        EXPECT_EQ(keptText, typed);
-        EXPECT_EQ(other.sql(u"SELECT dt_StudyDescription FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s).join(u'|'), typed);
-        other.sql(u"UPDATE tkey_Study SET dt_StudyDescription = NULL WHERE id_StudyNo = 'S2014'"_s);
-    }
-}
-
 namespace {
 
 // How another program's lock ends while an edit waits for it.
@@ -457,63 +407,121 @@ TEST_F(CodebookLockTest, AnEntryDeletedWhileAnotherProgramWritesWaitsWithCancelI
     }
 }
 
-// The order the user sets in the position dialog while another program
-// writes the codebook: OK waits as reads do (the progress window with
-// Cancel after a second); Cancel there, or a lock that stays, leaves the
-// dialog open with the order set, after the plain message that another
-// program is writing the file (nothing after Cancel). Once the other
-// program has ended, OK saves that order.
-TEST_F(CodebookLockTest, AnOrderSetWhileAnotherProgramWritesStaysInItsDialogToBeSavedAgain)
+namespace {
+
+// An edit the user saves in its dialog while another program writes the
+// codebook: the dialog, the key that opens it on the study tree's entry,
+// the edit made there (the other program taking its write lock where it
+// says, while the user types or once the user has set the order), what the
+// dialog shows of it, and what the codebook holds of it, in the dialog's
+// words.
+struct LockedEdit {
+    const char* name;
+    QString dialog;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<void(QWidget* dialog, const std::function<void()>& otherLocks, QString& edited)> edit;
+    std::function<QString(QWidget* dialog)> shown;
+    std::function<QString(vty::test::SqlPeer& other)> saved;
+};
+
+void PrintTo(const LockedEdit& lockedEdit, std::ostream* out) { *out << lockedEdit.name; }
+
+// The order of the position dialog's list, its texts joined.
+QString orderIn(const QWidget* dialog)
 {
-    services::options().EditStudiesMode = true; // the study tree's entries may be ordered
-    const QString writing = writingText();
-    const QMap<QString, QString> numberOf{{u"Morvane-Sozialsurvey 2014"_s, u"S2014"_s},
-                                          {u"Morvane-Sozialsurvey 2016"_s, u"S2016"_s},
-                                          {u"Morvane-Sozialsurvey 2018"_s, u"S2018"_s}};
-    for (const LockEnd end : {LockEnd::LockStays, LockEnd::UserCancels}) {
-        SCOPED_TRACE(describe(end));
-        boxTexts.clear();
-        ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
-        QTreeWidget* tree = browser::test::treeOf(window);
-        vty::test::SqlPeer other(codebook);
-        services::test::SeenProgress progress;
-        bool waited = false;
-        bool kept = false;
-        QStringList set;
-        QStringList keptOrder;
-        const auto order = [](const QListWidget* list) {
-            QStringList texts;
-            for (int row = 0; row < list->count(); ++row)
-                texts << list->item(row)->text();
-            return texts;
-        };
-        vty::test::whenShown(u"frmPosition"_s, [&](QWidget* dialog) {
-            auto* list = dialog->findChild<QListWidget*>(u"lstList"_s);
-            ASSERT_TRUE(list);
-            ASSERT_TRUE(vty::test::userClick(dialog->findChild<QToolButton*>(u"cmdDown"_s)));
-            set = order(list);
-            other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
-            if (end == LockEnd::UserCancels)
-                services::test::pressCancelWhenShown(progress);
-            else
-                vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { waited = true; });
-            answerBoxesAfterTheProgressWindow();
-            ASSERT_TRUE(vty::test::userClick(dialog->findChild<QPushButton*>(u"cmd_OK"_s)));
-            boxWatch.stop();
-            kept = dialog->isVisible();
-            keptOrder = order(list);
-            other.sql(u"ROLLBACK"_s);
-            ASSERT_TRUE(vty::test::userClick(dialog->findChild<QPushButton*>(u"cmd_OK"_s)));
-        });
-        QTest::keyClick(tree, Qt::Key_P, Qt::ControlModifier);
-        EXPECT_TRUE(end == LockEnd::UserCancels ? !progress.text.isEmpty() : waited) << "the order waited in the progress window";
-        EXPECT_EQ(boxTexts.join(u'\n').toStdString(), end == LockEnd::LockStays ? writing.toStdString() : "");
-        EXPECT_TRUE(kept);
-        EXPECT_EQ(keptOrder, set);
-        QStringList numbers;
-        for (const QString& title : set)
-            numbers << numberOf.value(title, title);
-        EXPECT_EQ(other.sql(u"SELECT id_StudyNo FROM tkey_Study WHERE fid = '11' ORDER BY [order]"_s).join(u'|').toStdString(),
-                  numbers.join(u'|').toStdString());
-    }
+    QStringList texts;
+    if (const auto* list = dialog->findChild<QListWidget*>(u"lstList"_s))
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+    return texts.join(u'|');
 }
+
+const LockedEdit kLockedEdits[] = {
+    {"Description", u"frmEdit"_s, Qt::Key_F5, Qt::NoModifier,
+     [](QWidget* dialog, const std::function<void()>& otherLocks, QString& edited) {
+         auto* text = dialog->findChild<QPlainTextEdit*>(u"txtText"_s);
+         ASSERT_TRUE(text);
+         otherLocks();
+         edited = u"Vom Nutzer geschrieben"_s;
+         QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(text, edited);
+     },
+     [](QWidget* dialog) { return dialog->findChild<QPlainTextEdit*>(u"txtText"_s)->toPlainText(); },
+     [](vty::test::SqlPeer& other) {
+         return other.sql(u"SELECT dt_StudyDescription FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s).join(u'|');
+     }},
+    {"Order", u"frmPosition"_s, Qt::Key_P, Qt::ControlModifier,
+     [](QWidget* dialog, const std::function<void()>& otherLocks, QString& edited) {
+         ASSERT_TRUE(dialog->findChild<QListWidget*>(u"lstList"_s));
+         ASSERT_TRUE(vty::test::userClick(dialog->findChild<QToolButton*>(u"cmdDown"_s)));
+         edited = orderIn(dialog);
+         otherLocks();
+     },
+     orderIn,
+     [](vty::test::SqlPeer& other) {
+         const QMap<QString, QString> titleOf{{u"S2014"_s, u"Morvane-Sozialsurvey 2014"_s},
+                                              {u"S2016"_s, u"Morvane-Sozialsurvey 2016"_s},
+                                              {u"S2018"_s, u"Morvane-Sozialsurvey 2018"_s}};
+         QStringList titles;
+         for (const QString& number : other.sql(u"SELECT id_StudyNo FROM tkey_Study WHERE fid = '11' ORDER BY [order]"_s))
+             titles << titleOf.value(number, number);
+         return titles.join(u'|');
+     }},
+};
+
+class LockedEditTest : public CodebookLockTest, public ::testing::WithParamInterface<std::tuple<LockedEdit, LockEnd>> {};
+
+} // namespace
+
+// The user saves a description, or the order set in the position dialog,
+// while another program holds its write lock on the codebook: OK waits as
+// reads do (the progress window with Cancel after a second); Cancel there,
+// or a lock that stays, leaves the dialog open with the edit in it, after
+// the plain message that another program is writing the file (nothing after
+// Cancel), never the error box of a write. Once the other program has
+// ended, OK saves the edit.
+TEST_P(LockedEditTest, AnEditSavedWhileAnotherProgramWritesStaysInItsDialogToBeSavedAgain)
+{
+    const auto& [lockedEdit, end] = GetParam();
+    services::options().EditStudiesMode = true; // the study tree's entries may be described and ordered
+    const QString writing = writingText();
+    ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
+    QTreeWidget* tree = browser::test::treeOf(window);
+    vty::test::SqlPeer other(codebook);
+    services::test::SeenProgress progress;
+    bool waited = false;
+    bool kept = false;
+    QString edited;
+    QString keptEdit;
+    vty::test::whenShown(lockedEdit.dialog, [&](QWidget* dialog) {
+        lockedEdit.edit(dialog, [&] { other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s); }, edited);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (end == LockEnd::UserCancels)
+            services::test::pressCancelWhenShown(progress);
+        else
+            vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { waited = true; });
+        answerBoxesAfterTheProgressWindow();
+        ASSERT_TRUE(vty::test::userClick(dialog->findChild<QPushButton*>(u"cmd_OK"_s)));
+        boxWatch.stop();
+        kept = dialog->isVisible();
+        keptEdit = lockedEdit.shown(dialog);
+        other.sql(u"ROLLBACK"_s);
+        ASSERT_TRUE(vty::test::userClick(dialog->findChild<QPushButton*>(u"cmd_OK"_s)));
+    });
+    QTest::keyClick(tree, lockedEdit.key, lockedEdit.modifiers);
+    EXPECT_TRUE(end == LockEnd::UserCancels ? !progress.text.isEmpty() : waited) << "the save waited in the progress window";
+    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), end == LockEnd::LockStays ? writing.toStdString() : "");
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(edited.isEmpty());
+    EXPECT_EQ(keptEdit, edited);
+    EXPECT_EQ(lockedEdit.saved(other).toStdString(), edited.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(CodebookLockTest, LockedEditTest,
+                         ::testing::Combine(::testing::ValuesIn(kLockedEdits), ::testing::Values(LockEnd::LockStays, LockEnd::UserCancels)),
+                         [](const ::testing::TestParamInfo<std::tuple<LockedEdit, LockEnd>>& param) {
+                             return std::string(std::get<0>(param.param).name)
+                                 + (std::get<1>(param.param) == LockEnd::UserCancels ? "_UserCancels" : "_LockStays");
+                         });

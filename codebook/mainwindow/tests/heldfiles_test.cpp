@@ -260,7 +260,7 @@ std::vector<Path> allPaths()
         {"its format", [](const HeldFolder& held) { EXPECT_EQ(detectFileFormat(held.data), FileFormat::SQLite); }},
         {"its first bytes",
          [](const HeldFolder& held) {
-             const auto head = vty::folders::readRegularFile(held.data, 100);
+             const auto head = vty::files::readRegularFile(held.data, 100);
              ASSERT_TRUE(head);
              EXPECT_TRUE(head->startsWith("SQLite format 3"));
          }},
@@ -310,7 +310,7 @@ std::vector<Path> allPaths()
         {"a hold of it against writes",
          [](const HeldFolder& held) {
              for (const QString& file : held.files())
-                 EXPECT_TRUE(vty::folders::FileHold(file).holds()) << qPrintable(file);
+                 EXPECT_TRUE(vty::files::FileHold(file).holds()) << qPrintable(file);
          }},
         {"a picture",
          [](const HeldFolder& held) {
@@ -371,7 +371,7 @@ TEST(HeldFiles, NothingThatReadsAHeldDatabaseFileDropsItsLocks)
             }
             for (const QString& file : lockedFiles(held, holding))
                 ASSERT_EQ(vty::test::SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
-            EXPECT_GE(vty::folders::libraryDescriptorCount(), lockedFiles(held, holding).size());
+            EXPECT_GE(vty::files::libraryDescriptorCount(), lockedFiles(held, holding).size());
             path.run(held);
             for (const QString& file : lockedFiles(held, holding))
                 EXPECT_EQ(vty::test::SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
@@ -386,7 +386,7 @@ TEST(HeldFiles, NothingThatReadsAHeldDatabaseFileDropsItsLocks)
             reading.reset();
             codebook->close();
         }
-    EXPECT_EQ(vty::folders::parkedDescriptorCount(), 0);
+    EXPECT_EQ(vty::files::parkedDescriptorCount(), 0);
 }
 
 // The analysis window reads a survey data file that another program keeps

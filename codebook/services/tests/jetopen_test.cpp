@@ -134,7 +134,7 @@ bool hasTable(const QString& file, const QString& table)
 // reads.
 bool held(const QString& file)
 {
-    return vty::folders::writeTargetProblem(file).kind == vty::folders::WriteError::Kind::HeldFile;
+    return vty::files::writeTargetProblem(file).kind == vty::files::WriteError::Kind::HeldFile;
 }
 
 void addMarker(const QString& file)

@@ -65,7 +65,7 @@ int scanCount(Database& db)
 // reads.
 bool held(const QString& path)
 {
-    return vty::folders::writeTargetProblem(path).kind == vty::folders::WriteError::Kind::HeldFile;
+    return vty::files::writeTargetProblem(path).kind == vty::files::WriteError::Kind::HeldFile;
 }
 
 // The name a refused write gives the file a link leads to.
@@ -74,7 +74,7 @@ QString heldThrough(const QString& link, const QString& file)
     QFile::remove(link);
     if (!QFile::link(file, link))
         return QStringLiteral("no link");
-    return vty::folders::writeTargetProblem(link).heldFile;
+    return vty::files::writeTargetProblem(link).heldFile;
 }
 
 } // namespace
@@ -106,7 +106,7 @@ TEST(ReadSession, TheFilesAConnectionReadsAreHeldWhileItIsOpen)
         session->link(QStringLiteral("QK1919_1"), other);
         EXPECT_TRUE(held(codebookPath));
         EXPECT_TRUE(held(other));
-        EXPECT_FALSE(vty::folders::writeWholeFile(other, "report"));
+        EXPECT_FALSE(vty::files::writeWholeFile(other, "report"));
         session.reset();
         EXPECT_FALSE(held(other));
     }
@@ -139,7 +139,7 @@ TEST(ReadSession, AFileNoLongerAttachedIsNoLongerHeld)
     for (int n = 0; n < 20; ++n) {
         const QString report = dir + QStringLiteral("/report%1.pdf").arg(n);
         vty::test::writeFile(report, "an earlier report");
-        EXPECT_TRUE(vty::folders::writeWholeFile(report, "report")) << n;
+        EXPECT_TRUE(vty::files::writeWholeFile(report, "report")) << n;
     }
 }
 
@@ -295,7 +295,7 @@ void replaceByRename(const QString& target, const std::function<void(const QStri
 // A file replaced under its name is read anew: a linked data file at its
 // next link (a session) or use (a database's stored link); the session's
 // own file by a new session, which its caller opens when the session says
-// the file was replaced.
+// that another database lies under its name.
 TEST(ReadSession, AFileReplacedUnderItsNameIsReadAnew)
 {
     auto db = fixture::codebook(QStringLiteral("replaced"));
@@ -323,14 +323,21 @@ TEST(ReadSession, AFileReplacedUnderItsNameIsReadAnew)
     EXPECT_EQ(scanAll(*session, countQuery).at(0).at(0).value, 7);
     db->close();
 
-    EXPECT_FALSE(session->fileReplaced());
+    EXPECT_EQ(session->replacedBy(), std::nullopt);
     replaceByRename(codebookPath, [&codebookPath](const QString& path) {
         EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {codebookPath, path}), 0);
     });
-    EXPECT_TRUE(session->fileReplaced());
-    EXPECT_FALSE(ReadSession::open(codebookPath)->fileReplaced());
+    EXPECT_EQ(session->replacedBy(), Replacement::Database);
+    EXPECT_EQ(ReadSession::open(codebookPath)->replacedBy(), std::nullopt);
+    // What else may lie under the name is said as it is, never as another
+    // database for a new session to open.
     ASSERT_TRUE(QFile::remove(codebookPath));
-    EXPECT_TRUE(session->fileReplaced());
+    EXPECT_EQ(session->replacedBy(), Replacement::Nothing);
+    ASSERT_TRUE(QDir().mkdir(codebookPath));
+    EXPECT_EQ(session->replacedBy(), Replacement::Folder);
+    ASSERT_TRUE(QDir().rmdir(codebookPath));
+    vty::test::writeFile(codebookPath, "Kein Codebook");
+    EXPECT_EQ(session->replacedBy(), Replacement::NotADatabase);
 }
 
 namespace {

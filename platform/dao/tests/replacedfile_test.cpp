@@ -367,7 +367,7 @@ TEST(ReplacedFile, OpeningTheNewFileKeepsEveryLock)
         db->execute(QString::fromLatin1(kWriteATitle));
         EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
         db->close();
-        EXPECT_EQ(vty::folders::parkedDescriptorCount(), 0) << "the parked descriptor goes with the last";
+        EXPECT_EQ(vty::files::parkedDescriptorCount(), 0) << "the parked descriptor goes with the last";
     }
 }
 

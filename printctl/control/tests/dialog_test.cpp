@@ -570,7 +570,7 @@ TEST_F(ReportDialogTest, TheCodebookIsHeldOnlyWhileItsPreviewShows)
     ctl.setReportLanguage(1);
     bool heldWhileShown = false;
     setPreviewShow([&](QDialog& preview) {
-        heldWhileShown = folders::heldFileReached(QFile::encodeName(codebook)).has_value();
+        heldWhileShown = files::heldFileReached(QFile::encodeName(codebook)).has_value();
         preview.reject();
     });
     ctl.Preview();

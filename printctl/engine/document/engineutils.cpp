@@ -184,7 +184,7 @@ PictureInfo GetImageSize(const QByteArray& bytes)
 PictureInfo GetImageSize(const QString& fileName)
 {
     // Any file may be named, also a database the process holds open.
-    const std::optional<QByteArray> bytes = vty::folders::readRegularFile(fileName);
+    const std::optional<QByteArray> bytes = vty::files::readRegularFile(fileName);
     if (!bytes)
         return {};
     return GetImageSize(*bytes);

@@ -161,7 +161,7 @@ private:
     bool m_tocComplete = false;
     float m_linebreakFactor = 1.0f;
     PageArray m_pages;
-    std::vector<folders::FileHold> m_sources;
+    std::vector<files::FileHold> m_sources;
 };
 
 // The one document of the process.

@@ -15,10 +15,10 @@
 
 namespace vty::printctl {
 
-QString cannotWriteFileText(const QString& path, const folders::WriteError& problem, qint32 dialogLanguage)
+QString cannotWriteFileText(const QString& path, const files::WriteError& problem, qint32 dialogLanguage)
 {
     const QString file = QDir::toNativeSeparators(path);
-    const QString reason = folders::writeErrorReason(problem, ui::fromDialogCode(dialogLanguage));
+    const QString reason = files::writeErrorReason(problem, ui::fromDialogCode(dialogLanguage));
     const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
     return ui::byDialogLanguage(dialogLanguage, QStringLiteral("The file %1 cannot be written%2."),
                                 QStringLiteral("Die Datei %1 kann nicht geschrieben werden%2."))
@@ -26,12 +26,12 @@ QString cannotWriteFileText(const QString& path, const folders::WriteError& prob
 }
 
 bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options, PageArray* pages,
-                      folders::WriteError* failure)
+                      files::WriteError* failure)
 {
     // The pages go into a file beside ‹path›, which takes its place only when
     // every page is written: a failure leaves an older file whole and no new
     // one, and a file that cannot be written is never handed to a painter.
-    folders::ReplacingFile file(path);
+    files::ReplacingFile file(path);
     const auto failed = [&] {
         if (failure)
             *failure = file.error();

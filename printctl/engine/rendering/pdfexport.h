@@ -17,13 +17,13 @@ struct PdfOptions {
 
 // "The file … cannot be written: <the reason>." in the dialog language
 // (without a reason when ‹problem› names none).
-QString cannotWriteFileText(const QString& path, const folders::WriteError& problem, qint32 dialogLanguage);
+QString cannotWriteFileText(const QString& path, const files::WriteError& problem, qint32 dialogLanguage);
 
 // Writes every page of the document; false when pagination did not succeed
 // or the file cannot be written (and then ‹failure›, when given, says why;
 // it names nothing when pagination failed). The target is checked before
 // the pages are made. The pages are kept in ‹pages› when given.
 bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options = {},
-                      PageArray* pages = nullptr, folders::WriteError* failure = nullptr);
+                      PageArray* pages = nullptr, files::WriteError* failure = nullptr);
 
 } // namespace vty::printctl

@@ -165,7 +165,7 @@ bool QPrinterDevice::beginJob()
         // target's place when the run has written them all (finishRun): a
         // run that fails or is cancelled leaves an older file whole and no
         // new one.
-        m_pdfFile = std::make_unique<folders::ReplacingFile>(m_pdfPath);
+        m_pdfFile = std::make_unique<files::ReplacingFile>(m_pdfPath);
         if (!m_pdfFile->open()) {
             m_lastError = cannotWriteFileText(m_pdfPath, m_pdfFile->error(), DialogLanguage());
             m_pdfFile.reset();
@@ -184,7 +184,7 @@ bool QPrinterDevice::beginJob()
     m_jobFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vantry-job-XXXXXX.job"));
     errno = 0;
     if (!m_jobFile->open()) {
-        const folders::WriteError failure = folders::WriteError::system(errno != 0 ? errno : EIO);
+        const files::WriteError failure = files::WriteError::system(errno != 0 ? errno : EIO);
         m_lastError = cannotWriteFileText(m_jobFile->fileTemplate(), failure, DialogLanguage());
         m_jobFile.reset();
         return false;

@@ -19,7 +19,7 @@
 class QPrinter;
 class QTemporaryFile;
 
-namespace vty::folders {
+namespace vty::files {
 class ReplacingFile;
 }
 
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_jobFile; // a printer job before it is sent
     QString m_jobTitle;
     QString m_pdfPath;
-    std::unique_ptr<folders::ReplacingFile> m_pdfFile; // the PDF file of a run until it is complete
+    std::unique_ptr<files::ReplacingFile> m_pdfFile; // the PDF file of a run until it is complete
     qint32 m_copies = 1;
     QString m_lastError;
 };

@@ -111,7 +111,7 @@ TEST(PrintDialogChecks, EntriesBecomeSettingsOrAMessage)
     EXPECT_EQ(CheckPrintDialog(pdf, 1), PrintDialogResult(choice(0, 0)));
     // A file that cannot be written is refused before anything is printed.
     pdf.pdfPath = QStringLiteral(" /data/book.trvx ");
-    pdf.pdfProblem = {vty::folders::WriteError::Kind::HeldFile, 0, QStringLiteral("/data/book.trvx")};
+    pdf.pdfProblem = {vty::files::WriteError::Kind::HeldFile, 0, QStringLiteral("/data/book.trvx")};
     EXPECT_EQ(CheckPrintDialog(pdf, 1),
               PrintDialogResult(rejection("The file /data/book.trvx cannot be written: it is /data/book.trvx, which this "
                                           "program is reading.",
@@ -285,7 +285,7 @@ TEST(PrintDialogWindow, AFileThatCannotBeWrittenIsRefusedBeforeAnythingIsPrinted
     vty::test::writeFile(codebook, "codebook");
     QFile::remove(second);
     ASSERT_EQ(::link(QFile::encodeName(codebook).constData(), QFile::encodeName(second).constData()), 0);
-    const vty::folders::FileHold open(codebook);
+    const vty::files::FileHold open(codebook);
     for (const QString& name : {second, folder}) {
         DialogSetup setup;
         PrintDialog dialog(setup.doc, {}, QString());

@@ -134,7 +134,7 @@ TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterErrorNamingTheFileAndTheR
     const QString link = folder + QStringLiteral("/link.pdf");
     QFile::remove(link);
     ASSERT_TRUE(QFile::link(source, link));
-    const vty::folders::FileHold held(source);
+    const vty::files::FileHold held(source);
     const DialogLanguageScope english(1);
     const QString pipe = folder + QStringLiteral("/pipe.pdf");
     QFile::remove(pipe);
@@ -164,7 +164,7 @@ TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterErrorNamingTheFileAndTheR
     EXPECT_EQ(vty::test::readFile(source), QByteArray("SQLite format 3"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     // In the dialog's two languages.
-    using vty::folders::WriteError;
+    using vty::files::WriteError;
     EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), WriteError::system(ENOSPC), 1),
               QStringLiteral("The file /a/b.pdf cannot be written: the disk is full."));
     EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), WriteError::system(ENOSPC), 2),
@@ -172,7 +172,7 @@ TEST(PrintToPdfFile, AFileThatCannotBeWrittenIsAPrinterErrorNamingTheFileAndTheR
     EXPECT_EQ(cannotWriteFileText(QStringLiteral("/a/b.pdf"), WriteError{}, 2),
               QStringLiteral("Die Datei /a/b.pdf kann nicht geschrieben werden."));
     // A file that can be written is no problem, and the check leaves nothing behind.
-    EXPECT_FALSE(vty::folders::writeTargetProblem(folder + QStringLiteral("/new.pdf")));
+    EXPECT_FALSE(vty::files::writeTargetProblem(folder + QStringLiteral("/new.pdf")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/new.pdf")));
 }
 

@@ -325,7 +325,7 @@ void PrintDialog::onPrint()
     entry.pdfFile = c.cboPrinters->currentData().toInt() == kPdfItem;
     entry.pdfPath = c.txtFileName->text();
     if (entry.pdfFile)
-        entry.pdfProblem = folders::writeTargetProblem(entry.pdfPath.trimmed());
+        entry.pdfProblem = files::writeTargetProblem(entry.pdfPath.trimmed());
     const PrintDialogResult result = CheckPrintDialog(entry, DialogLanguage());
     if (const auto* rejection = std::get_if<PrintDialogRejection>(&result)) {
         ShowAttention(rejection->message, kIconExclamation);

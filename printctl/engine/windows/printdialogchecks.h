@@ -43,7 +43,7 @@ struct PrintDialogEntry {
     int rangeItem = 0;       // 0 all, 1 odd, 2 even pages
     bool pdfFile = false;    // the PDF file entry is chosen ...
     QString pdfPath;         // ... with this file name ...
-    folders::WriteError pdfProblem; // ... and what stands against writing it (writeTargetProblem)
+    files::WriteError pdfProblem; // ... and what stands against writing it (writeTargetProblem)
 };
 
 // The job settings that Print writes into the document.

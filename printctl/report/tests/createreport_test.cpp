@@ -111,14 +111,14 @@ TEST_F(CreateReportTest, TheDocumentHoldsTheCodebookItWasMadeFrom)
     ReportParameters p = parameters(ReportKind::DatabaseDescription);
     p.databaseFile = copy.codebook;
     ASSERT_TRUE(CreateReport(p));
-    const folders::WriteError held{folders::WriteError::Kind::HeldFile, 0, copy.codebook};
-    EXPECT_EQ(folders::writeTargetProblem(link), held);
-    folders::WriteError failure;
+    const files::WriteError held{files::WriteError::Kind::HeldFile, 0, copy.codebook};
+    EXPECT_EQ(files::writeTargetProblem(link), held);
+    files::WriteError failure;
     EXPECT_FALSE(WriteDocumentPdf(PrintDocument(), link, {}, nullptr, &failure));
     EXPECT_EQ(failure, held);
     EXPECT_TRUE(fileBytes(copy.codebook).startsWith("SQLite format 3"));
     NewPrintJob();
-    EXPECT_FALSE(folders::writeTargetProblem(link));
+    EXPECT_FALSE(files::writeTargetProblem(link));
 }
 
 TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)

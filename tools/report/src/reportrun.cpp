@@ -408,7 +408,7 @@ std::optional<RunProblem> completeFromCodebook(ReportRun& run)
 
 std::optional<QString> outputProblem(const ReportRun& run)
 {
-    const folders::WriteError problem = folders::writeTargetProblem(run.output);
+    const files::WriteError problem = files::writeTargetProblem(run.output);
     if (!problem)
         return std::nullopt;
     return printctl::cannotWriteFileText(run.output, problem, run.parameters.dialogLanguage);
@@ -514,7 +514,7 @@ int writeReport(const ReportRun& run, QTextStream& messages)
     printctl::PdfOptions options;
     options.events = &report.paginationEvents();
     options.dialogLanguage = run.parameters.dialogLanguage;
-    if (folders::WriteError failure;
+    if (files::WriteError failure;
         !printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options, nullptr, &failure)) {
         messages << "vty-report: " << printctl::cannotWriteFileText(run.output, failure, run.parameters.dialogLanguage)
                  << '\n';

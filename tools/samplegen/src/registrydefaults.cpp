@@ -64,7 +64,7 @@ void writeHive(const QString& hiveFile, const QJsonObject& hive)
     const QString folder = QFileInfo(hiveFile).absolutePath();
     if (!QDir().mkpath(folder))
         throw SampleError(QStringLiteral("cannot create the folder %1").arg(folder));
-    if (!vty::folders::writeWholeFile(hiveFile, QJsonDocument(hive).toJson(QJsonDocument::Indented)))
+    if (!vty::files::writeWholeFile(hiveFile, QJsonDocument(hive).toJson(QJsonDocument::Indented)))
         throw SampleError(QStringLiteral("cannot write %1").arg(hiveFile));
 }
 

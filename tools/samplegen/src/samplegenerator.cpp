@@ -25,7 +25,7 @@ constexpr int kMaxCases = 10000000;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    if (!vty::folders::writeWholeFile(path, bytes))
+    if (!vty::files::writeWholeFile(path, bytes))
         throw SampleError(QStringLiteral("cannot write %1").arg(path));
 }
 

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace vty::folders {
+namespace vty::files {
 
 namespace {
 
@@ -304,4 +304,4 @@ QStringList commandLineArguments(int argc, char** argv, const QStringList& outpu
 
 QByteArray withGivenNames(const QString& text) { return linkFolders().givenNames(text.toUtf8()); }
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -19,7 +19,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-namespace vty::folders {
+namespace vty::files {
 
 struct FileVersion {
     FileIdentity identity;
@@ -46,4 +46,4 @@ std::optional<FileVersion> fileVersion(const QByteArray& path);
 // read.
 std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes);
 
-} // namespace vty::folders
+} // namespace vty::files

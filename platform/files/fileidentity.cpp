@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace vty::folders {
+namespace vty::files {
 
 std::optional<FileIdentity> fileIdentity(const QString& path)
 {
@@ -91,4 +91,4 @@ std::optional<Unreachable> unreachableBecause(const QByteArray& path)
     return std::nullopt;
 }
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -37,7 +37,7 @@
 
 #include <optional>
 
-namespace vty::folders {
+namespace vty::files {
 
 class FileHold {
 public:
@@ -71,4 +71,4 @@ struct HeldFileReached {
 // followed, pathAfterLinks) would reach; nothing when it reaches none.
 std::optional<HeldFileReached> heldFileReached(const QByteArray& target);
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-namespace vty::folders {
+namespace vty::files {
 
 const char* companionSuffix(Companion companion)
 {
@@ -39,4 +39,4 @@ std::optional<CompanionName> companionNamed(const QByteArray& path)
     return std::nullopt;
 }
 
-} // namespace vty::folders
+} // namespace vty::files

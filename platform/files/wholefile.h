@@ -34,7 +34,7 @@
 
 class QIODevice;
 
-namespace vty::folders {
+namespace vty::files {
 
 // Why a file cannot be written, or was not.
 struct WriteError {
@@ -136,4 +136,4 @@ private:
     WriteError m_error;
 };
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vty::folders {
+namespace vty::files {
 
 namespace {
 
@@ -109,7 +109,7 @@ constexpr const char* kProgramNames[] = {"codebook",      "VTYReport",    "vty-r
 
 bool isProgramOfTheSystem(const QByteArray& program)
 {
-    return program == programPart(executableBaseName())
+    return program == programPart(folders::executableBaseName())
         || std::any_of(std::begin(kProgramNames), std::end(kProgramNames), [&program](const char* name) { return program == name; });
 }
 
@@ -117,7 +117,7 @@ bool isProgramOfTheSystem(const QByteArray& program)
 // six characters mkostemp fills in.
 QByteArray temporaryTemplate(const QByteArray& target)
 {
-    return target + '.' + programPart(executableBaseName()) + '-' + QByteArray::number(static_cast<qint64>(::getpid()))
+    return target + '.' + programPart(folders::executableBaseName()) + '-' + QByteArray::number(static_cast<qint64>(::getpid()))
         + ".partial-XXXXXX";
 }
 
@@ -455,4 +455,4 @@ void ReplacingFile::cancel()
     m_temporary.clear();
 }
 
-} // namespace vty::folders
+} // namespace vty::files

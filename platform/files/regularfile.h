@@ -14,7 +14,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-namespace vty::folders {
+namespace vty::files {
 
 // True when the path (after links) names a regular file.
 bool isRegularFile(const QString& path);
@@ -32,4 +32,4 @@ struct RegularFileHead {
 };
 std::optional<RegularFileHead> readRegularFileHead(const QString& path, qint64 maxBytes);
 
-} // namespace vty::folders
+} // namespace vty::files

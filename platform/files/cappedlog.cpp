@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace vty::folders {
+namespace vty::files {
 
 QString rotatedLogPath(const QString& path)
 {
@@ -26,4 +26,4 @@ bool appendToCappedLog(const QString& path, const QByteArray& bytes, qint64 capB
     return log.write(bytes) == bytes.size() && log.flush();
 }
 
-} // namespace vty::folders
+} // namespace vty::files

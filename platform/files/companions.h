@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace vty::folders {
+namespace vty::files {
 
 enum class Companion { Log, SharedMemory, Journal };
 inline constexpr Companion kCompanions[] = {Companion::Log, Companion::SharedMemory, Companion::Journal};
@@ -32,4 +32,4 @@ struct CompanionName {
 };
 std::optional<CompanionName> companionNamed(const QByteArray& path);
 
-} // namespace vty::folders
+} // namespace vty::files

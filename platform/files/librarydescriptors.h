@@ -34,7 +34,7 @@
 #include <optional>
 #include <vector>
 
-namespace vty::folders {
+namespace vty::files {
 
 // The library's open and close as it makes them: `open` (the system's, or
 // what the library would call) runs while no read here can open a file,
@@ -71,4 +71,4 @@ std::optional<QByteArray> libraryFilePathNow(const FileIdentity& identity);
 int libraryDescriptorCount();
 int parkedDescriptorCount();
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -10,7 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace vty::folders {
+namespace vty::files {
 
 namespace {
 
@@ -236,4 +236,4 @@ int libraryDescriptorCount() { return LibraryDescriptors::instance().libraryCoun
 
 int parkedDescriptorCount() { return LibraryDescriptors::instance().parkedCount(); }
 
-} // namespace vty::folders
+} // namespace vty::files

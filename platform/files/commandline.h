@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vty::folders {
+namespace vty::files {
 
 // The arguments after the program's name, each decoded as the system's file
 // names are (QFile::decodeName). An argument whose bytes that text cannot
@@ -35,4 +35,4 @@ QStringList commandLineArguments(int argc, char** argv, const QStringList& outpu
 // as given or made absolute.
 QByteArray withGivenNames(const QString& text);
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-namespace vty::folders {
+namespace vty::files {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes)
     return version;
 }
 
-} // namespace vty::folders
+} // namespace vty::files

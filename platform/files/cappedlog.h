@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace vty::folders {
+namespace vty::files {
 
 inline constexpr qint64 kLogCapBytes = 1024 * 1024;
 
@@ -17,4 +17,4 @@ QString rotatedLogPath(const QString& path);
 bool appendToCappedLog(const QString& path, const QByteArray& bytes,
                        qint64 capBytes = kLogCapBytes);
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace vty::folders {
+namespace vty::files {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::optional<HeldFileReached> heldFileReached(const QByteArray& target)
     return fileReached(libraryFiles(), target, identity, place);
 }
 
-} // namespace vty::folders
+} // namespace vty::files

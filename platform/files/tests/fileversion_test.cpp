@@ -20,8 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using vty::folders::FileVersion;
-using vty::folders::fileVersion;
+using vty::files::FileVersion;
+using vty::files::fileVersion;
 
 namespace {
 

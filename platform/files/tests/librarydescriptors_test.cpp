@@ -7,15 +7,17 @@
 #include "testenv.h"
 
 #include <QFile>
+#include <QList>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fcntl.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
-using namespace vty::folders;
+using namespace vty::files;
 
 namespace {
 
@@ -56,15 +58,29 @@ TEST(LibraryDescriptors, NoReadHasADescriptorOfItsOwnOpenWhileTheLibraryOpensOrC
             ++reads;
         }
     });
+    // What the library's side met, checked once the reader has ended: a
+    // check that ended the test while the reader still ran would leave its
+    // thread to end the program.
+    int failedOpens = 0;
+    int failedCloses = 0;
+    QList<std::optional<QByteArray>> wrongLibraryReads;
     for (int n = 0; n < 2000 || reads < 2000; ++n) {
         const int fd = openLibraryFile(openLookingForOthers, name.constData(), O_RDWR | O_CLOEXEC, 0);
-        ASSERT_GE(fd, 0);
+        if (fd < 0) {
+            ++failedOpens;
+            break;
+        }
         // Read here while the library holds the file: through its descriptor.
-        EXPECT_EQ(readRegularFile(g_file), content);
-        EXPECT_EQ(closeLibraryFile(closeLookingForOthers, fd), 0);
+        if (std::optional<QByteArray> read = readRegularFile(g_file); read != content)
+            wrongLibraryReads << read;
+        if (closeLibraryFile(closeLookingForOthers, fd) != 0)
+            ++failedCloses;
     }
     done = true;
     reader.join();
+    EXPECT_EQ(failedOpens, 0);
+    EXPECT_EQ(wrongLibraryReads, QList<std::optional<QByteArray>>());
+    EXPECT_EQ(failedCloses, 0);
     EXPECT_EQ(g_othersOpen, 0);
     EXPECT_EQ(wrongReads, 0);
     EXPECT_EQ(parkedDescriptorCount(), 0);

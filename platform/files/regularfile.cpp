@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vty::folders {
+namespace vty::files {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::optional<RegularFileHead> readRegularFileHead(const QString& path, qint64 m
     return RegularFileHead{status, std::move(*bytes)};
 }
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace vty::folders {
+namespace vty::files {
 
 struct FileIdentity {
     dev_t device = 0;
@@ -68,4 +68,4 @@ struct Unreachable {
 };
 std::optional<Unreachable> unreachableBecause(const QByteArray& path);
 
-} // namespace vty::folders
+} // namespace vty::files

@@ -1,0 +1,1021 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "bindmount.h"
+#include "cappedlog.h"
+#include "commandline.h"
+#include "failingdisk.h"
+#include "filepermissions.h"
+#include "folders.h"
+#include "heldfiles.h"
+#include "librarydescriptors.h"
+#include "regularfile.h"
+#include "testenv.h"
+#include "wholefile.h"
+
+using namespace vty::files;
+
+namespace vty::files {
+// A reason as the test failures show it.
+void PrintTo(const WriteError& error, std::ostream* out)
+{
+    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString()
+         << "\", companion " << (error.companion ? companionSuffix(*error.companion) : "none") << "}";
+}
+} // namespace vty::files
+
+using vty::test::readFile;
+using vty::test::writeFile;
+
+TEST(CappedLog, AppendsUntilTheCapThenRotatesOnce)
+{
+    const QString log = vty::test::scratchDir(QStringLiteral("log")) + QStringLiteral("/Sql.log");
+    ASSERT_TRUE(appendToCappedLog(log, "aaaa", 10));
+    ASSERT_TRUE(appendToCappedLog(log, "bbbb", 10));
+    EXPECT_EQ(readFile(log), QByteArray("aaaabbbb"));
+    EXPECT_FALSE(QFileInfo::exists(rotatedLogPath(log)));
+
+    ASSERT_TRUE(appendToCappedLog(log, "cccc", 10));
+    EXPECT_EQ(readFile(log), QByteArray("cccc"));
+    EXPECT_EQ(readFile(rotatedLogPath(log)), QByteArray("aaaabbbb"));
+
+    ASSERT_TRUE(appendToCappedLog(log, "dddddd", 10));
+    ASSERT_TRUE(appendToCappedLog(log, "e", 10));
+    EXPECT_EQ(readFile(log), QByteArray("e"));
+    EXPECT_EQ(readFile(rotatedLogPath(log)), QByteArray("ccccdddddd"));
+}
+
+TEST(CappedLog, UnwritableFolderFails)
+{
+    EXPECT_FALSE(appendToCappedLog(QStringLiteral("/nonexistent-folder/Sql.log"), "x"));
+}
+
+TEST(WholeFiles, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("wholefile"));
+    const QString path = dir + QStringLiteral("/hkcu.reg");
+    const QByteArray old(6 * 1024, 'a');
+    ASSERT_TRUE(writeWholeFile(path, old));
+    // Room for a part of the new bytes, or for none at all.
+    for (const long long bytesLeft : {0LL, 100LL, 6 * 1024LL - 1}) {
+        {
+            vty::test::FullDiskForFiles full(bytesLeft);
+            EXPECT_FALSE(writeWholeFile(path, QByteArray(7 * 1024, 'b'))) << bytesLeft;
+        }
+        EXPECT_EQ(vty::test::readFile(path), old) << bytesLeft;
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("hkcu.reg")}) << bytesLeft;
+    }
+    // With room again, the next write succeeds.
+    EXPECT_TRUE(writeWholeFile(path, "new"));
+    EXPECT_EQ(vty::test::readFile(path), QByteArray("new"));
+}
+
+TEST(ReplacingFiles, TheNewFileTakesTheOldOnesPlaceOnlyWhenComplete)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacing"));
+    const QString path = dir + QStringLiteral("/report.pdf");
+    const QByteArray old(6 * 1024, 'a');
+    ASSERT_TRUE(writeWholeFile(path, old));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const auto onlyTheTarget = [&] { return QDir(dir).entryList(QDir::Files) == QStringList{QStringLiteral("report.pdf")}; };
+
+    // A full disk with room for a part of the new bytes, or for none.
+    for (const long long bytesLeft : {0LL, 100LL, 6 * 1024LL - 1}) {
+        {
+            ReplacingFile file(path);
+            ASSERT_TRUE(file.open()) << bytesLeft;
+            vty::test::FullDiskForFiles full(bytesLeft);
+            QIODevice& device = file.device();
+            for (int i = 0; i < 7; ++i)
+                device.write(QByteArray(1024, 'b'));
+            EXPECT_FALSE(file.commit()) << bytesLeft;
+            EXPECT_EQ(file.error(), WriteError::system(EFBIG)) << bytesLeft;
+        }
+        EXPECT_EQ(vty::test::readFile(path), old) << bytesLeft;
+        EXPECT_TRUE(onlyTheTarget()) << bytesLeft;
+    }
+    // Written and dropped without a commit: nothing changes.
+    {
+        ReplacingFile file(path);
+        ASSERT_TRUE(file.open());
+        file.device().write("cut");
+    }
+    EXPECT_EQ(vty::test::readFile(path), old);
+    EXPECT_TRUE(onlyTheTarget());
+    // A writer of its own that takes the file name; the new file keeps the
+    // old one's permissions.
+    {
+        ReplacingFile file(path);
+        ASSERT_TRUE(file.open());
+        QFile byName(file.temporaryPath());
+        ASSERT_TRUE(byName.open(QIODevice::WriteOnly));
+        byName.write("new");
+        byName.close();
+        EXPECT_TRUE(file.commit()) << file.error().error;
+    }
+    EXPECT_EQ(vty::test::readFile(path), QByteArray("new"));
+    const QFile::Permissions kept = QFile::permissions(path);
+    EXPECT_TRUE(kept.testFlag(QFile::ReadGroup));
+    EXPECT_FALSE(kept.testFlag(QFile::ReadOther));
+    EXPECT_TRUE(onlyTheTarget());
+    // A new file through the device.
+    const QString fresh = dir + QStringLiteral("/fresh.pdf");
+    {
+        ReplacingFile file(fresh);
+        ASSERT_TRUE(file.open());
+        file.device().write("pages");
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(vty::test::readFile(fresh), QByteArray("pages"));
+    EXPECT_TRUE(QFileInfo(fresh).isReadable());
+}
+
+// A report written to a link (an absolute or a relative one, or a chain,
+// even one that names a file not yet there) replaces the file it names, and
+// the link stays a link.
+TEST(ReplacingFiles, ALinkedFileIsReplacedAndTheLinkStays)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacinglinks"));
+    ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("real")));
+    const QString real = dir + QStringLiteral("/real/report.pdf");
+    const QString absolute = dir + QStringLiteral("/absolute.pdf");
+    const QString relative = dir + QStringLiteral("/relative.pdf");
+    const QString chain = dir + QStringLiteral("/chain.pdf");
+    ASSERT_TRUE(QFile::link(real, absolute));
+    ASSERT_EQ(::symlink("real/report.pdf", QFile::encodeName(relative).constData()), 0);
+    ASSERT_TRUE(QFile::link(relative, chain));
+    for (const QString& link : {absolute, relative, chain}) {
+        ReplacingFile file(link);
+        ASSERT_TRUE(file.open()) << link.toStdString();
+        file.device().write(QFile::encodeName(link));
+        ASSERT_TRUE(file.commit()) << file.error().error;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+        EXPECT_EQ(vty::test::readFile(real), QFile::encodeName(link));
+        EXPECT_EQ(QDir(dir + QStringLiteral("/real")).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    }
+}
+
+TEST(ReplacingFiles, AFileThatMayNotBeWrittenIsRefusedAtOpen)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingrefused"));
+    const QString readOnly = dir + QStringLiteral("/old.pdf");
+    ASSERT_TRUE(writeWholeFile(readOnly, "old"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner));
+    {
+        const vty::test::FilePermissionsHold permissions; // root too
+        ReplacingFile file(readOnly);
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.error(), WriteError::system(EACCES));
+    }
+    ReplacingFile folder(dir);
+    EXPECT_FALSE(folder.open());
+    EXPECT_EQ(folder.error().kind, WriteError::Kind::IsFolder);
+    ReplacingFile nowhere(dir + QStringLiteral("/no/such/folder/x.pdf"));
+    EXPECT_FALSE(nowhere.open());
+    EXPECT_EQ(nowhere.error(), WriteError::system(ENOENT));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(vty::test::readFile(readOnly), QByteArray("old"));
+}
+
+// The mode of a new file is found without setting the process's mask: a
+// file another thread creates meanwhile gets the mask as it is (no group or
+// world write with a mask of 022), and a new file gets the mode the mask
+// leaves.
+TEST(WholeFiles, TheModeOfANewFileIsFoundWithoutTouchingTheMask)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("newmode"));
+    const mode_t before = ::umask(022);
+    std::atomic<bool> done{false};
+    int created = 0;
+    int loose = 0;
+    std::thread other([&] {
+        const QByteArray name = QFile::encodeName(dir + QStringLiteral("/other.txt"));
+        while (!done.load()) {
+            const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            struct stat status {};
+            if (::fstat(fd, &status) == 0 && (status.st_mode & 022) != 0)
+                ++loose;
+            ++created;
+            ::close(fd);
+            ::unlink(name.constData());
+        }
+    });
+    for (int n = 0; n < 20000; ++n)
+        ASSERT_EQ(newFileMode(), mode_t(0644));
+    done = true;
+    other.join();
+    EXPECT_GT(created, 0);
+    EXPECT_EQ(loose, 0) << "of " << created;
+    ::umask(027);
+    EXPECT_EQ(newFileMode(), mode_t(0640));
+    const QString written = dir + QStringLiteral("/new.ini");
+    ASSERT_TRUE(writeWholeFile(written, "new"));
+    EXPECT_EQ(QFileInfo(written).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    ::umask(before);
+}
+
+TEST(WholeFiles, AFailedWriteTellsWhy)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("wholefile-why"));
+    WriteError error;
+    {
+        vty::test::FullDiskForFiles full;
+        EXPECT_FALSE(writeWholeFile(dir + QStringLiteral("/full.ini"), "[codebook]\n", &error));
+    }
+    EXPECT_EQ(error, WriteError::system(EFBIG));
+    EXPECT_EQ(writeFailureOf(error.error), WriteFailure::DiskFull) << error.error;
+    EXPECT_FALSE(writeWholeFile(dir + QStringLiteral("/no/folder/x.ini"), "x", &error));
+    EXPECT_EQ(writeFailureOf(error.error), WriteFailure::NoFolder) << error.error;
+    for (const int permission : {EACCES, EPERM, EROFS})
+        EXPECT_EQ(writeFailureOf(permission), WriteFailure::NoPermission) << permission;
+    for (const int full : {ENOSPC, EDQUOT, EFBIG})
+        EXPECT_EQ(writeFailureOf(full), WriteFailure::DiskFull) << full;
+    EXPECT_EQ(writeFailureOf(EIO), WriteFailure::Other);
+}
+
+// The files of a folder, links and all.
+QStringList entriesOf(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file this process reads (the open codebook, a survey data file) is the
+// same file under any name that leads to it: the name itself, another
+// spelling, a link, a second hard link. A write of any of them is refused,
+// naming the file it is held by where the name given is another, and writes
+// nothing; once the file is no longer held, it is written.
+TEST(ReplacingFiles, AFileThisProcessReadsIsRefusedUnderEveryName)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingheld"));
+    const QString codebook = dir + QStringLiteral("/Sample.trvx");
+    ASSERT_TRUE(writeWholeFile(codebook, "codebook"));
+    const QString link = dir + QStringLiteral("/link.pdf");
+    const QString second = dir + QStringLiteral("/second.pdf");
+    ASSERT_TRUE(QFile::link(codebook, link));
+    ASSERT_EQ(::link(QFile::encodeName(codebook).constData(), QFile::encodeName(second).constData()), 0);
+    const QStringList before = entriesOf(dir);
+    const QStringList names{codebook, dir + QStringLiteral("/./Sample.trvx"), link, second};
+    {
+        const FileHold held(codebook);
+        ASSERT_TRUE(held.holds());
+        const WriteError expected{WriteError::Kind::HeldFile, 0, codebook};
+        for (const QString& name : names) {
+            // The codebook's own name (in any spelling) is not said again.
+            const WriteError refused{WriteError::Kind::HeldFile, 0, name.contains(QStringLiteral("Sample")) ? QString() : codebook};
+            EXPECT_EQ(writeTargetProblem(name), refused) << name.toStdString();
+            ReplacingFile file(name);
+            EXPECT_FALSE(file.open()) << name.toStdString();
+            EXPECT_EQ(file.error(), refused) << name.toStdString();
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(name, "report", &error)) << name.toStdString();
+            EXPECT_EQ(error, refused) << name.toStdString();
+        }
+        // A second hold of the file (another window) outlives the first.
+        { const FileHold again(link); }
+        EXPECT_EQ(writeTargetProblem(second), expected);
+    }
+    EXPECT_EQ(vty::test::readFile(codebook), QByteArray("codebook"));
+    EXPECT_EQ(entriesOf(dir), before);
+    EXPECT_FALSE(FileHold(dir + QStringLiteral("/missing.trvx")).holds());
+    EXPECT_FALSE(writeTargetProblem(link));
+    EXPECT_TRUE(writeWholeFile(link, "report"));
+    EXPECT_EQ(vty::test::readFile(codebook), QByteArray("report"));
+}
+
+// The -wal, -shm and -journal of a held database are parts of it: refused
+// like it under every name, the reason naming the database whose part it
+// is.
+TEST(ReplacingFiles, TheLogSharedMemoryAndJournalOfAHeldDatabaseAreRefusedLikeIt)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingparts"));
+    const QString codebook = dir + QStringLiteral("/Sample.trvx");
+    vty::test::writeFile(codebook, "codebook");
+    const FileHold held(codebook);
+    for (const Companion companion : kCompanions) {
+        const char* suffix = companionSuffix(companion);
+        const QString part = codebook + QLatin1String(suffix);
+        vty::test::writeFile(part, suffix);
+        const QString link = dir + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
+        const QString second = dir + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
+        ASSERT_TRUE(QFile::link(part, link));
+        ASSERT_EQ(::link(QFile::encodeName(part).constData(), QFile::encodeName(second).constData()), 0);
+        const WriteError refused{WriteError::Kind::HeldFile, 0, codebook, companion};
+        EXPECT_EQ(writeTargetProblem(part), refused) << suffix;
+        for (const QString& name : {link, second}) {
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(name, "report", &error)) << name.toStdString();
+            EXPECT_EQ(error, refused) << name.toStdString();
+        }
+        EXPECT_EQ(vty::test::readFile(part), QByteArray(suffix));
+    }
+    // A file named like one but of another database is no part of it.
+    EXPECT_FALSE(writeTargetProblem(dir + QStringLiteral("/Other.trvx-wal")));
+}
+
+// A hold keeps its file: deleted while held, its inode is not free, so a
+// new file (which the file system would otherwise give the freed inode) is
+// no held file.
+TEST(ReplacingFiles, ANewFileIsNeverTakenForAHeldFileThatWasDeleted)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingfreed"));
+    const QString codebook = dir + QStringLiteral("/Sample.trvx");
+    vty::test::writeFile(codebook, "codebook");
+    const FileHold held(codebook);
+    ASSERT_TRUE(QFile::remove(codebook));
+    for (int n = 0; n < 20; ++n) {
+        const QString name = dir + QStringLiteral("/new%1.ini").arg(n);
+        vty::test::writeFile(name, "new");
+        EXPECT_FALSE(writeTargetProblem(name)) << name.toStdString();
+    }
+}
+
+// A folder, a pipe, a device or a socket is no file to replace: refused at
+// once, with nothing made beside it.
+TEST(ReplacingFiles, AFolderPipeDeviceOrSocketIsRefusedAtOnce)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingkinds"));
+    const QString pipe = dir + QStringLiteral("/pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A reader, so that an open of the pipe for writing would not wait for one.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // A socket's name must be short: it lies in the temporary folder.
+    const QTemporaryDir socketFolder;
+    ASSERT_TRUE(socketFolder.isValid());
+    const QString socketName = socketFolder.filePath(QStringLiteral("socket.pdf"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(socketName);
+    ASSERT_LT(static_cast<std::size_t>(encoded.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const QString folder = dir + QStringLiteral("/folder.pdf");
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("folder.pdf")));
+    const QStringList before = entriesOf(dir);
+    const struct {
+        QString path;
+        WriteError::Kind kind;
+    } cases[] = {
+        {pipe, WriteError::Kind::IsPipe},
+        {socketName, WriteError::Kind::IsSocket},
+        {QStringLiteral("/dev/null"), WriteError::Kind::IsDevice},
+        {folder, WriteError::Kind::IsFolder},
+        // A descriptor's link, which names no path: it is the pipe.
+        {QStringLiteral("/proc/self/fd/%1").arg(reader), WriteError::Kind::IsPipe},
+    };
+    // No byte may be written: should a check fail, no file takes the place
+    // of the target (of /dev/null above all).
+    const vty::test::FullDiskForFiles nothingWritten(0);
+    for (const auto& c : cases) {
+        EXPECT_EQ(writeTargetProblem(c.path).kind, c.kind) << c.path.toStdString();
+        ReplacingFile file(c.path);
+        EXPECT_FALSE(file.open()) << c.path.toStdString();
+        EXPECT_EQ(file.error().kind, c.kind) << c.path.toStdString();
+        EXPECT_FALSE(writeWholeFile(c.path, "x")) << c.path.toStdString();
+    }
+    EXPECT_EQ(entriesOf(dir), before);
+    // A file used as a folder is named as the reason.
+    vty::test::writeFile(dir + QStringLiteral("/Sample.trvx"), "codebook");
+    EXPECT_EQ(writeTargetProblem(dir + QStringLiteral("/Sample.trvx/x.pdf")), WriteError::system(ENOTDIR));
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0); // nothing was written into the pipe
+    ::close(reader);
+    ::close(socket);
+}
+
+// A file can be replaced in a folder that may be written, whatever the file's
+// own permissions allow; a folder that may not be written is named as the
+// reason, and the old file stays.
+TEST(ReplacingFiles, AReadOnlyFolderIsNamedAsTheReason)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingreadonly"));
+    const QString old = dir + QStringLiteral("/old.pdf");
+    ASSERT_TRUE(writeWholeFile(old, "old"));
+    ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        const vty::test::FilePermissionsHold permissions; // root too
+        for (const QString& target : {old, dir + QStringLiteral("/new.pdf")}) {
+            const WriteError expected{WriteError::Kind::Folder, EACCES, {}};
+            EXPECT_EQ(writeTargetProblem(target), expected) << target.toStdString();
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(target, "new", &error)) << target.toStdString();
+            EXPECT_EQ(error, expected) << target.toStdString();
+            EXPECT_EQ(writeErrorReason(error, vty::ui::Language::English),
+                      QStringLiteral("there is no permission to write into its folder"));
+        }
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(entriesOf(dir), QStringList{QStringLiteral("old.pdf")});
+    EXPECT_EQ(vty::test::readFile(old), QByteArray("old"));
+}
+
+// The temporary file says whose it is: its target, the program and the
+// process. One that a process left when it was killed while writing goes
+// with the next write of the same target; one of a process that still runs,
+// one of another target, and files that only look alike stay.
+TEST(ReplacingFiles, TemporaryFilesSayWhoseTheyAreAndStaleOnesGo)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("replacingstale"));
+    const QString target = dir + QStringLiteral("/r.pdf");
+    ASSERT_TRUE(writeWholeFile(target, "old"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its number names no process now
+    const QString dead = QString::number(child);
+    const QString living = QString::number(::getppid());
+    // Left by killed runs of programs of the system, as mkostemp makes them.
+    const QStringList stale{QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9").arg(dead),
+                            QStringLiteral("r.pdf.codebook-%1.partial-Zz0000").arg(dead),
+                            QStringLiteral("r.pdf.test_files_files-%1.partial-q1W2e3").arg(dead)};
+    // A living run's, another target's, and the user's own files that look
+    // alike: another program's name, another random part, a process number
+    // the system does not write so, a file others may read.
+    const QStringList kept{QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9").arg(living),
+                           QStringLiteral("other.pdf.vty-report-%1.partial-aB3dE9").arg(dead),
+                           QStringLiteral("r.pdf.backup-%1.partial").arg(dead),
+                           QStringLiteral("r.pdf.2024.abcdef"),
+                           QStringLiteral("r.pdf.backup-%1.partial-draft1").arg(dead),
+                           QStringLiteral("r.pdf.Vantry-%1.partial-Zz0000").arg(dead),
+                           QStringLiteral("r.pdf.vty-report-%1.partial-aB3dE9x").arg(dead),
+                           QStringLiteral("r.pdf.vty-report-%1.partial-aB3d").arg(dead),
+                           QStringLiteral("r.pdf.vty-report-0%1.partial-aB3dE9").arg(dead),
+                           QStringLiteral("r.pdf.VTYReport-%1.partial-Yy1111").arg(dead)};
+    for (const QString& name : stale + kept) {
+        vty::test::writeFile(dir + QLatin1Char('/') + name, "partial");
+        ASSERT_TRUE(QFile::setPermissions(dir + QLatin1Char('/') + name, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir + QStringLiteral("/r.pdf.VTYReport-%1.partial-Yy1111").arg(dead),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    ReplacingFile file(target);
+    ASSERT_TRUE(file.open());
+    const QString own = QFileInfo(file.temporaryPath()).fileName();
+    EXPECT_EQ(vty::folders::executableBaseName(), QStringLiteral("test_files_files"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^r\\.pdf\\.test_files_files-%1\\.partial-[A-Za-z0-9]{6}$").arg(::getpid()))
+                    .match(own)
+                    .hasMatch())
+        << own.toStdString();
+    QStringList expected = kept;
+    expected << QStringLiteral("r.pdf") << own;
+    expected.sort();
+    EXPECT_EQ(entriesOf(dir), expected);
+    file.device().write("new");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(vty::test::readFile(target), QByteArray("new"));
+}
+
+// The reason of a failed write, in each language.
+TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
+{
+    using vty::ui::Language;
+    const struct {
+        WriteError error;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {WriteError::system(ENOSPC), "the disk is full", "der Datenträger ist voll"},
+        {WriteError::system(EDQUOT), "the disk is full", "der Datenträger ist voll"},
+        {WriteError::system(EFBIG), "the file would be too large", "die Datei wäre zu groß"},
+        {WriteError::system(EACCES), "there is no permission to write it", "es fehlt die Berechtigung, sie zu schreiben"},
+        {WriteError::system(EROFS), "the file system is read-only", "das Dateisystem ist schreibgeschützt"},
+        {WriteError::system(ENOENT), "its folder does not exist", "ihr Ordner existiert nicht"},
+        {WriteError::system(ENOTDIR), "a part of its path is a file, not a folder",
+         "ein Teil ihres Pfades ist eine Datei, kein Ordner"},
+        {{WriteError::Kind::Folder, EACCES, {}}, "there is no permission to write into its folder",
+         "es fehlt die Berechtigung, in ihren Ordner zu schreiben"},
+        {{WriteError::Kind::Folder, ENOENT, {}}, "no file can be made in its folder",
+         "in ihrem Ordner kann keine Datei angelegt werden"},
+        {{WriteError::Kind::Folder, ENOSPC, {}}, "the disk is full", "der Datenträger ist voll"},
+        {{WriteError::Kind::IsFolder, 0, {}}, "it is a folder", "sie ist ein Ordner"},
+        {{WriteError::Kind::IsPipe, 0, {}}, "it is a pipe, not a file", "sie ist eine Pipe, keine Datei"},
+        {{WriteError::Kind::IsDevice, 0, {}}, "it is a device, not a file", "sie ist ein Gerät, keine Datei"},
+        {{WriteError::Kind::IsSocket, 0, {}}, "it is a socket, not a file", "sie ist ein Socket, keine Datei"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx")},
+         "it is /a/Sample.trvx, which this program is reading", "sie ist /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, {}}, "this program is reading it", "dieses Programm liest sie gerade"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Journal},
+         "it is the journal of /a/Sample.trvx, which this program is reading",
+         "sie ist das Journal der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Log},
+         "it is the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "sie ist das Write-Ahead-Log der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::SharedMemory},
+         "it is the shared memory of the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "sie ist der gemeinsame Speicher des Write-Ahead-Logs der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {WriteError::system(ELOOP), "its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis"},
+        {WriteError{}, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(writeErrorReason(c.error, Language::English), QString::fromUtf8(c.english)) << c.english;
+        EXPECT_EQ(writeErrorReason(c.error, Language::German), QString::fromUtf8(c.german)) << c.german;
+    }
+    // A target whose links lead round in a loop is refused as such.
+    const QString dir = vty::test::scratchDir(QStringLiteral("reasonloop"));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/b.pdf"), dir + QStringLiteral("/a.pdf")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/a.pdf"), dir + QStringLiteral("/b.pdf")));
+    EXPECT_EQ(writeTargetProblem(dir + QStringLiteral("/a.pdf")), WriteError::system(ELOOP));
+}
+
+// Runs commandLineArguments on these bytes as a program's argv.
+QStringList arguments(const QList<QByteArray>& bytes, const QStringList& outputOptions = {})
+{
+    QList<QByteArray> all{QByteArrayLiteral("tool")};
+    all += bytes;
+    std::vector<char*> argv;
+    for (QByteArray& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return commandLineArguments(static_cast<int>(all.size()), argv.data(), outputOptions);
+}
+
+TEST(CommandLine, FileNamesThatAreNotUtf8ReachTheirFiles)
+{
+    const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("argv")));
+    const QByteArray latin1 = dir + "/Stud\xe4.trvx";  // "Studä.trvx" written under a Latin-1 locale
+    const QByteArray other = dir + "/Stud\xe5.trvx";   // another such name, which decodes to the same text
+    const QByteArray beside = dir + "/daten.dat";
+    const QByteArray output = dir + "/Ergebnis \xfc.pdf";
+    for (const auto& [file, content] : {std::pair{latin1, QByteArray("codebook")}, std::pair{other, QByteArray("other")},
+                                        std::pair{beside, QByteArray("data")}}) {
+        QFile f(QFile::decodeName(dir) + QStringLiteral("/tmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(f.fileName()).constData(), file.constData()), 0);
+    }
+    ASSERT_NE(QFile::encodeName(QFile::decodeName(latin1)), latin1) << "Qt holds these bytes now: the test shows nothing";
+
+    const QStringList decoded = arguments({latin1, QByteArrayLiteral("--study"), QByteArrayLiteral("7"), other,
+                                           QByteArrayLiteral("--out"), output, QByteArrayLiteral("Gr\xfc\xdf" "e")},
+                                          {QStringLiteral("--out")});
+    ASSERT_EQ(decoded.size(), 7);
+    EXPECT_EQ(readFile(decoded[0]), QByteArray("codebook"));
+    EXPECT_EQ(readFile(decoded[3]), QByteArray("other"));
+    EXPECT_EQ(decoded.mid(1, 2), (QStringList{QStringLiteral("--study"), QStringLiteral("7")}));
+    // What lies beside the file is found beside the name the tool is given.
+    EXPECT_EQ(readFile(QFileInfo(decoded[0]).absolutePath() + QStringLiteral("/daten.dat")), QByteArray("data"));
+    // A file written under the output's name is the file named on the command line.
+    QFile written(decoded[5]);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("pdf");
+    written.close();
+    struct stat info {};
+    ASSERT_EQ(::stat(output.constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_size, 3);
+    // A text that names no file is its decoded text.
+    EXPECT_EQ(decoded[6], QFile::decodeName("Gr\xfc\xdf" "e"));
+    // A name given twice (a codebook and the output) is one name: the
+    // messages of the run call both by the name given.
+    const QStringList twice = arguments({latin1, QByteArrayLiteral("--out"), latin1}, {QStringLiteral("--out")});
+    ASSERT_EQ(twice.size(), 3);
+    EXPECT_EQ(twice[0], twice[2]);
+    EXPECT_EQ(withGivenNames(twice[2]), latin1);
+
+    // A name given relative to the working folder is written back as given.
+    writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), "survey");
+    ASSERT_EQ(::rename((dir + "/x").constData(), (dir + "/Umfrage \xe4.trvx").constData()), 0);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFile::decodeName(dir)));
+    const QStringList relative = arguments({QByteArrayLiteral("Umfrage \xe4.trvx"), QByteArrayLiteral("--out"),
+                                            QByteArrayLiteral("./Bericht \xfc.pdf")},
+                                           {QStringLiteral("--out")});
+    ASSERT_TRUE(QDir::setCurrent(working));
+    ASSERT_EQ(relative.size(), 3);
+    EXPECT_EQ(readFile(relative[0]), QByteArray("survey"));
+    EXPECT_EQ(withGivenNames(QStringLiteral("Datei: ") + relative[0] + QStringLiteral(", ") + relative[2]),
+              QByteArray("Datei: Umfrage \xe4.trvx, ./Bericht \xfc.pdf"));
+
+    // Names that are UTF-8 stay as they are.
+    const QByteArray plain = dir + "/Studie \xc3\xa4.trvx";
+    EXPECT_EQ(arguments({plain, QByteArrayLiteral("--out"), plain}, {QStringLiteral("--out")}),
+              (QStringList{QString::fromUtf8(plain), QStringLiteral("--out"), QString::fromUtf8(plain)}));
+}
+
+// An argument whose bytes are not UTF-8 and that names no file gets no link:
+// a message naming it by its decoded text, as given or made absolute (as a
+// layer that opens it names it), writes it as the bytes given.
+TEST(CommandLine, ANameThatIsNotUtf8AndNamesNoFileIsWrittenAsGiven)
+{
+    const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("argv-missing")));
+    const QByteArray missing = dir + "/Fehlt \xe4.trvx";
+    const QStringList absolute = arguments({missing, QByteArrayLiteral("--out"), dir + "/Bericht.pdf"}, {QStringLiteral("--out")});
+    ASSERT_EQ(absolute.size(), 3);
+    EXPECT_EQ(absolute[0], QFile::decodeName(missing));
+    EXPECT_EQ(withGivenNames(QStringLiteral("Could not find file '%1'.").arg(absolute[0])), "Could not find file '" + missing + "'.");
+
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFile::decodeName(dir)));
+    const QStringList relative = arguments({QByteArrayLiteral("Auch \xe4.trvx"), QByteArrayLiteral("--variable"), QByteArrayLiteral("V\xe4r")});
+    const QString madeAbsolute = QFileInfo(relative.value(0)).absoluteFilePath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    ASSERT_EQ(relative.size(), 3);
+    EXPECT_EQ(withGivenNames(QStringLiteral("Could not find file '%1'.").arg(madeAbsolute)), QByteArray("Could not find file 'Auch \xe4.trvx'."));
+    EXPECT_EQ(withGivenNames(relative[2] + QStringLiteral(" nicht gefunden")), QByteArray("V\xe4r nicht gefunden"));
+}
+
+// The folder of links a run makes lies in the temporary folder; one a
+// killed run left behind (no run holds it locked) goes at the next run that
+// makes links, with its links but never what they point to, nor anything a
+// link folder does not hold. A folder a running run holds stays, and so does
+// every folder a run does not make: another name, mkdtemp's part of another
+// length, a folder others may enter; inside a folder of the form, a folder
+// that is not one of the run's numbered folders is never entered. A run that
+// makes no links (--help, names that are UTF-8) looks for none.
+TEST(CommandLine, FoldersOfLinksThatKilledRunsLeftAreRemoved)
+{
+    const QString temporary = vty::test::scratchDir(QStringLiteral("argv-tmp"));
+    const QByteArray tmp = QFile::encodeName(temporary);
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp);
+    const QString target = vty::test::scratchDir(QStringLiteral("argv-target")) + QStringLiteral("/Studie.trvx");
+    writeFile(target, "codebook");
+    // A folder of links with a folder of links in it, made with these modes.
+    const auto leave = [&](const QByteArray& name, const QByteArray& folder, mode_t rootMode, mode_t folderMode) {
+        const QByteArray root = tmp + '/' + name;
+        EXPECT_EQ(::mkdir(root.constData(), 0700), 0);
+        EXPECT_EQ(::mkdir((root + '/' + folder).constData(), 0700), 0);
+        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), (root + '/' + folder + "/Studie.trvx").constData()), 0);
+        EXPECT_EQ(::chmod((root + '/' + folder).constData(), folderMode), 0);
+        EXPECT_EQ(::chmod(root.constData(), rootMode), 0);
+    };
+    const auto linkLeft = [&](const QByteArray& path) {
+        struct stat info {};
+        return ::lstat((tmp + '/' + path).constData(), &info) == 0;
+    };
+    leave("vty-links-Killed", "1", 0700, 0700);
+    leave("vty-links-Notes1", "1", 0700, 0700);
+    writeFile(QFile::decodeName(tmp + "/vty-links-Notes1/1/notes.txt"), "mine");
+    leave("vty-links-Living", "1", 0700, 0700);
+    leave("other-Killed", "1", 0700, 0700);
+    const QByteArray lookAlikes[][2] = {
+        {"vty-links-mine", "1"}, {"vty-links-Killed7", "1"}, {"vty-links-Open00", "1"}, {"vty-links-Inner0", "drafts"},
+        {"vty-links-Inner1", "01"}, {"vty-links-Inner2", "2"}};
+    leave(lookAlikes[0][0], lookAlikes[0][1], 0700, 0700);
+    leave(lookAlikes[1][0], lookAlikes[1][1], 0700, 0700);
+    leave(lookAlikes[2][0], lookAlikes[2][1], 0755, 0700);
+    leave(lookAlikes[3][0], lookAlikes[3][1], 0700, 0700);
+    leave(lookAlikes[4][0], lookAlikes[4][1], 0700, 0700);
+    leave(lookAlikes[5][0], lookAlikes[5][1], 0700, 0755);
+    // A run that still lasts holds its folder locked.
+    const int living = ::open((tmp + "/vty-links-Living").constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(living, 0);
+    ASSERT_EQ(::flock(living, LOCK_EX), 0);
+
+    // A run that makes no links leaves every folder as it is.
+    EXPECT_EQ(arguments({QByteArrayLiteral("--help")}), QStringList{QStringLiteral("--help")});
+    EXPECT_TRUE(linkLeft("vty-links-Killed/1/Studie.trvx"));
+
+    // This run links a name that is not UTF-8.
+    const QByteArray latin1 = tmp + "/Stud\xe4.trvx";
+    writeFile(QFile::decodeName(tmp) + QStringLiteral("/x"), "data");
+    ASSERT_EQ(::rename((tmp + "/x").constData(), latin1.constData()), 0);
+    const QStringList decoded = arguments({latin1});
+    ASSERT_EQ(decoded.size(), 1);
+    EXPECT_EQ(readFile(decoded[0]), QByteArray("data"));
+    // Its messages name the file as it was given.
+    EXPECT_EQ(withGivenNames(QStringLiteral("gelesen: ") + decoded[0]), QByteArray("gelesen: ") + latin1);
+
+    const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    EXPECT_FALSE(left.contains(QStringLiteral("vty-links-Killed"))) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("vty-links-Living")));
+    EXPECT_TRUE(left.contains(QStringLiteral("other-Killed")));
+    EXPECT_EQ(readFile(QFile::decodeName(tmp + "/vty-links-Notes1/1/notes.txt")), QByteArray("mine"));
+    EXPECT_FALSE(linkLeft("vty-links-Notes1/1/Studie.trvx"));
+    for (const auto& [root, folder] : lookAlikes)
+        EXPECT_TRUE(linkLeft(root + '/' + folder + "/Studie.trvx")) << root.constData() << '/' << folder.constData();
+    EXPECT_EQ(readFile(target), QByteArray("codebook"));
+    ::close(living);
+    for (const auto& [root, folder] : lookAlikes)
+        ::chmod((tmp + '/' + root + '/' + folder).constData(), 0700);
+    qputenv("TMPDIR", before);
+    if (before.isEmpty())
+        qunsetenv("TMPDIR");
+}
+
+TEST(CappedLog, AFullDiskIsAFailure)
+{
+    const QString path = vty::test::scratchDir(QStringLiteral("fulllog")) + QStringLiteral("/Sql.log");
+    vty::test::FullDiskForFiles full;
+    EXPECT_FALSE(appendToCappedLog(path, "SELECT 1", 1024));
+}
+
+// The file opened for reading and writing as SQLite opens a database, its
+// descriptor noted as the library's.
+int openAsLibrary(const QString& path)
+{
+    return openLibraryFile([](const char* name, int flags, int mode) { return ::open(name, flags, mode); },
+                           QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC, 0);
+}
+
+// A database in a folder of its own and every way there: `real/C.trvx`, a
+// second hard link `real/H.trvx`, a link `L.trvx` to it, a link `folder`
+// to the folder and a folder `sub` beside it.
+struct CompanionFolder {
+    QString dir;
+};
+
+CompanionFolder companionFolder(const QString& name)
+{
+    CompanionFolder folder;
+    folder.dir = vty::test::scratchDir(name);
+    writeFile(folder.dir + QStringLiteral("/real/C.trvx"), "codebook");
+    EXPECT_EQ(::link(QFile::encodeName(folder.dir + QStringLiteral("/real/C.trvx")).constData(),
+                     QFile::encodeName(folder.dir + QStringLiteral("/real/H.trvx")).constData()),
+              0);
+    EXPECT_TRUE(QFile::link(QStringLiteral("real/C.trvx"), folder.dir + QStringLiteral("/L.trvx")));
+    EXPECT_TRUE(QFile::link(QStringLiteral("real"), folder.dir + QStringLiteral("/folder")));
+    EXPECT_TRUE(QDir(folder.dir).mkdir(QStringLiteral("sub")));
+    return folder;
+}
+
+// The -wal, -shm and -journal of a database lie where SQLite puts them:
+// beside the file its name leads to. Whatever name the database is held
+// under (its own, a link to it, a path through a linked folder or "..", a
+// name whose file was then replaced by rename, SQLite's own open through a
+// link), each of them is refused under every name that reaches it (its
+// own, through the linked folder or "..", a link to it, a second hard
+// link), whether it is there or not, and nothing is written; the reason
+// names the database by the name it is held under. A second hard link of
+// the database has its own. Once nothing holds the database, they are
+// written.
+TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsPresentOrNot)
+{
+    enum class How { Hold, HoldThenReplace, Library };
+    struct Holder {
+        const char* what;
+        How how;
+        QString given;    // below the folder
+        QString fileName; // of the database whose companions are looked at, in real/
+    };
+    const Holder holders[] = {
+        {"its own name", How::Hold, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx")},
+        {"a link to it", How::Hold, QStringLiteral("L.trvx"), QStringLiteral("C.trvx")},
+        {"a linked folder", How::Hold, QStringLiteral("folder/C.trvx"), QStringLiteral("C.trvx")},
+        {"a path through ..", How::Hold, QStringLiteral("sub/../real/C.trvx"), QStringLiteral("C.trvx")},
+        {"a second hard link", How::Hold, QStringLiteral("real/H.trvx"), QStringLiteral("H.trvx")},
+        {"its name, the file replaced by rename", How::HoldThenReplace, QStringLiteral("real/C.trvx"), QStringLiteral("C.trvx")},
+        {"SQLite's open through a link", How::Library, QStringLiteral("L.trvx"), QStringLiteral("C.trvx")},
+    };
+    int n = 0;
+    for (const Holder& holder : holders)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(holder.what) + (present ? ", companions there" : ", no companions"));
+            const CompanionFolder folder = companionFolder(QStringLiteral("companions%1").arg(++n));
+            const QString d = folder.dir;
+            const QString given = d + u'/' + holder.given;
+            std::optional<FileHold> held;
+            int libraryFd = -1;
+            if (holder.how == How::Library) {
+                libraryFd = openAsLibrary(given);
+                ASSERT_GE(libraryFd, 0);
+            } else {
+                held.emplace(given);
+                ASSERT_TRUE(held->holds());
+            }
+            if (holder.how == How::HoldThenReplace) {
+                writeFile(d + QStringLiteral("/new"), "another codebook");
+                ASSERT_EQ(::rename(QFile::encodeName(d + QStringLiteral("/new")).constData(),
+                                   QFile::encodeName(given).constData()),
+                          0);
+            }
+            for (const Companion part : kCompanions) {
+                const char* suffix = companionSuffix(part);
+                const QString companion = d + QStringLiteral("/real/") + holder.fileName + QLatin1String(suffix);
+                if (present)
+                    writeFile(companion, suffix);
+                const QString link = d + QStringLiteral("/link") + QLatin1String(suffix) + QStringLiteral(".pdf");
+                ASSERT_TRUE(QFile::link(companion, link));
+                QStringList targets = {
+                    companion,
+                    d + QStringLiteral("/folder/") + holder.fileName + QLatin1String(suffix),
+                    d + QStringLiteral("/sub/../real/") + holder.fileName + QLatin1String(suffix),
+                    link,
+                };
+                if (present) {
+                    const QString second = d + QStringLiteral("/second") + QLatin1String(suffix) + QStringLiteral(".pdf");
+                    ASSERT_EQ(::link(QFile::encodeName(companion).constData(), QFile::encodeName(second).constData()), 0);
+                    targets << second;
+                }
+                for (const QString& target : targets) {
+                    const WriteError refused{WriteError::Kind::HeldFile, 0, given, part};
+                    EXPECT_EQ(writeTargetProblem(target), refused) << target.toStdString();
+                    ReplacingFile file(target);
+                    EXPECT_FALSE(file.open()) << target.toStdString();
+                    WriteError error;
+                    EXPECT_FALSE(writeWholeFile(target, "report", &error)) << target.toStdString();
+                    EXPECT_EQ(error, refused) << target.toStdString();
+                }
+                if (present)
+                    EXPECT_EQ(vty::test::readFile(companion), QByteArray(suffix));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+            }
+            // A file named like one but of another database is no part of it.
+            EXPECT_FALSE(writeTargetProblem(d + QStringLiteral("/real/Other.trvx-wal")));
+            held.reset();
+            if (libraryFd >= 0)
+                closeLibraryFile(::close, libraryFd);
+            EXPECT_FALSE(writeTargetProblem(d + QStringLiteral("/real/") + holder.fileName + QStringLiteral("-journal")));
+        }
+}
+
+// Another program reaches the held database by another name: a second hard
+// link (real/C.trvx while this process holds real/H.trvx, or the other way
+// round), through a linked folder too. The -wal, -shm and -journal beside
+// that name, there or not, are refused as the held database's, named after
+// the name it is held under; nothing is written. A companion name of
+// another file is no part of it.
+TEST(ReplacingFiles, TheCompanionsBesideEveryOtherNameOfAHeldDatabaseAreRefused)
+{
+    const struct {
+        const char* what;
+        bool library;        // SQLite's open, else a hold
+        const char* held;    // below the folder
+        const char* other;   // the other name, below the folder, whose companions are written
+    } cases[] = {
+        {"held as the second hard link", false, "real/H.trvx", "real/C.trvx"},
+        {"held by its first name", false, "real/C.trvx", "real/H.trvx"},
+        {"held as the second hard link, through a linked folder", false, "real/H.trvx", "folder/C.trvx"},
+        {"SQLite's open of the second hard link", true, "real/H.trvx", "real/C.trvx"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (present ? ", companions there" : ", no companions"));
+            const QString d = companionFolder(QStringLiteral("companionsbeside%1").arg(++n)).dir;
+            const QString held = d + u'/' + QLatin1String(c.held);
+            const QString other = d + u'/' + QLatin1String(c.other);
+            writeFile(d + QStringLiteral("/real/Plain.trvx"), "another file");
+            std::optional<FileHold> hold;
+            int libraryFd = -1;
+            if (c.library)
+                libraryFd = openAsLibrary(held);
+            else
+                hold.emplace(held);
+            for (const Companion part : kCompanions) {
+                const QString companion = other + QLatin1String(companionSuffix(part));
+                if (present)
+                    writeFile(companion, companionSuffix(part));
+                const WriteError refused{WriteError::Kind::HeldFile, 0, held, part};
+                EXPECT_EQ(writeTargetProblem(companion), refused) << companion.toStdString();
+                WriteError error;
+                EXPECT_FALSE(writeWholeFile(companion, "report", &error)) << companion.toStdString();
+                EXPECT_EQ(error, refused) << companion.toStdString();
+                if (present)
+                    EXPECT_EQ(readFile(companion), QByteArray(companionSuffix(part)));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+                EXPECT_FALSE(writeTargetProblem(d + QStringLiteral("/real/Plain.trvx") + QLatin1String(companionSuffix(part))));
+            }
+            if (libraryFd >= 0)
+                closeLibraryFile(::close, libraryFd);
+        }
+}
+
+// A codebook named by bytes that are not UTF-8 is reached through a link of
+// the run: its companions, named by their own bytes on the command line as
+// the output, are refused as its companions, present or not, and the
+// reason names the codebook by its link of the run (which the tools write
+// out as the name given).
+TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefused)
+{
+    const QByteArray dir = QFile::encodeName(vty::test::scratchDir(QStringLiteral("companions-latin1")));
+    const QByteArray codebook = dir + "/Stud\xe4.trvx";
+    writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), "codebook");
+    ASSERT_EQ(::rename((dir + "/x").constData(), codebook.constData()), 0);
+    for (const bool present : {false, true})
+        for (const Companion part : kCompanions) {
+            const char* suffix = companionSuffix(part);
+            SCOPED_TRACE(std::string(suffix) + (present ? " there" : " not there"));
+            const QByteArray companion = codebook + suffix;
+            if (present) {
+                writeFile(QFile::decodeName(dir) + QStringLiteral("/x"), suffix);
+                ASSERT_EQ(::rename((dir + "/x").constData(), companion.constData()), 0);
+            }
+            const QStringList given = arguments({codebook, QByteArrayLiteral("--out"), companion}, {QStringLiteral("--out")});
+            ASSERT_EQ(given.size(), 3);
+            const FileHold held(given[0]);
+            ASSERT_TRUE(held.holds());
+            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, given[0], part}));
+            WriteError error;
+            EXPECT_FALSE(writeWholeFile(given[2], "report", &error));
+            if (present) {
+                char content[16] = {};
+                const int fd = ::open(companion.constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                EXPECT_EQ(QByteArray(content, static_cast<qsizetype>(::read(fd, content, sizeof content))), QByteArray(suffix));
+                ::close(fd);
+            } else {
+                struct stat info {};
+                EXPECT_NE(::lstat(companion.constData(), &info), 0);
+            }
+            ::unlink(companion.constData());
+        }
+}
+
+// What a write to the target met, as a line: its name, the kind of the
+// problem and the file it names.
+QByteArray problemLine(const QString& target, const WriteError& problem)
+{
+    return QFile::encodeName(target) + " kind " + QByteArray::number(static_cast<int>(problem.kind)) + " file \""
+        + problem.heldFile.toUtf8() + "\" companion " + (problem.companion ? companionSuffix(*problem.companion) : "none") + '\n';
+}
+
+// The folder of the database is mounted a second time (a bind mount: one
+// folder, two path strings). The -wal, -shm and -journal of the database
+// held under the first path are refused through the second, there or not,
+// held by its name (also after another file took that name by rename) or
+// by SQLite's open; nothing is written. A file of another name through the
+// second path is no part of it.
+TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOfItsFolder)
+{
+    enum class How { Hold, HoldThenReplace, Library };
+    const struct {
+        const char* what;
+        How how;
+    } holders[] = {
+        {"held by its name", How::Hold},
+        {"held by its name, the file replaced by rename", How::HoldThenReplace},
+        {"SQLite's open", How::Library},
+    };
+    int n = 0;
+    for (const auto& holder : holders)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(std::string(holder.what) + (present ? ", companions there" : ", no companions"));
+            const CompanionFolder folder = companionFolder(QStringLiteral("companionsmounted%1").arg(++n));
+            const QString d = folder.dir;
+            ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("mnt")));
+            const QString database = d + QStringLiteral("/real/C.trvx");
+            QStringList targets;
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                if (present)
+                    writeFile(database + QLatin1String(suffix), suffix);
+                targets << d + QStringLiteral("/mnt/C.trvx") + QLatin1String(suffix);
+            }
+            const QString other = d + QStringLiteral("/mnt/Other.trvx-wal");
+            const auto seen = vty::test::BindMount(d + QStringLiteral("/real"), d + QStringLiteral("/mnt")).run([&] {
+                std::optional<FileHold> held;
+                int libraryFd = -1;
+                if (holder.how == How::Library)
+                    libraryFd = openAsLibrary(database);
+                else
+                    held.emplace(database);
+                if (holder.how == How::HoldThenReplace) {
+                    writeFile(d + QStringLiteral("/new"), "another codebook");
+                    ::rename(QFile::encodeName(d + QStringLiteral("/new")).constData(), QFile::encodeName(database).constData());
+                }
+                QByteArray lines;
+                for (const QString& target : targets) {
+                    WriteError written;
+                    const bool wrote = writeWholeFile(target, "report", &written);
+                    lines += problemLine(target, writeTargetProblem(target)) + (wrote ? "written\n" : problemLine(target, written));
+                }
+                lines += problemLine(other, writeTargetProblem(other));
+                if (libraryFd >= 0)
+                    closeLibraryFile(::close, libraryFd);
+                return lines;
+            });
+            ASSERT_TRUE(seen);
+            QByteArray expected;
+            for (const QString& target : targets)
+                expected += problemLine(target, {WriteError::Kind::HeldFile, 0, database, companionNamed(QFile::encodeName(target))->companion})
+                                .repeated(2);
+            expected += problemLine(other, {});
+            EXPECT_EQ(seen->toStdString(), expected.toStdString());
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                const QString companion = database + QLatin1String(suffix);
+                if (present)
+                    EXPECT_EQ(readFile(companion), QByteArray(suffix));
+                else
+                    EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
+            }
+        }
+}
