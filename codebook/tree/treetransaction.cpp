@@ -1,7 +1,7 @@
 #include "treetransaction.h"
 
 #include "errhandler.h"
-#include "waitingwrite.h"
+#include "lockwait.h"
 
 namespace vty::tree {
 

@@ -4,7 +4,8 @@
 // (dao::Workspace::transactionDepth()). And how an edit, or one step of it,
 // ends: every step of an edit runs through runEditStep and every edit's
 // outermost commit through commitEdit, the one home of the edits' error
-// box and of their waits for another program's lock.
+// box. Both are writes the user waits for; how they wait for another
+// program's lock is the database layer's (dao::WaitingWrite, lockwait.h).
 
 #include "transaction.h"
 

@@ -13,10 +13,9 @@
 #include "sqliteerror.h"
 #include "sqltokens.h"
 #include "statement.h"
-#include "statementwatch.h"
 #include "transactionlevels.h"
 #include "tempstorage.h"
-#include "waitingwrite.h"
+#include "lockwait.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -183,18 +182,14 @@ void Connection::waitForLocksByWhatItDoes()
 
 int Connection::onBusy(void* context, int attempt)
 {
-    // A commit inside a reading call (a transaction the caller left open)
-    // still waits as a write; a write the user waits for waits as a read.
     const auto* connection = static_cast<const Connection*>(context);
     if (!connection->m_waitsForLocks)
         return 0;
     // After every wait: a lock on a file that another program has replaced
     // under its name (or removed) meanwhile is waited for no longer.
-    if (connection->fileReplaced())
+    if (connection->pathLeadsElsewhere())
         return endWaitForReplacedFile(connection->m_path);
-    const bool reading = ReadingCall::isOpen() && sqlite3_txn_state(connection->m_db, nullptr) != SQLITE_TXN_WRITE;
-    return reading || WaitingWrite::isOpen() ? waitAsReadsDo(connection->m_settings.get(), attempt)
-                                             : waitAsWritesDo(connection->m_settings.get(), attempt);
+    return waitForLock(connection->m_db, connection->m_settings.get(), attempt);
 }
 
 int Connection::onCommit(void* context)
@@ -203,7 +198,7 @@ int Connection::onCommit(void* context)
     // lock may have been granted long before, an edit's progress shown
     // meanwhile): into a file that is no longer the one the name leads to,
     // nothing is committed. SQLite rolls the transaction back.
-    return static_cast<const Connection*>(context)->fileReplaced() ? 1 : 0;
+    return static_cast<const Connection*>(context)->pathLeadsElsewhere() ? 1 : 0;
 }
 
 void Connection::forgetRolledBackObjects()
@@ -223,7 +218,7 @@ void Connection::forgetRolledBackObjects()
     }
 }
 
-bool Connection::fileReplaced() const { return !namesFile(m_path, m_identity); }
+bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identity); }
 
 bool Connection::readOnly() const
 {

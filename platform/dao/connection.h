@@ -7,6 +7,7 @@
 
 #include "columninfo.h"
 #include "daotypes.h"
+#include "lockwait.h"
 #include "sqliteerror.h"
 #include "statement.h"
 #include "statementwatch.h"
@@ -72,7 +73,7 @@ public:
     // Whether the database file's path names another file than the one the
     // connection opened (one renamed over it, or none): the connection
     // reads the file it opened, and only a new one reads what the path names.
-    bool fileReplaced() const;
+    bool pathLeadsElsewhere() const;
     bool readOnly() const;
     void requireOpen(const char* sourceName) const; // 3420 when closed
     void close();
@@ -144,7 +145,7 @@ private:
     // connection's read does (the long-statement handler asked, up to the
     // read lock wait), anything else as a write, up to the lock wait. A
     // wait ends, and a commit is refused (3197), once the file is no
-    // longer the one the path names (fileReplaced).
+    // longer the one the path names (pathLeadsElsewhere).
     void waitForLocksByWhatItDoes();
     static int onBusy(void* context, int attempt);
     static int onCommit(void* context);

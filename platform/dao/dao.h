@@ -11,4 +11,4 @@
 #include "jetsql.h"
 #include "recordset.h"
 #include "transaction.h"
-#include "waitingwrite.h"
+#include "lockwait.h"

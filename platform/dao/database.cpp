@@ -37,7 +37,7 @@ void Database::openAnewIfReplaced()
         return;
     if (!m_awaitsNewFile && !m_connection->isOpen())
         return;
-    if (!m_awaitsNewFile && !m_connection->fileReplaced()) {
+    if (!m_awaitsNewFile && !m_connection->pathLeadsElsewhere()) {
         m_told.reset(); // at its file again (moved back): anything found later is told anew
         return;
     }

@@ -161,7 +161,7 @@ QString ReadSession::databasePath() const { return m_connection->path(); }
 
 std::optional<Replacement> ReadSession::replacedBy() const
 {
-    if (!m_connection->fileReplaced())
+    if (!m_connection->pathLeadsElsewhere())
         return std::nullopt;
     return replacementAt(m_connection->path());
 }

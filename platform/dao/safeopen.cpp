@@ -4,7 +4,7 @@
 #include "fileidentity.h"
 #include "sqlitedescriptors.h"
 #include "jetsql.h"
-#include "statementwatch.h"
+#include "lockwait.h"
 #include "tempstorage.h"
 
 #include <QDir>

@@ -18,7 +18,7 @@ QString readOnlyUri(const QString& path);
 
 // Defensive mode, no trusted schema, no extensions, no triggers, extended
 // result codes, the lock wait (a connection that only reads waits as reads
-// do: statementwatch.h), and the Jet functions and collation. The settings
+// do: lockwait.h), and the Jet functions and collation. The settings
 // must outlive the connection.
 void hardenConnection(sqlite3* db, const ConnectionSettings* settings);
 

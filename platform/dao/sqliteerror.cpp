@@ -1,7 +1,7 @@
 #include "sqliteerror.h"
 
 #include "daoerror.h"
-#include "statementwatch.h"
+#include "lockwait.h"
 #include "tempstorage.h"
 
 #include <QDir>

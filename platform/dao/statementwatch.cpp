@@ -1,6 +1,6 @@
 #include "statementwatch.h"
 
-#include "vfsshim.h"
+#include "lockwait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,58 +57,19 @@ int onProgress(void* context)
     return goesOn(handler, statementClockMilliseconds() - *t_stepStart) ? 0 : 1;
 }
 
-// A read waiting for another connection's lock: when the wait began (a
-// statement outside any watch is timed from there), and how it gave up.
-thread_local qint64 t_waitStart = 0;
-thread_local std::optional<LockWaitEnd> t_waitEnd;
-
-int onBusy(void* context, int attempt) { return waitAsReadsDo(static_cast<const ConnectionSettings*>(context), attempt); }
-
 } // namespace
 
-int waitAsReadsDo(const ConnectionSettings* settings, int attempt)
+bool lockWaitGoesOn(const ConnectionSettings* settings, qint64 now, qint64 waitStart, bool waitBegins)
 {
-    const qint64 now = statementClockMilliseconds();
-    if (attempt == 0) {
-        t_waitStart = now;
-        if (!t_stepStart)
-            t_lastHandlerCall = 0;
-    }
-    if (!goesOn(settings->longStatementHandler, now - t_stepStart.value_or(t_waitStart))) {
-        t_waitEnd = LockWaitEnd{LockWaitEnd::Why::Cancelled, {}};
-        return 0;
-    }
-    if (now - t_waitStart >= settings->readLockWaitMilliseconds) {
-        t_waitEnd = LockWaitEnd{LockWaitEnd::Why::LockStayed, lastRefusedLockFile()};
-        return 0;
-    }
-    // Short sleeps at first (a writer's commit is quick), then 50 ms.
-    static constexpr int kSleeps[] = {1, 2, 5, 10, 20, 50};
-    sqlite3_sleep(kSleeps[std::min<std::size_t>(static_cast<std::size_t>(attempt), std::size(kSleeps) - 1)]);
-    return 1;
-}
-
-int waitAsWritesDo(const ConnectionSettings* settings, int attempt)
-{
-    // SQLite's own busy timeout: sleeps of growing length, then 100 ms each,
-    // until they add up to the lock wait.
-    static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    constexpr int kSteps = static_cast<int>(std::size(kSleeps));
-    int slept = 0;
-    for (int i = 0; i < std::min(attempt, kSteps); ++i)
-        slept += kSleeps[i];
-    slept += std::max(0, attempt - kSteps) * kSleeps[kSteps - 1];
-    const int sleep = std::min(kSleeps[std::min(attempt, kSteps - 1)], settings->lockWaitMilliseconds - slept);
-    if (sleep <= 0)
-        return 0;
-    sqlite3_sleep(sleep);
-    return 1;
+    if (waitBegins && !t_stepStart)
+        t_lastHandlerCall = 0;
+    return goesOn(settings->longStatementHandler, now - t_stepStart.value_or(waitStart));
 }
 
 StatementWatch::StatementWatch() : m_outerStart(t_stepStart), m_outerLastCall(t_lastHandlerCall), m_outerOpen(t_watchOpen)
 {
     if (!t_watchOpen)
-        t_waitEnd.reset(); // a wait of an earlier statement is no failure of this one
+        forgetLockWaitEnd(); // a wait of an earlier statement is no failure of this one
     t_stepStart = statementClockMilliseconds();
     t_lastHandlerCall = 0;
     t_watchOpen = true;
@@ -123,14 +84,6 @@ StatementWatch::~StatementWatch()
 
 bool StatementWatch::isOpen() { return t_watchOpen; }
 
-namespace {
-thread_local int t_readingCalls = 0;
-} // namespace
-
-ReadingCall::ReadingCall() { ++t_readingCalls; }
-ReadingCall::~ReadingCall() { --t_readingCalls; }
-bool ReadingCall::isOpen() { return t_readingCalls > 0; }
-
 void setStatementClock(MillisecondClock clock) { statementClock() = std::move(clock); }
 
 qint64 statementClockMilliseconds()
@@ -143,19 +96,6 @@ qint64 statementClockMilliseconds()
 void watchLongStatements(sqlite3* db, const ConnectionSettings* settings)
 {
     sqlite3_progress_handler(db, kProgressInstructions, &onProgress, const_cast<ConnectionSettings*>(settings));
-}
-
-void waitForLocksAsReadsDo(sqlite3* db, const ConnectionSettings* settings)
-{
-    sqlite3_busy_handler(db, &onBusy, const_cast<ConnectionSettings*>(settings));
-}
-
-std::optional<LockWaitEnd> takeLockWaitEnd() { return std::exchange(t_waitEnd, std::nullopt); }
-
-int endWaitForReplacedFile(const QString& file)
-{
-    t_waitEnd = LockWaitEnd{LockWaitEnd::Why::FileReplaced, file};
-    return 0;
 }
 
 } // namespace vty::dao::detail

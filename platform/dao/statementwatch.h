@@ -1,6 +1,7 @@
 #pragma once
 // The long-statement watch: how long the statement that runs now has run,
-// and the engine's long-statement handler asked while it runs long.
+// and the engine's long-statement handler asked while it runs long (or
+// waits for another program's lock as long: lockwait.h).
 
 #include "daotypes.h"
 
@@ -45,50 +46,12 @@ private:
 // it: SQLite interrupts it). The settings must outlive the connection.
 void watchLongStatements(sqlite3* db, const ConnectionSettings* settings);
 
-// A connection that only reads waits for another connection's lock (another
-// program writing the file) as a long statement runs: the statement's time
-// goes on, the long-statement handler is asked as above (false ends the
-// wait: the statement fails as cancelled), and a lock that stays longer
-// than the settings' read lock wait ends it as a file that cannot be
-// locked. The settings must outlive the connection.
-void waitForLocksAsReadsDo(sqlite3* db, const ConnectionSettings* settings);
-
-// A call of the layer that only reads (a recordset opened or run again,
-// the catalogue asked). While one is open on this thread, a connection
-// that may write waits for another connection's lock as a read does;
-// everything else it does waits as a write, also the reads a write makes
-// first (its catalogue, its statement's schema).
-class ReadingCall {
-public:
-    ReadingCall();
-    ~ReadingCall();
-    ReadingCall(const ReadingCall&) = delete;
-    ReadingCall& operator=(const ReadingCall&) = delete;
-
-    static bool isOpen();
-};
-
-// One more time of a wait for another connection's lock (`attempt` counts
-// from 0): 1 to try again, 0 to give up. A read waits as above; a write
-// sleeps a little longer each time until the settings' lock wait is spent,
-// as SQLite's busy timeout does.
-int waitAsReadsDo(const ConnectionSettings* settings, int attempt);
-int waitAsWritesDo(const ConnectionSettings* settings, int attempt);
-
-// Where the last wait of this thread gave up: cancelled, the lock stayed,
-// or the file the connection holds is no longer the one its name leads to
-// (and the file the wait was about, where known). Taken once, by the
-// mapping of the failure it caused.
-struct LockWaitEnd {
-    enum class Why { Cancelled, LockStayed, FileReplaced };
-    Why why = Why::Cancelled;
-    QString file;
-};
-std::optional<LockWaitEnd> takeLockWaitEnd();
-
-// Gives up the wait of a connection whose file another program replaced
-// under its name (or removed) meanwhile: what it waited for is a lock on a
-// file no name leads to. Returns 0, the busy handler's "give up".
-int endWaitForReplacedFile(const QString& file);
+// One look of a wait for another connection's lock, taken `now` on the
+// statement clock, as the statement it belongs to runs: whether it goes on
+// (the long-statement handler, where the statement has run a second, may
+// say no). Inside a watch the wait runs on the statement's clock; outside
+// one (a statement stepped alone) from `waitStart`, where the first look
+// (`waitBegins`) starts the handler's interval afresh.
+bool lockWaitGoesOn(const ConnectionSettings* settings, qint64 now, qint64 waitStart, bool waitBegins);
 
 } // namespace vty::dao::detail

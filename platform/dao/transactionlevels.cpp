@@ -2,7 +2,7 @@
 
 #include "daoerror.h"
 #include "statement.h"
-#include "waitingwrite.h"
+#include "lockwait.h"
 
 #include <sqlite3.h>
 

@@ -473,26 +473,30 @@ namespace {
 struct LockedRun {
     std::optional<DaoError> failure;
     int asked = 0;
+    qint64 firstAskedAt = -1; // the statement's time at the handler's first question
     int error() const { return failure ? failure->number() : 0; }
 };
 
 // Runs `statement` while another program writes `file` (`change` in a
 // transaction begun by `begin`, exclusive unless said, rolled back
-// afterwards), the statements timed by a clock that moves on 500 ms at every
-// look so the waits take no real seconds, and a read waiting up to 5 s. The
+// afterwards), the statements timed by a clock that moves on `clockStep` ms
+// at every look so the waits take no real seconds, and a read waiting up to
+// 5 s. The
 // handler's first question lets the other program commit (`commit`), and
 // every question answers Cancel (`cancel`) or go on.
 LockedRun runWhileLocked(const QString& file, const QString& change, bool commit, bool cancel, const std::function<void()>& statement,
-                         const char* begin = "BEGIN EXCLUSIVE")
+                         const char* begin = "BEGIN EXCLUSIVE", qint64 clockStep = 500)
 {
     DBEngine& engine = DBEngine::instance();
     const int savedWait = engine.readLockWaitMilliseconds();
     engine.setReadLockWaitMilliseconds(5000);
-    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    engine.setStatementClock([now = qint64(0), clockStep]() mutable { return now += clockStep; });
     vty::test::SqlPeer writer(file);
     writer.sql(QString::fromLatin1(begin) + QStringLiteral("; ") + change);
     LockedRun run;
-    engine.setLongStatementHandler([&](qint64) {
+    engine.setLongStatementHandler([&](qint64 elapsed) {
+        if (run.firstAskedAt < 0)
+            run.firstAskedAt = elapsed;
         if (++run.asked == 1 && commit)
             writer.sql(QStringLiteral("COMMIT"));
         return !cancel;
@@ -739,4 +743,58 @@ TEST(Database, AWriteTheUserWaitsForInATransactionWaitsAsAReadDoesThoughItReadsF
         }
     }
     engine.setLockWaitMilliseconds(savedLockWait);
+}
+
+// Every kind of wait for another program's lock is offered to the
+// long-statement handler (the progress window with Cancel) once it has
+// lasted a second, no sooner and no later, the first wait as much as one
+// right after a wait the user cancelled.
+TEST(Database, EveryWaitForAnotherProgramsLockIsOfferedAfterASecondAlsoRightAfterACancelledOne)
+{
+    auto db = fixture::codebook(QStringLiteral("waitasecond"));
+    const QString codebookPath = db->name();
+    const QString data = QFileInfo(codebookPath).absolutePath() + QStringLiteral("/QK1919.mdb");
+    const QString groupsChange = QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'fremd';");
+    const QString ownChange = QStringLiteral("UPDATE tkey_VarGroups SET dt_VarGroupName = 'eigen'");
+    struct Wait {
+        const char* what;
+        QString file;   // the file another program writes
+        QString change; // what it writes
+        std::function<void()> run;
+    };
+    const Wait waits[] = {
+        {"a read session's scan of a data file", data, QStringLiteral("UPDATE QK1919_1 SET W = W + 1000;"),
+         [&] {
+             auto session = ReadSession::open(codebookPath);
+             session->link(QStringLiteral("QK1919_1"), data);
+             scanAll(*session, QStringLiteral("SELECT sum(W) FROM QK1919_1"));
+         }},
+        {"a read of the codebook", codebookPath, groupsChange,
+         [&] { db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups")); }},
+        {"a write the user waits for", codebookPath, groupsChange,
+         [&] {
+             const WaitingWrite waiting;
+             db->execute(ownChange);
+         }},
+        {"a write the user waits for in a transaction", codebookPath, groupsChange,
+         [&] {
+             const WaitingWrite waiting;
+             Transaction transaction(DBEngine::instance().workspace(0));
+             db->execute(ownChange);
+             transaction.commit();
+         }},
+    };
+    constexpr qint64 kClockStep = 100;
+    for (const Wait& wait : waits) {
+        for (const char* when : {"the first wait", "right after a cancelled wait"}) {
+            SCOPED_TRACE(std::string(wait.what) + ", " + when);
+            const LockedRun run = runWhileLocked(wait.file, wait.change, false, true, wait.run, "BEGIN EXCLUSIVE", kClockStep);
+            EXPECT_EQ(run.error(), err::Cancelled) << (run.failure ? run.failure->description().toStdString() : std::string());
+            EXPECT_EQ(run.asked, 1);
+            EXPECT_GE(run.firstAskedAt, 1000);
+            EXPECT_LT(run.firstAskedAt, 1000 + 2 * kClockStep);
+        }
+    }
+    EXPECT_EQ(fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups"))).at(0).at(0).toStdString(),
+              "Demografie");
 }
