@@ -483,7 +483,8 @@ class LockedEditTest : public CodebookLockTest, public ::testing::WithParamInter
 // ended, OK saves the edit.
 TEST_P(LockedEditTest, AnEditSavedWhileAnotherProgramWritesStaysInItsDialogToBeSavedAgain)
 {
-    const auto& [lockedEdit, end] = GetParam();
+    const LockedEdit& lockedEdit = std::get<0>(GetParam());
+    const LockEnd end = std::get<1>(GetParam());
     services::options().EditStudiesMode = true; // the study tree's entries may be described and ordered
     const QString writing = writingText();
     ASSERT_NO_FATAL_FAILURE(treeTakesTheKeys());
