@@ -217,8 +217,9 @@ struct TableSettings {
     QString Tag;
     // Set by pagination on a part whose title rows stand compact, each
     // further line of them at the pitch their font sets lines: the first
-    // title row is its TitleHeight high, the second as its lines make it
-    // (document/tablegeometry.h).
+    // title row is its TitleHeight high, the second as its lines make it;
+    // on a report's column titles (tagged itemtag::ColumnTitles), every row
+    // as its lines make it (document/tablegeometry.h).
     bool CompactTitles = false;
 
     bool operator==(const TableSettings&) const = default;

@@ -1,5 +1,7 @@
 #include "tablegeometry.h"
 
+#include "itemtags.h"
+
 namespace vty::printctl {
 
 qint32 titleRowCount(const TableSettings& table, qint32 rows)
@@ -33,9 +35,20 @@ std::vector<qint32> drawnLinesOfRows(const clsTableAttributes& part)
     return lines;
 }
 
+bool rowsStandCompact(const TableSettings& table)
+{
+    return table.CompactTitles && table.Tag == itemtag::ColumnTitles;
+}
+
+float TableGeometry::compactRowHeight(const TableSettings& table, qint32 row, qint32 lines)
+{
+    return titleRowHeight(table.BodyHeight, lines, table.CellSpacing, lineMetricsMm(rowFont(table, row)));
+}
+
 float TableGeometry::height(const TableSettings& table, float titleRowHeight, const std::vector<qint32>& rowLines,
                             std::optional<float> secondTitleRowHeight)
 {
+    const bool compactRows = rowsStandCompact(table);
     const bool titled = table.FirstRowIsTitle && !rowLines.empty();
     const float title = titled ? titleRowHeight : 0.0f;
     const RowBlocks blocks(table.TotalColumns, titled ? 2 : 1, static_cast<qint32>(rowLines.size()));
@@ -45,10 +58,12 @@ float TableGeometry::height(const TableSettings& table, float titleRowHeight, co
     for (qint32 b = 0; b < blocks.count(); ++b) {
         float block = 0;
         const qint32 last = blocks.lastOf(b);
-        for (qint32 row = blocks.firstOf(b); row <= last; ++row)
-            block += titled && row == 2 && secondTitleRowHeight
-                         ? *secondTitleRowHeight
-                         : rowHeight(table, rowLines[static_cast<std::size_t>(row - 1)]);
+        for (qint32 row = blocks.firstOf(b); row <= last; ++row) {
+            const qint32 lines = rowLines[static_cast<std::size_t>(row - 1)];
+            block += titled && row == 2 && secondTitleRowHeight ? *secondTitleRowHeight
+                     : compactRows                             ? compactRowHeight(table, row, lines)
+                                                               : rowHeight(table, lines);
+        }
         tallest = std::max(tallest, block);
     }
     return title + tallest;
@@ -85,15 +100,17 @@ TableGeometry::TableGeometry(const clsTableAttributes& part, float zoom, float d
     }
     m_lines = drawnLinesOfRows(part);
     if (part.CompactTitles && m_titleRows >= 2)
-        m_secondTitleHeight = titleRowHeight(part.BodyHeight, m_lines[1], part.CellSpacing, lineMetricsMm(rowFont(part, 2)));
+        m_secondTitleHeight = compactRowHeight(part, 2, m_lines[1]);
+    m_compactRows = rowsStandCompact(part);
     // Each block's rows one below the other from below the title row.
     const float below = m_top + (part.FirstRowIsTitle ? m_titleHeight : 0.0f);
     for (qint32 b = 0; b < m_blocks.count(); ++b) {
         float y = below;
         for (qint32 row = m_blocks.firstOf(b); row <= m_blocks.lastOf(b); ++row) {
-            const float h = isCompactTitleRow(row)
-                                ? zoom * *m_secondTitleHeight
-                                : linesHigh(m_bodyHeight, m_lines[static_cast<std::size_t>(row - 1)]);
+            const qint32 lines = m_lines[static_cast<std::size_t>(row - 1)];
+            const float h = m_compactRows                     ? zoom * compactRowHeight(part, row, lines)
+                            : row == 2 && m_secondTitleHeight ? zoom * *m_secondTitleHeight
+                                                              : linesHigh(m_bodyHeight, lines);
             m_rowTops.push_back(y);
             m_rowHeights.push_back(h);
             y += h;

@@ -9,7 +9,8 @@
 // the title, across every block at the part's title height; every other
 // row below it, a body height for each of its lines (a second title row of
 // a part whose titles stand compact as high as its font sets its lines, as
-// the first title row of such a part is), the rows split into
+// the first title row of such a part is, and so is every row of a report's
+// column titles set compact), the rows split into
 // TotalColumns blocks of equal numbers of rows (the last fewer) that stand
 // side by side, ColumnSpacing apart; in each block the columns from the
 // left at their widths, a cell's text within the cell spacing on each side.
@@ -85,6 +86,11 @@ private:
     qint32 m_count = 0;
 };
 
+// Every row of the part stands compact, as a title row of a part whose
+// titles stand compact: a report's column titles (a table whose rows are
+// titles) set compact.
+bool rowsStandCompact(const TableSettings& table);
+
 class TableGeometry {
 public:
     // A cell, or a line of text in one, in mm of the target.
@@ -115,6 +121,8 @@ public:
     // line height.
     static float titleRowHeight(float lineHeight, qint32 lines, float cellSpacing,
                                 const std::optional<LineMetrics>& compactFont = std::nullopt);
+    // Row ‹row› of ‹table› on ‹lines› lines, compact in its font.
+    static float compactRowHeight(const TableSettings& table, qint32 row, qint32 lines);
 
     // The placed part ‹part› drawn at ‹zoom›, the items of its page offset
     // by (‹dx›, ‹dy›) mm of the zoomed page.
@@ -142,9 +150,10 @@ public:
     Box titleCell(qint32 block, qint32 column) const;
     // The rows drawn below the first title row, by block.
     const RowBlocks& rowBlocks() const { return m_blocks; }
-    // A second title row of a part whose titles stand compact: its lines
-    // are set at its font's pitch, as the first title row's are.
-    bool isCompactTitleRow(qint32 row) const { return row == 2 && m_secondTitleHeight.has_value(); }
+    // A second title row of a part whose titles stand compact, and every
+    // row of column titles set compact: its lines are set at its font's
+    // pitch, as the first title row's are.
+    bool isCompactTitleRow(qint32 row) const { return m_compactRows || (row == 2 && m_secondTitleHeight.has_value()); }
     // The cell of such a row (in the block that holds it).
     Box cell(qint32 block, qint32 column, qint32 row) const;
     // Where the text of a cell stands: the cell less the cell spacing on
@@ -177,6 +186,7 @@ private:
     std::vector<float> m_lefts; // block by block, the left edge of each column and the block's right
     std::vector<qint32> m_lines; // the lines each row stands on
     std::optional<float> m_secondTitleHeight; // a compact second title row, in mm of the page
+    bool m_compactRows = false;               // every row stands compact
     RowBlocks m_blocks;
     std::vector<float> m_rowTops, m_rowHeights; // the rows from the first body row
 };

@@ -67,6 +67,16 @@ std::optional<PartStep> titlesLeaveTheHeadings(const PartFacts& f, PartCount)
     return std::nullopt;
 }
 
+// Where the titles would leave the headings, but the row would begin below
+// them set compact: they stand compact, and the headings keep what they
+// head.
+std::optional<PartStep> titlesStandCompact(const PartFacts& f, PartCount count)
+{
+    if (titlesLeaveTheHeadings(f, count) && f.compactTitlesLetTheRowBegin)
+        return PartStep::TitlesStandCompact;
+    return std::nullopt;
+}
+
 // A fresh page always takes at least a row, however high it is.
 std::optional<PartStep> forced(const PartFacts& f, PartCount count)
 {
@@ -154,8 +164,8 @@ PartDecision decidePart(const PartFacts& facts)
     // Each rule reads the facts and the count the part places, and says what
     // happens to the part or leaves that to the rules after it.
     std::optional<PartStep> step;
-    if ((step = titlesLeaveTheHeadings(facts, count)) || (step = forced(facts, count))
-        || (step = nothingFitsBelowTheKeptTable(facts, count)) || (step = nothingFitsHere(facts, count))
+    if ((step = titlesStandCompact(facts, count)) || (step = titlesLeaveTheHeadings(facts, count))
+        || (step = forced(facts, count)) || (step = nothingFitsBelowTheKeptTable(facts, count)) || (step = nothingFitsHere(facts, count))
         || (step = tooFewLinesOfTheCutRow(facts, count)) || (step = tooFewRows(facts, count))
         || (step = pictureComesAlong(facts, count)) || (step = keptTablesComeAlong(facts, count))
         || (step = headingsComeAlong(facts, count)))

@@ -47,6 +47,10 @@ struct PartFacts {
     // it fit the next page's room (known where holding that row back would
     // leave the part nothing below kept tables that begin the page).
     bool titlesGoWithoutHeadings = false;
+    // Where they would go: the column titles that begin the page with the
+    // headings stand lower set compact, and the row would begin below them
+    // then.
+    bool compactTitlesLetTheRowBegin = false;
     // The rows and lines that fit; the count without a row that stays whole
     // (none where no such row is cut, or the part is forced); the count
     // without a row cut with one line of it or less at the page's foot (none
@@ -63,6 +67,7 @@ enum class PartStep {
     Finished,    // no part: nothing is left
     Place,       // the part stands here
     PlaceForced, // the part stands here with a row at least
+    TitlesStandCompact, // the kept column titles stand compact, the part is counted again below them
     // Changes of the page, after which the part is counted again:
     TitlesGoWithoutHeadings, // the kept column titles go with the row to the next page, the headings stay
     StartBeforeKeptTable,    // the table starts the next page, where the table it keeps with follows

@@ -20,21 +20,22 @@ qint32 TableLayout::carriedLines() const
     return lines;
 }
 
-TableLayout::Count TableLayout::count() const
+TableLayout::Count TableLayout::count(float more) const
 {
+    const float available = m_available + more;
     if (t.TotalColumns > 1)
-        return sideBySideCount();
+        return sideBySideCount(available);
     if (!m_carried)
-        return rowsCount(m_available);
+        return rowsCount(available);
     // The carried rest of a row heads the part; the rows after it share what
     // room it leaves. Alone it takes the lines that fit.
     const float carried = TableGeometry::rowHeight(t, drawnLines(carriedLines()));
-    if (carried <= m_available) {
-        const Count after = rowsCount(m_available - carried);
+    if (carried <= available) {
+        const Count after = rowsCount(available - carried);
         if (after.rows > 0)
             return after;
     }
-    return {0, wholeLines(m_available, t.BodyHeight), false};
+    return {0, wholeLines(available, t.BodyHeight), false};
 }
 
 TableLayout::Count TableLayout::rowsCount(float available) const
@@ -48,12 +49,12 @@ TableLayout::Count TableLayout::rowsCount(float available) const
     return {walk.rows, linesLeft(t, m_rowLines, from, available), walk.overruns};
 }
 
-TableLayout::Count TableLayout::sideBySideCount() const
+TableLayout::Count TableLayout::sideBySideCount(float available) const
 {
     // Rows side by side in blocks: as many rows as fit when the part is
     // drawn. When not even one row fits, the carried rest or the next row is
     // laid out alone, and cut if it is higher than the room.
-    const float room = m_available + m_titlesHeight;
+    const float room = available + m_titlesHeight;
     std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
     if (m_carried)
         lines.push_back(drawnLines(carriedLines()));
@@ -67,9 +68,9 @@ TableLayout::Count TableLayout::sideBySideCount() const
     if (fitting > 0 || !m_lineBreaks)
         return {fitting, 1, false};
     if (m_carried)
-        return {0, wholeLines(m_available, t.BodyHeight), false};
-    const RowWalk walk = walkRows(t, m_rowLines, static_cast<std::size_t>(m_lastPlaced), m_available);
-    return {std::min(walk.rows, 1), wholeLines(m_available, t.BodyHeight), walk.overruns};
+        return {0, wholeLines(available, t.BodyHeight), false};
+    const RowWalk walk = walkRows(t, m_rowLines, static_cast<std::size_t>(m_lastPlaced), available);
+    return {std::min(walk.rows, 1), wholeLines(available, t.BodyHeight), walk.overruns};
 }
 
 TableLayout::Plan TableLayout::plan(const Count& count) const

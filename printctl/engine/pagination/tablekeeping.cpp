@@ -73,22 +73,27 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     return Along{moved, 0, heights.footBelow(m_tableTop)}; // the moved tables fill the page down to there
 }
 
+bool TableLayout::cutRowBegins(const Plan& plan) const
+{
+    if (!plan.count.overruns || plan.lastBody < plan.firstBody)
+        return true;
+    for (qint32 c = 1; c <= m_dataColumns; ++c) {
+        const QString& text = m_cells.at(c, plan.lastBody);
+        if (m_widths[static_cast<std::size_t>(c - 1)] > 0 && holdsText(text)
+            && !holdsText(keptOfCutText(text, CountLines(text), plan.count.free)))
+            return false;
+    }
+    return true;
+}
+
 bool TableLayout::titlesGoWithoutHeadings(const Plan& plan) const
 {
     if (s.out.pages.empty())
         return false;
     // A row whose every text begins below the headings is read there with
     // them: the headings never stay alone on their page for it.
-    if (plan.count.overruns && plan.lastBody >= plan.firstBody) {
-        bool begins = true;
-        for (qint32 c = 1; c <= m_dataColumns && begins; ++c) {
-            const QString& text = m_cells.at(c, plan.lastBody);
-            if (m_widths[static_cast<std::size_t>(c - 1)] > 0 && holdsText(text))
-                begins = holdsText(keptOfCutText(text, CountLines(text), plan.count.free));
-        }
-        if (begins)
-            return false;
-    }
+    if (plan.count.overruns && plan.lastBody >= plan.firstBody && cutRowBegins(plan))
+        return false;
     const Page& page = s.out.pages.back();
     const std::optional<PageEnd> end = keptEndOf(page);
     if (!end || !end->heading)
@@ -99,6 +104,32 @@ bool TableLayout::titlesGoWithoutHeadings(const Plan& plan) const
     for (qint32 row = plan.firstBody; row <= plan.lastBody; ++row)
         lines.push_back(m_rowLines[static_cast<std::size_t>(row - 1)]);
     return height + drawnHeight(lines) <= s.usableHeight;
+}
+
+std::optional<float> TableLayout::compactKeptTitlesLower() const
+{
+    const std::optional<PageEnd> kept = keptTablesAtTheTop();
+    if (!kept || !isColumnTitles(s.page()[*kept->table]))
+        return std::nullopt;
+    clsTableAttributes titles = std::get<clsTableAttributes>(s.page()[*kept->table]);
+    if (titles.CompactTitles)
+        return std::nullopt;
+    titles.CompactTitles = true;
+    const float lower = titles.CalculatedTableHeight - TableGeometry(titles).height();
+    return lower > 0 ? std::optional<float>(lower) : std::nullopt;
+}
+
+void TableLayout::setKeptTitlesCompact()
+{
+    const std::optional<float> lower = compactKeptTitlesLower();
+    if (!lower)
+        return;
+    auto& titles = std::get<clsTableAttributes>(s.page()[*keptTablesAtTheTop()->table]);
+    titles.CompactTitles = true;
+    titles.CalculatedTableHeight -= *lower;
+    s.currentY -= *lower;
+    m_tableTop -= *lower;
+    updateAvailable();
 }
 
 float TableLayout::legendHeight() const

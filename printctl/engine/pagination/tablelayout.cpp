@@ -279,6 +279,11 @@ TableLayout::Findings TableLayout::find(bool force) const
         f.cutRowHeld = countFacts(*found.cutRowHeld);
         if (f.cutRowHeld->nothingFits && f.keptTablesBeginThePage)
             f.titlesGoWithoutHeadings = titlesGoWithoutHeadings(found.counted);
+        if (f.titlesGoWithoutHeadings)
+            if (const std::optional<float> lower = compactKeptTitlesLower()) {
+                const Plan below = plan(count(*lower));
+                f.compactTitlesLetTheRowBegin = !nothingFits(below.count) && cutRowBegins(below);
+            }
     }
     // What can come along is looked for only on an empty page, before the
     // table's first part.
@@ -317,6 +322,7 @@ TableLayout::Decision TableLayout::decide(bool force)
                 d.plan.lastBody = d.plan.firstBody;
             }
             return d;
+        case PartStep::TitlesStandCompact: setKeptTitlesCompact(); break;
         case PartStep::TitlesGoWithoutHeadings:
             m_headingsStay = true;
             breakPageEarly(true);

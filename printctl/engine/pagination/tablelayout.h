@@ -211,9 +211,10 @@ private:
     void shortenTitle(QString& cell, qint32 row, qint32 column, qint32 lines) const;
 
     // ---- tablecount.cpp: the rows a part holds, a row cut at the page's foot
-    Count count() const;
+    // In the room below the table top, ‹more› mm more.
+    Count count(float more = 0) const;
     Count rowsCount(float available) const;
-    Count sideBySideCount() const;
+    Count sideBySideCount(float available) const;
     Plan plan(const Count& count) const;
     bool nothingFits(const Count& count) const;
     bool pieceHasText(qint32 row, qint32 freeLines) const;
@@ -248,6 +249,15 @@ private:
     // they fit its room. Where the row begins there, the headings keep what
     // they head and the row is cut below them.
     bool titlesGoWithoutHeadings(const Plan& plan) const;
+    // The row ‹plan› cuts at the page's foot begins there, every text of it
+    // (and so does a row that stands whole).
+    bool cutRowBegins(const Plan& plan) const;
+    // How much lower the column titles that begin the page with this table
+    // kept with them stand set compact; none where they stand compact
+    // already or would stand no lower.
+    std::optional<float> compactKeptTitlesLower() const;
+    // Sets them compact: this table goes on that much higher.
+    void setKeptTitlesCompact();
     // The end of the page that this table keeps with, where it begins the
     // page.
     std::optional<PageEnd> keptTablesAtTheTop() const;

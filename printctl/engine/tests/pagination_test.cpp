@@ -114,12 +114,13 @@ Picture picture100mm()
 }
 
 // A node's heading down to ‹headingBottom›, the column titles of its
-// records and the first record: an empty row, then the name "v1" beside
-// the label ‹label›.
-void headingsTitlesAndRecord(clsPrint& d, float headingBottom, const QString& label)
+// records (‹titles›, each line ‹titleLineHeight› high) and the first
+// record: an empty row, then the name "v1" beside the label ‹label›.
+void headingsTitlesAndRecord(clsPrint& d, float headingBottom, const QString& label,
+                             const QString& titles = QStringLiteral("Variable|Label"), float titleLineHeight = 5)
 {
     d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, headingBottom, false).Tag = itemtag::Heading;
-    clsTableAttributes& header = addTable(d, {"Variable|Label"}, {20, 40});
+    clsTableAttributes& header = addTable(d, {titles}, {20, 40}, false, titleLineHeight);
     header.Tag = itemtag::ColumnTitles;
     header.KeepWithFollowing = true;
     header.SupportsLineBreaks = true;
@@ -754,6 +755,19 @@ const LayoutCase kCases[] = {
      "  table 5.00,10.00 h=5.00 rows=1 cols=[20.00,40.00] first=\"Variable|Label\" last=\"Variable|Label\"\n"
      "  mark \"PM1\" page=2\n"
      "  table 5.00,15.00 h=40.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|/l1/l2/l3/l4/l5/l6\"\n"},
+    // Column titles of several lines that would leave the record no line of
+    // its label below them stand compact where that lets the record begin.
+    {"below headings and column titles that begin the page the titles stand compact where then the record begins there",
+     [](clsPrint& d) {
+         headingsTitlesAndRecord(d, 216, lines(QStringLiteral("l"), 7), QStringLiteral("Variable|") + lines(QStringLiteral("t"), 4), 8);
+     },
+     "page 1\n"
+     "  label 5.00,10.00-55.00,226.00 \"Node\"\n"
+     "  table 5.00,226.00 h=20.17 rows=1 cols=[20.00,40.00] first=\"Variable|t1/t2/t3/t4\" last=\"Variable|t1/t2/t3/t4\"\n"
+     "  mark \"PM1\" page=1\n"
+     "  table 5.00,246.17 h=20.00 rows=2 cols=[20.00,40.00] first=\"|\" last=\"v1|l1/l2/\"\n"
+     "page 2\n"
+     "  table 5.00,10.00 h=25.00 rows=1 cols=[20.00,40.00] first=\"|l3/l4/l5/l6/l7\" last=\"|l3/l4/l5/l6/l7\"\n"},
     {"below headings and column titles that fill the page the titles go with their record to the next page",
      [](clsPrint& d) { headingsTitlesAndRecord(d, 245, lines(QStringLiteral("l"), 7)); },
      "page 1\n"

@@ -3,6 +3,7 @@
 // places as high as the renderer draws it (the part drawn alone and its
 // painted extent read back).
 
+#include "document/itemtags.h"
 #include "document/printdocument.h"
 #include "document/tablegeometry.h"
 #include "enginefakes.h"
@@ -303,6 +304,21 @@ const Shape kShapes[] = {
                           [](int i) { return QStringLiteral("%1|").arg(i) + QStringLiteral("y ").repeated(i * 10); }),
              {10, 5});
          t.SupportsLineBreaks = true;
+     }},
+    {"a report's column titles set compact below a heading",
+     [](clsPrint& doc) {
+         doc.Labels.Add(QStringLiteral("Node"), 0, 0, 50, 216, false).Tag = itemtag::Heading;
+         clsTableAttributes& titles = addTable(doc, {QStringLiteral("Variable|t1\r\nt2\r\nt3\r\nt4")}, {20, 40});
+         titles.FirstRowIsTitle = false;
+         titles.BodyHeight = 8;
+         titles.SupportsLineBreaks = true;
+         titles.Tag = itemtag::ColumnTitles;
+         titles.KeepWithFollowing = true;
+         clsTableAttributes& record =
+             addTable(doc, {QStringLiteral("|"), QStringLiteral("v1|l1\r\nl2\r\nl3\r\nl4\r\nl5\r\nl6\r\nl7")}, {20, 40});
+         record.FirstRowIsTitle = false;
+         record.SupportsLineBreaks = true;
+         record.KeepWithFollowing = true;
      }},
     {"a row cut over pages beside a column of width 0 of more lines",
      [](clsPrint& doc) {

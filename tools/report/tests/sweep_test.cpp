@@ -9,15 +9,15 @@
 // much of a page). Each word stands once, whole, in its order, inside the
 // text area and so above the footer (but for a title too long for the page,
 // printed shortened, whose full text the run says), and none is broken
-// into a scrap of one or two letters; the frame's texts
+// into a scrap of one or two letters; a node's headings stand on the page
+// where the column titles and record they head begin; the frame's texts
 // and pictures stand apart within the text area's width; a row's texts
 // begin on one page, a row of a stored table stands whole on one page where
 // it fits one, a chart's explanation on its chart's page, and a page number
 // prints as a number. The contents of a study's and two studies' reports at
 // the largest margins stand entry by entry whole on one page; a node's
-// headings stand on the page where the column titles and record they head
-// begin. The
-// reports are made in this process through the tool's own run (its
+// reports from a sample of the usual texts are read for its headings too.
+// The reports are made in this process through the tool's own run (its
 // arguments, its checks of the codebook, its building of the report, laid
 // out as for its PDF file) and read with the print engine's page checks; for
 // a slice of them the real tool's PDF files show those pages' words
@@ -481,7 +481,7 @@ TEST(ReportSweep, EveryWordStandsOnceWholeInsideTheTextAreaInOrder)
     clock.start();
     const std::vector<SweepRun> runs = sweepRuns();
     for (const SweepRun& run : runs) {
-        const QStringList problems = readRun(run.arguments);
+        const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
         EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
                                         << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString()
                                         << (problems.size() > 12 ? "\n..." : "");
