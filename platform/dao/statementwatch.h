@@ -5,7 +5,6 @@
 
 #include "daotypes.h"
 
-#include <QString>
 #include <QtGlobal>
 #include <optional>
 
