@@ -10,6 +10,7 @@
 #include "programinfo.h"
 #include "systemdb.h"
 #include "texttable.h"
+#include "wholefile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,12 +95,14 @@ private:
 };
 
 // The trace of a pass: the texts it replaces. Always closed; removed when
-// the pass succeeds, kept for diagnosis when it fails.
+// the pass succeeds, kept for diagnosis when it fails. Begun anew in place
+// where every write of the program may write (never into a file the program
+// reads, whatever link leads there); none is kept where it may not.
 class Trace {
 public:
-    Trace() : m_file(userFile(QStringLiteral("Ctrl.clf")))
+    Trace() : m_path(userFile(QStringLiteral("Ctrl.clf"))), m_file(m_path)
     {
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (vty::files::openInPlace(m_file, QIODevice::WriteOnly | QIODevice::Truncate))
             m_stream.setDevice(&m_file);
     }
     ~Trace() { m_file.close(); }
@@ -110,11 +113,15 @@ public:
     }
     void succeeded()
     {
+        if (!m_file.isOpen())
+            return;
+        m_stream.flush();
         m_file.close();
-        m_file.remove();
+        QFile::remove(m_path);
     }
 
 private:
+    QString m_path;
     QFile m_file;
     QTextStream m_stream;
 };

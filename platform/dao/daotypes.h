@@ -48,8 +48,8 @@ inline constexpr int dbSystemObject = static_cast<int>(0x80000002u);
 // What a file is, judged by its first bytes.
 enum class FileFormat { Missing, Unknown, SQLite, Jet3, Jet4, Ace };
 
-// Recognises SQLite 3 files ("SQLite format 3") and Jet/ACE files
-// ("Standard Jet DB" / "Standard ACE DB" at offset 4, version byte at 0x14).
+// What the file at `path` is: missing (or a folder), a database by its first
+// bytes as platform/files tells them (files::databaseFormatOfHead), or unknown.
 FileFormat detectFileFormat(const QString& path);
 QString fileFormatName(FileFormat format);
 

@@ -1,5 +1,6 @@
 #include "daotypes.h"
 
+#include "databaseformat.h"
 #include "regularfile.h"
 
 #include <QFile>
@@ -14,29 +15,25 @@ FileFormat detectFileFormat(const QString& path)
     // A FIFO or device is no database: it is not even opened for reading
     // (an open of a FIFO would wait for a writer). What is not read is
     // looked at again only to tell a missing file.
-    const std::optional<QByteArray> content = files::readRegularFile(path, 0x20);
+    const std::optional<QByteArray> content = files::readRegularFile(path, files::kDatabaseHeadBytes);
     if (!content) {
         const QFileInfo info(path);
         return !info.exists() || info.isDir() ? FileFormat::Missing : FileFormat::Unknown;
     }
-    const QByteArray& header = *content;
-    if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+    const std::optional<files::DatabaseFormat> format = files::databaseFormatOfHead(*content);
+    if (!format)
+        return FileFormat::Unknown;
+    switch (*format) {
+    case files::DatabaseFormat::SQLite:
         return FileFormat::SQLite;
-    if (header.size() < 0x15)
-        return FileFormat::Unknown;
-    const QByteArray signature = header.mid(4, 15);
-    if (signature == QByteArrayLiteral("Standard ACE DB"))
-        return FileFormat::Ace;
-    if (signature != QByteArrayLiteral("Standard Jet DB"))
-        return FileFormat::Unknown;
-    switch (static_cast<unsigned char>(header.at(0x14))) {
-    case 0:
+    case files::DatabaseFormat::Jet3:
         return FileFormat::Jet3;
-    case 1:
+    case files::DatabaseFormat::Jet4:
         return FileFormat::Jet4;
-    default:
-        return FileFormat::Ace;
+    case files::DatabaseFormat::Ace:
+        break;
     }
+    return FileFormat::Ace;
 }
 
 QString fileFormatName(FileFormat format)

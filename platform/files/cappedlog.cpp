@@ -1,5 +1,7 @@
 #include "cappedlog.h"
 
+#include "wholefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +14,9 @@ QString rotatedLogPath(const QString& path)
 
 bool appendToCappedLog(const QString& path, const QByteArray& bytes, qint64 capBytes)
 {
+    // Checked as every file the process writes, before it is rotated.
+    if (writeTargetProblem(path))
+        return false;
     const QFileInfo info(path);
     if (info.exists() && info.size() > 0 && info.size() + bytes.size() > capBytes) {
         const QString rotated = rotatedLogPath(path);
@@ -20,7 +25,7 @@ bool appendToCappedLog(const QString& path, const QByteArray& bytes, qint64 capB
             return false;
     }
     QFile log(path);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!openInPlace(log, QIODevice::WriteOnly | QIODevice::Append))
         return false;
     // The bytes are buffered: only the flush tells whether they reached the disk.
     return log.write(bytes) == bytes.size() && log.flush();

@@ -13,7 +13,10 @@ inline constexpr qint64 kLogCapBytes = 1024 * 1024;
 QString rotatedLogPath(const QString& path);
 
 // Appends bytes to the log at path, rotating it first when the entry would
-// take it beyond capBytes. Returns false when the log cannot be written.
+// take it beyond capBytes. Returns false when the log cannot be written, or
+// may not: a log is checked as every file the process writes (wholefile.h:
+// never a file the process reads, a -wal, -shm or -journal of one, or a
+// database, whatever link leads there) and opened in place (openInPlace).
 bool appendToCappedLog(const QString& path, const QByteArray& bytes,
                        qint64 capBytes = kLogCapBytes);
 

@@ -44,9 +44,14 @@ bool isRegularFile(const QString& path)
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
 {
+    return readRegularFile(QFile::encodeName(path), maxBytes);
+}
+
+std::optional<QByteArray> readRegularFile(const QByteArray& path, qint64 maxBytes)
+{
     if (path.isEmpty())
         return std::nullopt;
-    return readKeepingLibraryLocks(QFile::encodeName(path), [maxBytes](int fd) { return readFrom(fd, maxBytes); });
+    return readKeepingLibraryLocks(path, [maxBytes](int fd) { return readFrom(fd, maxBytes); });
 }
 
 std::optional<RegularFileHead> readRegularFileHead(const QString& path, qint64 maxBytes)

@@ -22,6 +22,8 @@ bool isRegularFile(const QString& path);
 // The first `maxBytes` bytes (all when negative) of a regular file; nothing
 // when the path names no regular file or it cannot be read.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes = -1);
+// The same for a name in the system's bytes, which need not be valid text.
+std::optional<QByteArray> readRegularFile(const QByteArray& path, qint64 maxBytes);
 
 // The same with the status of the file read, taken from the descriptor the
 // bytes are read through: both are of one file, also when another file is

@@ -1,5 +1,6 @@
 #include "wholefile.h"
 
+#include "databaseformat.h"
 #include "fileidentity.h"
 #include "folders.h"
 #include "heldfiles.h"
@@ -73,6 +74,14 @@ WriteError targetProblem(const QByteArray& target, const QString& given)
             return {WriteError::Kind::HeldFile, 0, held->name, held->companion};
         return {WriteError::Kind::HeldFile, 0, sameName(held->name, given) ? QString() : held->name};
     }
+    // Where no identity tells (a second mount with a device number of its
+    // own, a share mounted twice), the content does: a database file, or a
+    // -wal, -shm or -journal beside one, there or not. The first bytes are
+    // read as every read of the process is, keeping SQLite's locks.
+    if (exists && databaseFormatOf(target))
+        return {WriteError::Kind::Database, 0, {}};
+    if (const std::optional<CompanionName> named = companionNamed(target); named && databaseFormatOf(named->database))
+        return {WriteError::Kind::Database, 0, QFile::decodeName(named->database), named->companion};
     // Written in place, a file that may not be written would refuse; so it
     // does here. The file itself is never opened: a database file that
     // SQLite holds in this process would lose its locks with the close.
@@ -187,6 +196,25 @@ QString heldCompanionReason(Companion companion, const QString& database, ui::La
                "sie ist das Journal der Datei %1, die dieses Programm gerade liest");
 }
 
+// That the target bears the name of a companion of the database `database`.
+QString databaseCompanionReason(Companion companion, const QString& database, ui::Language language)
+{
+    const auto say = [&](const char* english, const char* german) {
+        return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german)).arg(database);
+    };
+    switch (companion) {
+    case Companion::Log:
+        return say("it would be taken for the write-ahead log of the database %1",
+                   "sie würde für das Write-Ahead-Log der Datenbank %1 gehalten");
+    case Companion::SharedMemory:
+        return say("it would be taken for the shared memory of the write-ahead log of the database %1",
+                   "sie würde für den gemeinsamen Speicher des Write-Ahead-Logs der Datenbank %1 gehalten");
+    case Companion::Journal:
+        break;
+    }
+    return say("it would be taken for the journal of the database %1", "sie würde für das Journal der Datenbank %1 gehalten");
+}
+
 } // namespace
 
 QString writeErrorReason(const WriteError& error, ui::Language language)
@@ -212,6 +240,10 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
             return say("this program is reading it", "dieses Programm liest sie gerade");
         return say("it is %1, which this program is reading", "sie ist %1, die dieses Programm gerade liest")
             .arg(error.heldFile);
+    case WriteError::Kind::Database:
+        if (error.companion)
+            return databaseCompanionReason(*error.companion, error.heldFile, language);
+        return say("it is a database file", "sie ist eine Datenbankdatei");
     case WriteError::Kind::Folder:
         if (error.error == EACCES || error.error == EPERM)
             return say("there is no permission to write into its folder",
@@ -286,6 +318,41 @@ WriteError writeTargetProblem(const QString& path)
     if (path.isEmpty())
         return WriteError::system(ENOENT);
     return targetProblem(pathAfterLinks(QFile::encodeName(path)), path);
+}
+
+bool openInPlace(QFile& file, QIODevice::OpenMode mode, WriteError* error)
+{
+    const auto refused = [error](const WriteError& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString path = file.fileName();
+    if (const WriteError problem = writeTargetProblem(path))
+        return refused(problem);
+    // The file the check looked at, and no other: a link put there since is
+    // not followed, a pipe put there is not waited on.
+    const QByteArray target = pathAfterLinks(QFile::encodeName(path));
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (mode & QIODevice::Append ? O_APPEND : 0)
+        | (mode & QIODevice::Truncate ? O_TRUNC : 0);
+    const int fd = ::open(target.constData(), flags, 0666);
+    if (fd < 0)
+        return refused(WriteError::system(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        return refused(WriteError::system(failure));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refused(notAFile(status));
+    }
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(WriteError::system(EIO));
+    }
+    return true;
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, WriteError* error)

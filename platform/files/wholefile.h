@@ -13,7 +13,15 @@
 // reading (heldfiles.h: the open codebook, its survey data, the -wal, -shm
 // and -journal of each, the file a report is made from), by its device and
 // inode, whatever name leads to it; a -wal, -shm or -journal also by where
-// SQLite puts it, whether it is there or not.
+// SQLite puts it, whether it is there or not. Where no identity can tell (a
+// second mount of the folder with a device number of its own, a network
+// share mounted twice), the content does: a database file (SQLite, Jet or
+// ACE by its first bytes, databaseformat.h) is refused, and so is a name
+// ending in -wal, -shm or -journal beside one, there or not.
+//
+// The check is the one of every file the process writes: a file written in
+// place (a log that grows, a trace) is opened only when its target passes
+// it (openInPlace).
 //
 // A temporary file is named after its target, the program and the process
 // ("report.pdf.vty-report-4711.partial-Xa3b9Q"). One left behind by a process
@@ -26,13 +34,14 @@
 #include "language.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <memory>
 #include <optional>
 #include <sys/types.h>
 
-class QIODevice;
+class QFile;
 
 namespace vty::files {
 
@@ -47,11 +56,13 @@ struct WriteError {
         IsDevice,
         IsSocket,
         HeldFile, // a file this process reads, or a companion of one (`companion`)
+        Database, // a database file, or a companion's name beside one (`companion`)
     };
     Kind kind = Kind::None;
     int error = 0;
     // The held file: named where the target's name is another; for a
-    // companion, the database it belongs to, always.
+    // companion (of a held file or of a database), the database it belongs
+    // to, always.
     QString heldFile;
     std::optional<Companion> companion;
 
@@ -78,6 +89,16 @@ mode_t newFileMode();
 // checks ReplacingFile::open makes, without making a file. None when a
 // write may begin.
 WriteError writeTargetProblem(const QString& path);
+
+// Opens `file` (by its name) for a write in place: `mode` is WriteOnly with
+// Append (a log that grows) or with Truncate (a file begun anew). Only a
+// target that writeTargetProblem finds nothing against is opened: the file
+// a link at the end of the name leads to, checked as a whole file's target
+// is, and opened without following a link that stands there by then. False,
+// and `error` (when given) says why, when it is refused or cannot be opened.
+// The file is open through its descriptor: Qt knows no name of it then
+// (remove it by its path).
+[[nodiscard]] bool openInPlace(QFile& file, QIODevice::OpenMode mode, WriteError* error = nullptr);
 
 // True when the file now holds exactly `bytes`; false when it could not be
 // written, and then the file is as it was (or still missing), and `error`

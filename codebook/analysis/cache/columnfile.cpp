@@ -1,6 +1,7 @@
 #include "columnfile.h"
 
 #include "companions.h"
+#include "heldfiles.h"
 #include "regularfile.h"
 
 #include <QFile>
@@ -315,6 +316,12 @@ bool ColumnFileWriter::commit(const std::vector<ColumnEntry>& entries, std::size
     for (const qint64 start : m_blockStarts)
         w.put(start);
     if (!write(w.sealed()) || !write(QByteArray(reinterpret_cast<const char*>(&tailStart), sizeof tailStart)) || !m_file.flush())
+        return false;
+    // The column takes its name by a rename, which writes into no file that
+    // stands there (nor follows a link there) but takes the name from it:
+    // never from a file the program reads, nor from its -wal, -shm or
+    // -journal (heldfiles.h).
+    if (files::heldFileReached(QFile::encodeName(m_path)))
         return false;
     if (::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
         return false;

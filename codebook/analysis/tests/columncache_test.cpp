@@ -10,6 +10,7 @@
 // columns themselves: every cell as the statement hands it over, in every
 // form a column takes.
 #include "cache/columncache.h"
+#include "heldfiles.h"
 #include "qstringprint.h"
 #include "qtmessages.h"
 #include "runsample.h"
@@ -18,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -528,6 +530,34 @@ TEST(ColumnCache, AColumnClaimingMoreRowsThanTheTableHasIsReadAgain)
     EXPECT_TRUE(cached.contains(QStringLiteral("cases 300"))) << cached.join(QLatin1Char('\n')).toStdString();
     // Written anew from the data file.
     EXPECT_EQ(filesIn(folder), sound);
+}
+
+// A column takes its name only where every write of the program may write:
+// where the name is that of a file the program reads, the column is not put
+// in place, the file keeps every byte and no temporary file stays; a name of
+// its own is taken.
+TEST(ColumnCache, AColumnNeverTakesTheNameOfAFileTheProgramReads)
+{
+    const QString folder = userAlone(vty::test::scratchDir(QStringLiteral("heldcolumn")));
+    const QString held = folder + QStringLiteral("/held.col");
+    vty::test::writeFile(held, "held");
+    const auto version = vty::files::fileVersion(held);
+    ASSERT_TRUE(version);
+    const ColumnKey key{held, QStringLiteral("s2014_1"), QStringLiteral("polint")};
+    const std::vector<ColumnEntry> entries{{vty::dao::ScanCell{vty::dao::ScanCell::Kind::Number, 1.0}, QString()}};
+    const QByteArray codes(10, '\0');
+    const auto commit = [&](const QString& path) {
+        ColumnFileWriter writer(path, key, *version);
+        return writer.writeBlock(ColumnBlock(ColumnBlock::Form::Codes1, codes, codes, 10, &entries)) && writer.commit(entries, 10, vty::dao::dbLong);
+    };
+    {
+        const vty::files::FileHold hold(held);
+        EXPECT_FALSE(commit(held));
+        EXPECT_EQ(vty::test::readFile(held), QByteArray("held"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("held.col")});
+    }
+    EXPECT_TRUE(commit(folder + QStringLiteral("/own.col")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/own.col")).size() > 0);
 }
 
 // The cache is trusted as the user's own files are. A column file forged

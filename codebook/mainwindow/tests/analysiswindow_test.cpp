@@ -59,6 +59,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -311,6 +312,37 @@ TEST_F(DataBesideTheCodebook, AFailedAnalysisShowsItsMessageAndNoResultAndIsLogg
     EXPECT_EQ(fields[1], QDir::toNativeSeparators(files.codebook));
     EXPECT_TRUE(fields[2].startsWith(QStringLiteral("Auswertung fehlgeschlagen: "))) << fields[2].toStdString();
     EXPECT_TRUE(fields[2].contains(QStringLiteral("abc"))) << fields[2].toStdString();
+}
+
+// The analysis log is checked as every file the program writes: where
+// "Analysis.log" in the user folder is a second hard link of the open
+// codebook, or a link to its -wal (not there), an analysis shows its result
+// and writes no line into the codebook, which keeps every byte, nor makes a
+// log for it.
+TEST_F(DataBesideTheCodebook, AnAnalysisWritesNoLogLineIntoTheOpenCodebook)
+{
+    const QString log = services::userFile(QStringLiteral("Analysis.log"));
+    const QString wal = files.codebook + QStringLiteral("-wal");
+    ASSERT_FALSE(QFileInfo::exists(wal));
+    for (const bool hardLink : {true, false}) {
+        SCOPED_TRACE(hardLink ? "a second hard link of the codebook" : "a link to its log");
+        QFile::remove(log);
+        if (hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(files.codebook).constData(), QFile::encodeName(log).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(wal, log));
+        const QByteArray before = test::readFile(files.codebook);
+        ASSERT_FALSE(before.isEmpty());
+        auto* window = analysisWindow();
+        ASSERT_TRUE(window);
+        window->setCurrentTab(1);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        ASSERT_TRUE(window->lastResult());
+        EXPECT_EQ(window->lastResult()->casesRead, kCases);
+        EXPECT_EQ(test::readFile(files.codebook), before);
+        EXPECT_FALSE(QFileInfo::exists(wal));
+    }
+    QFile::remove(log);
 }
 
 namespace {

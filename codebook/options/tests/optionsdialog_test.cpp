@@ -298,7 +298,19 @@ TEST_F(OptionsDialog, AnExportOverAFileTheProgramReadsIsRefused)
     }
     database->close();
     database.reset();
-    // Closed, it is a file like any other.
+    // Closed, it is read no longer, but it is still a database file, which
+    // no write of the program takes the place of.
+    boxes.clear();
+    dialog.setChooser(answering(link));
+    dialog.cmdSave_Click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+              (u"Die Datei "_s + link + u" konnte nicht geschrieben werden: sie ist eine Datenbankdatei."_s).toStdString());
+    EXPECT_TRUE(vty::test::readFile(codebook).startsWith("SQLite format 3"));
+    EXPECT_FALSE(vty::test::readFile(codebook).contains(programExeName().toUtf8()));
+    // Another file there is written.
+    QFile::remove(codebook);
+    vty::test::writeFile(codebook, "[other]\r\n");
     boxes.clear();
     dialog.setChooser(answering(link));
     dialog.cmdSave_Click();

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace vty::services;
 using namespace Qt::Literals::StringLiterals;
@@ -153,6 +154,36 @@ TEST_P(CtrlPass, SetsTextsByTypeAndName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CtrlPass, ::testing::Values(0, 1));
+
+// The trace of a pass is checked as every file the program writes: where
+// "Ctrl.clf" in the user folder is a second hard link of the system database
+// the pass reads, or a link to it, the pass sets its texts and writes no
+// trace into the database, which keeps every byte.
+TEST(CtrlPassTrace, NeverWritesIntoTheDatabaseThePassReads)
+{
+    ScopedSession fresh;
+    for (const bool hardLink : {true, false}) {
+        SCOPED_TRACE(hardLink ? "a second hard link" : "a link");
+        const QString database = databaseWithRows();
+        const QString trace = userFile(u"Ctrl.clf"_s);
+        QFile::remove(trace);
+        if (hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(trace).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(database, trace));
+        const QByteArray before = vty::test::readFile(database);
+        ASSERT_FALSE(before.isEmpty());
+        TestForm form;
+        CCtrl ctrl;
+        ctrl.setDatabaseName(database);
+        ctrl.setCurrentForm(&form.window);
+        ctrl.SetControlProps();
+        EXPECT_EQ(ctrl.Status(), 0) << ctrl.ErrorMessage().toStdString();
+        EXPECT_NE(form.hello->text(), u"design"_s);
+        EXPECT_EQ(vty::test::readFile(database), before);
+        QFile::remove(trace);
+    }
+}
 
 TEST(CtrlPassFailures, MissingDatabaseLeavesTheDesignTexts)
 {

@@ -25,6 +25,7 @@
 #include "bindmount.h"
 #include "cappedlog.h"
 #include "commandline.h"
+#include "databaseformat.h"
 #include "failingdisk.h"
 #include "filepermissions.h"
 #include "folders.h"
@@ -529,6 +530,15 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
         {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::SharedMemory},
          "it is the shared memory of the write-ahead log of /a/Sample.trvx, which this program is reading",
          "sie ist der gemeinsame Speicher des Write-Ahead-Logs der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::Database, 0, {}}, "it is a database file", "sie ist eine Datenbankdatei"},
+        {{WriteError::Kind::Database, 0, QStringLiteral("/m/C.trvx"), Companion::Log},
+         "it would be taken for the write-ahead log of the database /m/C.trvx",
+         "sie würde für das Write-Ahead-Log der Datenbank /m/C.trvx gehalten"},
+        {{WriteError::Kind::Database, 0, QStringLiteral("/m/C.trvx"), Companion::SharedMemory},
+         "it would be taken for the shared memory of the write-ahead log of the database /m/C.trvx",
+         "sie würde für den gemeinsamen Speicher des Write-Ahead-Logs der Datenbank /m/C.trvx gehalten"},
+        {{WriteError::Kind::Database, 0, QStringLiteral("/m/C.trvx"), Companion::Journal},
+         "it would be taken for the journal of the database /m/C.trvx", "sie würde für das Journal der Datenbank /m/C.trvx gehalten"},
         {WriteError::system(ELOOP), "its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis"},
         {WriteError{}, "", ""},
     };
@@ -1018,4 +1028,178 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOf
                     EXPECT_FALSE(QFileInfo::exists(companion)) << companion.toStdString();
             }
         }
+}
+
+namespace {
+
+// The first bytes of a database of each format and of files that only look
+// alike, each followed by bytes of no meaning.
+struct Head {
+    const char* what;
+    QByteArray bytes;
+    bool database;
+};
+
+std::vector<Head> heads()
+{
+    const QByteArray jet("\0\1\0\0Standard Jet DB\0", 20);
+    const QByteArray ace("\0\1\0\0Standard ACE DB\0", 20);
+    const QByteArray rest(60, '\1');
+    return {
+        {"SQLite", QByteArray("SQLite format 3\0", 16) + rest, true},
+        {"Jet 3", jet + '\0' + rest, true},
+        {"Jet 4", jet + '\1' + rest, true},
+        {"ACE", ace + '\2' + rest, true},
+        {"another version of SQLite", QByteArray("SQLite format 2\0", 16) + rest, false},
+        {"the start of the name alone", QByteArray("SQLite"), false},
+        {"a report", QByteArray("%PDF-1.4\n") + rest, false},
+    };
+}
+
+} // namespace
+
+TEST(DatabaseFormat, TheFirstBytesTellEachFormat)
+{
+    const std::optional<DatabaseFormat> expected[] = {DatabaseFormat::SQLite, DatabaseFormat::Jet3, DatabaseFormat::Jet4,
+                                                      DatabaseFormat::Ace,    std::nullopt,         std::nullopt,
+                                                      std::nullopt};
+    const std::vector<Head> all = heads();
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(databaseFormatOfHead(all[i].bytes), expected[i]) << all[i].what;
+}
+
+// A second mount of a folder can show its files with a device number of its
+// own (a FUSE mirror, a share mounted twice): no identity tells that such a
+// file is a database a program has open, its first bytes do. A database file
+// (SQLite, Jet 3, Jet 4, ACE) that nothing in this process holds is refused
+// under its name and through a link, and so is a -wal, -shm or -journal
+// beside it, there or not, naming the database; nothing is written into any,
+// and no log line either. A file of other bytes is written, and so are the
+// names of companions beside it.
+TEST(ReplacingFiles, ADatabaseFileAndTheCompanionsBesideItAreRefusedByTheirContent)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("databasecontent"));
+    int n = 0;
+    for (const Head& head : heads()) {
+        SCOPED_TRACE(head.what);
+        const QString file = dir + QStringLiteral("/C%1.trvx").arg(++n);
+        const QString link = dir + QStringLiteral("/report%1.pdf").arg(n);
+        writeFile(file, head.bytes);
+        ASSERT_TRUE(QFile::link(file, link));
+        const WriteError refused = head.database ? WriteError{WriteError::Kind::Database, 0, {}} : WriteError{};
+        for (const Companion companion : kCompanions) {
+            const char* suffix = companionSuffix(companion);
+            const QString part = file + QLatin1String(suffix);
+            const WriteError refusedPart = head.database ? WriteError{WriteError::Kind::Database, 0, file, companion} : WriteError{};
+            EXPECT_EQ(writeTargetProblem(part), refusedPart) << suffix << " not there";
+            writeFile(part, suffix);
+            WriteError error;
+            EXPECT_EQ(writeWholeFile(part, "report", &error), !head.database) << suffix;
+            EXPECT_EQ(error, refusedPart) << suffix;
+            EXPECT_EQ(readFile(part), head.database ? QByteArray(suffix) : QByteArray("report")) << suffix;
+        }
+        for (const QString& name : {file, link}) {
+            EXPECT_EQ(writeTargetProblem(name), refused) << name.toStdString();
+            EXPECT_EQ(appendToCappedLog(name, "line"), !head.database) << name.toStdString();
+            WriteError error;
+            EXPECT_EQ(writeWholeFile(name, "report", &error), !head.database) << name.toStdString();
+            EXPECT_EQ(error, refused) << name.toStdString();
+        }
+        EXPECT_EQ(readFile(file), head.database ? head.bytes : QByteArray("report"));
+    }
+}
+
+namespace {
+
+// Whether another process finds the first byte of the file locked, as SQLite
+// locks its database.
+bool lockedForOthers(const QString& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0;
+        probe.l_len = 1;
+        _exit(fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// A file written in place (a log that grows, the trace of a pass) is checked
+// as a whole file's target is. Where a log's name in the user folder is a
+// second hard link of the database SQLite has open, a link to its -wal (not
+// there) or to its -journal, or a link to a database on another mount, no
+// line is appended and nothing is begun anew: the database and its journal
+// hold what they held, no log is made for it, and SQLite's lock stays (a
+// close of any other descriptor of the file would drop it). A log of its own
+// beside them is written.
+TEST(InPlaceFiles, ALogOrTraceNeverWritesIntoAHeldFileOrADatabaseWhateverNameLeadsThere)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("inplace"));
+    const QString codebook = dir + QStringLiteral("/Sample.trvx");
+    const QString journal = codebook + QStringLiteral("-journal");
+    const QString mirror = dir + QStringLiteral("/mirror.trvx");
+    writeFile(codebook, "codebook");
+    writeFile(journal, "journal");
+    writeFile(mirror, QByteArray("SQLite format 3\0", 16) + "mirror");
+    const QString user = dir + QStringLiteral("/user");
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("user")));
+    ASSERT_EQ(::link(QFile::encodeName(codebook).constData(), QFile::encodeName(user + QStringLiteral("/Analysis.log")).constData()), 0);
+    ASSERT_TRUE(QFile::link(codebook + QStringLiteral("-wal"), user + QStringLiteral("/Sql.log")));
+    ASSERT_TRUE(QFile::link(journal, user + QStringLiteral("/Ctrl.clf")));
+    ASSERT_TRUE(QFile::link(mirror, user + QStringLiteral("/Mirror.log")));
+
+    const int fd = openAsLibrary(codebook);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+    ASSERT_TRUE(lockedForOthers(codebook));
+
+    const struct {
+        const char* name;
+        WriteError refused;
+    } cases[] = {
+        {"Analysis.log", {WriteError::Kind::HeldFile, 0, codebook}},
+        {"Sql.log", {WriteError::Kind::HeldFile, 0, codebook, Companion::Log}},
+        {"Ctrl.clf", {WriteError::Kind::HeldFile, 0, codebook, Companion::Journal}},
+        {"Mirror.log", {WriteError::Kind::Database, 0, {}}},
+    };
+    for (const auto& c : cases) {
+        const QString name = user + QLatin1Char('/') + QLatin1String(c.name);
+        EXPECT_FALSE(appendToCappedLog(name, "SELECT 1\r\n")) << c.name;
+        for (const QIODevice::OpenMode mode : {QIODevice::Append, QIODevice::Truncate}) {
+            QFile file(name);
+            WriteError error;
+            EXPECT_FALSE(openInPlace(file, QIODevice::WriteOnly | mode, &error)) << c.name;
+            EXPECT_EQ(error, c.refused) << c.name;
+            EXPECT_FALSE(file.isOpen()) << c.name;
+        }
+    }
+    EXPECT_EQ(readFile(codebook), QByteArray("codebook"));
+    EXPECT_EQ(readFile(journal), QByteArray("journal"));
+    EXPECT_EQ(readFile(mirror), QByteArray("SQLite format 3\0", 16) + "mirror");
+    EXPECT_FALSE(QFileInfo::exists(codebook + QStringLiteral("-wal")));
+    EXPECT_TRUE(lockedForOthers(codebook));
+
+    const QString own = user + QStringLiteral("/Own.log");
+    EXPECT_TRUE(appendToCappedLog(own, "a"));
+    EXPECT_TRUE(appendToCappedLog(own, "b"));
+    QFile trace(user + QStringLiteral("/Trace.clf"));
+    ASSERT_TRUE(openInPlace(trace, QIODevice::WriteOnly | QIODevice::Truncate));
+    EXPECT_EQ(trace.write("trace"), 5);
+    trace.close();
+    EXPECT_EQ(readFile(own), QByteArray("ab"));
+    EXPECT_EQ(readFile(user + QStringLiteral("/Trace.clf")), QByteArray("trace"));
+    closeLibraryFile(::close, fd);
 }

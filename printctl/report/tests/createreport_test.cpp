@@ -117,8 +117,9 @@ TEST_F(CreateReportTest, TheDocumentHoldsTheCodebookItWasMadeFrom)
     EXPECT_FALSE(WriteDocumentPdf(PrintDocument(), link, {}, nullptr, &failure));
     EXPECT_EQ(failure, held);
     EXPECT_TRUE(fileBytes(copy.codebook).startsWith("SQLite format 3"));
+    // Held no longer, it is still a database file: refused as such.
     NewPrintJob();
-    EXPECT_FALSE(files::writeTargetProblem(link));
+    EXPECT_EQ(files::writeTargetProblem(link), (files::WriteError{files::WriteError::Kind::Database, 0, {}}));
 }
 
 TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)

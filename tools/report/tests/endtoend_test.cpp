@@ -1100,6 +1100,53 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
     EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
 }
 
+// The codebook's folder reached through a second mount with a device number
+// of its own (a FUSE mirror, a share mounted twice) shows it under another
+// identity, as a copy does: another program keeps the copy in
+// write-ahead-log mode with a commit still in its log. --out naming the
+// copy, its log (there) or its journal (not there) is refused by what the
+// file is, in the report's language; the copy, its log and the other
+// program's commit stay.
+TEST(ReportTool, ADatabaseOrALogBesideOneIsNeverWrittenOverWhateverMountShowsIt)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("overmirror"));
+    const QString mirror = folder + QStringLiteral("/mirror/Sample.trvx");
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("mirror")));
+    QFile::remove(mirror);
+    ASSERT_TRUE(QFile::copy(sample().codebook, mirror));
+    vty::test::SqlPeer other(mirror);
+    other.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
+    other.sql(QStringLiteral("UPDATE tkey_Database SET dt_DatabaseTitle = 'Changed elsewhere'"));
+    const QString log = mirror + QStringLiteral("-wal");
+    const QByteArray database = vty::test::readFile(mirror);
+    const QByteArray logged = vty::test::readFile(log);
+    ASSERT_FALSE(logged.isEmpty());
+    const QStringList files = filesIn(folder + QStringLiteral("/mirror"));
+    struct Case {
+        QString out;
+        QString language;
+        QString said;
+    };
+    const Case cases[] = {
+        {mirror, QStringLiteral("en"), QStringLiteral("The file %1 cannot be written: it is a database file.").arg(mirror)},
+        {log, QStringLiteral("en"),
+         QStringLiteral("The file %1 cannot be written: it would be taken for the write-ahead log of the database %2.").arg(log, mirror)},
+        {mirror + QStringLiteral("-journal"), QStringLiteral("de"),
+         QStringLiteral("Die Datei %1 kann nicht geschrieben werden: sie würde für das Journal der Datenbank %2 gehalten.")
+             .arg(mirror + QStringLiteral("-journal"), mirror)},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"), c.language,
+                                    QStringLiteral("--out"), c.out});
+        EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors), QStringLiteral("vty-report: ") + c.said + u'\n');
+        EXPECT_EQ(vty::test::readFile(mirror), database) << c.out.toStdString();
+        EXPECT_EQ(vty::test::readFile(log), logged) << c.out.toStdString();
+        EXPECT_EQ(filesIn(folder + QStringLiteral("/mirror")), files) << c.out.toStdString();
+    }
+    EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
+}
+
 // A run of the tool with the codebook and the output named by these bytes
 // (which need not be UTF-8), through the environment and a shell.
 ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const QString& more = QString(),
