@@ -77,25 +77,30 @@ float TableLayout::titlesHeight(const CellArray& cells, qint32 firstRowLines) co
     // A second title row is drawn as a body row. A table in column blocks
     // shows its title rows in each block, as high as the titles of the
     // block's columns make them.
-    const auto heightOver = [&](const std::vector<float>& shown) {
+    float tallest = 0;
+    for (const std::vector<float>& shown : shownColumnsOfBlocks()) {
         std::vector<qint32> lines;
         for (qint32 row = 1; row <= m_titleRows; ++row)
             lines.push_back(drawnLinesOfRow(cells, shown, row, m_titleRows, m_lineBreaks));
         if (!lines.empty())
             lines.front() = std::max(lines.front(), firstRowLines);
-        return drawnHeight(lines);
-    };
-    if (m_blocks.size() <= 1)
-        return heightOver(m_widths);
-    float tallest = 0;
-    std::vector<float> shown(m_widths.size());
-    for (const std::vector<qint32>& block : m_blocks) {
-        std::fill(shown.begin(), shown.end(), 0.0f);
-        for (const qint32 c : block)
-            shown[static_cast<std::size_t>(c - 1)] = m_widths[static_cast<std::size_t>(c - 1)];
-        tallest = std::max(tallest, heightOver(shown));
+        tallest = std::max(tallest, drawnHeight(lines));
     }
     return tallest;
+}
+
+std::vector<std::vector<float>> TableLayout::shownColumnsOfBlocks() const
+{
+    if (m_blocks.size() <= 1)
+        return {m_widths};
+    std::vector<std::vector<float>> blocks;
+    for (const std::vector<qint32>& block : m_blocks) {
+        std::vector<float> shown(m_widths.size(), 0.0f);
+        for (const qint32 c : block)
+            shown[static_cast<std::size_t>(c - 1)] = m_widths[static_cast<std::size_t>(c - 1)];
+        blocks.push_back(std::move(shown));
+    }
+    return blocks;
 }
 
 void TableLayout::wrapCells()

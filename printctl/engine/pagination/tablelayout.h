@@ -29,6 +29,7 @@
 #include "document/textmeasurer.h"
 #include "keptitems.h"
 #include "partrules.h"
+#include "titlerules.h"
 
 #include <algorithm>
 #include <functional>
@@ -182,6 +183,9 @@ private:
     void updateTitlesHeight();
     // Those of ‹cells›, their first row on ‹firstRowLines› lines at least.
     float titlesHeight(const CellArray& cells, qint32 firstRowLines) const;
+    // The widths of the columns each column block shows (those it does not
+    // show 0); one block of every column for a table not in column blocks.
+    std::vector<std::vector<float>> shownColumnsOfBlocks() const;
     // The first column whose width counts when a table's first column block
     // is split from the rest.
     qint32 firstCountedColumn() const { return std::max(3, t.ContinuedColPrevious + 1); }
@@ -193,6 +197,19 @@ private:
     // free; a title that still cannot stand whole is shortened, the run
     // saying its full text.
     void fitTitlesToPage();
+    // A table in column blocks whose rows stay whole (a stored analysis
+    // table) sets its titles by the pages it then takes (titlerules.h):
+    // as they are, compact, in widened columns, or shortened.
+    void chooseTitleSetting();
+    void setCompactTitles(bool compact);
+    // Where the table begins on the page it is met on.
+    float tableTopOnItsPage() const;
+    // The table as its titles in their present setting leave it: the lines
+    // of each block's title rows, the table measured in blocks, and the
+    // heights of each block's titles shortened to 1, 2, … lines.
+    std::vector<std::vector<qint32>> blockTitleLines() const;
+    BlockedTable measuredBlocks() const;
+    std::vector<std::vector<float>> shortenedBlockTitles() const;
     // The title rows as every part after the first shows them, the
     // continuation mark in their title cell (2, 1) where they carry it: as
     // drawn, and the lines of each as its tallest title in any column.
@@ -200,7 +217,8 @@ private:
     std::vector<qint32> titleLinesWithMark() const;
     qint32 markedTitleLines() const;
     float leastRoomOfRows() const;
-    void widenTallTitles();
+    // Whether a column grew.
+    bool widenTallTitles();
     // The widths at which every title stands on ‹lines› lines or fewer, each
     // column only as wide as its title needs; none where a column block
     // would no longer stand within the room.
@@ -208,6 +226,8 @@ private:
     bool blocksStandWithin(const std::vector<float>& widths) const;
     std::optional<float> widthForLines(qint32 row, qint32 column, qint32 lines, float from, float to) const;
     void shortenTallTitles(float room);
+    // Every title of more lines than ‹keep› says for its row shortened.
+    void shortenTitles(const std::vector<qint32>& keep);
     void shortenTitle(QString& cell, qint32 row, qint32 column, qint32 lines) const;
 
     // ---- tablecount.cpp: the rows a part holds, a row cut at the page's foot

@@ -6,6 +6,9 @@
 // the blocks leave free, every title as few lines as that lets them all
 // have; and a title that still cannot stand whole is shortened to the lines
 // that fit, ending in an ellipsis, and the run says its full text.
+// A table in column blocks whose rows stay whole measures itself in each
+// of these settings and takes the one the rules of titlerules.h choose by
+// the pages it then takes.
 
 #include "tablelayout.h"
 
@@ -14,6 +17,7 @@
 #include "language.h"
 #include "paginationstate.h"
 #include "paginator.h"
+#include "titlerules.h"
 
 #include <algorithm>
 
@@ -36,15 +40,16 @@ void TableLayout::fitTitlesToPage()
 {
     if (!t.FirstRowIsTitle || m_titleRows == 0)
         return;
+    if (t.SupportsColumnBreaks && rowsStayWhole()) {
+        chooseTitleSetting();
+        return;
+    }
     const auto body = m_rowLines.begin() + m_titleRows;
     const qint32 tallest = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
     const float titles = titlesHeightWithMark();
     if (!(titles + TableGeometry::rowHeight(t, tallest) > s.usableHeight))
         return;
-    m_compactTitle = true;
-    m_titleLine = lineMetricsMm(rowFont(t, 1));
-    if (m_titleRows >= 2)
-        m_secondTitleLine = lineMetricsMm(rowFont(t, 2));
+    setCompactTitles(true);
     // Titles too tall for the page's room (and not only beside a row
     // higher than a page) of a table whose columns pagination fits to the
     // room (in column blocks) also take the width its blocks leave free.
@@ -54,6 +59,119 @@ void TableLayout::fitTitlesToPage()
     if (titlesHeightWithMark() > room)
         shortenTallTitles(room);
     updateTitlesHeight();
+}
+
+void TableLayout::chooseTitleSetting()
+{
+    // What the table takes with its titles as they are, compact and (where
+    // these take more pages than titles of a line each would, or leave the
+    // rows no room) compact in widened columns, each whole and shortened.
+    TitleFacts facts;
+    facts.room = {s.usableHeight, std::max(tableTopOnItsPage() - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+    const auto body = m_rowLines.begin() + m_titleRows;
+    facts.tallestRow =
+        TableGeometry::rowHeight(t, body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1));
+    facts.leastRowRoom = leastRoomOfRows();
+    facts.asTheyAre = measuredBlocks();
+    setCompactTitles(true);
+    facts.compact = measuredBlocks();
+    facts.compactShortened = shortenedBlockTitles();
+    const BlockedTable oneLine{facts.compactShortened.front(), facts.compact.rows};
+    const TablePages least = pagesTaken(facts.room, oneLine);
+    const auto costsPages = [&](const BlockedTable& table, float below) {
+        return *std::max_element(table.titles.begin(), table.titles.end()) + below > facts.room.page
+               || least < pagesTaken(facts.room, table);
+    };
+    // The columns as fitted, kept where the titles do not take the widened.
+    struct Fitted {
+        std::vector<float> widths;
+        CellArray wrapped;
+        std::vector<qint32> rowLines;
+    };
+    std::optional<Fitted> fitted;
+    if (costsPages(facts.asTheyAre, facts.tallestRow) && costsPages(facts.compact, facts.leastRowRoom)) {
+        fitted = Fitted{m_widths, m_wrapped, m_rowLines};
+        if (widenTallTitles()) {
+            facts.widened = measuredBlocks();
+            facts.widenedShortened = shortenedBlockTitles();
+        }
+    }
+    const TitleChoice choice = chooseTitles(facts);
+    if (facts.widened && choice.setting != TitleSetting::Widened) {
+        m_widths = std::move(fitted->widths);
+        m_wrapped = std::move(fitted->wrapped);
+        m_rowLines = std::move(fitted->rowLines);
+    }
+    setCompactTitles(choice.setting != TitleSetting::AsTheyAre);
+    if (choice.shortenedTo) {
+        std::vector<qint32> keep = titleLinesWithMark();
+        for (qint32& lines : keep)
+            lines = std::min(lines, *choice.shortenedTo);
+        shortenTitles(keep);
+    }
+    updateTitlesHeight();
+}
+
+void TableLayout::setCompactTitles(bool compact)
+{
+    m_compactTitle = compact;
+    if (!compact)
+        return;
+    m_titleLine = lineMetricsMm(rowFont(t, 1));
+    if (m_titleRows >= 2)
+        m_secondTitleLine = lineMetricsMm(rowFont(t, 2));
+}
+
+float TableLayout::tableTopOnItsPage() const { return t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY; }
+
+std::vector<std::vector<qint32>> TableLayout::blockTitleLines() const
+{
+    // The lines of each title row in the columns each block shows, the
+    // first at least as many as the continuation mark makes it.
+    const qint32 marked = t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0 ? markedTitleLines() : 0;
+    std::vector<std::vector<qint32>> blocks;
+    for (const std::vector<float>& shown : shownColumnsOfBlocks()) {
+        std::vector<qint32> lines;
+        for (qint32 row = 1; row <= m_titleRows; ++row)
+            lines.push_back(drawnLinesOfRow(m_wrapped, shown, row, m_titleRows, m_lineBreaks));
+        lines.front() = std::max(lines.front(), marked);
+        blocks.push_back(std::move(lines));
+    }
+    return blocks;
+}
+
+BlockedTable TableLayout::measuredBlocks() const
+{
+    BlockedTable table;
+    for (const std::vector<qint32>& lines : blockTitleLines())
+        table.titles.push_back(drawnHeight(lines));
+    for (auto row = m_rowLines.begin() + m_titleRows; row != m_rowLines.end(); ++row)
+        table.rows.push_back(TableGeometry::rowHeight(t, *row));
+    return table;
+}
+
+std::vector<std::vector<float>> TableLayout::shortenedBlockTitles() const
+{
+    // From a line on, up to the lines the titles have, or until they leave
+    // no room on a page.
+    const std::vector<std::vector<qint32>> blocks = blockTitleLines();
+    qint32 most = 1;
+    for (const std::vector<qint32>& lines : blocks)
+        most = std::max(most, *std::max_element(lines.begin(), lines.end()));
+    std::vector<std::vector<float>> shortened;
+    for (qint32 kept = 1; kept <= most; ++kept) {
+        std::vector<float> heights;
+        for (std::vector<qint32> lines : blocks) {
+            for (qint32& l : lines)
+                l = std::min(l, kept);
+            heights.push_back(drawnHeight(lines));
+        }
+        const bool fitsAPage = *std::max_element(heights.begin(), heights.end()) <= s.usableHeight;
+        if (!fitsAPage && !shortened.empty())
+            break;
+        shortened.push_back(std::move(heights));
+    }
+    return shortened;
 }
 
 float TableLayout::titlesHeightWithMark() const
@@ -93,7 +211,7 @@ float TableLayout::leastRoomOfRows() const
     return TableGeometry::rowHeight(t, lines);
 }
 
-void TableLayout::widenTallTitles()
+bool TableLayout::widenTallTitles()
 {
     // Fewer lines need more width: the fewest lines that every title can be
     // brought down to within the room, found between one and the most a
@@ -112,7 +230,7 @@ void TableLayout::widenTallTitles()
             fewest = lines + 1;
     }
     if (fitting == most)
-        return;
+        return false;
     const std::vector<float> widths = *widthsForTitleLines(fitting);
     for (qint32 c = 1; c <= m_dataColumns; ++c) {
         if (widths[static_cast<std::size_t>(c - 1)] == m_widths[static_cast<std::size_t>(c - 1)])
@@ -125,6 +243,7 @@ void TableLayout::widenTallTitles()
         }
     }
     countRowLines();
+    return true;
 }
 
 std::optional<std::vector<float>> TableLayout::widthsForTitleLines(qint32 lines) const
@@ -200,6 +319,14 @@ void TableLayout::shortenTallTitles(float room)
             break;
         --*tallest;
     }
+    shortenTitles(keep);
+}
+
+void TableLayout::shortenTitles(const std::vector<qint32>& keep)
+{
+    // Each title of more lines than its row keeps keeps those, the last
+    // ending in an ellipsis, and the mark of the parts after the first
+    // still finds room in them.
     const bool marked = t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0;
     for (qint32 r = 1; r <= m_titleRows; ++r) {
         const qint32 lines = keep[static_cast<std::size_t>(r - 1)];

@@ -13,6 +13,7 @@
 #include "document/itemtags.h"
 #include "document/pagearray.h"
 #include "document/printdocument.h"
+#include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "enginefakes.h"
 #include "pagechecks.h"
@@ -1500,10 +1501,16 @@ void PrintTo(const TallTitleCase& c, std::ostream* os) { *os << c.name; }
 QString words(int count) { return QStringLiteral("abcdef ").repeated(count).trimmed(); }
 
 const TallTitleCase kTallTitles[] = {
-    // 55 lines of 5 mm would leave no room for a row; at the font's pitch
-    // they do. The table fills its room: no column can grow.
-    {"a second title row of 55 lines in a table as wide as its room stands compact", true, words(110),
+    // 50 lines of 5 mm would leave room for a row a page; at the font's
+    // pitch all eight stand below them on one. The table fills its room:
+    // no column can grow.
+    {"a second title row of 50 lines in a table as wide as its room stands compact", true, words(100),
      {15, 40, 15, 105, 15}, {3}, 15, false},
+    // 55 lines at the font's pitch leave room for a part of the rows: the
+    // table would take two pages, where one of its title half a page high
+    // takes one. The title is shortened to the lines that keep it to one.
+    {"a second title row that would cost its table a page is shortened to the lines that do not", true, words(110),
+     {15, 40, 15, 105, 15}, {3}, 15, true},
     // Too tall for the room even compact, the title takes the 90 mm the
     // table leaves free, as much as brings it to the fewest lines.
     {"a second title row of 150 lines takes the width the table leaves", true, words(300), {15, 40, 15, 15, 15}, {4}, 105,
@@ -1597,6 +1604,112 @@ TEST_P(TallTitles, StandCompactWidenedOrShortenedAndEveryRowStandsWholeBelowThem
 }
 
 INSTANTIATE_TEST_SUITE_P(Pagination, TallTitles, testing::ValuesIn(kTallTitles));
+
+// A stored crosstab of eight rows in a room 110 mm wide and 112 mm high:
+// columns 1 and 2 and one category each make a column block, so no title's
+// column can grow. The second category's title is ‹length› characters of
+// ordinary words; the table begins ‹below› mm under the text area's top.
+struct CrosstabPages {
+    qint32 pages = 0;
+    // The fewest rows a part of a block of short titles holds (but the
+    // part that ends the table).
+    qint32 fewestRowsOfAShortBlock = 0;
+    // The title rows of the long title's block, as high as they print.
+    float longTitles = 0;
+    QStringList problems;
+};
+
+QString ordinaryWords(int length)
+{
+    const QString words = QStringLiteral("Haus Garten Familie Arbeit Schule Kinder Wohnung Stadt Leben Zeitung Wetter "
+                                         "Urlaub Freunde Nachbarn Einkauf Abend Morgen Woche Sommer Winter ");
+    return words.repeated(length / static_cast<int>(words.size()) + 1).left(length).trimmed();
+}
+
+CrosstabPages crosstabPages(int length, float below)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    d.setTopMargin(84);
+    d.setBottomMargin(84);
+    d.setLeftMargin(45);
+    d.setRightMargin(45);
+    if (below > 0)
+        addTable(d, QStringList{QStringLiteral("Caption")}, {100}, false, below);
+    const QString title = ordinaryWords(length);
+    QStringList rows{QStringLiteral("||Geschlecht||"), QStringLiteral("Wert|Label|M\u00E4nnlich|%1|Divers").arg(title)};
+    for (int i = 1; i <= 8; ++i)
+        rows << QStringLiteral("%1|Stimme eher zu %1|12,5|22,6|9,1").arg(i);
+    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SecondRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.AddCont = true;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    for (const float width : {25.0f, 60.0f, 20.0f, 20.0f, 20.0f})
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+
+    const PageArray pages = setup.paginate();
+    CrosstabPages result;
+    result.pages = pages.count();
+    result.problems << itemsOutsideTextArea(d, pages) << textsCutOff(pages, setup.measurer)
+                    << linesCutOff(pages, setup.measurer) << textsNotPlacedOnce(d, pages)
+                    << rowsReadApart(d, pages, [](const clsTableAttributes&) { return true; });
+    for (const QString& shortened : shortenedTitles(d, pages))
+        if (shortened != title)
+            result.problems << QStringLiteral("shortened: ") + shortened;
+    // The blocks of the short titles: those that do not show column 4.
+    qint32 fewest = 8;
+    for (qint32 page = 1; page <= pages.count(); ++page)
+        for (const PageItem& item : pages.page(page)) {
+            const auto& part = std::get<clsTableAttributes>(item);
+            if (part.TextArray.rows() < 3)
+                continue;
+            if (part.Columns.Item(4).ColumnWidth > 0) {
+                result.longTitles = std::max(result.longTitles, TableGeometry(part).titlesHeight());
+                continue;
+            }
+            const bool holdsTheLastRow = part.TextArray.at(1, part.TextArray.rows()) == QLatin1String("8");
+            if (!holdsTheLastRow)
+                fewest = std::min(fewest, part.TextArray.rows() - 2);
+        }
+    result.fewestRowsOfAShortBlock = fewest;
+    return result;
+}
+
+TEST(ColumnBlocks, AGrowingTitleNeverTakesFewerPagesNorHoldsTheBlocksOfShortTitlesToARow)
+{
+    // Whether the table begins at the page's top or below a caption, for a
+    // title growing by 20 characters up to 900: a longer title takes at
+    // least the pages of a shorter one, and no more than the longest that
+    // prints within half the page's room does (the first lengths print
+    // whole); the blocks of the short titles hold more than a row a part.
+    for (const float below : {0.0f, 30.0f}) {
+        std::vector<std::pair<int, CrosstabPages>> runs;
+        QString table;
+        for (int length = 20; length <= 900; length += 20) {
+            runs.emplace_back(length, crosstabPages(length, below));
+            table += QStringLiteral("%1:%2 ").arg(length).arg(runs.back().second.pages);
+        }
+        qint32 withinHalfAPage = 0;
+        for (const auto& [length, c] : runs)
+            if (c.longTitles <= 112.0f / 2)
+                withinHalfAPage = std::max(withinHalfAPage, c.pages);
+        ASSERT_GT(withinHalfAPage, 0);
+        EXPECT_LE(runs.front().second.longTitles, 112.0f / 2);
+        qint32 before = 0;
+        for (const auto& [length, c] : runs) {
+            EXPECT_GE(c.pages, before) << "below " << below << ": " << table.toStdString();
+            EXPECT_LE(c.pages, withinHalfAPage) << "length " << length << ", below " << below << ": "
+                                                << table.toStdString();
+            EXPECT_GE(c.fewestRowsOfAShortBlock, 2) << "length " << length << ", below " << below;
+            EXPECT_EQ(c.problems, QStringList()) << "length " << length << ", below " << below;
+            before = c.pages;
+        }
+    }
+}
 
 TEST(Pagination, AShortenedTitleIsSaidInTheInterfaceLanguage)
 {

@@ -1,0 +1,176 @@
+// The setting of a table's title rows: from what the layout measured of a
+// table in column blocks in each setting, the pages it takes and which
+// setting it prints in (as they are, compact, widened, shortened), every
+// rule as a row; and for a title growing line by line, the pages never
+// fewer than for a shorter one and the rows below it never held to one.
+
+#include "pagination/titlerules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace vty::printctl {
+
+void PrintTo(const TablePages& p, std::ostream* out)
+{
+    *out << p.pages << " pages, " << p.partsOfOneRow << " parts of a row";
+}
+
+void PrintTo(const TitleChoice& c, std::ostream* out)
+{
+    *out << "setting " << static_cast<int>(c.setting) << ", shortened to ";
+    if (c.shortenedTo)
+        *out << *c.shortenedTo;
+    else
+        *out << "none";
+}
+
+} // namespace vty::printctl
+
+using namespace vty::printctl;
+
+namespace {
+
+BlockedTable table(std::vector<float> titles, int rows, float rowHeight)
+{
+    return {std::move(titles), std::vector<float>(static_cast<std::size_t>(rows), rowHeight)};
+}
+
+TEST(TitleRules, PagesTakenAsTheLayoutPlacesPartsAndBlocks)
+{
+    struct Case {
+        const char* name;
+        PageRoom room;
+        BlockedTable table;
+        TablePages pages;
+    };
+    const Case cases[] = {
+        {"the rows stand below their titles on one page", {100, 0, 10}, table({20}, 5, 10), {1, 0}},
+        {"rows that do not fit below the titles make a second part", {100, 0, 10}, table({20}, 10, 10), {2, 0}},
+        {"a block that does not fit below the block before goes to the next page", {100, 0, 10},
+         table({10, 10, 10}, 3, 10), {2, 0}},
+        // The first block fills page 1, the second page 2; the next part
+        // begins page 3.
+        {"a block higher than the room left goes to the top of the next page", {100, 0, 10},
+         table({10, 10}, 12, 10), {3, 0}},
+        // Nothing fits below the position: the first part begins page 2,
+        // and the parts after it go on below it where a row fits there.
+        {"a table met low on its page begins the next", {100, 90, 10}, table({20}, 10, 10), {3, 0}},
+        // A row fits below the position: the first part holds it alone.
+        {"a table met near its page's foot holds a row there", {100, 65, 10}, table({20}, 10, 10), {3, 1}},
+        {"titles that leave no row room take a row a page", {100, 0, 10}, table({95}, 3, 10), {3, 2}},
+        {"the part of the table's last row alone is not held to it", {100, 0, 10}, table({20}, 9, 10), {2, 0}},
+        {"a table without rows takes its page", {100, 0, 10}, table({20}, 0, 10), {1, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pagesTaken(c.room, c.table), c.pages) << c.name;
+}
+
+// A table of three column blocks like a stored crosstab in a narrow room:
+// columns 1 and 2 and one category each; the middle category's title has
+// ‹lines› lines, the others two. Title lines are 5 mm as they are, compact
+// the first 5 mm and each further one 4 mm; its eight rows 5 mm each; a
+// page's room 90 mm. Where ‹widenedLines› is given, the tall title stands
+// on that many lines in widened columns.
+float asTheyAre(qint32 lines) { return 5.0f * static_cast<float>(lines); }
+float compact(qint32 lines) { return 5.0f + 4.0f * static_cast<float>(lines - 1); }
+
+std::vector<float> blockTitles(qint32 lines, float (*height)(qint32))
+{
+    return {height(2), height(lines), height(2)};
+}
+
+std::vector<std::vector<float>> shortened(qint32 lines)
+{
+    std::vector<std::vector<float>> steps;
+    for (qint32 kept = 1; kept <= lines; ++kept) {
+        steps.push_back({compact(std::min(2, kept)), compact(kept), compact(std::min(2, kept))});
+        if (compact(kept) > 90)
+            break;
+    }
+    return steps;
+}
+
+TitleFacts crosstab(qint32 lines, std::optional<qint32> widenedLines = std::nullopt, float start = 0)
+{
+    TitleFacts f;
+    f.room = {90, start, 10};
+    f.tallestRow = 5;
+    f.leastRowRoom = 5;
+    f.asTheyAre = table(blockTitles(lines, asTheyAre), 8, 5);
+    f.compact = table(blockTitles(lines, compact), 8, 5);
+    f.compactShortened = shortened(lines);
+    if (widenedLines) {
+        f.widened = table(blockTitles(*widenedLines, compact), 8, 5);
+        f.widenedShortened = shortened(*widenedLines);
+    }
+    return f;
+}
+
+TEST(TitleRules, EachRuleSaysHowTheTitlesStand)
+{
+    struct Case {
+        const char* name;
+        TitleFacts facts;
+        TitleChoice choice;
+    };
+    using S = TitleSetting;
+    const Case cases[] = {
+        {"titles that cost no page stay as they are", crosstab(3), {S::AsTheyAre}},
+        {"titles as they are that leave rows room but cost pages stand compact", crosstab(12), {S::Compact}},
+        {"compact titles that cost pages take widened columns", crosstab(19, 4), {S::Widened}},
+        {"widened columns that save no page are not taken", crosstab(12, 6), {S::Compact}},
+        // Compact, the title leaves room for one row a part (24 pages);
+        // shortened to half the page all eight rows stand below it (3
+        // pages), and so they do with up to 12 lines.
+        {"a title that leaves one row a part is shortened to the most lines that take no more pages than half a page",
+         crosstab(20), {S::Compact, 12}},
+        {"a title that leaves no row room is shortened the same way", crosstab(40), {S::Compact, 12}},
+        {"a title too tall even widened is shortened in its widened columns", crosstab(40, 25), {S::Widened, 12}},
+        {"widened titles that still cost pages are shortened in their columns", crosstab(30, 20), {S::Widened, 12}},
+        // Met low on its page the table begins the next in any setting,
+        // where compact titles leave its rows room.
+        {"a table met low on its page is counted from the next", crosstab(12, std::nullopt, 85), {S::Compact}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseTitles(c.facts), c.choice) << c.name;
+}
+
+// The table as the choice prints it.
+BlockedTable chosen(const TitleFacts& f, const TitleChoice& c)
+{
+    const BlockedTable& whole = c.setting == TitleSetting::AsTheyAre ? f.asTheyAre
+                                : c.setting == TitleSetting::Widened  ? *f.widened
+                                                                      : f.compact;
+    if (!c.shortenedTo)
+        return whole;
+    const auto& steps = c.setting == TitleSetting::Widened ? f.widenedShortened : f.compactShortened;
+    return {steps[static_cast<std::size_t>(*c.shortenedTo - 1)], whole.rows};
+}
+
+TEST(TitleRules, AGrowingTitleNeverTakesFewerPagesAndLeavesItsBlocksMoreThanARow)
+{
+    // Line by line from one to 60, with columns that cannot grow and with
+    // columns that bring a title to a quarter of its lines. The title
+    // shortened to half a page takes three pages: no title takes more.
+    for (const bool widens : {false, true}) {
+        std::ostringstream table;
+        qint32 before = 0;
+        for (qint32 lines = 1; lines <= 60; ++lines) {
+            const TitleFacts f = crosstab(lines, widens ? std::optional<qint32>((lines + 3) / 4) : std::nullopt);
+            const BlockedTable printed = chosen(f, chooseTitles(f));
+            const qint32 pages = pagesTaken(f.room, printed).pages;
+            table << lines << ":" << pages << " ";
+            EXPECT_GE(pages, before) << (widens ? "widening: " : "") << table.str();
+            EXPECT_LE(pages, 3) << (widens ? "widening: " : "") << table.str();
+            // Every block holds more than a row below the tallest titles.
+            const float titles = *std::max_element(printed.titles.begin(), printed.titles.end());
+            EXPECT_GE(f.room.page - titles, 2 * 5.0f) << lines << " lines" << (widens ? ", widening" : "");
+            before = pages;
+        }
+    }
+}
+
+} // namespace
