@@ -20,10 +20,31 @@ function(vty_moc_only_where_needed target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 endfunction()
 
-# vty_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One test executable registered with CTest. Every test gets its own throw-away
+# vty_register_test(<test> <program> [<arguments>...])
+# A CTest test that runs a test program. Every test gets its own throw-away
 # user folder and registry files, so no real hive is ever touched; widget tests
-# run on the offscreen platform plugin.
+# run on the offscreen platform plugin. A program whose every test skipped
+# ends with 77 (platform/testsupport/testmain.cpp), which CTest shows as
+# skipped.
+function(vty_register_test test program)
+  set(props
+    "QT_QPA_PLATFORM=offscreen"
+    "VANTRY_HOME=${VANTRY_SHARE_DIR}"
+    "VANTRY_DATA=${CMAKE_BINARY_DIR}/testdata/${test}/user"
+    "VANTRY_REGISTRY_USER=${CMAKE_BINARY_DIR}/testdata/${test}/hkcu.reg"
+    "VANTRY_REGISTRY_MACHINE=${CMAKE_BINARY_DIR}/testdata/${test}/hklm.reg"
+    "VANTRY_FIXTURES=${VANTRY_TESTDATA_DIR}"
+    "VANTRY_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  add_test(NAME ${test} COMMAND ${program} ${ARGN})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600 SKIP_RETURN_CODE 77)
+endfunction()
+
+# vty_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One test executable registered with CTest. Its tests in a test suite whose
+# name ends in "InAMountNamespace" make a mount in a namespace of their own,
+# which some machines refuse (platform/testsupport/bindmount.h): they run
+# apart, as the CTest test <name>_namespaced, so that CTest shows them as
+# skipped there and the program's other tests as passed.
 function(vty_add_test name)
   if(NOT VANTRY_BUILD_TESTS)
     return()
@@ -32,16 +53,19 @@ function(vty_add_test name)
   add_executable(${name} ${T_SOURCES})
   vty_moc_only_where_needed(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vty_testsupport GTest::gtest vty_warnings)
-  set(props
-    "QT_QPA_PLATFORM=offscreen"
-    "VANTRY_HOME=${VANTRY_SHARE_DIR}"
-    "VANTRY_DATA=${CMAKE_BINARY_DIR}/testdata/${name}/user"
-    "VANTRY_REGISTRY_USER=${CMAKE_BINARY_DIR}/testdata/${name}/hkcu.reg"
-    "VANTRY_REGISTRY_MACHINE=${CMAKE_BINARY_DIR}/testdata/${name}/hklm.reg"
-    "VANTRY_FIXTURES=${VANTRY_TESTDATA_DIR}"
-    "VANTRY_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}/tests")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600)
+  set(namespaced)
+  foreach(source ${T_SOURCES})
+    file(STRINGS ${source} found REGEX "^TEST(_F)?\\([A-Za-z0-9_]*InAMountNamespace," LIMIT_COUNT 1)
+    if(found)
+      set(namespaced TRUE)
+    endif()
+  endforeach()
+  if(namespaced)
+    vty_register_test(${name} ${name} "--gtest_filter=-*InAMountNamespace.*")
+    vty_register_test(${name}_namespaced ${name} "--gtest_filter=*InAMountNamespace.*")
+  else()
+    vty_register_test(${name} ${name})
+  endif()
 endfunction()
 
 # vty_tests(<module> LIBS <targets...> [DEPENDS <targets...>] [DEFINITIONS <defs...>])

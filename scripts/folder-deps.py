@@ -14,8 +14,10 @@ With --rules-file (the configure writes every module's and folder's rule
 there, see vty_write_folder_rules in cmake/VantryModule.cmake) or --rules
 (the folders of the module each folder may use, nothing else), two readings.
 
-The include lines, read as the preprocessor reads them (a comment is a space,
-a line ending in a backslash goes on). Every #include line, quoted or in angle
+The include lines (#include, #include_next and #import), read as the
+preprocessor reads them: first a line ending in a backslash goes on (a line
+comment with it), then a comment is a space (a directive goes on after a
+comment over several lines). Every include line, quoted or in angle
 brackets, of a module (flat, or each folder of a module in sub-folders)
 - that names a header of another folder of the same module must name it by
   a folder that the including folder may use ("queries/countquery.h");
@@ -46,17 +48,22 @@ import os
 import re
 import subprocess
 import sys
+from bisect import bisect_right
 from dataclasses import dataclass, field
 from functools import lru_cache
 from pathlib import Path
 
 SOURCES = ("*.cpp", "*.h", "*.c", "*.cc", "*.hpp")
 SKIPPED = {"tests", "sample"}
+# A backslash at a line's end (blanks may stand between them) joins the
+# line with the next, before anything else is read.
+SPLICE = re.compile(r'\\[ \t\f\v]*\r?\n')
 # What the preprocessor does not read: comments (each a space) and, kept
 # whole so that a comment mark inside one is no comment, string and
 # character literals.
 LEXEMES = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|/\*.*?\*/|//[^\n]*', re.S)
-DIRECTIVE = re.compile(r'^\s*#\s*include(?:_next)?(?![\w])\s*(.*)$')
+# The directives that open a header: #include, #include_next and #import.
+DIRECTIVE = re.compile(r'^\s*#\s*(?:include(?:_next)?|import)(?![\w])\s*(.*)$')
 NAMED = re.compile(r'"([^"]+)"|<([^>]+)>')
 # The object a compile command writes.
 OUTPUT = re.compile(r'(?:^|\s)-o\s+(?:"((?:\\.|[^"])*)"|(\S+))')
@@ -215,32 +222,54 @@ def read_rules_file(path: Path):
 @lru_cache(maxsize=None)
 def include_directives(source: Path):
     """(line number, header named or None, text) of every include directive
-    of a source, read as the preprocessor reads it: a comment is a space and
-    a line that ends in a backslash goes on. A header named through a macro
-    is None."""
-    text = source.read_text(encoding="utf-8", errors="replace")
+    of a source, read as the preprocessor reads it (directives_read)."""
+    return directives_read(source.read_text(encoding="utf-8", errors="replace"))
 
-    def blank(found):
-        lexeme = found.group(0)
-        if lexeme.startswith(("/*", "//")):
-            return " " + "\n" * lexeme.count("\n")
-        return lexeme
+
+def directives_read(text: str):
+    """(line number, header named or None, text) of every include directive
+    of a text, read in the preprocessor's order: first a line that ends in a
+    backslash goes on in the next (so a line comment ending in one goes on
+    too), then each comment is a space (so a directive goes on after a
+    comment over several lines, and one begins after such a comment that
+    begins its line). The number is the line of the directive's "#"; a header
+    named through a macro is None."""
+    # The lines joined, and where in the joined text each join stands.
+    joins, pieces, at, length = [], [], 0, 0
+    for splice in SPLICE.finditer(text):
+        pieces.append(text[at:splice.start()])
+        length += splice.start() - at
+        joins.append(length)
+        at = splice.end()
+    pieces.append(text[at:])
+    joined = "".join(pieces)
+    # The comments as spaces; where each stretch of the read text after a
+    # comment begins, in the read text and in the joined one.
+    pieces, read_at, joined_at, at, length = [], [0], [0], 0, 0
+    for lexeme in LEXEMES.finditer(joined):
+        if lexeme.group(0).startswith(('"', "'")):
+            continue
+        pieces += [joined[at:lexeme.start()], " "]
+        length += lexeme.start() - at + 1
+        at = lexeme.end()
+        read_at.append(length)
+        joined_at.append(at)
+    pieces.append(joined[at:])
+    read = "".join(pieces)
 
     found = []
-    lines = LEXEMES.sub(blank, text).split("\n")
-    number = 0
-    while number < len(lines):
-        first = number
-        line = lines[number]
-        while line.endswith("\\") and number + 1 < len(lines):
-            number += 1
-            line = line[:-1] + lines[number]
-        number += 1
+    start = 0
+    for line in read.split("\n"):
         directive = DIRECTIVE.match(line)
         if directive:
+            mark = start + line.index("#")
+            stretch = bisect_right(read_at, mark) - 1
+            mark = joined_at[stretch] + mark - read_at[stretch]
+            number = 1 + joined.count("\n", 0, mark) + bisect_right(joins, mark)
             named = NAMED.match(directive.group(1))
-            found.append((first + 1, (named.group(1) or named.group(2)) if named else None,
+            found.append((number, (named.group(1) or named.group(2)) if named else None,
                           directive.group(1).strip()))
+        start += len(line) + 1
     return tuple(found)
 
 
@@ -627,6 +656,18 @@ class BuiltIncludes:
         return broken
 
 
+class CommandLineError(Exception):
+    """An argument the script cannot take."""
+
+
+def value_of(option, it):
+    """The argument after an option that takes one."""
+    value = next(it, None)
+    if value is None:
+        raise CommandLineError(f"{option} needs a value")
+    return value
+
+
 def check_rules(args):
     # Each check reads the tree as it is now.
     include_directives.cache_clear()
@@ -637,12 +678,19 @@ def check_rules(args):
     it = iter(args)
     for arg in it:
         if arg == "--one-name-per-header":
-            root = Path(next(it))
+            root = Path(value_of(arg, it))
+            if not root.is_dir():
+                raise CommandLineError(f"{root} is no folder")
             continue
         if arg == "--rules-file":
-            read = read_rules_file(Path(next(it)))
+            path = Path(value_of(arg, it))
+            if not path.is_file():
+                raise CommandLineError(f"{path} is no file")
+            read = read_rules_file(path)
             rules = read.folders
             continue
+        if arg.startswith("-"):
+            raise CommandLineError(f"unknown option {arg}")
         folder, _, allowed = arg.partition("=")
         rules[Path(folder)] = FolderRule({a for a in allowed.split(",") if a})
     if read is None:
@@ -682,6 +730,11 @@ def shared_header_names(root: Path):
 
 
 def main(modules):
+    for module in modules:
+        if module.startswith("-"):
+            raise CommandLineError(f"unknown option {module}")
+        if not Path(module).is_dir():
+            raise CommandLineError(f"{module} is no folder")
     failed = False
     for module in modules:
         edges = folder_graph(Path(module))
@@ -701,9 +754,22 @@ def main(modules):
     return 1 if failed else 0
 
 
+def run(args):
+    """What the command line asks; 2 after a message on one it cannot take."""
+    if "-h" in args or "--help" in args:
+        print(__doc__.strip())
+        return 0
+    try:
+        if args[:1] == ["--rules"]:
+            return check_rules(args[1:])
+        if args[:1] == ["--rules-file"]:
+            return check_rules(args)
+        return main(args or ["codebook/analysis", "printctl/engine"])
+    except CommandLineError as error:
+        usage = __doc__.split("\n\n")[1]
+        print(f"folder-deps.py: {error}\n{usage}", file=sys.stderr)
+        return 2
+
+
 if __name__ == "__main__":
-    if sys.argv[1:2] == ["--rules"]:
-        sys.exit(check_rules(sys.argv[2:]))
-    if sys.argv[1:2] == ["--rules-file"]:
-        sys.exit(check_rules(sys.argv[1:]))
-    sys.exit(main(sys.argv[1:] or ["codebook/analysis", "printctl/engine"]))
+    sys.exit(run(sys.argv[1:]))

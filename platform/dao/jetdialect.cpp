@@ -595,6 +595,20 @@ QString jetNumberTextInvariant(double value, bool single)
     return QString::fromLatin1(buffer);
 }
 
+QString jetTextInvariant(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return jetNumberTextInvariant(value.toDouble());
+    case QMetaType::Float:
+        return jetNumberTextInvariant(value.toDouble(), true);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    default:
+        return value.toString();
+    }
+}
+
 QString jetNumberText(double value, const QLocale& locale, bool single)
 {
     QString text = jetNumberTextInvariant(value, single);

@@ -37,6 +37,10 @@ std::optional<double> jetCDbl(const QString& text, const QLocale& locale = QLoca
 QString jetNumberText(double value, const QLocale& locale = QLocale(), bool single = false);
 // The same with "." as the decimal separator (the form that goes into SQL).
 QString jetNumberTextInvariant(double value, bool single = false);
+// The text Jet SQL gives a value where it needs text (LIKE, a comparison
+// with a text): numbers as jetNumberTextInvariant (a Single with 7 digits),
+// a Boolean as its number -1 or 0, anything else as its text.
+QString jetTextInvariant(const QVariant& value);
 
 // Visual Basic's CStr of a field value: numbers as jetNumberText (a Single
 // with 7 digits), Booleans "True"/"False", text as it is, dates in the

@@ -46,20 +46,6 @@ double numberOf(const QVariant& v)
     return v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
 }
 
-QString likeText(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return jetNumberTextInvariant(v.toDouble());
-    case QMetaType::Float:
-        return jetNumberTextInvariant(v.toDouble(), true);
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    default:
-        return v.toString();
-    }
-}
-
 QVariant integerValue(qlonglong n)
 {
     if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
@@ -756,7 +742,7 @@ bool RecordsetImpl::matches(const std::vector<QVariant>& row, const Criteria& cr
         if (!value.isValid() || !condition.value.isValid())
             return false;
         if (condition.op == FindCondition::Op::Like) {
-            if (!jetLike(likeText(value), condition.value.toString()))
+            if (!jetLike(jetTextInvariant(value), condition.value.toString()))
                 return false;
             continue;
         }
@@ -764,7 +750,7 @@ bool RecordsetImpl::matches(const std::vector<QVariant>& row, const Criteria& cr
         if (textField) {
             if (isNumeric(condition.value) && (meta.info.type == dbText || meta.info.type == dbMemo))
                 raiseStandard(err::TypeMismatch, source::Recordset);
-            if (value.toString().compare(likeText(condition.value), Qt::CaseInsensitive) != 0)
+            if (value.toString().compare(jetTextInvariant(condition.value), Qt::CaseInsensitive) != 0)
                 return false;
         } else if (isNumeric(value)) {
             double literal = 0;

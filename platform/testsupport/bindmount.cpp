@@ -1,5 +1,8 @@
 #include "bindmount.h"
 
+#include "testenv.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -60,6 +63,24 @@ bool writeAll(int fd, const char* data, size_t length) noexcept
     return true;
 }
 
+// Everything a child writes into a pipe until it closes it; closes the
+// reading end.
+QByteArray readToEnd(int fd)
+{
+    QByteArray received;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    ::close(fd);
+    return received;
+}
+
 } // namespace
 
 BindMount::BindMount(const QString& folder, const QString& mountPoint)
@@ -99,6 +120,42 @@ std::function<void()> BindMount::inChild() const
     };
 }
 
+std::optional<std::string> BindMount::refusedHere()
+{
+    static const std::optional<std::string> refused = []() -> std::optional<std::string> {
+        const QString place = scratchDir(QStringLiteral("mount-namespace-probe"));
+        // What fails here is no refusal of the machine: the test fails.
+        int channel[2];
+        if (!QDir(place).mkdir(QStringLiteral("real")) || !QDir(place).mkdir(QStringLiteral("mnt"))
+            || ::pipe2(channel, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no folders or pipe for the mount namespace probe in " << place.toStdString();
+            return std::nullopt;
+        }
+        const BindMount probe(place + QStringLiteral("/real"), place + QStringLiteral("/mnt"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            const char* failed = probe.enter();
+            if (failed)
+                writeAll(channel[1], failed, std::char_traits<char>::length(failed));
+            ::_exit(failed ? 1 : 0);
+        }
+        ::close(channel[1]);
+        const QByteArray why = readToEnd(channel[0]);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) {
+            ADD_FAILURE() << "the mount namespace probe could not be started";
+            return std::nullopt;
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return std::nullopt;
+        return why.isEmpty() ? "the probe ended with status " + std::to_string(status) : why.toStdString();
+    }();
+    return refused;
+}
+
+bool namespacesRequired() { return qgetenv("VANTRY_REQUIRE_NAMESPACES") == "1"; }
+
 std::optional<QByteArray> BindMount::run(const std::function<QByteArray()>& body) const
 {
     int channel[2];
@@ -120,17 +177,7 @@ std::optional<QByteArray> BindMount::run(const std::function<QByteArray()>& body
         ::_exit(sent ? 0 : 1);
     }
     ::close(channel[1]);
-    QByteArray received;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        received.append(buffer, n);
-    }
-    ::close(channel[0]);
+    const QByteArray received = readToEnd(channel[0]);
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
         ADD_FAILURE() << "the child with the mount could not be started";

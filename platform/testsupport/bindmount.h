@@ -6,13 +6,24 @@
 // Mounting needs privileges a test may not have, and a mount must not
 // outlive its test: the mount is made in a mount namespace of a child
 // process of its own (with a user namespace in which the user is root where
-// the user is not), so that only that child, and what it starts, sees it. A
-// mount that cannot be made fails the test, naming why; it never skips.
+// the user is not), so that only that child, and what it starts, sees it.
+// Some machines make no such namespace at all (a container's seccomp profile
+// refuses unshare, unprivileged user namespaces are off): a test that makes
+// a mount begins with VTY_NEEDS_MOUNT_NAMESPACE(), which skips it there,
+// naming why, and fails it instead where VANTRY_REQUIRE_NAMESPACES=1
+// (continuous integration). Such a test lies in a test suite whose name
+// ends in "InAMountNamespace": the build runs those tests of a program as a
+// CTest test of their own, <program>_namespaced, which CTest then shows as
+// skipped (cmake/VantryTest.cmake). Where the machine makes namespaces, a
+// mount that cannot be made fails the test, naming why.
 #include <QByteArray>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace vty::test {
 
@@ -33,6 +44,12 @@ public:
     // why on standard error.
     std::function<void()> inChild() const;
 
+    // Why this machine makes no mount in a namespace of a process's own;
+    // nothing where it makes one. Tried once per process, in a child process
+    // with a folder and a mount point of its own, so that only the machine
+    // can refuse it.
+    static std::optional<std::string> refusedHere();
+
 private:
     // Makes the mount in a namespace of the calling process's own; nullptr,
     // or what failed. Only system calls: it runs between fork and exec.
@@ -42,4 +59,19 @@ private:
     QByteArray m_mountPoint;
 };
 
+// Whether a test that needs a mount fails rather than skips where the
+// machine makes none: VANTRY_REQUIRE_NAMESPACES=1.
+bool namespacesRequired();
+
 } // namespace vty::test
+
+// The first statement of a test that makes a BindMount (see above).
+#define VTY_NEEDS_MOUNT_NAMESPACE()                                                                            \
+    do {                                                                                                       \
+        if (const std::optional<std::string> vtyRefused = ::vty::test::BindMount::refusedHere()) {             \
+            if (::vty::test::namespacesRequired())                                                             \
+                FAIL() << "this machine makes no mount namespace, which VANTRY_REQUIRE_NAMESPACES=1 requires: " \
+                       << *vtyRefused;                                                                         \
+            GTEST_SKIP() << "this machine makes no mount namespace: " << *vtyRefused;                          \
+        }                                                                                                      \
+    } while (false)

@@ -8,6 +8,13 @@
 
 #include "testenv.h"
 
+namespace {
+// The exit code of a run whose every test skipped (what they need is not on
+// this machine): CTest shows the program as skipped (SKIP_RETURN_CODE,
+// cmake/VantryTest.cmake).
+constexpr int kEverythingSkipped = 77;
+} // namespace
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -22,5 +29,9 @@ int main(int argc, char** argv)
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     QApplication app(count, arguments.data());
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (failed == 0 && run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count())
+        return kEverythingSkipped;
+    return failed;
 }

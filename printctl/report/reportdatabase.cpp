@@ -70,15 +70,6 @@ bool CVTYDBase::requireOpen(const QString& procedure)
     return false;
 }
 
-bool CVTYDBase::tableExist(const QString& tableName)
-{
-    return guarded<bool>(QStringLiteral("tableExist"), false, [&]() {
-        if (!m_database)
-            throw ui::RuntimeError(ui::err::ObjectNotSet);
-        return existingObjectName(*m_database, tableName).has_value();
-    });
-}
-
 void CVTYDBase::showMissingTableMsg(const QString& tableName, const QString& title)
 {
     guarded<int>(QStringLiteral("showMissingTableMsg"), 0, [&]() {
@@ -92,11 +83,15 @@ void CVTYDBase::showMissingTableMsg(const QString& tableName, const QString& tit
 
 std::optional<QString> CVTYDBase::checkedTable(const QString& tableName, const QString& place)
 {
-    if (!tableExist(tableName)) {
+    // One look at the catalogue: whether the table exists and its stored name.
+    std::optional<QString> table = guarded<std::optional<QString>>(QStringLiteral("tableExist"), std::nullopt, [&]() {
+        if (!m_database)
+            throw ui::RuntimeError(ui::err::ObjectNotSet);
+        return existingObjectName(*m_database, tableName);
+    });
+    if (!table)
         showMissingTableMsg(tableName, place);
-        return std::nullopt;
-    }
-    return existingObjectName(*m_database, tableName);
+    return table;
 }
 
 qint16 CVTYDBase::openInto(const QString& sql, const QVariantList& parameters, RecordsetPtr& rst)

@@ -61,7 +61,6 @@ public:
 private:
     // Shows the error box of ‹procedure› when no database is open.
     bool requireOpen(const QString& procedure);
-    bool tableExist(const QString& tableName);
     void showMissingTableMsg(const QString& tableName, const QString& title);
     // A table name that may become SQL, or nothing after the missing-table
     // message.

@@ -189,20 +189,17 @@ bool selectNodes(ReportState& state, CVTYDBase& reader)
         nameFromList(*nodes, id, pass);
         state.nodes.push_back(std::move(pass));
 
-        // One level of children, in the order of the node list.
-        RecordsetPtr children;
-        if (reader.ReadNodes(p.table, children) != readresult::Ok)
-            continue;
+        // One level of children, in the order of the node list read once
+        // for the report.
         const dao::Criteria ofNode{{QStringLiteral("fid"), dao::FindCondition::Op::Equal, nodeNumber(id)}};
-        for (bool found = children->findFirst(ofNode); found; found = children->findNext(ofNode)) {
+        for (bool found = nodes->findFirst(ofNode); found; found = nodes->findNext(ofNode)) {
             NodePass child;
-            child.id = Tcf(*children, QStringLiteral("id"));
-            child.name = Tcf(*children, QStringLiteral("dt_IndicatorName"));
-            child.nameEn = Tcf(*children, QStringLiteral("dt_EnIndicatorName"));
+            child.id = Tcf(*nodes, QStringLiteral("id"));
+            child.name = Tcf(*nodes, QStringLiteral("dt_IndicatorName"));
+            child.nameEn = Tcf(*nodes, QStringLiteral("dt_EnIndicatorName"));
             child.selected = false;
             state.nodes.push_back(std::move(child));
         }
-        children->close();
     }
     nodes->close();
     return true;

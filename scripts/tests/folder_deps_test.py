@@ -1,7 +1,10 @@
 """The folder rules check of scripts/folder-deps.py on small trees of its own."""
 import io
 import json
+import re
 import runpy
+import subprocess
+import sys
 import tempfile
 import unittest
 from contextlib import redirect_stdout
@@ -243,6 +246,22 @@ class RulesOutsideTheModule(unittest.TestCase):
             ("module/queries/casequery.cpp", '#include /* x */ "options.h"', "services/options.h", False),
             ("module/queries/casequery.cpp", '#include \\\n    "options.h"', "services/options.h", False),
             ("module/queries/casequery.cpp", '// #include "options.h"', "", True),
+            # The lines are joined before the comments are read: a line
+            # comment ending in a backslash takes the next line with it.
+            ("module/queries/casequery.cpp", '// note \\\n#include <QWidget>', "", True),
+            ("module/queries/casequery.cpp", '#include "dao.h" // note \\\n#include "options.h"', "dao/dao.h", True),
+            ("module/queries/casequery.cpp", '#include \\  \n    "options.h"', "services/options.h", False),
+            # A comment over several lines is one space: the directive goes
+            # on after it, and one begins after it where it begins its line.
+            ("module/run/kindcounts.cpp", '#include /* a comment\n   over two lines */ <QMessageBox>',
+             "../qt6/QtWidgets/QMessageBox", False),
+            ("module/run/kindcounts.cpp", '/* a comment\n   over two lines */ #include <QMessageBox>',
+             "../qt6/QtWidgets/QMessageBox", False),
+            # #import opens a header as #include does.
+            ("module/queries/casequery.cpp", '#import <QWidget>',
+             "../qt6/QtWidgets/QWidget ../qt6/QtWidgets/qwidget.h ../qt6/QtGui/qfont.h", False),
+            ("module/queries/casequery.cpp", '#import "options.h"', "", False),
+            ("module/queries/casequery.cpp", '#import "dao.h"', "dao/dao.h", True),
             # A header named through a macro is judged by what the compiler
             # opened: a folder's use reached through another use (the run's
             # uses use the stores), a target or a Qt module passed on.
@@ -273,8 +292,9 @@ class RulesOutsideTheModule(unittest.TestCase):
                 code, out = self.check()
                 self.assertEqual(code == 0, passes, out)
                 if not passes:
-                    line = 2 + next(i for i, t in enumerate(text.split("\n")) if "include" in t)
-                    self.assertIn(f"{source}:{line}:", out)
+                    # The line of the directive's "#", and the header it names.
+                    line = 2 + next(i for i, t in enumerate(text.split("\n")) if re.search(r"#\s*(include|import)", t))
+                    self.assertRegex(out, rf"{re.escape(str(source))}:{line}: includes [^\s:]")
                 source.unlink()
 
     def test_what_the_compiler_opened_is_read_from_either_record(self):
@@ -297,6 +317,38 @@ class RulesOutsideTheModule(unittest.TestCase):
         code, out = self.check()
         self.assertEqual(code, 1, out)
         self.assertIn(f"{source}: not compiled yet", out)
+
+
+class CommandLine(unittest.TestCase):
+    """The script says how it is called, and refuses what it cannot take
+    with a message and exit code 2, never a traceback."""
+
+    def run_script(self, *args):
+        return subprocess.run([sys.executable, str(SCRIPT), *args], capture_output=True, text=True,
+                              cwd=SCRIPT.parent.parent)
+
+    def test_help_and_arguments_it_cannot_take(self):
+        with tempfile.TemporaryDirectory() as folder:
+            cases = [
+                # (arguments, exit code, what it says)
+                (["--help"], 0, "scripts/folder-deps.py --rules-file <build>/folder-rules.txt"),
+                (["-h"], 0, "scripts/folder-deps.py --rules-file <build>/folder-rules.txt"),
+                (["codebook/analysis", "--help"], 0, "scripts/folder-deps.py codebook/analysis printctl/engine"),
+                (["--bogus"], 2, "unknown option --bogus"),
+                ([f"{folder}/nowhere"], 2, f"{folder}/nowhere is no folder"),
+                (["--rules-file"], 2, "--rules-file needs a value"),
+                (["--rules-file", f"{folder}/none.txt"], 2, f"{folder}/none.txt is no file"),
+                (["--rules", f"{folder}=", "--one-name-per-header"], 2, "--one-name-per-header needs a value"),
+                (["--rules", f"{folder}=", "--bogus"], 2, "unknown option --bogus"),
+            ]
+            for args, code, said in cases:
+                with self.subTest(args=args):
+                    run = self.run_script(*args)
+                    self.assertEqual(run.returncode, code, run.stderr)
+                    self.assertIn(said, run.stdout if code == 0 else run.stderr)
+                    self.assertNotIn("Traceback", run.stderr)
+                    if code == 2:
+                        self.assertIn("scripts/folder-deps.py --rules <folder>", run.stderr)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@
 
 namespace vty::analysis {
 
-using controls::fill;
+using controls::listNoneChosen;
 using controls::select;
 
 AnalysisSelection::AnalysisSelection(const KindControls& kind, const PickerControls& pickers, const FilterControls& filter,
@@ -71,8 +71,8 @@ void AnalysisSelection::listStudies()
         titles << s.titleIn(m_englishContents);
         numbers << s.number;
     }
-    fill(m_pickers.studyTitle, titles);
-    fill(m_pickers.studyNumber, numbers);
+    listNoneChosen(m_pickers.studyTitle, titles);
+    listNoneChosen(m_pickers.studyNumber, numbers);
 }
 
 bool AnalysisSelection::readCatalogAgain(std::unique_ptr<CodebookCatalog> catalog)
@@ -194,11 +194,11 @@ void AnalysisSelection::loadVariables(const QString& studyNo)
     }
     const PickerControls& p = m_pickers;
     for (QComboBox* combo : {p.varName, p.var2Name})
-        fill(combo, names);
+        listNoneChosen(combo, names);
     for (QComboBox* combo : {p.varLabel, p.var2Label})
-        fill(combo, labels);
+        listNoneChosen(combo, labels);
     for (QComboBox* combo : {p.varUni, p.var2Uni})
-        fill(combo, entries);
+        listNoneChosen(combo, entries);
     m_weight.listVariables(names, labels, entries);
 }
 

@@ -10,10 +10,10 @@
 
 namespace vty::analysis {
 
-using controls::fill;
+using controls::interfaceText;
+using controls::listNoneChosen;
 using controls::select;
 using controls::tell;
-using controls::text;
 
 namespace {
 
@@ -64,7 +64,7 @@ void FilterPicker::listParts(std::vector<PartRecord> parts, bool english)
     QStringList names;
     for (const PartRecord& part : m_parts)
         names << part.nameIn(english);
-    fill(m_controls.parts, names);
+    listNoneChosen(m_controls.parts, names);
     m_controls.kinds[NoFilter]->setChecked(true);
     const bool has = hasParts();
     m_controls.parts->setVisible(has);
@@ -117,7 +117,7 @@ void FilterPicker::partChanged()
     if (!part->selectionVariable)
         return;
     if (!m_events.knowsVariable(*part->selectionVariable)) {
-        tell(text(QStringLiteral("Variable zum Datensatz-Teil nicht gefunden:")) + *part->selectionVariable);
+        tell(interfaceText(QStringLiteral("Variable zum Datensatz-Teil nicht gefunden:")) + *part->selectionVariable);
         ui::MousePointer::setDefault();
         return;
     }

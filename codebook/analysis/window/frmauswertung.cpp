@@ -43,7 +43,6 @@ namespace {
 
 using controls::named;
 using controls::tell;
-using controls::text;
 
 // The study trees' table suffixes, from the program's view table.
 QStringList studyTreeTables()

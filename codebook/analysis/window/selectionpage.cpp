@@ -25,9 +25,9 @@ namespace vty::analysis {
 
 namespace controls {
 
-QString text(const QString& german) { return services::GetText(german); }
+QString interfaceText(const QString& german) { return services::GetText(german); }
 
-void fill(QComboBox* combo, const QStringList& entries)
+void listNoneChosen(QComboBox* combo, const QStringList& entries)
 {
     const QSignalBlocker block(combo);
     combo->clear();

@@ -110,7 +110,8 @@ SelectionPage buildSelectionPage(QWidget* page);
 
 namespace controls {
 
-QString text(const QString& german);
+// The text to show in the interface language for a German text.
+QString interfaceText(const QString& german);
 
 // A control with its name (and array index).
 template <class T>
@@ -124,7 +125,7 @@ T* named(QWidget* parent, const QString& name, std::optional<int> index = std::n
 }
 
 // Lists the entries with none chosen, and chooses an entry, without signals.
-void fill(QComboBox* combo, const QStringList& entries);
+void listNoneChosen(QComboBox* combo, const QStringList& entries);
 void select(QComboBox* combo, int index);
 
 // The width (twips) in which a choice list shows the longest of its entries

@@ -10,7 +10,7 @@
 
 namespace vty::analysis {
 
-using controls::fill;
+using controls::listNoneChosen;
 using controls::select;
 
 WeightPicker::WeightPicker(const WeightControls& controls, Events events)
@@ -55,9 +55,9 @@ void WeightPicker::chooseListed(int index, bool selectOption)
 
 void WeightPicker::listVariables(const QStringList& names, const QStringList& labels, const QStringList& entries)
 {
-    fill(m_controls.name, names);
-    fill(m_controls.label, labels);
-    fill(m_controls.uni, entries);
+    listNoneChosen(m_controls.name, names);
+    listNoneChosen(m_controls.label, labels);
+    listNoneChosen(m_controls.uni, entries);
 }
 
 void WeightPicker::clearVariable()

@@ -106,16 +106,9 @@ QString cellText(const QVariant& v)
 {
     if (!v.isValid())
         return QStringLiteral("NULL");
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return jetNumberTextInvariant(v.toDouble());
-    case QMetaType::Float:
-        return jetNumberTextInvariant(v.toDouble(), true);
-    case QMetaType::Bool:
+    if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return v.toString();
-    }
+    return jetTextInvariant(v);
 }
 
 std::vector<QStringList> rowsOf(Recordset& rs)

@@ -965,8 +965,9 @@ QByteArray problemLine(const QString& target, const WriteError& problem)
 // held by its name (also after another file took that name by rename) or
 // by SQLite's open; nothing is written. A file of another name through the
 // second path is no part of it.
-TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOfItsFolder)
+TEST(ReplacingFilesInAMountNamespace, TheCompanionsOfAHeldDatabaseAreRefusedThroughASecondMountOfItsFolder)
 {
+    VTY_NEEDS_MOUNT_NAMESPACE();
     enum class How { Hold, HoldThenReplace, Library };
     const struct {
         const char* what;

@@ -321,22 +321,10 @@ PartRows rowsOf(const clsTableAttributes& part)
 QStringList columnTitleProblems(const PageArray& pages, const Expected& expected, const PageExtents& extents)
 {
     static const QRegularExpression titles(QStringLiteral("^Variable (\\d+)$"));
-    struct Placed {
-        qint32 page;
-        const PageItem* item;
-        bool inked;
-    };
-    std::vector<Placed> placed;
-    for (qint32 page = 1; page <= pages.count(); ++page) {
-        const Page& items = pages.page(page);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            placed.push_back({page, &items[i], extents[static_cast<std::size_t>(page - 1)][i].inked.has_value()});
-    }
+    const std::vector<ItemOnPage> placed = itemsOnPages(pages, extents);
     const auto nextInkedPage = [&](std::size_t from) {
-        for (std::size_t j = from + 1; j < placed.size(); ++j)
-            if (placed[j].inked)
-                return placed[j].page;
-        return 0;
+        const ItemOnPage* next = nextInked(placed, from);
+        return next ? next->page : 0;
     };
     const auto hasRows = [&](int table) {
         const auto found = expected.tokens.find(table);

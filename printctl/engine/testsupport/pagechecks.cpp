@@ -947,4 +947,23 @@ std::vector<qint32> pagesPrintingNothing(const PageExtents& extents)
     return blank;
 }
 
+std::vector<ItemOnPage> itemsOnPages(const PageArray& pages, const PageExtents& extents)
+{
+    std::vector<ItemOnPage> items;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& onPage = pages.page(page);
+        for (std::size_t i = 0; i < onPage.size(); ++i)
+            items.push_back({page, &onPage[i], extents[static_cast<std::size_t>(page - 1)][i].inked.has_value()});
+    }
+    return items;
+}
+
+const ItemOnPage* nextInked(const std::vector<ItemOnPage>& items, std::size_t from)
+{
+    for (std::size_t j = from + 1; j < items.size(); ++j)
+        if (items[j].inked)
+            return &items[j];
+    return nullptr;
+}
+
 } // namespace vty::printctl

@@ -28,6 +28,17 @@ PaintedExtent paintedExtent(const PageItem& item);
 using PageExtents = std::vector<std::vector<PaintedExtent>>;
 PageExtents paintedExtents(const PageArray& pages);
 
+// Every item of the pages in page and item order, with its page and whether
+// it leaves ink (by its extent); and the first one after the one at ‹from›
+// that leaves ink, nullptr when none does.
+struct ItemOnPage {
+    qint32 page;
+    const PageItem* item;
+    bool inked;
+};
+std::vector<ItemOnPage> itemsOnPages(const PageArray& pages, const PageExtents& extents);
+const ItemOnPage* nextInked(const std::vector<ItemOnPage>& items, std::size_t from);
+
 // Every placed item that paints outside the document's text area, as
 // "page n item i: class left,top-right,bottom", in page order. Page marks
 // paint nothing.

@@ -14,6 +14,7 @@
 
 #include "dao.h"
 #include "decodinglimit.h"
+#include "statementcount.h"
 #include "testenv.h"
 
 #include <QCryptographicHash>
@@ -512,6 +513,20 @@ TEST_F(CreateReportTest, TableNamesFromTheDialogMustExistInTheCodebook)
     EXPECT_FALSE(CreateReport(quoted));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("No records found")});
     EXPECT_EQ(fileBytes(fixture().codebook), before);
+}
+
+// A node report reads the codebook's list of tables for the report, not
+// again for each node it covers: as often for three nodes as for one.
+TEST_F(CreateReportTest, ANodeReportReadsTheTableListAsOftenForSeveralNodesAsForOne)
+{
+    std::vector<int> reads;
+    for (const char* selection : {"@1@", "@2@3@", "@1@2@3@"}) {
+        vty::test::StatementCount count{QByteArray(vty::test::kTableListing)};
+        ASSERT_TRUE(CreateReport(parameters(ReportKind::SeveralNodes, QLatin1String(selection), QStringLiteral("Topic"))))
+            << selection;
+        reads.push_back(count.count());
+    }
+    EXPECT_EQ(reads, std::vector<int>(reads.size(), reads.front()));
 }
 
 } // namespace

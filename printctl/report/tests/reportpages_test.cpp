@@ -84,33 +84,17 @@ const PageSetup kPageSetups[] = {
 QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& pages, const PageExtents& extents,
                                      bool recordMarks)
 {
-    struct Placed {
-        qint32 page;
-        const PageItem* item;
-        bool inked;
-    };
-    std::vector<Placed> placed;
-    for (qint32 page = 1; page <= pages.count(); ++page) {
-        const Page& items = pages.page(page);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            placed.push_back({page, &items[i], extents[static_cast<std::size_t>(page - 1)][i].inked.has_value()});
-    }
-    const auto nextInked = [&](std::size_t from) -> const Placed* {
-        for (std::size_t j = from + 1; j < placed.size(); ++j)
-            if (placed[j].inked)
-                return &placed[j];
-        return nullptr;
-    };
+    const std::vector<ItemOnPage> placed = itemsOnPages(pages, extents);
     QStringList problems;
     for (std::size_t k = 0; k < placed.size(); ++k) {
-        const Placed& at = placed[k];
+        const ItemOnPage& at = placed[k];
         if (const auto* table = std::get_if<clsTableAttributes>(at.item)) {
-            const Placed* next = table->Tag == itemtag::ColumnTitles ? nextInked(k) : nullptr;
+            const ItemOnPage* next = table->Tag == itemtag::ColumnTitles ? nextInked(placed, k) : nullptr;
             if (next && next->page != at.page)
                 problems << QStringLiteral("column titles alone at the foot of page %1").arg(at.page);
         } else if (const auto* label = std::get_if<clsLabelAttributes>(at.item);
                    label && label->Tag == itemtag::Heading) {
-            const Placed* next = nextInked(k);
+            const ItemOnPage* next = nextInked(placed, k);
             if (next && next->page != at.page)
                 problems << QStringLiteral("heading %1 alone at the foot of page %2").arg(label->Caption).arg(at.page);
         } else if (const auto* mark = std::get_if<clsPageMarkAttributes>(at.item); mark && recordMarks) {
@@ -118,7 +102,7 @@ QStringList titleAndContentsProblems(const clsPrint& document, const PageArray& 
             for (qint32 m = 1; m <= document.PageMarks.count() && markPage == 0; ++m)
                 if (document.PageMarks.Item(m).Caption == mark->Caption)
                     markPage = pages.markPages[static_cast<std::size_t>(m - 1)];
-            const Placed* next = nextInked(k);
+            const ItemOnPage* next = nextInked(placed, k);
             if (next && next->page != markPage)
                 problems << QStringLiteral("contents entry %1 gives page %2, its record begins on page %3")
                                 .arg(mark->Caption)

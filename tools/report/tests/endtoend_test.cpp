@@ -30,6 +30,7 @@
 #include <optional>
 #include <map>
 #include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -1227,23 +1228,18 @@ TEST(ReportTool, ARefusalThroughALinkNamesACodebookNamedWithBytesThatAreNotUtf8A
 // journal there yet. Each run is refused before any work, naming the file as
 // given and saying whose log or journal it is; afterwards the other program's commit stays, its transaction is
 // rolled back whole, and the codebook is read as before.
-TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReachesIt)
+struct NameForm {
+    const char* what;
+    QByteArray file;  // the codebook in real/
+    QByteArray given; // the name given to the tool, below the folder
+    QByteArray heldAs; // the name the refusal gives the codebook, below the folder
+    QByteArray outFolder = "real"; // of --out, below the folder: "mnt" is real/ mounted a second time
+};
+
+// The codebook named to the tool in each form, --out its log or journal in
+// each state of the other program (see the tests below).
+void expectTheLogAndJournalNeverWritten(const std::vector<NameForm>& forms)
 {
-    struct NameForm {
-        const char* what;
-        QByteArray file;  // the codebook in real/
-        QByteArray given; // the name given to the tool, below the folder
-        QByteArray heldAs; // the name the refusal gives the codebook, below the folder
-        QByteArray outFolder = "real"; // of --out, below the folder: "mnt" is real/ mounted a second time
-    };
-    const NameForm forms[] = {
-        {"a link", "C.trvx", "L.trvx", "L.trvx"},
-        {"its own name", "C.trvx", "real/C.trvx", "real/C.trvx"},
-        {"a path through ..", "C.trvx", "sub/../real/C.trvx", "real/C.trvx"},
-        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx", "real/Stud\xe4.trvx"},
-        {"its own name, --out through a second mount of its folder", "C.trvx", "real/C.trvx", "real/C.trvx", "mnt"},
-        {"a second hard link", "C.trvx", "H.trvx", "H.trvx"},
-    };
     enum class Other { Log, SpilledTransaction, None };
     struct State {
         const char* what;
@@ -1323,6 +1319,25 @@ TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReaches
             const ToolRun reading = reportNamedBy(dir + '/' + form.given, dir + "/report.pdf", QString(), inMount);
             EXPECT_EQ(reading.exitCode, 0) << reading.errors.toStdString();
         }
+}
+
+TEST(ReportTool, TheLogAndJournalOfTheCodebookAreNeverWrittenWhateverNameReachesIt)
+{
+    expectTheLogAndJournalNeverWritten({
+        {"a link", "C.trvx", "L.trvx", "L.trvx"},
+        {"its own name", "C.trvx", "real/C.trvx", "real/C.trvx"},
+        {"a path through ..", "C.trvx", "sub/../real/C.trvx", "real/C.trvx"},
+        {"a name that is not UTF-8", "Stud\xe4.trvx", "real/Stud\xe4.trvx", "real/Stud\xe4.trvx"},
+        {"a second hard link", "C.trvx", "H.trvx", "H.trvx"},
+    });
+}
+
+TEST(ReportToolInAMountNamespace, TheLogAndJournalOfTheCodebookAreNeverWrittenThroughASecondMountOfItsFolder)
+{
+    VTY_NEEDS_MOUNT_NAMESPACE();
+    expectTheLogAndJournalNeverWritten({
+        {"its own name, --out through a second mount of its folder", "C.trvx", "real/C.trvx", "real/C.trvx", "mnt"},
+    });
 }
 
 // A pipe, a device, a socket or a folder as --out is refused at once, with

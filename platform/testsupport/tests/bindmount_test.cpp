@@ -1,0 +1,133 @@
+// A folder mounted a second time in a child process of its own, and what a
+// test that needs such a mount does where the machine makes none.
+#include "bindmount.h"
+#include "testenv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <iterator>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(BindMountInAMountNamespace, TheFolderShowsAtTheMountPointInTheChildAlone)
+{
+    VTY_NEEDS_MOUNT_NAMESPACE();
+    const QString d = vty::test::scratchDir(QStringLiteral("shown"));
+    vty::test::writeFile(d + QStringLiteral("/real/file.txt"), "through the mount");
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("mnt")));
+    const auto seen = vty::test::BindMount(d + QStringLiteral("/real"), d + QStringLiteral("/mnt")).run([&] {
+        return vty::test::readFile(d + QStringLiteral("/mnt/file.txt"));
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, QByteArray("through the mount"));
+    EXPECT_TRUE(QDir(d + QStringLiteral("/mnt")).isEmpty());
+}
+
+#if defined(__x86_64__)
+constexpr __u32 kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr __u32 kAuditArch = AUDIT_ARCH_AARCH64;
+#endif
+
+#ifdef __NR_unshare
+// Between fork and exec: unshare gives EPERM to the child and whatever it
+// starts, as under a container's default seccomp profile.
+void refuseUnshare()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unshare, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(126);
+}
+#endif
+
+// The tests of this program that need a mount, run where unshare is refused,
+// with VANTRY_REQUIRE_NAMESPACES as given (unset where null): standard output
+// and error, and the exit code.
+struct RefusedRun {
+    int exitCode = -1;
+    QString output;
+};
+
+RefusedRun runMountTestsWhereUnshareIsRefused(const char* required, int n)
+{
+    RefusedRun run;
+#ifdef __NR_unshare
+    const QString place = vty::test::scratchDir(QStringLiteral("refused%1").arg(n));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VANTRY_DATA"), place + QStringLiteral("/user"));
+    environment.insert(QStringLiteral("VANTRY_REGISTRY_USER"), place + QStringLiteral("/hkcu.reg"));
+    environment.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), place + QStringLiteral("/hklm.reg"));
+    if (required)
+        environment.insert(QStringLiteral("VANTRY_REQUIRE_NAMESPACES"), QString::fromLatin1(required));
+    else
+        environment.remove(QStringLiteral("VANTRY_REQUIRE_NAMESPACES"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setChildProcessModifier(refuseUnshare);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=*InAMountNamespace.*")});
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    run.output = QString::fromLocal8Bit(child.readAll());
+    run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+#else
+    (void)required;
+    (void)n;
+#endif
+    return run;
+}
+
+// Where unshare is refused, the test that needs a mount skips, naming why,
+// and the program ends as a program whose every test skipped, which CTest
+// shows as skipped; with VANTRY_REQUIRE_NAMESPACES=1 the test fails instead.
+TEST(BindMount, ATestNeedingAMountSkipsWhereTheMachineRefusesItAndFailsWhereItIsRequired)
+{
+#ifndef __NR_unshare
+    GTEST_SKIP() << "no seccomp filter for unshare on this architecture";
+#endif
+    const struct {
+        const char* required;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {nullptr, 77, "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
+        {"0", 77, "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
+        {"1", 1,
+         "this machine makes no mount namespace, which VANTRY_REQUIRE_NAMESPACES=1 requires: no mount namespace could"
+         " be made (unshare)"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.required ? c.required : "unset");
+        const RefusedRun run = runMountTestsWhereUnshareIsRefused(c.required, ++n);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.says))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.exitCode == 77 ? "[  SKIPPED ] 1 test" : "[  FAILED  ] 1 test")))
+            << run.output.toStdString();
+    }
+}
+
+} // namespace
