@@ -48,7 +48,8 @@ public:
             }
         }
         if (m_shown) {
-            m_text = longStatementText(elapsed);
+            const std::optional<QString> file = vty::dao::fileWaitedFor();
+            m_text = file ? lockWaitText(*file) : longStatementText(elapsed);
             window.lblStatus()->setText(m_text);
         }
         m_lastLook.start();
@@ -175,6 +176,11 @@ QString longStatementText(qint64 elapsedMilliseconds)
     if (seconds == 1)
         return GetText(QStringLiteral("Die Abfrage läuft seit 1 Sekunde..."));
     return GetText(QStringLiteral("Die Abfrage läuft seit %1 Sekunden...")).arg(seconds);
+}
+
+QString lockWaitText(const QString& file)
+{
+    return GetText(QStringLiteral("Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist...")).arg(file);
 }
 
 void installLongStatementHandler()

@@ -197,8 +197,12 @@ int Connection::onCommit(void* context)
     // The last look before a transaction's pages reach the file (its write
     // lock may have been granted long before, an edit's progress shown
     // meanwhile): into a file that is no longer the one the name leads to,
-    // nothing is committed. SQLite rolls the transaction back.
-    return static_cast<const Connection*>(context)->pathLeadsElsewhere() ? 1 : 0;
+    // nothing is committed. SQLite rolls the transaction back. A commit
+    // that wrote only the connection's temporary objects (a link made
+    // usable as a temporary view or copy) writes nothing into the file: it
+    // goes on, and so do the reads of the file that is open.
+    const auto* connection = static_cast<const Connection*>(context);
+    return sqlite3_txn_state(connection->m_db, "main") == SQLITE_TXN_WRITE && connection->pathLeadsElsewhere() ? 1 : 0;
 }
 
 void Connection::forgetRolledBackObjects()

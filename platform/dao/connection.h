@@ -144,8 +144,9 @@ private:
     // (WaitingWrite), waits for another connection's lock as a read-only
     // connection's read does (the long-statement handler asked, up to the
     // read lock wait), anything else as a write, up to the lock wait. A
-    // wait ends, and a commit is refused (3197), once the file is no
-    // longer the one the path names (pathLeadsElsewhere).
+    // wait ends, and a commit that writes the database file is refused
+    // (3197), once the file is no longer the one the path names
+    // (pathLeadsElsewhere).
     void waitForLocksByWhatItDoes();
     static int onBusy(void* context, int attempt);
     static int onCommit(void* context);

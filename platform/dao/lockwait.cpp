@@ -3,6 +3,9 @@
 #include "statementwatch.h"
 #include "vfsshim.h"
 
+#include <QDir>
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -19,13 +22,20 @@ thread_local int t_openCalls[2] = {};
 // any watch is timed from there), and how it gave up.
 thread_local qint64 t_waitStart = 0;
 thread_local std::optional<LockWaitEnd> t_waitEnd;
+// The file whose lock the wait asking the long-statement handler now waits for.
+thread_local std::optional<QString> t_fileWaitedFor;
 
 int waitAsReadsDo(const ConnectionSettings* settings, int attempt)
 {
     const qint64 now = statementClockMilliseconds();
     if (attempt == 0)
         t_waitStart = now;
-    if (!lockWaitGoesOn(settings, now, t_waitStart, attempt == 0)) {
+    bool goesOn = false;
+    {
+        const QScopedValueRollback waitingFor(t_fileWaitedFor, std::optional(QDir::toNativeSeparators(lastRefusedLockFile())));
+        goesOn = lockWaitGoesOn(settings, now, t_waitStart, attempt == 0);
+    }
+    if (!goesOn) {
         t_waitEnd = LockWaitEnd{LockWaitEnd::Why::Cancelled, {}};
         return 0;
     }
@@ -89,3 +99,9 @@ std::optional<LockWaitEnd> takeLockWaitEnd() { return std::exchange(t_waitEnd, s
 void forgetLockWaitEnd() { t_waitEnd.reset(); }
 
 } // namespace vty::dao::detail
+
+namespace vty::dao {
+
+std::optional<QString> fileWaitedFor() { return detail::t_fileWaitedFor; }
+
+} // namespace vty::dao

@@ -5,8 +5,8 @@
 // session's and a side connection's open installs `waitForLocksAsReadsDo`,
 // and the failure a wait caused is mapped by `sqliteerror.h`. A read waits
 // as a long statement runs (`statementwatch.h`: the long-statement handler
-// asked after a second, Cancel at every look), a write the time SQLite's own
-// busy timeout would.
+// asked after a second, Cancel at every look, `fileWaitedFor` naming the
+// file meanwhile), a write the time SQLite's own busy timeout would.
 
 #include "daotypes.h"
 
@@ -54,6 +54,12 @@ public:
 // Any other write waits the lock wait and fails as locked (3260), asking
 // nobody.
 using WaitingWrite = detail::OpenCall<detail::CallKind::WriteTheUserWaitsFor>;
+
+// While the long-statement handler is asked from a wait for another
+// program's lock: the file that program holds, named as an error names it
+// (ErrorInfo::file), so that the progress window can say what it waits for.
+// Nothing while a statement of the program's own runs long.
+std::optional<QString> fileWaitedFor();
 
 namespace detail {
 

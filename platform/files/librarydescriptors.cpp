@@ -2,40 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vty::files {
 
 namespace {
-
-// Whether this process holds a record lock on the file, as the kernel's
-// list of locks tells (its lines name the holder's process and the file's
-// device and inode: "1: POSIX  ADVISORY  READ 4711 08:01:1234 128 128").
-bool processHoldsLocksOn(const FileIdentity& file)
-{
-    FILE* locks = std::fopen("/proc/locks", "re");
-    if (!locks)
-        return false;
-    const long self = static_cast<long>(::getpid());
-    bool held = false;
-    char line[256];
-    while (!held && std::fgets(line, sizeof line, locks)) {
-        long holder = 0;
-        unsigned int deviceMajor = 0;
-        unsigned int deviceMinor = 0;
-        unsigned long inode = 0;
-        held = std::sscanf(line, "%*s %*s %*s %*s %ld %x:%x:%lu", &holder, &deviceMajor, &deviceMinor, &inode) == 4
-            && holder == self && inode == file.inode && deviceMajor == major(file.device) && deviceMinor == minor(file.device);
-    }
-    std::fclose(locks);
-    return held;
-}
 
 // The library's descriptors and the files they are of, and the readers'
 // own descriptors of those files, which wait for the library's last one.
@@ -52,6 +27,10 @@ public:
     int openFile(OpenCall open, const char* path, int flags, int mode)
     {
         const std::lock_guard lock(m_mutex);
+        if (const int parked = reusableParked(path, flags); parked >= 0) {
+            noteOpened(parked, path);
+            return parked;
+        }
         const int fd = open(path, flags, mode);
         if (fd >= 0) {
             const int error = errno;
@@ -64,7 +43,7 @@ public:
     int closeFile(CloseCall close, int fd)
     {
         const std::lock_guard lock(m_mutex);
-        if (parkedWhileLocked(fd))
+        if (parkedBesideAnother(fd))
             return 0;
         const int rc = close(fd);
         const int error = errno;
@@ -97,7 +76,7 @@ public:
         // The name led to another file than it did a moment ago, one the
         // library holds: this descriptor stays open as long as the library's.
         if (libraryDescriptor(FileIdentity::of(info)) >= 0)
-            m_parked.emplace(FileIdentity::of(info), fd);
+            m_parked.emplace(FileIdentity::of(info), Parked{fd, false});
         else
             ::close(fd);
         return content;
@@ -154,14 +133,18 @@ private:
         if (::fstat(fd, &info) == 0)
             m_library[fd] = {FileIdentity::of(info), path, S_ISREG(info.st_mode)};
     }
-    // A descriptor of a file the process holds locks on (its close would
-    // drop them all, also those taken through another descriptor) while the
-    // library keeps another descriptor of the file open: two connections of
-    // the library to the same file, such as those of two databases whose
-    // logs' shared memory bears one name (one renamed over the other), where
-    // the locks are the other connection's. It waits, parked, for the
-    // library's last descriptor of the file.
-    bool parkedWhileLocked(int fd)
+    // A descriptor of a file the library keeps another descriptor of open:
+    // two connections of the library to the same file, such as those of two
+    // databases whose logs' shared memory bears one name (one renamed over
+    // the other). The other may hold record locks on the file, which this
+    // close would drop (POSIX drops every lock of the process on a file at
+    // the close of any of its descriptors). Whether it holds any is not
+    // asked: the kernel's list of locks names files by a device that is not
+    // always the one the file's status gives (a btrfs subvolume), and names
+    // processes as the namespace that mounted the list sees them. It waits,
+    // parked, for the library's last descriptor of the file, or for the
+    // library to open the file once more (reusableParked).
+    bool parkedBesideAnother(int fd)
     {
         const auto it = m_library.find(fd);
         if (it == m_library.end() || !it->second.regular)
@@ -170,11 +153,37 @@ private:
         const bool another = std::any_of(m_library.begin(), m_library.end(), [&](const auto& entry) {
             return entry.first != fd && entry.second.identity == identity;
         });
-        if (!another || !processHoldsLocksOn(identity))
+        if (!another)
             return false;
         m_library.erase(it);
-        m_parked.emplace(identity, fd);
+        m_parked.emplace(identity, Parked{fd, true});
         return true;
+    }
+    // A parked descriptor of the library's own that serves an open of `path`
+    // with `flags` as a new one would: of the file the path names now, in
+    // the same mode. It is taken off the parked ones (-1 when there is
+    // none), so that a connection opened and closed again and again beside
+    // one that stays parks one descriptor, not one at each close. As with
+    // an open, the path may lead to another file a moment later.
+    int reusableParked(const char* path, int flags)
+    {
+        if (m_parked.empty() || (flags & (O_EXCL | O_TRUNC | O_DIRECTORY)) != 0)
+            return -1;
+        struct stat info {};
+        const int found = (flags & O_NOFOLLOW) != 0 ? ::lstat(path, &info) : ::stat(path, &info);
+        if (found != 0 || !S_ISREG(info.st_mode))
+            return -1;
+        constexpr int kModes = O_ACCMODE | O_APPEND | O_NONBLOCK | O_SYNC | O_DSYNC;
+        const auto [first, last] = m_parked.equal_range(FileIdentity::of(info));
+        for (auto p = first; p != last; ++p) {
+            const int fd = p->second.fd;
+            if (!p->second.library || (::fcntl(fd, F_GETFL) & kModes) != (flags & kModes)
+                || ((::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0) != ((flags & O_CLOEXEC) != 0))
+                continue;
+            m_parked.erase(p);
+            return fd;
+        }
+        return -1;
     }
     // The descriptor goes; the readers' own of its file are closed with the
     // library's last, as are the library's own parked ones.
@@ -189,7 +198,7 @@ private:
             return;
         const auto [first, last] = m_parked.equal_range(identity);
         for (auto p = first; p != last; ++p)
-            ::close(p->second);
+            ::close(p->second.fd);
         m_parked.erase(first, last);
     }
     // A descriptor of the library of that file; -1 when it holds none.
@@ -206,9 +215,15 @@ private:
         QByteArray name; // as the library named it to open it
         bool regular;    // no folder (which the library opens to sync it)
     };
+    // A descriptor that waits for the library's last one of its file: the
+    // library's own, or a reader's.
+    struct Parked {
+        int fd;
+        bool library;
+    };
     mutable std::mutex m_mutex;
     std::map<int, OpenFile> m_library;
-    std::multimap<FileIdentity, int> m_parked;
+    std::multimap<FileIdentity, Parked> m_parked;
 };
 
 } // namespace

@@ -16,10 +16,12 @@
 // library holds none of that file, and closed only while it holds none (one
 // of a file the library came to hold meanwhile waits, parked, for the
 // library's last descriptor of it). The library's own descriptor of a file
-// that bears locks waits so too while the library keeps another one of the
-// file open: two of its connections may hold the same file (the log's shared
-// memory of a database and of another one renamed over it bear one name),
-// and the one that closes first would drop the other's locks.
+// waits so too while the library keeps another one of the file open,
+// whatever the file system: two of its connections may hold the same file
+// (the log's shared memory of a database and of another one renamed over it
+// bear one name), and the one that closes first would drop the other's
+// locks. The library's next open of that file in the same mode takes such a
+// descriptor back, so that they do not pile up.
 //
 // The list is the process's, shared by every thread, and each operation
 // here keeps it locked while it runs: the library's open or close never
@@ -66,8 +68,8 @@ std::vector<NamedFile> libraryFiles();
 std::optional<QByteArray> libraryFilePathNow(const FileIdentity& identity);
 
 // How many descriptors of the library are noted now, and how many (the
-// readers' own, and the library's own of a locked file) wait to be closed
-// with the library's last of their file.
+// readers' own, and the library's own closed beside another) wait to be
+// closed with the library's last of their file.
 int libraryDescriptorCount();
 int parkedDescriptorCount();
 

@@ -767,7 +767,8 @@ TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFil
 
 // Another program writes the data file (rollback journal: its lock keeps
 // every reader out) when the user asks for the table: the read waits with
-// the progress window, and the user's own Cancel there ends the run
+// the progress window, which says that another program is using the file
+// and that the program waits, and the user's own Cancel there ends the run
 // quietly, with no error box; the selection page shows again.
 TEST_F(DataOthersWriteTest, CancelDuringTheWaitForAnotherProgramsLockEndsQuietly)
 {
@@ -785,7 +786,10 @@ TEST_F(DataOthersWriteTest, CancelDuringTheWaitForAnotherProgramsLockEndsQuietly
     ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
     engine.setStatementClock({});
     engine.setLongStatementHandler({});
-    EXPECT_TRUE(progress.text.startsWith(QStringLiteral("Die Abfrage läuft seit "))) << progress.text.toStdString();
+    EXPECT_EQ(progress.text.toStdString(),
+              QStringLiteral("Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist...")
+                  .arg(QDir::toNativeSeparators(data))
+                  .toStdString());
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
     EXPECT_FALSE(window->lastResult());

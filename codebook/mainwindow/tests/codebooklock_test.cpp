@@ -157,6 +157,13 @@ protected:
             QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
     }
 
+    // The progress window's text while the program waits for the other one.
+    QString waitingText() const
+    {
+        return u"Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist..."_s.arg(
+            QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+    }
+
     // The main window active and the tree taking the keys. The window of
     // the last wait, or of a read the moving clock made long, keeps the
     // keys from the tree while it shows; it is unloaded once it has gone:
@@ -193,7 +200,7 @@ TEST_F(CodebookLockTest, CancelEndsTheWaitQuietlyAndLeavesTheWindowAsItWas)
     services::test::pressCancelWhenShown(progress);
     answerBoxesAfterTheProgressWindow();
     clickStudy(u"AS2016"_s);
-    EXPECT_TRUE(progress.text.startsWith(u"Die Abfrage läuft seit "_s)) << progress.text.toStdString();
+    EXPECT_EQ(progress.text.toStdString(), waitingText().toStdString());
     EXPECT_TRUE(progress.modal);
     EXPECT_TRUE(services::test::progressWindowGoes());
     EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
@@ -394,7 +401,7 @@ TEST_F(CodebookLockTest, AnEntryDeletedWhileAnotherProgramWritesWaitsWithCancelI
         other.tryOut(u"ROLLBACK"_s);
 
         EXPECT_TRUE(waiting.shown) << "the delete's wait offered Cancel";
-        EXPECT_TRUE(waiting.seen.text.startsWith(u"Die Abfrage läuft seit "_s)) << waiting.seen.text.toStdString();
+        EXPECT_EQ(waiting.seen.text.toStdString(), waitingText().toStdString());
         EXPECT_TRUE(waiting.seen.modal);
         EXPECT_TRUE(services::test::progressWindowGoes());
         ASSERT_FALSE(boxTexts.isEmpty());

@@ -126,3 +126,24 @@ TEST(LongStatements, TheRunningTimeIsCountedInWholeSecondsOneInTheSingular)
         EXPECT_EQ(longStatementText(c.milliseconds).toStdString(), c.text) << c.milliseconds;
     }
 }
+
+// A wait for another program's lock says so in the interface language,
+// naming the file.
+TEST(LongStatements, AWaitForAnotherProgramsLockSaysThatItUsesTheFile)
+{
+    struct Case {
+        vty::ui::Language language;
+        const char* text;
+    };
+    using enum vty::ui::Language;
+    const Case cases[] = {
+        {German, "Ein anderes Programm verwendet gerade die Datei /daten/Sample.trvx. Es wird gewartet, bis sie frei ist..."},
+        {English, "Another program is using the file /daten/Sample.trvx. Waiting until it is free..."},
+    };
+    ScopedSession scoped;
+    for (const Case& c : cases) {
+        session().setLanguage(c.language);
+        LoadTextTable();
+        EXPECT_EQ(lockWaitText(u"/daten/Sample.trvx"_s).toStdString(), c.text);
+    }
+}

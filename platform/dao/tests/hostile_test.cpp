@@ -235,9 +235,12 @@ TEST(HostileViews, ALongStatementCanBeCancelled)
     const EngineSettings restore;
     int asked = 0;
     qint64 firstAsked = -1;
+    QStringList waitedFor; // a statement of the program's own waits for no other program
     DBEngine::instance().setLongStatementHandler([&](qint64 elapsed) {
         if (firstAsked < 0)
             firstAsked = elapsed;
+        if (const std::optional<QString> file = fileWaitedFor())
+            waitedFor << *file;
         return ++asked < 3; // the user presses Cancel at the third look
     });
     // A clock that moves on 300 ms at every look: the statement runs long
@@ -248,6 +251,7 @@ TEST(HostileViews, ALongStatementCanBeCancelled)
     clock.start();
     EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("vForever"), dbOpenSnapshot); }), err::Cancelled);
     EXPECT_EQ(asked, 3);
+    EXPECT_EQ(waitedFor.join(u'|').toStdString(), "");
     EXPECT_EQ(firstAsked, 1200); // short statements are never offered: the first look past a second
     EXPECT_LT(clock.elapsed(), 10000);
     // Statements that end quickly do not ask at all.

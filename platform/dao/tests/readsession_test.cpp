@@ -468,12 +468,14 @@ TEST(ReadSession, AFileLeftHalfWrittenIsNamedAsNeedingRecovery)
 namespace {
 
 // How a statement ended while another program held its write lock on a
-// file: the error (none: it went through), the file the error names, and
-// how often the long-statement handler was asked.
+// file: the error (none: it went through), the file the error names, how
+// often the long-statement handler was asked, and what the layer named as
+// the file waited for at each question ("none" where it named none).
 struct LockedRun {
     std::optional<DaoError> failure;
     int asked = 0;
     qint64 firstAskedAt = -1; // the statement's time at the handler's first question
+    QStringList waitedFor;
     int error() const { return failure ? failure->number() : 0; }
 };
 
@@ -497,6 +499,7 @@ LockedRun runWhileLocked(const QString& file, const QString& change, bool commit
     engine.setLongStatementHandler([&](qint64 elapsed) {
         if (run.firstAskedAt < 0)
             run.firstAskedAt = elapsed;
+        run.waitedFor << fileWaitedFor().value_or(QStringLiteral("none"));
         if (++run.asked == 1 && commit)
             writer.sql(QStringLiteral("COMMIT"));
         return !cancel;
@@ -748,7 +751,7 @@ TEST(Database, AWriteTheUserWaitsForInATransactionWaitsAsAReadDoesThoughItReadsF
 // Every kind of wait for another program's lock is offered to the
 // long-statement handler (the progress window with Cancel) once it has
 // lasted a second, no sooner and no later, the first wait as much as one
-// right after a wait the user cancelled.
+// right after a wait the user cancelled, naming the file that program holds.
 TEST(Database, EveryWaitForAnotherProgramsLockIsOfferedAfterASecondAlsoRightAfterACancelledOne)
 {
     auto db = fixture::codebook(QStringLiteral("waitasecond"));
@@ -793,6 +796,7 @@ TEST(Database, EveryWaitForAnotherProgramsLockIsOfferedAfterASecondAlsoRightAfte
             EXPECT_EQ(run.asked, 1);
             EXPECT_GE(run.firstAskedAt, 1000);
             EXPECT_LT(run.firstAskedAt, 1000 + 2 * kClockStep);
+            EXPECT_EQ(run.waitedFor.join(u'|').toStdString(), QDir::toNativeSeparators(wait.file).toStdString());
         }
     }
     EXPECT_EQ(fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups"))).at(0).at(0).toStdString(),

@@ -8,7 +8,8 @@
 // of it is written once the file is no longer the one the name leads to,
 // also where the write waited for another program's lock meanwhile. A name
 // that leads to no file, to a folder or to a file that is no database keeps
-// the file that is open for reading, is told once, and refuses every write.
+// the file that is open for reading (its links too), is told once, and
+// refuses every write.
 #include "fixture.h"
 #include "librarydescriptors.h"
 #include "readsession.h"
@@ -324,6 +325,60 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
         EXPECT_TRUE(db->tableDefs().contains(QStringLiteral("tkey_Study")));
         EXPECT_EQ(told.names, QStringList{path});
         EXPECT_EQ(told.found, std::vector{c.told});
+        EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+        db->close();
+    }
+}
+
+// More links than files can be attached at once (each to a file of its
+// own): a link without a free place is made usable at its use, as a
+// temporary view or copy of the connection's own. With the file removed, or
+// a text put in its place, every link goes on being read from the file that
+// is open, the last ones too, while writes into the file stay refused.
+TEST(ReplacedFile, LinksPastTheAttachLimitAreReadOnceTheFileIsRemovedOrAnotherPutInItsPlace)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> put;
+    };
+    const Case cases[] = {
+        {"removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+        {"a text renamed over it",
+         [](const QString& path) {
+             vty::test::writeFile(path + QStringLiteral(".txt"), "Liebe Kolleginnen und Kollegen,\n");
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".txt")).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+    };
+    constexpr int kLinks = 12;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = fixture::codebook(QStringLiteral("linkspastthelimit%1").arg(++n));
+        const QString path = db->name();
+        const QString folder = QFileInfo(path).absolutePath();
+        for (int link = 1; link <= kLinks; ++link) {
+            const QString data = folder + QStringLiteral("/Daten%1.mdb").arg(link);
+            fixture::writeDataFile(data, {QStringLiteral("T%1").arg(link)}, link);
+            auto def = db->createTableDef(QStringLiteral("L%1").arg(link));
+            def->setConnect(QStringLiteral(";DATABASE=") + data);
+            def->setSourceTableName(QStringLiteral("T%1").arg(link));
+            db->tableDefs().append(def);
+        }
+        // Opened anew: the links that find no free place wait for their use.
+        db->close();
+        db = DBEngine::instance().openDatabase(path);
+        ToldNames told;
+        ASSERT_NO_FATAL_FAILURE(c.put(path));
+        QStringList counted;
+        for (int link = 1; link <= kLinks; ++link) {
+            QString count;
+            const int error = errorOf([&] {
+                count = db->openRecordset(QStringLiteral("SELECT max(dt_CaseID) FROM L%1").arg(link), dbOpenSnapshot)->value(0).toString();
+            });
+            counted << (error ? QStringLiteral("error %1").arg(error) : count);
+        }
+        EXPECT_EQ(counted.join(u' ').toStdString(), "1 2 3 4 5 6 7 8 9 10 11 12");
+        EXPECT_EQ(told.names, QStringList{path});
         EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
         db->close();
     }
