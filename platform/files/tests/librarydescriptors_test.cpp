@@ -135,8 +135,9 @@ bool lockFirstBytes(int fd)
 // status the subvolume's), name the holder by the number another PID
 // namespace gives it, or show nothing at all. The list shown to the
 // process is put in place by a mount of its own.
-TEST(LibraryDescriptors, ADescriptorClosedBesideAnotherKeepsTheLocksWhateverTheListOfLocksShows)
+TEST(LibraryDescriptorsInAMountNamespace, ADescriptorClosedBesideAnotherKeepsTheLocksWhateverTheListOfLocksShows)
 {
+    VTY_NEEDS_MOUNT_NAMESPACE();
     struct Case {
         const char* list;
         // The list's line for the lock of process `holder` on the file.
