@@ -9,6 +9,7 @@
 #include "reportparameters.h"
 
 #include "document/engineutils.h"
+#include "document/itemtags.h"
 #include "document/printdocument.h"
 #include "pagination/paginator.h"
 
@@ -206,6 +207,7 @@ clsTableAttributes& addTitleBlock(clsPrint& document, const ParsedTable& table, 
     title(1, 2) = subtitleOf(table, o);
     clsTableAttributes& block = document.Tables.Add(title, static_cast<float>(o.left), 0, 1, 0.5f, false, true, o.zoom);
     block.KeepWithFollowing = o.keepTitleWithTable;
+    block.Tag = itemtag::Caption;
     block.FirstRowIsTitle = false;
     setSharedFields(block, o);
     block.Columns.Add(textAreaWidth(document) - static_cast<float>(o.left), 0, 0x120);

@@ -18,6 +18,9 @@ inline const QString Heading = QStringLiteral("Heading");
 inline const QString ColumnTitles = QStringLiteral("Header");
 // A picture's explanation: it stands on its picture's page.
 inline const QString Legend = QStringLiteral("Legend");
+// A stored table's caption (its title and subtitle above it): it stands
+// whole on one page, with the table's title rows and first row below it.
+inline const QString Caption = QStringLiteral("Caption");
 // A report's contents: each entry stands whole on one page.
 inline const QString Contents = QStringLiteral("Contents");
 

@@ -226,6 +226,26 @@ std::optional<PageEnd> trailingHeadingsOf(const Page& page)
     return end;
 }
 
+std::vector<std::size_t> headingPartings(const Page& page, std::size_t first, std::size_t end)
+{
+    // Headings further apart than this stand apart (mm).
+    constexpr float kGap = 0.01f;
+    std::vector<std::size_t> all, afterGaps;
+    const clsLabelAttributes* above = nullptr;
+    for (std::size_t i = first; i < end; ++i) {
+        const auto* label = isHeading(page[i]) ? std::get_if<clsLabelAttributes>(&page[i]) : nullptr;
+        if (!label)
+            continue;
+        if (above) {
+            all.push_back(i);
+            if (label->Top > above->Bottom + kGap)
+                afterGaps.push_back(i);
+        }
+        above = label;
+    }
+    return afterGaps.empty() ? all : afterGaps;
+}
+
 float headingsFoot(const Page& page, const PageEnd& end, float top)
 {
     if (!end.heading)

@@ -6,6 +6,7 @@
 #include "document/pagearray.h"
 
 #include <optional>
+#include <vector>
 
 namespace vty::printctl {
 
@@ -79,6 +80,12 @@ bool shrinkPicture(Page& page, const PageEnd& end, float by);
 // and head what starts the next; none where the page has none or would
 // leave no mark without them.
 std::optional<PageEnd> trailingHeadingsOf(const Page& page);
+// Where the headings from ‹first› up to ‹end› on a page may part, some
+// staying and those from the parting on going along with what they head:
+// before each heading after the first, or where a gap stands between two
+// of them (a node's names in two languages stand together, apart from
+// those of the node above), only before a heading after a gap; in order.
+std::vector<std::size_t> headingPartings(const Page& page, std::size_t first, std::size_t end);
 // How far down its headings reach where the end is moved to begin at
 // ‹top› (never above ‹top›).
 float headingsFoot(const Page& page, const PageEnd& end, float top);

@@ -29,10 +29,26 @@ std::optional<PageEnd> TableLayout::keptTablesAtTheTop() const
 {
     if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
         return std::nullopt;
+    // They begin the page where nothing before them leaves a mark (such as
+    // the empty last row of a table before them).
     const std::optional<PageEnd> end = keptEndOf(s.out.pages.back());
-    if (!end || end->first != 0)
+    if (!end || pageLeavesAMark(s.out.pages.back(), end->first))
         return std::nullopt;
     return end;
+}
+
+float TableLayout::keptCaptionHeight() const
+{
+    if (!s.keepWithFollowing || s.out.pages.empty())
+        return 0;
+    const Page& page = s.out.pages.back();
+    const std::optional<PageEnd> end = keptEndOf(page);
+    if (!end || std::get<clsTableAttributes>(page[*end->table]).Tag != itemtag::Caption)
+        return 0;
+    const KeptEndHeights heights = keptEndHeights(page, *end);
+    const float own = heights.lead + heights.columnTitles + heights.table;
+    // Where it begins the page, below what leaves no mark, it stays there.
+    return pageLeavesAMark(page, end->first) ? own : std::max(own, s.currentY - s.topMargin);
 }
 
 void TableLayout::dropBeforeKeepWith()
@@ -61,8 +77,8 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     // stay leave the page the marks that follow them.
     PageEnd moved = *end;
     if (m_headingsStay && end->heading) {
-        moved.first = end->columnTitles.value_or(*end->table);
-        moved.heading.reset();
+        moved.heading = headingsThatGoAlong(*previous, *end);
+        moved.first = marksBefore(*previous, moved.heading.value_or(end->columnTitles.value_or(*end->table)));
     }
     if (!pageLeavesAMark(*previous, moved.first))
         return std::nullopt;
@@ -71,6 +87,24 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
         return std::nullopt;
     return Along{moved, 0, heights.footBelow(m_tableTop)}; // the moved tables fill the page down to there
+}
+
+std::optional<std::size_t> TableLayout::headingsThatGoAlong(const Page& page, const PageEnd& end) const
+{
+    // The kept tables, this table's title rows and its first row whole below
+    // them, and the headings from the parting on above them, fit a page.
+    std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
+    if (m_lastPlaced < m_cells.rows())
+        lines.push_back(m_rowLines[static_cast<std::size_t>(m_lastPlaced)]);
+    const KeptEndHeights heights = keptEndHeights(page, end);
+    const float below = heights.columnTitles + heights.table + drawnHeight(lines);
+    for (const std::size_t parting : headingPartings(page, *end.heading, end.columnTitles.value_or(*end.table))) {
+        PageEnd headed = end;
+        headed.heading = parting;
+        if (keptEndHeights(page, headed).lead + below <= s.usableHeight)
+            return parting;
+    }
+    return std::nullopt;
 }
 
 bool TableLayout::cutRowBegins(const Plan& plan) const
@@ -180,13 +214,27 @@ std::optional<TableLayout::Along> TableLayout::headingsAlong() const
     const Page* previous = s.previousPage();
     if (!previous)
         return std::nullopt;
-    const std::optional<PageEnd> headings = trailingHeadingsOf(*previous);
-    if (!headings)
+    const auto along = [&](const PageEnd& headings) -> std::optional<Along> {
+        const float below = headingsFoot(*previous, headings, m_tableTop) + (t.PositionIsAbsolute ? 0.0f : t.Top);
+        if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
+            return std::nullopt;
+        return Along{headings, 0, below};
+    };
+    if (const std::optional<PageEnd> headings = trailingHeadingsOf(*previous))
+        if (const std::optional<Along> all = along(*headings))
+            return all;
+    // Where not all of them fit, those nearest the table go along, as many
+    // as fit; the others stay.
+    const std::optional<std::size_t> first = headingBefore(*previous, previous->size());
+    if (!first)
         return std::nullopt;
-    const float below = headingsFoot(*previous, *headings, m_tableTop) + (t.PositionIsAbsolute ? 0.0f : t.Top);
-    if (!(s.printableHeight - below - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
-        return std::nullopt;
-    return Along{*headings, 0, below};
+    for (const std::size_t parting : headingPartings(*previous, *first, previous->size())) {
+        PageEnd headings;
+        headings.first = headings.heading.emplace(parting);
+        if (const std::optional<Along> some = along(headings))
+            return some;
+    }
+    return std::nullopt;
 }
 
 void TableLayout::takeAlong(const Along& along)

@@ -245,8 +245,9 @@ CountFacts TableLayout::countFacts(const Plan& plan) const
     facts.nothingFits = nothingFits(c);
     facts.noProgress = m_titlesOnly ? facts.nothingFits : c.rows == 0 && (!m_carried || c.free < 2);
     facts.tooFewLinesAtTheFoot = tooFewLinesAtTheFoot(plan);
-    facts.fewerRowsThanAsked =
-        t.MinRowsOnPage > 0 && c.rows < t.MinRowsOnPage && c.rows < m_cells.rows() && !m_titlesOnly;
+    // A caption asks for all its rows.
+    const qint32 asked = isCaption() ? m_cells.rows() : t.MinRowsOnPage;
+    facts.fewerRowsThanAsked = asked > 0 && c.rows < asked && c.rows < m_cells.rows() && !m_titlesOnly;
     return facts;
 }
 

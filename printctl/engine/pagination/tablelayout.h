@@ -139,9 +139,16 @@ private:
     // Rows a reader reads whole: of a table whose cells wrap only because it
     // stands in column blocks (a stored analysis table, whose rows are one
     // line each where they have room), of a report's contents (a variable's
-    // name, label and page) and of a picture's explanation. Such a row is
-    // cut only where it is higher than the room of a page.
-    bool rowsStayWhole() const { return !t.SupportsLineBreaks || t.Tag == itemtag::Contents || isLegend(); }
+    // name, label and page), of a picture's explanation and of a stored
+    // table's caption. Such a row is cut only where it is higher than the
+    // room of a page.
+    bool rowsStayWhole() const
+    {
+        return !t.SupportsLineBreaks || t.Tag == itemtag::Contents || isLegend() || isCaption();
+    }
+    // A stored table's caption, which stands whole on one page where it fits
+    // one: a part of it holds all its rows.
+    bool isCaption() const { return t.Tag == itemtag::Caption; }
     // A picture's explanation, which stands on the page of its picture.
     bool isLegend() const { return t.Tag == itemtag::Legend; }
     std::optional<Count> withoutWholeRowCut(const Plan& plan, bool atPageTop) const;
@@ -217,6 +224,11 @@ private:
     std::vector<qint32> titleLinesWithMark() const;
     qint32 markedTitleLines() const;
     float leastRoomOfRows() const;
+    // The room a page leaves the title rows below the caption this table
+    // keeps with (which goes along to the page the table starts) and above
+    // its first row; none where it keeps with no caption or the room would
+    // not hold title rows of a line each.
+    std::optional<float> roomBelowCaption() const;
     // Whether a column grew.
     bool widenTallTitles();
     // The widths at which every title stands on ‹lines› lines or fewer, each
@@ -257,6 +269,11 @@ private:
     // page before keeps something of its own and the table still has room
     // below it.
     std::optional<Along> keptTablesAlong() const;
+    // Where the headings of the kept tables stay (m_headingsStay): the first
+    // of those nearest them that still go along, as many as fit a page with
+    // the kept tables and this table's title rows and first row; none where
+    // not one does.
+    std::optional<std::size_t> headingsThatGoAlong(const Page& page, const PageEnd& end) const;
     std::optional<Along> pictureAlong() const;
     std::optional<Along> headingsAlong() const;
     void takeAlong(const Along& along);
@@ -278,8 +295,12 @@ private:
     std::optional<float> compactKeptTitlesLower() const;
     // Sets them compact: this table goes on that much higher.
     void setKeptTitlesCompact();
+    // How high the caption this table keeps with stands (with the column
+    // titles and headings before it that go along with it; where it begins
+    // the page, from the page's top); 0 where it keeps with no caption.
+    float keptCaptionHeight() const;
     // The end of the page that this table keeps with, where it begins the
-    // page.
+    // page (nothing before it leaves a mark).
     std::optional<PageEnd> keptTablesAtTheTop() const;
 
     // ---- tableparts.cpp: filling parts, their copies and column blocks

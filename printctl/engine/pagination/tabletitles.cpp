@@ -47,13 +47,14 @@ void TableLayout::fitTitlesToPage()
     const auto body = m_rowLines.begin() + m_titleRows;
     const qint32 tallest = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
     const float titles = titlesHeightWithMark();
-    if (!(titles + TableGeometry::rowHeight(t, tallest) > s.usableHeight))
+    const std::optional<float> belowCaption = roomBelowCaption();
+    if (!(titles + TableGeometry::rowHeight(t, tallest) > s.usableHeight) && !(belowCaption && titles > *belowCaption))
         return;
     setCompactTitles(true);
     // Titles too tall for the page's room (and not only beside a row
     // higher than a page) of a table whose columns pagination fits to the
     // room (in column blocks) also take the width its blocks leave free.
-    const float room = s.usableHeight - leastRoomOfRows();
+    const float room = std::min(s.usableHeight - leastRoomOfRows(), belowCaption.value_or(s.usableHeight));
     if (titles > room && t.SupportsColumnBreaks)
         widenTallTitles();
     if (titlesHeightWithMark() > room)
@@ -108,6 +109,13 @@ void TableLayout::chooseTitleSetting()
         for (qint32& lines : keep)
             lines = std::min(lines, *choice.shortenedTo);
         shortenTitles(keep);
+    }
+    // A table that keeps with a caption begins on the page the caption
+    // stands on: its titles stand in the room below the caption and above
+    // its first row, shortened where the setting chosen leaves them taller.
+    if (const std::optional<float> belowCaption = roomBelowCaption(); belowCaption && titlesHeightWithMark() > *belowCaption) {
+        setCompactTitles(true);
+        shortenTallTitles(*belowCaption);
     }
     updateTitlesHeight();
 }
@@ -172,6 +180,19 @@ std::vector<std::vector<float>> TableLayout::shortenedBlockTitles() const
         shortened.push_back(std::move(heights));
     }
     return shortened;
+}
+
+std::optional<float> TableLayout::roomBelowCaption() const
+{
+    const float caption = keptCaptionHeight();
+    if (!(caption > 0))
+        return std::nullopt;
+    const auto first = static_cast<std::size_t>(m_titleRows);
+    const float row = TableGeometry::rowHeight(t, first < m_rowLines.size() ? std::max(m_rowLines[first], 1) : 1);
+    const float room = s.usableHeight - caption - row;
+    if (room < drawnHeight(std::vector<qint32>(static_cast<std::size_t>(m_titleRows), 1)))
+        return std::nullopt;
+    return room;
 }
 
 float TableLayout::titlesHeightWithMark() const

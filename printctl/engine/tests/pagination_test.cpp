@@ -114,13 +114,14 @@ Picture picture100mm()
     return std::make_shared<const QImage>(image);
 }
 
-// A node's heading down to ‹headingBottom›, the column titles of its
+// A node's heading down to ‹headingBottom› (none at 0), the column titles of its
 // records (‹titles›, each line ‹titleLineHeight› high) and the first
 // record: an empty row, then the name "v1" beside the label ‹label›.
 void headingsTitlesAndRecord(clsPrint& d, float headingBottom, const QString& label,
                              const QString& titles = QStringLiteral("Variable|Label"), float titleLineHeight = 5)
 {
-    d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, headingBottom, false).Tag = itemtag::Heading;
+    if (headingBottom > 0)
+        d.Labels.Add(QStringLiteral("Node"), 0, 0, 50, headingBottom, false).Tag = itemtag::Heading;
     clsTableAttributes& header = addTable(d, {titles}, {20, 40}, false, titleLineHeight);
     header.Tag = itemtag::ColumnTitles;
     header.KeepWithFollowing = true;
@@ -1370,8 +1371,10 @@ TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
 }
 
 // Headings that end a page while the column titles or the record they head
-// begin the next one stand apart from them; headings before a page that
-// begins with anything else head nothing there.
+// begin the next one stand apart from them, and so does a caption that ends
+// a page while its table (or its own rest) begins the next, and a table's
+// title rows without a row of it; headings before a page that begins with
+// anything else head nothing there.
 TEST(PageChecks, HeadingsApartFromWhatTheyHeadAreThoseBeforeAPageOfTheirTables)
 {
     // As pagination places them.
@@ -1397,6 +1400,8 @@ TEST(PageChecks, HeadingsApartFromWhatTheyHeadAreThoseBeforeAPageOfTheirTables)
         table.KeepWithFollowing = keptWithFollowing;
         return table;
     };
+    clsTableAttributes titlesAlone = tableOf(QString(), false);
+    titlesAlone.FirstRowIsTitle = true;
     struct Case {
         const char* name;
         Page first;
@@ -1409,6 +1414,16 @@ TEST(PageChecks, HeadingsApartFromWhatTheyHeadAreThoseBeforeAPageOfTheirTables)
         {"the contents", {heading}, {tableOf(itemtag::Contents, false)}, {}},
         {"a label after the headings", {heading, note}, {tableOf(itemtag::ColumnTitles, true)}, {}},
         {"a label before the tables", {heading}, {note, tableOf(itemtag::ColumnTitles, true)}, {}},
+        {"a caption before its table",
+         {tableOf(itemtag::Caption, true)},
+         {tableOf(QString(), false)},
+         {QStringLiteral("page 1 ends with the caption \"v1\" of the table that begins page 2")}},
+        {"a caption before its rest", {tableOf(itemtag::Caption, true)}, {tableOf(itemtag::Caption, true)},
+         {QStringLiteral("page 1 ends with the caption \"v1\" of the table that begins page 2")}},
+        {"a caption before a label", {tableOf(itemtag::Caption, true)}, {note}, {}},
+        {"a table's title rows alone", {titlesAlone}, {tableOf(QString(), false)},
+         {QStringLiteral("page 1 ends with the title rows \"v1|label\" of a table without a row of it")}},
+        {"a report's column titles, which head a record", {tableOf(itemtag::ColumnTitles, true)}, {tableOf(QString(), false)}, {}},
     };
     for (const Case& c : cases) {
         PageArray pages;
@@ -1952,5 +1967,132 @@ TEST_P(ProgressAlways, EveryRowIsPlacedAndPaginationEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pagination, ProgressAlways, testing::ValuesIn(kExtremes));
+
+} // namespace
+
+namespace {
+
+// A stored table's caption: its title (‹titleLines› lines) and subtitle,
+// kept with the table after it, each row read whole.
+void caption(clsPrint& d, int titleLines)
+{
+    clsTableAttributes& c = addTable(d, {lines(QStringLiteral("c"), titleLines), QStringLiteral("v1")}, {190});
+    c.SupportsLineBreaks = true;
+    c.KeepWithFollowing = true;
+    c.Tag = itemtag::Caption;
+}
+
+// A stored frequency table of three rows, its third column titled ‹title›.
+void storedTable(clsPrint& d, const QString& title)
+{
+    clsTableAttributes& t = addTable(d, QStringList{QStringLiteral("Value|Label|") + title + QStringLiteral("|Percent")}
+                                            + numberedRows(3, QStringLiteral("r"), QStringLiteral("|x|1|2")),
+                                     {15, 40, 15, 20}, true);
+    t.SupportsColumnBreaks = true;
+}
+
+// A node's name in two languages, each a label ‹height› mm high, a gap
+// above the names of a node below another's.
+void nodeHeadings(clsPrint& d, const QString& name, float height, float gap)
+{
+    d.Labels.Add(name + QStringLiteral(" en"), 0, gap, 50, gap + height, false).Tag = itemtag::Heading;
+    d.Labels.Add(name + QStringLiteral(" de"), 0, 0, 50, height, false).Tag = itemtag::Heading;
+}
+
+struct HeadedCase {
+    const char* name;
+    std::function<void(clsPrint&)> build;
+    // What begins each page, by the first text of its first item.
+    QStringList pageBeginnings;
+};
+
+void PrintTo(const HeadedCase& c, std::ostream* os) { *os << c.name; }
+
+const HeadedCase kHeadedCases[] = {
+    // The column title of 8,000 letters is shortened to no more than the
+    // room a page leaves below the caption, the title row and the first row
+    // (here to the half page a long title keeps), never to the whole page's,
+    // which would leave the caption alone on page 1: the short table stands
+    // whole below its caption.
+    {"a caption above a table whose long column title fills a page stands with its title rows and first row",
+     [](clsPrint& d) {
+         caption(d, 1);
+         storedTable(d, QString(8000, QLatin1Char('w')));
+     },
+     {QStringLiteral("c1")}},
+    // Four lines of its title fit at the foot of page 1, not six: the
+    // caption goes whole to page 2, where the table begins.
+    {"a caption of six title lines near a page's foot goes whole to the page its table begins",
+     [](clsPrint& d) {
+         label(d, "big", 0, 236);
+         caption(d, 6);
+         storedTable(d, QStringLiteral("Count"));
+     },
+     {QStringLiteral("big"), QStringLiteral("c1")}},
+    // Its title fits there, its subtitle not.
+    {"a caption whose subtitle would begin the next page goes whole to it",
+     [](clsPrint& d) {
+         label(d, "big", 0, 230);
+         caption(d, 6);
+         storedTable(d, QStringLiteral("Count"));
+     },
+     {QStringLiteral("big"), QStringLiteral("c1")}},
+    // The parent node's names (2 x 115 mm) and its child's (2 x 5 mm, 5 mm
+    // below) leave the record's label one line below the column titles:
+    // the child's names go along with the column titles and the record,
+    // the parent's stay.
+    {"below a parent's long headings the child's headings go with its column titles and record",
+     [](clsPrint& d) {
+         nodeHeadings(d, QStringLiteral("parent"), 115, 0);
+         nodeHeadings(d, QStringLiteral("child"), 5, 5);
+         headingsTitlesAndRecord(d, 0, lines(QStringLiteral("l"), 7));
+     },
+     {QStringLiteral("parent en"), QStringLiteral("child en")}},
+    // Here the column titles (two lines) do not fit below the headings at
+    // all.
+    {"below a parent's headings that fill a page the child's headings go with its column titles",
+     [](clsPrint& d) {
+         nodeHeadings(d, QStringLiteral("parent"), 120, 0);
+         nodeHeadings(d, QStringLiteral("child"), 5, 5);
+         headingsTitlesAndRecord(d, 0, lines(QStringLiteral("l"), 7), QStringLiteral("Variable|t1\r\nt2"));
+     },
+     {QStringLiteral("parent en"), QStringLiteral("child en")}},
+};
+
+class HeadedTables : public testing::TestWithParam<HeadedCase> {};
+
+// A caption, a table's title rows and a node's headings stand on the page
+// where what they head begins: the table's title rows with its first row,
+// the caption whole above them, the headings nearest the column titles and
+// the record with them; every text stands once, in its order.
+TEST_P(HeadedTables, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
+{
+    const HeadedCase& c = GetParam();
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    c.build(d);
+    const PageArray pages = setup.paginate();
+    ASSERT_TRUE(pages.succeeded);
+    const auto firstText = [](const PageItem& item) {
+        if (const auto* table = std::get_if<clsTableAttributes>(&item))
+            return table->TextArray.at(1, 1).section(QStringLiteral("\r\n"), 0, 0);
+        if (const auto* label = std::get_if<clsLabelAttributes>(&item))
+            return label->Caption;
+        return QString();
+    };
+    QStringList beginnings;
+    for (qint32 page = 1; page <= pages.count(); ++page) {
+        const Page& items = pages.page(page);
+        const auto first = std::find_if(items.begin(), items.end(), [&](const PageItem& item) { return !firstText(item).isEmpty(); });
+        beginnings << (first != items.end() ? firstText(*first) : QString());
+    }
+    EXPECT_EQ(beginnings, c.pageBeginnings) << DumpPages(pages).toStdString();
+    EXPECT_EQ(headingsApartFromWhatTheyHead(pages), QStringList()) << DumpPages(pages).toStdString();
+    EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes& t) { return t.SupportsColumnBreaks; }), QStringList());
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pagination, HeadedTables, testing::ValuesIn(kHeadedCases));
 
 } // namespace

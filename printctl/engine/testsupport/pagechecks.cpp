@@ -808,21 +808,40 @@ QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
     QStringList problems;
     for (qint32 page = 1; page < pages.count(); ++page) {
         QStringList headings; // the headings that end the page, in order
+        QString caption;      // or the caption that ends it
+        QString titles;       // or a table's title rows without a row of it
         for (const PageItem& item : pages.page(page)) {
             if (leavesNoMark(item))
                 continue;
             const auto* label = std::get_if<clsLabelAttributes>(&item);
+            const auto* table = std::get_if<clsTableAttributes>(&item);
             if (label && label->Tag == itemtag::Heading)
                 headings << label->Caption.simplified();
             else
                 headings.clear();
+            caption = table && table->Tag == itemtag::Caption ? table->TextArray.at(1, 1).simplified() : QString();
+            const bool titlesAlone = table && table->Tag != itemtag::ColumnTitles && titleRowCount(*table) > 0
+                                     && titleRowCount(*table) == table->TextArray.rows();
+            titles = titlesAlone ? table->TextArray.at(1, 1).simplified() + QLatin1Char('|') + table->TextArray.at(2, 1).simplified()
+                                 : QString();
         }
-        if (headings.isEmpty())
+        if (headings.isEmpty() && caption.isEmpty() && titles.isEmpty())
             continue;
         const Page& next = pages.page(page + 1);
         const auto first = std::find_if(next.begin(), next.end(), [](const PageItem& item) { return !leavesNoMark(item); });
         const auto* table = first != next.end() ? std::get_if<clsTableAttributes>(&*first) : nullptr;
-        if (table && (table->Tag == itemtag::ColumnTitles || table->KeepWithFollowing))
+        if (!table)
+            continue;
+        if (!caption.isEmpty())
+            problems << QStringLiteral("page %1 ends with the caption \"%2\" of the table that begins page %3")
+                            .arg(page)
+                            .arg(caption)
+                            .arg(page + 1);
+        else if (!titles.isEmpty())
+            problems << QStringLiteral("page %1 ends with the title rows \"%2\" of a table without a row of it")
+                            .arg(page)
+                            .arg(titles);
+        else if (table->Tag == itemtag::ColumnTitles || table->KeepWithFollowing)
             problems << QStringLiteral("page %1 ends with the headings \"%2\" of the tables that begin page %3")
                             .arg(page)
                             .arg(headings.join(QStringLiteral(" / ")))

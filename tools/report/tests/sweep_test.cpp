@@ -589,6 +589,66 @@ TEST(ReportSweep, NodeHeadingsStandWithTheColumnTitlesAndRecordTheyHead)
     EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 48 : 192);
 }
 
+// ---------------------------------------------- captions, titles and headings
+
+// A sample whose stored table fam_1 has a column title of 300 characters
+// and a title of 340 (of several lines, below a question text made longer),
+// and whose first node is named with 150 characters in both languages.
+const QString& headedSample()
+{
+    static const QString codebook = [] {
+        const QString sentence = QStringLiteral(
+            "Anzahl der gültigen Antworten, gewichtet nach dem Designgewicht der Haupterhebung und gerundet auf ganze "
+            "Zahlen, ohne die Fälle, in denen die Befragten die Antwort verweigerten oder nicht wussten, sowie ohne die "
+            "Fälle der Nachbefragung im zweiten Erhebungsjahr und ohne die Interviews des Methodenexperiments");
+        const QString english = QStringLiteral(
+            "Number of valid answers, weighted by the design weight of the main survey and rounded to whole numbers, "
+            "without the cases in which the respondents refused");
+        std::vector<QStringList> rows{{QStringLiteral("Wert"), QStringLiteral("Label"), sentence, QStringLiteral("Prozent")}};
+        for (qsizetype i = 0; i < kLongLabels.size(); ++i)
+            rows.push_back({QString::number(i + 1), kLongLabels[i], QString::number(100 + 37 * i), QStringLiteral("14,3")});
+        resultstrings::TableHeader header;
+        header.title = QStringLiteral("S2014, fam_1: Familie: Aussage 1, ") + sentence + QStringLiteral(" (N=1461)");
+        return generatedSample(
+            QStringLiteral("headed"),
+            storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_1"))
+                + QStringLiteral("UPDATE tkey_Variable SET dt_QuestionText = dt_QuestionText || ' %1' WHERE id_VarName = 'fam_1';"
+                                 "UPDATE tkey_Topic SET dt_IndicatorName = '%2', dt_EnIndicatorName = '%3' WHERE id = 1;")
+                      .arg(sentence, sentence.left(150), english.left(150)));
+    }();
+    return codebook;
+}
+
+// The stored table with its caption alone, a study's report with it below
+// its variable's record, and the report of the long-named node, in German
+// and both languages, with and without page breaks, on every paper at the
+// smallest, the default and the largest margins: every page reads as the
+// sweep reads it, and the caption and the table's title rows stand on the
+// page where its first row begins, the node's headings where the column
+// titles and record they head begin (a parent's headings may end a page
+// where the page could not hold them with its child's headings and what
+// those head).
+TEST(ReportSweep, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
+{
+    int runs = 0;
+    for (const TypeItems& type :
+         {TypeItems{7, QStringLiteral("S2014,fam_1")}, TypeItems{0, QStringLiteral("S2014")}, TypeItems{2, QStringLiteral("1")}})
+        for (const char* language : {"de", "both"})
+            for (const char* breaks : {"on", "off"})
+                for (const Paper& paper : kPapers) {
+                    if (!inTheSlice(language, paper))
+                        continue;
+                    for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)}) {
+                        const SweepRun run = sweepRun(type, language, breaks, paper, margins, headedSample());
+                        const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
+                        EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
+                                                        << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+                        ++runs;
+                    }
+                }
+    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 72 : 288);
+}
+
 // ---------------------------------------------- the contents over pages
 
 // A sample of two studies with all their variables, some labels long:
