@@ -108,6 +108,37 @@ void raiseIfUnreachable(const QString& absolutePath, const char* sourceName)
 
 } // namespace
 
+// Refuses a name that leads to no database it could read, saying what is
+// there instead (replacementAt): no folder, a folder, a file this user may
+// not read, a database in write-ahead-log mode in a read-only place without
+// its -wal and -shm. Anything else is left to the caller.
+void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceName)
+{
+    const QString name = QDir::toNativeSeparators(absolutePath);
+    switch (replacementAt(absolutePath)) {
+    case Replacement::NoFolder:
+        raise(err::InvalidPath,
+              QStringLiteral("'%1' is not a valid path: the folder '%2' does not exist.")
+                  .arg(name, QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath())),
+              sourceName);
+    case Replacement::Folder:
+        raise(err::FileNotFound, QStringLiteral("'%1' is a folder, not a file.").arg(name), sourceName);
+    case Replacement::Unreadable:
+        raise(err::CannotOpenFile, QStringLiteral("The file '%1' cannot be read: there is no permission to read it.").arg(name),
+              sourceName);
+    case Replacement::WalReadOnly:
+        raise(err::CannotOpenFile,
+              QStringLiteral("The database '%1' cannot be read: it is in write-ahead-log mode and lies in a read-only place "
+                             "without its -wal and -shm files, which cannot be read there without them.")
+                  .arg(name),
+              sourceName);
+    case Replacement::Database:
+    case Replacement::Nothing:
+    case Replacement::NotADatabase:
+        break;
+    }
+}
+
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
@@ -116,6 +147,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     const FileFormat format = detectFileFormat(absolutePath);
     if (format != FileFormat::SQLite) {
         raiseIfUnreachable(absolutePath, sourceName);
+        raiseIfNoReadableDatabase(absolutePath, sourceName);
         const QFileInfo info(absolutePath);
         if (!QFileInfo(info.absolutePath()).isDir())
             raiseStandard(err::InvalidPath, sourceName, absolutePath);
@@ -124,6 +156,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     }
     switch (format) {
     case FileFormat::SQLite:
+        raiseIfNoReadableDatabase(absolutePath, sourceName);
         return absolutePath;
     case FileFormat::Jet3:
     case FileFormat::Jet4:

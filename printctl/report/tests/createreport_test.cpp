@@ -17,6 +17,7 @@
 #include "testenv.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -131,8 +132,11 @@ TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
         QString message;
     };
     const Case cases[] = {
-        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QStringLiteral("/no/such/file.trvx"),
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QDir::tempPath() + QStringLiteral("/no-such-file.trvx"),
          QStringLiteral("Could not open database")},
+        // A folder that does not exist is named.
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QStringLiteral("/no/such/file.trvx"),
+         QStringLiteral("The file /no/such/file.trvx cannot be opened: its folder /no/such does not exist.")},
         {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Nothing"), {}, QStringLiteral("No studies in database")},
         {ReportKind::SeveralNodes, QStringLiteral("@1@"), QStringLiteral("Study"), {},
          QStringLiteral("No nodes in database or incorrect table name")},
