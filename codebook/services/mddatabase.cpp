@@ -129,6 +129,9 @@ qint16 openAndReadOptions(const QString& fileName)
         vty::ui::msgBox(vty::codebookdb::notACodebookText(fileName, session().language()), vty::ui::vbExclamation);
         return 0;
     }
+    // A database that another program puts in its place is taken only
+    // where it is a codebook too.
+    opened.database.CurrentDatabase()->takeInPlaceOnly(vty::codebookdb::isCodebookTableList);
     readOpenedCodebook(opened);
     session().holdCodebook(std::move(opened));
     return state;

@@ -60,6 +60,7 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
         return withNothingSaved(
             GetText(QStringLiteral("Die Datei %1 ist nicht mehr da: ein anderes Programm hat sie gelöscht oder umbenannt.")).arg(named));
     case vty::dao::Replacement::NotADatabase:
+    case vty::dao::Replacement::OtherDatabase:
         return withNothingSaved(
             GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 etwas gelegt, das keine Codebook-Datenbank ist."))
                 .arg(named));

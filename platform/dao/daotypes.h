@@ -81,6 +81,8 @@ enum class Replacement {
     Unreadable,    // a file this user may not read
     WalReadOnly,   // a database in write-ahead-log mode whose -wal and -shm are not there, in a
                    // place where they cannot be made: SQLite cannot read it there
+    OtherDatabase, // in a database's place: a database of another kind than the one it
+                   // takes there (Database::takeInPlaceOnly), which it does not open
 };
 
 // What a database's name leads to now. Only a regular file is opened, to

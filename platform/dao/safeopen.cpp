@@ -70,11 +70,12 @@ int guardCallerStatement(void* context, int action, const char*, const char*, co
     return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
 }
 
-SideConnection::SideConnection(const QString& path, const ConnectionSettings* settings)
+SideConnection::SideConnection(const QString& path, const ConnectionSettings* settings, Kind kind)
 {
     watchSqliteDescriptors();
     installTemporaryStorageBound();
-    if (sqlite3_open_v2(utf8(readOnlyUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    const QString uri = readOnlyUri(path) + (kind == Immutable ? QStringLiteral("&immutable=1") : QString());
+    if (sqlite3_open_v2(utf8(uri).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
         return;
@@ -135,6 +136,7 @@ void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceNa
     case Replacement::Database:
     case Replacement::Nothing:
     case Replacement::NotADatabase:
+    case Replacement::OtherDatabase:
         break;
     }
 }

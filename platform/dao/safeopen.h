@@ -31,9 +31,11 @@ int guardCallerStatement(void* context, int action, const char*, const char*, co
 
 // A read-only side connection to a linked file (catalogue reads, copies);
 // `db` is null when the file cannot be opened. The settings must outlive it.
+// An immutable one reads the file alone: no locks, no -wal or -shm.
 struct SideConnection {
+    enum Kind { Shared, Immutable };
     sqlite3* db = nullptr;
-    SideConnection(const QString& path, const ConnectionSettings* settings);
+    SideConnection(const QString& path, const ConnectionSettings* settings, Kind kind = Shared);
     ~SideConnection();
     SideConnection(const SideConnection&) = delete;
     SideConnection& operator=(const SideConnection&) = delete;

@@ -37,6 +37,7 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
     case dao::Replacement::Database:
     case dao::Replacement::Nothing:
     case dao::Replacement::NotADatabase:
+    case dao::Replacement::OtherDatabase:
         break;
     }
     return std::nullopt;
