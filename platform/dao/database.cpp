@@ -30,36 +30,6 @@ bool sameFile(const std::shared_ptr<const files::FileIdentity>& told, const std:
     return told ? now && *now == *told : !now;
 }
 
-// The names of the tables and stored queries of the SQLite file at `path`,
-// read from the file alone: immutable, so that neither a lock nor the -wal
-// and -shm of that name (those of the file a database of the process has
-// open) are touched. Nothing for a file SQLite cannot read so (a Jet file,
-// which its converter judges when it is opened).
-std::optional<QStringList> objectNamesAt(const QString& path, const ConnectionSettings* settings)
-{
-    if (detectFileFormat(path) != FileFormat::SQLite)
-        return std::nullopt;
-    const detail::SideConnection side(path, settings, detail::SideConnection::Immutable);
-    if (!side.db)
-        return std::nullopt;
-    QStringList names;
-    const auto read = [&](const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(side.db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return false;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        return sqlite3_finalize(statement) == SQLITE_OK;
-    };
-    if (!read("SELECT name FROM sqlite_master WHERE type = 'table'"))
-        return std::nullopt;
-    if (names.contains(QStringLiteral("MSysVtyQueries"), Qt::CaseInsensitive))
-        read("SELECT Name FROM MSysVtyQueries");
-    return names;
-}
-
 } // namespace
 
 void Database::takeInPlaceOnly(std::function<bool(const QStringList& objectNames)> holds) { m_takesInPlace = std::move(holds); }
@@ -75,12 +45,7 @@ void Database::openAnewIfReplaced()
         return;
     }
     const QString path = m_connection->path();
-    Replacement what = replacementAt(path);
-    if (what == Replacement::Database && m_takesInPlace) {
-        const std::optional<QStringList> names = objectNamesAt(path, m_workspace->m_settings.get());
-        if (names && !m_takesInPlace(*names))
-            what = Replacement::OtherDatabase;
-    }
+    const Replacement what = detail::replacementInPlaceOf(path, m_takesInPlace, m_workspace->m_settings.get());
     if (what != Replacement::Database) {
         const std::optional<files::FileIdentity> file = files::fileIdentity(path);
         if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {
