@@ -1,7 +1,8 @@
 #include "jetfiles.h"
 
-#include "codebookcheck.h"
 #include "codebookconversion.h"
+#include "codebookfile.h"
+#include "codebooksession.h"
 #include "dao.h"
 #include "jeterror.h"
 #include "messagebox.h"
@@ -43,7 +44,7 @@ public:
             : GetText(QStringLiteral("Geöffnet ist die Kopie %2 der Jet-Datei %1."));
         vty::ui::msgBox(text.arg(jetPath, copyPath), vty::ui::vbInformation);
     }
-    bool isCodebook(const QStringList& userTables) const override { return isCodebookTableList(userTables); }
+    bool isCodebook(const QStringList& userTables) const override { return vty::codebookdb::isCodebookTableList(userTables); }
 };
 
 int errorNumberFor(JetErrorKind kind)
@@ -84,8 +85,8 @@ QString resolveForeignFile(const QString& path, vty::dao::FileFormat, vty::dao::
         if (error.kind() == JetErrorKind::NotCodebook) {
             // Told once, then the open ends as if no file had been chosen.
             vty::ui::MousePointer::setDefault();
-            vty::ui::msgBox(notACodebookText(path), vty::ui::vbExclamation);
-            vty::dao::raise(kConversionCancelled, notACodebookText(path), sourceName);
+            vty::ui::msgBox(vty::codebookdb::notACodebookText(path, session().language()), vty::ui::vbExclamation);
+            vty::dao::raise(kConversionCancelled, vty::codebookdb::notACodebookText(path, session().language()), sourceName);
         }
         if (error.kind() == JetErrorKind::Cancelled)
             vty::dao::raise(kConversionCancelled, GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen.")),
@@ -154,7 +155,7 @@ QString jetFailureText(const JetError& error, const QString& jetPath)
     case JetErrorKind::Cancelled:
         return GetText(QStringLiteral("Vorgang vom Benutzer abgebrochen."));
     case JetErrorKind::NotCodebook:
-        return notACodebookText(jetPath);
+        return vty::codebookdb::notACodebookText(jetPath, session().language());
     case JetErrorKind::Corrupt:
         text = GetText(QStringLiteral("Die Jet-Datei %1 ist beschädigt und kann nicht übernommen werden."));
         break;

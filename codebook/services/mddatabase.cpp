@@ -1,6 +1,6 @@
 #include "mddatabase.h"
 
-#include "codebookcheck.h"
+#include "codebookfile.h"
 #include "jetfiles.h"
 #include "language.h"
 
@@ -116,13 +116,22 @@ qint16 openAndReadOptions(const QString& fileName)
     const qint16 state = opened.database.State();
     if (state != 1)
         return state;
-    if (!opened.database.TableExist(QStringLiteral("tsys_options")) && !opened.database.TableExist(QStringLiteral("tkey_Study"))) {
+    bool codebook = false;
+    try {
+        codebook = vty::codebookdb::isCodebook(*opened.database.CurrentDatabase());
+    } catch (const std::exception& failure) {
+        reportFailure(failure);
+    }
+    if (!codebook) {
         // Another database (an Access sample, a survey data file): refused
         // before anything reads or writes it as a codebook.
         opened.database.CloseDatabase();
-        vty::ui::msgBox(notACodebookText(fileName), vty::ui::vbExclamation);
+        vty::ui::msgBox(vty::codebookdb::notACodebookText(fileName, session().language()), vty::ui::vbExclamation);
         return 0;
     }
+    // A database that another program puts in its place is taken only
+    // where it is a codebook too.
+    opened.database.CurrentDatabase()->takeInPlaceOnly(vty::codebookdb::isCodebookTableList);
     readOpenedCodebook(opened);
     session().holdCodebook(std::move(opened));
     return state;
@@ -203,12 +212,25 @@ QString missingCodebookText(const QString& fileName)
     return say(QStringLiteral("cannot be found."), QStringLiteral("kann nicht gefunden werden."));
 }
 
+// A name that leads to what cannot be read as a codebook (a missing
+// folder, a folder, a file this user may not read, ...) is said as what it
+// leads to: true when it was said.
+bool saidWhatIsThere(const QString& fileName)
+{
+    const std::optional<QString> problem = vty::codebookdb::codebookFileProblem(fileName, session().language());
+    if (problem)
+        vty::ui::msgBox(*problem, vty::ui::vbExclamation);
+    return problem.has_value();
+}
+
 } // namespace
 
 qint16 OpenQKDatabase(const QString& fileName)
 {
     ErrTag tag(QStringLiteral("[mdDatabase.OpenQKDatabase]"));
     session().dropCodebook();
+    if (saidWhatIsThere(fileName))
+        return 0;
     if (!FileExists(fileName)) {
         vty::ui::msgBox(missingCodebookText(fileName));
         return 0;
@@ -219,7 +241,7 @@ qint16 OpenQKDatabase(const QString& fileName)
 qint16 OpenLastDataBase(const QString& fileName)
 {
     ErrTag tag(QStringLiteral("[mdDatabase.OpenLastDataBase]"));
-    if (!FileExists(fileName))
+    if (!FileExists(fileName) || saidWhatIsThere(fileName))
         return 0;
     return openAndReadOptions(fileName);
 }

@@ -56,15 +56,26 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
     case vty::dao::Replacement::Database:
         break;
     case vty::dao::Replacement::Nothing:
+    case vty::dao::Replacement::NoFolder:
         return withNothingSaved(
             GetText(QStringLiteral("Die Datei %1 ist nicht mehr da: ein anderes Programm hat sie gelöscht oder umbenannt.")).arg(named));
     case vty::dao::Replacement::NotADatabase:
+    case vty::dao::Replacement::OtherDatabase:
         return withNothingSaved(
             GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 etwas gelegt, das keine Codebook-Datenbank ist."))
                 .arg(named));
     case vty::dao::Replacement::Folder:
         return withNothingSaved(
             GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 einen Ordner gelegt.")).arg(named));
+    case vty::dao::Replacement::Unreadable:
+        return withNothingSaved(GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 eine Datei gelegt, "
+                                                       "die dieser Benutzer nicht lesen darf."))
+                                    .arg(named));
+    case vty::dao::Replacement::WalReadOnly:
+        return withNothingSaved(GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 eine Datenbank im "
+                                                       "Write-Ahead-Log-Modus gelegt, die an diesem schreibgeschützten Ort ohne "
+                                                       "ihre Dateien -wal und -shm nicht gelesen werden kann."))
+                                    .arg(named));
     }
     return GetText(QStringLiteral("Ein anderes Programm hat die Datei %1 ersetzt. Die neue Datei ist jetzt geöffnet.")).arg(named);
 }

@@ -29,6 +29,7 @@ const QHash<int, QString>& errorTexts()
         {err::InvalidPath, QStringLiteral("'‹x›' is not a valid path. Make sure that the path name is spelled correctly and that you are connected to the server on which the file resides.")},
         {err::FileInUse, QStringLiteral("Could not use '‹x›'; file already in use.")},
         {err::CannotLock, QStringLiteral("Could not lock file.")},
+        {err::CannotOpenFile, QStringLiteral("The database engine cannot open the file '‹x›'.")},
         {err::CorruptFile, QStringLiteral("Cannot open database '‹x›'. It may not be a database that your application recognizes, or the file may be corrupt.")},
         {err::TooFewParameters, QStringLiteral("Too few parameters. Expected ‹x›.")},
         {err::CannotExecuteSelect, QStringLiteral("Cannot execute a select query.")},

@@ -28,6 +28,7 @@ inline constexpr int InvalidPath = 3044;
 inline constexpr int FileInUse = 3045;
 inline constexpr int CorruptFile = 3049;
 inline constexpr int CannotLock = 3050;
+inline constexpr int CannotOpenFile = 3051; // the file is there, but this user cannot read it there
 inline constexpr int Cancelled = 3059;
 inline constexpr int TooFewParameters = 3061;
 inline constexpr int CannotExecuteSelect = 3065;

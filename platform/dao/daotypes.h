@@ -67,17 +67,26 @@ using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
 // A steady clock in milliseconds, by which statements are timed.
 using MillisecondClock = std::function<qint64()>;
 
-// What another program put under a database's name in place of the file
-// the database has open (renamed over it, or the file removed first).
+// What a database's name leads to: said before a program opens it (every
+// program says why a name it was given cannot be read as a database), and,
+// where the database has a file open, taken as what another program put
+// under the name in place of that file (renamed over it, or the file removed
+// first).
 enum class Replacement {
-    Database,     // another database: it is open in the file's place now
-    Nothing,      // nothing: the name leads to no file
-    NotADatabase, // a file that is no database (a text, a pipe, a device)
-    Folder,       // a folder
+    Database,      // a database that can be read there (in the file's place: it is open there now)
+    Nothing,       // nothing: the name leads to no file (its folder is there)
+    NotADatabase,  // a file that is no database (a text, a pipe, a device)
+    Folder,        // a folder
+    NoFolder,      // nothing, and the folder the name is in does not exist either
+    Unreadable,    // a file this user may not read
+    WalReadOnly,   // a database in write-ahead-log mode whose -wal and -shm are not there, in a
+                   // place where they cannot be made: SQLite cannot read it there
+    OtherDatabase, // in a database's place: a database of another kind than the one it
+                   // takes there (Database::takeInPlaceOnly), which it does not open
 };
 
-// What a database's name leads to now, taken as what was put there in
-// place of the file the database has open.
+// What a database's name leads to now. Only a regular file is opened, to
+// read its first bytes; permissions are those of the calling thread.
 Replacement replacementAt(const QString& path);
 
 // Told the name of a database whose file another program replaced under

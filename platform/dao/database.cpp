@@ -9,6 +9,7 @@
 #include "jetdialect.h"
 #include "librarydescriptors.h"
 #include "recordsetimpl.h"
+#include "safeopen.h"
 #include "sqltokens.h"
 
 #include <QFile>
@@ -31,6 +32,8 @@ bool sameFile(const std::shared_ptr<const files::FileIdentity>& told, const std:
 
 } // namespace
 
+void Database::takeInPlaceOnly(std::function<bool(const QStringList& objectNames)> holds) { m_takesInPlace = std::move(holds); }
+
 void Database::openAnewIfReplaced()
 {
     if (m_connection->depth() > 0 || m_workspace->transactionDepth() > 0)
@@ -42,7 +45,7 @@ void Database::openAnewIfReplaced()
         return;
     }
     const QString path = m_connection->path();
-    const Replacement what = replacementAt(path);
+    const Replacement what = detail::replacementInPlaceOf(path, m_takesInPlace, m_workspace->m_settings.get());
     if (what != Replacement::Database) {
         const std::optional<files::FileIdentity> file = files::fileIdentity(path);
         if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {

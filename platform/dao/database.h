@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,15 @@ public:
     // opened; the caller names them to the user.
     QStringList skippedQueries() const;
 
+    // Where another program puts a database in the file's place, the
+    // database opens it only when `holds` accepts the names of its tables
+    // and stored queries (read from the file alone, without its -wal and
+    // -shm, whose names are those of the file that is open); any other is
+    // told as Replacement::OtherDatabase and the open file is kept for
+    // reading, as for a file that is no database. Without it every database
+    // is opened there.
+    void takeInPlaceOnly(std::function<bool(const QStringList& objectNames)> holds);
+
 private:
     friend class Workspace;
     // How the database was opened, so that it can be opened so again.
@@ -96,6 +106,7 @@ private:
     Workspace* m_workspace;
     Opening m_opening;
     std::optional<Told> m_told;
+    std::function<bool(const QStringList&)> m_takesInPlace;
     bool m_awaitsNewFile = false; // the gone file's connection closed, the new one not yet open
     TableDefs m_tableDefs;
     QueryDefs m_queryDefs;

@@ -1,26 +1,25 @@
 #include "daotypes.h"
 
+#include "companions.h"
 #include "databaseformat.h"
 #include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vty::dao {
 
-FileFormat detectFileFormat(const QString& path)
+namespace {
+
+// The format the first bytes of a file show.
+FileFormat formatOfHeader(const QByteArray& header)
 {
-    // A FIFO or device is no database: it is not even opened for reading
-    // (an open of a FIFO would wait for a writer). What is not read is
-    // looked at again only to tell a missing file.
-    const std::optional<QByteArray> content = files::readRegularFile(path, files::kDatabaseHeadBytes);
-    if (!content) {
-        const QFileInfo info(path);
-        return !info.exists() || info.isDir() ? FileFormat::Missing : FileFormat::Unknown;
-    }
-    const std::optional<files::DatabaseFormat> format = files::databaseFormatOfHead(*content);
+    const std::optional<files::DatabaseFormat> format = files::databaseFormatOfHead(header);
     if (!format)
         return FileFormat::Unknown;
     switch (*format) {
@@ -36,6 +35,21 @@ FileFormat detectFileFormat(const QString& path)
     return FileFormat::Ace;
 }
 
+} // namespace
+
+FileFormat detectFileFormat(const QString& path)
+{
+    // A FIFO or device is no database: it is not even opened for reading
+    // (an open of a FIFO would wait for a writer). What is not read is
+    // looked at again only to tell a missing file.
+    const std::optional<QByteArray> content = files::readRegularFile(path, files::kDatabaseHeadBytes);
+    if (!content) {
+        const QFileInfo info(path);
+        return !info.exists() || info.isDir() ? FileFormat::Missing : FileFormat::Unknown;
+    }
+    return formatOfHeader(*content);
+}
+
 QString fileFormatName(FileFormat format)
 {
     switch (format) {
@@ -49,19 +63,56 @@ QString fileFormatName(FileFormat format)
     return {};
 }
 
+namespace {
+
+// True when the calling thread may do `mode` (R_OK, W_OK) on the path, by
+// its effective ids and capabilities.
+bool mayAccess(const QByteArray& path, int mode) { return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0; }
+
+// A database in write-ahead-log mode (the version bytes of its header) that
+// SQLite cannot read where it lies: its shared-memory file is not there and
+// its folder does not let one be made (a read-only mount, a folder the user
+// may not write).
+bool walUnreadableThere(const QString& path, const QByteArray& header)
+{
+    const bool wal = header.size() >= 20 && (header.at(18) == 2 || header.at(19) == 2);
+    if (!wal)
+        return false;
+    const QByteArray sharedMemory = files::companionPath(QFile::encodeName(path), files::Companion::SharedMemory);
+    struct stat status {};
+    if (::stat(sharedMemory.constData(), &status) == 0)
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(sharedMemory)).absolutePath());
+    return !mayAccess(folder, W_OK);
+}
+
+} // namespace
+
 Replacement replacementAt(const QString& path)
 {
     // Only a regular file is opened to read its first bytes: a pipe or a
     // device never is.
+    const QByteArray name = QFile::encodeName(path);
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return Replacement::Nothing;
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno == EACCES)
+            return Replacement::Unreadable; // a folder on the way may not be searched
+        if (errno != ENOENT)
+            return Replacement::Nothing;
+        struct stat folder {};
+        const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+        return ::stat(folderName.constData(), &folder) != 0 && errno == ENOENT ? Replacement::NoFolder : Replacement::Nothing;
+    }
     if (S_ISDIR(status.st_mode))
         return Replacement::Folder;
     if (!S_ISREG(status.st_mode))
         return Replacement::NotADatabase;
-    switch (detectFileFormat(path)) {
+    const std::optional<QByteArray> header = files::readRegularFile(path, files::kDatabaseHeadBytes);
+    if (!header)
+        return mayAccess(name, R_OK) ? Replacement::NotADatabase : Replacement::Unreadable;
+    switch (formatOfHeader(*header)) {
     case FileFormat::SQLite:
+        return walUnreadableThere(path, *header) ? Replacement::WalReadOnly : Replacement::Database;
     case FileFormat::Jet3:
     case FileFormat::Jet4:
     case FileFormat::Ace:

@@ -159,11 +159,11 @@ std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 
 QString ReadSession::databasePath() const { return m_connection->path(); }
 
-std::optional<Replacement> ReadSession::replacedBy() const
+std::optional<Replacement> ReadSession::replacedBy(const std::function<bool(const QStringList& objectNames)>& takesInPlace) const
 {
     if (!m_connection->pathLeadsElsewhere())
         return std::nullopt;
-    return replacementAt(m_connection->path());
+    return detail::replacementInPlaceOf(m_connection->path(), takesInPlace, DBEngine::instance().connectionSettings().get());
 }
 
 std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString& table)

@@ -12,6 +12,7 @@
 #include "daotypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -74,7 +75,10 @@ public:
     // there. The session goes on reading the file it opened: a caller that
     // keeps a session opens a new one to read another database put there.
     // A linked file replaced so is attached anew at its next link or use.
-    std::optional<Replacement> replacedBy() const;
+    // With `takesInPlace`, a database there whose tables and stored queries
+    // it does not accept is Replacement::OtherDatabase (as for a Database
+    // told so: Database::takeInPlaceOnly).
+    std::optional<Replacement> replacedBy(const std::function<bool(const QStringList& objectNames)>& takesInPlace = {}) const;
 
     // The most rows the table `table` of the database file `file` holds as
     // it is: the span of its rowids, which two lookups in its tree tell,

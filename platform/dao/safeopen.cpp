@@ -70,11 +70,12 @@ int guardCallerStatement(void* context, int action, const char*, const char*, co
     return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
 }
 
-SideConnection::SideConnection(const QString& path, const ConnectionSettings* settings)
+SideConnection::SideConnection(const QString& path, const ConnectionSettings* settings, Kind kind)
 {
     watchSqliteDescriptors();
     installTemporaryStorageBound();
-    if (sqlite3_open_v2(utf8(readOnlyUri(path)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    const QString uri = readOnlyUri(path) + (kind == Immutable ? QStringLiteral("&immutable=1") : QString());
+    if (sqlite3_open_v2(utf8(uri).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
         return;
@@ -108,6 +109,73 @@ void raiseIfUnreachable(const QString& absolutePath, const char* sourceName)
 
 } // namespace
 
+// Refuses a name that leads to no database it could read, saying what is
+// there instead (replacementAt): no folder, a folder, a file this user may
+// not read, a database in write-ahead-log mode in a read-only place without
+// its -wal and -shm. Anything else is left to the caller.
+void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceName)
+{
+    const QString name = QDir::toNativeSeparators(absolutePath);
+    switch (replacementAt(absolutePath)) {
+    case Replacement::NoFolder:
+        raise(err::InvalidPath,
+              QStringLiteral("'%1' is not a valid path: the folder '%2' does not exist.")
+                  .arg(name, QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath())),
+              sourceName);
+    case Replacement::Folder:
+        raise(err::FileNotFound, QStringLiteral("'%1' is a folder, not a file.").arg(name), sourceName);
+    case Replacement::Unreadable:
+        raise(err::CannotOpenFile, QStringLiteral("The file '%1' cannot be read: there is no permission to read it.").arg(name),
+              sourceName);
+    case Replacement::WalReadOnly:
+        raise(err::CannotOpenFile,
+              QStringLiteral("The database '%1' cannot be read: it is in write-ahead-log mode and lies in a read-only place "
+                             "without its -wal and -shm files, which cannot be read there without them.")
+                  .arg(name),
+              sourceName);
+    case Replacement::Database:
+    case Replacement::Nothing:
+    case Replacement::NotADatabase:
+    case Replacement::OtherDatabase:
+        break;
+    }
+}
+
+std::optional<QStringList> objectNamesAt(const QString& path, const ConnectionSettings* settings)
+{
+    if (detectFileFormat(path) != FileFormat::SQLite)
+        return std::nullopt;
+    const SideConnection side(path, settings, SideConnection::Immutable);
+    if (!side.db)
+        return std::nullopt;
+    QStringList names;
+    const auto read = [&](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(side.db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return false;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        return sqlite3_finalize(statement) == SQLITE_OK;
+    };
+    if (!read("SELECT name FROM sqlite_master WHERE type = 'table'"))
+        return std::nullopt;
+    if (names.contains(QStringLiteral("MSysVtyQueries"), Qt::CaseInsensitive))
+        read("SELECT Name FROM MSysVtyQueries");
+    return names;
+}
+
+Replacement replacementInPlaceOf(const QString& path, const std::function<bool(const QStringList&)>& takesInPlace,
+                                 const ConnectionSettings* settings)
+{
+    const Replacement what = replacementAt(path);
+    if (what != Replacement::Database || !takesInPlace)
+        return what;
+    const std::optional<QStringList> names = objectNamesAt(path, settings);
+    return names && !takesInPlace(*names) ? Replacement::OtherDatabase : what;
+}
+
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
@@ -116,6 +184,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     const FileFormat format = detectFileFormat(absolutePath);
     if (format != FileFormat::SQLite) {
         raiseIfUnreachable(absolutePath, sourceName);
+        raiseIfNoReadableDatabase(absolutePath, sourceName);
         const QFileInfo info(absolutePath);
         if (!QFileInfo(info.absolutePath()).isDir())
             raiseStandard(err::InvalidPath, sourceName, absolutePath);
@@ -124,6 +193,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     }
     switch (format) {
     case FileFormat::SQLite:
+        raiseIfNoReadableDatabase(absolutePath, sourceName);
         return absolutePath;
     case FileFormat::Jet3:
     case FileFormat::Jet4:

@@ -135,6 +135,16 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         return {err::TooFewParameters, errorText(err::TooFewParameters, QStringLiteral("1"))};
     if (message.startsWith(QLatin1String("no such function:")))
         return {err::UndefinedFunction, errorText(err::UndefinedFunction, afterColon(message))};
+    // A function SQLite does not run from what the file itself holds (a
+    // view, a default, a check), as the layer trusts no file's schema: the
+    // file is one this program does not read.
+    if (message.startsWith(QLatin1String("unsafe use of "))) {
+        QString function = message.mid(14).trimmed();
+        if (function.endsWith(QLatin1String("()")))
+            function.chop(2);
+        return {err::UndefinedFunction,
+                QStringLiteral("The database holds a view that calls the function '%1', which this program does not run.").arg(function)};
+    }
     if (message.startsWith(QLatin1String("ambiguous column name:")))
         return {3079, errorText(3079, afterColon(message))};
     if (message.contains(QLatin1String("already exists"))) {

@@ -1,5 +1,6 @@
 #include "frmreport.h"
 
+#include "codebookfile.h"
 #include "contentlanguage.h"
 #include "dialogchoices.h"
 #include "frmmultistudies.h"
@@ -364,15 +365,44 @@ void frmReport::refillTables(TableList list)
     }
 }
 
+namespace {
+
+// The chosen codebook opened for reading its tables, or nothing after the
+// message that says why not: what the name leads to where that cannot be
+// read as a codebook, a database that is none, the error box of a failed
+// open (‹place›).
+std::shared_ptr<dao::Database> openChosenCodebook(const QString& path, const QString& place)
+{
+    const ui::Language language = ui::fromDialogCode(DialogLanguage());
+    std::optional<QString> problem = codebookdb::codebookFileProblem(path, language);
+    if (!problem) {
+        try {
+            std::shared_ptr<dao::Database> database = dao::DBEngine::instance().openDatabase(path, false, true);
+            if (codebookdb::isCodebook(*database))
+                return database;
+            database->close();
+            problem = codebookdb::notACodebookText(path, language);
+        } catch (const dao::DaoError& error) {
+            ShowErrorBox(place, error.number(), error.description());
+            return nullptr;
+        }
+    }
+    ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(*problem, ui::vbOKOnly | ui::vbExclamation, controlTitle()));
+    return nullptr;
+}
+
+} // namespace
+
 void frmReport::FillStudyViews()
 {
     QStringList views;
     const QString path = m_c.txtSelectedDatabase->toPlainText();
     if (!path.isEmpty()) {
         try {
-            const std::shared_ptr<dao::Database> database = dao::DBEngine::instance().openDatabase(path, false, true);
-            views = studyViews(*database);
-            database->close();
+            if (const std::shared_ptr<dao::Database> database = openChosenCodebook(path, QStringLiteral("FillStudyViews.frmReport"))) {
+                views = studyViews(*database);
+                database->close();
+            }
         } catch (const dao::DaoError& error) {
             ShowErrorBox(QStringLiteral("FillStudyViews.frmReport"), error.number(), error.description());
         }
@@ -391,13 +421,17 @@ void frmReport::FillCategoryTables()
         const QFileInfo file(path);
         if (file.isFile() && !file.isHidden()) {
             try {
-                const std::shared_ptr<dao::Database> database =
-                    dao::DBEngine::instance().openDatabase(path, false, true);
-                tables = categoryTables(*database);
-                database->close();
+                if (const std::shared_ptr<dao::Database> database =
+                        openChosenCodebook(path, QStringLiteral("FillCategoryTables.frmReport"))) {
+                    tables = categoryTables(*database);
+                    database->close();
+                }
             } catch (const dao::DaoError& error) {
                 ShowErrorBox(QStringLiteral("FillCategoryTables.frmReport"), error.number(), error.description());
             }
+        } else if (const std::optional<QString> problem =
+                       codebookdb::codebookFileProblem(path, ui::fromDialogCode(DialogLanguage()))) {
+            ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(*problem, ui::vbOKOnly | ui::vbExclamation, controlTitle()));
         } else {
             ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(
                 ui::byDialogLanguage(DialogLanguage(), QStringLiteral("Error: %1 not found."),

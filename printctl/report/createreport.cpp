@@ -1,6 +1,7 @@
 #include "createreport.h"
 
 #include "analysisblocks.h"
+#include "codebookfile.h"
 #include "reportprogress.h"
 #include "reportselection.h"
 #include "reportstate.h"
@@ -116,11 +117,23 @@ bool ReportBuilder::prepare()
 {
     m_progress.statusLabel(QStringLiteral("Report Queries"));
     m_progress.statusBar(QStringLiteral("Preparing Queries for Report"));
+    // A name that leads to what cannot be read as a codebook, and a
+    // database that is none, are said as what they are.
+    const ui::Language language = ui::fromDialogCode(m_p.dialogLanguage);
+    if (const std::optional<QString> problem = codebookdb::codebookFileProblem(m_p.databaseFile, language)) {
+        ui::msgBox(*problem, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+        return false;
+    }
     m_open.reader = std::make_unique<CVTYDBase>();
     if (m_open.reader->OpenDataBase(m_p.databaseFile) != readresult::Ok) {
         ui::msgBox(byLanguage(m_p.dialogLanguage, QStringLiteral("Could not open database"),
                               QStringLiteral("Datenbank konnte nicht geöffnet werden")),
                    ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+        return false;
+    }
+    if (!m_open.reader->holdsCodebook()) {
+        ui::msgBox(codebookdb::notACodebookText(m_p.databaseFile, language), ui::vbExclamation | ui::vbOKOnly,
+                   QString::fromLatin1(kControlTitle));
         return false;
     }
     showCardFields();
@@ -287,7 +300,12 @@ bool ReportBuilder::run()
             ShowErrorBox(QStringLiteral("CreateReport.frmReport"), e.number(), e.description());
         ok = false;
     } catch (const dao::DaoError& e) {
-        ShowErrorBox(QStringLiteral("CreateReport.frmReport"), e.number(), e.description());
+        // A function the database engine does not run (one the codebook's
+        // own views call) is said as it is: the codebook cannot be read.
+        if (e.number() == dao::err::UndefinedFunction)
+            ui::msgBox(e.description(), ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+        else
+            ShowErrorBox(QStringLiteral("CreateReport.frmReport"), e.number(), e.description());
         ok = false;
     } catch (const std::bad_alloc&) {
         ShowErrorBox(QStringLiteral("CreateReport.frmReport"), 7, QStringLiteral("Out of memory"));

@@ -51,6 +51,15 @@ qint16 CVTYDBase::OpenDataBase(const QString& dbFileName)
     });
 }
 
+bool CVTYDBase::holdsCodebook()
+{
+    return guarded<bool>(QStringLiteral("holdsCodebook"), false, [&]() {
+        if (!m_database)
+            throw ui::RuntimeError(ui::err::ObjectNotSet);
+        return codebookdb::isCodebook(*m_database);
+    });
+}
+
 void CVTYDBase::CloseDataBase()
 {
     guarded<int>(QStringLiteral("CloseDataBase"), 0, [&]() {
@@ -73,7 +82,7 @@ bool CVTYDBase::requireOpen(const QString& procedure)
 void CVTYDBase::showMissingTableMsg(const QString& tableName, const QString& title)
 {
     guarded<int>(QStringLiteral("showMissingTableMsg"), 0, [&]() {
-        const QString text = QStringLiteral("Table ") + tableName + QStringLiteral("does not exist in database ")
+        const QString text = QStringLiteral("Table ") + tableName + QStringLiteral(" does not exist in database ")
                              + QStringLiteral("\r\n") + (m_database ? m_database->name() : QString())
                              + QStringLiteral("\r\n");
         ui::msgBox(text, ui::vbExclamation | ui::vbOKOnly, title);
@@ -207,21 +216,6 @@ void ShowErrorBox(const QString& place, qint32 number, const QString& logText)
     } catch (...) {
         // The error box itself never raises.
     }
-}
-
-std::optional<QString> existingObjectName(dao::Database& database, const QString& name)
-{
-    if (!dao::isPlainIdentifier(name))
-        return std::nullopt;
-    const auto storedIn = [&](const QStringList& names) -> std::optional<QString> {
-        for (const QString& stored : names)
-            if (stored.compare(name, Qt::CaseInsensitive) == 0)
-                return stored;
-        return std::nullopt;
-    };
-    if (std::optional<QString> table = storedIn(database.tableDefs().names()))
-        return table;
-    return storedIn(database.queryDefs().names());
 }
 
 } // namespace vty::printctl

@@ -11,6 +11,7 @@
 // identifier that exists in the codebook's schema; values always reach the
 // SQL as bound parameters.
 
+#include "codebookfile.h"
 #include "dao.h"
 
 #include <QString>
@@ -43,6 +44,9 @@ public:
     qint16 OpenDataBase(const QString& dbFileName);
     void CloseDataBase();
     bool isOpen() const { return m_database != nullptr; }
+    // True when the open database is a codebook (codebookdb::isCodebook);
+    // false after the error box when that cannot be read.
+    bool holdsCodebook();
 
     // The studies of "tkey_" + table: id_StudyNo, dt_StudyTitle,
     // dt_EnStudyTitle, fid, order.
@@ -84,9 +88,8 @@ QString Tcf(const dao::Recordset& record, const QString& field);
 // "Log text: "); critical icon, OK, title "Folivo13".
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText = {});
 
-// The name of an existing table, view or stored query of the database whose
-// name equals ‹name› without regard to case, when ‹name› is a plain
-// identifier; nothing otherwise.
-std::optional<QString> existingObjectName(dao::Database& database, const QString& name);
+// The name of an existing table, link or stored query of the database (the
+// check every program makes of a codebook's objects: codebookfile.h).
+using codebookdb::existingObjectName;
 
 } // namespace vty::printctl

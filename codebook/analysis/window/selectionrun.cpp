@@ -15,6 +15,7 @@
 #include "messagebox.h"
 #include "options.h"
 #include "programinfo.h"
+#include "codebookfile.h"
 #include "readsession.h"
 #include "results/resulttitle.h"
 #include "resultview.h"
@@ -149,9 +150,10 @@ AnalysisRunner SelectionRun::runner()
     // A codebook that another program replaced under its name by another
     // database since the last run is read anew (its linked files are
     // checked at each link). While the name leads to no file (removed,
-    // moved away), or to what is no codebook, the run reads the file the
-    // session has open, as the program's own database does.
-    if (m_session && m_session->replacedBy() == dao::Replacement::Database)
+    // moved away), or to what is no codebook (a database that is none too),
+    // the run reads the file the session has open, as the program's own
+    // database does.
+    if (m_session && m_session->replacedBy(codebookdb::isCodebookTableList) == dao::Replacement::Database)
         m_session.reset();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)

@@ -538,10 +538,11 @@ protected:
 
 } // namespace
 
-// Another program removes the codebook, or puts a folder or a file that is
-// no codebook at its name, between two runs of the window. The program goes
+// Another program removes the codebook, or puts a folder, a file or a
+// database that is no codebook at its name, between two runs of the window. The program goes
 // on reading the file it has open, and so does the window's next run: it
-// reads its variable's data as the first run did, with no message.
+// reads its variable's data as the first run did, with no message, and
+// opens nothing of what was put there.
 TEST_P(CodebookNameLeft, TheNextRunReadsTheCodebookTheProgramHasOpen)
 {
     auto* window = analysisWindow();
@@ -565,6 +566,8 @@ TEST_P(CodebookNameLeft, TheNextRunReadsTheCodebookTheProgramHasOpen)
     EXPECT_TRUE(window->resultTitle().contains(second)) << window->resultTitle().toStdString();
     for (const auto& box : boxes.boxes())
         ADD_FAILURE() << box.text.toStdString();
+    EXPECT_EQ(test::openHandlesTo(files.codebook) - test::openHandlesToReplaced(files.codebook), 0)
+        << "nothing of the program reads what was put at the name";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -580,6 +583,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         const QString text = codebook + QStringLiteral(".txt");
                                         test::writeFile(text, "Kein Codebook");
                                         ASSERT_EQ(::rename(QFile::encodeName(text).constData(), QFile::encodeName(codebook).constData()), 0);
+                                    }},
+                      LeftAtTheName{"ADatabaseThatIsNoCodebook",
+                                    [](const QString& codebook) {
+                                        const QString other = codebook + QStringLiteral(".other");
+                                        dao::DBEngine::instance().createDatabase(other)->execute(
+                                            QStringLiteral("CREATE TABLE Notes (line TEXT)"));
+                                        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(codebook).constData()), 0);
                                     }}),
     [](const ::testing::TestParamInfo<LeftAtTheName>& param) { return std::string(param.param.name); });
 

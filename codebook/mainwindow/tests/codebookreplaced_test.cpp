@@ -9,6 +9,7 @@
 
 #include "browserwindows.h"
 #include "dao.h"
+#include "filepermissions.h"
 #include "frmfind.h"
 #include "window/frmauswertung.h"
 #include "hitlistmodel.h"
@@ -37,6 +38,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <cstdio>
+#include <optional>
 #include <functional>
 #include <sys/stat.h>
 
@@ -123,6 +125,12 @@ protected:
         return noCodebookMessage(
             u"Ein anderes Programm hat an die Stelle der Datei %1 etwas gelegt, das keine Codebook-Datenbank ist."_s,
             u"Another program has put something that is not a codebook database in the place of the file %1."_s);
+    }
+    QString unreadableMessage() const
+    {
+        return noCodebookMessage(
+            u"Ein anderes Programm hat an die Stelle der Datei %1 eine Datei gelegt, die dieser Benutzer nicht lesen darf."_s,
+            u"Another program has put a file in the place of the file %1 that this user may not read."_s);
     }
     QString folderMessage() const
     {
@@ -640,16 +648,18 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedAfterTheFileWasRemovedIsSaidAndSta
     EXPECT_EQ(QFileInfo(codebook + u"-wal"_s).size(), logSize);
 }
 
-// Something that is no codebook put in the file's place (a text renamed
-// over it; a folder or a pipe where it was removed): the next click says so
-// once, plainly, naming the file; the window reads on in the file that is
-// open, and a pipe is never waited on.
+// Something that is no codebook put in the file's place (a text or a
+// database that is no codebook renamed over it, a file the user may not
+// read; a folder or a pipe where it was removed): the next click says so
+// once, plainly, naming the file and what it is; the window reads on in the
+// file that is open, and a pipe is never waited on.
 TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
 {
     struct Case {
         const char* what;
         std::function<void()> put;
         bool folder;
+        bool unreadable = false; // file permissions bind the program, root too
     };
     const Case cases[] = {
         {"a text",
@@ -670,17 +680,35 @@ TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
              ASSERT_EQ(::mkfifo(QFile::encodeName(codebook).constData(), 0600), 0);
          },
          false},
+        {"a survey data file",
+         [this] {
+             ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/S2014.mdb"_s, codebook + u".new"_s));
+             ASSERT_EQ(::rename(QFile::encodeName(codebook + u".new"_s).constData(), QFile::encodeName(codebook).constData()), 0);
+         },
+         false},
+        {"a file the user may not read",
+         [this] {
+             ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, codebook + u".new"_s));
+             ASSERT_TRUE(QFile::setPermissions(codebook + u".new"_s, QFileDevice::WriteOwner));
+             ASSERT_EQ(::rename(QFile::encodeName(codebook + u".new"_s).constData(), QFile::encodeName(codebook).constData()), 0);
+         },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(startOnAFreshSample());
         ASSERT_NO_FATAL_FAILURE(c.put());
+        std::optional<vty::test::FilePermissionsHold> permissions;
+        if (c.unreadable)
+            permissions.emplace();
         for (const char* study : {"AS2016", "AS2018"}) {
             ASSERT_NO_FATAL_FAILURE(clickNode(studies, QString::fromLatin1(study)));
             EXPECT_EQ(studies->shownNodeKey(), QString::fromLatin1(study));
             EXPECT_FALSE(studies->listItems().isEmpty());
         }
-        EXPECT_EQ(boxTexts(boxes), QStringList{c.folder ? folderMessage() : notACodebookMessage()});
+        permissions.reset();
+        EXPECT_EQ(boxTexts(boxes),
+                  QStringList{c.folder ? folderMessage() : c.unreadable ? unreadableMessage() : notACodebookMessage()});
     }
 }
 

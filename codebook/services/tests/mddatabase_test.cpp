@@ -2,9 +2,11 @@
 // for the kinds of options table a database can have, the recordset opener
 // and its log, link removal at close.
 #include "daoerror.h"
+#include "craftedsample.h"
 #include "dboptions.h"
 #include "codebooksession.h"
 #include "errhandler.h"
+#include "filepermissions.h"
 #include "jetfiles.h"
 #include "mddatabase.h"
 #include "options.h"
@@ -15,7 +17,9 @@
 #include "texttable.h"
 #include "waitcursor.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -174,6 +178,77 @@ TEST_F(Fixture, ADatabaseWithNeitherTableIsNoCodebookAndIsRefused)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text, u"Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet."_s.arg(other));
     EXPECT_EQ(OpenLastDataBase(other), 0);
+}
+
+// A name that leads to what cannot be read as a codebook is said as what
+// it leads to, in the interface language, and nothing is opened: a folder
+// that does not exist, a folder, a file this user may not read, a codebook
+// in write-ahead-log mode in a read-only folder without its -wal and -shm.
+// File permissions hold for root too here.
+TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
+{
+    constexpr QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const QString walFolder = dir + u"/readonly"_s;
+    const auto writable = qScopeGuard([&] { QFile::setPermissions(walFolder, readOnly | QFileDevice::WriteOwner); });
+    struct Case {
+        const char* what;
+        std::function<QString()> make;
+        QString german;
+        QString english;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", [&] { return dir + u"/Gone/a.trvx"_s; },
+         u"Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht."_s,
+         u"The file %1 cannot be opened: its folder %2 does not exist."_s},
+        {"a folder",
+         [&] {
+             EXPECT_TRUE(QDir().mkpath(dir + u"/Folder.trvx"_s));
+             return dir + u"/Folder.trvx"_s;
+         },
+         u"%1 ist ein Ordner, keine Codebook-Datenbank."_s, u"%1 is a folder, not a codebook database."_s},
+        {"a file this user may not read",
+         [&] {
+             const QString path = codebook(u"unreadable.trvx"_s, kThreeViews);
+             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+             return path;
+         },
+         u"Die Datei %1 kann nicht gelesen werden: es fehlt die Berechtigung, sie zu lesen."_s,
+         u"The file %1 cannot be read: there is no permission to read it."_s},
+        {"a codebook in write-ahead-log mode in a read-only folder without its -wal and -shm",
+         [&] {
+             const QString path = codebook(u"wal.trvx"_s, kThreeViews);
+             EXPECT_TRUE(QDir().mkpath(walFolder));
+             const QString moved = walFolder + u"/wal.trvx"_s;
+             EXPECT_TRUE(QFile::rename(path, moved));
+             vty::test::craft(moved, u"PRAGMA journal_mode=WAL"_s);
+             EXPECT_TRUE(QFile::setPermissions(walFolder, readOnly));
+             return moved;
+         },
+         u"Die Datei %1 kann nicht gelesen werden: ihr Ort ist schreibgeschützt, und eine Datenbank im Write-Ahead-Log-Modus "
+         u"kann dort ohne ihre Dateien -wal und -shm nicht gelesen werden."_s,
+         u"The file %1 cannot be read: its place is read-only, and a database in write-ahead-log mode cannot be read there "
+         u"without its -wal and -shm files."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.make();
+        for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+            session().setLanguage(language);
+            boxes.clear();
+            const vty::test::FilePermissionsHold permissions; // root too
+            EXPECT_EQ(OpenQKDatabase(path), 0);
+            EXPECT_EQ(OpenLastDataBase(path), 0);
+            EXPECT_EQ(StudyDatabase().State(), 0);
+            QString said = (language == vty::ui::Language::German ? c.german : c.english).arg(path);
+            if (said.contains(u"%2"_s))
+                said = said.arg(QFileInfo(path).absolutePath());
+            EXPECT_EQ(boxes.boxes().size(), 1 + (QFileInfo(path).isFile() ? 1 : 0)) << "the last database too, where it is a file";
+            for (const auto& box : boxes.boxes())
+                EXPECT_EQ(box.text.toStdString(), said.toStdString());
+        }
+    }
+    session().setLanguage(vty::ui::Language::German);
 }
 
 TEST_F(Fixture, StoredQueriesThatAreNoJetSqlAreNamedOnceAndSkipped)

@@ -10,6 +10,7 @@
 // that leads to no file, to a folder or to a file that is no database keeps
 // the file that is open for reading (its links too), is told once, and
 // refuses every write.
+#include "filepermissions.h"
 #include "fixture.h"
 #include "librarydescriptors.h"
 #include "readsession.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,17 +285,34 @@ TEST(ReplacedFile, AFileRemovedIsToldAndNeverWrittenInto)
 }
 
 // Something that is no database in the file's place (a text, a folder, a
-// pipe, made after the file was removed or renamed over it): reads go on
-// in the file that is open, what is there is told once (a pipe is never
-// waited on), and writes are refused.
+// pipe, made after the file was removed or renamed over it; a file the user
+// may not read; a database of another kind than it takes in its place):
+// reads go on in the file that is open, what is there is told once (a pipe
+// is never waited on), writes are refused, and the program keeps its locks.
 TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
 {
     struct Case {
         const char* what;
         std::function<void(const QString& path)> put;
         Replacement told;
+        bool obeyPermissions = false; // file permissions bind the layer, root too
     };
     const Case cases[] = {
+        {"a database of another kind renamed over it",
+         [](const QString& path) {
+             auto other = DBEngine::instance().createDatabase(path + QStringLiteral(".other"));
+             other->execute(QStringLiteral("CREATE TABLE QK1919_1 (v1 INTEGER)"));
+             other->close();
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".other")).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         Replacement::OtherDatabase},
+        {"a file this user may not read renamed over it",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".copy")));
+             ASSERT_TRUE(QFile::setPermissions(path + QStringLiteral(".copy"), QFileDevice::WriteOwner));
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".copy")).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         Replacement::Unreadable, true},
         {"a text renamed over it",
          [](const QString& path) {
              vty::test::writeFile(path + QStringLiteral(".txt"), "Liebe Kolleginnen und Kollegen,\n");
@@ -317,15 +336,23 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto db = codebookWith(QStringLiteral("notadatabase%1").arg(++n), Journal::WriteAheadLog);
+        // It takes only a database with a study table in its place.
+        db->takeInPlaceOnly([](const QStringList& names) { return names.contains(QStringLiteral("tkey_Study"), Qt::CaseInsensitive); });
         const QString path = db->name();
         ToldNames told;
         ASSERT_NO_FATAL_FAILURE(c.put(path));
+        std::optional<vty::test::FilePermissionsHold> permissions;
+        if (c.obeyPermissions)
+            permissions.emplace();
         EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
         EXPECT_EQ(studyTitle(*db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
         EXPECT_TRUE(db->tableDefs().contains(QStringLiteral("tkey_Study")));
         EXPECT_EQ(told.names, QStringList{path});
         EXPECT_EQ(told.found, std::vector{c.told});
         EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+        // The program keeps its lock on the log's shared memory: the other
+        // database was read without touching it.
+        EXPECT_EQ(SqlPeer::lockHolder(path + QStringLiteral("-shm")), ::getpid());
         db->close();
     }
 }

@@ -368,7 +368,7 @@ TEST_F(ReportDialogTest, CancelKeepsTheDatabaseAndTheLogoChosenBefore)
     choices.files.push_back(QStringLiteral("/no/such/book.trvx"));
     control<QPushButton>("cmdOpen")->click();
     EXPECT_EQ(control<QPlainTextEdit>("txtSelectedDatabase")->toPlainText(), QStringLiteral("/no/such/book.trvx"));
-    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Error: /no/such/book.trvx not found.")));
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("The file /no/such/book.trvx cannot be opened: its folder /no/such does not exist.")));
     EXPECT_EQ(comboText("cmbTable"), QString());
 }
 

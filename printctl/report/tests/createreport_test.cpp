@@ -18,6 +18,7 @@
 #include "testenv.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -132,9 +133,17 @@ TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
         QString database;
         QString message;
     };
+    const QString surveyData = vty::test::scratchDir(QStringLiteral("surveydata")) + QStringLiteral("/S1.mdb");
+    dao::DBEngine::instance().createDatabase(surveyData)->execute(QStringLiteral("CREATE TABLE S1_1 (v1 INTEGER)"));
     const Case cases[] = {
-        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QStringLiteral("/no/such/file.trvx"),
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QDir::tempPath() + QStringLiteral("/no-such-file.trvx"),
          QStringLiteral("Could not open database")},
+        // A folder that does not exist is named.
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QStringLiteral("/no/such/file.trvx"),
+         QStringLiteral("The file /no/such/file.trvx cannot be opened: its folder /no/such does not exist.")},
+        // A database that is no codebook (a survey data file) is said as such.
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), surveyData,
+         QStringLiteral("The file %1 is not a codebook database and is not opened.").arg(surveyData)},
         {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Nothing"), {}, QStringLiteral("No studies in database")},
         {ReportKind::SeveralNodes, QStringLiteral("@1@"), QStringLiteral("Study"), {},
          QStringLiteral("No nodes in database or incorrect table name")},

@@ -1,5 +1,6 @@
 #include "analysecommand.h"
 
+#include "codebookfile.h"
 #include "codebooksession.h"
 #include "dao.h"
 #include "dboptions.h"
@@ -147,8 +148,21 @@ private:
 
     AnalyseResult analyse()
     {
+        const ui::Language language = m_env.uiLanguage;
+        // A name that leads to what cannot be read as a codebook is said as
+        // what it leads to, a database that is none as that, and a study
+        // table the codebook holds only as a view of its own (which may
+        // never end) as missing: the checks every program makes.
+        if (const std::optional<QString> problem = codebookdb::codebookFileProblem(m_c.codebook, language))
+            throw Failure{*problem};
         auto db = dao::DBEngine::instance().openDatabase(m_c.codebook, false, true);
-        m_catalog.emplace(db, studyTables(*db));
+        if (!codebookdb::isCodebook(*db))
+            throw Failure{codebookdb::notACodebookText(m_c.codebook, language)};
+        const QStringList tables = studyTables(*db);
+        for (const QString& table : tables)
+            if (!codebookdb::existingObjectName(*db, QStringLiteral("tkey_") + table))
+                throw Failure{codebookdb::missingTableText(QStringLiteral("tkey_") + table, db->name(), language)};
+        m_catalog.emplace(db, tables);
         // A comparison looks up the same names in each of its studies: they
         // are read once for all of them.
         m_lookups.emplace(*m_catalog, m_c.studies.size() > 1);

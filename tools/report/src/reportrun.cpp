@@ -11,6 +11,7 @@
 
 #include "messagebox.h"
 
+#include "codebookfile.h"
 #include "codebookrecords.h"
 #include "graphstring.h"
 #include "language.h"
@@ -393,9 +394,16 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
 std::optional<RunProblem> completeFromCodebook(ReportRun& run)
 {
     const printctl::ReportKind kind = run.parameters.kind;
+    const ui::Language language = ui::fromDialogCode(run.parameters.dialogLanguage);
+    // What the name leads to, and whether the database is a codebook: the
+    // checks every program makes before it reads a codebook.
+    if (const std::optional<QString> problem = codebookdb::codebookFileProblem(run.parameters.databaseFile, language))
+        return RunProblem{*problem};
     try {
         const std::shared_ptr<dao::Database> database =
             dao::DBEngine::instance().openDatabase(run.parameters.databaseFile, false, true);
+        if (!codebookdb::isCodebook(*database))
+            return RunProblem{codebookdb::notACodebookText(run.parameters.databaseFile, language)};
         std::optional<RunProblem> problem = tableProblem(*database, run);
         if (!problem)
             problem = printctl::isRawString(kind) ? readRawString(*database, run) : unknownItems(*database, run);

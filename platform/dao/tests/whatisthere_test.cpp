@@ -1,0 +1,132 @@
+// What a database's name leads to (replacementAt), the one classification
+// every program asks before it opens a file and the layer asks where a file
+// it has open was replaced: a database, nothing, a missing folder, a folder,
+// a file that is no database, a file this user may not read, a database in
+// write-ahead-log mode that SQLite cannot read where it lies. An open of
+// what is no readable database says what it is. File permissions hold for
+// root too here (FilePermissionsHold), so the cases test the same whoever
+// runs them.
+#include "filepermissions.h"
+#include "testenv.h"
+
+#include "dao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+#include <functional>
+#include <sqlite3.h>
+
+using namespace vty::dao;
+
+namespace {
+
+void makeDatabase(const QString& path, const char* journalMode)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const QByteArray sql = QByteArray("PRAGMA journal_mode=") + journalMode + "; CREATE TABLE t(x); INSERT INTO t VALUES(1);";
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+constexpr QFileDevice::Permissions kReadAndSearch = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+struct Case {
+    const char* what;
+    std::function<QString(const QString& folder)> make; // the name, made in an empty folder
+    Replacement expected;
+    int openError;             // what an open of the name raises; 0: it opens
+    const char* description;   // a part of its description
+};
+
+} // namespace
+
+TEST(WhatIsThere, EveryNameIsSaidForWhatItLeadsTo)
+{
+    const auto database = [](const char* mode) {
+        return [mode](const QString& folder) {
+            const QString path = folder + QStringLiteral("/Codebook.trvx");
+            makeDatabase(path, mode);
+            return path;
+        };
+    };
+    // A folder this user may read, but not write: nothing new can be made in it.
+    const auto inReadOnlyFolder = [](const std::function<void(const QString&)>& besides) {
+        return [besides](const QString& folder) {
+            const QString path = folder + QStringLiteral("/Codebook.trvx");
+            makeDatabase(path, "WAL");
+            besides(path);
+            EXPECT_TRUE(QFile::setPermissions(folder, kReadAndSearch));
+            return path;
+        };
+    };
+    const Case cases[] = {
+        {"a database", database("DELETE"), Replacement::Database, 0, ""},
+        {"a database in write-ahead-log mode", database("WAL"), Replacement::Database, 0, ""},
+        {"nothing", [](const QString& folder) { return folder + QStringLiteral("/None.trvx"); }, Replacement::Nothing,
+         err::FileNotFound, "Could not find file"},
+        {"a folder that does not exist", [](const QString& folder) { return folder + QStringLiteral("/Gone/Codebook.trvx"); },
+         Replacement::NoFolder, err::InvalidPath, "/Gone' does not exist."},
+        {"a folder",
+         [](const QString& folder) {
+             EXPECT_TRUE(QDir(folder).mkdir(QStringLiteral("Folder.trvx")));
+             return folder + QStringLiteral("/Folder.trvx");
+         },
+         Replacement::Folder, err::FileNotFound, "/Folder.trvx' is a folder, not a file."},
+        {"a text",
+         [](const QString& folder) {
+             vty::test::writeFile(folder + QStringLiteral("/Text.trvx"), "Kein Codebook");
+             return folder + QStringLiteral("/Text.trvx");
+         },
+         Replacement::NotADatabase, err::UnrecognizedFormat, "Unrecognized database format"},
+        {"a file this user may not read",
+         [&](const QString& folder) {
+             const QString path = database("DELETE")(folder);
+             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+             return path;
+         },
+         Replacement::Unreadable, err::CannotOpenFile, "cannot be read: there is no permission to read it."},
+        {"a file in a folder this user may not search",
+         [&](const QString& folder) {
+             const QString path = database("DELETE")(folder);
+             EXPECT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+             return path;
+         },
+         Replacement::Unreadable, err::CannotOpenFile, "cannot be read: there is no permission to read it."},
+        {"a database in write-ahead-log mode in a read-only folder without its -wal and -shm",
+         inReadOnlyFolder([](const QString&) {}), Replacement::WalReadOnly, err::CannotOpenFile,
+         "is in write-ahead-log mode and lies in a read-only place without its -wal and -shm files"},
+        {"a database in write-ahead-log mode in a read-only folder with its -shm",
+         inReadOnlyFolder([](const QString& path) {
+             // A reader that keeps the database open leaves its companions
+             // behind when it is killed: another program's session.
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db, "SELECT * FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+             ASSERT_TRUE(QFile::copy(path + QStringLiteral("-shm"), path + QStringLiteral("-shm.kept")));
+             ASSERT_TRUE(QFile::copy(path + QStringLiteral("-wal"), path + QStringLiteral("-wal.kept")));
+             sqlite3_close(db);
+             ASSERT_TRUE(QFile::rename(path + QStringLiteral("-shm.kept"), path + QStringLiteral("-shm")));
+             ASSERT_TRUE(QFile::rename(path + QStringLiteral("-wal.kept"), path + QStringLiteral("-wal")));
+         }),
+         Replacement::Database, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = vty::test::scratchDir(QStringLiteral("whatisthere"));
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(folder, kReadAndSearch | QFileDevice::WriteOwner); });
+        const QString path = c.make(folder);
+        const vty::test::FilePermissionsHold permissions; // root too
+        EXPECT_EQ(replacementAt(path), c.expected);
+        try {
+            DBEngine::instance().openDatabase(path, false, true)->close();
+            EXPECT_EQ(c.openError, 0) << "opened";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), c.openError) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.description))) << e.description().toStdString();
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What a file given as a codebook is, for every program that opens one (the
+// main program, the report dialog, the tools): why the file at the name
+// cannot be read, said before anything opens it; whether a database is a
+// codebook, once it is open; and which objects of it the programs read by
+// name.
+#include "language.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vty::dao {
+class Database;
+} // namespace vty::dao
+
+namespace vty::codebookdb {
+
+// Why the file that `path` names cannot be opened as a codebook, in the
+// language given: its folder does not exist, it is a folder, this user may
+// not read it, or it is a database in write-ahead-log mode in a read-only
+// place without its -wal and -shm. Nothing where a database lies there (or
+// something that is none, or nothing: each program says that as it did).
+std::optional<QString> codebookFileProblem(const QString& path, ui::Language language);
+
+// The object of the database of that name (compared without regard to
+// case) with its stored spelling, where it is one the layer knows: a
+// table, a link or a stored query. A view written into the file by other
+// means is none: no program reads one as a codebook's table.
+std::optional<QString> existingObjectName(dao::Database& database, const QString& name);
+
+// A codebook holds an options table (tsys_Options) or a study table
+// (tkey_Study); any other database (an Access sample, a survey data file) is
+// refused when it is opened as a codebook, before anything is written.
+bool isCodebookTableList(const QStringList& tables);
+bool isCodebook(dao::Database& database);
+
+// The message for a file that is no codebook, naming it.
+QString notACodebookText(const QString& fileName, ui::Language language);
+
+// The message for a table a codebook lacks (or holds only as a view of its
+// own), naming the table and the file.
+QString missingTableText(const QString& table, const QString& fileName, ui::Language language);
+
+} // namespace vty::codebookdb
