@@ -97,9 +97,14 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         // be rolled back first, which a read-only connection may not do.
         if (extendedCode == SQLITE_READONLY_ROLLBACK)
             return {err::ReadOnly,
-                    QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its journal "
-                                   "beside it. Open it once with a program that may write it (the unfinished change is then "
-                                   "rolled back), and read it again.")
+                    ui::byLanguage(messageLanguage(),
+                                   QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its "
+                                                  "journal beside it. Open it once with a program that may write it (the "
+                                                  "unfinished change is then rolled back), and read it again."),
+                                   QStringLiteral("Die Datei '%1' muss wiederhergestellt werden: ein Programm hat beim Schreiben "
+                                                  "aufgehört und sein Journal neben ihr gelassen. Öffnen Sie sie einmal mit einem "
+                                                  "Programm, das sie schreiben darf (die unvollendete Änderung wird dann "
+                                                  "zurückgenommen), und lesen Sie sie erneut."))
                         .arg(fileLeftWithJournal(db, path))};
         return {err::ReadOnly, errorText(err::ReadOnly)};
     case SQLITE_FULL:
