@@ -1620,8 +1620,8 @@ TEST(Pagination, AShortenedTitleIsSaidInTheInterfaceLanguage)
 // table over pages, is said once in the run; two titles are two messages.
 TEST(Pagination, AShortenedTitleIsSaidOnceInARun)
 {
-    const QString title(40000, QLatin1Char('w'));
-    const QString other(40000, QLatin1Char('v'));
+    const QString title(10000, QLatin1Char('w'));
+    const QString other(10000, QLatin1Char('v'));
     struct Case {
         const char* name;
         QStringList titles; // the title cells between "Value" and "Sum"
@@ -1637,7 +1637,10 @@ TEST(Pagination, AShortenedTitleIsSaidOnceInARun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The largest margins: a text area about 110 mm high.
         Sheet setup;
+        setup.doc->setTopMargin(84);
+        setup.doc->setBottomMargin(84);
         const qsizetype n = c.titles.size();
         QString row = QStringLiteral("|x");
         for (qsizetype i = 1; i < n; ++i)
