@@ -1,5 +1,6 @@
 #include "frmsplash.h"
 
+#include "daoerror.h"
 #include "interfacelanguage.h"
 #include "language.h"
 #include "printerctl.h"
@@ -122,8 +123,10 @@ void frmSplash::Form_Load()
     m_copyright->setText(version.copyright);
     const SplashTexts texts = splashTexts(m_language);
     // Qt's own texts (the report dialog's file dialogs and message boxes)
-    // follow the interface language.
+    // and the database layer's error descriptions follow the interface
+    // language.
     ui::useQtTranslations(ui::qtLanguage(m_language));
+    dao::setMessageLanguage([language = m_language] { return language; });
     m_warning->setText(texts.warning);
     m_german->setText(texts.checkCaption);
     m_german->setChecked(texts.germanTicked);

@@ -5,6 +5,7 @@
 
 #include "codebooksession.h"
 #include "cprofile.h"
+#include "daoerror.h"
 #include "errhandler.h"
 #include "jetfiles.h"
 #include "messagebox.h"
@@ -69,6 +70,8 @@ QWidget* startUp(const MainWindowFactory& createMainWindow)
     installReplacedFileNotice();
     LoadTextTable();
     connectProfileToUiLanguage();
+    // The database layer's error descriptions speak the interface language.
+    dao::setMessageLanguage([] { return session().language(); });
     ReadOptionsFromRegistry();
     StartProgram();
     // Settings files that could not be read (the options above took their

@@ -2,9 +2,12 @@
 // Errors of the database layer: every failing call fills the engine's Errors
 // collection (number, description, source) and then throws DaoError.
 
+#include "language.h"
+
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -55,9 +58,18 @@ inline constexpr int TypeMismatch = 3464;
 inline constexpr int EngineError = 3000;
 } // namespace err
 
-// The usual text of a Jet error number; ‹arg› fills the one placeholder the
-// texts have (a path, an object or field name, an expression).
+// The language the layer's error descriptions speak: the interface language
+// of the program, which the program names by a function the layer asks at
+// each error (the interface language may change while the program runs).
+// Without one the descriptions are English.
+void setMessageLanguage(std::function<ui::Language()> language);
+ui::Language messageLanguage();
+
+// The usual text of a Jet error number in the layer's language, or in the
+// one given; ‹arg› fills the one placeholder the texts have (a path, an
+// object or field name, an expression).
 QString errorText(int number, const QString& arg = {});
+QString errorText(int number, const QString& arg, ui::Language language);
 
 struct ErrorInfo {
     int number = 0;

@@ -95,13 +95,18 @@ void raiseIfUnreachable(const QString& absolutePath, const char* sourceName)
     if (!why)
         return;
     const QString name = QDir::toNativeSeparators(absolutePath);
+    const ui::Language language = messageLanguage();
     switch (why->kind) {
     case files::Unreachable::Kind::LinkLoop:
         raise(err::FileNotFound,
-              QStringLiteral("Could not find file '%1': its symbolic links lead round in a loop.").arg(name), sourceName);
+              ui::byLanguage(language, QStringLiteral("Could not find file '%1': its symbolic links lead round in a loop."),
+                             QStringLiteral("Die Datei '%1' wurde nicht gefunden: ihre symbolischen Verknüpfungen führen im Kreis."))
+                  .arg(name),
+              sourceName);
     case files::Unreachable::Kind::FileAsFolder:
         raise(err::InvalidPath,
-              QStringLiteral("'%1' is not a valid path: '%2' is a file, not a folder.")
+              ui::byLanguage(language, QStringLiteral("'%1' is not a valid path: '%2' is a file, not a folder."),
+                             QStringLiteral("'%1' ist kein gültiger Pfad: '%2' ist eine Datei, kein Ordner."))
                   .arg(name, QDir::toNativeSeparators(QFile::decodeName(why->file))),
               sourceName);
     }
@@ -200,7 +205,10 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     case FileFormat::Ace: {
         if (!handler)
             raise(err::UnrecognizedFormat,
-                  errorText(err::UnrecognizedFormat, absolutePath) + QStringLiteral(" (a %1 file; no converter is installed)").arg(fileFormatName(format)),
+                  errorText(err::UnrecognizedFormat, absolutePath)
+                      + ui::byLanguage(messageLanguage(), QStringLiteral(" (a %1 file; no converter is installed)"),
+                                       QStringLiteral(" (eine %1-Datei; kein Konverter ist installiert)"))
+                            .arg(fileFormatName(format)),
                   sourceName);
         const QString converted = handler(absolutePath, format, use);
         if (converted.isEmpty() || detectFileFormat(converted) != FileFormat::SQLite)

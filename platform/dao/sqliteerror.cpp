@@ -97,9 +97,14 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         // be rolled back first, which a read-only connection may not do.
         if (extendedCode == SQLITE_READONLY_ROLLBACK)
             return {err::ReadOnly,
-                    QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its journal "
-                                   "beside it. Open it once with a program that may write it (the unfinished change is then "
-                                   "rolled back), and read it again.")
+                    ui::byLanguage(messageLanguage(),
+                                   QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its "
+                                                  "journal beside it. Open it once with a program that may write it (the "
+                                                  "unfinished change is then rolled back), and read it again."),
+                                   QStringLiteral("Die Datei '%1' muss wiederhergestellt werden: ein Programm hat beim Schreiben "
+                                                  "aufgehört und sein Journal neben ihr gelassen. Öffnen Sie sie einmal mit einem "
+                                                  "Programm, das sie schreiben darf (die unvollendete Änderung wird dann "
+                                                  "zurückgenommen), und lesen Sie sie erneut."))
                         .arg(fileLeftWithJournal(db, path))};
         return {err::ReadOnly, errorText(err::ReadOnly)};
     case SQLITE_FULL:
@@ -143,7 +148,10 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         if (function.endsWith(QLatin1String("()")))
             function.chop(2);
         return {err::UndefinedFunction,
-                QStringLiteral("The database holds a view that calls the function '%1', which this program does not run.").arg(function)};
+                ui::byLanguage(messageLanguage(),
+                               QStringLiteral("The database holds a view that calls the function '%1', which this program does not run."),
+                               QStringLiteral("Die Datenbank enthält eine Sicht, die die Funktion '%1' aufruft, die dieses Programm nicht ausführt."))
+                    .arg(function)};
     }
     if (message.startsWith(QLatin1String("ambiguous column name:")))
         return {3079, errorText(3079, afterColon(message))};

@@ -4,7 +4,8 @@
 // cell colours, widths and alignments; a stored graph becomes a title
 // table, the picture and, when it has one, its explanation. Each block
 // handles its own errors: a string it cannot read shows a message and adds
-// nothing; Escape ends it silently.
+// nothing (a table's says whose table it is and why, as an error of the
+// report); Escape ends it silently.
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,10 @@ struct AnalysisTableOptions {
     qint32 columnBreakFix = 0;     // crosstabs only
     bool titleVarname = true;      // subtitle begins with the variable name(s)
     qint32 dialogLanguage = 1;
+    // Whose stored table it is, which a table that cannot be read names;
+    // empty where the caller does not know (the title's variable is named).
+    QString variable;
+    QString study;
 };
 
 struct AnalysisGraphOptions {

@@ -210,7 +210,10 @@ void ReportBuilder::rawOrStructurePass()
         AddGraph(m_p.graphRawString, analysisGraphOptions(m_p, 0));
     } else {
         // The table raw string gets the show-card zoom as its zoom.
-        AddTable(m_p.tableRawString, analysisTableOptions(m_p, 0));
+        AnalysisTableOptions options = analysisTableOptions(m_p, 0);
+        options.variable = m_p.rawStringVariable;
+        options.study = m_p.rawStringStudy;
+        AddTable(m_p.tableRawString, options);
     }
 }
 

@@ -207,7 +207,7 @@ QString Tcf(const dao::Recordset& record, const QString& field) { return Tcf(rec
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText)
 {
     const ui::Language language = ui::fromDialogCode(DialogLanguage());
-    const QString text = ui::errorReportText(language, place, number, ui::standardErrorDescription(number),
+    const QString text = ui::errorReportText(language, place, number, ui::standardErrorDescription(number, language),
                                              ui::DescriptionPlace::AfterLabel)
                          + QStringLiteral("\r\n") + ui::byLanguage(language, QStringLiteral("Log text: "), QStringLiteral("Logtext: "))
                          + logText;

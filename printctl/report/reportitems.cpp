@@ -302,8 +302,17 @@ void addRecordItems(ReportState& state, clsPrint& document, const dao::Recordset
         addReportTable(document, block.questionRows, state, ReportTable::QuestionText);
     addShowCards(state, document, record, block);
     const qint32 left = static_cast<qint32>(firstColumnWidthFor(state));
-    if (p.analysisTable && !block.tableText.isEmpty())
-        AddTable(block.tableText, analysisTableOptions(p, left));
+    if (p.analysisTable && !block.tableText.isEmpty()) {
+        AnalysisTableOptions options = analysisTableOptions(p, left);
+        const dao::Fields fields = record.fields();
+        const QString nameField = fields.contains(QStringLiteral("id_VarName")) ? QStringLiteral("id_VarName")
+                                                                                : QStringLiteral("fi_VariableNo");
+        if (fields.contains(nameField))
+            options.variable = Tcf(record, nameField);
+        if (fields.contains(QStringLiteral("fi_StudyNo")))
+            options.study = Tcf(record, QStringLiteral("fi_StudyNo"));
+        AddTable(block.tableText, options);
+    }
     if (p.analysisGraph && !block.graphText.isEmpty())
         AddGraph(block.graphText, analysisGraphOptions(p, left));
 }

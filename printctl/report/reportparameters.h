@@ -83,6 +83,8 @@ struct ReportParameters {
     QString customLogo;               // path of a logo picture of the user's
     QString tableRawString;           // the stored table of a "Table Raw String" report
     QByteArray graphRawString;        // the stored graph of a "Graph Raw String" report
+    QString rawStringStudy;           // whose stored table or graph the raw string is, where the caller
+    QString rawStringVariable;        // knows it (a table that cannot be read names it)
     qint32 dialogLanguage = 1;        // language of fixed texts: 1 English, other German
 
     bool landscape() const { return orientation != 0; }

@@ -2,6 +2,7 @@
 // src/reportrun.h). Exit code 0 when the report was written, 1 when no file
 // was written, 2 for wrong arguments.
 #include "commandline.h"
+#include "daoerror.h"
 #include "heldfiles.h"
 #include "reportrun.h"
 
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
         QTextStream(stdout) << vty::reporttool::kUsage << '\n' << vty::reporttool::kOptionHelp << '\n';
         return 0;
     }
+    // The database layer's error descriptions speak the report's language.
+    vty::dao::setMessageLanguage(
+        [language = vty::ui::fromDialogCode(run.parameters.dialogLanguage)] { return language; });
     // The codebook is read from here on: no write of the run replaces it.
     const vty::files::FileHold codebook(run.parameters.databaseFile);
     if (const std::optional<QString> problem = vty::reporttool::outputProblem(run)) {

@@ -29,6 +29,19 @@ bool isKeyword(const QString& name)
     return upper == QLatin1String("AND") || upper == QLatin1String("OR") || upper == QLatin1String("NOT");
 }
 
+// The Jet functions a filter may call, without regard to case.
+bool isFunctionName(const QString& name)
+{
+    static const QSet<QString> functions = {
+        QStringLiteral("cint"), QStringLiteral("clng"), QStringLiteral("csng"), QStringLiteral("cdbl"), QStringLiteral("cstr"),
+        QStringLiteral("ccur"), QStringLiteral("cdate"), QStringLiteral("int"), QStringLiteral("fix"), QStringLiteral("abs"),
+        QStringLiteral("sgn"), QStringLiteral("len"), QStringLiteral("ucase"), QStringLiteral("lcase"), QStringLiteral("trim"),
+        QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("day"),
+        QStringLiteral("date"), QStringLiteral("now"), QStringLiteral("val"), QStringLiteral("isnull"), QStringLiteral("nz"),
+    };
+    return functions.contains(name.toLower());
+}
+
 // What may stand right after a variable: a literal, a constant or a call of
 // a Jet function (whose "(" follows).
 enum class ValueCheck { Literal, Function, SecondStatement, Comment, Other };
@@ -55,17 +68,166 @@ ValueCheck checkValue(const QString& value)
     const QString lower = value.toLower();
     if (constants.contains(lower))
         return ValueCheck::Literal;
-    static const QSet<QString> functions = {
-        QStringLiteral("cint"), QStringLiteral("clng"), QStringLiteral("csng"), QStringLiteral("cdbl"), QStringLiteral("cstr"),
-        QStringLiteral("ccur"), QStringLiteral("cdate"), QStringLiteral("int"), QStringLiteral("fix"), QStringLiteral("abs"),
-        QStringLiteral("sgn"), QStringLiteral("len"), QStringLiteral("ucase"), QStringLiteral("lcase"), QStringLiteral("trim"),
-        QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("day"),
-        QStringLiteral("date"), QStringLiteral("now"), QStringLiteral("val"), QStringLiteral("isnull"), QStringLiteral("nz"),
-    };
-    if (functions.contains(lower))
+    if (isFunctionName(value))
         return ValueCheck::Function;
     return ValueCheck::Other;
 }
+
+// The filter read as the condition it must be, once every name and value in
+// it passed: conditions joined by AND and OR, each perhaps after NOT, a
+// condition one value or values compared by =, <>, <, >, <= or >=, a value
+// a name, a literal, a call "Int(...)" or a condition in parentheses.
+// Says what is wrong where it is not such a condition, in the user's
+// language, naming what the filter holds (never the statement it becomes).
+class FilterSyntax {
+public:
+    FilterSyntax(const QString& text, const engines::TextLookup& getText) : m_getText(getText) { split(text); }
+
+    // What is wrong, and the part of the filter it is about; nothing when
+    // the filter is a condition.
+    std::optional<std::pair<QString, QString>> problem()
+    {
+        if (m_tokens.isEmpty())
+            return std::nullopt;
+        condition();
+        if (!m_problem && m_at < m_tokens.size()) {
+            const QString& token = m_tokens[m_at];
+            if (token == QLatin1String(")"))
+                fail(getText(QStringLiteral("Die Klammer „)“ schließt keine geöffnete.")), token);
+            else
+                fail(getText(QStringLiteral("Zwischen „%1“ und „%2“ fehlt ein Operator.")).arg(m_tokens[m_at - 1], token), token);
+        }
+        return m_problem;
+    }
+
+private:
+    static bool isOperatorCharacter(QChar c) { return c == QLatin1Char('<') || c == QLatin1Char('=') || c == QLatin1Char('>'); }
+
+    // Words, parentheses and runs of "<", "=", ">", as the translator reads
+    // the filter (blanks, parentheses and those end a word).
+    void split(const QString& text)
+    {
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const QChar c = text.at(i);
+            qsizetype end = i + 1;
+            if (c == QLatin1Char(' ')) {
+                ++i;
+                continue;
+            }
+            if (isOperatorCharacter(c)) {
+                while (end < text.size() && isOperatorCharacter(text.at(end)))
+                    ++end;
+            } else if (c != QLatin1Char('(') && c != QLatin1Char(')')) {
+                while (end < text.size() && !isSeparator(text.at(end)))
+                    ++end;
+            }
+            m_tokens << text.mid(i, end - i);
+            i = end;
+        }
+    }
+
+    QString getText(const QString& german) const { return engines::lookUp(m_getText, german); }
+    void fail(const QString& message, const QString& subject)
+    {
+        if (!m_problem)
+            m_problem = std::pair{message, subject};
+    }
+    bool atEnd() const { return m_at >= m_tokens.size(); }
+    const QString& next() const { return m_tokens[m_at]; }
+    bool nextIs(const char* word) const { return !atEnd() && next().compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool nextIsOperator() const { return !atEnd() && isOperatorCharacter(next().at(0)); }
+    // What the filter holds before the current token, for a message.
+    QString before() const { return m_at > 0 ? m_tokens[m_at - 1] : QString(); }
+
+    // A value or a condition is missing where the current token stands:
+    // after the one before it (a value after an operator, a condition after
+    // AND, OR, NOT), else before this one (at the start or after "(": a
+    // value before an operator, else a condition).
+    void missing()
+    {
+        if (m_at > 0 && before() != QLatin1String("(")) {
+            const bool afterKeyword = isKeyword(before());
+            fail(afterKeyword ? getText(QStringLiteral("Nach „%1“ fehlt eine Bedingung.")).arg(before())
+                              : getText(QStringLiteral("Nach „%1“ fehlt ein Wert.")).arg(before()),
+                 before());
+        } else if (!atEnd()) {
+            fail(nextIsOperator() ? getText(QStringLiteral("Vor „%1“ fehlt ein Wert.")).arg(next())
+                                  : getText(QStringLiteral("Vor „%1“ fehlt eine Bedingung.")).arg(next()),
+                 next());
+        } else {
+            fail(getText(QStringLiteral("Eine Klammer „(“ wird nicht geschlossen.")), QStringLiteral("("));
+        }
+    }
+
+    void condition()
+    {
+        term();
+        while (!m_problem && (nextIs("AND") || nextIs("OR"))) {
+            ++m_at;
+            term();
+        }
+    }
+
+    void term()
+    {
+        while (nextIs("NOT"))
+            ++m_at;
+        comparison();
+    }
+
+    void comparison()
+    {
+        value();
+        while (!m_problem && nextIsOperator()) {
+            static const QSet<QString> operators = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
+                                                    QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">=")};
+            if (!operators.contains(next())) {
+                fail(getText(QStringLiteral("„%1“ ist kein Vergleichsoperator.")).arg(next()), next());
+                return;
+            }
+            ++m_at;
+            value();
+        }
+    }
+
+    void value()
+    {
+        if (atEnd() || nextIs("AND") || nextIs("OR") || nextIs("NOT") || nextIsOperator() || next() == QLatin1String(")")) {
+            missing();
+            return;
+        }
+        if (next() == QLatin1String("(")) {
+            parenthesised();
+            return;
+        }
+        const bool call = isFunctionName(next());
+        ++m_at;
+        if (call && !atEnd() && next() == QLatin1String("("))
+            parenthesised();
+    }
+
+    void parenthesised()
+    {
+        ++m_at;
+        condition();
+        if (m_problem)
+            return;
+        if (atEnd() || next() != QLatin1String(")")) {
+            if (atEnd())
+                fail(getText(QStringLiteral("Eine Klammer „(“ wird nicht geschlossen.")), QStringLiteral("("));
+            else
+                fail(getText(QStringLiteral("Zwischen „%1“ und „%2“ fehlt ein Operator.")).arg(before(), next()), next());
+            return;
+        }
+        ++m_at;
+    }
+
+    const engines::TextLookup& m_getText;
+    QStringList m_tokens;
+    qsizetype m_at = 0;
+    std::optional<std::pair<QString, QString>> m_problem;
+};
 
 class Translator {
 public:
@@ -109,6 +271,11 @@ public:
             return failure();
         if (m_copying && !endCopy(QChar()))
             return failure();
+        if (const auto problem = FilterSyntax(text, m_getText).problem()) {
+            fail(FilterError::Kind::Syntax, problem->second,
+                 getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + m_text + QLatin1Char('\n') + problem->first);
+            return failure();
+        }
         return {m_translation, std::nullopt};
     }
 

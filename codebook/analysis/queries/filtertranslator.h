@@ -10,7 +10,9 @@
 // No, True, False, On, Off, Null) or a Jet function called with "(".
 // Anything else (a ";" that would start a second statement, "--" or "/*"
 // that would cut the query, any other word) is refused with a message that
-// names the filter.
+// names the filter. So is a filter that is no condition (a parenthesis not
+// closed, a comparison without its value, two values without an operator):
+// the message says what is wrong in the filter, never in the statement.
 #pragma once
 
 #include "enginetypes.h"
@@ -44,7 +46,8 @@ struct FilterError {
     enum class Kind {
         UnknownVariable,  // a name the study does not hold
         ForbiddenCharacter, // a character the expression does not allow
-        UnsafeValue         // a value that is no literal
+        UnsafeValue,        // a value that is no literal
+        Syntax              // no condition: a parenthesis not closed, a value or an operator missing
     };
     Kind kind;
     QString subject;  // the name, the character or the value

@@ -124,6 +124,47 @@ TEST(FilterTranslator, RefusedExpressions)
     }
 }
 
+// A filter that is no condition is refused before it becomes a statement:
+// the message names the filter and says what is wrong in it.
+TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
+{
+    const Refused cases[] = {
+        {"(V1 = 1", FilterError::Kind::Syntax, "(", "Eine Klammer „(“ wird nicht geschlossen."},
+        {"((V1 = 1) AND (V2 = 2)", FilterError::Kind::Syntax, "(", "Eine Klammer „(“ wird nicht geschlossen."},
+        {"V1=Int(V2", FilterError::Kind::Syntax, "(", "Eine Klammer „(“ wird nicht geschlossen."},
+        {"V1 = 1)", FilterError::Kind::Syntax, ")", "Die Klammer „)“ schließt keine geöffnete."},
+        {"V1 =", FilterError::Kind::Syntax, "=", "Nach „=“ fehlt ein Wert."},
+        {"V1 = 1 AND V2 <>", FilterError::Kind::Syntax, "<>", "Nach „<>“ fehlt ein Wert."},
+        {"V1 = 1 AND", FilterError::Kind::Syntax, "AND", "Nach „AND“ fehlt eine Bedingung."},
+        {"V1 = 1 OR NOT", FilterError::Kind::Syntax, "NOT", "Nach „NOT“ fehlt eine Bedingung."},
+        {"= 1", FilterError::Kind::Syntax, "=", "Vor „=“ fehlt ein Wert."},
+        {"AND V1 = 1", FilterError::Kind::Syntax, "AND", "Vor „AND“ fehlt eine Bedingung."},
+        {"V1 = 1 AND ()", FilterError::Kind::Syntax, ")", "Vor „)“ fehlt eine Bedingung."},
+        {"V1 1", FilterError::Kind::Syntax, "1", "Zwischen „V1“ und „1“ fehlt ein Operator."},
+        {"V1 = 1 V2 = 2", FilterError::Kind::Syntax, "V2", "Zwischen „1“ und „V2“ fehlt ein Operator."},
+        {"(V1 = 1 V2)", FilterError::Kind::Syntax, "V2", "Zwischen „1“ und „V2“ fehlt ein Operator."},
+        {"V1 == 1", FilterError::Kind::Syntax, "==", "„==“ ist kein Vergleichsoperator."},
+        {"V1 => 1", FilterError::Kind::Syntax, "=>", "„=>“ ist kein Vergleichsoperator."},
+    };
+    for (const Refused& c : cases) {
+        const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QStringLiteral("QK1919_1"), {}, lookup);
+        ASSERT_TRUE(r.error.has_value()) << c.filter;
+        EXPECT_FALSE(r.translation.has_value()) << c.filter;
+        EXPECT_EQ(r.error->kind, c.kind) << c.filter;
+        EXPECT_EQ(r.error->subject, QString::fromUtf8(c.subject)) << c.filter;
+        EXPECT_EQ(r.error->message, QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n') + QString::fromUtf8(c.message))
+            << c.filter;
+    }
+    // In English through the text lookup.
+    const auto english = [](const QString& german) {
+        return german == QStringLiteral("Eine Klammer „(“ wird nicht geschlossen.") ? QStringLiteral("A parenthesis \"(\" is not closed.")
+                                                                                   : german;
+    };
+    const FilterResult r = translateFilter(QStringLiteral("(V1 = 1"), QStringLiteral("QK1919_1"), {}, lookup, english);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->message, QStringLiteral("Filter: (V1 = 1\nA parenthesis \"(\" is not closed."));
+}
+
 TEST(FilterTranslator, MessagesThroughTheTextLookup)
 {
     const auto english = [](const QString& german) {

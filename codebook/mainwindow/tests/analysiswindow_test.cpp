@@ -892,6 +892,11 @@ TEST_F(DataBesideTheCodebook, AMessageLeavesTheKeysWithTheControlItWasAbout)
     } cases[] = {
         {"a filter variable that does not exist", Kind::Frequency, "nosuchvar = 3", "nosuchvar nicht gefunden", "txtFilter"},
         {"a character a filter must not hold", Kind::Frequency, "gebiet = 1.5", "Unerlaubtes Zeichen: .", "txtFilter"},
+        // A filter that is no condition: what is wrong in it, never the statement it becomes.
+        {"a filter whose parenthesis is not closed", Kind::Frequency, "(gebiet = 1",
+         "Filter: (gebiet = 1\nEine Klammer „(“ wird nicht geschlossen.", "txtFilter"},
+        {"a filter whose comparison lacks its value", Kind::Frequency, "gebiet =", "Filter: gebiet =\nNach „=“ fehlt ein Wert.",
+         "txtFilter"},
         {"a comparison without variables", Kind::Comparison, nullptr, "Bitte eine Variable auswählen", "dbcVariableUni"},
     };
     ui::QtMessageService realBoxes;

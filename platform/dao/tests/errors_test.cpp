@@ -103,6 +103,55 @@ TEST(Errors, UsualTexts)
     EXPECT_STREQ(base.what(), "3021: No current record.");
 }
 
+// The layer's descriptions speak the language the program names, each
+// number in both forms, an error raised as well as its usual text; without
+// a language named they are English.
+TEST(Errors, TheDescriptionsSpeakTheProgramsLanguage)
+{
+    struct Case {
+        int number;
+        const char* arg;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {3078, "tkey_Nothing",
+         "The database engine cannot find the input table or query 'tkey_Nothing'. Make sure it exists and that its name is "
+         "spelled correctly.",
+         "Das Datenbankmodul kann die Eingabetabelle oder -abfrage 'tkey_Nothing' nicht finden. Stellen Sie sicher, dass sie "
+         "existiert und dass ihr Name richtig geschrieben ist."},
+        {3075, "V1 =", "Syntax error (missing operator) in query expression 'V1 ='.",
+         "Syntaxfehler (fehlender Operator) in Abfrageausdruck 'V1 ='."},
+        {3024, "/x/none.mdb", "Could not find file '/x/none.mdb'.", "Die Datei '/x/none.mdb' wurde nicht gefunden."},
+        {3021, "", "No current record.", "Kein aktueller Datensatz."},
+        {4711, "", "Database engine error 4711.", "Fehler 4711 des Datenbankmoduls."},
+    };
+    for (const Case& c : cases) {
+        const QString arg = QString::fromUtf8(c.arg);
+        EXPECT_EQ(errorText(c.number, arg, vty::ui::Language::English), QString::fromUtf8(c.english)) << c.number;
+        EXPECT_EQ(errorText(c.number, arg, vty::ui::Language::German), QString::fromUtf8(c.german)) << c.number;
+    }
+    EXPECT_EQ(messageLanguage(), vty::ui::Language::English);
+    EXPECT_EQ(errorText(3021), QStringLiteral("No current record."));
+
+    vty::ui::Language asked = vty::ui::Language::German;
+    setMessageLanguage([&asked] { return asked; });
+    EXPECT_EQ(errorText(3021), QStringLiteral("Kein aktueller Datensatz."));
+    auto db = fixture::codebook(QStringLiteral("errors_language"));
+    for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+        asked = language;
+        try {
+            db->openRecordset(QStringLiteral("SELECT * FROM tkey_Nothing"));
+            ADD_FAILURE() << "no error";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.description(), errorText(3078, QStringLiteral("tkey_Nothing"), language));
+            EXPECT_EQ(DBEngine::instance().errors().item(0).description, e.description());
+        }
+    }
+    setMessageLanguage({});
+    EXPECT_EQ(errorText(3021), QStringLiteral("No current record."));
+}
+
 class BadFiles : public ::testing::Test {
 protected:
     void SetUp() override { dir = fixture::folder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())); }

@@ -2,32 +2,42 @@
 
 namespace vty::ui {
 
-QString standardErrorDescription(int number)
+QString standardErrorDescription(int number, Language language)
 {
-    switch (number) {
-    case 3: return QStringLiteral("Return without GoSub");
-    case 5: return QStringLiteral("Invalid procedure call or argument");
-    case 6: return QStringLiteral("Overflow");
-    case 7: return QStringLiteral("Out of memory");
-    case 9: return QStringLiteral("Subscript out of range");
-    case 11: return QStringLiteral("Division by zero");
-    case 13: return QStringLiteral("Type mismatch");
-    case 52: return QStringLiteral("Bad file name or number");
-    case 53: return QStringLiteral("File not found");
-    case 55: return QStringLiteral("File already open");
-    case 57: return QStringLiteral("Device I/O error");
-    case 58: return QStringLiteral("File already exists");
-    case 61: return QStringLiteral("Disk full");
-    case 62: return QStringLiteral("Input past end of file");
-    case 70: return QStringLiteral("Permission denied");
-    case 75: return QStringLiteral("Path/File access error");
-    case 76: return QStringLiteral("Path not found");
-    case 91: return QStringLiteral("Object variable or With block variable not set");
-    case 94: return QStringLiteral("Invalid use of Null");
-    case 429: return QStringLiteral("Component can't create object");
-    case 438: return QStringLiteral("Object doesn't support this property or method");
-    default: return QStringLiteral("Application-defined or object-defined error");
+    struct Description {
+        int number;
+        const char* english;
+        const char* german;
+    };
+    static constexpr Description descriptions[] = {
+        {3, "Return without GoSub", "Return ohne GoSub"},
+        {5, "Invalid procedure call or argument", "Unzulässiger Prozeduraufruf oder ungültiges Argument"},
+        {6, "Overflow", "Überlauf"},
+        {7, "Out of memory", "Nicht genügend Speicher"},
+        {9, "Subscript out of range", "Index außerhalb des gültigen Bereichs"},
+        {11, "Division by zero", "Division durch Null"},
+        {13, "Type mismatch", "Typen unverträglich"},
+        {52, "Bad file name or number", "Dateiname oder -nummer falsch"},
+        {53, "File not found", "Datei nicht gefunden"},
+        {55, "File already open", "Datei bereits geöffnet"},
+        {57, "Device I/O error", "Fehler beim Lesen von oder Schreiben auf das Gerät"},
+        {58, "File already exists", "Datei existiert bereits"},
+        {61, "Disk full", "Datenträger voll"},
+        {62, "Input past end of file", "Einlesen hinter Dateiende"},
+        {70, "Permission denied", "Zugriff verweigert"},
+        {75, "Path/File access error", "Fehler beim Zugriff auf Pfad/Datei"},
+        {76, "Path not found", "Pfad nicht gefunden"},
+        {91, "Object variable or With block variable not set", "Objektvariable oder With-Blockvariable nicht festgelegt"},
+        {94, "Invalid use of Null", "Unzulässige Verwendung von Null"},
+        {429, "Component can't create object", "Die Komponente kann das Objekt nicht erstellen"},
+        {438, "Object doesn't support this property or method", "Das Objekt unterstützt diese Eigenschaft oder Methode nicht"},
+    };
+    for (const Description& d : descriptions) {
+        if (d.number == number)
+            return byLanguage(language, QString::fromUtf8(d.english), QString::fromUtf8(d.german));
     }
+    return byLanguage(language, QStringLiteral("Application-defined or object-defined error"),
+                      QStringLiteral("Anwendungs- oder objektdefinierter Fehler"));
 }
 
 QString errorReportText(Language language, const QString& place, long number, const QString& description,

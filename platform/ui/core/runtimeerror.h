@@ -9,9 +9,10 @@
 
 namespace vty::ui {
 
-// The standard description of a run-time error number; numbers without one
-// give "Application-defined or object-defined error".
-QString standardErrorDescription(int number);
+// The standard description of a run-time error number in a language;
+// numbers without one give "Application-defined or object-defined error"
+// ("Anwendungs- oder objektdefinierter Fehler").
+QString standardErrorDescription(int number, Language language = Language::English);
 
 // Where the description stands in an error's report: after its label, or
 // on the line below it.

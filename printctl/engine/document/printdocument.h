@@ -15,9 +15,7 @@
 #include "printerbackend.h"
 #include "repeats.h"
 
-#include <QPointer>
 #include <QRectF>
-#include <QWidget>
 #include <vector>
 
 namespace vty::printctl {
@@ -87,9 +85,6 @@ public:
     // and right margins and between the top margin and the lowest position
     // pagination lets an item reach. The repeated items frame it.
     QRectF textArea() const;
-    // The window given to the last preview or print run.
-    QWidget* Owner_hWnd() const { return m_owner; }
-    void setOwnerWindow(QWidget* owner) { m_owner = owner; }
     // The number the first page bears; 0 leaves numbering to the renderer.
     qint32 PageNumber() const { return m_pageNumber; }
     void setPageNumber(qint32 value) { m_pageNumber = value; }
@@ -156,7 +151,6 @@ private:
     bool m_cancelled = false;
     bool m_viewPaginateStatus = false;
     bool m_pictureSequence = false;
-    QPointer<QWidget> m_owner;
     qint32 m_pageNumber = 0;
     bool m_tocComplete = false;
     float m_linebreakFactor = 1.0f;

@@ -2,7 +2,6 @@
 
 #include "itemqueue.h"
 
-#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -217,12 +216,6 @@ QString ResolvePageMarks(QString& text, const PageMarkResolver& marks, qint32 pa
 {
     text = marks.resolve(text, pageNumber);
     return text;
-}
-
-void SelectAllText(QLineEdit* box)
-{
-    if (box)
-        box->selectAll();
 }
 
 } // namespace vty::printctl

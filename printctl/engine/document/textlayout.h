@@ -13,8 +13,6 @@
 #include <QStringView>
 #include <vector>
 
-class QLineEdit;
-
 namespace vty::printctl {
 
 class clsPageMarks;
@@ -99,8 +97,5 @@ private:
 
 // Rewrites the caller's text as PageMarkResolver::resolve does and returns it.
 QString ResolvePageMarks(QString& text, const PageMarkResolver& marks, qint32 pageNumber);
-
-// Selects the whole text of a box when it gets the focus.
-void SelectAllText(QLineEdit* box);
 
 } // namespace vty::printctl

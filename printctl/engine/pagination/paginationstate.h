@@ -6,6 +6,7 @@
 #include "document/textmeasurer.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct PaginationState {
     // current page; the page marks among them then fall on it.
     void moveToCurrentPage(Page& from, std::size_t first);
 
+    // Tells the user, through the run's events; a text already told in the
+    // run is not told again (a title shortened in every part of its table and
+    // in each of its cells is one message).
     void message(const QString& text);
     // A table in column blocks narrowed a column to fit the page; the pages
     // are told once, in one message, when the run ends.
@@ -69,6 +73,7 @@ struct PaginationState {
 private:
     QHash<QString, qint32> m_firstMarkByCaption;
     std::vector<qint32> m_widthReducedPages;
+    QSet<QString> m_told;
 };
 
 // Whether anything on a page leaves a mark, leaving out the items from

@@ -105,8 +105,10 @@ qint32 PaginationState::firstMarkWithCaption(const QString& caption) const
 
 void PaginationState::message(const QString& text)
 {
-    if (context.events)
+    if (context.events && !m_told.contains(text)) {
+        m_told.insert(text);
         context.events->showMessage(text);
+    }
 }
 
 void PaginationState::columnWidthReduced()

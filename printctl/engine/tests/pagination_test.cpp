@@ -1744,6 +1744,58 @@ TEST(Pagination, AShortenedTitleIsSaidInTheInterfaceLanguage)
     }
 }
 
+// A title shortened in several cells of its table, and in every part of a
+// table over pages, is said once in the run; two titles are two messages.
+TEST(Pagination, AShortenedTitleIsSaidOnceInARun)
+{
+    const QString title(10000, QLatin1Char('w'));
+    const QString other(10000, QLatin1Char('v'));
+    struct Case {
+        const char* name;
+        QStringList titles; // the title cells between "Value" and "Sum"
+        int rows;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"one cell, one part", {title}, 3, {title}},
+        {"one cell, parts on several pages", {title}, 150, {title}},
+        {"four cells of one text", {title, title, title, title}, 3, {title}},
+        {"four cells of one text, parts on several pages", {title, title, title, title}, 150, {title}},
+        {"two texts", {title, other, title, other}, 3, {title, other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The largest margins: a text area about 110 mm high.
+        Sheet setup;
+        setup.doc->setTopMargin(84);
+        setup.doc->setBottomMargin(84);
+        const qsizetype n = c.titles.size();
+        QString row = QStringLiteral("|x");
+        for (qsizetype i = 1; i < n; ++i)
+            row += QStringLiteral("|") + QString::number(i);
+        clsTableAttributes& t = setup.doc->Tables.Add(
+            cellsOfRows(QStringList{QStringLiteral("Value|") + c.titles.join(QLatin1Char('|')) + QStringLiteral("|Sum")}
+                        + numberedRows(c.rows, QStringLiteral("r"), row + QStringLiteral("|9"))));
+        t.FirstRowIsTitle = true;
+        t.BodyHeight = 5;
+        t.TitleHeight = 5;
+        t.Columns.Add(15);
+        for (qsizetype i = 0; i < n; ++i)
+            t.Columns.Add(40);
+        t.Columns.Add(15);
+        t.Columns.Add(0);
+        t.SupportsColumnBreaks = true;
+        const PageArray pages = setup.paginate();
+        if (c.rows > 100) {
+            EXPECT_GT(pages.count(), 1);
+        }
+        QStringList expected;
+        for (const QString& said : c.said)
+            expected << QStringLiteral("The title \"%1\" is too long for the page and is printed shortened.").arg(said);
+        EXPECT_EQ(setup.events.messages, expected);
+    }
+}
+
 TEST(ColumnBlocks, EveryBlockIsAsHighAsItsOwnTitles)
 {
     // Columns 1 to 5 fill the first block, columns 1, 2 and 6 the second.

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -129,10 +130,15 @@ private:
 
 class PreviewWindow::Parts {
 public:
-    Parts(PreviewWindow& window, clsPrint& document) : w(window), doc(document) {}
+    Parts(PreviewWindow& window, clsPrint& document, QWidget* ownerWindow)
+        : w(window), doc(document), owner(ownerWindow)
+    {
+    }
 
     PreviewWindow& w;
     clsPrint& doc;
+    // The window the preview was shown for: its Print command prints for it.
+    QPointer<QWidget> owner;
     QToolBar* tbToolBar = nullptr;
     QAction* first = nullptr;
     QAction* previous = nullptr;
@@ -400,7 +406,7 @@ void PreviewWindow::Parts::printDocument()
 {
     ui::MousePointer::setHourglass();
     w.hide();
-    PrintDoc(doc, doc.Owner_hWnd(), true);
+    PrintDoc(doc, owner, true);
     ui::MousePointer::setDefault();
     w.done(QDialog::Accepted);
 }
@@ -552,8 +558,8 @@ bool PreviewWindow::Parts::keyPressed(QObject* watched, QKeyEvent* event)
 
 // ----------------------------------------------------------------- window
 
-PreviewWindow::PreviewWindow(clsPrint& document, QWidget* parent)
-    : QDialog(parent), m_parts(std::make_unique<Parts>(*this, document))
+PreviewWindow::PreviewWindow(clsPrint& document, QWidget* owner)
+    : m_parts(std::make_unique<Parts>(*this, document, owner))
 {
     setObjectName(QStringLiteral("frmPreview"));
     setModal(true);
@@ -605,12 +611,11 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 
 bool PreviewDoc(clsPrint& document, QWidget* owner, bool viewPaginateStatus)
 {
-    document.setOwnerWindow(owner);
     document.setViewPaginateStatus(viewPaginateStatus);
     document.setPageArray({});
     document.ApplyPageSetup(document.PageSize(), document.Orientation());
     const qint32 language = DialogLanguage();
-    PreviewWindow preview(document);
+    PreviewWindow preview(document, owner);
     // The document's flag says whether measuring the device and paginating
     // show the status line.
     const bool showStatus = document.ViewPaginateStatus();

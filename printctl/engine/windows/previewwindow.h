@@ -25,8 +25,10 @@ class clsPrint;
 class PreviewWindow final : public QDialog {
 public:
     // The preview of ‹document›, whose page setup must be applied; it shows
-    // the document's pages once they are paginated.
-    explicit PreviewWindow(clsPrint& document, QWidget* parent = nullptr);
+    // the document's pages once they are paginated. Its Print command prints
+    // for ‹owner›, the window it is shown for (disabled while it prints); the
+    // preview itself is a top-level window.
+    explicit PreviewWindow(clsPrint& document, QWidget* owner = nullptr);
     ~PreviewWindow() override;
 
     // The resolution of the page picture, which pagination measures for.

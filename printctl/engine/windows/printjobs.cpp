@@ -73,7 +73,6 @@ PrintOutcome printOn(clsPrint& document, const PrintDestination& destination)
 
 PrintOutcome PrintDoc(clsPrint& document, QWidget* owner, bool showPrinterWindow)
 {
-    document.setOwnerWindow(owner);
     document.setViewPaginateStatus(false);
     PrintOutcome outcome = PrintOutcome::NotChosen;
     {
@@ -95,7 +94,6 @@ PrintOutcome PrintDoc(clsPrint& document, QWidget* owner, bool showPrinterWindow
 
 PrintOutcome PrintDocTo(clsPrint& document, QWidget* owner, const PrintDestination& destination)
 {
-    document.setOwnerWindow(owner);
     document.setViewPaginateStatus(false);
     PrintOutcome outcome;
     {

@@ -1,7 +1,5 @@
 #include "windowguards.h"
 
-#include "document/textlayout.h"
-
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -37,7 +35,10 @@ protected:
         if (event->type() == QEvent::FocusIn) {
             // After the click that brought the focus has placed the cursor.
             QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+            QTimer::singleShot(0, box, [box] {
+                if (box)
+                    box->selectAll();
+            });
         }
         return QObject::eventFilter(watched, event);
     }

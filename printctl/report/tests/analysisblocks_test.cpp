@@ -269,26 +269,55 @@ TEST_F(AnalysisTableTest, StoredPercentagesAlignRightWhateverTheLocale)
     QLocale::setDefault(QLocale::system());
 }
 
-TEST_F(AnalysisTableTest, ADamagedStringAddsNothing)
+// A string that cannot be read adds nothing and says, once and as an error
+// of the report, whose table it is (the variable and study the caller
+// names, else the variable of the table's title) and why.
+TEST_F(AnalysisTableTest, ADamagedStringAddsNothingAndSaysWhoseTableAndWhy)
 {
     struct Case {
         QString text;
+        const char* variable;
+        const char* study;
+        qint32 language;
         const char* message;
     };
     const Case cases[] = {
-        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;"), "Error"},                          // no <TableEnd>
-        {QStringLiteral("Fehler<TableEnd>"), "Error"},                                   // a failed result
-        {QStringLiteral("\"S1\";Freq;;;2;2;\"a\";\"b\";<TableEnd>"), "Error"},           // fewer cells than 2 x 2
-        {QStringLiteral("\"S1\";Freq;;;x;2;<TableEnd>"), "Error"},                       // a count that is no number
-        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;<TableEnd>1;1;x;"), "Error at: AddTable.frmReport"},
+        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;"), "", "", 1,
+         "The stored table cannot be read: the mark <TableEnd> after the table is missing."},
+        {QStringLiteral("Fehler<TableEnd>"), "v12", "S2014", 1,
+         "The stored table of variable v12 of study S2014 cannot be read: it holds the mark of an analysis that failed (\"Fehler\")."},
+        {QStringLiteral("<TableEnd>1;1;1000;240;0;0;"), "v12", "", 1, "The stored table of variable v12 cannot be read: it is empty."},
+        {QStringLiteral("S1;Freq;;;1;1;<TableEnd>"), "v12", "S2014", 1,
+         "The stored table of variable v12 of study S2014 cannot be read: it does not begin with its title in quotes."},
+        {QStringLiteral("\"S1, a: Alter\";Freq;;;2;2;\"a\";\"b\";<TableEnd>"), "", "", 1,
+         "The stored table of variable a cannot be read: it holds 2 of the 4 cells its 2 columns and 2 rows announce."},
+        {QStringLiteral("\"S1, a: Alter\";Freq;;;2;2;\"a\";\"b\";<TableEnd>"), "v12", "S2014", 2,
+         "Die gespeicherte Tabelle der Variablen v12 von Studie S2014 kann nicht gelesen werden: sie enthält 2 der 4 Zellen, "
+         "die ihre 2 Spalten und 2 Zeilen ankündigen."},
+        {QStringLiteral("\"S1\";Freq;;;x;2;<TableEnd>"), "v12", "S2014", 1,
+         "The stored table of variable v12 of study S2014 cannot be read: the field of the table at character 13 is no whole "
+         "number."},
+        {QStringLiteral("\"S1\";Freq;;;99999;2;<TableEnd>"), "v12", "S2014", 2,
+         "Die gespeicherte Tabelle der Variablen v12 von Studie S2014 kann nicht gelesen werden: die Zahl der Tabelle bei "
+         "Zeichen 13 liegt außerhalb von -32768 bis 32767."},
+        {QStringLiteral("\"S1\";Freq;;;1;1;\"x\";;<TableEnd>1;1;x;"), "v12", "S2014", 1,
+         "The stored table of variable v12 of study S2014 cannot be read: the field of its layout at character 5 is no whole "
+         "number."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         m_boxes.clear();
         NewPrintJob();
-        AddTable(c.text, tableOptions());
-        EXPECT_EQ(PrintDocument().PrintQueue().count(), 0) << c.text.toStdString();
-        ASSERT_EQ(m_boxes.boxes().size(), 1) << c.text.toStdString();
-        EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QString::fromLatin1(c.message))) << c.text.toStdString();
+        AnalysisTableOptions options = tableOptions();
+        options.variable = QString::fromUtf8(c.variable);
+        options.study = QString::fromUtf8(c.study);
+        options.dialogLanguage = c.language;
+        AddTable(c.text, options);
+        EXPECT_EQ(PrintDocument().PrintQueue().count(), 0);
+        ASSERT_EQ(m_boxes.boxes().size(), 1);
+        EXPECT_EQ(m_boxes.boxes().front().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(m_boxes.boxes().front().icon, ui::Icon::Critical);
+        EXPECT_EQ(m_boxes.boxes().front().title, QStringLiteral("Folivo13"));
     }
 }
 

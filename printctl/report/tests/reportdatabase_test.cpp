@@ -172,15 +172,15 @@ TEST_F(ReaderTest, AClosedReaderShowsTheErrorBoxOfTheProcedure)
 
 TEST_F(ReaderTest, TheErrorBoxAndFieldTexts)
 {
-    // In the dialog language.
+    // In the dialog language, the number's description too.
     const struct {
         qint32 language;
         QString text;
     } cases[] = {
-        {2, QStringLiteral("Fehler bei: CreateReport.frmReport\r\nFehlernummer: 94\r\nBeschreibung: ")
-                + ui::standardErrorDescription(94) + QStringLiteral("\r\nLogtext: log")},
-        {1, QStringLiteral("Error at: CreateReport.frmReport\r\nNumber: 94\r\nDescription: ")
-                + ui::standardErrorDescription(94) + QStringLiteral("\r\nLog text: log")},
+        {2, QStringLiteral("Fehler bei: CreateReport.frmReport\r\nFehlernummer: 94\r\nBeschreibung: Unzulässige Verwendung von "
+                           "Null\r\nLogtext: log")},
+        {1, QStringLiteral("Error at: CreateReport.frmReport\r\nNumber: 94\r\nDescription: Invalid use of Null\r\nLog text: "
+                           "log")},
     };
     for (const auto& c : cases) {
         m_boxes.clear();

@@ -314,6 +314,7 @@ AnalyseEnvironment programEnvironment(const QString& lang)
     // program's is: every message from here on speaks it, those of the
     // layers below the analysis too (a Jet file taken over or refused).
     services::session().setLanguage(environment.uiLanguage);
+    dao::setMessageLanguage([language = environment.uiLanguage] { return language; });
     if (environment.uiLanguage == ui::Language::English) {
         services::CText& table = services::CTextObject();
         table.setDatabaseName(services::systemTextsPath());

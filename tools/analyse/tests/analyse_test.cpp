@@ -696,6 +696,20 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
                    {QStringLiteral("--filter"), QStringLiteral("gebiet=1;DELETE")}),
          sampleData, always(QStringLiteral("Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.")),
          always(QStringLiteral("The filter may hold one condition only, no second statement.")), 1},
+        {"a filter whose parenthesis is not closed",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"),
+                   {QStringLiteral("--filter"), QStringLiteral("(geschl = 1")}),
+         sampleData, always(QStringLiteral("Filter: (geschl = 1\nEine Klammer „(“ wird nicht geschlossen.")),
+         always(QStringLiteral("Filter: (geschl = 1\nA parenthesis \"(\" is not closed.")), 1},
+        {"a filter whose comparison lacks its value",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"),
+                   {QStringLiteral("--filter"), QStringLiteral("geschl =")}),
+         sampleData, always(QStringLiteral("Filter: geschl =\nNach „=“ fehlt ein Wert.")),
+         always(QStringLiteral("Filter: geschl =\nA value is missing after \"=\".")), 1},
+        {"a codebook that is not there (the database layer's description)",
+         frequency(folder + QStringLiteral("/Fehlt.trvx"), QStringLiteral("S2014"), QStringLiteral("polint")), sampleData,
+         always(QStringLiteral("3024 Die Datei '%1/Fehlt.trvx' wurde nicht gefunden.").arg(folder)),
+         always(QStringLiteral("3024 Could not find file '%1/Fehlt.trvx'.").arg(folder)), 1},
         {"a data file in neither folder", frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), elsewhere,
          always(QStringLiteral("'%1' nicht gefunden.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))),
          always(QStringLiteral("'%1' not found.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))), 1},
@@ -715,6 +729,8 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
             // Said once: a refusal told as a box is not told again as the error it ends in.
             EXPECT_EQ(tool.errors.count(said), 1) << "said: " << tool.errors.toStdString() << "\nasked: " << said.toStdString();
             EXPECT_FALSE(tool.errors.contains(other)) << tool.errors.toStdString();
+            // Never the statement an analysis runs.
+            EXPECT_FALSE(tool.errors.contains(QStringLiteral("SELECT"))) << tool.errors.toStdString();
         }
     }
 }
@@ -841,7 +857,8 @@ TEST(Analyse, AMissingCodebookNamedWithBytesThatAreNotUtf8IsNamedAsGiven)
         ASSERT_TRUE(tool.waitForFinished(60000));
         qunsetenv("VTY_CODEBOOK_NAME");
         EXPECT_EQ(tool.exitCode(), 1);
-        EXPECT_EQ(tool.readAllStandardError().toStdString(), ("3024 Could not find file '" + given + "'.\n").toStdString());
+        // In the run's language, German without --lang.
+        EXPECT_EQ(tool.readAllStandardError().toStdString(), ("3024 Die Datei '" + given + "' wurde nicht gefunden.\n").toStdString());
     }
 }
 

@@ -117,6 +117,8 @@ std::optional<RunProblem> readRawString(dao::Database& database, ReportRun& run)
             return problem(QStringLiteral("variable %1 of study %2 has no stored table"),
                            QStringLiteral("Variable %1 von Studie %2 hat keine gespeicherte Tabelle"));
         p.tableRawString = resultstrings::tableRawString(table, printctl::Tcf(*record, QStringLiteral("dt_TableLayout")));
+        p.rawStringStudy = study;
+        p.rawStringVariable = variable;
     } else {
         const QByteArray picture = resultstrings::graphBytes(record->value(QStringLiteral("dt_Graph"))).value_or(QByteArray());
         if (picture.isEmpty())
@@ -201,6 +203,23 @@ std::optional<RunProblem> unknownItems(dao::Database& database, const ReportRun&
                                         : QStringLiteral("--items: keine Knoten %1 in der Kategorientabelle %2"));
     }
     return RunProblem{text.arg(missing.join(QStringLiteral(", ")), p.table), true};
+}
+
+// A report type that prints chosen items, without --items, as a usage
+// error naming what it needs; nothing when it has them or needs none.
+std::optional<RunProblem> missingItems(const ReportRun& run)
+{
+    const ReportParameters& p = run.parameters;
+    if (run.itemsGiven || !printctl::needsSelection(p.kind))
+        return std::nullopt;
+    const bool studies = printctl::usesStudyViews(p.kind);
+    const QString text = printctl::byLanguage(p.dialogLanguage,
+                                              studies ? QStringLiteral("report type %1 needs --items: the studies it prints")
+                                                      : QStringLiteral("report type %1 needs --items: the nodes it prints"),
+                                              studies ? QStringLiteral("Berichtstyp %1 braucht --items: die Studien, die er druckt")
+                                                      : QStringLiteral("Berichtstyp %1 braucht --items: die Knoten, die er druckt"))
+                             .arg(printctl::reportKindCode(p.kind));
+    return RunProblem{text, true};
 }
 
 // The items of a list "a,b,c", each without the blanks around it (an
@@ -298,7 +317,6 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
     ReportRun run;
     QString codebook, type, language;
     QString paperName = QStringLiteral("A4");
-    bool itemsGiven = false;
     QString itemText; // --items as given
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -315,7 +333,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
             if (!value(itemText))
                 return QStringLiteral("--items needs a list");
             run.items = itemsOf(itemText);
-            itemsGiven = true;
+            run.itemsGiven = true;
         } else if (argument == QLatin1String("--table")) {
             if (!value(run.parameters.table))
                 return QStringLiteral("--table needs a table suffix");
@@ -386,7 +404,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
                                     QStringLiteral("--items \"%1\" hat einen leeren Eintrag"))
             .arg(itemText);
     p.databaseFile = QFileInfo(codebook).absoluteFilePath();
-    if (itemsGiven && !printctl::isRawString(p.kind))
+    if (run.itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
     return run;
 }
@@ -394,6 +412,8 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
 std::optional<RunProblem> completeFromCodebook(ReportRun& run)
 {
     const printctl::ReportKind kind = run.parameters.kind;
+    if (std::optional<RunProblem> problem = missingItems(run))
+        return problem;
     const ui::Language language = ui::fromDialogCode(run.parameters.dialogLanguage);
     // What the name leads to, and whether the database is a codebook: the
     // checks every program makes before it reads a codebook.

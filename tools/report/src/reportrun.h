@@ -34,6 +34,7 @@ namespace vty::reporttool {
 struct ReportRun {
     printctl::ReportParameters parameters; // the report type: parameters.kind
     QStringList items;
+    bool itemsGiven = false;
     bool tableGiven = false;
     QString output;
     bool helpAsked = false; // --help: the usage is printed, nothing else is done
@@ -52,10 +53,11 @@ struct RunProblem {
 };
 
 // Reads what the run takes from the codebook: the default table, and the
-// stored table or graph of a raw-string report; checks that the codebook
-// holds the table, of the kind the report type is made from, and every item
-// of the selection (the studies or nodes of the table, the study and
-// variable of a raw string). The problem, or nothing.
+// stored table or graph of a raw-string report; checks that a type that
+// prints chosen items has them, that the codebook holds the table, of the
+// kind the report type is made from, and every item of the selection (the
+// studies or nodes of the table, the study and variable of a raw string).
+// The problem, or nothing.
 std::optional<RunProblem> completeFromCodebook(ReportRun& run);
 
 // Why the output file cannot be written, checked before any work (a
@@ -134,6 +136,6 @@ inline constexpr char kOptionHelp[] =
     "error, and a last line saying the file is written), 1 when no file was written (an older file stays\n"
     "as it was), 2 for wrong arguments (margins beyond what the paper takes, an empty item, an item or a\n"
     "table the codebook does not hold, a table of the other kind, --items of types 7 and 8 other than\n"
-    "STUDY,VARIABLE included), with the usage. Messages after the arguments are read are in the report's language.";
+    "STUDY,VARIABLE, no --items for types 0, 1, 2, 3, 5, 6 included), with the usage. Messages after the arguments are read are in the report's language.";
 
 } // namespace vty::reporttool

@@ -211,11 +211,13 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
     vty::test::craft(extension, QStringLiteral("ALTER TABLE tkey_Variable RENAME TO tkey_Variable_x; CREATE VIEW tkey_Variable AS "
                                                "SELECT v.* FROM tkey_Variable_x v WHERE load_extension('x') IS NULL OR 1;"));
     const QString refused = QStringLiteral("The database holds a view that calls the function 'load_extension', which this program does not run.");
+    const QString refusedInGerman =
+        QStringLiteral("Die Datenbank enthält eine Sicht, die die Funktion 'load_extension' aufruft, die dieses Programm nicht ausführt.");
     const Case cases[] = {
         {"an endless study view", [&] { return endless; }, false,
          analyse ? QStringLiteral("Tabelle tkey_Study existiert nicht in der Datenbank %1") : QStringLiteral("Table tkey_Study does not exist in database \n%1"),
          analyse ? QStringLiteral("Table tkey_Study does not exist in database %1") : QStringLiteral("Table tkey_Study does not exist in database \n%1")},
-        {"a view calling load_extension", [&] { return extension; }, false, refused, refused},
+        {"a view calling load_extension", [&] { return extension; }, false, refusedInGerman, refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

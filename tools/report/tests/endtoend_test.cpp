@@ -209,8 +209,9 @@ TEST(ReportTool, FailuresGoToStandardErrorAndTheCodebookStaysAsItWas)
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_FALSE(missing.errors.isEmpty());
     const ToolRun noItems = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--out"), out});
-    EXPECT_EQ(noItems.exitCode, 1);
-    EXPECT_TRUE(noItems.errors.contains(QStringLiteral("Please Select an Item!"))) << noItems.errors.toStdString();
+    EXPECT_EQ(noItems.exitCode, 2);
+    EXPECT_TRUE(noItems.errors.contains(QStringLiteral("report type 0 needs --items: the studies it prints")))
+        << noItems.errors.toStdString();
     const ToolRun badTable = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
                                  QStringLiteral("S2014"), QStringLiteral("--table"), QStringLiteral("Nothing"),
                                  QStringLiteral("--out"), out});
@@ -907,7 +908,7 @@ TEST(ReportTool, TheReportsOfATreeWithoutNodesSaySoAndANodeAskedForIsOneItDoesNo
     const QString noNodes = QStringLiteral("Folivo13: No nodes in database or incorrect table name");
     const Case cases[] = {
         {9, {}, 1, noNodes},
-        {2, {}, 1, QStringLiteral("Please Select an Item!")},
+        {2, {}, 2, QStringLiteral("vty-report: report type 2 needs --items: the nodes it prints")},
         {2, {QStringLiteral("--items"), QStringLiteral("999")}, 2,
          QStringLiteral("vty-report: --items: no node 999 in the category table Topic")},
         {3, {QStringLiteral("--items"), QStringLiteral("1,7")}, 2,
@@ -929,6 +930,86 @@ TEST(ReportTool, TheReportsOfATreeWithoutNodesSaySoAndANodeAskedForIsOneItDoesNo
     }
 }
 
+// A report type that prints chosen items, run without --items, is a usage
+// error in the report's language, before any work; the types that need no
+// items are written without them.
+TEST(ReportTool, AReportTypeThatNeedsItemsWithoutThemIsAUsageError)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("noitems"));
+    struct Case {
+        int type;
+        const char* language;
+        int exitCode;
+        QString said;
+    };
+    const Case cases[] = {
+        {0, "en", 2, QStringLiteral("vty-report: report type 0 needs --items: the studies it prints\n")},
+        {1, "de", 2, QStringLiteral("vty-report: Berichtstyp 1 braucht --items: die Studien, die er druckt\n")},
+        {2, "en", 2, QStringLiteral("vty-report: report type 2 needs --items: the nodes it prints\n")},
+        {2, "de", 2, QStringLiteral("vty-report: Berichtstyp 2 braucht --items: die Knoten, die er druckt\n")},
+        {3, "both", 2, QStringLiteral("vty-report: report type 3 needs --items: the nodes it prints\n")},
+        {5, "de", 2, QStringLiteral("vty-report: Berichtstyp 5 braucht --items: die Studien, die er druckt\n")},
+        {6, "de", 2, QStringLiteral("vty-report: Berichtstyp 6 braucht --items: die Knoten, die er druckt\n")},
+        {6, "en", 2, QStringLiteral("vty-report: report type 6 needs --items: the nodes it prints\n")},
+        {4, "de", 0, QString()},
+        {9, "de", 0, QString()},
+        {10, "en", 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.language);
+        const QString pdf = folder + QStringLiteral("/type%1.pdf").arg(c.type);
+        QFile::remove(pdf);
+        const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QString::number(c.type), QStringLiteral("--lang"),
+                                    QString::fromLatin1(c.language), QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("usage: vty-report"))) << run.errors.toStdString();
+            EXPECT_FALSE(run.errors.contains(QStringLiteral("Please Select an Item!"))) << run.errors.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(pdf));
+        }
+    }
+}
+
+// A stored table that cannot be read is an error of the report: it says
+// whose table it is and why, in the report's language, and no file is
+// written.
+TEST(ReportTool, AStoredTableThatCannotBeReadIsNamedWithWhy)
+{
+    const QString codebook = craftedCodebook(QStringLiteral("brokentable"), [](vty::dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_Table = '\"S2014, fam_1: Familie\";Freq;;;2;2;\"a\";\"b\";', "
+                                  "dt_TableLayout = '' WHERE id_VarName = 'fam_1' AND fi_StudyNo = 'S2014'"));
+    }, false);
+    const QString pdf = vty::test::scratchDir(QStringLiteral("brokentable")) + QStringLiteral("/report.pdf");
+    struct Case {
+        QString type;
+        QString items;
+        const char* language;
+        QString said;
+    };
+    const QString english = QStringLiteral("Folivo13: The stored table of variable fam_1 of study S2014 cannot be read: it holds 2 of "
+                                           "the 4 cells its 2 columns and 2 rows announce.\n");
+    const QString german = QStringLiteral("Folivo13: Die gespeicherte Tabelle der Variablen fam_1 von Studie S2014 kann nicht gelesen "
+                                          "werden: sie enthält 2 der 4 Zellen, die ihre 2 Spalten und 2 Zeilen ankündigen.\n");
+    const Case cases[] = {
+        {QStringLiteral("7"), QStringLiteral("S2014,fam_1"), "en", english},
+        {QStringLiteral("7"), QStringLiteral("S2014,fam_1"), "de", german},
+        {QStringLiteral("0"), QStringLiteral("S2014"), "en", english},
+        {QStringLiteral("0"), QStringLiteral("S2014"), "de", german},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.toStdString() + " " + c.language);
+        const ToolRun run = report({codebook, QStringLiteral("--type"), c.type, QStringLiteral("--items"), c.items, QStringLiteral("--lang"),
+                                    QString::fromLatin1(c.language), QStringLiteral("--out"), pdf});
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count(c.said), 1) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("Folivo13: Error\n"))) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
 // A report that fails with the error box speaks the report's language.
 TEST(ReportTool, TheErrorBoxOfAFailedReportSpeaksTheReportsLanguage)
 {
@@ -942,11 +1023,17 @@ TEST(ReportTool, TheErrorBoxOfAFailedReportSpeaksTheReportsLanguage)
         QString said;
         QString notSaid;
     };
+    // The database layer's description (the log text) and the standard
+    // description of the number speak it too.
+    const QString english = QStringLiteral("Folivo13: Error at: CreateReport.frmReport\nNumber: 3078\nDescription: Application-defined or "
+                                           "object-defined error\nLog text: The database engine cannot find the input table or query");
+    const QString german = QStringLiteral("Folivo13: Fehler bei: CreateReport.frmReport\nFehlernummer: 3078\nBeschreibung: Anwendungs- "
+                                          "oder objektdefinierter Fehler\nLogtext: Das Datenbankmodul kann die Eingabetabelle oder "
+                                          "-abfrage");
     const Case cases[] = {
-        {"en", QStringLiteral("Folivo13: Error at: CreateReport.frmReport\nNumber: 3078\nDescription: "), QStringLiteral("Fehler")},
-        {"both", QStringLiteral("Folivo13: Error at: CreateReport.frmReport\nNumber: 3078\nDescription: "), QStringLiteral("Fehler")},
-        {"de", QStringLiteral("Folivo13: Fehler bei: CreateReport.frmReport\nFehlernummer: 3078\nBeschreibung: "),
-         QStringLiteral("Error at")},
+        {"en", english, QStringLiteral("Fehler")},
+        {"both", english, QStringLiteral("Fehler")},
+        {"de", german, QStringLiteral("Error at")},
     };
     for (const Case& c : cases) {
         const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
@@ -977,8 +1064,9 @@ TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
     ASSERT_GT(old.size(), 64 * 1024);
     const auto onlyTheOldFile = [&] { return QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("report.pdf")}; };
 
+    // Refused before any work: a report without the items it needs.
     const ToolRun failed = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--out"), pdf});
-    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.exitCode, 2);
     EXPECT_EQ(vty::test::readFile(pdf), old);
     EXPECT_TRUE(onlyTheOldFile());
 
