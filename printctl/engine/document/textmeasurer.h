@@ -44,7 +44,8 @@ public:
     virtual double textWidth(QStringView text, const MeasureFont& font) const = 0;
     // The number of leading characters whose width times the factor is not
     // greater than the width (compared in single precision); 0 when not even
-    // the first character fits.
+    // the first character fits. Measures prefixes of up to about twice the
+    // fitting part, never the whole of a longer text.
     virtual qsizetype fittingLength(QStringView text, const MeasureFont& font, float width, float factor) const;
 };
 
