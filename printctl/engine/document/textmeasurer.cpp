@@ -121,10 +121,14 @@ FontTextMeasurer::~FontTextMeasurer() = default;
 
 FontTextMeasurer::Metrics& FontTextMeasurer::metricsFor(const MeasureFont& font) const
 {
+    if (m_lastMetrics && font == m_lastFont)
+        return *m_lastMetrics;
     std::unique_ptr<Metrics>& slot = m_fonts[fontKey(font)];
     if (!slot)
         slot = std::make_unique<Metrics>(
             printFont(font.name, font.pointSize * kMeasureScale, font.bold, font.italic), measuringDevice());
+    m_lastFont = font;
+    m_lastMetrics = slot.get();
     return *slot;
 }
 

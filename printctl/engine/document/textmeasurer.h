@@ -62,6 +62,10 @@ private:
     struct Metrics;
     Metrics& metricsFor(const MeasureFont& font) const;
     mutable std::unordered_map<std::size_t, std::unique_ptr<Metrics>> m_fonts;
+    // The font measured last, found again without its key: a text is
+    // measured piece by piece, line by line, in one font.
+    mutable MeasureFont m_lastFont;
+    mutable Metrics* m_lastMetrics = nullptr;
 };
 
 // The measurer pagination uses unless told otherwise.

@@ -61,6 +61,10 @@ struct PaginationState {
     void moveToCurrentPage(Page& from, std::size_t first);
 
     void message(const QString& text);
+    // Stops the run as the user's abort where the events ask for it: before
+    // each item, and while a table's title is fitted to the page, which for
+    // a long title is a while.
+    void stopIfAborted() const;
     // A table in column blocks narrowed a column to fit the page; the pages
     // are told once, in one message, when the run ends.
     void columnWidthReduced();

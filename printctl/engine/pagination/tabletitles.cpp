@@ -170,6 +170,7 @@ std::optional<float> TableLayout::widthForLines(qint32 row, qint32 column, qint3
     // ‹lines› lines or fewer; none where not even ‹to› is enough.
     const RowFont font = rowFont(t, row);
     const auto linesAt = [&](float width) {
+        s.stopIfAborted();
         QString text = t.TextArray.at(column, row);
         WrapText(text, s.measurer, font, wrapWidth(width), s.linebreakFactor);
         return CountLines(text);

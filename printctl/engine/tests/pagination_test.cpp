@@ -1633,6 +1633,29 @@ TEST_P(TallTitles, StandCompactWidenedOrShortenedAndEveryRowStandsWholeBelowThem
 
 INSTANTIATE_TEST_SUITE_P(Pagination, TallTitles, testing::ValuesIn(kTallTitles));
 
+// A title too tall for the page is fitted to it at some length: the run
+// asks for the user's abort meanwhile, not only before the table.
+TEST(Pagination, EscapeStopsATallTitleWhileItIsFitted)
+{
+    Sheet setup;
+    QStringList rows{QStringLiteral("t1|t2|t3|") + words(300) + QStringLiteral("|t5")};
+    for (int i = 1; i <= 8; ++i)
+        rows << QStringLiteral("%1|label %1|9|9|9").arg(i);
+    clsTableAttributes& t = setup.doc->Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    for (const float width : {15.0f, 40.0f, 15.0f, 15.0f, 15.0f})
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    setup.events.abortAtPoll = 2; // the poll before the table is the first
+    const PageArray pages = setup.paginate();
+    EXPECT_FALSE(pages.succeeded);
+    EXPECT_EQ(setup.events.polls, 2);
+    EXPECT_TRUE(setup.events.messages.isEmpty());
+}
+
 // A title shortened after a line that ends in the hyphen of a word broken
 // there ends in the ellipsis alone: the title's pieces of a column's width
 // less one letter, each with its own hyphen, break one letter short of
