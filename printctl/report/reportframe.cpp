@@ -188,39 +188,67 @@ Picture BuiltInLogo(bool english)
     return std::make_shared<const QImage>(std::move(image));
 }
 
-QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage)
+// Each heading measures as the line is drawn: a text fits where its width
+// is not above the line's. A prefix that fits that way fits the line in
+// single precision as well, so a fitting length bounds the texts worth
+// measuring whole, and a heading measures a few texts of about a line each
+// instead of every shorter text of the whole.
+
+QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage,
+                         const TextMeasurer& measurer)
 {
     const QString separator = QStringLiteral(", ");
     const QString all = studies.join(separator);
-    const TextMeasurer& measurer = defaultTextMeasurer();
     // A little room is left for the renderer's rounding.
     const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
     const auto fits = [&](const QString& text) { return measurer.textWidth(text, kHeadingFont) <= width; };
-    if (fits(all))
+    const qsizetype reach = measurer.fittingLength(all, kHeadingFont, static_cast<float>(width), 1.0f);
+    if (reach == all.size() && fits(all))
         return all;
     const QString count = QStringLiteral("(%1 %2)").arg(studies.size()).arg(
         byLanguage(dialogLanguage, QStringLiteral("studies"), QStringLiteral("Studien")));
+    // The first ‹named› studies are the text's first ‹length› characters,
+    // which fit only within its reach.
+    qsizetype length = all.size();
     for (qsizetype named = studies.size() - 1; named > 0; --named) {
-        const QString text = QStringList(studies.mid(0, named)).join(separator) + QStringLiteral(", … ") + count;
+        length -= studies[named].size() + separator.size();
+        if (length > reach)
+            continue;
+        const QString text = all.left(length) + QStringLiteral(", … ") + count;
         if (fits(text))
             return text;
     }
     return QStringLiteral("… ") + count;
 }
 
-QString OneLineHeading(const QString& text, double widthMm)
+QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& measurer)
 {
-    const TextMeasurer& measurer = defaultTextMeasurer();
     // A little room is left for the renderer's rounding, as above.
     const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
     const auto fits = [&](QStringView line) { return measurer.textWidth(line, kHeadingFont) <= width; };
     if (fits(text))
         return text;
     const QString ellipsis = QStringLiteral(" …");
-    // As many whole words as fit before the ellipsis.
+    // As many whole words as fit before the ellipsis: the text up to a
+    // blank, without the blanks around it. Its words begin at ‹first›; the
+    // words before the blank at ‹end› end at ‹kept›, which only falls as the
+    // blanks are tried from the last.
+    qsizetype first = 0;
+    while (first < text.size() && text[first].isSpace())
+        ++first;
+    const qsizetype reach =
+        first + measurer.fittingLength(QStringView(text).mid(first), kHeadingFont, static_cast<float>(width), 1.0f);
+    qsizetype kept = text.size();
+    qsizetype tried = -1; // the words tried last, by their end
     for (qsizetype end = text.lastIndexOf(QLatin1Char(' ')); end > 0; end = text.lastIndexOf(QLatin1Char(' '), end - 1)) {
-        const QString shown = text.left(end).trimmed() + ellipsis;
-        if (!text.left(end).trimmed().isEmpty() && fits(shown))
+        kept = std::min(kept, end);
+        while (kept > first && text[kept - 1].isSpace())
+            --kept;
+        if (kept <= first || kept > reach || kept == tried)
+            continue;
+        tried = kept;
+        const QString shown = text.mid(first, kept - first) + ellipsis;
+        if (fits(shown))
             return shown;
     }
     // A first word too long for the line is cut where the line ends.
@@ -229,39 +257,40 @@ QString OneLineHeading(const QString& text, double widthMm)
     return text.left(fitting) + ellipsis.trimmed();
 }
 
-QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines)
+QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines, const TextMeasurer& measurer)
 {
     if (maxLines <= 1)
-        return OneLineHeading(text, widthMm);
-    const TextMeasurer& measurer = defaultTextMeasurer();
+        return OneLineHeading(text, widthMm, measurer);
     // A little room is left for the renderer's rounding, as above.
     const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
     const auto fits = [&](QStringView line) { return measurer.textWidth(line, kHeadingFont) <= width; };
+    const QString words = text.simplified();
     QStringList lines;
-    QString rest = text.simplified();
-    while (!rest.isEmpty() && lines.size() < maxLines - 1) {
-        if (fits(rest)) {
-            lines << rest;
-            rest.clear();
+    qsizetype at = 0; // where the rest begins
+    while (at < words.size() && lines.size() < maxLines - 1) {
+        const QStringView rest = QStringView(words).mid(at);
+        const qsizetype reach = measurer.fittingLength(rest, kHeadingFont, static_cast<float>(width), 1.0f);
+        if (reach == rest.size() && fits(rest)) {
+            lines << rest.toString();
+            at = words.size();
             break;
         }
         // The most whole words that fit; a first word longer than the line
         // breaks inside itself as a wrapped text's does.
-        qsizetype end = rest.lastIndexOf(QLatin1Char(' '));
-        while (end > 0 && !fits(QStringView(rest).left(end)))
+        qsizetype end = reach > 0 ? rest.left(std::min(reach + 1, rest.size())).lastIndexOf(QLatin1Char(' ')) : -1;
+        while (end > 0 && !fits(rest.left(end)))
             end = rest.lastIndexOf(QLatin1Char(' '), end - 1);
         if (end > 0) {
-            lines << rest.left(end);
-            rest = rest.mid(end + 1);
+            lines << rest.left(end).toString();
+            at += end + 1;
         } else {
-            const qsizetype fitting = forcedBreakLength(
-                rest, measurer.fittingLength(rest, kHeadingFont, static_cast<float>(width), 1.0f));
-            lines << rest.left(fitting);
-            rest = rest.mid(fitting);
+            const WordBreak cut = breakInsideWord(rest, reach, measurer, kHeadingFont, static_cast<float>(width), 1.0f);
+            lines << rest.left(cut.length).toString() + (cut.hyphen ? QStringLiteral("-") : QString());
+            at += cut.length;
         }
     }
-    if (!rest.isEmpty())
-        lines << OneLineHeading(rest, widthMm);
+    if (at < words.size())
+        lines << OneLineHeading(words.mid(at), widthMm, measurer);
     return lines.join(QStringLiteral("\r\n"));
 }
 

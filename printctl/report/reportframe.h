@@ -5,6 +5,7 @@
 // date, the page number and the footer rule).
 
 #include "document/pageitems.h"
+#include "document/textmeasurer.h"
 #include "reportparameters.h"
 
 #include <QDate>
@@ -27,7 +28,11 @@ QString ReportHeadingText(const ReportParameters& parameters, const QString& tre
 // the first of them followed by "…" and the count of all ("S1, S2, … (20
 // studies)", "(20 Studien)" in German), so that every study it names stays
 // readable in the heading's box.
-QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage);
+// The heading functions measure in ‹measurer› (the printed fonts' unless
+// told otherwise), each text of about a line a few times at most, so that
+// their cost follows the length of the text.
+QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage,
+                         const TextMeasurer& measurer = defaultTextMeasurer());
 
 // The largest margin the report's page setup takes on a paper (a paper code):
 // the margins are set while the page is A4, each refused above A4's largest
@@ -74,13 +79,14 @@ FrameRoom LeastFrameMargins(const ReportParameters& parameters);
 // the text when it fits, else as many of its words as fit followed by "…"
 // (a first word longer than the line cut where the line ends), so that
 // nothing of it runs under the logo beside it or is cut off by its box.
-QString OneLineHeading(const QString& text, double widthMm);
+QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& measurer = defaultTextMeasurer());
 
 // A heading of at most ‹maxLines› lines of ‹widthMm› in the heading's font,
 // broken with CR LF: as many whole words on each line as fit (a word longer
-// than the line broken inside itself as WrapText breaks it), the last line as
-// OneLineHeading sets what is left.
-QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines);
+// than the line broken inside itself as WrapText breaks it, its first piece
+// ending in a hyphen), the last line as OneLineHeading sets what is left.
+QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines,
+                       const TextMeasurer& measurer = defaultTextMeasurer());
 
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.

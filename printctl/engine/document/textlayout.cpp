@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vty::printctl {
 
@@ -76,8 +77,11 @@ qsizetype forcedBreakLength(QStringView line, qsizetype fitting)
     qsizetype start = length;
     while (start > 0 && !isBreakCharacter(line[start - 1]))
         --start;
+    // Only whether fewer than kLeastWordPiece characters follow matters, so
+    // the piece is followed no further.
+    const qsizetype limit = std::min(line.size(), length + kLeastWordPiece);
     qsizetype end = length;
-    while (end < line.size() && line[end] != QLatin1Char(' ') && !isBreakStart(line[end])) {
+    while (end < limit && line[end] != QLatin1Char(' ') && !isBreakStart(line[end])) {
         if (line[end++] == QLatin1Char('-'))
             break;
     }
@@ -87,6 +91,67 @@ qsizetype forcedBreakLength(QStringView line, qsizetype fitting)
         return length;
     const qsizetype before = std::max(piece - kLeastWordPiece, (piece + 1) / 2);
     return start + std::min(length - start, before);
+}
+
+namespace {
+
+// Where a word's rest after a break at ‹length› would not fit a line whole
+// and is too short to be broken again into pieces of kLeastWordPiece (fewer
+// than twice that many characters up to its next blank, line break or
+// hyphen), the break moves back to leave twice that many, as long as the
+// piece on this line keeps kLeastWordPiece: else the next line would break
+// the rest into a scrap.
+qsizetype leavingABreakableRest(QStringView line, qsizetype length, const std::function<bool(QStringView)>& fitsWhole)
+{
+    qsizetype start = length;
+    while (start > 0 && !isBreakCharacter(line[start - 1]))
+        --start;
+    const qsizetype limit = std::min(line.size(), length + 2 * kLeastWordPiece);
+    qsizetype end = length;
+    while (end < limit && line[end] != QLatin1Char(' ') && !isBreakStart(line[end])) {
+        if (line[end++] == QLatin1Char('-'))
+            break;
+    }
+    const qsizetype after = end - length;
+    if (after < kLeastWordPiece || after >= 2 * kLeastWordPiece || fitsWhole(line.mid(length, after)))
+        return length;
+    const qsizetype back = end - 2 * kLeastWordPiece;
+    return back - start >= kLeastWordPiece ? back : length;
+}
+
+} // namespace
+
+WordBreak breakInsideWord(QStringView line, qsizetype fitting, const TextMeasurer& measurer, const MeasureFont& font,
+                          float width, float factor)
+{
+    const auto insideWord = [&](qsizetype at) {
+        return at > 0 && at < line.size() && !isBreakCharacter(line[at - 1]) && !isBreakStart(line[at - 1])
+               && !isBreakCharacter(line[at]) && !isBreakStart(line[at]);
+    };
+    const auto fitsWhole = [&](QStringView text) {
+        return static_cast<float>(factor * measurer.textWidth(text, font)) <= width;
+    };
+    const qsizetype plain = forcedBreakLength(line, fitting);
+    if (!insideWord(plain))
+        return {leavingABreakableRest(line, plain, fitsWhole), false};
+    // The characters that fit beside the hyphen: found for the width less
+    // the hyphen's, then held to the width of the piece and the hyphen
+    // measured together, as the line is measured when it is drawn.
+    const double hyphen = measurer.textWidth(u"-", font);
+    const auto fitsWithHyphen = [&](qsizetype length) {
+        return static_cast<float>(factor * (measurer.textWidth(line.left(length), font) + hyphen)) <= width;
+    };
+    const qsizetype reach = std::clamp<qsizetype>(fitting, 0, line.size());
+    qsizetype room = std::min(
+        measurer.fittingLength(line.left(reach), font, width - static_cast<float>(factor * hyphen), factor), reach);
+    while (room > 0 && !fitsWithHyphen(room))
+        --room;
+    while (room < reach && fitsWithHyphen(room + 1))
+        ++room;
+    if (room < 1)
+        return {leavingABreakableRest(line, plain, fitsWhole), false};
+    const qsizetype length = leavingABreakableRest(line, forcedBreakLength(line, room), fitsWhole);
+    return {length, insideWord(length)};
 }
 
 float effectiveLinebreakFactor(float factor) { return std::isfinite(factor) && factor > 0 ? factor : 1.0f; }
@@ -121,9 +186,15 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
                     break;
                 }
             }
-            if (lineEnd < 0)
-                lineEnd = p + forcedBreakLength(rest, fitting) - 1; // a long word breaks inside itself
+            bool hyphen = false;
+            if (lineEnd < 0) { // a long word breaks inside itself
+                const WordBreak cut = breakInsideWord(rest, fitting, measurer, font, width, factor);
+                lineEnd = p + cut.length - 1;
+                hyphen = cut.hyphen;
+            }
             result += all.mid(p, lineEnd - p + 1);
+            if (hyphen)
+                result += QLatin1Char('-');
             result += kLineBreak;
             p = lineEnd + 1;
             if (p == breakAt && !lastParagraph)

@@ -53,11 +53,32 @@ inline constexpr qsizetype kLeastWordPiece = 3;
 // The length of the line.
 qsizetype forcedBreakLength(QStringView line, qsizetype fitting);
 
+// A line that must break inside a word: the characters of ‹line› it keeps
+// and whether a hyphen ends it. ‹fitting› characters of the line fit the
+// width (pixels at the measuring resolution, each measured width times the
+// factor), none of them after a blank or hyphen the line could end at. A
+// break between two characters of a word is marked with a hyphen, which
+// must fit the line with the piece it ends: the piece is what
+// forcedBreakLength keeps of the characters that fit beside the hyphen.
+// Where not even one does, or the break falls after a blank or hyphen, the
+// line ends where forcedBreakLength says, without a hyphen. Where the word's
+// rest would neither fit the next line whole nor keep kLeastWordPiece on
+// both sides of a further break (fewer than twice that many characters),
+// the break moves back to leave twice that many, as long as the piece on
+// this line keeps kLeastWordPiece.
+struct WordBreak {
+    qsizetype length = 0;
+    bool hyphen = false;
+};
+WordBreak breakInsideWord(QStringView line, qsizetype fitting, const TextMeasurer& measurer, const MeasureFont& font,
+                          float width, float factor);
+
 // Breaks a text into lines that fit a width (pixels at the measuring
 // resolution) in a font, each measured width multiplied by the line-break
 // factor. Lines break after the last blank or hyphen within reach (a hyphen,
 // which ends its line, only where it fits itself); a word longer than the
-// line breaks where forcedBreakLength says; the inserted breaks are CR LF.
+// line breaks where breakInsideWord says, its first piece ending in a
+// hyphen; the inserted breaks are CR LF. The cost follows the text's length.
 // Existing line breaks stay as they are; one blank at the start of a
 // continuation line is dropped.
 void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,

@@ -45,10 +45,17 @@ qsizetype TextMeasurer::fittingLength(QStringView text, const MeasureFont& font,
     const auto fits = [&](qsizetype length) {
         return static_cast<float>(factor * textWidth(text.left(length), font)) <= width;
     };
+    // The prefixes measured double in length until one does not fit, then
+    // the search closes in between: the cost follows the fitting part, not
+    // the whole text.
     qsizetype low = 0;
-    qsizetype high = text.size();
-    if (fits(high))
-        return high;
+    qsizetype high = std::min<qsizetype>(1, text.size());
+    while (fits(high)) {
+        if (high == text.size())
+            return high;
+        low = high;
+        high = std::min(text.size(), 2 * high);
+    }
     while (low + 1 < high) { // fits(low) or low == 0; !fits(high)
         const qsizetype mid = low + (high - low) / 2;
         (fits(mid) ? low : high) = mid;
@@ -114,10 +121,14 @@ FontTextMeasurer::~FontTextMeasurer() = default;
 
 FontTextMeasurer::Metrics& FontTextMeasurer::metricsFor(const MeasureFont& font) const
 {
+    if (m_lastMetrics && font == m_lastFont)
+        return *m_lastMetrics;
     std::unique_ptr<Metrics>& slot = m_fonts[fontKey(font)];
     if (!slot)
         slot = std::make_unique<Metrics>(
             printFont(font.name, font.pointSize * kMeasureScale, font.bold, font.italic), measuringDevice());
+    m_lastFont = font;
+    m_lastMetrics = slot.get();
     return *slot;
 }
 

@@ -44,7 +44,8 @@ public:
     virtual double textWidth(QStringView text, const MeasureFont& font) const = 0;
     // The number of leading characters whose width times the factor is not
     // greater than the width (compared in single precision); 0 when not even
-    // the first character fits.
+    // the first character fits. Measures prefixes of up to about twice the
+    // fitting part, never the whole of a longer text.
     virtual qsizetype fittingLength(QStringView text, const MeasureFont& font, float width, float factor) const;
 };
 
@@ -61,6 +62,10 @@ private:
     struct Metrics;
     Metrics& metricsFor(const MeasureFont& font) const;
     mutable std::unordered_map<std::size_t, std::unique_ptr<Metrics>> m_fonts;
+    // The font measured last, found again without its key: a text is
+    // measured piece by piece, line by line, in one font.
+    mutable MeasureFont m_lastFont;
+    mutable Metrics* m_lastMetrics = nullptr;
 };
 
 // The measurer pagination uses unless told otherwise.

@@ -65,6 +65,10 @@ struct PaginationState {
     // run is not told again (a title shortened in every part of its table and
     // in each of its cells is one message).
     void message(const QString& text);
+    // Stops the run as the user's abort where the events ask for it: before
+    // each item, and while a table's title is fitted to the page, which for
+    // a long title is a while.
+    void stopIfAborted() const;
     // A table in column blocks narrowed a column to fit the page; the pages
     // are told once, in one message, when the run ends.
     void columnWidthReduced();

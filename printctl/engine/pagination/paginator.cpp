@@ -103,6 +103,12 @@ qint32 PaginationState::firstMarkWithCaption(const QString& caption) const
     return m_firstMarkByCaption.value(caption, 0);
 }
 
+void PaginationState::stopIfAborted() const
+{
+    if (context.events && context.events->abortRequested())
+        throw ui::RuntimeError(kUserAbort);
+}
+
 void PaginationState::message(const QString& text)
 {
     if (context.events && !m_told.contains(text)) {
@@ -413,8 +419,7 @@ void Paginator::run()
     s.NewPage(); // the running position lies below the top margin: page 1 opens
 
     for (const QueueEntry& entry : queue.entries()) {
-        if (s.context.events && s.context.events->abortRequested())
-            throw ui::RuntimeError(kUserAbort);
+        s.stopIfAborted();
         const auto type = static_cast<ItemType>(entry.type);
         // A table keeps with the next table or picture; a page mark between
         // them (a contents entry's) takes no room and keeps nothing apart.

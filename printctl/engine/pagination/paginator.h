@@ -22,8 +22,9 @@ public:
     virtual void pageOpened(qint32 page) { Q_UNUSED(page); }
     // A message for the user, shown with an OK button.
     virtual void showMessage(const QString& text) { Q_UNUSED(text); }
-    // Polled once per item: true stops pagination as the user's abort. The
-    // place to let pending window events run.
+    // Polled once per item and while a table's title is fitted to the page:
+    // true stops pagination as the user's abort. The place to let pending
+    // window events run.
     virtual bool abortRequested() { return false; }
 };
 

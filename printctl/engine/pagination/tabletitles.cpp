@@ -310,6 +310,7 @@ std::optional<float> TableLayout::widthForLines(qint32 row, qint32 column, qint3
     // ‹lines› lines or fewer; none where not even ‹to› is enough.
     const RowFont font = rowFont(t, row);
     const auto linesAt = [&](float width) {
+        s.stopIfAborted();
         QString text = t.TextArray.at(column, row);
         WrapText(text, s.measurer, font, wrapWidth(width), s.linebreakFactor);
         return CountLines(text);
@@ -388,7 +389,11 @@ void TableLayout::shortenTitle(QString& cell, qint32 row, qint32 column, qint32 
     const RowFont font = rowFont(t, row);
     const float factor = effectiveLinebreakFactor(s.linebreakFactor);
     const auto room = static_cast<float>(textWidthOf(column) - GetTextWidth(s.measurer, ellipsis(), font, factor));
+    const qsizetype lineLength = last.size();
     last.truncate(GetFittingLength(s.measurer, last, font, std::max(room, 0.0f), factor));
+    // The ellipsis takes the place of the hyphen that ended the line.
+    if (last.size() == lineLength && last.endsWith(QLatin1Char('-')))
+        last.chop(1);
     while (!last.isEmpty() && last.back().isSpace())
         last.chop(1);
     cell = cell.left(lastStart) + last + ellipsis();

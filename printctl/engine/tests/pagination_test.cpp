@@ -1228,8 +1228,8 @@ TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyW
     // A stored table of 20 + 40 + 20 + 20 mm fits the room of 190 as it is:
     // no column is narrowed, yet a label wider than its column of 40
     // characters wraps at its blanks, and a title of one word wider than its
-    // column of 20 breaks inside itself, three letters of it on the next
-    // line, its row growing to show both; no text is cut off and none
+    // column of 20 breaks inside itself, its first piece ending in a hyphen
+    // and three letters of it on the next line, its row growing to show both; no text is cut off and none
     // stands left of its column.
     Sheet setup;
     const QString label = QStringLiteral("Stimme ueberhaupt nicht zu (Zustimmungsverweigerungskategorie)");
@@ -1249,7 +1249,7 @@ TEST(ColumnBlocks, TheTextsOfATableThatFitsItsRoomWrapAtBlanksAndBreakAWordOnlyW
     EXPECT_TRUE(block.SupportsLineBreaks);
     EXPECT_EQ(splitLines(block.TextArray.at(2, 2)),
               (QStringList{QStringLiteral("Stimme ueberhaupt nicht zu "), QStringLiteral("(Zustimmungsverweigerungskategorie)")}));
-    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(19), title.mid(19)}));
+    EXPECT_EQ(splitLines(block.TextArray.at(3, 1)), (QStringList{title.left(19) + QLatin1Char('-'), title.mid(19)}));
     EXPECT_FLOAT_EQ(block.TitleHeight, 10);
     EXPECT_FLOAT_EQ(block.CalculatedTableHeight, 10 + 10);
     EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
@@ -1368,6 +1368,41 @@ TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
                            QStringLiteral("page 1: \"Staatsangehoerigkeit?\" is broken into \"Staatsangehoerigkeit\" and \"?\""),
                            QStringLiteral("page 1: \"Nettoeinkommen-Klassen\" is broken into \"K\" and \"lassen\"")}))
         << DumpPages(pages).toStdString();
+}
+
+// A word broken inside itself shows it with a hyphen ending its first
+// piece: such a hyphen is no part of the text as it is read, a break
+// after the word's own hyphen is none inside it, a break with no hyphen
+// where one would fit is found, and a scrap is one with or without it.
+TEST(PageChecks, WordsBrokenWithoutAHyphenAreThoseWhoseFirstPieceEndsWithoutOne)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    const QStringList queued{QStringLiteral("Haushaltsnettoeinkommen"), QStringLiteral("Haushaltsgewicht"),
+                             QStringLiteral("well-known"), QStringLiteral("Zustimmung"), QStringLiteral("aa bb")};
+    clsTableAttributes& t = addTable(d, queued, {150});
+    t.SupportsLineBreaks = true;
+    PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 1);
+    auto& part = std::get<clsTableAttributes>(pages.pages[0].front());
+    const QStringList placed{QStringLiteral("Haushalts-\r\nnettoein-\r\nkommen"), QStringLiteral("Haushaltsg\r\newicht"),
+                             QStringLiteral("well-\r\nknown"), QStringLiteral("Zustimm-\r\nung"),
+                             QStringLiteral("aa \r\nbb")};
+    for (qsizetype row = 0; row < placed.size(); ++row)
+        part.TextArray(1, static_cast<qint32>(row) + 1) = placed[row];
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList()) << DumpPages(pages).toStdString();
+    EXPECT_EQ(wordsBrokenWithoutHyphen(d, pages, setup.measurer),
+              QStringList(QStringLiteral("page 1: \"Haushaltsgewicht\" is broken into \"Haushaltsg\" and \"ewicht\" "
+                                         "without a hyphen")));
+    EXPECT_EQ(wordsBrokenIntoScraps(d, pages), QStringList());
+    // A hyphen the text does not have, inside a line, is read as shown.
+    PageArray inside = pages;
+    std::get<clsTableAttributes>(inside.pages[0].front()).TextArray(1, 2) = QStringLiteral("Haushalts-gewicht");
+    EXPECT_EQ(textsNotPlacedOnce(d, inside).size(), 1);
+    // A scrap stays one with its hyphen.
+    part.TextArray(1, 4) = QStringLiteral("Zustimmu-\r\nng");
+    EXPECT_EQ(wordsBrokenIntoScraps(d, pages),
+              QStringList(QStringLiteral("page 1: \"Zustimmung\" is broken into \"Zustimmu\" and \"ng\"")));
 }
 
 // Headings that end a page while the column titles or the record they head
@@ -1723,6 +1758,64 @@ TEST(ColumnBlocks, AGrowingTitleNeverTakesFewerPagesNorHoldsTheBlocksOfShortTitl
             EXPECT_EQ(c.problems, QStringList()) << "length " << length << ", below " << below;
             before = c.pages;
         }
+    }
+}
+
+// A title too tall for the page is fitted to it at some length: the run
+// asks for the user's abort meanwhile, not only before the table.
+TEST(Pagination, EscapeStopsATallTitleWhileItIsFitted)
+{
+    Sheet setup;
+    QStringList rows{QStringLiteral("t1|t2|t3|") + words(300) + QStringLiteral("|t5")};
+    for (int i = 1; i <= 8; ++i)
+        rows << QStringLiteral("%1|label %1|9|9|9").arg(i);
+    clsTableAttributes& t = setup.doc->Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    for (const float width : {15.0f, 40.0f, 15.0f, 15.0f, 15.0f})
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    setup.events.abortAtPoll = 2; // the poll before the table is the first
+    const PageArray pages = setup.paginate();
+    EXPECT_FALSE(pages.succeeded);
+    EXPECT_EQ(setup.events.polls, 2);
+    EXPECT_TRUE(setup.events.messages.isEmpty());
+}
+
+// A title shortened after a line that ends in the hyphen of a word broken
+// there ends in the ellipsis alone: the title's pieces of a column's width
+// less one letter, each with its own hyphen, break one letter short of
+// the hyphen, which leaves the ellipsis room beside that line. Rows of one
+// and of two lines shorten the title to either kind of line.
+TEST(Pagination, AShortenedTitleEndsInTheEllipsisNotInTheHyphenOfABrokenWord)
+{
+    for (const QString& label : {QStringLiteral("label"), QStringLiteral("label\r\nsecond line")}) {
+        Sheet setup;
+        clsPrint& d = *setup.doc;
+        const float column = 15;
+        const qsizetype letters = setup.measurer.fittingLength(QString(1000, QLatin1Char('a')), MeasureFont(),
+                                                               mmToMeasurePixels(column), 1);
+        const QString title = (QString(letters, QLatin1Char('a')) + QLatin1Char('-')).repeated(600);
+        QStringList rows{title + QStringLiteral("|t2|t3")};
+        for (int i = 1; i <= 8; ++i)
+            rows << QStringLiteral("%1|").arg(i) + label + QStringLiteral("|9");
+        clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
+        t.FirstRowIsTitle = true;
+        t.SupportsLineBreaks = true;
+        t.TitleHeight = 5;
+        t.BodyHeight = 5;
+        for (const float width : {column, 40.0f, 135.0f})
+            t.Columns.Add(width);
+        t.Columns.Add(0);
+        const PageArray pages = setup.paginate();
+        ASSERT_TRUE(pages.succeeded);
+        const auto& part = std::get<clsTableAttributes>(pages.page(1).front());
+        const QString shown = part.TextArray.at(1, 1);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("a\u2026"))) << shown.right(40).toStdString();
+        EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+        EXPECT_EQ(shortenedTitles(d, pages), QStringList(title));
     }
 }
 

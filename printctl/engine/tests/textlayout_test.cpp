@@ -7,6 +7,8 @@
 #include "enginefakes.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 using namespace vty::printctl;
 using vty::printctl::test::FakePrinter;
@@ -74,27 +76,27 @@ const WrapCase kWrapCases[] = {
     {"breaks after the blank", "aaa bbb", 40, 1, "aaa \r\nbbb"},
     {"breaks after the hyphen", "well-known", 60, 1, "well-\r\nknown"},
     {"a hyphen that does not fit breaks at the blank before", "aa well-known", 70, 1, "aa \r\nwell-\r\nknown"},
-    {"a word whose hyphen does not fit breaks inside the piece before it", "well-known", 40, 1, "wel\r\nl-\r\nkno\r\nwn"},
+    {"a word whose hyphen does not fit breaks inside the piece before it", "well-known", 40, 1, "wel-\r\nl-\r\nkno-\r\nwn"},
     {"a long piece before a hyphen leaves at least three characters", "abcdefgh-ijklmno", 70, 1,
-     "abcdef\r\ngh-\r\nijklmno"},
+     "abcdef-\r\ngh-\r\nijklmno"},
     {"last blank within reach", "aa bb cc dd", 70, 1, "aa bb \r\ncc dd"},
-    {"a long word breaks at the width", "abcdefghijkl", 40, 1, "abcd\r\nefgh\r\nijkl"},
-    {"a long word leaves at least three letters to the next line", "abcdefghij", 40, 1, "abcd\r\nefg\r\nhij"},
-    {"a word's last letter does not stand alone", "Staatsangehoerigkeit?", 200, 1, "Staatsangehoerigke\r\nit?"},
-    {"the last piece keeps three letters after full lines", "abcdefghijk", 50, 1, "abcde\r\nfgh\r\nijk"},
-    {"a word of fewer than six letters breaks in halves", "abcde", 40, 1, "abc\r\nde"},
-    {"a word of four letters breaks in halves", "abcd", 30, 1, "ab\r\ncd"},
-    {"a word before a blank leaves three letters too", "abcdefgh ij", 70, 1, "abcde\r\nfgh ij"},
-    {"a long word before a blank", "abcdefgh ij", 40, 1, "abcd\r\nefgh \r\nij"},
-    {"a piece after a hyphen leaves three letters", "ab-cdefghij", 60, 1, "ab-\r\ncdefg\r\nhij"},
-    {"one blank at a line start dropped, a second stays", "aaa   bbb", 30, 1, "aaa \r\n bb\r\nb"},
+    {"a long word breaks where a piece and its hyphen fit the width", "abcdefghijkl", 40, 1, "abc-\r\ndef-\r\nghi-\r\njkl"},
+    {"a long word leaves at least three letters to the next line", "abcdefghij", 40, 1, "abc-\r\ndef-\r\nghij"},
+    {"a word's last letter does not stand alone", "Staatsangehoerigkeit?", 200, 1, "Staatsangehoerigke-\r\nit?"},
+    {"the last piece keeps three letters after full lines", "abcdefghijk", 50, 1, "abcd-\r\nefgh-\r\nijk"},
+    {"a word of fewer than six letters breaks in halves", "abcde", 40, 1, "abc-\r\nde"},
+    {"a word of four letters breaks in halves", "abcd", 30, 1, "ab-\r\ncd"},
+    {"a word before a blank leaves three letters too", "abcdefgh ij", 70, 1, "abcde-\r\nfgh ij"},
+    {"a long word before a blank", "abcdefgh ij", 40, 1, "abc-\r\ndef-\r\ngh \r\nij"},
+    {"a piece after a hyphen leaves three letters", "ab-cdefghij", 60, 1, "ab-\r\ncdefg-\r\nhij"},
+    {"one blank at a line start dropped, a second stays", "aaa   bbb", 30, 1, "aaa \r\n b-\r\nbb"},
     {"line breaks stay", "aa\r\nbb", 40, 1, "aa\r\nbb"},
     {"a trailing line break stays", "aa\r\n", 40, 1, "aa\r\n"},
     {"each paragraph wraps on its own", "aaaa bbbb\r\ncc dd ee", 50, 1, "aaaa \r\nbbbb\r\ncc dd \r\nee"},
-    {"no empty line before a paragraph's break", "abcdefgh\r\ncc", 40, 1, "abcd\r\nefgh\r\ncc"},
+    {"no empty line before a paragraph's break", "abcdefgh\r\ncc", 40, 1, "abc-\r\ndef-\r\ngh\r\ncc"},
     {"a lone LF ends a paragraph and stays", "aaaa bbbb\ncc dd ee", 50, 1, "aaaa \r\nbbbb\ncc dd \r\nee"},
     {"a lone CR ends a paragraph and stays", "aaaa bbbb\rcc dd ee", 50, 1, "aaaa \r\nbbbb\rcc dd \r\nee"},
-    {"no empty line before a lone LF", "abcdefgh\ncc", 40, 1, "abcd\r\nefgh\ncc"},
+    {"no empty line before a lone LF", "abcdefgh\ncc", 40, 1, "abc-\r\ndef-\r\ngh\ncc"},
     {"short paragraphs after lone LF are not joined", "Welle 2.\nZeitraum.\nMethode.", 100, 1,
      "Welle 2.\nZeitraum.\nMethode."},
     {"factor 1.2 breaks earlier", "aaaa bbbb", 90, 1.2f, "aaaa \r\nbbbb"},
@@ -102,6 +104,10 @@ const WrapCase kWrapCases[] = {
     {"factor 0 counts as 1.0", "aaaa bbbb", 50, 0.0f, "aaaa \r\nbbbb"},
     {"negative width ends", "abc", -5, 1, "a\r\nb\r\nc\r\n"},
     {"one character a line when none fits", "ab cd", 5, 1, "a\r\nb\r\nc\r\nd\r\n"},
+    {"no hyphen where a letter and a hyphen do not fit", "abcd", 15, 1, "a\r\nb\r\nc\r\nd"},
+    {"the hyphen is measured with the factor too", "abcdefghijkl", 95, 2, "abc-\r\ndef-\r\nghi-\r\njkl"},
+    {"a hyphen marks the break inside a word, none the break at a blank", "abc abcdefghijk", 60, 1,
+     "abc \r\nabcde-\r\nfghijk"},
 };
 
 class WrapTextTable : public testing::TestWithParam<WrapCase> {};
@@ -128,6 +134,64 @@ TEST(WrapText, LooksAtEachCharacterAboutOnce)
     EXPECT_LT(measurer.examined, 2 * length);
 }
 
+// Words of narrow columns broken in the printed fonts: each line but the
+// last ends in a hyphen that fits the width with its piece, the pieces
+// joined are the word, none keeps fewer than three letters, and a word
+// broken once keeps on its first line as much as fits beside the hyphen.
+TEST(WrapText, AWordBrokenInsideItselfEndsItsFirstPieceInAHyphen)
+{
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    const QString words[] = {QStringLiteral("Gewichtung"), QStringLiteral("Haushaltsgewicht"),
+                             QStringLiteral("Zustimmung")};
+    const MeasureFont fonts[] = {{QStringLiteral("Arial"), 10, false, false}, {QStringLiteral("Arial"), 8, true, false}};
+    for (const MeasureFont& font : fonts) {
+        for (const QString& word : words) {
+            const auto width = [&](QStringView text) { return static_cast<float>(measurer.textWidth(text, font)); };
+            // From columns of about five letters, where the pieces of a
+            // word can keep three letters each.
+            const float narrowest = width(QStringView(word).left(5)) + width(u"-");
+            for (float room = narrowest; room < width(word); room += 0.25f) {
+                QString text = word;
+                WrapText(text, measurer, font, room, 1);
+                const QStringList lines = splitLines(text);
+                const std::string trace = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")).toStdString()
+                                          + " at " + std::to_string(room);
+                ASSERT_GE(lines.size(), 2) << trace;
+                QString joined;
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    QString piece = lines[i];
+                    EXPECT_LE(width(piece), room) << trace;
+                    if (i + 1 < lines.size()) {
+                        EXPECT_TRUE(piece.endsWith(QLatin1Char('-'))) << trace;
+                        piece.chop(1);
+                    }
+                    EXPECT_GE(piece.size(), kLeastWordPiece) << trace;
+                    joined += piece;
+                }
+                EXPECT_EQ(joined, word) << trace;
+                if (lines.size() == 2) {
+                    const qsizetype kept = lines[0].size() - 1;
+                    const bool longer = kept + 1 <= word.size() - kLeastWordPiece
+                                        && width(word.left(kept + 1) + QLatin1Char('-')) <= room;
+                    EXPECT_FALSE(longer) << trace;
+                }
+            }
+        }
+    }
+    // Where the columns broke them with no mark.
+    const MeasureFont arial{QStringLiteral("Arial"), 10, false, false};
+    for (const auto& [word, first] : {std::pair{"Gewichtung", "Gewicht"}, std::pair{"Haushaltsgewicht", "Haushaltsg"},
+                                      std::pair{"Zustimmung", "Zustimm"}}) {
+        QString text = QString::fromUtf8(word);
+        const float room = static_cast<float>(measurer.textWidth(QString::fromUtf8(first), arial)) + 0.01f;
+        WrapText(text, measurer, arial, room, 1);
+        const QStringList lines = splitLines(text);
+        ASSERT_EQ(lines.size(), 2) << text.toStdString();
+        EXPECT_TRUE(lines[0].endsWith(QLatin1Char('-'))) << text.toStdString();
+        EXPECT_EQ(lines[0].chopped(1) + lines[1], QString::fromUtf8(word));
+    }
+}
+
 TEST(FittingLength, EmptyTextsAndWidths)
 {
     const FixedWidthMeasurer measurer(10);
@@ -148,11 +212,15 @@ class WidthsOnlyMeasurer : public TextMeasurer {
 public:
     double textWidth(QStringView text, const MeasureFont&) const override
     {
+        measured += text.size();
         double width = 0;
         for (const QChar c : text)
             width += c == u'i' ? 3.0 : c == u'W' ? 12.0 : c.unicode() < 0x20 ? 0.0 : 7.0;
         return width;
     }
+
+    // The characters measured so far.
+    mutable qint64 measured = 0;
 };
 
 // The search finds what adding the characters one by one finds: the
@@ -185,6 +253,16 @@ TEST(FittingLength, TheSearchOverPrefixesFindsTheLongestThatFits)
     EXPECT_EQ(measurer.fittingLength(u"iWiW", font, 15, 1), 2);
     EXPECT_EQ(measurer.fittingLength(u"Wiiiii", font, 11, 1), 0);
     EXPECT_EQ(measurer.fittingLength(u"\r\nW", font, 0, 1), 2);
+}
+
+// A line's worth of a long text is found by measuring about that much of it
+// a few times, not the whole text.
+TEST(FittingLength, TheSearchMeasuresAboutTheFittingPartOnly)
+{
+    const WidthsOnlyMeasurer measurer;
+    const QString text(100000, QLatin1Char('a'));
+    EXPECT_EQ(measurer.fittingLength(text, MeasureFont(), 7 * 40, 1), 40);
+    EXPECT_LT(measurer.measured, 40 * 20);
 }
 
 TEST(FontTextMeasurer, MeasuresThePrintedFontsAtNinetySixDots)

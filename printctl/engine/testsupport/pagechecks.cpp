@@ -375,6 +375,26 @@ namespace {
 // and cut into, joined, are the text.
 constexpr QChar kEllipsis(u'\u2026');
 
+// A placed text as its queued text reads from where ‹queued› (without its
+// blanks) begins: without blanks and line breaks, and without the hyphens
+// that end a line (or the placed text) where the queued text goes on
+// without one, which mark a word broken there.
+QString asQueued(const QString& placed, QStringView queued)
+{
+    QString kept;
+    kept.reserve(placed.size());
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        const QChar c = placed[i];
+        if (c.isSpace())
+            continue;
+        const bool endsLine = i + 1 == placed.size() || lineBreakLength(placed, i + 1) > 0;
+        if (c == QLatin1Char('-') && endsLine && kept.size() < queued.size() && queued[kept.size()] != c)
+            continue;
+        kept += c;
+    }
+    return kept;
+}
+
 QString withoutBlanks(const QString& text)
 {
     QString kept;
@@ -583,7 +603,7 @@ private:
             for (qint32 r = 1; r <= std::min(titleRows, partCells.rows()); ++r) {
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, r));
-                    QString title = withoutBlanks(partCells.at(c, r));
+                    QString title = asQueued(partCells.at(c, r), queued);
                     for (const QLatin1String mark : {QLatin1String("(cont.)"), QLatin1String("(Forts.)")})
                         if (title != queued && title.endsWith(mark))
                             title.chop(mark.size());
@@ -623,7 +643,7 @@ private:
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, row));
                     qsizetype& read = consumed[static_cast<std::size_t>(c - 1)];
-                    const QString piece = withoutBlanks(partCells.at(c, r));
+                    const QString piece = asQueued(partCells.at(c, r), QStringView(queued).mid(read));
                     pieceLines = std::max(pieceLines, CountLines(partCells.at(c, r)));
                     if (begun && read == 0 && !piece.isEmpty() && partPage != pieces.firstPage)
                         noteApart(QStringLiteral("page %1: row %2 of queued table %3 shows \"%4\" first on page %5, "
@@ -770,15 +790,23 @@ std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, co
                     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
                         const QString& line = lines[i];
                         const QString& next = lines[i + 1];
-                        if (line.isEmpty() || next.isEmpty() || endsAPiece(line.back()) || next.front().isSpace())
-                            continue; // a break at a blank, a hyphen or the text's own
-                        const QString before = line.section(QLatin1Char(' '), -1);
+                        if (line.isEmpty() || next.isEmpty() || line.back().isSpace() || next.front().isSpace())
+                            continue; // a break at a blank or the text's own
+                        QString before = line.section(QLatin1Char(' '), -1);
                         const QString after = next.section(QLatin1Char(' '), 0, 0);
-                        const QString joined = before + after;
-                        const auto word = std::find_if(words.begin(), words.end(),
-                                                       [&](const QString& w) { return w.contains(joined); });
+                        const auto holding = [&](const QString& joined) {
+                            return std::find_if(words.begin(), words.end(),
+                                                [&](const QString& w) { return w.contains(joined); });
+                        };
+                        const bool marked = before.endsWith(QLatin1Char('-'));
+                        if (marked) {
+                            if (holding(before + after) != words.end())
+                                continue; // a break after the word's own hyphen
+                            before.chop(1);
+                        }
+                        const auto word = holding(before + after);
                         if (word != words.end()) // else the queued text breaks there itself
-                            broken.push_back({page, part, row, *word, before, after});
+                            broken.push_back({page, part, row, c, *word, before, after, marked});
                     }
                 }
             }
@@ -799,6 +827,27 @@ QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pag
             problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\"")
                             .arg(broken.page)
                             .arg(broken.word, head.toString(), tail.toString());
+    }
+    return problems;
+}
+
+QStringList wordsBrokenWithoutHyphen(const clsPrint& document, const PageArray& pages, const TextMeasurer& measurer)
+{
+    QStringList problems;
+    for (const BrokenWord& broken : wordsBrokenInsideThemselves(document, pages)) {
+        if (broken.marked)
+            continue;
+        const clsTableAttributes& part = *broken.part;
+        const bool title = broken.row == 1 && part.FirstRowIsTitle;
+        const MeasureFont font = title ? MeasureFont{part.TitleFontName, part.TitleFontSize, part.TitleFontBold, false}
+                                       : MeasureFont{part.BodyFontName, part.BodyFontSize, part.BodyFontBold, false};
+        const float room = mmToMeasurePixels(part.Columns.Item(broken.column).ColumnWidth - 2 * part.CellSpacing);
+        const float factor = effectiveLinebreakFactor(document.LinebreakFactor());
+        if (static_cast<float>(factor * measurer.textWidth(broken.before.left(1) + QLatin1Char('-'), font)) > room)
+            continue; // no room for a hyphen beside a single letter
+        problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\" without a hyphen")
+                        .arg(broken.page)
+                        .arg(broken.word, broken.before, broken.after);
     }
     return problems;
 }

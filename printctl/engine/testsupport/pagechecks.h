@@ -69,7 +69,9 @@ QStringList linesCutOff(const PageArray& pages, const TextMeasurer& measurer);
 // problem, as "page n: …"; the reading stops at the first. A title may
 // show its beginning and an ellipsis, as a title too long for the page
 // stands: those are shortenedTitles, the full texts of the queued titles
-// shown so (each once, in the order of the queue).
+// shown so (each once, in the order of the queue). A hyphen that ends a
+// line where the queued text goes on without one marks a word broken
+// there and is no part of the text.
 QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages);
 QStringList shortenedTitles(const clsPrint& document, const PageArray& pages);
 
@@ -87,14 +89,17 @@ QStringList rowsReadApart(const clsPrint& document, const PageArray& pages,
 // inside itself (where wrapping found no blank or hyphen to break at) over
 // two lines of a cell: its page, the part and row, the word as queued and
 // its text on either side of the break (the last word of the first line,
-// the first of the next), which stand joined in the word.
+// without the hyphen that marks the break, and the first of the next),
+// which stand joined in the word, and whether a hyphen marks the break.
 struct BrokenWord {
     qint32 page = 0;
     const clsTableAttributes* part = nullptr;
     qint32 row = 0;
+    qint32 column = 0;
     QString word;
     QString before;
     QString after;
+    bool marked = false;
 };
 std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, const PageArray& pages);
 
@@ -104,6 +109,12 @@ std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, co
 // sides. Each as "page n: "word" is broken into "piece" and "piece"", in
 // page order.
 QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages);
+
+// Words broken inside themselves with no hyphen ending the first piece,
+// where a hyphen would fit the column beside the piece's first letter (as
+// the part's title or body font measures them). Each as "page n: "word" is broken into "piece"
+// and "piece" without a hyphen", in page order.
+QStringList wordsBrokenWithoutHyphen(const clsPrint& document, const PageArray& pages, const TextMeasurer& measurer);
 
 // Headings apart from what they head: a page whose last items that leave a
 // mark are headings (labels tagged itemtag::Heading) while the next page

@@ -448,12 +448,13 @@ TEST_F(CreateReportTest, ANodeNameWiderThanTheTextAreaWrapsInItsGrowingHeading)
             heading = &d.Labels.Item(i);
     ASSERT_NE(heading, nullptr);
     const QStringList lines = splitLines(heading->Caption);
-    // The long word breaks at the line's end; the rest of it and the words
-    // after it fill the second line.
+    // The long word breaks at the line's end, its first piece ending in a
+    // hyphen; the rest of it and the words after it fill the second line.
     ASSERT_EQ(lines.size(), 2) << heading->Caption.toStdString();
     EXPECT_FALSE(lines.first().contains(QLatin1Char(' ')));
+    EXPECT_TRUE(lines.first().endsWith(QLatin1Char('-')));
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" und Politikverdrossenheit")));
-    EXPECT_EQ(lines.join(QString()), name);
+    EXPECT_EQ(lines.first().chopped(1) + lines.last(), name);
     EXPECT_FLOAT_EQ(heading->Bottom - heading->Top, 2 * static_cast<float>(p.reportFontSize) / 2);
     const PageArray pages = Paginate(d, PaginationContext{});
     ASSERT_TRUE(pages.succeeded);

@@ -6,12 +6,15 @@
 #include "reporttestsupport.h"
 
 #include "decodinglimit.h"
+#include "document/textlayout.h"
 #include "document/textmeasurer.h"
 #include "testenv.h"
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -381,17 +384,176 @@ TEST(OneLineHeading, WholeWordsThenAnEllipsis)
 }
 
 // A heading's word longer than its line breaks inside itself as a wrapped
-// text's word does: no piece of it keeps fewer than three letters, at
-// whatever width.
+// text's word does: every piece but the last ends in a hyphen, and no piece
+// of it keeps fewer than three letters, at whatever width.
 TEST(WrappedHeading, AWordBrokenInsideItselfLeavesNoScraps)
 {
     const QString word = QStringLiteral("Haushaltsnettoeinkommensverteilungsuntersuchung");
     for (int width = 12; width <= 120; ++width) {
-        const QStringList lines = WrappedHeading(word, width, 20).split(QStringLiteral("\r\n"));
+        QStringList lines = WrappedHeading(word, width, 20).split(QStringLiteral("\r\n"));
+        const std::string trace = std::to_string(width) + " mm: " + lines.join(QLatin1Char('|')).toStdString();
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].endsWith(QLatin1Char('-'))) << trace;
+            lines[i].chop(1);
+        }
         EXPECT_EQ(lines.join(QString()), word) << width;
         for (const QString& line : lines)
-            EXPECT_GE(line.size(), kLeastWordPiece) << width << " mm: " << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_GE(line.size(), kLeastWordPiece) << trace;
     }
+}
+
+// The headings as measuring every shorter text finds them: the longest run
+// of whole words (or studies) that fits, tried from the whole text down.
+// These searches are the headings' rules written plainly; the headings
+// find the same while measuring only texts of about a line.
+QString plainOneLineHeading(const QString& text, double widthMm)
+{
+    const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
+    const MeasureFont font{QStringLiteral("Arial"), 10};
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    const auto fits = [&](QStringView line) { return measurer.textWidth(line, font) <= width; };
+    if (fits(text))
+        return text;
+    const QString ellipsis = QStringLiteral(" \u2026");
+    for (qsizetype end = text.lastIndexOf(QLatin1Char(' ')); end > 0; end = text.lastIndexOf(QLatin1Char(' '), end - 1)) {
+        const QString shown = text.left(end).trimmed() + ellipsis;
+        if (!text.left(end).trimmed().isEmpty() && fits(shown))
+            return shown;
+    }
+    const float room = static_cast<float>(width - measurer.textWidth(ellipsis, font));
+    const qsizetype fitting = room > 0 ? measurer.fittingLength(text, font, room, 1.0f) : 0;
+    return text.left(fitting) + ellipsis.trimmed();
+}
+
+QString plainWrappedHeading(const QString& text, double widthMm, qint32 maxLines)
+{
+    if (maxLines <= 1)
+        return plainOneLineHeading(text, widthMm);
+    const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
+    const MeasureFont font{QStringLiteral("Arial"), 10};
+    const TextMeasurer& measurer = defaultTextMeasurer();
+    const auto fits = [&](QStringView line) { return measurer.textWidth(line, font) <= width; };
+    QStringList lines;
+    QString rest = text.simplified();
+    while (!rest.isEmpty() && lines.size() < maxLines - 1) {
+        if (fits(rest)) {
+            lines << rest;
+            rest.clear();
+            break;
+        }
+        qsizetype end = rest.lastIndexOf(QLatin1Char(' '));
+        while (end > 0 && !fits(QStringView(rest).left(end)))
+            end = rest.lastIndexOf(QLatin1Char(' '), end - 1);
+        if (end > 0) {
+            lines << rest.left(end);
+            rest = rest.mid(end + 1);
+        } else {
+            const WordBreak cut = breakInsideWord(rest, measurer.fittingLength(rest, font, static_cast<float>(width), 1.0f),
+                                                  measurer, font, static_cast<float>(width), 1.0f);
+            lines << rest.left(cut.length) + (cut.hyphen ? QStringLiteral("-") : QString());
+            rest = rest.mid(cut.length);
+        }
+    }
+    if (!rest.isEmpty())
+        lines << plainOneLineHeading(rest, widthMm);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString plainStudyListHeading(const QStringList& studies, double widthMm, qint32 dialogLanguage)
+{
+    const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
+    const MeasureFont font{QStringLiteral("Arial"), 10};
+    const auto fits = [&](const QString& text) { return defaultTextMeasurer().textWidth(text, font) <= width; };
+    const QString all = studies.join(QStringLiteral(", "));
+    if (fits(all))
+        return all;
+    const QString count = QStringLiteral("(%1 %2)").arg(studies.size()).arg(dialogLanguage == 1 ? QStringLiteral("studies")
+                                                                                                 : QStringLiteral("Studien"));
+    for (qsizetype named = studies.size() - 1; named > 0; --named) {
+        const QString text = QStringList(studies.mid(0, named)).join(QStringLiteral(", ")) + QStringLiteral(", \u2026 ") + count;
+        if (fits(text))
+            return text;
+    }
+    return QStringLiteral("\u2026 ") + count;
+}
+
+TEST(Headings, FindWhatMeasuringEveryShorterTextFinds)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("Morvane-Sozialsurvey 2014"),
+        QStringLiteral("Morvane Social Survey: cumulative codebook of all waves from 2014 to 2020, with the "
+                       "questionnaires, show cards and methods reports of every wave"),
+        QStringLiteral("  Umfrage   mit \t Tabulatoren,\r\nZeilenumbr\u00FCchen   und  doppelten   Leerzeichen  "),
+        QStringLiteral("Haushaltsnettoeinkommensverteilungsuntersuchung der Bundesl\u00E4nder und Gemeinden"),
+        QStringLiteral("ein kurzes Wort, dann Sozialwissenschaftlicheumfragedokumentationsverzeichnis, dann wieder kurze"),
+        QStringLiteral("Wellen-Vergleich der Selbst-Einsch\u00E4tzung: links-rechts, oben-unten"),
+        QStringLiteral("iiiii WWWWW iiiii WWWWW iiiii WWWWW iiiii WWWWW iiiii WWWWW iiiii WWWWW iiiii WWWWW iiiii"),
+        QString(300, QLatin1Char('x')),
+        QStringLiteral("abcdefg ").repeated(200),
+    };
+    for (const QString& text : texts) {
+        for (double width = 8; width <= 200; width += 3.7) {
+            const std::string trace = text.left(30).toStdString() + " at " + std::to_string(width);
+            EXPECT_EQ(OneLineHeading(text, width), plainOneLineHeading(text, width)) << trace;
+            for (const qint32 lines : {2, 3, 7, std::numeric_limits<qint32>::max()})
+                EXPECT_EQ(WrappedHeading(text, width, lines), plainWrappedHeading(text, width, lines))
+                    << trace << " in " << lines;
+        }
+    }
+    QStringList studies;
+    for (int i = 0; i < 60; ++i)
+        studies << (i % 7 == 3 ? QStringLiteral("Welle%1-Nachbefragung").arg(i) : QStringLiteral("ZA%1").arg(4600 + 17 * i));
+    for (qsizetype count = 1; count <= studies.size(); count += 3)
+        for (double width = 20; width <= 300; width += 11.3)
+            for (const qint32 language : {1, 2})
+                EXPECT_EQ(StudyListHeading(studies.mid(0, count), width, language),
+                          plainStudyListHeading(studies.mid(0, count), width, language))
+                    << count << " studies at " << width;
+}
+
+// The printed fonts' measurer, counting the characters it is asked to look
+// at (a fitting length looks at the characters that fit and one more).
+class CountingMeasurer : public TextMeasurer {
+public:
+    double textWidth(QStringView text, const MeasureFont& font) const override
+    {
+        looked += text.size();
+        return defaultTextMeasurer().textWidth(text, font);
+    }
+    qsizetype fittingLength(QStringView text, const MeasureFont& font, float width, float factor) const override
+    {
+        const qsizetype fitting = defaultTextMeasurer().fittingLength(text, font, width, factor);
+        looked += std::min(fitting + 1, text.size());
+        return fitting;
+    }
+    mutable qint64 looked = 0;
+};
+
+// A heading of a long text looks at each of its characters a few times,
+// whether it is of words or of one long word, so that the time a report
+// takes grows with its titles and no faster.
+TEST(Headings, LookAtEachCharacterAFewTimes)
+{
+    const QString words = QStringLiteral("abcdefg ").repeated(2 * 1024); // 16 KiB
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(630);
+    for (const QString& text : {words, word}) {
+        for (const qint32 lines : {3, std::numeric_limits<qint32>::max()}) {
+            const CountingMeasurer measurer;
+            const QString heading = WrappedHeading(text, 153, lines, measurer);
+            EXPECT_LT(measurer.looked, 8 * text.size()) << text.left(10).toStdString() << " in " << lines;
+            EXPECT_FALSE(heading.isEmpty());
+        }
+        const CountingMeasurer measurer;
+        OneLineHeading(text, 153, measurer);
+        EXPECT_LT(measurer.looked, 8 * text.size()) << text.left(10).toStdString();
+    }
+    QStringList studies;
+    for (int i = 0; i < 5000; ++i)
+        studies << QStringLiteral("ZA%1").arg(10000 + i);
+    const CountingMeasurer measurer;
+    StudyListHeading(studies, 153, 1, measurer);
+    EXPECT_LT(measurer.looked, 8 * studies.join(QStringLiteral(", ")).size());
 }
 
 TEST_F(ReportFrameTest, MarginsTheDocumentRefusesEndTheReport)

@@ -9,7 +9,8 @@
 // much of a page). Each word stands once, whole, in its order, inside the
 // text area and so above the footer (but for a title too long for the page,
 // printed shortened, whose full text the run says), and none is broken
-// into a scrap of one or two letters; a node's headings stand on the page
+// into a scrap of one or two letters or without a hyphen ending its first
+// piece; a node's headings stand on the page
 // where the column titles and record they head begin; the frame's texts
 // and pictures stand apart within the text area's width; a row's texts
 // begin on one page, a row of a stored table stands whole on one page where
@@ -414,7 +415,8 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     QStringList problems = printctl::itemsOutsideTextArea(document, pages, extents);
     problems << printctl::textsCutOff(pages, measurer) << printctl::linesCutOff(pages, measurer)
              << printctl::textsNotPlacedOnce(document, pages) << printctl::frameProblems(document, pages, measurer)
-             << printctl::rowsReadApart(document, pages, keptWhole) << printctl::wordsBrokenIntoScraps(document, pages);
+             << printctl::rowsReadApart(document, pages, keptWhole) << printctl::wordsBrokenIntoScraps(document, pages)
+             << printctl::wordsBrokenWithoutHyphen(document, pages, measurer);
     if (headingsKeepWhatTheyHead)
         problems << printctl::headingsApartFromWhatTheyHead(pages);
     for (const qint32 page : printctl::pagesPrintingNothing(extents))
