@@ -11,14 +11,13 @@
 #include "document/textlayout.h"
 #include "pagination/paginator.h"
 #include "qtbenchmain.h"
+#include "reportcodebook.h"
 #include "reportframe.h"
 #include "reportparameters.h"
 
 #include "dao.h"
-#include "samplegenerator.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <limits>
 
@@ -116,26 +115,8 @@ void BM_TallTitle(benchmark::State& state, Kind kind)
 }
 
 // A generated study of 40 variables whose study title is set per run.
-struct Codebook {
-    QTemporaryDir dir;
-    QString file;
-    QString study;
-    PaperPrinter paper;
-    Codebook()
-    {
-        samplegen::SampleOptions options;
-        options.outDir = dir.path();
-        options.studies = 1;
-        options.variables = 40;
-        options.cases = 20;
-        file = samplegen::generateSample(options).codebook;
-        auto db = dao::DBEngine::instance().openDatabase(file);
-        auto first = db->openRecordset(QStringLiteral("SELECT fi_StudyNo FROM tkey_Variable"), dao::dbOpenSnapshot);
-        study = first->value(0).toString();
-        first->close();
-        db->close();
-        setCurrentPrinter(&paper);
-    }
+struct Codebook : bench::ReportCodebook {
+    Codebook() : bench::ReportCodebook(40) {}
     void setTitle(const QString& title) const
     {
         auto db = dao::DBEngine::instance().openDatabase(file);

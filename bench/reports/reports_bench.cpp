@@ -9,15 +9,14 @@
 #include "document/printdocument.h"
 #include "pagination/paginator.h"
 #include "qtbenchmain.h"
+#include "reportcodebook.h"
 #include "reportparameters.h"
 
 #include "dao.h"
-#include "samplegenerator.h"
 #include "tablestring.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -75,27 +74,8 @@ void storeTables(dao::Database& db)
     workspace.commitTrans();
 }
 
-struct Codebook {
-    QTemporaryDir dir;
-    QString file;
-    QString study;
-    PaperPrinter paper;
-    Codebook()
-    {
-        samplegen::SampleOptions options;
-        options.outDir = dir.path();
-        options.studies = 1;
-        options.variables = kGeneratedItems;
-        options.cases = 20;
-        file = samplegen::generateSample(options).codebook;
-        auto db = dao::DBEngine::instance().openDatabase(file);
-        storeTables(*db);
-        auto first = db->openRecordset(QStringLiteral("SELECT fi_StudyNo FROM tkey_Variable"), dao::dbOpenSnapshot);
-        study = first->value(0).toString();
-        first->close();
-        db->close();
-        setCurrentPrinter(&paper);
-    }
+struct Codebook : bench::ReportCodebook {
+    Codebook() : bench::ReportCodebook(kGeneratedItems, storeTables) {}
 };
 
 Codebook& codebook()

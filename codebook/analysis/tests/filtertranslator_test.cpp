@@ -42,6 +42,19 @@ struct Refused {
     const char* message;
 };
 
+// The filter refused as the case says, with no translation; its message.
+QString refusedMessage(const Refused& c)
+{
+    const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QStringLiteral("QK1919_1"), {}, lookup);
+    EXPECT_TRUE(r.error.has_value()) << c.filter;
+    EXPECT_FALSE(r.translation.has_value()) << c.filter;
+    if (!r.error)
+        return {};
+    EXPECT_EQ(r.error->kind, c.kind) << c.filter;
+    EXPECT_EQ(r.error->subject, QString::fromUtf8(c.subject)) << c.filter;
+    return r.error->message;
+}
+
 } // namespace
 
 TEST(FilterTranslator, AcceptedExpressions)
@@ -112,14 +125,10 @@ TEST(FilterTranslator, RefusedExpressions)
         {"SELECT", FilterError::Kind::UnknownVariable, "SELECT", "SELECT nicht gefunden"},
     };
     for (const Refused& c : cases) {
-        const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QStringLiteral("QK1919_1"), {}, lookup);
-        ASSERT_TRUE(r.error.has_value()) << c.filter;
-        EXPECT_FALSE(r.translation.has_value()) << c.filter;
-        EXPECT_EQ(r.error->kind, c.kind) << c.filter;
-        EXPECT_EQ(r.error->subject, QString::fromUtf8(c.subject)) << c.filter;
-        EXPECT_TRUE(r.error->message.contains(QString::fromUtf8(c.message))) << c.filter << ": " << r.error->message.toStdString();
+        const QString message = refusedMessage(c);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << c.filter << ": " << message.toStdString();
         if (c.kind == FilterError::Kind::UnsafeValue) {
-            EXPECT_TRUE(r.error->message.startsWith(QStringLiteral("Filter: ") + QString::fromUtf8(c.filter))) << c.filter;
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Filter: ") + QString::fromUtf8(c.filter))) << c.filter;
         }
     }
 }
@@ -147,12 +156,7 @@ TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
         {"V1 => 1", FilterError::Kind::Syntax, "=>", "„=>“ ist kein Vergleichsoperator."},
     };
     for (const Refused& c : cases) {
-        const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QStringLiteral("QK1919_1"), {}, lookup);
-        ASSERT_TRUE(r.error.has_value()) << c.filter;
-        EXPECT_FALSE(r.translation.has_value()) << c.filter;
-        EXPECT_EQ(r.error->kind, c.kind) << c.filter;
-        EXPECT_EQ(r.error->subject, QString::fromUtf8(c.subject)) << c.filter;
-        EXPECT_EQ(r.error->message, QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n') + QString::fromUtf8(c.message))
+        EXPECT_EQ(refusedMessage(c), QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n') + QString::fromUtf8(c.message))
             << c.filter;
     }
     // In English through the text lookup.
