@@ -13,6 +13,12 @@ and whether the graph has a cycle. Exits 1 when a module has one.
 With --rules-file (the configure writes every module's and folder's rule
 there, see vty_write_folder_rules in cmake/VantryModule.cmake) or --rules
 (the folders of the module each folder may use, nothing else), two readings.
+A rules file that is none (a line that is no rule, no rule of a module or
+folder, no source tree or build named, a folder that is not there, a folder
+of a module without its rule) and a folder of --rules that is not there are
+refused (exit 2); a check that read no include line, no compile of the
+build or, with --one-name-per-header, no header fails (exit 1): a check
+that read nothing has checked nothing.
 
 The include lines (#include, #include_next and #import), read as the
 preprocessor reads them: first a line ending in a backslash goes on (a line
@@ -184,11 +190,32 @@ def real(path):
     return found
 
 
+# The lines of a rules file, by their first field: how many fields follow
+# (at least, for a target's include folders).
+RULE_FIELDS = {"root": 1, "build": 3, "module": 4, "folder": 5, "target": 2, "qt": 2}
+
+
+class RulesFileError(Exception):
+    """A rules file that holds no rules, or a line of it that is none."""
+
+
 def read_rules_file(path: Path):
+    """The rules the configure wrote (vty_write_folder_rules). A file that is
+    no such file fails rather than checks nothing: a line that is no rule,
+    no rule of a module or folder, no source tree or build named, a folder
+    that is not there, a folder of a module without its rule."""
     rules = Rules()
     modules = {}
-    for line in path.read_text(encoding="utf-8").splitlines():
+    named = {}
+    for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        if not line.strip():
+            continue
         kind, *fields = line.split("\t")
+        wanted = RULE_FIELDS.get(kind)
+        if wanted is None or len(fields) < wanted or (kind != "target" and len(fields) > wanted):
+            raise RulesFileError(f"{path}:{number}: no rule: {line[:80]}")
+        if kind in ("root", "build", "module", "folder") and not Path(fields[0]).is_dir():
+            raise RulesFileError(f"{path}:{number}: {fields[0]} is no folder")
         if kind == "module":
             folder, target, deps, folders = fields
             folder = real(folder)
@@ -203,6 +230,7 @@ def read_rules_file(path: Path):
             rule = FolderRule(split_list(uses), split_list(deps), split_list(internal), target)
             rules.folders[real(folder)] = rule
             rules.by_target[target] = (real(folder), rule)
+            named[real(folder)] = number
         elif kind == "target":
             rules.targets[fields[0]] = [real(f) for f in fields[1:]]
         elif kind == "qt":
@@ -212,10 +240,22 @@ def read_rules_file(path: Path):
         elif kind == "build":
             rules.build = real(fields[0])
             rules.generator, rules.make_program = fields[1], fields[2]
+    if not rules.folders:
+        raise RulesFileError(f"{path}: holds no rule of a module or folder")
+    for kind, place in (("root", rules.root), ("build", rules.build)):
+        if place is None:
+            raise RulesFileError(f"{path}: names no {'source tree' if kind == 'root' else 'build'} ({kind})")
     for folder, rule in rules.folders.items():
-        if not rule.flat and folder.parent in modules:
-            rule.module = modules[folder.parent].target
-            rule.module_folder = folder.parent
+        if rule.flat:
+            continue
+        if folder.parent not in modules:
+            raise RulesFileError(f"{path}:{named[folder]}: {folder} is a folder of no module the file names")
+        rule.module = modules[folder.parent].target
+        rule.module_folder = folder.parent
+    for folder, rule in modules.items():
+        for name in sorted(rule.uses if not rule.flat else ()):
+            if real(folder / name) not in rules.folders:
+                raise RulesFileError(f"{path}: the module {rule.target} names the folder {name}, which has no rule")
     return rules
 
 
@@ -348,8 +388,9 @@ def modules_of(rules):
 
 
 def broken_rules(rules, targets=None, qt=None):
-    """The #include lines and sources that break a rule: {folder path: FolderRule}."""
-    broken = []
+    """The #include lines and sources that break a rule ({folder path:
+    FolderRule}), and how many include lines were read."""
+    broken, read = [], 0
     owners = Owners(targets) if targets is not None else None
     for module, checked in sorted(modules_of(rules).items()):
         folders = {folder.name: rule for folder, rule in checked.items() if not rule.flat}
@@ -361,10 +402,11 @@ def broken_rules(rules, targets=None, qt=None):
             allowed = brought(rule.deps, qt or {}) | {rule.target, rule.module} if rule.deps is not None else None
             for source in sorted(folder.glob("*.[ch]*")):
                 for number, included in include_lines(source):
+                    read += 1
                     against = line_against(included, folder, rule, home, folders, owners, allowed)
                     if against:
                         broken.append(f"{source}:{number}: includes {included}{against}")
-    return broken
+    return broken, read
 
 
 def line_against(included, folder: Path, rule, home, folders, owners, allowed):
@@ -692,41 +734,59 @@ def check_rules(args):
         if arg.startswith("-"):
             raise CommandLineError(f"unknown option {arg}")
         folder, _, allowed = arg.partition("=")
+        if not Path(folder).is_dir():
+            raise CommandLineError(f"{folder} is no folder")
         rules[Path(folder)] = FolderRule({a for a in allowed.split(",") if a})
+    if not rules:
+        raise CommandLineError("no rule given")
+    # What the check read: a check that read nothing fails.
+    unread = []
     if read is None:
-        broken = broken_rules(rules)
+        broken, lines = broken_rules(rules)
     else:
-        broken = broken_rules(rules, read.targets, read.qt)
+        broken, lines = broken_rules(rules, read.targets, read.qt)
         broken += internal_includes(rules, read.root)
+    if not lines:
+        unread.append("no include line in the folders the rules name: nothing was checked")
     objects = ""
-    if read is not None and read.build is not None:
-        found, compiled = BuiltIncludes(read).broken()
-        broken += found
+    if read is not None:
+        if (read.build / "compile_commands.json").is_file():
+            found, compiled = BuiltIncludes(read).broken()
+            broken += found
+        else:
+            found, compiled = [], 0
         objects = f", {compiled} compiled files' headers"
-    for line in broken:
+        if not compiled:
+            unread.append(f"no compile of the build in {read.build} read (compile_commands.json):"
+                          f" what the compiler opened was not checked")
+    for line in broken + unread:
         print(line)
     print(f"{len(rules)} folders and modules{objects}, {len(broken)} includes against their rules")
-    failed = bool(broken)
+    failed = bool(broken or unread)
     if root is not None:
-        shared = shared_header_names(root)
+        shared, headers = shared_header_names(root)
         for name, paths in sorted(shared.items()):
             print(f"{name}: " + ", ".join(str(p) for p in paths))
+        if not headers:
+            print(f"no header under {root}: no name was checked")
         print(f"{len(shared)} header names held twice")
-        failed = failed or bool(shared)
+        failed = failed or bool(shared) or not headers
     return 1 if failed else 0
 
 
 def shared_header_names(root: Path):
-    """Header names that more than one library folder under root holds.
+    """Header names that more than one library folder under root holds,
+    and how many headers it holds.
     Tests, .git and build trees are never entered: tests running beside this
     one write into the build tree while it is read. A build tree is known by
     what it holds, CMake's CMakeCache.txt, whatever its name (build/, out/,
     an IDE's cmake-build-debug/)."""
-    seen = {}
+    seen, headers = {}, 0
     for source in source_files(root):
         if source.suffix == ".h":
+            headers += 1
             seen.setdefault(source.name, []).append(source.relative_to(root))
-    return {name: sorted(paths) for name, paths in seen.items() if len(paths) > 1}
+    return {name: sorted(paths) for name, paths in seen.items() if len(paths) > 1}, headers
 
 
 def main(modules):
@@ -768,6 +828,9 @@ def run(args):
     except CommandLineError as error:
         usage = __doc__.split("\n\n")[1]
         print(f"folder-deps.py: {error}\n{usage}", file=sys.stderr)
+        return 2
+    except RulesFileError as error:
+        print(f"folder-deps.py: {error}", file=sys.stderr)
         return 2
 
 

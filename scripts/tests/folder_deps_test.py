@@ -7,11 +7,13 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from contextlib import redirect_stdout
+from contextlib import redirect_stderr, redirect_stdout
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parent.parent / "folder-deps.py"
-check_rules = runpy.run_path(str(SCRIPT))["check_rules"]
+SCRIPT_NAMES = runpy.run_path(str(SCRIPT))
+check_rules = SCRIPT_NAMES["check_rules"]
+run_script = SCRIPT_NAMES["run"]
 
 # A module as the analysis module has it: run may use queries and cache,
 # queries may use stores, stores and cache nothing of the module.
@@ -319,6 +321,72 @@ class RulesOutsideTheModule(unittest.TestCase):
         self.assertIn(f"{source}: not compiled yet", out)
 
 
+    def test_a_rules_file_that_holds_no_rules_is_refused(self):
+        lines = self.rules_file.read_text().splitlines()
+        root, build = lines[0], lines[1]
+        module = next(line for line in lines if line.startswith("module\t"))
+        stores = next(line for line in lines if "/module/stores\t" in line)
+        cases = [
+            # (the file's lines, what the script says)
+            ([], "holds no rule of a module or folder"),
+            (["root:x:0:0:root:/root:/bin/bash", "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin"],
+             ":1: no rule: root:x:0:0:root:/root:/bin/bash"),
+            ([root, build], "holds no rule of a module or folder"),
+            ([root, build, "target\tvty_dao", *lines[2:]], ":3: no rule: target\tvty_dao"),
+            ([root, build, "module\tvty_module", *lines[2:]], ":3: no rule: module\tvty_module"),
+            ([root, build, module + "\textra", *lines[2:]], ":3: no rule: module"),
+            ([root, build, "# rules", *lines[2:]], ":3: no rule: # rules"),
+            # A folder that is not there, of a module or the tree.
+            ([root, build, f"module\t{self.root}/nowhere\tvty_nowhere\t\t", *lines[2:]],
+             f":3: {self.root}/nowhere is no folder"),
+            ([root, build, stores.replace("/module/stores", "/module/gone"), *lines[2:]],
+             f":3: {self.root}/module/gone is no folder"),
+            ([f"root\t{self.root}/nowhere", *lines[1:]], f":1: {self.root}/nowhere is no folder"),
+            # What the check cannot go without.
+            (lines[1:], "names no source tree (root)"),
+            ([root, *lines[2:]], "names no build (build)"),
+            ([line for line in lines if line != stores], "the module vty_module names the folder stores, which has"
+             " no rule"),
+            ([line for line in lines if line != module], f"{self.root}/module/stores is a folder of no module"),
+        ]
+        for text, said in cases:
+            with self.subTest(said=said):
+                self.rules_file.write_text("".join(f"{line}\n" for line in text))
+                out, err = io.StringIO(), io.StringIO()
+                with redirect_stdout(out), redirect_stderr(err):
+                    code = run_script(["--rules-file", str(self.rules_file)])
+                self.assertEqual(code, 2, out.getvalue() + err.getvalue())
+                self.assertIn(said, err.getvalue())
+                self.assertNotIn("includes against their rules", out.getvalue())
+
+    def test_a_check_that_reads_nothing_fails(self):
+        source = self.root / "module/queries/casequery.cpp"
+        source.write_text('#include "dao.h"\n')
+        self.compile(source, "dao/dao.h")
+        code, out = self.check()
+        self.assertEqual(code, 0, out)
+        cases = [
+            # (what is changed, what the check says)
+            (lambda: (self.build / "compile_commands.json").unlink(), "no compile of the build"),
+            (lambda: (self.build / "compile_commands.json").write_text("[]"), "no compile of the build"),
+            # The rules name folders that hold no sources: no include line read.
+            (lambda: self.rules_file.write_text("".join(
+                f"{line}\n" for line in self.rules_file.read_text().splitlines()
+                if line.startswith(("root", "build", "target", "qt")) or "/report\t" in line)),
+             "no include line in the folders the rules name"),
+        ]
+        rules = self.rules_file.read_text()
+        for change, said in cases:
+            with self.subTest(said=said):
+                self.compile(source, "dao/dao.h")
+                self.rules_file.write_text(rules)
+                (self.root / "report/createreport.cpp").write_text("")
+                change()
+                code, out = self.check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(said, out)
+
+
 class CommandLine(unittest.TestCase):
     """The script says how it is called, and refuses what it cannot take
     with a message and exit code 2, never a traceback."""
@@ -329,6 +397,9 @@ class CommandLine(unittest.TestCase):
 
     def test_help_and_arguments_it_cannot_take(self):
         with tempfile.TemporaryDirectory() as folder:
+            (Path(folder) / "a/lib").mkdir(parents=True)
+            (Path(folder) / "a/lib/lib.h").write_text("#include <vector>\n")
+            (Path(folder) / "b/empty").mkdir(parents=True)
             cases = [
                 # (arguments, exit code, what it says)
                 (["--help"], 0, "scripts/folder-deps.py --rules-file <build>/folder-rules.txt"),
@@ -340,12 +411,21 @@ class CommandLine(unittest.TestCase):
                 (["--rules-file", f"{folder}/none.txt"], 2, f"{folder}/none.txt is no file"),
                 (["--rules", f"{folder}=", "--one-name-per-header"], 2, "--one-name-per-header needs a value"),
                 (["--rules", f"{folder}=", "--bogus"], 2, "unknown option --bogus"),
+                (["--rules"], 2, "no rule given"),
+                (["--rules", f"{folder}/nowhere="], 2, f"{folder}/nowhere is no folder"),
+                # Folders that hold no include line, a tree without a header:
+                # nothing checked.
+                (["--rules", f"{folder}/b/empty="], 1, "no include line in the folders the rules name"),
+                (["--rules", f"{folder}/a/lib=", "--one-name-per-header", f"{folder}/b"], 1,
+                 f"no header under {folder}/b"),
+                (["--rules", f"{folder}/a/lib=", "--one-name-per-header", f"{folder}/a"], 0,
+                 "0 header names held twice"),
             ]
             for args, code, said in cases:
                 with self.subTest(args=args):
                     run = self.run_script(*args)
-                    self.assertEqual(run.returncode, code, run.stderr)
-                    self.assertIn(said, run.stdout if code == 0 else run.stderr)
+                    self.assertEqual(run.returncode, code, run.stdout + run.stderr)
+                    self.assertIn(said, run.stderr if code == 2 else run.stdout)
                     self.assertNotIn("Traceback", run.stderr)
                     if code == 2:
                         self.assertIn("scripts/folder-deps.py --rules <folder>", run.stderr)
