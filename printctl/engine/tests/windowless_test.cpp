@@ -4,24 +4,9 @@
 // compile without it. The owner window belongs to the windows that show the
 // document (the preview keeps it, the print runs take it).
 
-#include "document/engineutils.h"
-#include "document/itemqueue.h"
-#include "document/itemtags.h"
-#include "document/pagearray.h"
-#include "document/pageitems.h"
-#include "document/printdocument.h"
-#include "document/printerbackend.h"
-#include "document/repeats.h"
-#include "document/tablegeometry.h"
-#include "document/textlayout.h"
-#include "document/textmeasurer.h"
-#include "pagination/columnfit.h"
-#include "pagination/keptitems.h"
-#include "pagination/paginationstate.h"
-#include "pagination/paginator.h"
-#include "pagination/partrules.h"
-#include "pagination/rowcount.h"
-#include "pagination/tablelayout.h"
+// Every header of the two folders as the build found them
+// (printctl/engine/CMakeLists.txt), and their names.
+#include "windowlessheaders.h"
 
 // Every header of Qt Widgets includes its global header first.
 #ifdef QTWIDGETSGLOBAL_H
@@ -30,9 +15,37 @@ constexpr bool kWidgetsHeaderIncluded = true;
 constexpr bool kWidgetsHeaderIncluded = false;
 #endif
 
+#include "testenv.h"
+
+#include <QDir>
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+namespace {
 
 TEST(Windowless, TheDocumentAndPaginationHeadersIncludeNoWidgetsHeader)
 {
     EXPECT_FALSE(kWidgetsHeaderIncluded) << "a header of document/ or pagination/ includes a Qt Widgets header";
 }
+
+// What the folders hold now is what was included: no header left out.
+TEST(Windowless, EveryHeaderOfTheDocumentAndPaginationIsIncluded)
+{
+    QStringList held;
+    for (const char* folder : {"document", "pagination"}) {
+        const QDir dir(vty::test::testSourceDir() + QStringLiteral("/../") + QLatin1String(folder));
+        ASSERT_TRUE(dir.exists()) << dir.path().toStdString();
+        for (const QString& header : dir.entryList({QStringLiteral("*.h")}, QDir::Files))
+            held << QLatin1String(folder) + QLatin1Char('/') + header;
+    }
+    QStringList included;
+    for (const char* header : kWindowlessHeaders)
+        included << QString::fromUtf8(header);
+    held.sort();
+    included.sort();
+    EXPECT_FALSE(held.isEmpty());
+    EXPECT_EQ(included.join(QLatin1Char('\n')).toStdString(), held.join(QLatin1Char('\n')).toStdString());
+}
+
+} // namespace
