@@ -44,7 +44,14 @@ endfunction()
 # name ends in "InAMountNamespace" make a mount in a namespace of their own,
 # which some machines refuse (platform/testsupport/bindmount.h): they run
 # apart, as the CTest test <name>_namespaced, so that CTest shows them as
-# skipped there and the program's other tests as passed.
+# skipped there and the program's other tests as passed. Such a suite is
+# found in the sources by its TEST, TEST_F, TEST_P, TYPED_TEST or
+# TYPED_TEST_P line (the name may stand on the next line); GoogleTest puts
+# a parameterised suite's instantiation before its name and a typed suite's
+# type after it, behind a "/". Each run is told its part (VANTRY_TEST_PART:
+# whole, others or namespaced) and fails where the program ran other tests
+# than that part (platform/testsupport/testpart.h): a suite the sources
+# did not show is never run, and never skipped, with the other tests.
 function(vty_add_test name)
   if(NOT VANTRY_BUILD_TESTS)
     return()
@@ -54,17 +61,22 @@ function(vty_add_test name)
   vty_moc_only_where_needed(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vty_testsupport GTest::gtest vty_warnings)
   set(namespaced)
+  set(blank "[ \t\r\n]*")
   foreach(source ${T_SOURCES})
-    file(STRINGS ${source} found REGEX "^TEST(_F)?\\([A-Za-z0-9_]*InAMountNamespace," LIMIT_COUNT 1)
-    if(found)
+    file(READ ${source} text)
+    if(text MATCHES "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)${blank}\\(${blank}[A-Za-z0-9_]*InAMountNamespace${blank},")
       set(namespaced TRUE)
     endif()
   endforeach()
+  set(apart "*InAMountNamespace.*:*InAMountNamespace/*")
   if(namespaced)
-    vty_register_test(${name} ${name} "--gtest_filter=-*InAMountNamespace.*")
-    vty_register_test(${name}_namespaced ${name} "--gtest_filter=*InAMountNamespace.*")
+    vty_register_test(${name} ${name} "--gtest_filter=-${apart}")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VANTRY_TEST_PART=others")
+    vty_register_test(${name}_namespaced ${name} "--gtest_filter=${apart}")
+    set_property(TEST ${name}_namespaced APPEND PROPERTY ENVIRONMENT "VANTRY_TEST_PART=namespaced")
   else()
     vty_register_test(${name} ${name})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VANTRY_TEST_PART=whole")
   endif()
 endfunction()
 

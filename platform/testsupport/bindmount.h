@@ -14,8 +14,11 @@
 // (continuous integration). Such a test lies in a test suite whose name
 // ends in "InAMountNamespace": the build runs those tests of a program as a
 // CTest test of their own, <program>_namespaced, which CTest then shows as
-// skipped (cmake/VantryTest.cmake). Where the machine makes namespaces, a
-// mount that cannot be made fails the test, naming why.
+// skipped (cmake/VantryTest.cmake, testpart.h); VTY_NEEDS_MOUNT_NAMESPACE()
+// in a test of another suite fails it on every machine. Where the machine
+// makes namespaces, a mount that cannot be made fails the test, naming why.
+#include "testpart.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -68,6 +71,8 @@ bool namespacesRequired();
 // The first statement of a test that makes a BindMount (see above).
 #define VTY_NEEDS_MOUNT_NAMESPACE()                                                                            \
     do {                                                                                                       \
+        if (const std::optional<std::string> vtyOutside = ::vty::test::mountOutsideItsSuite())                 \
+            FAIL() << *vtyOutside;                                                                             \
         if (const std::optional<std::string> vtyRefused = ::vty::test::BindMount::refusedHere()) {             \
             if (::vty::test::namespacesRequired())                                                             \
                 FAIL() << "this machine makes no mount namespace, which VANTRY_REQUIRE_NAMESPACES=1 requires: " \

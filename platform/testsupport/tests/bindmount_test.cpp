@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QProcess>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -33,6 +35,23 @@ TEST(BindMountInAMountNamespace, TheFolderShowsAtTheMountPointInTheChildAlone)
     ASSERT_TRUE(seen);
     EXPECT_EQ(*seen, QByteArray("through the mount"));
     EXPECT_TRUE(QDir(d + QStringLiteral("/mnt")).isEmpty());
+}
+
+// Needs a mount but lies in a suite that does not run apart: run only by
+// the refused runs below, where it fails.
+TEST(DISABLED_MountElsewhere, NeedsAMount)
+{
+    VTY_NEEDS_MOUNT_NAMESPACE();
+}
+
+// A test that needs a mount in a suite that does not run apart fails on
+// every machine: where the machine made no namespace, its skip would show
+// as passed with the program's other tests.
+TEST(BindMount, ATestNeedingAMountOutsideASuiteRunApartFails)
+{
+    EXPECT_FATAL_FAILURE(VTY_NEEDS_MOUNT_NAMESPACE(),
+                         "BindMount.ATestNeedingAMountOutsideASuiteRunApartFails needs a mount in a namespace of its own"
+                         " but lies in no test suite whose name ends in InAMountNamespace");
 }
 
 #if defined(__x86_64__)
@@ -61,15 +80,15 @@ void refuseUnshare()
 }
 #endif
 
-// The tests of this program that need a mount, run where unshare is refused,
-// with VANTRY_REQUIRE_NAMESPACES as given (unset where null): standard output
-// and error, and the exit code.
+// The tests of this program that the filter names (disabled ones too), run
+// where unshare is refused, with VANTRY_REQUIRE_NAMESPACES as given (unset
+// where null): standard output and error, and the exit code.
 struct RefusedRun {
     int exitCode = -1;
     QString output;
 };
 
-RefusedRun runMountTestsWhereUnshareIsRefused(const char* required, int n)
+RefusedRun runMountTestsWhereUnshareIsRefused(const char* filter, const char* required, int n)
 {
     RefusedRun run;
 #ifdef __NR_unshare
@@ -86,7 +105,8 @@ RefusedRun runMountTestsWhereUnshareIsRefused(const char* required, int n)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setChildProcessModifier(refuseUnshare);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=*InAMountNamespace.*")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + QLatin1String(filter), QStringLiteral("--gtest_also_run_disabled_tests")});
     if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished();
@@ -94,6 +114,7 @@ RefusedRun runMountTestsWhereUnshareIsRefused(const char* required, int n)
     run.output = QString::fromLocal8Bit(child.readAll());
     run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 #else
+    (void)filter;
     (void)required;
     (void)n;
 #endif
@@ -103,26 +124,33 @@ RefusedRun runMountTestsWhereUnshareIsRefused(const char* required, int n)
 // Where unshare is refused, the test that needs a mount skips, naming why,
 // and the program ends as a program whose every test skipped, which CTest
 // shows as skipped; with VANTRY_REQUIRE_NAMESPACES=1 the test fails instead.
+// One in a suite that does not run apart fails.
 TEST(BindMount, ATestNeedingAMountSkipsWhereTheMachineRefusesItAndFailsWhereItIsRequired)
 {
 #ifndef __NR_unshare
     GTEST_SKIP() << "no seccomp filter for unshare on this architecture";
 #endif
     const struct {
+        const char* filter;
         const char* required;
         int exitCode;
         const char* says;
     } cases[] = {
-        {nullptr, 77, "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
-        {"0", 77, "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
-        {"1", 1,
+        {"*InAMountNamespace.*", nullptr, 77,
+         "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
+        {"*InAMountNamespace.*", "0", 77,
+         "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
+        {"*InAMountNamespace.*", "1", 1,
          "this machine makes no mount namespace, which VANTRY_REQUIRE_NAMESPACES=1 requires: no mount namespace could"
          " be made (unshare)"},
+        {"DISABLED_MountElsewhere.*", nullptr, 1,
+         "DISABLED_MountElsewhere.NeedsAMount needs a mount in a namespace of its own but lies in no test suite whose"
+         " name ends in InAMountNamespace"},
     };
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.required ? c.required : "unset");
-        const RefusedRun run = runMountTestsWhereUnshareIsRefused(c.required, ++n);
+        SCOPED_TRACE(std::string(c.filter) + ", " + (c.required ? c.required : "unset"));
+        const RefusedRun run = runMountTestsWhereUnshareIsRefused(c.filter, c.required, ++n);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QLatin1String(c.says))) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QLatin1String(c.exitCode == 77 ? "[  SKIPPED ] 1 test" : "[  FAILED  ] 1 test")))
