@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +35,35 @@ TEST(BindMountInAMountNamespace, TheFolderShowsAtTheMountPointInTheChildAlone)
     });
     ASSERT_TRUE(seen);
     EXPECT_EQ(*seen, QByteArray("through the mount"));
+    EXPECT_TRUE(QDir(d + QStringLiteral("/mnt")).isEmpty());
+}
+
+// A mirror shows the folder's files under a device number of its own, each
+// by its inode, and what is written through it reaches the folder's file.
+TEST(BindMountInAMountNamespace, AMirrorShowsTheFilesUnderADeviceNumberOfItsOwn)
+{
+    VTY_NEEDS_MOUNT_NAMESPACE();
+    const QString d = vty::test::scratchDir(QStringLiteral("mirrored"));
+    vty::test::writeFile(d + QStringLiteral("/real/file.txt"), "through the mirror");
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("mnt")));
+    struct stat real {};
+    ASSERT_EQ(::stat(QFile::encodeName(d + QStringLiteral("/real/file.txt")).constData(), &real), 0);
+    const auto seen =
+        vty::test::BindMount(d + QStringLiteral("/real"), d + QStringLiteral("/mnt"), vty::test::BindMount::Device::OwnNumber).run([&] {
+            struct stat mirrored {};
+            const QByteArray path = QFile::encodeName(d + QStringLiteral("/mnt/file.txt"));
+            if (::stat(path.constData(), &mirrored) != 0)
+                return QByteArray("not there");
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const bool appended = fd >= 0 && ::write(fd, ", written", 9) == 9;
+            if (fd >= 0)
+                ::close(fd);
+            return QByteArray(mirrored.st_dev != real.st_dev ? "own device" : "same device")
+                + (mirrored.st_ino == real.st_ino ? ", same inode" : ", other inode") + (appended ? ", written" : "");
+        });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, QByteArray("own device, same inode, written"));
+    EXPECT_EQ(vty::test::readFile(d + QStringLiteral("/real/file.txt")), QByteArray("through the mirror, written"));
     EXPECT_TRUE(QDir(d + QStringLiteral("/mnt")).isEmpty());
 }
 
@@ -61,7 +93,7 @@ void refuseUnshare()
 }
 #endif
 
-// The tests of this program that need a mount, run where unshare is refused,
+// A test of this program that needs a mount, run where unshare is refused,
 // with VANTRY_REQUIRE_NAMESPACES as given (unset where null): standard output
 // and error, and the exit code.
 struct RefusedRun {
@@ -86,7 +118,8 @@ RefusedRun runMountTestsWhereUnshareIsRefused(const char* required, int n)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setChildProcessModifier(refuseUnshare);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=*InAMountNamespace.*")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BindMountInAMountNamespace.TheFolderShowsAtTheMountPointInTheChildAlone")});
     if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished();
