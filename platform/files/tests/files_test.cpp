@@ -541,6 +541,11 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
          "sie würde für den gemeinsamen Speicher des Write-Ahead-Logs der Datenbank /m/C.trvx gehalten"},
         {{WriteError::Kind::Database, 0, QStringLiteral("/m/C.trvx"), Companion::Journal},
          "it would be taken for the journal of the database /m/C.trvx", "sie würde für das Journal der Datenbank /m/C.trvx gehalten"},
+        {{WriteError::Kind::Database, 0, {}, Companion::Log}, "it is the write-ahead log of a database",
+         "sie ist das Write-Ahead-Log einer Datenbank"},
+        {{WriteError::Kind::Database, 0, {}, Companion::SharedMemory}, "it is the shared memory of the write-ahead log of a database",
+         "sie ist der gemeinsame Speicher des Write-Ahead-Logs einer Datenbank"},
+        {{WriteError::Kind::Database, 0, {}, Companion::Journal}, "it is the journal of a database", "sie ist das Journal einer Datenbank"},
         {WriteError::system(ELOOP), "its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis"},
         {WriteError{}, "", ""},
     };
