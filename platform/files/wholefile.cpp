@@ -102,19 +102,6 @@ WriteError heldProblem(const QByteArray& target, const struct stat* status, cons
     return {WriteError::Kind::HeldFile, 0, sameName(held->name, given) ? QString() : held->name};
 }
 
-// Where no identity tells (a second mount with a device number of its own,
-// a share mounted twice, a hard link of another program's log), the content
-// does: a database file, or a file SQLite keeps beside one, by its first
-// bytes.
-WriteError contentProblem(const QByteArray& head)
-{
-    if (databaseFormatOfHead(head))
-        return {WriteError::Kind::Database, 0, {}};
-    if (const std::optional<Companion> companion = companionOfHead(head))
-        return {WriteError::Kind::Database, 0, {}, companion};
-    return {};
-}
-
 // A -wal, -shm or -journal by its name beside a database, there or not. The
 // database's first bytes are read as every read of the process is, keeping
 // SQLite's locks.
@@ -122,6 +109,22 @@ WriteError companionNameProblem(const QByteArray& target)
 {
     if (const std::optional<CompanionName> named = companionNamed(target); named && databaseFormatOf(named->database))
         return {WriteError::Kind::Database, 0, QFile::decodeName(named->database), named->companion};
+    return {};
+}
+
+// Where no identity tells (a second mount with a device number of its own,
+// a share mounted twice, a hard link of another program's log), the content
+// does: a database file by its first bytes `head` (empty for a file that is
+// not there or empty), a companion by its name beside a database or else by
+// its first bytes.
+WriteError contentProblem(const QByteArray& head, const QByteArray& target)
+{
+    if (databaseFormatOfHead(head))
+        return {WriteError::Kind::Database, 0, {}};
+    if (const WriteError named = companionNameProblem(target))
+        return named;
+    if (const std::optional<Companion> companion = companionOfHead(head))
+        return {WriteError::Kind::Database, 0, {}, companion};
     return {};
 }
 
@@ -134,13 +137,10 @@ WriteError targetProblem(const Target& target, const QString& given)
     const struct stat* status = target.status ? &*target.status : nullptr;
     if (const WriteError held = heldProblem(target.path, status, given))
         return held;
-    if (status && status->st_size > 0) {
-        if (const std::optional<QByteArray> head = readRegularFile(target.path, kDatabaseHeadBytes))
-            if (const WriteError content = contentProblem(*head))
-                return content;
-    }
-    if (const WriteError named = companionNameProblem(target.path))
-        return named;
+    const std::optional<QByteArray> head =
+        status && status->st_size > 0 ? readRegularFile(target.path, kDatabaseHeadBytes) : std::nullopt;
+    if (const WriteError content = contentProblem(head.value_or(QByteArray()), target.path))
+        return content;
     // Written in place, a file that may not be written would refuse; so it
     // does here.
     if (status && ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
@@ -171,12 +171,8 @@ WriteError openedProblem(int fd, bool readable, const Target& target, const QStr
     if (FileIdentity::of(opened) != FileIdentity::of(*target.status))
         if (const WriteError held = heldProblem(target.path, &opened, given))
             return held;
-    if (readable && opened.st_size > 0) {
-        if (const std::optional<QByteArray> head = readOwnDescriptor(fd, kDatabaseHeadBytes))
-            if (const WriteError content = contentProblem(*head))
-                return content;
-    }
-    return companionNameProblem(target.path);
+    const std::optional<QByteArray> head = readable && opened.st_size > 0 ? readOwnDescriptor(fd, kDatabaseHeadBytes) : std::nullopt;
+    return contentProblem(head.value_or(QByteArray()), target.path);
 }
 
 // The name a program's temporary files carry: its executable's, with every
@@ -285,14 +281,15 @@ QString companionReason(const WriteError& error, ui::Language language)
     const CompanionWords words = companionWords(*error.companion);
     const auto say = [&](const char* english, const char* german, const char* germanWords) {
         return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german))
-            .arg(QString::fromUtf8(ui::byLanguage(language, words.english, germanWords)), error.file);
+            .arg(QString::fromUtf8(ui::byLanguage(language, words.english, germanWords)));
     };
     if (error.kind == WriteError::Kind::HeldFile)
         return say("it is %1 of %2, which this program is reading", "sie ist %1 der Datei %2, die dieses Programm gerade liest",
-                   words.german);
+                   words.german)
+            .arg(error.file);
     if (!error.file.isEmpty())
-        return say("it would be taken for %1 of the database %2", "sie würde für %1 der Datenbank %2 gehalten",
-                   words.germanAfterFuer);
+        return say("it would be taken for %1 of the database %2", "sie würde für %1 der Datenbank %2 gehalten", words.germanAfterFuer)
+            .arg(error.file);
     return say("it is %1 of a database", "sie ist %1 einer Datenbank", words.german);
 }
 

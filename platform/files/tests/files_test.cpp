@@ -33,6 +33,7 @@
 #include "folders.h"
 #include "heldfiles.h"
 #include "librarydescriptors.h"
+#include "qtmessages.h"
 #include "regularfile.h"
 #include "testenv.h"
 #include "wholefile.h"
@@ -549,10 +550,12 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
         {WriteError::system(ELOOP), "its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis"},
         {WriteError{}, "", ""},
     };
+    const vty::test::QtMessages messages;
     for (const auto& c : cases) {
         EXPECT_EQ(writeErrorReason(c.error, Language::English), QString::fromUtf8(c.english)) << c.english;
         EXPECT_EQ(writeErrorReason(c.error, Language::German), QString::fromUtf8(c.german)) << c.german;
     }
+    EXPECT_EQ(messages.containing(QStringLiteral("QString::arg")), QStringList()) << "every text takes what it names";
     // A target whose links lead round in a loop is refused as such.
     const QString dir = vty::test::scratchDir(QStringLiteral("reasonloop"));
     ASSERT_TRUE(QFile::link(dir + QStringLiteral("/b.pdf"), dir + QStringLiteral("/a.pdf")));
