@@ -69,14 +69,13 @@ namespace {
 // its effective ids and capabilities.
 bool mayAccess(const QByteArray& path, int mode) { return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0; }
 
-// A database in write-ahead-log mode (the version bytes of its header) that
-// SQLite cannot read where it lies: its shared-memory file is not there and
+// A database in write-ahead-log mode (as its header says) that SQLite
+// cannot read where it lies: its shared-memory file is not there and
 // its folder does not let one be made (a read-only mount, a folder the user
 // may not write).
 bool walUnreadableThere(const QString& path, const QByteArray& header)
 {
-    const bool wal = header.size() >= 20 && (header.at(18) == 2 || header.at(19) == 2);
-    if (!wal)
+    if (!files::inWriteAheadLogMode(header))
         return false;
     const QByteArray sharedMemory = files::companionPath(QFile::encodeName(path), files::Companion::SharedMemory);
     struct stat status {};

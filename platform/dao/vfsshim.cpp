@@ -1,5 +1,7 @@
 #include "vfsshim.h"
 
+#include "databaseformat.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -23,10 +25,9 @@ constexpr int kFirstReadAheadBytes = 32 * 1024;
 constexpr int kReadAheadBytes = 256 * 1024;
 
 // The bytes of a database file's header that change with every committed
-// transaction: the change counter and what follows it (the page count and
-// the free list).
-constexpr sqlite3_int64 kVersionOffset = 24;
-constexpr int kVersionBytes = 16;
+// transaction.
+constexpr sqlite3_int64 kVersionOffset = files::kCommitBytesOffset;
+constexpr int kVersionBytes = files::kCommitBytes;
 
 // One open file: the layer's part, followed by the base layer's file.
 struct ShimFile {

@@ -15,8 +15,10 @@ QString rotatedLogPath(const QString& path);
 // Appends bytes to the log at path, rotating it first when the entry would
 // take it beyond capBytes. Returns false when the log cannot be written, or
 // may not: a log is checked as every file the process writes (wholefile.h:
-// never a file the process reads, a -wal, -shm or -journal of one, or a
-// database, whatever link leads there) and opened in place (openInPlace).
+// never a file the process reads, a -wal, -shm or -journal of one, a
+// database or a file SQLite keeps beside one, whatever link leads there)
+// and opened in place (openDescriptorInPlace): a line costs the open, a look
+// at the file opened, its first bytes and the write.
 bool appendToCappedLog(const QString& path, const QByteArray& bytes,
                        qint64 capBytes = kLogCapBytes);
 

@@ -32,8 +32,9 @@ QString companionPath(const QString& database, Companion companion)
 std::optional<CompanionName> companionNamed(const QByteArray& path)
 {
     for (const Companion companion : kCompanions) {
-        const QByteArray suffix(companionSuffix(companion));
-        if (path.endsWith(suffix) && path.size() > suffix.size() && !path.chopped(suffix.size()).endsWith('/'))
+        const QByteArrayView suffix(companionSuffix(companion));
+        if (path.size() > suffix.size() && path.sliced(path.size() - suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0
+            && !path.chopped(suffix.size()).endsWith('/'))
             return CompanionName{companion, path.chopped(suffix.size())};
     }
     return std::nullopt;

@@ -25,7 +25,10 @@ QByteArray companionPath(const QByteArray& database, Companion companion);
 QString companionPath(const QString& database, Companion companion);
 
 // The companion a name is by its suffix, and the database name it belongs
-// to (the name without the suffix); nothing for any other name.
+// to (the name without the suffix); nothing for any other name. The suffix
+// is compared without regard to case: on a file system that ignores case
+// (vfat, exFAT, a share of another system) "C.trvx-WAL" is the log SQLite
+// opens as "C.trvx-wal".
 struct CompanionName {
     Companion companion;
     QByteArray database;

@@ -36,6 +36,7 @@
 #include <QString>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace vty::files {
 
@@ -70,5 +71,9 @@ struct HeldFileReached {
 // What held file a write to `target` (the path with a link at its end
 // followed, pathAfterLinks) would reach; nothing when it reaches none.
 std::optional<HeldFileReached> heldFileReached(const QByteArray& target);
+// The same for a target whose status the caller took (that of the file
+// there, or a descriptor of it; null when there is none): a target of one
+// name, and no companion's, costs no look at any other file.
+std::optional<HeldFileReached> heldFileReached(const QByteArray& target, const struct stat* status);
 
 } // namespace vty::files

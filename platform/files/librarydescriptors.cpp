@@ -82,6 +82,16 @@ public:
         return content;
     }
 
+    void closeOwn(int fd)
+    {
+        const std::lock_guard lock(m_mutex);
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && libraryDescriptor(FileIdentity::of(info)) >= 0)
+            m_parked.emplace(FileIdentity::of(info), Parked{fd, false});
+        else
+            ::close(fd);
+    }
+
     // The regular files it has open, each once.
     std::vector<NamedFile> regularFiles() const
     {
@@ -239,6 +249,8 @@ std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const 
 {
     return LibraryDescriptors::instance().readFile(name, read);
 }
+
+void closeKeepingLibraryLocks(int fd) { LibraryDescriptors::instance().closeOwn(fd); }
 
 std::vector<NamedFile> libraryFiles() { return LibraryDescriptors::instance().regularFiles(); }
 

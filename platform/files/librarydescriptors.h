@@ -56,6 +56,11 @@ int closeLibraryFile(CloseCall close, int fd);
 using DescriptorRead = std::function<std::optional<QByteArray>(int fd)>;
 std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const DescriptorRead& read);
 
+// Closes a descriptor of the process's own (one opened to write a file, and
+// then not written) as a reader's own is closed: where the library holds
+// its file, it waits, parked, for the library's last descriptor of it.
+void closeKeepingLibraryLocks(int fd);
+
 // The regular files the library has open now, each once: a database file,
 // its -wal, -shm or -journal, exactly as long as SQLite keeps it open, with
 // the name the library opened it under.

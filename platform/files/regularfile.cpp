@@ -54,6 +54,8 @@ std::optional<QByteArray> readRegularFile(const QByteArray& path, qint64 maxByte
     return readKeepingLibraryLocks(path, [maxBytes](int fd) { return readFrom(fd, maxBytes); });
 }
 
+std::optional<QByteArray> readOwnDescriptor(int fd, qint64 maxBytes) { return readFrom(fd, maxBytes); }
+
 std::optional<RegularFileHead> readRegularFileHead(const QString& path, qint64 maxBytes)
 {
     if (path.isEmpty())

@@ -25,6 +25,12 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes =
 // The same for a name in the system's bytes, which need not be valid text.
 std::optional<QByteArray> readRegularFile(const QByteArray& path, qint64 maxBytes);
 
+// The first `maxBytes` bytes of the regular file the caller opened itself
+// (for a write, say, and readable), read by position through `fd`, whose
+// offset stays as it is; nothing when they cannot be read. The caller
+// makes sure that the file is none SQLite holds (librarydescriptors.h).
+std::optional<QByteArray> readOwnDescriptor(int fd, qint64 maxBytes);
+
 // The same with the status of the file read, taken from the descriptor the
 // bytes are read through: both are of one file, also when another file is
 // renamed over the name meanwhile.

@@ -4,6 +4,7 @@
 #include "fileidentity.h"
 #include "folders.h"
 #include "heldfiles.h"
+#include "librarydescriptors.h"
 #include "regularfile.h"
 
 #include <QDir>
@@ -52,43 +53,100 @@ bool sameName(const QString& a, const QString& b)
     return place && place == placeOf(QFile::encodeName(b));
 }
 
-// What stands against replacing the file `target` (links already followed)
-// that the user named `given`.
-WriteError targetProblem(const QByteArray& target, const QString& given)
+// The file a write to a name reaches: the one a link at the end of the
+// name leads to, and its status when it is there.
+struct Target {
+    QByteArray path;
+    std::optional<struct stat> status;
+};
+
+// Where the name `given` leads, and what stands against any write there
+// by what lies there: a folder, a pipe, a device, a socket, or a name the
+// system cannot look at. A name that is no link is looked at once.
+WriteError findTarget(const QString& given, Target& target)
 {
+    const QByteArray name = QFile::encodeName(given);
     struct stat status {};
-    // The name as given leads to what a write to it would reach, also
-    // through a link that names no path (a descriptor's in /proc/self/fd,
-    // which stands for a pipe or a terminal as well as for a file).
-    if (::stat(QFile::encodeName(given).constData(), &status) == 0 && !S_ISREG(status.st_mode))
-        return notAFile(status);
-    const bool exists = ::stat(target.constData(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode))
-        return notAFile(status);
-    if (!exists && errno != ENOENT)
-        return WriteError::system(errno);
-    // A held file, or a -wal, -shm or -journal of a held database whether it
-    // is there or not; named only where the user named it otherwise.
-    if (const std::optional<HeldFileReached> held = heldFileReached(target)) {
-        if (held->companion)
-            return {WriteError::Kind::HeldFile, 0, held->name, held->companion};
-        return {WriteError::Kind::HeldFile, 0, sameName(held->name, given) ? QString() : held->name};
+    const int found = ::lstat(name.constData(), &status);
+    if (found == 0 && !S_ISLNK(status.st_mode)) {
+        target = {name, status};
+    } else if (found != 0 && errno == ENOENT) {
+        target = {name, std::nullopt};
+    } else {
+        // The name as given leads to what a write to it would reach, also
+        // through a link that names no path (a descriptor's in /proc/self/fd,
+        // which stands for a pipe or a terminal as well as for a file).
+        if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+            return notAFile(status);
+        target = {pathAfterLinks(name), std::nullopt};
+        if (::stat(target.path.constData(), &status) == 0)
+            target.status = status;
+        else if (errno != ENOENT)
+            return WriteError::system(errno);
     }
-    // Where no identity tells (a second mount with a device number of its
-    // own, a share mounted twice), the content does: a database file, or a
-    // -wal, -shm or -journal beside one, there or not. The first bytes are
-    // read as every read of the process is, keeping SQLite's locks.
-    if (exists && databaseFormatOf(target))
-        return {WriteError::Kind::Database, 0, {}};
+    if (target.status && !S_ISREG(target.status->st_mode))
+        return notAFile(*target.status);
+    return {};
+}
+
+// A held file, or a -wal, -shm or -journal of a held database whether it is
+// there or not; named only where the user named it otherwise. `status` is
+// the target's as the caller found it (null: not there).
+WriteError heldProblem(const QByteArray& target, const struct stat* status, const QString& given)
+{
+    const std::optional<HeldFileReached> held = heldFileReached(target, status);
+    if (!held)
+        return {};
+    if (held->companion)
+        return {WriteError::Kind::HeldFile, 0, held->name, held->companion};
+    return {WriteError::Kind::HeldFile, 0, sameName(held->name, given) ? QString() : held->name};
+}
+
+// A -wal, -shm or -journal by its name beside a database, there or not. The
+// database's first bytes are read as every read of the process is, keeping
+// SQLite's locks.
+WriteError companionNameProblem(const QByteArray& target)
+{
     if (const std::optional<CompanionName> named = companionNamed(target); named && databaseFormatOf(named->database))
         return {WriteError::Kind::Database, 0, QFile::decodeName(named->database), named->companion};
+    return {};
+}
+
+// Where no identity tells (a second mount with a device number of its own,
+// a share mounted twice, a hard link of another program's log), the content
+// does: a database file by its first bytes `head` (empty for a file that is
+// not there or empty), a companion by its name beside a database or else by
+// its first bytes.
+WriteError contentProblem(const QByteArray& head, const QByteArray& target)
+{
+    if (databaseFormatOfHead(head))
+        return {WriteError::Kind::Database, 0, {}};
+    if (const WriteError named = companionNameProblem(target))
+        return named;
+    if (const std::optional<Companion> companion = companionOfHead(head))
+        return {WriteError::Kind::Database, 0, {}, companion};
+    return {};
+}
+
+// What stands against replacing the file `target` that the user named
+// `given`. The target itself is never opened: a database file that SQLite
+// holds in this process would lose its locks with the close; its first
+// bytes are read as every read of the process is.
+WriteError targetProblem(const Target& target, const QString& given)
+{
+    const struct stat* status = target.status ? &*target.status : nullptr;
+    if (const WriteError held = heldProblem(target.path, status, given))
+        return held;
+    const std::optional<QByteArray> head =
+        status && status->st_size > 0 ? readRegularFile(target.path, kDatabaseHeadBytes) : std::nullopt;
+    if (const WriteError content = contentProblem(head.value_or(QByteArray()), target.path))
+        return content;
     // Written in place, a file that may not be written would refuse; so it
-    // does here. The file itself is never opened: a database file that
-    // SQLite holds in this process would lose its locks with the close.
-    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+    // does here.
+    if (status && ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
         return WriteError::system(errno);
     // The temporary file is made in the target's folder.
-    const QByteArray folder = folderOf(target);
+    const QByteArray folder = folderOf(target.path);
     struct stat folderStatus {};
     if (::stat(folder.constData(), &folderStatus) != 0)
         return WriteError::system(errno);
@@ -97,6 +155,24 @@ WriteError targetProblem(const QByteArray& target, const QString& given)
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return {WriteError::Kind::Folder, errno, {}};
     return {};
+}
+
+// What stands against writing in place the file that `fd` (opened by
+// `target`'s path, readable or not) is of, as targetProblem checks a
+// whole file's target, on the file opened: one that another file took the
+// place of since `target` was looked at is looked at by its own identity.
+// `opened` is the file's status.
+WriteError openedProblem(int fd, bool readable, const Target& target, const QString& given, struct stat& opened)
+{
+    if (::fstat(fd, &opened) != 0)
+        return WriteError::system(errno);
+    if (!S_ISREG(opened.st_mode))
+        return notAFile(opened);
+    if (FileIdentity::of(opened) != FileIdentity::of(*target.status))
+        if (const WriteError held = heldProblem(target.path, &opened, given))
+            return held;
+    const std::optional<QByteArray> head = readable && opened.st_size > 0 ? readOwnDescriptor(fd, kDatabaseHeadBytes) : std::nullopt;
+    return contentProblem(head.value_or(QByteArray()), target.path);
 }
 
 // The name a program's temporary files carry: its executable's, with every
@@ -176,43 +252,45 @@ void removeStaleTemporaries(const QByteArray& target)
     ::closedir(entries);
 }
 
-// That the target is a companion of the held database `database`.
-QString heldCompanionReason(Companion companion, const QString& database, ui::Language language)
+// A companion as the reasons name it: in English, and in German as the
+// subject and after "für".
+struct CompanionWords {
+    const char* english;
+    const char* german;
+    const char* germanAfterFuer;
+};
+
+CompanionWords companionWords(Companion companion)
 {
-    const auto say = [&](const char* english, const char* german) {
-        return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german)).arg(database);
-    };
     switch (companion) {
     case Companion::Log:
-        return say("it is the write-ahead log of %1, which this program is reading",
-                   "sie ist das Write-Ahead-Log der Datei %1, die dieses Programm gerade liest");
+        return {"the write-ahead log", "das Write-Ahead-Log", "das Write-Ahead-Log"};
     case Companion::SharedMemory:
-        return say("it is the shared memory of the write-ahead log of %1, which this program is reading",
-                   "sie ist der gemeinsame Speicher des Write-Ahead-Logs der Datei %1, die dieses Programm gerade liest");
+        return {"the shared memory of the write-ahead log", "der gemeinsame Speicher des Write-Ahead-Logs",
+                "den gemeinsamen Speicher des Write-Ahead-Logs"};
     case Companion::Journal:
         break;
     }
-    return say("it is the journal of %1, which this program is reading",
-               "sie ist das Journal der Datei %1, die dieses Programm gerade liest");
+    return {"the journal", "das Journal", "das Journal"};
 }
 
-// That the target bears the name of a companion of the database `database`.
-QString databaseCompanionReason(Companion companion, const QString& database, ui::Language language)
+// That the target is a companion: of a database this program reads, by its
+// name beside a database, or by its bytes.
+QString companionReason(const WriteError& error, ui::Language language)
 {
-    const auto say = [&](const char* english, const char* german) {
-        return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german)).arg(database);
+    const CompanionWords words = companionWords(*error.companion);
+    const auto say = [&](const char* english, const char* german, const char* germanWords) {
+        return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german))
+            .arg(QString::fromUtf8(ui::byLanguage(language, words.english, germanWords)));
     };
-    switch (companion) {
-    case Companion::Log:
-        return say("it would be taken for the write-ahead log of the database %1",
-                   "sie würde für das Write-Ahead-Log der Datenbank %1 gehalten");
-    case Companion::SharedMemory:
-        return say("it would be taken for the shared memory of the write-ahead log of the database %1",
-                   "sie würde für den gemeinsamen Speicher des Write-Ahead-Logs der Datenbank %1 gehalten");
-    case Companion::Journal:
-        break;
-    }
-    return say("it would be taken for the journal of the database %1", "sie würde für das Journal der Datenbank %1 gehalten");
+    if (error.kind == WriteError::Kind::HeldFile)
+        return say("it is %1 of %2, which this program is reading", "sie ist %1 der Datei %2, die dieses Programm gerade liest",
+                   words.german)
+            .arg(error.file);
+    if (!error.file.isEmpty())
+        return say("it would be taken for %1 of the database %2", "sie würde für %1 der Datenbank %2 gehalten", words.germanAfterFuer)
+            .arg(error.file);
+    return say("it is %1 of a database", "sie ist %1 einer Datenbank", words.german);
 }
 
 } // namespace
@@ -235,14 +313,13 @@ QString writeErrorReason(const WriteError& error, ui::Language language)
         return say("it is a socket, not a file", "sie ist ein Socket, keine Datei");
     case WriteError::Kind::HeldFile:
         if (error.companion)
-            return heldCompanionReason(*error.companion, error.heldFile, language);
-        if (error.heldFile.isEmpty())
+            return companionReason(error, language);
+        if (error.file.isEmpty())
             return say("this program is reading it", "dieses Programm liest sie gerade");
-        return say("it is %1, which this program is reading", "sie ist %1, die dieses Programm gerade liest")
-            .arg(error.heldFile);
+        return say("it is %1, which this program is reading", "sie ist %1, die dieses Programm gerade liest").arg(error.file);
     case WriteError::Kind::Database:
         if (error.companion)
-            return databaseCompanionReason(*error.companion, error.heldFile, language);
+            return companionReason(error, language);
         return say("it is a database file", "sie ist eine Datenbankdatei");
     case WriteError::Kind::Folder:
         if (error.error == EACCES || error.error == EPERM)
@@ -317,40 +394,92 @@ WriteError writeTargetProblem(const QString& path)
 {
     if (path.isEmpty())
         return WriteError::system(ENOENT);
-    return targetProblem(pathAfterLinks(QFile::encodeName(path)), path);
+    Target target;
+    if (const WriteError problem = findTarget(path, target))
+        return problem;
+    return targetProblem(target, path);
 }
 
-bool openInPlace(QFile& file, QIODevice::OpenMode mode, WriteError* error)
+int openDescriptorInPlace(const QString& path, QIODevice::OpenMode mode, WriteError* error, qint64* size)
 {
     const auto refused = [error](const WriteError& why) {
         if (error)
             *error = why;
-        return false;
+        return -1;
     };
-    const QString path = file.fileName();
-    if (const WriteError problem = writeTargetProblem(path))
-        return refused(problem);
-    // The file the check looked at, and no other: a link put there since is
-    // not followed, a pipe put there is not waited on.
-    const QByteArray target = pathAfterLinks(QFile::encodeName(path));
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (mode & QIODevice::Append ? O_APPEND : 0)
-        | (mode & QIODevice::Truncate ? O_TRUNC : 0);
-    const int fd = ::open(target.constData(), flags, 0666);
+    if (path.isEmpty())
+        return refused(WriteError::system(ENOENT));
+    // Neither a link put there since the look is followed nor a pipe waited
+    // on; nothing is cut before the file is checked.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (mode & QIODevice::Append ? O_APPEND : 0);
+    int failure = ENOENT;
+    // A file made or removed between the look and the open is looked at
+    // again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Target target;
+        if (const WriteError problem = findTarget(path, target))
+            return refused(problem);
+        if (const WriteError held = heldProblem(target.path, target.status ? &*target.status : nullptr, path))
+            return refused(held);
+        if (!target.status) {
+            // Made anew: only its name can tell.
+            if (const WriteError named = companionNameProblem(target.path))
+                return refused(named);
+            const int fd = ::open(target.path.constData(), flags | O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) {
+                if (size)
+                    *size = 0;
+                return fd;
+            }
+            failure = errno;
+            if (failure == EEXIST)
+                continue;
+            if (failure == EACCES || failure == EPERM)
+                return refused({WriteError::Kind::Folder, failure, {}});
+            return refused(WriteError::system(failure));
+        }
+        // Opened for reading too, where it may be read, so that its first
+        // bytes tell what it is.
+        int fd = ::open(target.path.constData(), flags | O_RDWR);
+        const bool readable = fd >= 0;
+        if (!readable && errno == EACCES)
+            fd = ::open(target.path.constData(), flags | O_WRONLY);
+        if (fd < 0) {
+            failure = errno;
+            if (failure == ENOENT)
+                continue;
+            return refused(WriteError::system(failure));
+        }
+        struct stat opened {};
+        if (const WriteError problem = openedProblem(fd, readable, target, path, opened)) {
+            closeKeepingLibraryLocks(fd);
+            return refused(problem);
+        }
+        if (mode & QIODevice::Truncate) {
+            if (::ftruncate(fd, 0) != 0) {
+                failure = errno;
+                ::close(fd);
+                return refused(WriteError::system(failure));
+            }
+            opened.st_size = 0;
+        }
+        if (size)
+            *size = opened.st_size;
+        return fd;
+    }
+    return refused(WriteError::system(failure));
+}
+
+bool openInPlace(QFile& file, QIODevice::OpenMode mode, WriteError* error)
+{
+    const int fd = openDescriptorInPlace(file.fileName(), mode, error);
     if (fd < 0)
-        return refused(WriteError::system(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int failure = errno;
-        ::close(fd);
-        return refused(WriteError::system(failure));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return refused(notAFile(status));
-    }
+        return false;
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return refused(WriteError::system(EIO));
+        if (error)
+            *error = WriteError::system(EIO);
+        return false;
     }
     return true;
 }
@@ -420,15 +549,20 @@ bool ReplacingFile::open()
 {
     cancel();
     m_error = {};
-    m_target = pathAfterLinks(QFile::encodeName(m_path));
+    m_target.clear();
     if (m_path.isEmpty()) {
         m_error = WriteError::system(ENOENT);
         return false;
     }
-    if (const WriteError problem = targetProblem(m_target, m_path)) {
+    Target target;
+    WriteError problem = findTarget(m_path, target);
+    if (!problem)
+        problem = targetProblem(target, m_path);
+    if (problem) {
         m_error = problem;
         return false;
     }
+    m_target = target.path;
     removeStaleTemporaries(m_target);
     m_temporary = temporaryTemplate(m_target);
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);

@@ -15,13 +15,20 @@
 // inode, whatever name leads to it; a -wal, -shm or -journal also by where
 // SQLite puts it, whether it is there or not. Where no identity can tell (a
 // second mount of the folder with a device number of its own, a network
-// share mounted twice), the content does: a database file (SQLite, Jet or
-// ACE by its first bytes, databaseformat.h) is refused, and so is a name
-// ending in -wal, -shm or -journal beside one, there or not.
+// share mounted twice, a hard link of a companion under another name that
+// another program's database has), the content does (databaseformat.h): a
+// database file (SQLite, Jet or ACE) is refused, and so is a write-ahead
+// log, a rollback journal or a log's shared memory by its first bytes, and
+// a name ending in -wal, -shm or -journal (in any case) beside a database,
+// there or not.
 //
 // The check is the one of every file the process writes: a file written in
 // place (a log that grows, a trace) is opened only when its target passes
-// it (openInPlace).
+// it (openInPlace). There the file is opened first (never made, cut or
+// followed through a link at that moment) and what the descriptor opened is
+// checked: its identity against the held files', its first bytes read
+// through it; a log's line costs a few system calls, not a look at every
+// held file's companions by name.
 //
 // A temporary file is named after its target, the program and the process
 // ("report.pdf.vty-report-4711.partial-Xa3b9Q"). One left behind by a process
@@ -56,14 +63,15 @@ struct WriteError {
         IsDevice,
         IsSocket,
         HeldFile, // a file this process reads, or a companion of one (`companion`)
-        Database, // a database file, or a companion's name beside one (`companion`)
+        Database, // a database file, or a companion of one by its bytes or its name beside the database (`companion`)
     };
     Kind kind = Kind::None;
     int error = 0;
-    // The held file: named where the target's name is another; for a
-    // companion (of a held file or of a database), the database it belongs
-    // to, always.
-    QString heldFile;
+    // The file the reason names. HeldFile: the held file where the
+    // target's name is another; for a companion, the database it belongs
+    // to, always. Database: for a companion's name, the database beside it;
+    // empty where the target's bytes tell what it is.
+    QString file;
     std::optional<Companion> companion;
 
     explicit operator bool() const { return kind != Kind::None; }
@@ -99,6 +107,12 @@ WriteError writeTargetProblem(const QString& path);
 // The file is open through its descriptor: Qt knows no name of it then
 // (remove it by its path).
 [[nodiscard]] bool openInPlace(QFile& file, QIODevice::OpenMode mode, WriteError* error = nullptr);
+
+// The same for a writer of the descriptor itself (a log that grows by a
+// line): the descriptor, which the caller closes, or -1 and `error` (when
+// given) says why; `size` (when given) is the file's size at the open.
+[[nodiscard]] int openDescriptorInPlace(const QString& path, QIODevice::OpenMode mode, WriteError* error = nullptr,
+                                        qint64* size = nullptr);
 
 // True when the file now holds exactly `bytes`; false when it could not be
 // written, and then the file is as it was (or still missing), and `error`

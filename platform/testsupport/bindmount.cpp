@@ -12,6 +12,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,9 +84,21 @@ QByteArray readToEnd(int fd)
 
 } // namespace
 
-BindMount::BindMount(const QString& folder, const QString& mountPoint)
+BindMount::BindMount(const QString& folder, const QString& mountPoint, Device device)
     : m_folder(QFile::encodeName(folder)), m_mountPoint(QFile::encodeName(mountPoint))
 {
+    if (device == Device::Same)
+        return;
+    // The overlay's empty lower layer and its work folder (on the folder's
+    // file system) lie beside the mount point.
+    const QString lower = mountPoint + QStringLiteral(".lower");
+    const QString work = mountPoint + QStringLiteral(".work");
+    if (!QDir().mkpath(lower) || !QDir().mkpath(work))
+        ADD_FAILURE() << "no folders for the mirror beside " << mountPoint.toStdString();
+    m_overlayWork = QFile::encodeName(work);
+    // What the overlay notes of its files it keeps in the user's attributes,
+    // which it may inside a user namespace too.
+    m_overlayOptions = "lowerdir=" + QFile::encodeName(lower) + ",upperdir=" + m_folder + ",workdir=" + m_overlayWork + ",userxattr";
 }
 
 const char* BindMount::enter() const noexcept
@@ -104,6 +117,11 @@ const char* BindMount::enter() const noexcept
     // Nothing mounted here reaches the namespace the test runs in.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return "the mounts could not be made private (mount)";
+    if (!m_overlayOptions.isEmpty()) {
+        if (::mount("overlay", m_mountPoint.constData(), "overlay", 0, m_overlayOptions.constData()) != 0)
+            return "the folder could not be mirrored at the mount point (mount -t overlay)";
+        return nullptr;
+    }
     if (::mount(m_folder.constData(), m_mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0)
         return "the folder could not be mounted at the mount point (mount --bind)";
     return nullptr;
@@ -183,6 +201,10 @@ std::optional<QByteArray> BindMount::run(const std::function<QByteArray()>& body
         ADD_FAILURE() << "the child with the mount could not be started";
         return std::nullopt;
     }
+    // The overlay leaves a folder of its own in its work folder that no one
+    // may enter; the test's folder is removed with it.
+    if (!m_overlayWork.isEmpty())
+        ::chmod((m_overlayWork + "/work").constData(), 0700);
     if (received.startsWith('!')) {
         ADD_FAILURE() << "no bind mount of " << m_folder.constData() << " at " << m_mountPoint.constData() << ": "
                       << received.mid(1).constData();

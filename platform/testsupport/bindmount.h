@@ -1,7 +1,11 @@
 #pragma once
 // A folder reached by a second path: a bind mount shows the folder at a
 // second place (as a share mounted twice or a container's volume does), one
-// folder with one device and inode under two path strings.
+// folder with one device and inode under two path strings. A mirror shows
+// it with a device number of its own (as a FUSE mirror, an overlay or a
+// share mounted twice may): the same files, written through it, under
+// another identity (an overlay whose upper layer is the folder, over an
+// empty folder beside the mount point).
 //
 // Mounting needs privileges a test may not have, and a mount must not
 // outlive its test: the mount is made in a mount namespace of a child
@@ -32,8 +36,11 @@ namespace vty::test {
 
 class BindMount {
 public:
-    // `folder` shown at `mountPoint` as well (an existing empty folder).
-    BindMount(const QString& folder, const QString& mountPoint);
+    enum class Device { Same, OwnNumber };
+
+    // `folder` shown at `mountPoint` as well (an existing empty folder),
+    // under the folder's device number or one of the mount's own.
+    BindMount(const QString& folder, const QString& mountPoint, Device device = Device::Same);
 
     // Runs `body` in a child process that sees the mount and gives back what
     // it returns. Nothing the child changes in its memory comes back. When
@@ -60,6 +67,8 @@ private:
 
     QByteArray m_folder;
     QByteArray m_mountPoint;
+    QByteArray m_overlayOptions; // for a device number of its own
+    QByteArray m_overlayWork;
 };
 
 // Whether a test that needs a mount fails rather than skips where the

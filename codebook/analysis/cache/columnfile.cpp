@@ -1,6 +1,7 @@
 #include "columnfile.h"
 
 #include "companions.h"
+#include "databaseformat.h"
 #include "heldfiles.h"
 #include "regularfile.h"
 
@@ -239,10 +240,11 @@ std::unique_ptr<QFile> openRegular(const QString& path)
     return file;
 }
 
-// How a file beside the data file stands: absent, empty, or holding something.
+// How a companion of the data file stands: absent, empty, or holding something.
 enum class Beside { Absent, Empty, Holding };
-Beside besideFile(const QString& path, qint64 headerBytes)
+Beside besideFile(const QString& dataFile, files::Companion companion)
 {
+    const QString path = files::companionPath(dataFile, companion);
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return errno == ENOENT ? Beside::Absent : Beside::Holding;
@@ -250,14 +252,13 @@ Beside besideFile(const QString& path, qint64 headerBytes)
         return Beside::Holding;
     if (info.st_size == 0)
         return Beside::Empty;
-    if (headerBytes <= 0)
+    if (companion != files::Companion::Journal)
         return Beside::Holding;
-    // A journal whose header is zeroed (journal_mode=PERSIST after its
-    // commit) holds nothing to roll back.
-    const std::optional<QByteArray> header = files::readRegularFile(path, headerBytes);
-    if (!header || header->size() < std::min<qint64>(headerBytes, info.st_size))
+    // A journal whose header SQLite zeroed holds nothing to roll back.
+    const std::optional<QByteArray> header = files::readRegularFile(path, files::kJournalHeaderBytes);
+    if (!header || header->size() < std::min<qint64>(files::kJournalHeaderBytes, info.st_size))
         return Beside::Holding;
-    return header->count('\0') == header->size() ? Beside::Empty : Beside::Holding;
+    return files::journalHeaderZeroed(*header) ? Beside::Empty : Beside::Holding;
 }
 
 // No committed page lies outside the main file, and no transaction is
@@ -265,9 +266,8 @@ Beside besideFile(const QString& path, qint64 headerBytes)
 // any journal's header.
 bool allCommittedInMainFile(const QString& path)
 {
-    constexpr qint64 kJournalHeaderBytes = 28;
-    return besideFile(files::companionPath(path, files::Companion::Log), 0) != Beside::Holding
-        && besideFile(files::companionPath(path, files::Companion::Journal), kJournalHeaderBytes) != Beside::Holding;
+    return besideFile(path, files::Companion::Log) != Beside::Holding
+        && besideFile(path, files::Companion::Journal) != Beside::Holding;
 }
 
 } // namespace

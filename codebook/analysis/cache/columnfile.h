@@ -13,6 +13,7 @@
 #pragma once
 
 #include "cachedcolumn.h"
+#include "databaseformat.h"
 #include "fileversion.h"
 
 #include <QByteArray>
@@ -29,9 +30,9 @@ namespace vty::analysis {
 
 // The version of a survey data file that a column read from it belongs
 // to: the file's version (fileversion.h: its identity, size, modification
-// and status-change times) taken with its first kDataFileHeadBytes bytes (in
-// a rollback-journal SQLite file the header's change counter moves with
-// every committed transaction).
+// and status-change times) taken with its first kDataFileHeadBytes bytes,
+// an SQLite file's header (in a rollback-journal SQLite file the header's
+// change counter moves with every committed transaction).
 //
 // The main file alone tells the committed data only when no committed page
 // lies elsewhere: an SQLite file whose write-ahead log ("<file>-wal") holds
@@ -40,7 +41,7 @@ namespace vty::analysis {
 // version; its tables are read through the queries, which SQLite answers
 // from the log. Where the log is empty or gone every commit has reached the
 // main file, and a checkpoint moves its status-change time.
-constexpr qint64 kDataFileHeadBytes = 100;
+constexpr qint64 kDataFileHeadBytes = files::kSQLiteHeaderBytes;
 // nullopt when the path names no regular file that can be read, or when
 // the committed data cannot be told from the file alone (see above).
 std::optional<files::FileVersion> committedVersion(const QString& path);

@@ -1,5 +1,6 @@
 // The localisation pass over a window built for the test, against a copy of
 // the system database with the test's own rows.
+#include "bindmount.h"
 #include "codebooksession.h"
 #include "ctrlprops.h"
 #include "dboptions.h"
@@ -9,9 +10,11 @@
 #include "systemdb.h"
 #include "testenv.h"
 #include "texttable.h"
+#include "dao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace vty::services;
@@ -182,6 +186,55 @@ TEST(CtrlPassTrace, NeverWritesIntoTheDatabaseThePassReads)
         EXPECT_NE(form.hello->text(), u"design"_s);
         EXPECT_EQ(vty::test::readFile(database), before);
         QFile::remove(trace);
+    }
+}
+
+// The codebook the program has open is kept in write-ahead-log mode, and
+// its -wal (with the program's commit) or its -shm (which SQLite has
+// mapped) has a second hard link "Ctrl.clf" in the user folder, which the
+// program reaches through a mirror with a device number of its own (a FUSE
+// mirror, say): the pass sets its texts and writes no trace there, the log
+// and its shared memory keep every byte, and the codebook reads on with the
+// commit (a cut -shm would kill the program with SIGBUS, a cut -wal lose
+// the commit).
+TEST(CtrlPassTraceInAMountNamespace, NeverCutsTheOpenCodebooksLogOrSharedMemoryThroughAMirror)
+{
+    VTY_NEEDS_MOUNT_NAMESPACE();
+    ScopedSession fresh;
+    const QString systemTexts = databaseWithRows();
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const QString d = vty::test::scratchDir(u"ctrlmirror"_s);
+        const QString codebook = d + u"/real/C.trvx"_s;
+        ASSERT_TRUE(QDir().mkpath(d + u"/real/user"_s));
+        ASSERT_TRUE(QDir(d).mkdir(u"mnt"_s));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(codebook).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE t(a TEXT); INSERT INTO t VALUES('theirs');", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+        const vty::test::BindMount mirror(d + u"/real"_s, d + u"/mnt"_s, vty::test::BindMount::Device::OwnNumber);
+        const auto seen = mirror.run([&] {
+            qputenv("VANTRY_DATA", QFile::encodeName(d + u"/mnt/user"_s));
+            const auto db = vty::dao::DBEngine::instance().openDatabase(codebook);
+            db->execute(u"UPDATE t SET a = 'ours'"_s);
+            const QString part = codebook + QLatin1String(suffix);
+            if (::link(QFile::encodeName(part).constData(), QFile::encodeName(d + u"/real/user/Ctrl.clf"_s).constData()) != 0)
+                return QByteArray("no link");
+            const QByteArray before = vty::test::readFile(part);
+            TestForm form;
+            CCtrl ctrl;
+            ctrl.setDatabaseName(systemTexts);
+            ctrl.setCurrentForm(&form.window);
+            ctrl.SetControlProps();
+            const bool kept = !before.isEmpty() && vty::test::readFile(part) == before;
+            const auto rows = db->openRecordset(u"SELECT a FROM t"_s);
+            return "status " + QByteArray::number(ctrl.Status()) + ", " + form.hello->text().toUtf8() + ", "
+                + (kept ? "kept" : "changed") + ", reads " + rows->value(0).toString().toUtf8();
+        });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->toStdString(), "status 0, Hallo, kept, reads ours");
     }
 }
 

@@ -74,7 +74,7 @@ QString heldThrough(const QString& link, const QString& file)
     QFile::remove(link);
     if (!QFile::link(file, link))
         return QStringLiteral("no link");
-    return vty::files::writeTargetProblem(link).heldFile;
+    return vty::files::writeTargetProblem(link).file;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 
@@ -17,6 +18,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -31,6 +33,7 @@
 #include "folders.h"
 #include "heldfiles.h"
 #include "librarydescriptors.h"
+#include "qtmessages.h"
 #include "regularfile.h"
 #include "testenv.h"
 #include "wholefile.h"
@@ -41,7 +44,7 @@ namespace vty::files {
 // A reason as the test failures show it.
 void PrintTo(const WriteError& error, std::ostream* out)
 {
-    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.heldFile.toStdString()
+    *out << "{kind " << static_cast<int>(error.kind) << ", error " << error.error << ", file \"" << error.file.toStdString()
          << "\", companion " << (error.companion ? companionSuffix(*error.companion) : "none") << "}";
 }
 } // namespace vty::files
@@ -539,13 +542,20 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
          "sie würde für den gemeinsamen Speicher des Write-Ahead-Logs der Datenbank /m/C.trvx gehalten"},
         {{WriteError::Kind::Database, 0, QStringLiteral("/m/C.trvx"), Companion::Journal},
          "it would be taken for the journal of the database /m/C.trvx", "sie würde für das Journal der Datenbank /m/C.trvx gehalten"},
+        {{WriteError::Kind::Database, 0, {}, Companion::Log}, "it is the write-ahead log of a database",
+         "sie ist das Write-Ahead-Log einer Datenbank"},
+        {{WriteError::Kind::Database, 0, {}, Companion::SharedMemory}, "it is the shared memory of the write-ahead log of a database",
+         "sie ist der gemeinsame Speicher des Write-Ahead-Logs einer Datenbank"},
+        {{WriteError::Kind::Database, 0, {}, Companion::Journal}, "it is the journal of a database", "sie ist das Journal einer Datenbank"},
         {WriteError::system(ELOOP), "its symbolic links lead round in a loop", "ihre symbolischen Verknüpfungen führen im Kreis"},
         {WriteError{}, "", ""},
     };
+    const vty::test::QtMessages messages;
     for (const auto& c : cases) {
         EXPECT_EQ(writeErrorReason(c.error, Language::English), QString::fromUtf8(c.english)) << c.english;
         EXPECT_EQ(writeErrorReason(c.error, Language::German), QString::fromUtf8(c.german)) << c.german;
     }
+    EXPECT_EQ(messages.containing(QStringLiteral("QString::arg")), QStringList()) << "every text takes what it names";
     // A target whose links lead round in a loop is refused as such.
     const QString dir = vty::test::scratchDir(QStringLiteral("reasonloop"));
     ASSERT_TRUE(QFile::link(dir + QStringLiteral("/b.pdf"), dir + QStringLiteral("/a.pdf")));
@@ -956,7 +966,7 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
 QByteArray problemLine(const QString& target, const WriteError& problem)
 {
     return QFile::encodeName(target) + " kind " + QByteArray::number(static_cast<int>(problem.kind)) + " file \""
-        + problem.heldFile.toUtf8() + "\" companion " + (problem.companion ? companionSuffix(*problem.companion) : "none") + '\n';
+        + problem.file.toUtf8() + "\" companion " + (problem.companion ? companionSuffix(*problem.companion) : "none") + '\n';
 }
 
 // The folder of the database is mounted a second time (a bind mount: one
@@ -1113,6 +1123,190 @@ TEST(ReplacingFiles, ADatabaseFileAndTheCompanionsBesideItAreRefusedByTheirConte
 
 namespace {
 
+QByteArray bigEndian(quint32 value)
+{
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+template <class T> QByteArray nativeBytes(T value) { return QByteArray(reinterpret_cast<const char*>(&value), sizeof value); }
+
+// The first bytes of a write-ahead log as SQLite writes them: the magic
+// number (its last bit the checksums' byte order), the version 3007000, the
+// page size, the checkpoint's number, the salts and the checksum, then a
+// frame.
+QByteArray logHead(quint32 magic)
+{
+    return bigEndian(magic) + bigEndian(3007000) + bigEndian(4096) + bigEndian(1) + bigEndian(0x1234) + bigEndian(0x5678)
+        + bigEndian(0x9abc) + bigEndian(0xdef0) + QByteArray(4096 + 24, '\7');
+}
+
+// A rollback journal's first bytes once its header is written: the magic,
+// the count of its pages, the checksum's start, the database's pages before,
+// the sector and the page size, then the header's padding and a page.
+QByteArray journalHead()
+{
+    return QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + bigEndian(1) + bigEndian(0x1234) + bigEndian(3) + bigEndian(512)
+        + bigEndian(4096) + QByteArray(512 - 28, '\0') + QByteArray(4096 + 8, '\7');
+}
+
+// The index header of a log's shared memory, in the machine's byte order:
+// the version 3007000, a word of padding, the change count, whether it is
+// written, the checksums' byte order, the page size (as SQLite keeps it),
+// the log's last frame, the database's pages and the checksums and salts.
+QByteArray sharedMemoryHeader(quint32 version = 3007000, char isInit = 1, quint16 pageSize = 4096)
+{
+    return nativeBytes(version) + nativeBytes(quint32(0)) + nativeBytes(quint32(2)) + QByteArray(1, isInit) + QByteArray(1, '\0')
+        + nativeBytes(pageSize) + nativeBytes(quint32(1)) + nativeBytes(quint32(3)) + QByteArray(24, '\5');
+}
+
+// The log's shared memory as SQLite keeps it: the header twice, the
+// checkpoint's state, the rest of its first 32 KiB of index.
+QByteArray sharedMemory(const QByteArray& first = sharedMemoryHeader(), const QByteArray& second = sharedMemoryHeader())
+{
+    QByteArray bytes = first + second + QByteArray(40, '\0');
+    return bytes + QByteArray(32768 - bytes.size(), '\0');
+}
+
+// The first bytes of each companion, and of files that only look alike.
+struct CompanionHead {
+    const char* what;
+    QByteArray bytes;
+    std::optional<Companion> companion;
+};
+
+std::vector<CompanionHead> companionHeads()
+{
+    QByteArray otherOrder = sharedMemoryHeader();
+    std::reverse(otherOrder.begin(), otherOrder.begin() + 4);
+    return {
+        {"a log, checksums little-endian", logHead(0x377f0682), Companion::Log},
+        {"a log, checksums big-endian", logHead(0x377f0683), Companion::Log},
+        {"a journal", journalHead(), Companion::Journal},
+        {"shared memory", sharedMemory(), Companion::SharedMemory},
+        {"shared memory of an empty log", sharedMemory(sharedMemoryHeader(3007000, 1, 0), sharedMemoryHeader(3007000, 1, 0)),
+         Companion::SharedMemory},
+        {"shared memory of a log of 64 KiB pages", sharedMemory(sharedMemoryHeader(3007000, 1, 1), sharedMemoryHeader(3007000, 1, 1)),
+         Companion::SharedMemory},
+        {"another magic number", logHead(0x377f0684), std::nullopt},
+        {"a journal's magic, one byte off", QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd6", 8) + QByteArray(100, '\7'), std::nullopt},
+        {"a journal whose header SQLite zeroed", QByteArray(512, '\0') + QByteArray(100, '\7'), std::nullopt},
+        {"shared memory not yet set up", QByteArray(32768, '\0'), std::nullopt},
+        {"the version alone", sharedMemoryHeader() + QByteArray(100, '\0'), std::nullopt},
+        {"the version in the other byte order", sharedMemory(otherOrder, otherOrder), std::nullopt},
+        {"the version, not marked as written", sharedMemory(sharedMemoryHeader(3007000, 0), sharedMemoryHeader(3007000, 0)),
+         std::nullopt},
+        {"the version with a page size SQLite does not take",
+         sharedMemory(sharedMemoryHeader(3007000, 1, 1000), sharedMemoryHeader(3007000, 1, 1000)), std::nullopt},
+        {"a report", QByteArray("%PDF-1.4\n") + QByteArray(100, '\1'), std::nullopt},
+        {"a log line", QByteArray("2024-05-01 12:00:00  SELECT * FROM tkey_Study\r\n"), std::nullopt},
+    };
+}
+
+} // namespace
+
+// A write-ahead log, a rollback journal and a log's shared memory are told by
+// their first bytes; files that only look alike (another magic number, a
+// header SQLite zeroed or has not set up, a version alone or in another
+// byte order, not marked as written, a page size SQLite does not take) are
+// none, and no companion is a database.
+TEST(DatabaseFormat, TheFirstBytesTellEachCompanion)
+{
+    for (const CompanionHead& head : companionHeads()) {
+        EXPECT_EQ(companionOfHead(head.bytes), head.companion) << head.what;
+        EXPECT_EQ(companionOfHead(head.bytes.left(kDatabaseHeadBytes)), head.companion) << head.what << ", as the check reads it";
+        EXPECT_EQ(databaseFormatOfHead(head.bytes), std::nullopt) << head.what;
+    }
+    for (const Head& head : heads())
+        EXPECT_EQ(companionOfHead(head.bytes), std::nullopt) << head.what;
+}
+
+// Where no identity and no name tells (a hard link of another program's log
+// under another name, a second mount with a device number of its own), the
+// bytes do: a write-ahead log, a rollback journal or a log's shared memory
+// is refused under any name, for a whole file and in place (a log's line, a
+// trace begun anew), and keeps every byte; a file that only looks alike is
+// written.
+TEST(ReplacingFiles, ALogJournalOrSharedMemoryIsRefusedByItsBytesUnderAnyName)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("companioncontent"));
+    int n = 0;
+    for (const CompanionHead& head : companionHeads()) {
+        SCOPED_TRACE(head.what);
+        const QString file = dir + QStringLiteral("/Ctrl%1.clf").arg(++n);
+        const QString link = dir + QStringLiteral("/Sql%1.log").arg(n);
+        writeFile(file, head.bytes);
+        ASSERT_TRUE(QFile::link(file, link));
+        const WriteError refused = head.companion ? WriteError{WriteError::Kind::Database, 0, {}, head.companion} : WriteError{};
+        for (const QString& name : {file, link}) {
+            EXPECT_EQ(writeTargetProblem(name), refused) << name.toStdString();
+            for (const QIODevice::OpenMode mode : {QIODevice::Append, QIODevice::Truncate}) {
+                QFile inPlace(name);
+                WriteError error;
+                EXPECT_EQ(openInPlace(inPlace, QIODevice::WriteOnly | mode, &error), !head.companion) << name.toStdString();
+                EXPECT_EQ(error, refused) << name.toStdString();
+            }
+            writeFile(file, head.bytes);
+            EXPECT_EQ(appendToCappedLog(name, "line"), !head.companion) << name.toStdString();
+            EXPECT_EQ(readFile(file), head.companion ? head.bytes : head.bytes + "line") << name.toStdString();
+        }
+        WriteError error;
+        EXPECT_EQ(writeWholeFile(link, "report", &error), !head.companion);
+        EXPECT_EQ(error, refused);
+        EXPECT_EQ(readFile(file), head.companion ? head.bytes : QByteArray("report"));
+    }
+}
+
+// On a file system that ignores case (vfat, exFAT, a share of another
+// system) "C.trvx-JOURNAL" is the journal SQLite opens as "C.trvx-journal":
+// a name with a companion's suffix in any case is that companion, beside a
+// database that nothing here holds and beside a held one, there or not.
+TEST(ReplacingFiles, ACompanionsSuffixInAnyCaseIsTheCompanion)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("companioncase"));
+    const QString database = dir + QStringLiteral("/C.trvx");
+    const QString held = dir + QStringLiteral("/H.trvx");
+    const QString plain = dir + QStringLiteral("/Plain.trvx");
+    writeFile(database, QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\1'));
+    writeFile(held, "codebook");
+    writeFile(plain, "text");
+    const FileHold hold(held);
+    const struct {
+        const char* suffix;
+        Companion companion;
+    } suffixes[] = {
+        {"-JOURNAL", Companion::Journal}, {"-Journal", Companion::Journal}, {"-Wal", Companion::Log},
+        {"-WAL", Companion::Log},         {"-SHM", Companion::SharedMemory}, {"-sHm", Companion::SharedMemory},
+    };
+    for (const bool there : {false, true})
+        for (const auto& s : suffixes) {
+            SCOPED_TRACE(std::string(s.suffix) + (there ? ", there" : ", not there"));
+            for (const QString& owner : {database, held, plain}) {
+                const QString name = owner + QLatin1String(s.suffix);
+                if (there)
+                    writeFile(name, "part");
+                const WriteError refused = owner == plain ? WriteError{}
+                    : owner == held                       ? WriteError{WriteError::Kind::HeldFile, 0, held, s.companion}
+                                                          : WriteError{WriteError::Kind::Database, 0, database, s.companion};
+                EXPECT_EQ(writeTargetProblem(name), refused) << name.toStdString();
+                QFile trace(name);
+                WriteError error;
+                EXPECT_EQ(openInPlace(trace, QIODevice::WriteOnly | QIODevice::Truncate, &error), owner == plain);
+                EXPECT_EQ(error, refused) << name.toStdString();
+                trace.close();
+                if (owner != plain) {
+                    EXPECT_EQ(QFileInfo::exists(name), there) << name.toStdString();
+                    if (there) {
+                        EXPECT_EQ(readFile(name), QByteArray("part")) << name.toStdString();
+                    }
+                }
+                QFile::remove(name);
+            }
+        }
+}
+
+namespace {
+
 // Whether another process finds the first byte of the file locked, as SQLite
 // locks its database.
 bool lockedForOthers(const QString& path)
@@ -1132,6 +1326,81 @@ bool lockedForOthers(const QString& path)
 }
 
 } // namespace
+
+// The -wal and -shm of a database SQLite has open in this process (the
+// shared memory mapped as SQLite maps it) have second hard links in the
+// user folder, "Ctrl.clf" and "Sql.log". Reached through a mirror of the
+// folder with a device number of its own, no identity tells them: their
+// bytes do. A trace begun anew there, a log's line and a whole file are
+// refused, and the log and its shared memory keep every byte: nothing cuts
+// the memory SQLite has mapped (which would kill the process with SIGBUS at
+// its next look). Through the folder itself they are refused as the held
+// database's companions.
+TEST(InPlaceFilesInAMountNamespace, ALogOrItsSharedMemoryReachedThroughAMirrorIsNeverCut)
+{
+    VTY_NEEDS_MOUNT_NAMESPACE();
+    const QString d = vty::test::scratchDir(QStringLiteral("inplacemirror"));
+    const QString database = d + QStringLiteral("/real/C.trvx");
+    const struct {
+        const char* suffix;
+        const char* link;
+        Companion companion;
+        QByteArray bytes;
+    } parts[] = {
+        {"-wal", "Ctrl.clf", Companion::Log, logHead(0x377f0682)},
+        {"-shm", "Sql.log", Companion::SharedMemory, sharedMemory()},
+    };
+    writeFile(database, QByteArray("SQLite format 3\0", 16) + QByteArray(4096 - 16, '\1'));
+    ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/real/user")));
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("mnt")));
+    for (const auto& part : parts) {
+        writeFile(database + QLatin1String(part.suffix), part.bytes);
+        ASSERT_EQ(::link(QFile::encodeName(database + QLatin1String(part.suffix)).constData(),
+                         QFile::encodeName(d + QStringLiteral("/real/user/") + QLatin1String(part.link)).constData()),
+                  0);
+    }
+    const vty::test::BindMount mirror(d + QStringLiteral("/real"), d + QStringLiteral("/mnt"), vty::test::BindMount::Device::OwnNumber);
+    const auto seen = mirror.run([&] {
+        std::vector<int> fds;
+        for (const QString& name : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")})
+            fds.push_back(openAsLibrary(name));
+        void* const mapped = ::mmap(nullptr, 32768, PROT_READ | PROT_WRITE, MAP_SHARED, fds.back(), 0);
+        QByteArray lines;
+        for (const char* folder : {"/mnt/user/", "/real/user/"})
+            for (const auto& part : parts) {
+                const QString target = d + QLatin1String(folder) + QLatin1String(part.link);
+                lines += problemLine(target, writeTargetProblem(target));
+                for (const QIODevice::OpenMode mode : {QIODevice::Truncate, QIODevice::Append}) {
+                    QFile file(target);
+                    WriteError error;
+                    lines += openInPlace(file, QIODevice::WriteOnly | mode, &error) ? "opened\n" : problemLine(target, error);
+                }
+                lines += appendToCappedLog(target, "SELECT 1\r\n") ? "appended\n" : "no line\n";
+                WriteError error;
+                lines += writeWholeFile(target, "report", &error) ? "written\n" : problemLine(target, error);
+            }
+        // SQLite's next look at its index: the last byte SQLite mapped.
+        lines += "index ends in " + QByteArray::number(mapped == MAP_FAILED ? -1 : static_cast<volatile char*>(mapped)[32767]) + '\n';
+        if (mapped != MAP_FAILED)
+            ::munmap(mapped, 32768);
+        for (const int fd : fds)
+            closeLibraryFile(::close, fd);
+        return lines;
+    });
+    ASSERT_TRUE(seen);
+    QByteArray expected;
+    for (const char* folder : {"/mnt/user/", "/real/user/"})
+        for (const auto& part : parts) {
+            const QString target = d + QLatin1String(folder) + QLatin1String(part.link);
+            const WriteError refused = QByteArray(folder) == "/mnt/user/" ? WriteError{WriteError::Kind::Database, 0, {}, part.companion}
+                                                                       : WriteError{WriteError::Kind::HeldFile, 0, database, part.companion};
+            expected += problemLine(target, refused).repeated(3) + "no line\n" + problemLine(target, refused);
+        }
+    expected += "index ends in 0\n";
+    EXPECT_EQ(seen->toStdString(), expected.toStdString());
+    for (const auto& part : parts)
+        EXPECT_EQ(readFile(database + QLatin1String(part.suffix)), part.bytes) << part.suffix;
+}
 
 // A file written in place (a log that grows, the trace of a pass) is checked
 // as a whole file's target is. Where a log's name in the user folder is a

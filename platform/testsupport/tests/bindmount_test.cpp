@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest-spi.h>
@@ -18,7 +19,9 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +55,35 @@ TEST(BindMount, ATestNeedingAMountOutsideASuiteRunApartFails)
     EXPECT_FATAL_FAILURE(VTY_NEEDS_MOUNT_NAMESPACE(),
                          "BindMount.ATestNeedingAMountOutsideASuiteRunApartFails needs a mount in a namespace of its own"
                          " but lies in no test suite whose name ends in InAMountNamespace");
+}
+
+// A mirror shows the folder's files under a device number of its own, each
+// by its inode, and what is written through it reaches the folder's file.
+TEST(BindMountInAMountNamespace, AMirrorShowsTheFilesUnderADeviceNumberOfItsOwn)
+{
+    VTY_NEEDS_MOUNT_NAMESPACE();
+    const QString d = vty::test::scratchDir(QStringLiteral("mirrored"));
+    vty::test::writeFile(d + QStringLiteral("/real/file.txt"), "through the mirror");
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("mnt")));
+    struct stat real {};
+    ASSERT_EQ(::stat(QFile::encodeName(d + QStringLiteral("/real/file.txt")).constData(), &real), 0);
+    const auto seen =
+        vty::test::BindMount(d + QStringLiteral("/real"), d + QStringLiteral("/mnt"), vty::test::BindMount::Device::OwnNumber).run([&] {
+            struct stat mirrored {};
+            const QByteArray path = QFile::encodeName(d + QStringLiteral("/mnt/file.txt"));
+            if (::stat(path.constData(), &mirrored) != 0)
+                return QByteArray("not there");
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const bool appended = fd >= 0 && ::write(fd, ", written", 9) == 9;
+            if (fd >= 0)
+                ::close(fd);
+            return QByteArray(mirrored.st_dev != real.st_dev ? "own device" : "same device")
+                + (mirrored.st_ino == real.st_ino ? ", same inode" : ", other inode") + (appended ? ", written" : "");
+        });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, QByteArray("own device, same inode, written"));
+    EXPECT_EQ(vty::test::readFile(d + QStringLiteral("/real/file.txt")), QByteArray("through the mirror, written"));
+    EXPECT_TRUE(QDir(d + QStringLiteral("/mnt")).isEmpty());
 }
 
 #if defined(__x86_64__)
@@ -136,11 +168,11 @@ TEST(BindMount, ATestNeedingAMountSkipsWhereTheMachineRefusesItAndFailsWhereItIs
         int exitCode;
         const char* says;
     } cases[] = {
-        {"*InAMountNamespace.*", nullptr, 77,
+        {"BindMountInAMountNamespace.TheFolderShowsAtTheMountPointInTheChildAlone", nullptr, 77,
          "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
-        {"*InAMountNamespace.*", "0", 77,
+        {"BindMountInAMountNamespace.TheFolderShowsAtTheMountPointInTheChildAlone", "0", 77,
          "this machine makes no mount namespace: no mount namespace could be made (unshare)"},
-        {"*InAMountNamespace.*", "1", 1,
+        {"BindMountInAMountNamespace.TheFolderShowsAtTheMountPointInTheChildAlone", "1", 1,
          "this machine makes no mount namespace, which VANTRY_REQUIRE_NAMESPACES=1 requires: no mount namespace could"
          " be made (unshare)"},
         {"DISABLED_MountElsewhere.*", nullptr, 1,
