@@ -600,6 +600,69 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedWhileTheFileIsReplacedStaysInItsEd
     }
 }
 
+// The user saves a topic's description (in write-ahead-log mode the commit
+// stays in the log beside the codebook), and another program renames a
+// changed copy of the codebook over it: the next click on a topic says
+// plainly that the file was replaced, never the raw error box, and the
+// program reads the copy as it is, which stays whole with every row it has.
+TEST_P(CodebookReplacedTest, AnEditSavedBeforeACopyIsRenamedOverTheCodebookNeverReachesTheCopy)
+{
+    services::session().setErrorTrapping(true); // as the program runs: a failure shows the error box
+    // Every study titled anew, and a study more, described at length (the
+    // copy grows by some pages).
+    const QString copyChange = u"UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ' (neu)'; "
+                               u"INSERT INTO tkey_Study(id_StudyNo, fid, [order], dt_StudyTitle, dt_StudyDescription) "
+                               u"VALUES('S2022', '12', 2, 'Morvane-Sozialsurvey 2022 (neu)', printf('%.*c', 40000, 'x'))"_s;
+    const QStringList copyTitles = {u"Morvane-Sozialsurvey 2014 (neu)"_s, u"Morvane-Sozialsurvey 2016 (neu)"_s,
+                                    u"Morvane-Sozialsurvey 2018 (neu)"_s, u"Morvane-Sozialsurvey 2020 (neu)"_s,
+                                    u"Morvane-Sozialsurvey 2022 (neu)"_s};
+    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
+        SCOPED_TRACE(describe(journal));
+        ASSERT_NO_FATAL_FAILURE(startOnAFreshSample());
+        ASSERT_NO_FATAL_FAILURE(keepJournal(codebook, journal));
+        // The copy, made before the edit (a backup restored, say), kept as
+        // the codebook is.
+        const QString copy = folder + u"/Copy.trvx"_s;
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, copy));
+        ASSERT_NO_FATAL_FAILURE(keepJournal(copy, journal));
+        vty::test::SqlPeer(copy).sql(copyChange);
+        ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"EXPL2"_s))));
+        auto* topics = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+        ASSERT_TRUE(topics && topics != studies);
+        ASSERT_NO_FATAL_FAILURE(clickNode(topics, u"B12"_s));
+        QTreeWidget* tree = browser::test::treeOf(topics);
+        ASSERT_NO_FATAL_FAILURE(activate(main));
+        tree->setFocus();
+        bool saved = false;
+        vty::test::whenShown(u"frmEdit"_s, [&](QWidget* editor) {
+            auto* text = editor->findChild<QPlainTextEdit*>(u"txtText"_s);
+            ASSERT_TRUE(text);
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(text, u"Vom Nutzer geschrieben"_s);
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+            saved = !editor->isVisible();
+        });
+        QTest::keyClick(tree, Qt::Key_F5);
+        ASSERT_TRUE(saved);
+        if (journal == Journal::WriteAheadLog) {
+            ASSERT_GT(QFileInfo(codebook + u"-wal"_s).size(), 0) << "the description is in the log";
+        }
+        boxes.clear();
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(codebook).constData()), 0);
+
+        ASSERT_NO_FATAL_FAILURE(clickNode(topics, u"B13"_s));
+        EXPECT_EQ(boxTexts(boxes), QStringList{replacedMessage()});
+        EXPECT_FALSE(topics->listItems().isEmpty());
+        vty::test::SqlPeer reading(codebook);
+        EXPECT_EQ(reading.sql(u"PRAGMA integrity_check"_s), QStringList{u"ok"_s});
+        EXPECT_EQ(reading.sql(u"SELECT dt_StudyTitle FROM tkey_Study WHERE id_StudyNo LIKE 'S20%' ORDER BY id_StudyNo"_s), copyTitles);
+        EXPECT_EQ(reading.sql(u"SELECT count(*) FROM tkey_Topic WHERE dt_IndicatorDescription = 'Vom Nutzer geschrieben'"_s),
+                  QStringList{u"0"_s})
+            << "the description was saved into the file that was replaced";
+    }
+}
+
 // The codebook removed while the program runs: the read of the entry's
 // description says that the file is no longer there, naming where it was;
 // the description saved then writes nothing into the removed file (nor its
