@@ -138,6 +138,17 @@ protected:
                                  u"Another program has put a folder in the place of the file %1."_s);
     }
 
+    QString oldFileInUseMessage() const
+    {
+        return named(u"Ein anderes Programm hat die Datei %1 ersetzt, doch neben der neuen Datei liegt noch das Protokoll der alten "
+                     u"(-wal, -shm oder -journal), und ein anderes Programm benutzt eine der beiden Dateien noch. Das Programm liest "
+                     u"weiter in der alten Datei und öffnet die neue, sobald das nicht mehr so ist; bis dahin können Änderungen nicht "
+                     u"gespeichert werden."_s,
+                     u"Another program has replaced the file %1, but the log of the old file (-wal, -shm or -journal) still lies "
+                     u"beside the new one, and another program still uses one of the two files. The program reads on in the old file "
+                     u"and opens the new one once that has ended; until then changes cannot be saved."_s);
+    }
+
     QString closedMessage(const QStringList& windows) const
     {
         return (GetParam() == 0 ? u"Die neue Datei enthält nicht, was diese Fenster zeigten; sie sind geschlossen:"_s
@@ -661,6 +672,40 @@ TEST_P(CodebookReplacedTest, AnEditSavedBeforeACopyIsRenamedOverTheCodebookNever
                   QStringList{u"0"_s})
             << "the description was saved into the file that was replaced";
     }
+}
+
+// The program keeps its codebook in write-ahead-log mode, and another
+// program renames a copy over it that it still has open: the new file
+// cannot be opened without the old file's log beside it, which that
+// program may read it through already. The next click says so plainly,
+// the program reads on in the old file, and opens the new one at the first
+// click after that program has let go of it.
+TEST_P(CodebookReplacedTest, ACopyRenamedOverTheCodebookIsOpenedOnceTheProgramThatHasItOpenLetsGo)
+{
+    ASSERT_NO_FATAL_FAILURE(keepJournal(codebook, Journal::WriteAheadLog));
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
+    const QString copy = folder + u"/Copy.trvx"_s;
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, copy));
+    auto other = std::make_unique<vty::test::SqlPeer>(copy);
+    other->sql(u"PRAGMA journal_mode=WAL; UPDATE tkey_Study SET dt_StudyTitle = 'Morvane-Sozialsurvey 2016 (neu)' "
+               u"WHERE id_StudyNo = 'S2016'; PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    boxes.clear();
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(codebook).constData()), 0);
+
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2018"_s));
+    EXPECT_EQ(boxTexts(boxes), QStringList{oldFileInUseMessage()});
+    EXPECT_EQ(studies->nodeText(u"AS2016"_s), u"Morvane-Sozialsurvey 2016"_s) << "the old file read on";
+    EXPECT_FALSE(studies->listItems().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    EXPECT_EQ(boxTexts(boxes), QStringList{oldFileInUseMessage()}) << "said once";
+
+    other.reset();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxTexts(boxes), QStringList({oldFileInUseMessage(), replacedMessage()}));
+    EXPECT_EQ(studies->nodeText(u"AS2016"_s), u"Morvane-Sozialsurvey 2016 (neu)"_s);
+    EXPECT_EQ(titlesInTheFile(codebook, {u"S2016"_s}), QStringList{u"Morvane-Sozialsurvey 2016 (neu)"_s});
 }
 
 // The codebook removed while the program runs: the read of the entry's
