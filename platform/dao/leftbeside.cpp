@@ -16,17 +16,19 @@ namespace vty::dao::detail {
 
 bool clearWhatTheGoneFileLeft(const QString& path)
 {
-    const QByteArray given = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const QByteArray name = files::pathAfterLinks(given);
+    const QByteArray name = files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     const std::vector<files::NamedFile> held = files::libraryFiles();
     const auto holds = [&](const files::FileIdentity& file) {
         return std::any_of(held.begin(), held.end(), [&](const files::NamedFile& f) { return f.identity == file; });
     };
-    // The files SQLite holds under the name that it no longer leads to.
+    // The files SQLite holds under the name that it no longer leads to (its
+    // names for them lead through no link: the place compares the folders).
+    const std::optional<files::Place> place = files::placeOf(name);
     std::vector<files::FileIdentity> gone;
     for (const files::NamedFile& file : held)
-        if ((file.name == name || file.name == given) && file.identity != now)
+        if (file.identity != now && files::baseNameOf(file.name) == files::baseNameOf(name) && place
+            && files::placeOf(file.name) == place)
             gone.push_back(file.identity);
     if (gone.empty())
         return true;

@@ -556,6 +556,7 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
         std::function<void(Holders&)> end;
         // Puts the copy in the file's place; the plain rename when empty.
         std::function<void(Holders&, const QString& path)> replace = {};
+        bool throughALinkToItsFolder = false; // the database opened so
     };
     const auto sessionReading = [](Holders& h, const QString& path) {
         h.session = ReadSession::open(path);
@@ -586,6 +587,7 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
     const Case cases[] = {
         {"rollback journal", Journal::Rollback, {}, false, nothing},
         {"write-ahead log", Journal::WriteAheadLog, {}, false, nothing},
+        {"write-ahead log, opened through a link to its folder", Journal::WriteAheadLog, {}, false, nothing, {}, true},
         {"write-ahead log, the program's read session reads the old file", Journal::WriteAheadLog, sessionReading, false,
          [](Holders& h) {
              EXPECT_EQ(studyTitles(*h.session).toStdString(), kOldFileRead) << "the session reads the file it opened";
@@ -626,6 +628,14 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
     };
     const auto run = [](const Case& c, const QString& folderName) {
         auto db = codebookWith(folderName, c.journal);
+        if (c.throughALinkToItsFolder) {
+            const QString folder = QFileInfo(db->name()).absolutePath();
+            const QString link = folder + QStringLiteral("-link");
+            db->close();
+            QFile::remove(link);
+            ASSERT_TRUE(QFile::link(folder, link));
+            db = DBEngine::instance().openDatabase(link + QStringLiteral("/") + QFileInfo(db->name()).fileName());
+        }
         const QString path = db->name();
         db->execute(QString::fromLatin1(kOurCommit));
         if (c.journal == Journal::WriteAheadLog) {
