@@ -71,6 +71,12 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
         return withNothingSaved(GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 eine Datei gelegt, "
                                                        "die dieser Benutzer nicht lesen darf."))
                                     .arg(named));
+    case vty::dao::Replacement::OldFileInUse:
+        return GetText(QStringLiteral("Ein anderes Programm hat die Datei %1 ersetzt, doch neben der neuen Datei liegt noch das "
+                                      "Protokoll der alten (-wal, -shm oder -journal), und ein anderes Programm benutzt eine der "
+                                      "beiden Dateien noch. Das Programm liest weiter in der alten Datei und öffnet die neue, sobald "
+                                      "das nicht mehr so ist; bis dahin können Änderungen nicht gespeichert werden."))
+            .arg(named);
     case vty::dao::Replacement::WalReadOnly:
         return withNothingSaved(GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 eine Datenbank im "
                                                        "Write-Ahead-Log-Modus gelegt, die an diesem schreibgeschützten Ort ohne "

@@ -8,6 +8,7 @@
 #include "heldfiles.h"
 #include "jetdialect.h"
 #include "jetsql.h"
+#include "leftbeside.h"
 #include "safeopen.h"
 #include "sqlitedescriptors.h"
 #include "sqliteerror.h"
@@ -103,6 +104,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
+    // Never through the log or journal that a file another program replaced
+    // under the name, which this process still has open, left beside it.
+    if (!clearWhatTheGoneFileLeft(file))
+        raiseStandard(err::FileInUse, source::Workspace, file);
     const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -240,6 +245,11 @@ void Connection::close()
     if (!m_db)
         return;
     m_levels.close();
+    // SQLite leaves the log of a file no longer at its name beside the name
+    // when it closes the file: whatever is put there next would be read
+    // through it.
+    if (pathLeadsElsewhere())
+        clearWhatTheGoneFileLeft(m_path);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_sourceHold.reset();

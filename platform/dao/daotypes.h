@@ -83,6 +83,9 @@ enum class Replacement {
                    // place where they cannot be made: SQLite cannot read it there
     OtherDatabase, // in a database's place: a database of another kind than the one it
                    // takes there (Database::takeInPlaceOnly), which it does not open
+    OldFileInUse,  // in a database's place: a database, but the log or journal of the file it
+                   // replaced lies beside it while another program still uses one of the two,
+                   // so that it cannot be opened without reading it through them
 };
 
 // What a database's name leads to now. Only a regular file is opened, to

@@ -7,6 +7,7 @@
 #include "dbengine.h"
 #include "fileidentity.h"
 #include "jetdialect.h"
+#include "leftbeside.h"
 #include "librarydescriptors.h"
 #include "recordsetimpl.h"
 #include "safeopen.h"
@@ -45,7 +46,12 @@ void Database::openAnewIfReplaced()
         return;
     }
     const QString path = m_connection->path();
-    const Replacement what = detail::replacementInPlaceOf(path, m_takesInPlace, m_workspace->m_settings.get());
+    Replacement what = detail::replacementInPlaceOf(path, m_takesInPlace, m_workspace->m_settings.get());
+    // What the gone file left beside the name goes first, while this
+    // connection still holds it (leftbeside.h): the new file would be read
+    // through it. Where it cannot go, the gone file is read on.
+    if (what == Replacement::Database && !detail::clearWhatTheGoneFileLeft(path))
+        what = Replacement::OldFileInUse;
     if (what != Replacement::Database) {
         const std::optional<files::FileIdentity> file = files::fileIdentity(path);
         if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {

@@ -93,7 +93,9 @@ private:
     // transaction the file it began on stays. A name that leads to no file,
     // to a folder or to a file that is no database keeps the file that is
     // open for reading (every write into it is refused, 3197), and the
-    // handler is told once of each thing found there.
+    // handler is told once of each thing found there; so does a database
+    // there while the log or journal of the gone file beside the name cannot
+    // be taken away (Replacement::OldFileInUse, leftbeside.h).
     void openAnewIfReplaced();
     // What was last told of the thing under the name: what it is, and which
     // file (none for nothing there).

@@ -4,6 +4,7 @@
 #include "daoerror.h"
 #include "dbengine.h"
 #include "jetdialect.h"
+#include "leftbeside.h"
 #include "safeopen.h"
 #include "sqltokens.h"
 #include "statement.h"
@@ -163,7 +164,12 @@ std::optional<Replacement> ReadSession::replacedBy(const std::function<bool(cons
 {
     if (!m_connection->pathLeadsElsewhere())
         return std::nullopt;
-    return detail::replacementInPlaceOf(m_connection->path(), takesInPlace, DBEngine::instance().connectionSettings().get());
+    const Replacement what =
+        detail::replacementInPlaceOf(m_connection->path(), takesInPlace, DBEngine::instance().connectionSettings().get());
+    // A new session reads the database there only where what the gone file
+    // left beside the name is gone (leftbeside.h).
+    return what == Replacement::Database && !detail::clearWhatTheGoneFileLeft(m_connection->path()) ? Replacement::OldFileInUse
+                                                                                                     : what;
 }
 
 std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString& table)

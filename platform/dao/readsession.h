@@ -77,7 +77,10 @@ public:
     // A linked file replaced so is attached anew at its next link or use.
     // With `takesInPlace`, a database there whose tables and stored queries
     // it does not accept is Replacement::OtherDatabase (as for a Database
-    // told so: Database::takeInPlaceOnly).
+    // told so: Database::takeInPlaceOnly). A database there that cannot be
+    // read without the log or journal the old file left beside it, which
+    // another program still uses, is Replacement::OldFileInUse
+    // (leftbeside.h); a session opened there meanwhile fails with 3045.
     std::optional<Replacement> replacedBy(const std::function<bool(const QStringList& objectNames)>& takesInPlace = {}) const;
 
     // The most rows the table `table` of the database file `file` holds as

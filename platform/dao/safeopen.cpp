@@ -142,6 +142,7 @@ void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceNa
     case Replacement::Nothing:
     case Replacement::NotADatabase:
     case Replacement::OtherDatabase:
+    case Replacement::OldFileInUse:
         break;
     }
 }

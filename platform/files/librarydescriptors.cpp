@@ -12,6 +12,21 @@ namespace vty::files {
 
 namespace {
 
+// Whether another process holds a lock on the file of `fd` that the one
+// asked for would meet: a write lock meets every lock, a read lock only a
+// write lock.
+std::optional<bool> lockMet(int fd, LockAsked asked)
+{
+    struct flock lock {};
+    lock.l_type = asked == LockAsked::Any ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // the whole file, whatever its size
+    if (::fcntl(fd, F_GETLK, &lock) != 0)
+        return std::nullopt;
+    return lock.l_type != F_UNLCK;
+}
+
 // The library's descriptors and the files they are of, and the readers'
 // own descriptors of those files, which wait for the library's last one.
 // It lives as long as the process: the library may close its files while
@@ -103,6 +118,13 @@ public:
                 files.push_back({file.identity, file.name});
         }
         return files;
+    }
+
+    std::optional<bool> lockedElsewhere(const FileIdentity& identity, LockAsked asked) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const int fd = libraryDescriptor(identity);
+        return fd >= 0 ? lockMet(fd, asked) : std::nullopt;
     }
 
     std::optional<QByteArray> pathNow(const FileIdentity& identity) const
@@ -251,6 +273,21 @@ std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const 
 }
 
 void closeKeepingLibraryLocks(int fd) { LibraryDescriptors::instance().closeOwn(fd); }
+
+std::optional<bool> lockedByAnotherProcess(const FileIdentity& file, LockAsked asked)
+{
+    return LibraryDescriptors::instance().lockedElsewhere(file, asked);
+}
+
+std::optional<bool> lockedByAnotherProcess(const QByteArray& name, LockAsked asked)
+{
+    std::optional<bool> locked;
+    LibraryDescriptors::instance().readFile(name, [&](int fd) {
+        locked = lockMet(fd, asked);
+        return std::optional<QByteArray>();
+    });
+    return locked;
+}
 
 std::vector<NamedFile> libraryFiles() { return LibraryDescriptors::instance().regularFiles(); }
 

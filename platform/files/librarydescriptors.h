@@ -61,6 +61,17 @@ std::optional<QByteArray> readKeepingLibraryLocks(const QByteArray& name, const 
 // its file, it waits, parked, for the library's last descriptor of it.
 void closeKeepingLibraryLocks(int fd);
 
+// Whether another process holds a record lock on a file: any lock (a
+// reader's too), or a write lock. Asked of the system (F_GETLK, which
+// shows only other processes' locks) through the library's own descriptor
+// of the file: by its identity, only while the library holds it; by a name
+// (after links), through one opened as readKeepingLibraryLocks opens it
+// where the library holds none. Nothing where there is no such regular
+// file or the system does not say.
+enum class LockAsked { Any, Write };
+std::optional<bool> lockedByAnotherProcess(const FileIdentity& file, LockAsked asked);
+std::optional<bool> lockedByAnotherProcess(const QByteArray& name, LockAsked asked);
+
 // The regular files the library has open now, each once: a database file,
 // its -wal, -shm or -journal, exactly as long as SQLite keeps it open, with
 // the name the library opened it under.

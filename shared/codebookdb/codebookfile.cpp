@@ -38,6 +38,7 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
     case dao::Replacement::Nothing:
     case dao::Replacement::NotADatabase:
     case dao::Replacement::OtherDatabase:
+    case dao::Replacement::OldFileInUse:
         break;
     }
     return std::nullopt;

@@ -138,6 +138,17 @@ protected:
                                  u"Another program has put a folder in the place of the file %1."_s);
     }
 
+    QString oldFileInUseMessage() const
+    {
+        return named(u"Ein anderes Programm hat die Datei %1 ersetzt, doch neben der neuen Datei liegt noch das Protokoll der alten "
+                     u"(-wal, -shm oder -journal), und ein anderes Programm benutzt eine der beiden Dateien noch. Das Programm liest "
+                     u"weiter in der alten Datei und öffnet die neue, sobald das nicht mehr so ist; bis dahin können Änderungen nicht "
+                     u"gespeichert werden."_s,
+                     u"Another program has replaced the file %1, but the log of the old file (-wal, -shm or -journal) still lies "
+                     u"beside the new one, and another program still uses one of the two files. The program reads on in the old file "
+                     u"and opens the new one once that has ended; until then changes cannot be saved."_s);
+    }
+
     QString closedMessage(const QStringList& windows) const
     {
         return (GetParam() == 0 ? u"Die neue Datei enthält nicht, was diese Fenster zeigten; sie sind geschlossen:"_s
@@ -598,6 +609,103 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedWhileTheFileIsReplacedStaysInItsEd
                   QStringList{typed + u"\tMorvane-Sozialsurvey 2016 (neu)"_s});
         EXPECT_EQ(boxTexts(boxes), QStringList{replacedMessage()}) << "the save into the new file says nothing";
     }
+}
+
+// The user saves a topic's description (in write-ahead-log mode the commit
+// stays in the log beside the codebook), and another program renames a
+// changed copy of the codebook over it: the next click on a topic says
+// plainly that the file was replaced, never the raw error box, and the
+// program reads the copy as it is, which stays whole with every row it has.
+TEST_P(CodebookReplacedTest, AnEditSavedBeforeACopyIsRenamedOverTheCodebookNeverReachesTheCopy)
+{
+    services::session().setErrorTrapping(true); // as the program runs: a failure shows the error box
+    // Every study titled anew, and a study more, described at length (the
+    // copy grows by some pages).
+    const QString copyChange = u"UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ' (neu)'; "
+                               u"INSERT INTO tkey_Study(id_StudyNo, fid, [order], dt_StudyTitle, dt_StudyDescription) "
+                               u"VALUES('S2022', '12', 2, 'Morvane-Sozialsurvey 2022 (neu)', printf('%.*c', 40000, 'x'))"_s;
+    const QStringList copyTitles = {u"Morvane-Sozialsurvey 2014 (neu)"_s, u"Morvane-Sozialsurvey 2016 (neu)"_s,
+                                    u"Morvane-Sozialsurvey 2018 (neu)"_s, u"Morvane-Sozialsurvey 2020 (neu)"_s,
+                                    u"Morvane-Sozialsurvey 2022 (neu)"_s};
+    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
+        SCOPED_TRACE(describe(journal));
+        ASSERT_NO_FATAL_FAILURE(startOnAFreshSample());
+        ASSERT_NO_FATAL_FAILURE(keepJournal(codebook, journal));
+        // The copy, made before the edit (a backup restored, say), kept as
+        // the codebook is.
+        const QString copy = folder + u"/Copy.trvx"_s;
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, copy));
+        ASSERT_NO_FATAL_FAILURE(keepJournal(copy, journal));
+        vty::test::SqlPeer(copy).sql(copyChange);
+        ASSERT_TRUE(vty::test::userClick(main->toolBar()->widgetForAction(main->button(u"EXPL2"_s))));
+        auto* topics = dynamic_cast<browser::frmExplorer*>(main->activeChild());
+        ASSERT_TRUE(topics && topics != studies);
+        ASSERT_NO_FATAL_FAILURE(clickNode(topics, u"B12"_s));
+        QTreeWidget* tree = browser::test::treeOf(topics);
+        ASSERT_NO_FATAL_FAILURE(activate(main));
+        tree->setFocus();
+        bool saved = false;
+        vty::test::whenShown(u"frmEdit"_s, [&](QWidget* editor) {
+            auto* text = editor->findChild<QPlainTextEdit*>(u"txtText"_s);
+            ASSERT_TRUE(text);
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(text, u"Vom Nutzer geschrieben"_s);
+            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+            saved = !editor->isVisible();
+        });
+        QTest::keyClick(tree, Qt::Key_F5);
+        ASSERT_TRUE(saved);
+        if (journal == Journal::WriteAheadLog) {
+            ASSERT_GT(QFileInfo(codebook + u"-wal"_s).size(), 0) << "the description is in the log";
+        }
+        boxes.clear();
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(codebook).constData()), 0);
+
+        ASSERT_NO_FATAL_FAILURE(clickNode(topics, u"B13"_s));
+        EXPECT_EQ(boxTexts(boxes), QStringList{replacedMessage()});
+        EXPECT_FALSE(topics->listItems().isEmpty());
+        vty::test::SqlPeer reading(codebook);
+        EXPECT_EQ(reading.sql(u"PRAGMA integrity_check"_s), QStringList{u"ok"_s});
+        EXPECT_EQ(reading.sql(u"SELECT dt_StudyTitle FROM tkey_Study WHERE id_StudyNo LIKE 'S20%' ORDER BY id_StudyNo"_s), copyTitles);
+        EXPECT_EQ(reading.sql(u"SELECT count(*) FROM tkey_Topic WHERE dt_IndicatorDescription = 'Vom Nutzer geschrieben'"_s),
+                  QStringList{u"0"_s})
+            << "the description was saved into the file that was replaced";
+    }
+}
+
+// The program keeps its codebook in write-ahead-log mode, and another
+// program renames a copy over it that it still has open: the new file
+// cannot be opened without the old file's log beside it, which that
+// program may read it through already. The next click says so plainly,
+// the program reads on in the old file, and opens the new one at the first
+// click after that program has let go of it.
+TEST_P(CodebookReplacedTest, ACopyRenamedOverTheCodebookIsOpenedOnceTheProgramThatHasItOpenLetsGo)
+{
+    ASSERT_NO_FATAL_FAILURE(keepJournal(codebook, Journal::WriteAheadLog));
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
+    const QString copy = folder + u"/Copy.trvx"_s;
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, copy));
+    auto other = std::make_unique<vty::test::SqlPeer>(copy);
+    other->sql(u"PRAGMA journal_mode=WAL; UPDATE tkey_Study SET dt_StudyTitle = 'Morvane-Sozialsurvey 2016 (neu)' "
+               u"WHERE id_StudyNo = 'S2016'; PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    boxes.clear();
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(codebook).constData()), 0);
+
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2018"_s));
+    EXPECT_EQ(boxTexts(boxes), QStringList{oldFileInUseMessage()});
+    EXPECT_EQ(studies->nodeText(u"AS2016"_s), u"Morvane-Sozialsurvey 2016"_s) << "the old file read on";
+    EXPECT_FALSE(studies->listItems().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+    EXPECT_EQ(boxTexts(boxes), QStringList{oldFileInUseMessage()}) << "said once";
+
+    other.reset();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxTexts(boxes), QStringList({oldFileInUseMessage(), replacedMessage()}));
+    EXPECT_EQ(studies->nodeText(u"AS2016"_s), u"Morvane-Sozialsurvey 2016 (neu)"_s);
+    EXPECT_EQ(titlesInTheFile(codebook, {u"S2016"_s}), QStringList{u"Morvane-Sozialsurvey 2016 (neu)"_s});
 }
 
 // The codebook removed while the program runs: the read of the entry's

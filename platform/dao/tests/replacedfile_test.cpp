@@ -486,3 +486,252 @@ TEST(ReplacedFile, TheHandlerIsToldOnceTheCallThatNoticedItHasEnded)
         db->close();
     }
 }
+
+namespace {
+
+// The study titles, ordered by study, as the database reads them and as
+// another program reads the file the name leads to.
+QString studyTitles(Database& db)
+{
+    auto rs = db.openRecordset(QStringLiteral("SELECT dt_StudyTitle FROM tkey_Study ORDER BY id_StudyNo"), dbOpenSnapshot);
+    QStringList titles;
+    for (; !rs->eof(); rs->moveNext())
+        titles << rs->value(0).toString();
+    return titles.join(QStringLiteral(" | "));
+}
+QString studyTitlesInTheFile(const QString& path)
+{
+    return SqlPeer(path).sql(QStringLiteral("SELECT dt_StudyTitle FROM tkey_Study ORDER BY id_StudyNo")).join(QStringLiteral(" | "));
+}
+QString studyTitles(ReadSession& session)
+{
+    QStringList titles;
+    session.scan(QStringLiteral("SELECT dt_StudyTitle FROM tkey_Study ORDER BY id_StudyNo"), {}, [&](const ScanRow& row) {
+        titles << row.text(0);
+        return true;
+    });
+    return titles.join(QStringLiteral(" | "));
+}
+
+// The program's own commit, which a write-ahead log keeps until it is
+// checkpointed; and the copy another program puts in the file's place:
+// every study titled anew, and a study more.
+constexpr auto kOurCommit = "UPDATE tkey_Study SET dt_StudyTitle = 'Unsere' WHERE id_StudyNo = 'QK1919'";
+constexpr auto kOldFileRead = "Unsere | Wahlstudie | Alle Studien";
+constexpr auto kCopyTitledAnew = "UPDATE tkey_Study SET dt_StudyTitle = 'Neu ' || id_StudyNo; "
+                                 "INSERT INTO tkey_Study VALUES('QK2020', 'ROOT', 3, 'Neu QK2020', 0, '', 2020)";
+constexpr auto kCopyRead = "Neu QK1919 | Neu QK2000 | Neu QK2020 | Neu ROOT";
+constexpr auto kCopyReadAfterOurWrite = "Neu QK1919 | Geschrieben | Neu QK2020 | Neu ROOT";
+
+// What else holds the file while the copy is renamed over it: a read
+// session of the program's own, another program.
+struct Holders {
+    std::unique_ptr<ReadSession> session;
+    std::unique_ptr<SqlPeer> other;
+};
+
+} // namespace
+
+// The program commits into its codebook (in write-ahead-log mode the commit
+// stays in the log beside the name), and another program renames a changed
+// copy over it. The file is opened anew at the next use, and read exactly as
+// another program reads it: never through the log or journal the old file
+// left beside the name, which SQLite ties to no file. The next write goes
+// into it, and it stays whole: every row of the copy is there. So also while
+// the program's own read session, or another program, reads or writes the
+// old file; where another program still writes the old file with its
+// journal beside the name, or has the new file open while the old file's log
+// lies beside it, the old file is read on until that has ended (it is said
+// once), and nothing is written meanwhile.
+TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
+{
+    struct Case {
+        const char* what;
+        Journal journal;
+        // Before the copy is renamed over the file (the program's commit made).
+        std::function<void(Holders&, const QString& path)> hold;
+        // After the copy is in its place: whether the old file is read on
+        // until `end` has run; `end` then ends what holds the file.
+        bool readOnUntilTheEnd;
+        std::function<void(Holders&)> end;
+        // Puts the copy in the file's place; the plain rename when empty.
+        std::function<void(Holders&, const QString& path)> replace = {};
+        bool throughALinkToItsFolder = false; // the database opened so
+    };
+    const auto sessionReading = [](Holders& h, const QString& path) {
+        h.session = ReadSession::open(path);
+        EXPECT_EQ(studyTitles(*h.session).toStdString(), kOldFileRead);
+    };
+    const auto otherProgram = [](const char* statements) {
+        return [statements](Holders& h, const QString& path) {
+            h.other = std::make_unique<SqlPeer>(path);
+            h.other->sql(QString::fromLatin1(statements));
+        };
+    };
+    const auto otherEnds = [](const char* statements) {
+        return [statements](Holders& h) {
+            if (*statements)
+                h.other->sql(QString::fromLatin1(statements));
+            h.other.reset();
+        };
+    };
+    const auto nothing = [](Holders&) {};
+    // The program's read session reads the old file too.
+    const auto andSessionReading = [sessionReading](std::function<void(Holders&, const QString&)> hold) {
+        return [sessionReading, hold](Holders& h, const QString& path) {
+            if (hold)
+                hold(h, path);
+            sessionReading(h, path);
+        };
+    };
+    const Case cases[] = {
+        {"rollback journal", Journal::Rollback, {}, false, nothing},
+        {"write-ahead log", Journal::WriteAheadLog, {}, false, nothing},
+        {"write-ahead log, opened through a link to its folder", Journal::WriteAheadLog, {}, false, nothing, {}, true},
+        {"write-ahead log, the program's read session reads the old file", Journal::WriteAheadLog, sessionReading, false,
+         [](Holders& h) {
+             EXPECT_EQ(studyTitles(*h.session).toStdString(), kOldFileRead) << "the session reads the file it opened";
+             EXPECT_EQ(h.session->replacedBy(), Replacement::Database);
+             h.session.reset();
+         }},
+        {"write-ahead log, the program's read session opened anew on the new file first", Journal::WriteAheadLog, sessionReading,
+         false, nothing,
+         [](Holders& h, const QString& path) {
+             vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew));
+             ASSERT_EQ(h.session->replacedBy(), Replacement::Database);
+             h.session = ReadSession::open(path);
+             EXPECT_EQ(studyTitles(*h.session).toStdString(), kCopyRead);
+         }},
+        {"write-ahead log, another program reads the old file", Journal::WriteAheadLog,
+         otherProgram("BEGIN; SELECT count(*) FROM tkey_Study"), false, otherEnds("COMMIT")},
+        {"write-ahead log, another program has committed into the log and keeps the old file open", Journal::WriteAheadLog,
+         otherProgram("UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'"), false, otherEnds("")},
+        {"write-ahead log, another program writes the old file", Journal::WriteAheadLog,
+         otherProgram("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'"), false,
+         otherEnds("COMMIT")},
+        {"rollback journal, another program reads the old file", Journal::Rollback,
+         otherProgram("BEGIN; SELECT count(*) FROM tkey_Study"), false, otherEnds("COMMIT")},
+        {"rollback journal, another program writes the old file, its journal beside the name", Journal::Rollback,
+         andSessionReading(
+             otherProgram("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'")),
+         true, otherEnds("COMMIT")},
+        {"write-ahead log, the program that put the copy there still has it open", Journal::WriteAheadLog, andSessionReading({}), true,
+         otherEnds(""),
+         [](Holders& h, const QString& path) {
+             const QString copy = path + QStringLiteral(".copy");
+             ASSERT_TRUE(QFile::copy(path, copy));
+             h.other = std::make_unique<SqlPeer>(copy);
+             h.other->sql(QString::fromLatin1(kCopyTitledAnew));
+             h.other->sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+    };
+    const auto run = [](const Case& c, const QString& folderName) {
+        auto db = codebookWith(folderName, c.journal);
+        if (c.throughALinkToItsFolder) {
+            const QString folder = QFileInfo(db->name()).absolutePath();
+            const QString link = folder + QStringLiteral("-link");
+            db->close();
+            QFile::remove(link);
+            ASSERT_TRUE(QFile::link(folder, link));
+            db = DBEngine::instance().openDatabase(link + QStringLiteral("/") + QFileInfo(db->name()).fileName());
+        }
+        const QString path = db->name();
+        db->execute(QString::fromLatin1(kOurCommit));
+        if (c.journal == Journal::WriteAheadLog) {
+            ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the log";
+        }
+        ASSERT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
+        Holders holders;
+        if (c.hold) {
+            ASSERT_NO_FATAL_FAILURE(c.hold(holders, path));
+        }
+        ToldNames told;
+        if (c.replace) {
+            ASSERT_NO_FATAL_FAILURE(c.replace(holders, path));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+        }
+        if (c.readOnUntilTheEnd) {
+            EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
+            EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+            EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
+            EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse}) << "told once";
+            // A read session reads on in the old file as well; none opens
+            // the new one meanwhile.
+            EXPECT_EQ(holders.session->replacedBy(), Replacement::OldFileInUse);
+            EXPECT_EQ(studyTitles(*holders.session).toStdString(), kOldFileRead);
+            EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileInUse);
+            c.end(holders);
+            EXPECT_EQ(holders.session->replacedBy(), Replacement::Database);
+            EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+            EXPECT_EQ(told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
+        } else {
+            EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+            EXPECT_EQ(told.found, std::vector{Replacement::Database});
+            EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead) << "as another program reads it";
+            c.end(holders);
+        }
+        db->execute(QString::fromLatin1(kWriteATitle));
+        EXPECT_EQ(studyTitles(*db).toStdString(), kCopyReadAfterOurWrite);
+        holders = {};
+        db->close();
+        EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { run(c, QStringLiteral("oldlogbeside%1").arg(++n)); }), 0);
+    }
+}
+
+// The program closes its codebook (it ends, say) after another program put
+// another file under its name, before any use found that: in
+// write-ahead-log mode the program's commit is still in the log, which
+// SQLite leaves beside the name when it closes a file no longer there. The
+// file put there, now or later, reads as the copy it is, and stays whole.
+TEST(ReplacedFile, ADatabaseClosedAfterItsFileWasReplacedLeavesNoLogBesideItsName)
+{
+    struct Case {
+        const char* what;
+        // Before the close: the copy made and put there, or kept for later.
+        std::function<void(const QString& path, const QString& copy)> beforeTheClose;
+        std::function<void(const QString& path, const QString& copy)> afterTheClose;
+    };
+    const auto makeCopy = [](const QString& path, const QString& copy) {
+        ASSERT_TRUE(QFile::copy(path, copy));
+        SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
+    };
+    const auto renameOver = [](const QString& path, const QString& copy) {
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    };
+    const Case cases[] = {
+        {"a copy renamed over it",
+         [&](const QString& path, const QString& copy) {
+             ASSERT_NO_FATAL_FAILURE(makeCopy(path, copy));
+             ASSERT_NO_FATAL_FAILURE(renameOver(path, copy));
+         },
+         [](const QString&, const QString&) {}},
+        {"removed, and a copy put there after the close",
+         [&](const QString& path, const QString& copy) {
+             ASSERT_NO_FATAL_FAILURE(makeCopy(path, copy));
+             ASSERT_TRUE(QFile::remove(path));
+         },
+         renameOver},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = codebookWith(QStringLiteral("closedafterreplaced%1").arg(++n), Journal::WriteAheadLog);
+        const QString path = db->name();
+        const QString copy = path + QStringLiteral(".copy");
+        db->execute(QString::fromLatin1(kOurCommit));
+        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the log";
+        ASSERT_NO_FATAL_FAILURE(c.beforeTheClose(path, copy));
+        db->close();
+        ASSERT_NO_FATAL_FAILURE(c.afterTheClose(path, copy));
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+        EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    }
+}
