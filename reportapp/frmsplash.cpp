@@ -1,8 +1,8 @@
 #include "frmsplash.h"
 
-#include "daoerror.h"
 #include "interfacelanguage.h"
 #include "language.h"
+#include "messagelanguage.h"
 #include "printerctl.h"
 #include "reportlanguage.h"
 #include "twipunits.h"
@@ -123,10 +123,10 @@ void frmSplash::Form_Load()
     m_copyright->setText(version.copyright);
     const SplashTexts texts = splashTexts(m_language);
     // Qt's own texts (the report dialog's file dialogs and message boxes)
-    // and the database layer's error descriptions follow the interface
-    // language.
+    // and the descriptions of the database layer's and the run-time errors
+    // follow the interface language.
     ui::useQtTranslations(ui::qtLanguage(m_language));
-    dao::setMessageLanguage([language = m_language] { return language; });
+    ui::setMessageLanguage([language = m_language] { return language; });
     m_warning->setText(texts.warning);
     m_german->setText(texts.checkCaption);
     m_german->setChecked(texts.germanTicked);

@@ -1,6 +1,7 @@
 #include "storedtabledisplay.h"
 
 #include "numberfield.h"
+#include "tableproblem.h"
 
 namespace vty::browser {
 
@@ -53,13 +54,14 @@ StoredTableDisplay storedTableDisplay(const QString& content, const QString& lay
         d.valuesVisible = true;
         d.valuesMode = read.content.displayMode;
     }
+    using Where = StoredTableDisplay::Failure::Where;
     if (read.failure) {
-        d.failure = read.failure->number;
+        d.failure = StoredTableDisplay::Failure{Where::Content, *read.failure};
         return d;
     }
     // A grid takes no fewer rows and columns than it has header rows and columns.
     if (read.content.rows < d.fixedRows || read.content.columns < d.fixedColumns) {
-        d.failure = rs::readerror::BadCount;
+        d.failure = StoredTableDisplay::Failure{Where::Counts, {}, read.content.columns, read.content.rows};
         return d;
     }
     d.content = read.content;
@@ -67,8 +69,19 @@ StoredTableDisplay storedTableDisplay(const QString& content, const QString& lay
     d.layoutGiven = !layoutRead.empty;
     d.layout = layoutRead.layout;
     if (layoutRead.failure)
-        d.failure = layoutRead.failure->number;
+        d.failure = StoredTableDisplay::Failure{Where::Layout, *layoutRead.failure};
     return d;
+}
+
+std::optional<QString> failureText(const StoredTableDisplay& display, const QString& content, vty::ui::Language language)
+{
+    using Where = StoredTableDisplay::Failure::Where;
+    if (display.failure && display.failure->where == Where::Counts)
+        return rs::tooFewHeadersProblem(display.failure->columns, display.failure->rows, display.fixedColumns,
+                                        display.fixedRows, language);
+    if (display.failure && display.failure->where == Where::Layout)
+        return rs::fieldProblem(display.failure->field, true, language);
+    return rs::contentProblem(rs::TableRaw{content, {}}, rs::readTableString(content), language);
 }
 
 int cellAlignmentCode(const rs::TableLayout& layout, bool layoutGiven, int row, int column)

@@ -3,6 +3,7 @@
 // layout strings to what the grid and its two labels show. A crosstab has
 // two header rows and columns and names its display variant in the values
 // label; every other kind has one header row and column and no values label.
+#include "language.h"
 #include "tablestring.h"
 
 #include <QString>
@@ -13,8 +14,8 @@
 namespace vty::browser {
 
 struct StoredTableDisplay {
-    // The content is no table string: the pane says "Fehler" and shows the
-    // empty 3 × 3 grid without title.
+    // The content is no table string: the pane shows the empty 3 × 3 grid
+    // without title, and says why (failureText).
     bool rejected = false;
     QString title;
     bool valuesVisible = false;
@@ -26,12 +27,27 @@ struct StoredTableDisplay {
     // Widths, heights and alignments; nothing applied when not given.
     bool layoutGiven = false;
     vty::resultstrings::TableLayout layout;
-    // A field that could not be read (a run-time error number): reported
-    // after the display shows what came before it.
-    std::optional<int> failure;
+    // Why the table cannot be shown whole: a field of the content or of the
+    // layout that could not be read, or counts fewer than the header rows
+    // and columns. Said after the display shows what came before it.
+    struct Failure {
+        enum class Where { Content, Layout, Counts };
+        Where where = Where::Content;
+        vty::resultstrings::ReadFailure field; // the content's or layout's field
+        int columns = 0; // the counts the content announces
+        int rows = 0;
+    };
+    std::optional<Failure> failure;
 };
 
 StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout);
+
+// Why the table of the stored ‹content› cannot be shown whole (no table at
+// all, a field that cannot be read, fewer cells than its counts announce,
+// counts fewer than its header rows and columns, a layout field that cannot
+// be read), in the language, as every reader of stored tables says it
+// (tableproblem.h); nothing when it can. ‹display› is the content's display.
+std::optional<QString> failureText(const StoredTableDisplay& display, const QString& content, vty::ui::Language language);
 
 // The caption of a crosstab's display variant by its letter, through the
 // text lookup.

@@ -19,6 +19,7 @@
 #include "runtimeerror.h"
 #include "showcardfile.h"
 #include "storedtabledisplay.h"
+#include "tableproblem.h"
 #include "variablepanebox.h"
 #include "waitcursor.h"
 
@@ -312,7 +313,7 @@ void VariablePanes::fillAttachments(int pane, const QString& studyNo, const QStr
             area->titleLabel()->show();
             area->valuesLabel()->show();
             area->setTag(kTable);
-            showTable(pane, read.tableContent, read.tableLayout);
+            showTable(pane, studyNo, variable, read.tableContent, read.tableLayout);
             break;
         case AttachmentTab::Graph:
             showGraph(pane, read.graph, read.graphLayout);
@@ -361,20 +362,19 @@ void VariablePanes::showShowCard(int pane, const QString& studyNo, const QString
     }
 }
 
-void VariablePanes::showTable(int pane, const QString& content, const QString& layout)
+void VariablePanes::showTable(int pane, const QString& studyNo, const QString& variable, const QString& content,
+                              const QString& layout)
 {
     AttachmentArea* area = m_areas[index(pane)];
     const StoredTableDisplay display = storedTableDisplay(content, layout);
-    if (display.rejected) {
-        area->showTable(display, {});
-        vty::ui::msgBox(m_env.getText(QStringLiteral("Fehler")));
-        return;
-    }
     area->showTable(display, display.valuesVisible ? valuesCaption(display.valuesMode, std::bind_front(
                                                                    &vty::tree::BrowserEnvironment::getText, &m_env))
                                                    : QString());
-    if (display.failure)
-        report(QStringLiteral("[frmExplorer.Fill]"), *display.failure, vty::ui::standardErrorDescription(*display.failure));
+    // What cannot be shown is said after what could be: whose table, and why.
+    const vty::ui::Language language = m_env.uiLanguage();
+    if (const std::optional<QString> why = failureText(display, content, language))
+        vty::ui::msgBox(vty::resultstrings::unreadableTableText(variable, studyNo, *why, language),
+                        vty::ui::vbCritical | vty::ui::vbOKOnly);
 }
 
 void VariablePanes::showGraph(int pane, const QVariant& graph, const std::optional<QString>& layout)

@@ -88,7 +88,10 @@ private:
     bool toggle(int pane, const QString& key);
     void toggleFont(int pane);
     void showShowCard(int pane, const QString& studyNo, const QString& storedName);
-    void showTable(int pane, const QString& content, const QString& layout);
+    // A table that cannot be shown whole is said with its variable and
+    // study and why, as every reader of stored tables says it.
+    void showTable(int pane, const QString& studyNo, const QString& variable, const QString& content,
+                   const QString& layout);
     void showGraph(int pane, const QVariant& graph, const std::optional<QString>& layout);
     void report(const QString& tag, int number, const QString& description);
     QString tag(const char* procedure, int pane) const;

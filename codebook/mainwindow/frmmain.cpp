@@ -11,6 +11,7 @@
 #include "messagebox.h"
 #include "openwindows.h"
 #include "placement.h"
+#include "runtimeerror.h"
 #include "toolbaricons.h"
 #include "waitcursor.h"
 #include "windowopeners.h"
@@ -123,8 +124,8 @@ void frmMain::applyPlacement()
         stored.insert(name, m_services.registryValue(name, QVariant()));
     const Placement placement = readPlacement(stored, screen);
     for (const QString& name : placement.badValues)
-        m_services.handleError(QStringLiteral("[frmMain.InitializeForm]"), 13,
-                               QStringLiteral("Type mismatch: %1").arg(name));
+        m_services.handleError(QStringLiteral("[frmMain.InitializeForm]"), vty::ui::err::TypeMismatch,
+                               vty::ui::standardErrorDescription(vty::ui::err::TypeMismatch) + QStringLiteral(": ") + name);
     // The stored left and top are the frame's outer corner, which a move
     // places (the window manager puts its title bar there), inside a screen
     // where a user can take hold of the title bar.

@@ -48,7 +48,7 @@ int CCtrl::UpdateTblStat()
     int updated = 0;
     const auto rows = db.query(QStringLiteral("SELECT ID, FormName, CtrlTyp, CtrlName, [Index], Property FROM tblStat ORDER BY ID"));
     if (!rows) {
-        ErrHandler().HandleError(3078, standardErrorDescription(3078));
+        ErrHandler().HandleError(3078, errorDescription(3078));
     } else {
         for (const SqlRow& row : *rows) {
             const bool noIndex = !row[4].isValid();

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <new>
 #include <optional>
 
 namespace vty::services {
@@ -199,6 +200,8 @@ CaughtError describeFailure(const std::exception& failure)
         return {dao->number(), dao->description()};
     if (const auto* runtime = dynamic_cast<const vty::ui::RuntimeError*>(&failure))
         return {runtime->number(), runtime->description()};
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return {vty::ui::err::OutOfMemory, vty::ui::standardErrorDescription(vty::ui::err::OutOfMemory)};
     return {vty::ui::err::InvalidCall, QString::fromUtf8(failure.what())};
 }
 

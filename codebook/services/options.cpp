@@ -183,7 +183,7 @@ bool CBool_me(const QVariant& value, bool defaultValue)
         return defaultValue;
     const auto converted = toBooleanOption(text);
     if (!converted) {
-        ErrHandler().HandleError(kTypeMismatch, standardErrorDescription(kTypeMismatch));
+        ErrHandler().HandleError(kTypeMismatch, errorDescription(kTypeMismatch));
         return defaultValue;
     }
     return *converted;
@@ -197,7 +197,7 @@ qint32 CLng_me(const QVariant& value, qint32 defaultValue)
         return defaultValue;
     const auto converted = toLongOption(text);
     if (!converted) {
-        ErrHandler().HandleError(kTypeMismatch, standardErrorDescription(kTypeMismatch));
+        ErrHandler().HandleError(kTypeMismatch, errorDescription(kTypeMismatch));
         return defaultValue;
     }
     return *converted;

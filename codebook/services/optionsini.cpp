@@ -205,7 +205,7 @@ bool OptionsFromIniFile(const QString& path, OptionsRecord& record)
     // One report names every value the file could not give.
     if (!rejected.isEmpty())
         ErrHandler().HandleError(kTypeMismatch,
-                                 standardErrorDescription(kTypeMismatch) + QStringLiteral(": ") + rejected.join(u", "));
+                                 errorDescription(kTypeMismatch) + QStringLiteral(": ") + rejected.join(u", "));
     applyFallback(imported.FixedFont, QStringLiteral("Courier New"));
     applyFallback(imported.PropFont, QStringLiteral("Arial"));
     applyFallback(imported.PrintDatePosition, QStringLiteral("topmiddle"));

@@ -42,6 +42,9 @@ QLabel* codeLabel(const char* name, QWidget* parent)
 QPointer<frmStatus> g_status;
 QPointer<frmProcess> g_process;
 
+// The top of the progress window's Cancel button in its frame (twips).
+constexpr int kCancelTop = 600;
+
 } // namespace
 
 frmSplash::frmSplash(QWidget* parent)
@@ -274,7 +277,16 @@ frmProcess::frmProcess(QWidget* parent)
     m_lblStatus = new QLabel(frame);
     m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
     m_lblStatus->setFont(QFont(QStringLiteral("Arial"), 8));
-    m_lblStatus->setGeometry(twipsRect(240, 240, 6855, 195).adjusted(0, 0, 0, 4));
+    // Wrapped, centred on the designed line and reaching up to the Cancel
+    // button: a one-line text stands where it was designed, a longer one (a
+    // wait naming a file in a deep folder) takes a second line, also where
+    // a character of another font makes its lines taller. A file's name is
+    // shown as it is, never as markup.
+    m_lblStatus->setTextFormat(Qt::PlainText);
+    m_lblStatus->setWordWrap(true);
+    const QRect line = twipsRect(240, 240, 6855, 195).adjusted(0, 0, 0, 4);
+    const int halfHeight = twipsToPixels(kCancelTop) - 1 - line.center().y();
+    m_lblStatus->setGeometry(line.left(), line.center().y() - halfHeight, line.width(), 2 * halfHeight);
     m_pgbProgress = new QProgressBar(frame);
     m_pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
     m_pgbProgress->setTextVisible(false);
@@ -282,12 +294,18 @@ frmProcess::frmProcess(QWidget* parent)
     m_cmdCancel = new QPushButton(frame);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdCancel->setProperty("vtyNoLocalise", true); // its text is set with each use
-    m_cmdCancel->setGeometry(twipsRect(5700, 600, 1395, 375));
+    m_cmdCancel->setGeometry(twipsRect(5700, kCancelTop, 1395, 375));
     m_cmdCancel->hide();
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
         m_cancelPressed = true;
         m_cmdCancel->setEnabled(false);
     });
+}
+
+vty::ui::TextRoom frmProcess::statusRoom() const
+{
+    return {m_lblStatus->fontMetrics(), m_lblStatus->contentsRect().size(),
+            static_cast<int>(m_lblStatus->alignment()) | Qt::TextWordWrap};
 }
 
 void frmProcess::setCancellable(bool cancellable)

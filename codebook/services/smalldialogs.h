@@ -3,6 +3,7 @@
 // language choice, the wait window shown while the main window comes up, the
 // about box and the progress window of long work (tree edits, taking over
 // Jet files).
+#include "fittedpath.h"
 #include "language.h"
 
 #include <QDialog>
@@ -68,6 +69,9 @@ class frmProcess : public QDialog {
 public:
     explicit frmProcess(QWidget* parent = nullptr);
     QLabel* lblStatus() const { return m_lblStatus; }
+    // The room its status text stands in: two lines, wrapped at the
+    // label's width.
+    vty::ui::TextRoom statusRoom() const;
     QProgressBar* pgbProgress() const { return m_pgbProgress; }
     QPushButton* cmdCancel() const { return m_cmdCancel; }
 

@@ -5,10 +5,10 @@
 
 #include "codebooksession.h"
 #include "cprofile.h"
-#include "daoerror.h"
 #include "errhandler.h"
 #include "jetfiles.h"
 #include "messagebox.h"
+#include "messagelanguage.h"
 #include "programinfo.h"
 #include "registryoptions.h"
 #include "smalldialogs.h"
@@ -64,14 +64,15 @@ namespace {
 
 QWidget* startUp(const MainWindowFactory& createMainWindow)
 {
+    // The descriptions of the database layer's and the run-time errors speak
+    // the interface language, from the first message on.
+    ui::setMessageLanguage([] { return session().language(); });
     vty::ui::MousePointer::setHourglass();
     installJetFileHandler(progressWindow());
     installLongStatementHandler();
     installReplacedFileNotice();
     LoadTextTable();
     connectProfileToUiLanguage();
-    // The database layer's error descriptions speak the interface language.
-    dao::setMessageLanguage([] { return session().language(); });
     ReadOptionsFromRegistry();
     StartProgram();
     // Settings files that could not be read (the options above took their

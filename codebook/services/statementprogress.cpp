@@ -49,8 +49,9 @@ public:
         }
         if (m_shown) {
             const std::optional<QString> file = vty::dao::fileWaitedFor();
-            m_text = file ? lockWaitText(*file) : longStatementText(elapsed);
+            m_text = file ? lockWaitText(*file, window.statusRoom()) : longStatementText(elapsed);
             window.lblStatus()->setText(m_text);
+            window.lblStatus()->setToolTip(file.value_or(QString()));
         }
         m_lastLook.start();
         scheduleHide();
@@ -107,8 +108,10 @@ private:
     {
         const WorkShown work = *m_borrowed;
         m_borrowed.reset();
-        if (window.lblStatus()->text() == m_text)
+        if (window.lblStatus()->text() == m_text) {
             window.lblStatus()->setText(work.status);
+            window.lblStatus()->setToolTip({});
+        }
         QProgressBar* bar = window.pgbProgress();
         if (bar->minimum() == 0 && bar->maximum() == 0) {
             bar->setRange(work.minimum, work.maximum);
@@ -155,6 +158,7 @@ private:
         const bool shown = window.isVisible();
         window.hide();
         window.setCancellable(false);
+        window.lblStatus()->setToolTip({}); // the wait's file, for the next work
         if (m_borrowed)
             giveBack(window, shown);
     }
@@ -178,9 +182,20 @@ QString longStatementText(qint64 elapsedMilliseconds)
     return GetText(QStringLiteral("Die Abfrage läuft seit %1 Sekunden...")).arg(seconds);
 }
 
-QString lockWaitText(const QString& file)
+namespace {
+
+QString lockWaitSentence()
 {
-    return GetText(QStringLiteral("Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist...")).arg(file);
+    return GetText(QStringLiteral("Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist..."));
+}
+
+} // namespace
+
+QString lockWaitText(const QString& file) { return lockWaitSentence().arg(file); }
+
+QString lockWaitText(const QString& file, const vty::ui::TextRoom& room)
+{
+    return vty::ui::textWithFittedPath(lockWaitSentence(), file, room);
 }
 
 void installLongStatementHandler()

@@ -11,6 +11,8 @@
 // but for a write the user waits for (dao::WaitingWrite), which offers
 // Cancel there as any long statement does, and gives the work its window
 // back afterwards.
+#include "fittedpath.h"
+
 #include <QString>
 
 namespace vty::services {
@@ -20,8 +22,12 @@ QString longStatementText(qint64 elapsedMilliseconds);
 
 // Its text while a statement waits for another program's lock on `file`
 // (as an error names it): that program is using the file, and this one
-// waits.
+// waits. The window shows the whole path as the label's tool tip.
 QString lockWaitText(const QString& file);
+// The same as it stands in the room given (the progress window's label):
+// the file's folder, and where needed its name, shortened in the middle so
+// that the whole sentence stands there, whatever the path's length.
+QString lockWaitText(const QString& file, const vty::ui::TextRoom& room);
 
 // Installs the handler on the database engine (once, at start-up).
 void installLongStatementHandler();

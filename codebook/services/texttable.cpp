@@ -5,6 +5,7 @@
 #include "language.h"
 #include "lookupkey.h"
 #include "messagebox.h"
+#include "messagelanguage.h"
 #include "waitcursor.h"
 #include "programinfo.h"
 #include "runtimeerror.h"
@@ -30,7 +31,7 @@ public:
         case SystemDatabaseOpening::CannotOpen:
             // A plain box with the error's standard description and its
             // number comes first; the load's own text then replaces it.
-            vty::ui::msgBox(standardErrorDescription(kSystemDatabaseCannotOpen) + QString::number(kSystemDatabaseCannotOpen));
+            vty::ui::msgBox(errorDescription(kSystemDatabaseCannotOpen) + QString::number(kSystemDatabaseCannotOpen));
             error = systemDatabaseCannotOpenText(m_path);
             return TextTableReading::Failed;
         }
@@ -56,24 +57,28 @@ private:
 
 } // namespace
 
-QString standardErrorDescription(int number)
+QString errorDescription(int number) { return errorDescription(number, ui::messageLanguage()); }
+
+QString errorDescription(int number, ui::Language language)
 {
     switch (number) {
-    case 28: return QStringLiteral("Out of stack space");
-    case 343: return QStringLiteral("Object not an array");
-    case 380: return QStringLiteral("Invalid property value");
-    case 481: return QStringLiteral("Invalid picture");
-    case 3024: return QStringLiteral("Could not find file.");
-    case 3049: return QStringLiteral("Cannot open database. It may not be a database that your application "
-                                     "recognizes, or the file may be corrupt.");
-    case 3078: return QStringLiteral("The database engine cannot find the input table or query.");
-    default: return vty::ui::standardErrorDescription(number);
+    case 3024: return ui::byLanguage(language, QStringLiteral("Could not find file."), QStringLiteral("Die Datei wurde nicht gefunden."));
+    case 3049:
+        return ui::byLanguage(language,
+                              QStringLiteral("Cannot open database. It may not be a database that your application "
+                                             "recognizes, or the file may be corrupt."),
+                              QStringLiteral("Die Datenbank kann nicht geöffnet werden. Möglicherweise ist sie keine "
+                                             "Datenbank, die die Anwendung erkennt, oder die Datei ist beschädigt."));
+    case 3078:
+        return ui::byLanguage(language, QStringLiteral("The database engine cannot find the input table or query."),
+                              QStringLiteral("Das Datenbankmodul kann die Eingabetabelle oder -abfrage nicht finden."));
+    default: return vty::ui::standardErrorDescription(number, language);
     }
 }
 
 QString runtimeErrorText(int number, const QString& procedure)
 {
-    const QString description = standardErrorDescription(number);
+    const QString description = errorDescription(number, session().language());
     if (session().language() == ui::Language::German)
         return QStringLiteral("Fehler bei: ") + procedure + kCrLf + QStringLiteral("Fehlernummer: ")
             + QString::number(number) + kCrLf + QStringLiteral("Fehlerbezeichnung:") + kCrLf + description;

@@ -2,6 +2,7 @@
 // UI language and the text table: every text the program composes is written
 // in German and passes through GetText, which gives the English text from the
 // system database when the UI language is English.
+#include "language.h"
 #include "systemdb.h"
 
 #include <QHash>
@@ -11,9 +12,13 @@
 
 namespace vty::services {
 
-// The run time's standard description of an error number (its generic
-// application-defined text for numbers it does not know).
-QString standardErrorDescription(int number);
+// The description the main program's error of a number carries: the
+// database engine's own text for the numbers the program raises itself
+// (3024, 3049, 3078), else the run time's standard description
+// (vty::ui::standardErrorDescription); in the language of messages, or in
+// the one given.
+QString errorDescription(int number);
+QString errorDescription(int number, ui::Language language);
 
 // The text of the language module's error box, in the current UI language.
 QString runtimeErrorText(int number, const QString& procedure);

@@ -1,6 +1,7 @@
 #include "daoerror.h"
 
 #include "dbengine.h"
+#include "messagelanguage.h"
 
 #include <QHash>
 
@@ -97,33 +98,9 @@ const QHash<int, ErrorTexts>& errorTexts()
     return texts;
 }
 
-std::mutex g_languageMutex;
-
-std::function<ui::Language()>& languageSource()
-{
-    static std::function<ui::Language()> source;
-    return source;
-}
-
 } // namespace
 
-void setMessageLanguage(std::function<ui::Language()> language)
-{
-    std::lock_guard lock(g_languageMutex);
-    languageSource() = std::move(language);
-}
-
-ui::Language messageLanguage()
-{
-    std::function<ui::Language()> source;
-    {
-        std::lock_guard lock(g_languageMutex);
-        source = languageSource();
-    }
-    return source ? source() : ui::Language::English;
-}
-
-QString errorText(int number, const QString& arg) { return errorText(number, arg, messageLanguage()); }
+QString errorText(int number, const QString& arg) { return errorText(number, arg, ui::messageLanguage()); }
 
 QString errorText(int number, const QString& arg, ui::Language language)
 {

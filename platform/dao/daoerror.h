@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,16 +57,10 @@ inline constexpr int TypeMismatch = 3464;
 inline constexpr int EngineError = 3000;
 } // namespace err
 
-// The language the layer's error descriptions speak: the interface language
-// of the program, which the program names by a function the layer asks at
-// each error (the interface language may change while the program runs).
-// Without one the descriptions are English.
-void setMessageLanguage(std::function<ui::Language()> language);
-ui::Language messageLanguage();
-
-// The usual text of a Jet error number in the layer's language, or in the
-// one given; ‹arg› fills the one placeholder the texts have (a path, an
-// object or field name, an expression).
+// The usual text of a Jet error number in the language of messages
+// (ui::messageLanguage, messagelanguage.h), or in the one given; ‹arg›
+// fills the one placeholder the texts have (a path, an object or field
+// name, an expression).
 QString errorText(int number, const QString& arg = {});
 QString errorText(int number, const QString& arg, ui::Language language);
 

@@ -8,6 +8,7 @@
 // number out of a type's range with its overflow.
 #include "jetdialect.h"
 #include "jetsql.h"
+#include "runtimeerror.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -22,7 +23,13 @@ namespace vty::dao::detail {
 namespace {
 
 const char* const kTypeMismatch = "Data type mismatch in criteria expression.";
-const char* const kOverflow = "Overflow";
+// A run-time error of a function is raised with its standard description,
+// which the layer's errors say in the language of messages (sqliteerror.cpp).
+void resultRuntimeError(sqlite3_context* ctx, int number)
+{
+    const QByteArray description = ui::standardErrorDescription(number, ui::Language::English).toUtf8();
+    sqlite3_result_error(ctx, description.constData(), static_cast<int>(description.size()));
+}
 
 bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
@@ -82,7 +89,7 @@ void resultWhole(sqlite3_context* ctx, double x, double lowest, double highest)
 {
     const double rounded = roundHalfEven(x);
     if (rounded < lowest || rounded > highest) {
-        sqlite3_result_error(ctx, kOverflow, -1);
+        resultRuntimeError(ctx, ui::err::Overflow);
         return;
     }
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(rounded));
@@ -104,7 +111,7 @@ void csngFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (const auto x = numericArgument(ctx, argv[0])) {
         if (std::fabs(*x) > static_cast<double>(std::numeric_limits<float>::max())) {
-            sqlite3_result_error(ctx, kOverflow, -1);
+            resultRuntimeError(ctx, ui::err::Overflow);
             return;
         }
         sqlite3_result_double(ctx, static_cast<double>(static_cast<float>(*x)));
@@ -116,7 +123,7 @@ void ccurFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (const auto x = numericArgument(ctx, argv[0])) {
         // Currency: 4 decimals, within ±922,337,203,685,477.5807.
         if (std::fabs(*x) > 922337203685477.5807) {
-            sqlite3_result_error(ctx, kOverflow, -1);
+            resultRuntimeError(ctx, ui::err::Overflow);
             return;
         }
         sqlite3_result_double(ctx, roundHalfEven(*x, 4));
@@ -252,7 +259,7 @@ std::optional<qint64> countArgument(sqlite3_context* ctx, sqlite3_value* v, qint
     }
     const double rounded = roundHalfEven(*x);
     if (rounded < static_cast<double>(lowest) || rounded > 2147483647.0) {
-        sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+        resultRuntimeError(ctx, ui::err::InvalidCall);
         return std::nullopt;
     }
     return static_cast<qint64>(rounded);

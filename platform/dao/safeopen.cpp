@@ -2,6 +2,7 @@
 
 #include "daoerror.h"
 #include "fileidentity.h"
+#include "messagelanguage.h"
 #include "sqlitedescriptors.h"
 #include "jetsql.h"
 #include "lockwait.h"
@@ -95,7 +96,7 @@ void raiseIfUnreachable(const QString& absolutePath, const char* sourceName)
     if (!why)
         return;
     const QString name = QDir::toNativeSeparators(absolutePath);
-    const ui::Language language = messageLanguage();
+    const ui::Language language = ui::messageLanguage();
     switch (why->kind) {
     case files::Unreachable::Kind::LinkLoop:
         raise(err::FileNotFound,
@@ -207,7 +208,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
         if (!handler)
             raise(err::UnrecognizedFormat,
                   errorText(err::UnrecognizedFormat, absolutePath)
-                      + ui::byLanguage(messageLanguage(), QStringLiteral(" (a %1 file; no converter is installed)"),
+                      + ui::byLanguage(ui::messageLanguage(), QStringLiteral(" (a %1 file; no converter is installed)"),
                                        QStringLiteral(" (eine %1-Datei; kein Konverter ist installiert)"))
                             .arg(fileFormatName(format)),
                   sourceName);

@@ -2,6 +2,8 @@
 
 #include "daoerror.h"
 #include "lockwait.h"
+#include "messagelanguage.h"
+#include "runtimeerror.h"
 #include "tempstorage.h"
 
 #include <QDir>
@@ -97,7 +99,7 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         // be rolled back first, which a read-only connection may not do.
         if (extendedCode == SQLITE_READONLY_ROLLBACK)
             return {err::ReadOnly,
-                    ui::byLanguage(messageLanguage(),
+                    ui::byLanguage(ui::messageLanguage(),
                                    QStringLiteral("The file '%1' needs recovery: a program stopped while writing it and left its "
                                                   "journal beside it. Open it once with a program that may write it (the "
                                                   "unfinished change is then rolled back), and read it again."),
@@ -148,7 +150,7 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
         if (function.endsWith(QLatin1String("()")))
             function.chop(2);
         return {err::UndefinedFunction,
-                ui::byLanguage(messageLanguage(),
+                ui::byLanguage(ui::messageLanguage(),
                                QStringLiteral("The database holds a view that calls the function '%1', which this program does not run."),
                                QStringLiteral("Die Datenbank enthält eine Sicht, die die Funktion '%1' aufruft, die dieses Programm nicht ausführt."))
                     .arg(function)};
@@ -162,6 +164,12 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
     }
     if (message.startsWith(QLatin1String("Data type mismatch")))
         return {err::TypeMismatch, errorText(err::TypeMismatch)};
+    // A function of the dialect that raised a run-time error (jetfunctions.cpp
+    // names it by its standard description): said in the language of messages.
+    for (const int number : {ui::err::InvalidCall, ui::err::Overflow}) {
+        if (message == ui::standardErrorDescription(number, ui::Language::English))
+            return {err::EngineError, errorText(err::EngineError, ui::standardErrorDescription(number))};
+    }
     if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))
         || message.contains(QLatin1String("unrecognized token")) || message.contains(QLatin1String("wrong number of arguments"))
         || message.contains(QLatin1String("misuse of aggregate")) || message.contains(QLatin1String("SELECTs to the left and right")))

@@ -56,6 +56,20 @@ QString scratchDir(const QString& name)
     return QDir(dir).absolutePath();
 }
 
+QString deepFolderNames(qsizetype length)
+{
+    static const QString names = QStringLiteral(
+        "Umfragen/Archiv der Sozialforschung/Morvane-Sozialsurvey 2014-2020/Wellen 1 bis 7 mit Nachbefragungen und "
+        "Gewichten/Auswertungen für den Jahresbericht/");
+    QString folders = names.left(std::max<qsizetype>(length, 8));
+    while (folders.size() < length)
+        folders += names.left(length - folders.size());
+    // No folder name ends in a separator or a blank.
+    if (folders.endsWith(QLatin1Char('/')) || folders.endsWith(QLatin1Char(' ')))
+        folders.back() = QLatin1Char('_');
+    return folders;
+}
+
 QString fixturesDir()
 {
     return QString::fromLocal8Bit(qgetenv("VANTRY_FIXTURES"));

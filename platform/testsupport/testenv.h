@@ -21,6 +21,12 @@ QByteArray desktopSizedScreenPlatform();
 // A fresh empty folder below the test's user folder.
 QString scratchDir(const QString& name);
 
+// Folder names as users keep their surveys in ("Umfragen/Archiv der
+// Sozialforschung/Morvane-Sozialsurvey 2014-2020/…"): a relative path of
+// ‹length› characters (at least its first folder's), to make paths as long
+// as a test needs.
+QString deepFolderNames(qsizetype length);
+
 // The folder of the fixture files in the repository (testdata/).
 QString fixturesDir();
 

@@ -16,7 +16,7 @@
 #include "messagebox.h"
 #include "runtimeerror.h"
 
-#include "numberfield.h"
+#include "tableproblem.h"
 #include "tablestring.h"
 
 #include <array>
@@ -82,91 +82,14 @@ QString variableNameInTitle(const QString& title)
     return title.mid(start, colon - start);
 }
 
-// What a field of the table (‹inLayout› false) or of its layout that a
-// reader could not take is, in the report's language.
-QString fieldProblem(const rs::ReadFailure& failure, bool inLayout, qint32 language)
-{
-    const QString part = inLayout ? byLanguage(language, QStringLiteral("of its layout"), QStringLiteral("ihres Layouts"))
-                                  : byLanguage(language, QStringLiteral("of the table"), QStringLiteral("der Tabelle"));
-    const QString at = QString::number(failure.position + 1);
-    switch (failure.number) {
-    case rs::readerror::MissingField:
-        return byLanguage(language, QStringLiteral("a field %1 ends without \";\" (character %2)"),
-                          QStringLiteral("ein Feld %1 endet ohne „;“ (Zeichen %2)"))
-            .arg(part, at);
-    case rs::readerror::NotANumber:
-        return byLanguage(language, QStringLiteral("the field %1 at character %2 is no whole number"),
-                          QStringLiteral("das Feld %1 bei Zeichen %2 ist keine ganze Zahl"))
-            .arg(part, at);
-    case rs::readerror::Overflow:
-        return byLanguage(language, QStringLiteral("the number %1 at character %2 lies outside -32768 to 32767"),
-                          QStringLiteral("die Zahl %1 bei Zeichen %2 liegt außerhalb von -32768 bis 32767"))
-            .arg(part, at);
-    case rs::readerror::BadCount:
-        return byLanguage(language, QStringLiteral("the count %1 at character %2 is negative"),
-                          QStringLiteral("die Anzahl %1 bei Zeichen %2 ist negativ"))
-            .arg(part, at);
-    default:
-        return byLanguage(language, QStringLiteral("the field %1 at character %2 cannot be read (error %3)"),
-                          QStringLiteral("das Feld %1 bei Zeichen %2 kann nicht gelesen werden (Fehler %3)"))
-            .arg(part, at)
-            .arg(failure.number);
-    }
-}
-
-// Why a stored table's content cannot be read, in the report's language;
-// nothing when it can.
-std::optional<QString> contentProblem(const std::optional<rs::TableRaw>& raw, const rs::TableContentRead& content,
-                                      qint32 language)
-{
-    if (!raw)
-        return byLanguage(language, QStringLiteral("the mark <TableEnd> after the table is missing"),
-                          QStringLiteral("die Marke <TableEnd> nach der Tabelle fehlt"));
-    if (raw->content.isEmpty())
-        return byLanguage(language, QStringLiteral("it is empty"), QStringLiteral("sie ist leer"));
-    if (rs::isFailureMarker(raw->content))
-        return byLanguage(language, QStringLiteral("it holds the mark of an analysis that failed (\"%1\")"),
-                          QStringLiteral("sie enthält die Marke einer fehlgeschlagenen Analyse („%1“)"))
-            .arg(QString::fromLatin1(rs::kFailureMarker));
-    if (content.rejected)
-        return byLanguage(language, QStringLiteral("it does not begin with its title in quotes"),
-                          QStringLiteral("sie beginnt nicht mit ihrem Titel in Anführungszeichen"));
-    if (content.failure)
-        return fieldProblem(*content.failure, false, language);
-    const rs::TableContent& c = content.content;
-    const qint64 announced = static_cast<qint64>(c.columns) * c.rows;
-    if (static_cast<qint64>(c.cells.size()) < announced)
-        return byLanguage(language, QStringLiteral("it holds %1 of the %2 cells its %3 columns and %4 rows announce"),
-                          QStringLiteral("sie enthält %1 der %2 Zellen, die ihre %3 Spalten und %4 Zeilen ankündigen"))
-            .arg(c.cells.size())
-            .arg(announced)
-            .arg(c.columns)
-            .arg(c.rows);
-    return std::nullopt;
-}
-
 // Says which variable's stored table cannot be read and why, as an error
 // of the report: the variable and study the caller names, else the
 // variable the table's title names, where it can be read.
 void showUnreadable(const AnalysisTableOptions& options, const QString& title, const QString& why)
 {
-    const qint32 language = options.dialogLanguage;
     const QString variable = options.variable.isEmpty() ? variableNameInTitle(title) : options.variable;
-    QString text;
-    if (variable.isEmpty())
-        text = byLanguage(language, QStringLiteral("The stored table cannot be read: %1."),
-                          QStringLiteral("Die gespeicherte Tabelle kann nicht gelesen werden: %1."))
-                   .arg(why);
-    else if (options.study.isEmpty())
-        text = byLanguage(language, QStringLiteral("The stored table of variable %1 cannot be read: %2."),
-                          QStringLiteral("Die gespeicherte Tabelle der Variablen %1 kann nicht gelesen werden: %2."))
-                   .arg(variable, why);
-    else
-        text = byLanguage(language, QStringLiteral("The stored table of variable %1 of study %2 cannot be read: %3."),
-                          QStringLiteral("Die gespeicherte Tabelle der Variablen %1 von Studie %2 kann nicht gelesen "
-                                         "werden: %3."))
-                   .arg(variable, options.study, why);
-    ui::msgBox(text, ui::vbCritical | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+    ui::msgBox(rs::unreadableTableText(variable, options.study, why, ui::fromDialogCode(options.dialogLanguage)),
+               ui::vbCritical | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
 }
 
 // The string read completely; nothing after the message when it is no
@@ -175,7 +98,8 @@ std::optional<ParsedTable> parseTable(const QString& tableText, const AnalysisTa
 {
     const std::optional<rs::TableRaw> raw = rs::splitTableRawString(tableText);
     const rs::TableContentRead content = rs::readTableString(raw ? raw->content : QString());
-    if (const std::optional<QString> why = contentProblem(raw, content, options.dialogLanguage)) {
+    const ui::Language language = ui::fromDialogCode(options.dialogLanguage);
+    if (const std::optional<QString> why = rs::contentProblem(raw, content, language)) {
         showUnreadable(options, content.content.title, *why);
         return std::nullopt;
     }
@@ -184,7 +108,7 @@ std::optional<ParsedTable> parseTable(const QString& tableText, const AnalysisTa
     parsed.kind = kindOf(parsed.content.kind);
     const rs::TableLayoutRead layout = rs::readTableLayoutString(raw->layout);
     if (!layout.ok()) {
-        showUnreadable(options, parsed.content.title, fieldProblem(*layout.failure, true, options.dialogLanguage));
+        showUnreadable(options, parsed.content.title, rs::fieldProblem(*layout.failure, true, language));
         return std::nullopt;
     }
     if (!layout.empty)

@@ -434,7 +434,7 @@ void CProfile::m_ShowRegistryError(long code, const QString& location, RootKey r
 void CProfile::m_ShowUnexpectedError(int number, const QString& location) const
 {
     pointerToArrow();
-    const QString description = ui::standardErrorDescription(number);
+    const QString description = ui::standardErrorDescription(number, ui::fromUiCode(uiLanguage()));
     QString message;
     if (uiLanguage() == 0)
         message = errorMessage(true, location, number, description);

@@ -2,8 +2,8 @@
 // src/reportrun.h). Exit code 0 when the report was written, 1 when no file
 // was written, 2 for wrong arguments.
 #include "commandline.h"
-#include "daoerror.h"
 #include "heldfiles.h"
+#include "messagelanguage.h"
 #include "reportrun.h"
 
 #include <QGuiApplication>
@@ -70,8 +70,9 @@ int main(int argc, char** argv)
         QTextStream(stdout) << vty::reporttool::kUsage << '\n' << vty::reporttool::kOptionHelp << '\n';
         return 0;
     }
-    // The database layer's error descriptions speak the report's language.
-    vty::dao::setMessageLanguage(
+    // The database layer's and the run-time errors' descriptions speak the
+    // report's language.
+    vty::ui::setMessageLanguage(
         [language = vty::ui::fromDialogCode(run.parameters.dialogLanguage)] { return language; });
     // The codebook is read from here on: no write of the run replaces it.
     const vty::files::FileHold codebook(run.parameters.databaseFile);

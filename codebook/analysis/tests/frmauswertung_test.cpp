@@ -570,12 +570,16 @@ protected:
         options.cases = 300;
         // Each test changes its data: a sample of its own.
         files = analysis::windowtests::windowSample(
-            QStringLiteral("otherswrite_") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()), options);
+            sampleFolder(QStringLiteral("otherswrite_") + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())),
+            options);
         data = files.dataFolder + QStringLiteral("/S2014.mdb");
         test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=WAL"));
         ASSERT_TRUE(analysis::windowtests::openSampleCodebook(files));
         showWindow({900, 620});
     }
+
+    // The folder of the sample below the scratch folder.
+    virtual QString sampleFolder(const QString& name) { return name; }
 
     // The counts the window shows, by value.
     std::map<QString, qint64> shown() const
@@ -765,6 +769,63 @@ TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFil
     EXPECT_EQ(test::openHandlesToReplaced(dataFile), 0);
 }
 
+namespace {
+
+// The sample in a folder as deep as users keep their surveys in: the
+// survey data file's path has 150 characters.
+class DataOthersWriteInADeepFolderTest : public DataOthersWriteTest {
+protected:
+    QString sampleFolder(const QString& name) override
+    {
+        const qsizetype root = test::scratchDir(name).size();
+        return name + QLatin1Char('/')
+            + test::deepFolderNames(150 - root - 1 - QStringLiteral("/data/S2014.mdb").size());
+    }
+};
+
+} // namespace
+
+// Whatever the survey data file's path, the wait for another program's
+// lock on it says its whole sentence in the progress window in both
+// languages: the file's name whole, its folder shortened in the middle,
+// measured in the label as it shows its text; the whole path is the
+// label's tool tip.
+TEST_F(DataOthersWriteInADeepFolderTest, TheWaitsWholeSentenceStandsInItsWindowAndTheWholePathInItsTip)
+{
+    const QString path = QDir::toNativeSeparators(data);
+    ASSERT_GE(path.size(), 150);
+    test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    services::installLongStatementHandler();
+    dao::DBEngine& engine = dao::DBEngine::instance();
+    engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
+    test::SqlPeer writer(data);
+    writer.sql(QStringLiteral("BEGIN EXCLUSIVE; UPDATE S2014_1 SET polint = 1;"));
+    const std::pair<qint16, const char*> languages[] = {{0, " Es wird gewartet, bis sie frei ist..."},
+                                                        {1, " Waiting until it is free..."}};
+    for (const auto& [language, waiting] : languages) {
+        SCOPED_TRACE(language == 0 ? "German" : "English");
+        showWindowIn(language, {900, 620});
+        // Made after the window, the progress window stands above it, as a
+        // window manager shows it.
+        services::unloadProcessWindow();
+        window->setStudy(QStringLiteral("S2014"));
+        window->setVariable(QStringLiteral("polint"));
+        services::test::SeenProgress progress;
+        services::test::pressCancelWhenShown(progress);
+        auto* tabs = control<QTabBar>(QStringLiteral("SSTab"));
+        ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
+        EXPECT_TRUE(progress.textStandsWhole) << progress.text.toStdString();
+        EXPECT_TRUE(progress.text.endsWith(QStringLiteral("/S2014.mdb.") + QString::fromUtf8(waiting))) << progress.text.toStdString();
+        EXPECT_TRUE(progress.text.contains(QChar(u'…'))) << progress.text.toStdString();
+        EXPECT_EQ(progress.toolTip, path);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+        EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+    }
+    engine.setStatementClock({});
+    engine.setLongStatementHandler({});
+    writer.sql(QStringLiteral("ROLLBACK"));
+}
+
 // Another program writes the data file (rollback journal: its lock keeps
 // every reader out) when the user asks for the table: the read waits with
 // the progress window, which says that another program is using the file
@@ -786,10 +847,14 @@ TEST_F(DataOthersWriteTest, CancelDuringTheWaitForAnotherProgramsLockEndsQuietly
     ASSERT_TRUE(test::userClick(tabs, tabs->tabRect(1).center()));
     engine.setStatementClock({});
     engine.setLongStatementHandler({});
+    // The sentence as the window's label shows it (the folder shortened
+    // where the whole does not stand there), the whole path its tool tip.
+    EXPECT_EQ(services::lockWaitText(QStringLiteral("%1")),
+              QStringLiteral("Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist..."));
+    const services::frmProcess shaped; // of the shared window's shape
     EXPECT_EQ(progress.text.toStdString(),
-              QStringLiteral("Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist...")
-                  .arg(QDir::toNativeSeparators(data))
-                  .toStdString());
+              services::lockWaitText(QDir::toNativeSeparators(data), shaped.statusRoom()).toStdString());
+    EXPECT_EQ(progress.toolTip, QDir::toNativeSeparators(data));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
     EXPECT_FALSE(window->lastResult());

@@ -86,7 +86,7 @@ protected:
 
     void SetUp() override
     {
-        const QString folder = vty::test::scratchDir(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const QString folder = codebookFolder(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         codebook = folder + u"/Sample.trvx"_s;
         QFile::remove(codebook);
         ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, codebook));
@@ -106,6 +106,9 @@ protected:
         ASSERT_EQ(before.node, std::optional<QString>(u"AS2014"_s));
         ASSERT_FALSE(before.variables.isEmpty());
     }
+    // The folder the codebook lies in.
+    virtual QString codebookFolder(const QString& name) { return vty::test::scratchDir(name); }
+
     void TearDown() override
     {
         main.reset();
@@ -157,12 +160,19 @@ protected:
             QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
     }
 
-    // The progress window's text while the program waits for the other one.
+    // The progress window's text while the program waits for the other one,
+    // as its label shows it (the folder shortened where the whole sentence
+    // does not stand there).
     QString waitingText() const
     {
-        return u"Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist..."_s.arg(
-            QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()));
+        const QString sentence =
+            u"Ein anderes Programm verwendet gerade die Datei %1. Es wird gewartet, bis sie frei ist..."_s;
+        EXPECT_EQ(services::lockWaitText(u"%1"_s), sentence);
+        const services::frmProcess shaped; // of the shared window's shape, which stays as it is
+        return services::lockWaitText(codebookPath(), shaped.statusRoom());
     }
+    // The codebook's whole path, as an error names it.
+    QString codebookPath() const { return QDir::toNativeSeparators(QFileInfo(codebook).canonicalFilePath()); }
 
     // The main window active and the tree taking the keys. The window of
     // the last wait, or of a read the moving clock made long, keeps the
@@ -201,6 +211,7 @@ TEST_F(CodebookLockTest, CancelEndsTheWaitQuietlyAndLeavesTheWindowAsItWas)
     answerBoxesAfterTheProgressWindow();
     clickStudy(u"AS2016"_s);
     EXPECT_EQ(progress.text.toStdString(), waitingText().toStdString());
+    EXPECT_EQ(progress.toolTip, codebookPath());
     EXPECT_TRUE(progress.modal);
     EXPECT_TRUE(services::test::progressWindowGoes());
     EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
@@ -238,6 +249,54 @@ TEST_F(CodebookLockTest, ALockThatEndsWhileTheReadWaitsLetsTheListFill)
     EXPECT_EQ(window->listTitle(), window->nodeText(u"AS2016"_s));
     EXPECT_FALSE(shownIn(window).variables.isEmpty());
     EXPECT_NE(shownIn(window).variables, before.variables);
+}
+
+namespace {
+
+// The codebook in a folder as deep as users keep their surveys in: its path
+// has 150 characters.
+class CodebookLockInADeepFolderTest : public CodebookLockTest {
+protected:
+    QString codebookFolder(const QString& name) override
+    {
+        const qsizetype root = vty::test::scratchDir(name).size();
+        return vty::test::scratchDir(name + u'/' + vty::test::deepFolderNames(150 - root - 1 - u"/Sample.trvx"_s.size()));
+    }
+};
+
+} // namespace
+
+// Whatever the codebook's path, the wait says its whole sentence in the
+// progress window in both languages: the codebook's name whole, its folder
+// shortened in the middle, measured in the label as it shows its text; the
+// whole path is the label's tool tip.
+TEST_F(CodebookLockInADeepFolderTest, TheWaitsWholeSentenceStandsInItsWindowAndTheWholePathInItsTip)
+{
+    const QString path = codebookPath();
+    ASSERT_GE(path.size(), 150);
+    vty::test::SqlPeer other(codebook);
+    other.sql(u"BEGIN EXCLUSIVE; UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle;"_s);
+    answerBoxesAfterTheProgressWindow();
+    const std::pair<ui::Language, const char*> languages[] = {{ui::Language::German, " Es wird gewartet, bis sie frei ist..."},
+                                                              {ui::Language::English, " Waiting until it is free..."}};
+    for (const auto& [language, waiting] : languages) {
+        SCOPED_TRACE(language == ui::Language::German ? "German" : "English");
+        services::session().setLanguage(language);
+        services::LoadTextTable();
+        // Made anew, the progress window stands above the main window, as a
+        // window manager shows it (see treeTakesTheKeys).
+        services::unloadProcessWindow();
+        services::test::SeenProgress progress;
+        services::test::pressCancelWhenShown(progress);
+        clickStudy(u"AS2016"_s);
+        EXPECT_TRUE(progress.textStandsWhole) << progress.text.toStdString();
+        EXPECT_TRUE(progress.text.endsWith(u"/Sample.trvx."_s + QString::fromUtf8(waiting))) << progress.text.toStdString();
+        EXPECT_TRUE(progress.text.contains(u'…')) << progress.text.toStdString();
+        EXPECT_EQ(progress.toolTip, path);
+        EXPECT_TRUE(services::test::progressWindowGoes());
+        EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
+        EXPECT_EQ(shownIn(window), before);
+    }
 }
 
 TEST_F(CodebookLockTest, ALockThatStaysEndsInAPlainMessageAndLeavesTheWindowAsItWas)
@@ -351,8 +410,7 @@ public:
         QPointer<services::frmProcess> guarded(window);
         QTimer::singleShot(0, this, [this, guarded] {
             ASSERT_TRUE(guarded) << "the progress window went within its first look";
-            seen.text = guarded->lblStatus()->text();
-            seen.modal = guarded->isModal();
+            seen = services::test::seenIn(*guarded);
             m_action(*guarded);
         });
         return false;

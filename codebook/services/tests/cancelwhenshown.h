@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -18,8 +19,27 @@ namespace vty::services::test {
 
 struct SeenProgress {
     QString text;
+    QString toolTip;
     bool modal = false;
+    bool textStandsWhole = false; // measured in the label as it shows it
 };
+
+// Whether a label's text stands whole in it: measured with the label's
+// font, set as the label sets it (its alignment, wrapped where it wraps),
+// no line wider and no more lines than the label's contents hold.
+inline bool textStandsWholeIn(const QLabel& label)
+{
+    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect room = label.contentsRect();
+    return room.contains(QFontMetrics(label.font()).boundingRect(room, flags, label.text()));
+}
+
+// What the progress window shows now.
+inline SeenProgress seenIn(const frmProcess& progress)
+{
+    return {progress.lblStatus()->text(), progress.lblStatus()->toolTip(), progress.isModal(),
+            textStandsWholeIn(*progress.lblStatus())};
+}
 
 // Lets events run until the progress window has gone (a bound against a
 // window that never goes, not a measure of time).
@@ -37,8 +57,7 @@ inline void pressCancelWhenShown(SeenProgress& seen)
     vty::test::whenShown(QStringLiteral("frmProcess"), [&seen](QWidget* shown) {
         auto* progress = qobject_cast<frmProcess*>(shown);
         ASSERT_TRUE(progress);
-        seen.text = progress->lblStatus()->text();
-        seen.modal = progress->isModal();
+        seen = seenIn(*progress);
         vty::test::clickWhereShown(progress->cmdCancel());
     });
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QWidget>
+#include <new>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,7 @@ TEST(StandardErrorBox, EveryKindOfFailureHasANumberAndAText)
          u"Doppelter Schlüssel"_s},
         {std::make_exception_ptr(vty::ui::RuntimeError(11)), 11, u"Division by zero"_s},
         {std::make_exception_ptr(std::runtime_error("Überlauf im Schritt")), 5, u"Überlauf im Schritt"_s},
+        {std::make_exception_ptr(std::bad_alloc()), 7, u"Out of memory"_s},
         {std::make_exception_ptr(42), 5, vty::ui::standardErrorDescription(5)},
     };
     for (const Case& c : cases) {

@@ -5,9 +5,11 @@
 #include "ctrlprops.h"
 #include "errhandler.h"
 #include "mddatabase.h"
+#include "messagelanguage.h"
 #include "programinfo.h"
 #include "registry.h"
 #include "registryoptions.h"
+#include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "smalldialogs.h"
 #include "startup.h"
@@ -148,6 +150,39 @@ TEST_F(StartUp, QtsOwnTextsFollowTheUiLanguage)
     Main(createMainWindow);
     EXPECT_EQ(yes(), u"&Yes"_s);
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A run-time error's standard description speaks the interface language
+// in every box that shows it (the standard error box, the error handler's),
+// as the database layer's descriptions do, from the start and at each
+// switch of the language.
+TEST_F(StartUp, TheRunTimeErrorsDescriptionsFollowTheUiLanguage)
+{
+    storeStart(0, 0);
+    Main(createMainWindow);
+    const auto shown = [this] {
+        boxes.clear();
+        session().setErrorTrapping(true);
+        boxes.queueAnswer(vty::ui::vbAbort);
+        runStep([] { throw vty::ui::RuntimeError(vty::ui::err::TypeMismatch); });
+        try {
+            throw vty::ui::RuntimeError(vty::ui::err::SubscriptOutOfRange);
+        } catch (const vty::ui::RuntimeError& error) {
+            ErrHandler().HandleError(error.number(), error.description());
+        }
+        QStringList texts;
+        for (const auto& box : boxes.boxes())
+            texts << box.text;
+        return texts.join(u"|"_s).toStdString();
+    };
+    const std::string german = shown();
+    EXPECT_NE(german.find("13\nTypen unverträglich"), std::string::npos) << german;
+    EXPECT_NE(german.find("(9) Index außerhalb des gültigen Bereichs"), std::string::npos) << german;
+    SetLanguage(vty::ui::Language::English);
+    const std::string english = shown();
+    EXPECT_NE(english.find("13\nType mismatch"), std::string::npos) << english;
+    EXPECT_NE(english.find("(9) Subscript out of range"), std::string::npos) << english;
+    vty::ui::setMessageLanguage({});
 }
 
 TEST_F(StartUp, MissingSystemDatabaseStillStartsInGerman)

@@ -189,7 +189,7 @@ TEST(SystemDatabase, EveryUserReportsAMissingOrDamagedFileAsItsPartSays)
 {
     const QString missing = u"/nowhere/Vy.mdb"_s;
     const QString damaged = damagedFile();
-    const QString cannotOpenBox = standardErrorDescription(3049) + u"3049|"_s
+    const QString cannotOpenBox = errorDescription(3049) + u"3049|"_s
         + QString::number(int(vty::ui::Buttons::OK)) + u"|"_s + QString::number(int(vty::ui::Icon::None));
     struct Case {
         const char* user;
@@ -208,9 +208,9 @@ TEST(SystemDatabase, EveryUserReportsAMissingOrDamagedFileAsItsPartSays)
         {"setting read", settingRead, 0, missing, u"Die Datenbankdatei /nowhere/Vy.mdb\r\nkonnte nicht gefunden werden!"_s, {}},
         {"setting read", settingRead, 1, missing, u"The Database-File /nowhere/Vy.mdb\r\ncould not be found!"_s, {}},
         {"setting read", settingRead, 0, damaged,
-         u"Fehler bei: m_GetLanguage\r\nFehlernummer: 3049\r\nFehlerbezeichnung:\r\n"_s + standardErrorDescription(3049), {}},
+         u"Fehler bei: m_GetLanguage\r\nFehlernummer: 3049\r\nFehlerbezeichnung:\r\n"_s + errorDescription(3049, vty::ui::Language::German), {}},
         {"setting write", settingWrite, 1, damaged,
-         u"Error at: m_SetFormStatus\r\nErrorNumber: 3049\r\nErrorDescription:\r\n"_s + standardErrorDescription(3049), {}},
+         u"Error at: m_SetFormStatus\r\nErrorNumber: 3049\r\nErrorDescription:\r\n"_s + errorDescription(3049, vty::ui::Language::English), {}},
         {"control texts", controlTexts, 0, missing, u"Die Datenbankdatei /nowhere/Vy.mdb\r\nkonnte nicht gefunden werden!"_s, {}},
         {"control texts", controlTexts, 1, missing, u"The Database-File /nowhere/Vy.mdb\r\ncould not be found!"_s, {}},
         {"control texts", controlTexts, 1, damaged, u"The Database "_s + damaged + u"\r\ncould not be opened!"_s, {}},

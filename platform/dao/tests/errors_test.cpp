@@ -3,6 +3,7 @@
 // foreign files handed to the handler a connection was given.
 #include "connection.h"
 #include "fixture.h"
+#include "messagelanguage.h"
 #include "testenv.h"
 
 #include <QCryptographicHash>
@@ -131,11 +132,11 @@ TEST(Errors, TheDescriptionsSpeakTheProgramsLanguage)
         EXPECT_EQ(errorText(c.number, arg, vty::ui::Language::English), QString::fromUtf8(c.english)) << c.number;
         EXPECT_EQ(errorText(c.number, arg, vty::ui::Language::German), QString::fromUtf8(c.german)) << c.number;
     }
-    EXPECT_EQ(messageLanguage(), vty::ui::Language::English);
+    EXPECT_EQ(vty::ui::messageLanguage(), vty::ui::Language::English);
     EXPECT_EQ(errorText(3021), QStringLiteral("No current record."));
 
     vty::ui::Language asked = vty::ui::Language::German;
-    setMessageLanguage([&asked] { return asked; });
+    vty::ui::setMessageLanguage([&asked] { return asked; });
     EXPECT_EQ(errorText(3021), QStringLiteral("Kein aktueller Datensatz."));
     auto db = fixture::codebook(QStringLiteral("errors_language"));
     for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
@@ -147,8 +148,27 @@ TEST(Errors, TheDescriptionsSpeakTheProgramsLanguage)
             EXPECT_EQ(e.description(), errorText(3078, QStringLiteral("tkey_Nothing"), language));
             EXPECT_EQ(DBEngine::instance().errors().item(0).description, e.description());
         }
+        // A function of the dialect that raised a run-time error says it as
+        // the run-time errors' standard descriptions speak.
+        const std::pair<const char*, const char*> functionErrors[] = {
+            {"SELECT CInt(40000)", language == vty::ui::Language::German ? "Fehler des Datenbankmoduls: Überlauf"
+                                                                          : "Database engine error: Overflow"},
+            {"SELECT Left('abc', -1)",
+             language == vty::ui::Language::German
+                 ? "Fehler des Datenbankmoduls: Unzulässiger Prozeduraufruf oder ungültiges Argument"
+                 : "Database engine error: Invalid procedure call or argument"},
+        };
+        for (const auto& [sql, description] : functionErrors) {
+            try {
+                db->openRecordset(QString::fromUtf8(sql));
+                ADD_FAILURE() << "no error: " << sql;
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), err::EngineError) << sql;
+                EXPECT_EQ(e.description().toStdString(), description) << sql;
+            }
+        }
     }
-    setMessageLanguage({});
+    vty::ui::setMessageLanguage({});
     EXPECT_EQ(errorText(3021), QStringLiteral("No current record."));
 }
 

@@ -1,5 +1,7 @@
 #include "runtimeerror.h"
 
+#include "messagelanguage.h"
+
 namespace vty::ui {
 
 QString standardErrorDescription(int number, Language language)
@@ -17,6 +19,7 @@ QString standardErrorDescription(int number, Language language)
         {9, "Subscript out of range", "Index außerhalb des gültigen Bereichs"},
         {11, "Division by zero", "Division durch Null"},
         {13, "Type mismatch", "Typen unverträglich"},
+        {28, "Out of stack space", "Nicht genügend Stapelspeicher"},
         {52, "Bad file name or number", "Dateiname oder -nummer falsch"},
         {53, "File not found", "Datei nicht gefunden"},
         {55, "File already open", "Datei bereits geöffnet"},
@@ -29,8 +32,11 @@ QString standardErrorDescription(int number, Language language)
         {76, "Path not found", "Pfad nicht gefunden"},
         {91, "Object variable or With block variable not set", "Objektvariable oder With-Blockvariable nicht festgelegt"},
         {94, "Invalid use of Null", "Unzulässige Verwendung von Null"},
+        {343, "Object not an array", "Objekt ist kein Datenfeld"},
+        {380, "Invalid property value", "Unzulässiger Eigenschaftswert"},
         {429, "Component can't create object", "Die Komponente kann das Objekt nicht erstellen"},
         {438, "Object doesn't support this property or method", "Das Objekt unterstützt diese Eigenschaft oder Methode nicht"},
+        {481, "Invalid picture", "Ungültiges Bild"},
     };
     for (const Description& d : descriptions) {
         if (d.number == number)
@@ -39,6 +45,8 @@ QString standardErrorDescription(int number, Language language)
     return byLanguage(language, QStringLiteral("Application-defined or object-defined error"),
                       QStringLiteral("Anwendungs- oder objektdefinierter Fehler"));
 }
+
+QString standardErrorDescription(int number) { return standardErrorDescription(number, messageLanguage()); }
 
 QString errorReportText(Language language, const QString& place, long number, const QString& description,
                         DescriptionPlace descriptionPlace)

@@ -9,10 +9,13 @@
 
 namespace vty::ui {
 
-// The standard description of a run-time error number in a language;
-// numbers without one give "Application-defined or object-defined error"
-// ("Anwendungs- oder objektdefinierter Fehler").
-QString standardErrorDescription(int number, Language language = Language::English);
+// The standard description of a run-time error number in the language of
+// messages (messagelanguage.h), wherever a box or a log shows it, or in the
+// language given; numbers without one (the database engine's among them)
+// give "Application-defined or object-defined error" ("Anwendungs- oder
+// objektdefinierter Fehler").
+QString standardErrorDescription(int number);
+QString standardErrorDescription(int number, Language language);
 
 // Where the description stands in an error's report: after its label, or
 // on the line below it.
@@ -27,7 +30,8 @@ QString errorReportText(Language language, const QString& place, long number, co
 
 class RuntimeError : public std::exception {
 public:
-    // An empty description takes the standard one of the number.
+    // An empty description takes the standard one of the number, in the
+    // language of messages.
     explicit RuntimeError(int number, const QString& description = {});
 
     int number() const { return m_number; }
@@ -44,6 +48,7 @@ private:
 namespace err {
 inline constexpr int InvalidCall = 5;
 inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int FileNotFound = 53;

@@ -16,6 +16,7 @@
 #include "interfacelanguage.h"
 #include "language.h"
 #include "messagebox.h"
+#include "messagelanguage.h"
 #include "qtmessageservice.h"
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
@@ -226,6 +227,43 @@ TEST(RuntimeErrors, CarryNumberAndStandardDescription)
     EXPECT_EQ(error.description(), QStringLiteral("Object variable or With block variable not set"));
     EXPECT_EQ(RuntimeError(5, QStringLiteral("own")).description(), QStringLiteral("own"));
     EXPECT_EQ(standardErrorDescription(31999), QStringLiteral("Application-defined or object-defined error"));
+}
+
+// Every run-time error's standard description speaks the language of
+// messages, which the program names (its interface language), as the
+// database layer's descriptions do: a description asked for, and one an
+// error raised without its own takes. Without a language named, English.
+TEST(RuntimeErrors, TheStandardDescriptionsSpeakTheLanguageOfMessages)
+{
+    struct Case {
+        int number;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {err::TypeMismatch, "Type mismatch", "Typen unverträglich"},
+        {err::ObjectNotSet, "Object variable or With block variable not set",
+         "Objektvariable oder With-Blockvariable nicht festgelegt"},
+        {28, "Out of stack space", "Nicht genügend Stapelspeicher"},
+        {380, "Invalid property value", "Unzulässiger Eigenschaftswert"},
+        {481, "Invalid picture", "Ungültiges Bild"},
+        {3078, "Application-defined or object-defined error", "Anwendungs- oder objektdefinierter Fehler"},
+        {31999, "Application-defined or object-defined error", "Anwendungs- oder objektdefinierter Fehler"},
+    };
+    ASSERT_EQ(messageLanguage(), Language::English);
+    Language asked = Language::German;
+    setMessageLanguage([&asked] { return asked; });
+    for (const Language language : {Language::German, Language::English}) {
+        asked = language;
+        for (const Case& c : cases) {
+            const QString expected = QString::fromUtf8(language == Language::German ? c.german : c.english);
+            EXPECT_EQ(standardErrorDescription(c.number).toStdString(), expected.toStdString()) << c.number;
+            EXPECT_EQ(RuntimeError(c.number).description().toStdString(), expected.toStdString()) << c.number;
+            EXPECT_EQ(standardErrorDescription(c.number, language).toStdString(), expected.toStdString()) << c.number;
+        }
+    }
+    setMessageLanguage({});
+    EXPECT_EQ(standardErrorDescription(err::TypeMismatch), QStringLiteral("Type mismatch"));
 }
 
 TEST(QtMessages, TextIsShownAsPlainText)

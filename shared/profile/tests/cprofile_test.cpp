@@ -241,7 +241,7 @@ TEST_F(ProfileTest, IniNumbers)
         if (c.box) {
             EXPECT_EQ(m_boxes.boxes().first().icon, ui::Icon::Critical);
             EXPECT_EQ(m_boxes.boxes().first().text,
-                      QStringLiteral("Fehler bei: m_ReadIntFromProfile\r\nFehlernummer: 6\r\nBeschreibung: \r\nOverflow"));
+                      QStringLiteral("Fehler bei: m_ReadIntFromProfile\r\nFehlernummer: 6\r\nBeschreibung: \r\nÜberlauf"));
         }
     }
     EXPECT_EQ(profile.ReadProfileInt(QStringLiteral("s"), QStringLiteral("missing")), -100);
@@ -307,7 +307,7 @@ TEST_F(ProfileTest, BoxesFollowTheUiLanguage)
     const QString english = QStringLiteral("Error at: WriteProfileEntry\r\nNumber: 100\r\nDescription: \r\nMissing key in *.ini-File");
     const Case cases[] = {
         {0, QStringLiteral("Fehler bei: WriteProfileEntry\r\nFehlernummer: 100\r\nBeschreibung: \r\nEs fehlt der Schlüssel in der *.ini-Datei"),
-         QStringLiteral("Fehler"), QStringLiteral("Fehler bei: m_ReadIntFromProfile\r\nFehlernummer: 6\r\nBeschreibung: \r\nOverflow")},
+         QStringLiteral("Fehler"), QStringLiteral("Fehler bei: m_ReadIntFromProfile\r\nFehlernummer: 6\r\nBeschreibung: \r\nÜberlauf")},
         {1, english, QStringLiteral("Error"), QStringLiteral("Error at: m_ReadIntFromProfile\r\nNumber: 6\r\nDescription: \r\nOverflow")},
         {2, english, QStringLiteral("Error"), QString()},
     };

@@ -5,6 +5,7 @@
 #include "dao.h"
 #include "dboptions.h"
 #include "jetfiles.h"
+#include "messagelanguage.h"
 #include "programinfo.h"
 #include "queries/codebookcatalog.h"
 #include "queries/datalinks.h"
@@ -314,7 +315,7 @@ AnalyseEnvironment programEnvironment(const QString& lang)
     // program's is: every message from here on speaks it, those of the
     // layers below the analysis too (a Jet file taken over or refused).
     services::session().setLanguage(environment.uiLanguage);
-    dao::setMessageLanguage([language = environment.uiLanguage] { return language; });
+    ui::setMessageLanguage([language = environment.uiLanguage] { return language; });
     if (environment.uiLanguage == ui::Language::English) {
         services::CText& table = services::CTextObject();
         table.setDatabaseName(services::systemTextsPath());
