@@ -73,15 +73,22 @@ StoredTableDisplay storedTableDisplay(const QString& content, const QString& lay
     return d;
 }
 
-std::optional<QString> failureText(const StoredTableDisplay& display, const QString& content, vty::ui::Language language)
+std::optional<QString> failureText(const StoredTableDisplay& display, vty::ui::Language language)
 {
     using Where = StoredTableDisplay::Failure::Where;
-    if (display.failure && display.failure->where == Where::Counts)
+    if (!display.failure)
+        return std::nullopt;
+    if (display.failure->where == Where::Counts)
         return rs::tooFewHeadersProblem(display.failure->columns, display.failure->rows, display.fixedColumns,
                                         display.fixedRows, language);
-    if (display.failure && display.failure->where == Where::Layout)
+    if (display.failure->where == Where::Layout)
         return rs::fieldProblem(display.failure->field, true, language);
-    return rs::contentProblem(rs::TableRaw{content, {}}, rs::readTableString(content), language);
+    return rs::fieldProblem(display.failure->field, false, language);
+}
+
+int failureNumber(const StoredTableDisplay::Failure& failure)
+{
+    return failure.where == StoredTableDisplay::Failure::Where::Counts ? rs::readerror::BadCount : failure.field.number;
 }
 
 int cellAlignmentCode(const rs::TableLayout& layout, bool layoutGiven, int row, int column)

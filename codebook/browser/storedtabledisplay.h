@@ -14,8 +14,8 @@
 namespace vty::browser {
 
 struct StoredTableDisplay {
-    // The content is no table string: the pane shows the empty 3 × 3 grid
-    // without title, and says why (failureText).
+    // The content is no table string: the pane says "Fehler" and shows the
+    // empty 3 × 3 grid without title.
     bool rejected = false;
     QString title;
     bool valuesVisible = false;
@@ -42,12 +42,15 @@ struct StoredTableDisplay {
 
 StoredTableDisplay storedTableDisplay(const QString& content, const QString& layout);
 
-// Why the table of the stored ‹content› cannot be shown whole (no table at
-// all, a field that cannot be read, fewer cells than its counts announce,
-// counts fewer than its header rows and columns, a layout field that cannot
-// be read), in the language, as every reader of stored tables says it
-// (tableproblem.h); nothing when it can. ‹display› is the content's display.
-std::optional<QString> failureText(const StoredTableDisplay& display, const QString& content, vty::ui::Language language);
+// Why the display of a stored table failed (a field of its content or
+// layout that cannot be read, counts fewer than its header rows and
+// columns), in the language, as every reader of stored tables says it
+// (tableproblem.h); nothing where it did not.
+std::optional<QString> failureText(const StoredTableDisplay& display, vty::ui::Language language);
+
+// The run-time error a failure of the display raises: the field's, or for
+// counts the grid does not take, that of a count it refuses.
+int failureNumber(const StoredTableDisplay::Failure& failure);
 
 // The caption of a crosstab's display variant by its letter, through the
 // text lookup.

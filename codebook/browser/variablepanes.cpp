@@ -367,14 +367,26 @@ void VariablePanes::showTable(int pane, const QString& studyNo, const QString& v
 {
     AttachmentArea* area = m_areas[index(pane)];
     const StoredTableDisplay display = storedTableDisplay(content, layout);
+    if (display.rejected) {
+        // No table string at all (the mark of a failed analysis among them).
+        area->showTable(display, {});
+        vty::ui::msgBox(m_env.getText(QStringLiteral("Fehler")));
+        return;
+    }
     area->showTable(display, display.valuesVisible ? valuesCaption(display.valuesMode, std::bind_front(
                                                                    &vty::tree::BrowserEnvironment::getText, &m_env))
                                                    : QString());
-    // What cannot be shown is said after what could be: whose table, and why.
-    const vty::ui::Language language = m_env.uiLanguage();
-    if (const std::optional<QString> why = failureText(display, content, language))
-        vty::ui::msgBox(vty::resultstrings::unreadableTableText(variable, studyNo, *why, language),
-                        vty::ui::vbCritical | vty::ui::vbOKOnly);
+    // A field that cannot be read stops the display where it stands and
+    // reaches the fill's error handler, after the grid shows what could be
+    // read; its description says whose table it is and why, as every reader
+    // of stored tables says it.
+    if (display.failure) {
+        const vty::ui::Language language = m_env.uiLanguage();
+        const int number = failureNumber(*display.failure);
+        const QString why = failureText(display, language).value_or(vty::ui::standardErrorDescription(number));
+        report(QStringLiteral("[frmExplorer.Fill]"), number,
+               vty::resultstrings::unreadableTableText(variable, studyNo, why, language));
+    }
 }
 
 void VariablePanes::showGraph(int pane, const QVariant& graph, const std::optional<QString>& layout)

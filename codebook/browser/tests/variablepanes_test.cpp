@@ -299,7 +299,7 @@ TEST_F(VariablePanesTest, TheTableTabShowsTheStoredTable)
     EXPECT_TRUE(env.reports.empty()) << (env.reports.empty() ? std::string() : (env.reports.front().tag + " " + QString::number(env.reports.front().number) + " " + env.reports.front().description).toStdString());
 }
 
-TEST_F(VariablePanesTest, AMalformedTableSaysWhoseTableAndWhyAndShowsAnEmptyGrid)
+TEST_F(VariablePanesTest, AMalformedTableSaysFehlerAndShowsAnEmptyGrid)
 {
     frmExplorer* w = studyWindow("AS2");
     selectTab(w, 1, AttachmentTab::Table);
@@ -308,43 +308,41 @@ TEST_F(VariablePanesTest, AMalformedTableSaysWhoseTableAndWhyAndShowsAnEmptyGrid
     click(w, 1); // beruf: "Fehler"
     AttachmentArea* area = w->variablePanes().area(1);
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.boxes().back().text.toStdString(),
-              "Die gespeicherte Tabelle der Variablen beruf von Studie S2 kann nicht gelesen werden: sie enthält die "
-              "Marke einer fehlgeschlagenen Analyse („Fehler“).");
+    EXPECT_EQ(boxes.boxes().back().text, "Fehler");
     EXPECT_EQ(area->grid()->model()->rowCount(), 3);
     EXPECT_EQ(area->grid()->model()->index(0, 0).data().toString(), "");
     EXPECT_EQ(area->titleLabel()->text(), "");
     EXPECT_TRUE(env.reports.empty());
 }
 
-// A stored table the pane cannot show whole is said as the report programs
-// say it, in the interface language: whose table (variable and study) and
-// why, in one box after the grid shows what could be read; never as an
-// error of the procedure.
+// A field of a stored table the pane cannot read stops the display and
+// reaches the fill's error handler after the grid shows what could be read;
+// the error's description says whose table (variable and study) and why, in
+// the interface language, as the report programs say it. Fewer cells than
+// the counts announce are no error; a content that is no table at all says
+// "Fehler" (above).
 TEST_F(VariablePanesTest, AStoredTableThatCannotBeReadIsSaidWithItsVariableStudyAndWhy)
 {
     struct Case {
         const char* content;
         const char* layout;
+        int number; // 0: no error
         const char* english;
         const char* german;
     };
     const Case cases[] = {
-        {R"("Einkommen";Freq;;;x;3;)", "", "the field of the table at character 20 is no whole number",
+        {R"("Einkommen";Freq;;;x;3;)", "", 13, "the field of the table at character 20 is no whole number",
          "das Feld der Tabelle bei Zeichen 20 ist keine ganze Zahl"},
-        {R"("Einkommen";Freq;;;3;99999;)", "", "the number of the table at character 22 lies outside -32768 to 32767",
+        {R"("Einkommen";Freq;;;3;99999;)", "", 6, "the number of the table at character 22 lies outside -32768 to 32767",
          "die Zahl der Tabelle bei Zeichen 22 liegt außerhalb von -32768 bis 32767"},
-        {R"("Einkommen";Freq;;;3)", "", "a field of the table ends without \";\" (character 20)",
+        {R"("Einkommen";Freq;;;3)", "", 5, "a field of the table ends without \";\" (character 20)",
          "ein Feld der Tabelle endet ohne „;“ (Zeichen 20)"},
-        {R"("Einkommen";Freq;;;2;2;"a";"b";)", "", "it holds 2 of the 4 cells its 2 columns and 2 rows announce",
-         "sie enthält 2 der 4 Zellen, die ihre 2 Spalten und 2 Zeilen ankündigen"},
-        {R"("Beruf";Xtab;S;;3;1;"";"";"";)", "",
+        {R"("Beruf";Xtab;S;;3;1;"";"";"";)", "", 380,
          "its counts of columns (3) and rows (1) leave no room for its header columns (2) and rows (2)",
          "ihre Anzahlen der Spalten (3) und Zeilen (1) lassen keinen Platz für ihre Kopfspalten (2) und -zeilen (2)"},
-        {panefixture::kTable, "3;3;x;", "the field of its layout at character 5 is no whole number",
+        {panefixture::kTable, "3;3;x;", 13, "the field of its layout at character 5 is no whole number",
          "das Feld ihres Layouts bei Zeichen 5 ist keine ganze Zahl"},
-        {R"(Einkommen;Freq;;;1;1;"x";)", "", "it does not begin with its title in quotes",
-         "sie beginnt nicht mit ihrem Titel in Anführungszeichen"},
+        {R"("Einkommen";Freq;;;2;2;"a";"b";)", "", 0, "", ""},
     };
     for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
         env.language = language;
@@ -360,16 +358,21 @@ TEST_F(VariablePanesTest, AStoredTableThatCannotBeReadIsSaidWithItsVariableStudy
             env.reports.clear();
             selectTab(w, 1, AttachmentTab::Table);
             ASSERT_EQ(w->variablePanes().area(1)->selectedTab(), AttachmentTab::Table);
-            ASSERT_EQ(boxes.boxes().size(), 1);
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+            if (c.number == 0) {
+                EXPECT_TRUE(env.reports.empty()) << env.reports.front().description.toStdString();
+                delete w;
+                continue;
+            }
+            ASSERT_EQ(env.reports.size(), 1u);
+            EXPECT_EQ(env.reports.front().tag, "[frmExplorer.Fill]");
+            EXPECT_EQ(env.reports.front().number, c.number);
             const std::string expected =
                 language == vty::ui::Language::German
                     ? std::string("Die gespeicherte Tabelle der Variablen v2 von Studie S1 kann nicht gelesen werden: ")
                           + c.german + "."
                     : std::string("The stored table of variable v2 of study S1 cannot be read: ") + c.english + ".";
-            EXPECT_EQ(boxes.boxes().front().text.toStdString(), expected);
-            EXPECT_EQ(boxes.boxes().front().icon, vty::ui::Icon::Critical);
-            EXPECT_TRUE(env.reports.empty()) << env.reports.front().tag.toStdString() << " "
-                                             << env.reports.front().description.toStdString();
+            EXPECT_EQ(env.reports.front().description.toStdString(), expected);
             delete w;
         }
     }
