@@ -1338,9 +1338,9 @@ TEST(PageChecks, EveryQueuedTextIsReadOncePieceByPieceInItsOrder)
 }
 
 // A word broken inside itself into a scrap of one or two letters is found
-// on its side of the break; breaks at blanks, hyphens and the text's own
-// line breaks, and a word too short to keep three letters on both sides,
-// are none.
+// on its side of the break, signs beside them not counted as letters;
+// breaks at blanks, hyphens and the text's own line breaks, and a word too
+// short to keep three letters on both sides, are none.
 TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
 {
     Sheet setup;
@@ -1348,7 +1348,8 @@ TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
     const QStringList queued{QStringLiteral("Haushaltsnettoeinkommen"), QStringLiteral("Staatsangehoerigkeit?"),
                              QStringLiteral("Sex\r\nGeschlecht"),       QStringLiteral("aa bb"),
                              QStringLiteral("well-known"),             QStringLiteral("abcde"),
-                             QStringLiteral("Nettoeinkommen-Klassen"), QStringLiteral("Haushaltsnettoeinkommen")};
+                             QStringLiteral("Nettoeinkommen-Klassen"), QStringLiteral("Haushaltsnettoeinkommen"),
+                             QStringLiteral("respondents,"),           QStringLiteral("(Zustimmung)")};
     clsTableAttributes& t = addTable(d, queued, {150});
     t.SupportsLineBreaks = true;
     PageArray pages = setup.paginate();
@@ -1360,13 +1361,16 @@ TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
     const QStringList placed{QStringLiteral("Haushaltsnettoeinkomm\r\nen"), QStringLiteral("Staatsangehoerigkeit\r\n?"),
                              QStringLiteral("Sex\r\nGeschlecht"),             QStringLiteral("aa \r\nbb"),
                              QStringLiteral("well-\r\nknown"),                QStringLiteral("abc\r\nde"),
-                             QStringLiteral("Nettoeinkommen-K\r\nlassen"),     QStringLiteral("Haushaltsnettoeinko\r\nmmen")};
+                             QStringLiteral("Nettoeinkommen-K\r\nlassen"),     QStringLiteral("Haushaltsnettoeinko\r\nmmen"),
+                             QStringLiteral("responden\r\nts,"),               QStringLiteral("(Zu\r\nstimmung)")};
     for (qsizetype row = 0; row < placed.size(); ++row)
         part.TextArray(1, static_cast<qint32>(row) + 1) = placed[row];
     EXPECT_EQ(wordsBrokenIntoScraps(d, pages),
               (QStringList{QStringLiteral("page 1: \"Haushaltsnettoeinkommen\" is broken into \"Haushaltsnettoeinkomm\" and \"en\""),
                            QStringLiteral("page 1: \"Staatsangehoerigkeit?\" is broken into \"Staatsangehoerigkeit\" and \"?\""),
-                           QStringLiteral("page 1: \"Nettoeinkommen-Klassen\" is broken into \"K\" and \"lassen\"")}))
+                           QStringLiteral("page 1: \"Nettoeinkommen-Klassen\" is broken into \"K\" and \"lassen\""),
+                           QStringLiteral("page 1: \"respondents,\" is broken into \"responden\" and \"ts,\""),
+                           QStringLiteral("page 1: \"(Zustimmung)\" is broken into \"(Zu\" and \"stimmung)\"")}))
         << DumpPages(pages).toStdString();
 }
 

@@ -823,7 +823,8 @@ QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pag
         const QStringView piece = pieceAround(broken.word, at);
         const QStringView head = pieceAround(broken.before, broken.before.size() - 1);
         const QStringView tail = pieceAround(broken.after, 0);
-        if (piece.size() >= 2 * kLeastWordPiece && (head.size() < kLeastWordPiece || tail.size() < kLeastWordPiece))
+        if (wordPieceLetters(piece) >= 2 * kLeastWordPiece
+            && (wordPieceLetters(head) < kLeastWordPiece || wordPieceLetters(tail) < kLeastWordPiece))
             problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\"")
                             .arg(broken.page)
                             .arg(broken.word, head.toString(), tail.toString());

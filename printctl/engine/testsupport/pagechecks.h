@@ -104,9 +104,9 @@ struct BrokenWord {
 std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, const PageArray& pages);
 
 // Words broken inside themselves into a scrap: a piece of fewer than
-// kLeastWordPiece characters on either side of the break, of a piece of a
-// word (up to a blank or hyphen) long enough to keep that many on both
-// sides. Each as "page n: "word" is broken into "piece" and "piece"", in
+// kLeastWordPiece letters (wordPieceLetters: signs are none) on either side
+// of the break, of a piece of a word (up to a blank or hyphen) long enough
+// to keep that many on both sides. Each as "page n: "word" is broken into "piece" and "piece"", in
 // page order.
 QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages);
 
