@@ -282,6 +282,26 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
     text = std::move(result);
 }
 
+QString shortenedToLines(const QString& wrapped, qint32 lines, const TextMeasurer& measurer, const MeasureFont& font,
+                         float width, float factor)
+{
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qsizetype lastStart = LineStart(wrapped, std::max(lines, 1));
+    qsizetype lastEnd = lastStart;
+    while (lastEnd < wrapped.size() && lineBreakLength(wrapped, lastEnd) == 0)
+        ++lastEnd;
+    QString last = wrapped.mid(lastStart, lastEnd - lastStart);
+    const auto room = static_cast<float>(width - GetTextWidth(measurer, ellipsis, font, factor));
+    const qsizetype lineLength = last.size();
+    last.truncate(GetFittingLength(measurer, last, font, std::max(room, 0.0f), factor));
+    // The ellipsis takes the place of the hyphen that ended the line.
+    if (last.size() == lineLength && last.endsWith(QLatin1Char('-')))
+        last.chop(1);
+    while (!last.isEmpty() && last.back().isSpace())
+        last.chop(1);
+    return wrapped.left(lastStart) + last + ellipsis;
+}
+
 double WidestWord(QStringView text, const TextMeasurer& measurer, const MeasureFont& font, float linebreakFactor)
 {
     const double factor = effectiveLinebreakFactor(linebreakFactor);

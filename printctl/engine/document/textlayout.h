@@ -91,6 +91,14 @@ WordBreak breakInsideWord(QStringView line, qsizetype fitting, const TextMeasure
 void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,
               float linebreakFactor);
 
+// A wrapped text shortened to its first ‹lines› lines (at least one), the
+// last as much of its line as leaves room within ‹width› (pixels at the
+// measuring resolution, each measured width times the factor) for an
+// ellipsis after it, which takes the place of a hyphen that ended the line,
+// the blanks before it dropped: how a text too tall for its room prints.
+QString shortenedToLines(const QString& wrapped, qint32 lines, const TextMeasurer& measurer, const MeasureFont& font,
+                         float width, float factor);
+
 // The width WrapText needs to break a text without breaking a word: the
 // widest of the pieces it never breaks (the words between blanks and line
 // breaks, a word with a hyphen in pieces that end in the hyphen), measured

@@ -181,10 +181,10 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,265.00 \"big\"\n"
      "page 2\n"
      "  line 5.00,10.00-105.00,30.00 w=1\n"},
-    {"an item taller than the page stays on the empty page it meets",
+    {"an item taller than the page stays on the empty page it meets and ends at the text area's foot",
      [](clsPrint& d) { d.Lines.Add(0, 0, 0, 300); },
      "page 1\n"
-     "  line 5.00,10.00-5.00,310.00 w=1\n"},
+     "  line 5.00,10.00-5.00,270.00 w=1\n"},
     {"a trailing page break leaves no empty page",
      [](clsPrint& d) {
          label(d, "A", 0, 10);
@@ -233,15 +233,15 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
      "  table 5.00,15.00 h=12.00 rows=2 cols=[20.00,40.00] first=\"Wert|Label\" last=\"Anzahl|Prozent\"\n"},
-    {"an absolute item below the page stays, the next relative item moves",
+    {"an absolute item below the text area stands at its foot, the next relative item moves",
      [](clsPrint& d) {
          label(d, "abs", 300, 310, true);
          label(d, "next", 0, 10);
      },
      "page 1\n"
-     "  label 5.00,310.00-55.00,320.00 \"abs\"\n"
+     "  label 5.00,260.00-55.00,270.00 \"abs\"\n"
      "page 2\n"
-     "  label 5.00,60.00-55.00,70.00 \"next\"\n"},
+     "  label 5.00,10.00-55.00,20.00 \"next\"\n"},
     {"only the first point of a set decides",
      [](clsPrint& d) {
          d.Points.Add({QPointF(0, 0), QPointF(10, 300)});
@@ -1843,6 +1843,144 @@ TEST(Pagination, AShortenedTitleIsSaidInTheInterfaceLanguage)
 
 // A title shortened in several cells of its table, and in every part of a
 // table over pages, is said once in the run; two titles are two messages.
+// No item stands below the text area, whatever its height or place. A
+// label higher than the page's room ends at the text area's foot, its text
+// kept to the lines its box then holds at its font's pitch (wrapped to the
+// box where it wraps), the last ending in an ellipsis, and the run says the
+// text in full once, in its language; an extended label keeps its own
+// lines so. A box ends at the foot, a line there in its own direction;
+// points reaching below the foot start the next page, and where they are
+// higher than the page's room they are drawn nearer their first point; an
+// item at a fixed place below the text area stands at its foot.
+TEST(Pagination, NoItemStandsBelowTheTextArea)
+{
+    QStringList numbered;
+    for (int i = 1; i <= 100; ++i)
+        numbered << QStringLiteral("Zeile %1").arg(i);
+    const QString lines = numbered.join(QStringLiteral("\r\n"));
+    const QString sentence = QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung ").repeated(60);
+    const MeasureFont arial{QStringLiteral("Arial"), 10};
+    const qint32 holds = static_cast<qint32>(std::floor(260 / lineMetricsMm(arial).pitch)); // the text area of 260 mm
+    struct Case {
+        const char* name;
+        std::function<void(clsPrint&)> build;
+        std::function<void(const PageArray&, const QStringList& said)> check;
+    };
+    const auto onlyItem = [](const PageArray& pages) -> const PageItem& { return pages.page(pages.count()).back(); };
+    const auto shortened = [&](const QString& caption, const QString& queued) {
+        EXPECT_TRUE(caption.endsWith(QChar(u'\u2026'))) << caption.right(20).toStdString();
+        EXPECT_TRUE(queued.simplified().startsWith(QString(caption).chopped(1).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified()))
+            << caption.left(60).toStdString();
+    };
+    const Case cases[] = {
+        {"a label of more lines than the page holds",
+         [&](clsPrint& d) { d.Labels.Add(lines, 0, 0, 50, 500); },
+         [&](const PageArray& pages, const QStringList& said) {
+             ASSERT_EQ(pages.count(), 1);
+             const auto& label = std::get<clsLabelAttributes>(onlyItem(pages));
+             EXPECT_FLOAT_EQ(label.Top, 10);
+             EXPECT_FLOAT_EQ(label.Bottom, 270);
+             EXPECT_EQ(CountLines(label.Caption), holds);
+             EXPECT_EQ(label.Caption, QStringList(numbered.mid(0, holds)).join(QStringLiteral("\r\n")) + QChar(u'\u2026'));
+             EXPECT_EQ(said, QStringList{QStringLiteral("The title \"%1\" is too long for the page and is printed shortened.")
+                                             .arg(numbered.join(QLatin1Char(' ')))});
+         }},
+        {"a label of a long text that wraps, after an item",
+         [&](clsPrint& d) {
+             label(d, "first", 0, 100);
+             d.Labels.Add(sentence, 0, 0, 50, 400).WordWrap = true;
+         },
+         [&](const PageArray& pages, const QStringList& said) {
+             ASSERT_EQ(pages.count(), 2);
+             const auto& label = std::get<clsLabelAttributes>(onlyItem(pages));
+             EXPECT_FLOAT_EQ(label.Top, 10);
+             EXPECT_FLOAT_EQ(label.Bottom, 270);
+             EXPECT_EQ(CountLines(label.Caption), holds);
+             shortened(label.Caption, sentence);
+             EXPECT_EQ(said.size(), 1);
+         }},
+        {"an extended label at a fixed place higher than the page's room",
+         [&](clsPrint& d) {
+             clsLabelExAttributes& label = d.LabelsEx.Add(lines, 0, 20, 50, 420, true);
+             label.CharHeight = 12;
+         },
+         [&](const PageArray& pages, const QStringList& said) {
+             ASSERT_EQ(pages.count(), 1);
+             const auto& label = std::get<clsLabelExAttributes>(onlyItem(pages));
+             EXPECT_FLOAT_EQ(label.Top, 30);
+             EXPECT_FLOAT_EQ(label.Bottom, 270);
+             EXPECT_GT(CountLines(label.Caption), 40);
+             EXPECT_LT(CountLines(label.Caption), 60);
+             shortened(label.Caption, lines);
+             EXPECT_EQ(said.size(), 1);
+         }},
+        {"a box higher than the page",
+         [](clsPrint& d) { d.Rectangles.Add(0, 0, 100, 300); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  rect 5.00,10.00-105.00,270.00 w=1\n"));
+         }},
+        {"a line higher than the page",
+         [](clsPrint& d) { d.Lines.Add(0, 0, 120, 300); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  line 5.00,10.00-109.00,270.00 w=1\n"));
+         }},
+        {"a line drawn upwards from below the page",
+         [](clsPrint& d) { d.Lines.Add(0, 300, 120, 0); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  line 21.00,270.00-125.00,10.00 w=1\n"));
+         }},
+        {"points reaching below the foot",
+         [](clsPrint& d) {
+             label(d, "first", 0, 200);
+             d.Points.Add({QPointF(0, 0), QPointF(10, 100)});
+         },
+         [&](const PageArray& pages, const QStringList&) {
+             ASSERT_EQ(pages.count(), 2);
+             const auto& points = std::get<clsPointAttributes>(onlyItem(pages));
+             EXPECT_EQ(points.PointArray, (std::vector<QPointF>{QPointF(5, 10), QPointF(15, 110)}));
+         }},
+        {"points higher than the page",
+         [](clsPrint& d) { d.Points.Add({QPointF(0, 0), QPointF(20, 400)}); },
+         [&](const PageArray& pages, const QStringList&) {
+             ASSERT_EQ(pages.count(), 1);
+             const auto& points = std::get<clsPointAttributes>(onlyItem(pages));
+             ASSERT_EQ(points.PointArray.size(), 2u);
+             EXPECT_EQ(points.PointArray[0], QPointF(5, 10));
+             EXPECT_NEAR(points.PointArray[1].x(), 5 + 20 * 260.0 / 400, 1e-3);
+             EXPECT_NEAR(points.PointArray[1].y(), 270, 1e-3);
+         }},
+        {"a box at a fixed place below the text area",
+         [](clsPrint& d) { d.Rectangles.Add(0, 300, 100, 320, true); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  rect 5.00,250.00-105.00,270.00 w=1\n"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet setup;
+        c.build(*setup.doc);
+        const PageArray pages = setup.paginate();
+        ASSERT_TRUE(pages.succeeded);
+        EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+        EXPECT_EQ(textsNotPlacedOnce(*setup.doc, pages), QStringList());
+        // A shortened text is read as such, and said in full.
+        const QStringList shortenedTexts = shortenedTitles(*setup.doc, pages);
+        EXPECT_EQ(shortenedTexts.size(), setup.events.messages.size());
+        for (const QString& text : shortenedTexts)
+            EXPECT_TRUE(setup.events.messages.join(QLatin1Char('\n')).contains(text.simplified()));
+        c.check(pages, setup.events.messages);
+    }
+    // In German, once in a run.
+    Sheet setup;
+    setup.doc->Labels.Add(lines, 0, 0, 50, 500);
+    setup.doc->Labels.Add(lines, 0, 0, 50, 500);
+    const PageArray pages = setup.paginate(0);
+    EXPECT_EQ(pages.count(), 2);
+    EXPECT_EQ(setup.events.messages,
+              QStringList{QStringLiteral("Der Titel \u201E%1\u201C ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt gedruckt.")
+                              .arg(numbered.join(QLatin1Char(' ')))});
+}
+
 TEST(Pagination, AShortenedTitleIsSaidOnceInARun)
 {
     const QString title(10000, QLatin1Char('w'));

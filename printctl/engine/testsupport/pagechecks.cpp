@@ -488,11 +488,21 @@ private:
         if (!placed)
             return dropped;
         const QString& caption = queued.Caption;
-        if (placed->Caption != caption)
-            return fail(QStringLiteral("%1: queued item %2 \"%3\" is placed as \"%4\"")
-                            .arg(where())
-                            .arg(number)
-                            .arg(caption, placed->Caption));
+        if (placed->Caption != caption) {
+            // A text too long for the page shows its beginning (wrapped to
+            // its box) and an ellipsis.
+            const QString whole = withoutBlanks(caption);
+            const QString shown = asQueued(placed->Caption, whole);
+            const bool shortened =
+                shown.endsWith(kEllipsis) && shown.size() <= whole.size() && whole.startsWith(QStringView(shown).chopped(1));
+            if (!shortened)
+                return fail(QStringLiteral("%1: queued item %2 \"%3\" is placed as \"%4\"")
+                                .arg(where())
+                                .arg(number)
+                                .arg(caption, placed->Caption));
+            if (!m_shortenedTitles.contains(caption))
+                m_shortenedTitles << caption;
+        }
         ++m_next;
         return true;
     }
