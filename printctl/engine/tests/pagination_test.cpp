@@ -1851,7 +1851,8 @@ TEST(Pagination, AShortenedTitleIsSaidInTheInterfaceLanguage)
 // lines so. A box ends at the foot, a line there in its own direction;
 // points reaching below the foot start the next page, and where they are
 // higher than the page's room they are drawn nearer their first point; an
-// item at a fixed place below the text area stands at its foot.
+// item at a fixed place below the text area stands at its foot. Column
+// titles higher than a page are cut over pages as any row is.
 TEST(Pagination, NoItemStandsBelowTheTextArea)
 {
     QStringList numbered;
@@ -1949,6 +1950,17 @@ TEST(Pagination, NoItemStandsBelowTheTextArea)
              EXPECT_NEAR(points.PointArray[1].x(), 5 + 20 * 260.0 / 400, 1e-3);
              EXPECT_NEAR(points.PointArray[1].y(), 270, 1e-3);
          }},
+        {"column titles higher than the page, before their record",
+         [&](clsPrint& d) {
+             clsTableAttributes& titles = addTable(d, {QStringLiteral("Name|") + lines}, {20, 40});
+             titles.Tag = itemtag::ColumnTitles;
+             titles.KeepWithFollowing = true;
+             titles.SupportsLineBreaks = true;
+             addTable(d, {QStringLiteral("v1|Label")}, {20, 40}).SupportsLineBreaks = true;
+         },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(pages.count(), 2) << DumpPages(pages).toStdString();
+         }},
         {"a box at a fixed place below the text area",
          [](clsPrint& d) { d.Rectangles.Add(0, 300, 100, 320, true); },
          [](const PageArray& pages, const QStringList&) {
@@ -1979,6 +1991,36 @@ TEST(Pagination, NoItemStandsBelowTheTextArea)
     EXPECT_EQ(setup.events.messages,
               QStringList{QStringLiteral("Der Titel \u201E%1\u201C ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt gedruckt.")
                               .arg(numbered.join(QLatin1Char(' ')))});
+}
+
+// Column titles higher than a page are cut over pages as any row is; the
+// record's row below their rest that would leave one line at the page's
+// foot goes whole to the next page, whatever a column of width 0 (which
+// shows nothing) holds: no row is read apart.
+TEST(Pagination, ARowBelowColumnTitlesCutOverPagesIsReadWhole)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    QStringList lines;
+    for (int i = 1; i <= 101; ++i)
+        lines << QStringLiteral("t%1").arg(i);
+    clsTableAttributes& titles = addTable(d, {QStringLiteral("|") + lines.join(QStringLiteral("\r\n"))}, {0, 40});
+    titles.Tag = itemtag::ColumnTitles;
+    titles.KeepWithFollowing = true;
+    titles.SupportsLineBreaks = true;
+    clsTableAttributes& record = addTable(d, {"|", "hidden name|line one\r\nline two"}, {0, 40});
+    record.SupportsLineBreaks = true;
+    record.KeepWithFollowing = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 3) << DumpPages(pages).toStdString();
+    // The titles' rest leaves the room of two lines on page 2: the empty
+    // row and one line of the record's row.
+    EXPECT_FLOAT_EQ(std::get<clsTableAttributes>(pages.page(2).back()).CalculatedTableHeight, 250);
+    const auto& part = std::get<clsTableAttributes>(pages.page(3).back());
+    EXPECT_EQ(part.TextArray.at(2, 2), QStringLiteral("line one\r\nline two"));
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes&) { return false; }), QStringList());
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
 }
 
 TEST(Pagination, AShortenedTitleIsSaidOnceInARun)

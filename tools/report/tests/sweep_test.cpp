@@ -685,16 +685,18 @@ const QString& longNameSample()
     return codebook;
 }
 
-// The node's report alone and after its parent's, in German and both
-// languages, with and without page breaks, on every paper at the smallest,
-// the default and the largest margins: every page reads as the sweep reads
-// it (nothing below the text area), the name, shortened where it would
-// leave no room below it, stands on the page where the column titles and
-// record it heads begin, and a name printed shortened is said in full.
+// The node's report alone and after another node's, its description and
+// the category structure, in German and both languages, with and without
+// page breaks, on every paper at the smallest, the default and the largest
+// margins: every page reads as the sweep reads it (nothing below the text
+// area), the name, shortened where it would leave no room below it, stands
+// on the page where the column titles and record it heads begin, and a
+// name printed shortened is said in full.
 TEST(ReportSweep, ANodeNameTallerThanThePageStandsShortenedAboveWhatItHeads)
 {
     int runs = 0;
-    for (const TypeItems& type : {TypeItems{2, QStringLiteral("9")}, TypeItems{3, QStringLiteral("7,9")}})
+    for (const TypeItems& type : {TypeItems{2, QStringLiteral("9")}, TypeItems{3, QStringLiteral("7,9")},
+                                  TypeItems{6, QStringLiteral("9")}, TypeItems{9, {}}})
         for (const char* language : {"de", "both"})
             for (const char* breaks : {"on", "off"})
                 for (const Paper& paper : kPapers) {
@@ -708,7 +710,7 @@ TEST(ReportSweep, ANodeNameTallerThanThePageStandsShortenedAboveWhatItHeads)
                         ++runs;
                     }
                 }
-    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 48 : 192);
+    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 96 : 384);
 }
 
 // ---------------------------------------------- the contents over pages
