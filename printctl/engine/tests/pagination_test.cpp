@@ -1765,6 +1765,43 @@ TEST(ColumnBlocks, AGrowingTitleNeverTakesFewerPagesNorHoldsTheBlocksOfShortTitl
     }
 }
 
+// A table in two column blocks below a label, its first block filling the
+// rest of page 1: the second block begins page 2, and the next part goes on
+// below it there, where its title rows and rows fit, however low the text
+// area begins on the sheet (the largest margins).
+TEST(ColumnBlocks, ThePartAfterABlockThatBeginsAPageGoesOnBelowIt)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    d.setTopMargin(84);
+    d.setBottomMargin(84); // a text area 112 mm high, from 84 mm down
+    label(d, "above", 0, 60);
+    QStringList rows{QStringLiteral("Wert|Label|Anzahl|Prozent")};
+    for (int i = 1; i <= 30; ++i)
+        rows << QStringLiteral("%1|label %1|9|9").arg(i);
+    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    t.MinRowsOnPage = 3;
+    for (const float width : {25.0f, 60.0f, 100.0f, 100.0f})
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    const PageArray pages = setup.paginate();
+    ASSERT_GE(pages.count(), 2);
+    const Page& second = pages.page(2);
+    ASSERT_EQ(second.size(), 2u) << DumpPages(pages).toStdString();
+    const auto& lastBlock = std::get<clsTableAttributes>(second[0]);
+    const auto& nextPart = std::get<clsTableAttributes>(second[1]);
+    EXPECT_FLOAT_EQ(lastBlock.Top, 84);
+    EXPECT_FLOAT_EQ(lastBlock.CalculatedTableHeight, 50); // the title row and the 9 rows of page 1
+    EXPECT_FLOAT_EQ(nextPart.Top, 84 + 50 + 10);          // two body heights below it
+    EXPECT_EQ(nextPart.TextArray.at(1, 2), QStringLiteral("10"));
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+}
+
 // A title too tall for the page is fitted to it at some length: the run
 // asks for the user's abort meanwhile, not only before the table.
 TEST(Pagination, EscapeStopsATallTitleWhileItIsFitted)
