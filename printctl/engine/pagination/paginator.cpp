@@ -285,7 +285,7 @@ void Paginator::placePoints(const clsPointAttributes& item)
         offset = s.currentY;
         // Points that reach below the page's foot start the next page
         // where they fit a page.
-        if (lowest + offset > s.pageBottom && lowest - std::min(firstY, 0.0f) <= s.usableHeight && s.currentY > s.topMargin) {
+        if (lowest + offset > s.pageBottom && lowest <= s.usableHeight && s.currentY > s.topMargin) {
             s.changePage();
             offset = s.currentY;
         }
