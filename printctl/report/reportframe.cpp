@@ -28,9 +28,6 @@ void addHeadingLabel(clsPrint& document, const QString& text, float width, float
                               0, 0, 1);
 }
 
-// Heading labels are set in the default font (Arial) at 10 points.
-const MeasureFont kHeadingFont{QStringLiteral("Arial"), 10};
-
 // The built-in logo stands at the right end of the heading lines 1 and 2,
 // 35 mm wide; their texts keep this far from it.
 constexpr float kBuiltInLogoWidth = 35;
@@ -201,8 +198,8 @@ QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dial
     const QString all = studies.join(separator);
     // A little room is left for the renderer's rounding.
     const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
-    const auto fits = [&](const QString& text) { return measurer.textWidth(text, kHeadingFont) <= width; };
-    const qsizetype reach = measurer.fittingLength(all, kHeadingFont, static_cast<float>(width), 1.0f);
+    const auto fits = [&](const QString& text) { return measurer.textWidth(text, kFrameHeadingFont) <= width; };
+    const qsizetype reach = measurer.fittingLength(all, kFrameHeadingFont, static_cast<float>(width), 1.0f);
     if (reach == all.size() && fits(all))
         return all;
     const QString count = QStringLiteral("(%1 %2)").arg(studies.size()).arg(
@@ -221,11 +218,11 @@ QString StudyListHeading(const QStringList& studies, double widthMm, qint32 dial
     return QStringLiteral("… ") + count;
 }
 
-QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& measurer)
+QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& measurer, const MeasureFont& font)
 {
     // A little room is left for the renderer's rounding, as above.
     const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
-    const auto fits = [&](QStringView line) { return measurer.textWidth(line, kHeadingFont) <= width; };
+    const auto fits = [&](QStringView line) { return measurer.textWidth(line, font) <= width; };
     if (fits(text))
         return text;
     const QString ellipsis = QStringLiteral(" …");
@@ -237,7 +234,7 @@ QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& 
     while (first < text.size() && text[first].isSpace())
         ++first;
     const qsizetype reach =
-        first + measurer.fittingLength(QStringView(text).mid(first), kHeadingFont, static_cast<float>(width), 1.0f);
+        first + measurer.fittingLength(QStringView(text).mid(first), font, static_cast<float>(width), 1.0f);
     qsizetype kept = text.size();
     qsizetype tried = -1; // the words tried last, by their end
     for (qsizetype end = text.lastIndexOf(QLatin1Char(' ')); end > 0; end = text.lastIndexOf(QLatin1Char(' '), end - 1)) {
@@ -252,24 +249,25 @@ QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& 
             return shown;
     }
     // A first word too long for the line is cut where the line ends.
-    const float room = static_cast<float>(width - measurer.textWidth(ellipsis, kHeadingFont));
-    const qsizetype fitting = room > 0 ? measurer.fittingLength(text, kHeadingFont, room, 1.0f) : 0;
+    const float room = static_cast<float>(width - measurer.textWidth(ellipsis, font));
+    const qsizetype fitting = room > 0 ? measurer.fittingLength(text, font, room, 1.0f) : 0;
     return text.left(fitting) + ellipsis.trimmed();
 }
 
-QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines, const TextMeasurer& measurer)
+QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines, const TextMeasurer& measurer,
+                       const MeasureFont& font)
 {
     if (maxLines <= 1)
-        return OneLineHeading(text, widthMm, measurer);
+        return OneLineHeading(text, widthMm, measurer, font);
     // A little room is left for the renderer's rounding, as above.
     const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
-    const auto fits = [&](QStringView line) { return measurer.textWidth(line, kHeadingFont) <= width; };
+    const auto fits = [&](QStringView line) { return measurer.textWidth(line, font) <= width; };
     const QString words = text.simplified();
     QStringList lines;
     qsizetype at = 0; // where the rest begins
     while (at < words.size() && lines.size() < maxLines - 1) {
         const QStringView rest = QStringView(words).mid(at);
-        const qsizetype reach = measurer.fittingLength(rest, kHeadingFont, static_cast<float>(width), 1.0f);
+        const qsizetype reach = measurer.fittingLength(rest, font, static_cast<float>(width), 1.0f);
         if (reach == rest.size() && fits(rest)) {
             lines << rest.toString();
             at = words.size();
@@ -284,13 +282,13 @@ QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines, con
             lines << rest.left(end).toString();
             at += end + 1;
         } else {
-            const WordBreak cut = breakInsideWord(rest, reach, measurer, kHeadingFont, static_cast<float>(width), 1.0f);
+            const WordBreak cut = breakInsideWord(rest, reach, measurer, font, static_cast<float>(width), 1.0f);
             lines << rest.left(cut.length).toString() + (cut.hyphen ? QStringLiteral("-") : QString());
             at += cut.length;
         }
     }
     if (at < words.size())
-        lines << OneLineHeading(words.mid(at), widthMm, measurer);
+        lines << OneLineHeading(words.mid(at), widthMm, measurer, font);
     return lines.join(QStringLiteral("\r\n"));
 }
 

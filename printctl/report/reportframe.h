@@ -75,18 +75,23 @@ struct FrameRoom {
 };
 FrameRoom LeastFrameMargins(const ReportParameters& parameters);
 
+// The font of the frame's heading lines.
+inline const MeasureFont kFrameHeadingFont{QStringLiteral("Arial"), 10};
+
 // A heading line that holds one line of ‹widthMm› in the heading's font:
 // the text when it fits, else as many of its words as fit followed by "…"
 // (a first word longer than the line cut where the line ends), so that
 // nothing of it runs under the logo beside it or is cut off by its box.
-QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& measurer = defaultTextMeasurer());
+QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& measurer = defaultTextMeasurer(),
+                       const MeasureFont& font = kFrameHeadingFont);
 
 // A heading of at most ‹maxLines› lines of ‹widthMm› in the heading's font,
 // broken with CR LF: as many whole words on each line as fit (a word longer
 // than the line broken inside itself as WrapText breaks it, its first piece
 // ending in a hyphen), the last line as OneLineHeading sets what is left.
+// A node's name too tall for its room is shortened so too, in its font.
 QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines,
-                       const TextMeasurer& measurer = defaultTextMeasurer());
+                       const TextMeasurer& measurer = defaultTextMeasurer(), const MeasureFont& font = kFrameHeadingFont);
 
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.

@@ -11,6 +11,9 @@
 #include "document/printdocument.h"
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
+#include "messagebox.h"
+#include "pagination/paginator.h"
+#include "reportframe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +131,35 @@ QStringList columnTexts(const CellArray& table, qint32 column)
     return texts;
 }
 
+// The lines each of a node's names keeps of the ‹room› they have together:
+// all of them where they fit, else a name no longer than its share of what
+// is left keeps its lines and the others share the rest.
+std::vector<qint32> keptNameLines(const std::vector<qint32>& lines, qint32 room)
+{
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lines[a] < lines[b]; });
+    std::vector<qint32> kept(lines.size());
+    qint32 left = room;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const auto names = static_cast<qint32>(order.size() - n);
+        const qint32 share = std::max(left / names, 1);
+        kept[order[n]] = std::min(lines[order[n]], share);
+        left -= kept[order[n]];
+    }
+    return kept;
+}
+
+// A node's name printed shortened is said in full, once in a run.
+void sayShortened(ReportState& state, const QString& name)
+{
+    if (state.shortenedNames.contains(name))
+        return;
+    state.shortenedNames.insert(name);
+    ui::msgBox(PrintedShortenedText(name, state.parameters.dialogLanguage), ui::vbInformation | ui::vbOKOnly);
+}
+
 } // namespace
 
 clsTableAttributes& addReportTable(clsPrint& document, const CellArray& cells, const ReportState& state,
@@ -217,15 +249,35 @@ void addNodeHeading(ReportState& state, clsPrint& document)
     // In both languages a node's two names stand together, apart from the
     // names of a node whose heading stands right above them.
     const float gap = p.contentLanguage == ContentLanguage::Both && endsWithHeading(document) ? h / 2 : 0;
+    // A name wider than the text area wraps at its blanks (a word wider
+    // than the line where the line ends), its label a line higher for each
+    // further line. A node's names together take half the text area's
+    // height at most, so that what they head stands below them on their
+    // page: a name that would take more is shortened as the frame's
+    // headings are, its last line ending in "…", and the run says it in
+    // full once.
+    const MeasureFont font{QStringLiteral("Arial"), h + 1, true};
+    const float lineHeight = h / 2;
+    const auto room = static_cast<qint32>(std::floor(static_cast<float>(document.textArea().height()) / 2 / lineHeight));
+    QStringList wrapped;
+    std::vector<qint32> lines;
+    for (const QString& name : captions) {
+        QString caption = name;
+        WrapText(caption, defaultTextMeasurer(), font, mmToMeasurePixels(width), document.LinebreakFactor());
+        lines.push_back(CountLines(caption));
+        wrapped << caption;
+    }
+    const std::vector<qint32> kept = keptNameLines(lines, std::max(room, static_cast<qint32>(captions.size())));
     for (qsizetype i = 0; i < captions.size(); ++i) {
-        // A name wider than the text area wraps at its blanks (a word wider
-        // than the line where the line ends), its label a line higher for
-        // each further line.
-        QString caption = captions[i];
-        WrapText(caption, defaultTextMeasurer(), MeasureFont{QStringLiteral("Arial"), h + 1, true},
-                 mmToMeasurePixels(width), document.LinebreakFactor());
+        QString caption = wrapped[i];
+        const auto lineCount = kept[static_cast<std::size_t>(i)];
+        if (lineCount < lines[static_cast<std::size_t>(i)]) {
+            caption = WrappedHeading(captions[i], width / effectiveLinebreakFactor(document.LinebreakFactor()), lineCount,
+                                     defaultTextMeasurer(), font);
+            sayShortened(state, captions[i]);
+        }
         const float top = i == 0 ? gap : 0;
-        const float height = h / 2 * static_cast<float>(CountLines(caption));
+        const float height = lineHeight * static_cast<float>(CountLines(caption));
         clsLabelAttributes& label = document.Labels.Add(caption, 0, top, width, top + height, false);
         label.BorderWidth = 0;
         label.BorderColor = 0;

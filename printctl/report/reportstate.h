@@ -9,6 +9,7 @@
 
 #include "document/pageitems.h"
 
+#include <QSet>
 #include <QVariantList>
 #include <map>
 #include <vector>
@@ -114,6 +115,9 @@ struct ReportState {
     qint32 queryIndex = 0;
     qint32 queryCount = 1;
     qint32 recordIndex = 0;
+
+    // The node names printed shortened, each said once.
+    QSet<QString> shortenedNames;
 
     float textWidth(const clsPrint& document) const;
 };

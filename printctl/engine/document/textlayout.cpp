@@ -69,54 +69,127 @@ qsizetype LineStart(QStringView text, qint32 line)
     return result;
 }
 
+namespace {
+
+// Whether the character at ‹at› counts toward a piece of a word: a letter or
+// a digit, a character beyond the basic plane once (at its second half).
+bool countsInPiece(QStringView text, qsizetype at)
+{
+    const QChar c = text[at];
+    if (c.isLowSurrogate() && at > 0 && text[at - 1].isHighSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(text[at - 1], c));
+    return c.isLetterOrNumber();
+}
+
+// A piece after a break is followed until it holds the letters asked for,
+// ends, or has run this many characters further: so many signs make no scrap.
+constexpr qsizetype kPieceLookAhead = 4 * kLeastWordPiece;
+
+// The piece of a word that follows a break at ‹at›, up to its next blank,
+// line break or hyphen (which it keeps), followed until it holds ‹wanted›
+// letters: where it ends and the letters it holds, or nothing where it
+// runs further without them.
+struct PieceAfter {
+    qsizetype end = 0;
+    qsizetype letters = 0;
+    bool longEnough = false; // it holds ‹wanted› letters or many signs
+};
+
+PieceAfter pieceAfter(QStringView line, qsizetype at, qsizetype wanted)
+{
+    PieceAfter piece{at, 0, false};
+    while (piece.end < line.size() && line[piece.end] != QLatin1Char(' ') && !isBreakStart(line[piece.end])) {
+        if (piece.letters >= wanted || piece.end - at >= kPieceLookAhead) {
+            piece.longEnough = true;
+            return piece;
+        }
+        const bool hyphen = line[piece.end] == QLatin1Char('-');
+        if (countsInPiece(line, piece.end))
+            ++piece.letters;
+        ++piece.end;
+        if (hyphen)
+            break;
+    }
+    piece.longEnough = piece.letters >= wanted;
+    return piece;
+}
+
+// The start of the word's piece that a break at ‹at› cuts: after the last
+// blank or hyphen before it.
+qsizetype pieceStart(QStringView line, qsizetype at)
+{
+    qsizetype start = at;
+    while (start > 0 && !isBreakCharacter(line[start - 1]))
+        --start;
+    return start;
+}
+
+// The letters of ‹line› from ‹from› to ‹to›.
+qsizetype lettersBetween(QStringView line, qsizetype from, qsizetype to)
+{
+    qsizetype letters = 0;
+    for (qsizetype i = from; i < to; ++i)
+        letters += countsInPiece(line, i) ? 1 : 0;
+    return letters;
+}
+
+// The place right after the ‹letters›-th letter from ‹from› on.
+qsizetype afterLetters(QStringView line, qsizetype from, qsizetype letters)
+{
+    qsizetype at = from;
+    for (qsizetype counted = 0; counted < letters && at < line.size(); ++at)
+        counted += countsInPiece(line, at) ? 1 : 0;
+    return at;
+}
+
+} // namespace
+
+qsizetype wordPieceLetters(QStringView text) { return lettersBetween(text, 0, text.size()); }
+
 qsizetype forcedBreakLength(QStringView line, qsizetype fitting)
 {
     const qsizetype length = std::clamp<qsizetype>(fitting, 1, std::max<qsizetype>(line.size(), 1));
-    // The word's piece that the break cuts: from the last blank or hyphen
-    // before the break to its next blank, line break or hyphen.
-    qsizetype start = length;
-    while (start > 0 && !isBreakCharacter(line[start - 1]))
-        --start;
-    // Only whether fewer than kLeastWordPiece characters follow matters, so
-    // the piece is followed no further.
-    const qsizetype limit = std::min(line.size(), length + kLeastWordPiece);
-    qsizetype end = length;
-    while (end < limit && line[end] != QLatin1Char(' ') && !isBreakStart(line[end])) {
-        if (line[end++] == QLatin1Char('-'))
-            break;
-    }
-    const qsizetype piece = end - start;
-    const qsizetype after = end - length;
-    if (after <= 0 || after >= kLeastWordPiece)
+    // The piece left for the next line is followed only until it holds
+    // kLeastWordPiece letters: only whether it holds fewer matters.
+    const PieceAfter after = pieceAfter(line, length, kLeastWordPiece);
+    if (after.end == length || after.longEnough)
         return length;
-    const qsizetype before = std::max(piece - kLeastWordPiece, (piece + 1) / 2);
-    return start + std::min(length - start, before);
+    // The word's piece that the break cuts, from the last blank or hyphen
+    // before the break, keeps kLeastWordPiece letters on either side where
+    // it holds twice that many, else it is broken in halves; a piece of
+    // fewer than two letters breaks where it must.
+    const qsizetype start = pieceStart(line, length);
+    const qsizetype before = lettersBetween(line, start, length);
+    const qsizetype letters = before + after.letters;
+    if (letters < 2)
+        return length;
+    const qsizetype kept = std::max(letters - kLeastWordPiece, (letters + 1) / 2);
+    return kept >= before ? length : afterLetters(line, start, kept);
 }
 
 namespace {
 
 // Where a word's rest after a break at ‹length› would not fit a line whole
-// and is too short to be broken again into pieces of kLeastWordPiece (fewer
-// than twice that many characters up to its next blank, line break or
+// and is too short to be broken again into pieces of kLeastWordPiece
+// letters (fewer than twice that many up to its next blank, line break or
 // hyphen), the break moves back to leave twice that many, as long as the
 // piece on this line keeps kLeastWordPiece: else the next line would break
 // the rest into a scrap.
 qsizetype leavingABreakableRest(QStringView line, qsizetype length, const std::function<bool(QStringView)>& fitsWhole)
 {
-    qsizetype start = length;
-    while (start > 0 && !isBreakCharacter(line[start - 1]))
-        --start;
-    const qsizetype limit = std::min(line.size(), length + 2 * kLeastWordPiece);
-    qsizetype end = length;
-    while (end < limit && line[end] != QLatin1Char(' ') && !isBreakStart(line[end])) {
-        if (line[end++] == QLatin1Char('-'))
-            break;
-    }
-    const qsizetype after = end - length;
-    if (after < kLeastWordPiece || after >= 2 * kLeastWordPiece || fitsWhole(line.mid(length, after)))
+    const PieceAfter after = pieceAfter(line, length, 2 * kLeastWordPiece);
+    if (after.letters < kLeastWordPiece || after.longEnough || fitsWhole(line.mid(length, after.end - length)))
         return length;
-    const qsizetype back = end - 2 * kLeastWordPiece;
-    return back - start >= kLeastWordPiece ? back : length;
+    // The letters the rest lacks come from before the break.
+    qsizetype back = length;
+    for (qsizetype lacking = 2 * kLeastWordPiece - after.letters; lacking > 0 && back > 0;) {
+        --back;
+        if (isBreakCharacter(line[back]) || isBreakStart(line[back]))
+            return length;
+        lacking -= countsInPiece(line, back) ? 1 : 0;
+    }
+    const qsizetype start = pieceStart(line, back);
+    return lettersBetween(line, start, back) >= kLeastWordPiece ? back : length;
 }
 
 } // namespace
@@ -207,6 +280,26 @@ void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& fo
         paragraphStart = paragraphEnd;
     }
     text = std::move(result);
+}
+
+QString shortenedToLines(const QString& wrapped, qint32 lines, const TextMeasurer& measurer, const MeasureFont& font,
+                         float width, float factor)
+{
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qsizetype lastStart = LineStart(wrapped, std::max(lines, 1));
+    qsizetype lastEnd = lastStart;
+    while (lastEnd < wrapped.size() && lineBreakLength(wrapped, lastEnd) == 0)
+        ++lastEnd;
+    QString last = wrapped.mid(lastStart, lastEnd - lastStart);
+    const auto room = static_cast<float>(width - GetTextWidth(measurer, ellipsis, font, factor));
+    const qsizetype lineLength = last.size();
+    last.truncate(GetFittingLength(measurer, last, font, std::max(room, 0.0f), factor));
+    // The ellipsis takes the place of the hyphen that ended the line.
+    if (last.size() == lineLength && last.endsWith(QLatin1Char('-')))
+        last.chop(1);
+    while (!last.isEmpty() && last.back().isSpace())
+        last.chop(1);
+    return wrapped.left(lastStart) + last + ellipsis;
 }
 
 double WidestWord(QStringView text, const TextMeasurer& measurer, const MeasureFont& font, float linebreakFactor)

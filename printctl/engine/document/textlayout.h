@@ -38,19 +38,26 @@ qsizetype LineStart(QStringView text, qint32 line);
 // counts as 1.0.
 float effectiveLinebreakFactor(float factor);
 
-// The fewest characters a word broken inside itself keeps on either side of
+// The fewest letters a word broken inside itself keeps on either side of
 // the break, where it is long enough for both (a word of fewer is broken in
 // halves): no scrap of one or two letters stands on a line of its own.
+// Letters and digits count, punctuation and other signs do not ("ts," is a
+// scrap of two).
 inline constexpr qsizetype kLeastWordPiece = 3;
+
+// The letters and digits of a text, as a piece of a broken word counts them
+// (a character beyond the basic plane once).
+qsizetype wordPieceLetters(QStringView text);
 
 // Where a line that must break inside a word breaks: ‹line› is the text from
 // the line's start, of which ‹fitting› characters fit the line, none of them
 // after a blank. The line ends after ‹fitting› characters (at least one), or
 // earlier where the word's piece left for the next line (up to its next
 // blank, line break or hyphen, which ends the piece) would keep fewer than
-// kLeastWordPiece characters: then the next line takes that many, as long as
-// the piece on this line keeps as many; a shorter word is broken in halves.
-// The length of the line.
+// kLeastWordPiece letters: then the next line takes that many, as long as
+// the piece on this line keeps as many; a shorter word is broken in halves
+// by its letters (one of fewer than two breaks where the line ends). The
+// length of the line.
 qsizetype forcedBreakLength(QStringView line, qsizetype fitting);
 
 // A line that must break inside a word: the characters of ‹line› it keeps
@@ -63,7 +70,7 @@ qsizetype forcedBreakLength(QStringView line, qsizetype fitting);
 // Where not even one does, or the break falls after a blank or hyphen, the
 // line ends where forcedBreakLength says, without a hyphen. Where the word's
 // rest would neither fit the next line whole nor keep kLeastWordPiece on
-// both sides of a further break (fewer than twice that many characters),
+// both sides of a further break (fewer than twice that many letters),
 // the break moves back to leave twice that many, as long as the piece on
 // this line keeps kLeastWordPiece.
 struct WordBreak {
@@ -83,6 +90,14 @@ WordBreak breakInsideWord(QStringView line, qsizetype fitting, const TextMeasure
 // continuation line is dropped.
 void WrapText(QString& text, const TextMeasurer& measurer, const MeasureFont& font, float width,
               float linebreakFactor);
+
+// A wrapped text shortened to its first ‹lines› lines (at least one), the
+// last as much of its line as leaves room within ‹width› (pixels at the
+// measuring resolution, each measured width times the factor) for an
+// ellipsis after it, which takes the place of a hyphen that ended the line,
+// the blanks before it dropped: how a text too tall for its room prints.
+QString shortenedToLines(const QString& wrapped, qint32 lines, const TextMeasurer& measurer, const MeasureFont& font,
+                         float width, float factor);
 
 // The width WrapText needs to break a text without breaking a word: the
 // widest of the pieces it never breaks (the words between blanks and line

@@ -2,6 +2,7 @@
 
 #include "document/engineutils.h"
 #include "document/itemtags.h"
+#include "document/textlayout.h"
 #include "keptitems.h"
 #include "language.h"
 #include "messagebox.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <iterator>
 #include <new>
+#include <utility>
 
 namespace vty::printctl {
 
@@ -39,6 +41,14 @@ bool InteractivePaginationEvents::abortRequested()
 QString PaginateStatusText(qint32 page, qint32 language)
 {
     return ui::byDialogLanguage(language, QStringLiteral("Page "), QStringLiteral("Seite ")) + QString::number(page);
+}
+
+QString PrintedShortenedText(const QString& text, qint32 language)
+{
+    return ui::byDialogLanguage(language, QStringLiteral("The title \"%1\" is too long for the page and is printed shortened."),
+                                QStringLiteral("Der Titel \u201E%1\u201C ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt "
+                                               "gedruckt."))
+        .arg(text.simplified());
 }
 
 QString ReportStatusBarText(qint32 page) { return QStringLiteral("Page ") + QString::number(page); }
@@ -202,6 +212,12 @@ private:
     void placeLabel(const clsLabelAttributes& item);
     VerticalSpan belowTrailingHeadings(VerticalSpan y, float gap);
     void placeLabelEx(const clsLabelExAttributes& item);
+    // How far an item from ‹top› down to ‹bottom› moves up: one that lies
+    // wholly below the text area's foot (at a fixed place) then ends there,
+    // as high as the page's room at most; one that begins above it stays.
+    float liftToFoot(float top, float bottom) const;
+    template <class Label>
+    void holdLabelToTextArea(Label& copy, const MeasureFont& font, float pitch, bool wraps);
     void placeImage(const clsImageAttributes& item);
     void placePageMark(qint32 index);
     void dropTrailingBlankPages();
@@ -228,6 +244,14 @@ Paginator::VerticalSpan Paginator::placeRelative(float upper, float lower)
     return {upper + s.currentY, lower + s.currentY};
 }
 
+float Paginator::liftToFoot(float top, float bottom) const
+{
+    const float foot = m_state.pageBottom;
+    if (top < foot)
+        return 0;
+    return top - (foot - std::min(bottom - top, m_state.usableHeight));
+}
+
 Paginator::VerticalSpan Paginator::place(bool absolute, float y1, float y2)
 {
     if (absolute)
@@ -248,21 +272,40 @@ void Paginator::placePoints(const clsPointAttributes& item)
         s.page().emplace_back(std::move(copy));
         return;
     }
-    // Only the first point decides.
-    const float first = static_cast<float>(item.PointArray.front().y());
+    // The first point decides where they stand.
+    const QPointF first = item.PointArray.front();
+    const float firstY = static_cast<float>(first.y());
+    float lowest = firstY;
+    for (const QPointF& p : item.PointArray)
+        lowest = std::max(lowest, static_cast<float>(p.y()));
     float offset = 0;
     if (item.PositionIsAbsolute) {
         offset = s.topMargin;
-    } else if (static_cast<float>(first + s.currentY) <= s.pageBottom) {
+    } else if (static_cast<float>(firstY + s.currentY) <= s.pageBottom) {
         offset = s.currentY;
+        // Points that reach below the page's foot start the next page
+        // where they fit a page.
+        if (lowest + offset > s.pageBottom && lowest <= s.usableHeight && s.currentY > s.topMargin) {
+            s.changePage();
+            offset = s.currentY;
+        }
     } else {
         offset = (s.currentY - s.pageBottom) + s.topMargin;
         s.changePage();
     }
-    for (QPointF& p : copy.PointArray)
-        p = QPointF(static_cast<float>(p.x()) + s.leftMargin, static_cast<float>(p.y()) + offset);
+    // Points that lie below the foot from a fixed place move up; those that
+    // still reach below it (higher than the page's room) are drawn nearer
+    // their first point, in proportion, until the lowest stands at the foot.
+    offset -= liftToFoot(firstY + offset, lowest + offset);
+    const float below = lowest - firstY;
+    const float room = s.pageBottom - (firstY + offset);
+    const double scale = below > 0 && lowest + offset > s.pageBottom ? std::max(static_cast<double>(room / below), 0.0) : 1.0;
+    for (QPointF& p : copy.PointArray) {
+        const QPointF shrunk = first + (p - first) * scale;
+        p = QPointF(static_cast<float>(shrunk.x()) + s.leftMargin, static_cast<float>(shrunk.y()) + offset);
+    }
     s.page().emplace_back(std::move(copy));
-    s.currentY = first + offset;
+    s.currentY = firstY + offset;
 }
 
 void Paginator::placeLine(const clsLineAttributes& item)
@@ -275,8 +318,27 @@ void Paginator::placeLine(const clsLineAttributes& item)
     copy.X2 = item.X2 + s.leftMargin;
     copy.Y1 = y.upper;
     copy.Y2 = y.lower;
+    // A line reaching below the text area (higher than the page's room, or
+    // from a fixed place) ends at its foot, in its own direction; one wholly
+    // below it moves up to it first.
+    const float lift = liftToFoot(std::min(copy.Y1, copy.Y2), std::max(copy.Y1, copy.Y2));
+    copy.Y1 -= lift;
+    copy.Y2 -= lift;
+    const float foot = s.pageBottom;
+    const bool firstLower = copy.Y1 > copy.Y2;
+    float& lowX = firstLower ? copy.X1 : copy.X2;
+    float& lowY = firstLower ? copy.Y1 : copy.Y2;
+    const float highX = firstLower ? copy.X2 : copy.X1;
+    float& highY = firstLower ? copy.Y2 : copy.Y1;
+    if (lowY > foot) {
+        if (highY < foot)
+            lowX = highX + (lowX - highX) * (foot - highY) / (lowY - highY);
+        lowY = foot;
+        highY = std::min(highY, foot);
+    }
+    const float end = std::max(copy.Y1, copy.Y2);
     s.page().emplace_back(std::move(copy));
-    s.currentY = std::max(y.upper, y.lower);
+    s.currentY = end;
 }
 
 void Paginator::placeRectangle(const clsRectangleAttributes& item)
@@ -287,10 +349,13 @@ void Paginator::placeRectangle(const clsRectangleAttributes& item)
     copy.BorderWidth = s.pixels(item.BorderWidth);
     copy.Left = item.Left + s.leftMargin;
     copy.Right = item.Right + s.leftMargin;
-    copy.Top = y.upper;
-    copy.Bottom = y.lower;
+    // A box reaching below the text area ends at its foot (one wholly below
+    // it moves up to it first).
+    const float lift = liftToFoot(std::min(y.upper, y.lower), std::max(y.upper, y.lower));
+    copy.Top = std::min(y.upper - lift, s.pageBottom);
+    copy.Bottom = std::min(y.lower - lift, s.pageBottom);
+    s.currentY = std::max(copy.Top, copy.Bottom);
     s.page().emplace_back(std::move(copy));
-    s.currentY = std::max(y.upper, y.lower);
 }
 
 constexpr qint32 kWordBreak = 0x10;
@@ -319,8 +384,59 @@ void Paginator::placeLabel(const clsLabelAttributes& item)
     if (item.Tag == itemtag::Heading && !item.PositionIsAbsolute && s.currentPage != pageBefore
         && s.page().empty())
         y = belowTrailingHeadings(y, item.Top);
-    s.page().emplace_back(placedLabel(item, s, y.upper, y.lower));
-    s.currentY = std::max(y.upper, y.lower);
+    clsLabelAttributes copy = placedLabel(item, s, y.upper, y.lower);
+    const MeasureFont font{item.FontName, item.FontSize, item.FontBold, item.FontItalic};
+    holdLabelToTextArea(copy, font, lineMetricsMm(font).pitch, item.WordWrap);
+    s.currentY = std::max(copy.Top, copy.Bottom);
+    s.page().emplace_back(std::move(copy));
+}
+
+// The font an extended label's text is measured in, its characters' cell
+// ‹CharHeight› points high (their own height where it is negative, the
+// default 10 points where it is 0), and the pitch it sets lines at (mm).
+std::pair<MeasureFont, float> extendedLabelFont(const clsLabelExAttributes& item)
+{
+    const MeasureFont tenPoints{item.FontName, 10, item.CharWeight >= 600, item.FontItalic};
+    const LineMetrics lines = lineMetricsMm(tenPoints);
+    constexpr float kMmPerPoint = 25.4f / 72;
+    float em = 10;
+    if (item.CharHeight > 0 && lines.height > 0)
+        em = 10 * item.CharHeight * kMmPerPoint / lines.height;
+    else if (item.CharHeight < 0)
+        em = -item.CharHeight;
+    MeasureFont font = tenPoints;
+    font.pointSize = em;
+    return {font, lines.pitch * em / 10};
+}
+
+template <class Label>
+void Paginator::holdLabelToTextArea(Label& copy, const MeasureFont& font, float pitch, bool wraps)
+{
+    // A label reaching below the text area (higher than the page's room, or
+    // from a fixed place) ends at its foot (one wholly below it moves up to
+    // it first); its text keeps the lines the box then holds at its font's
+    // pitch (wrapped to the box where it wraps), the last ending in an
+    // ellipsis, and the run says the text in full.
+    PaginationState& s = m_state;
+    const float foot = s.pageBottom;
+    if (!(copy.Top > foot || copy.Bottom > foot))
+        return;
+    const float lift = liftToFoot(std::min(copy.Top, copy.Bottom), std::max(copy.Top, copy.Bottom));
+    copy.Top = std::min(copy.Top - lift, foot);
+    copy.Bottom = std::min(copy.Bottom - lift, foot);
+    if (copy.Caption.isEmpty() || !(pitch > 0))
+        return;
+    const float width = mmToMeasurePixels(std::max(copy.Right - copy.Left - 2 * copy.CellSpacing, 0.0f));
+    const float factor = effectiveLinebreakFactor(s.linebreakFactor);
+    QString lines = copy.Caption;
+    if (wraps)
+        WrapText(lines, s.measurer, font, width, factor);
+    const float room = std::abs(copy.Bottom - copy.Top) - 2 * copy.CellSpacing;
+    const qint32 holds = std::max(1, static_cast<qint32>(std::floor(room / pitch + 1e-4f)));
+    if (CountLines(lines) <= holds)
+        return;
+    s.message(PrintedShortenedText(copy.Caption, s.context.dialogLanguage));
+    copy.Caption = shortenedToLines(lines, holds, s.measurer, font, width, factor);
 }
 
 Paginator::VerticalSpan Paginator::belowTrailingHeadings(VerticalSpan y, float gap)
@@ -349,8 +465,11 @@ void Paginator::placeLabelEx(const clsLabelExAttributes& item)
     clsLabelExAttributes copy = placedLabel(item, s, y.upper, y.lower);
     copy.CharHeight = item.CharHeight * s.context.metrics.PixelsPerPoint;
     copy.CharWidth = item.CharWidth * s.context.metrics.PixelsPerPoint;
+    // Its lines are its own: how its stretched font wraps is the painter's.
+    const auto [font, pitch] = extendedLabelFont(item);
+    holdLabelToTextArea(copy, font, pitch, false);
+    s.currentY = std::max(copy.Top, copy.Bottom);
     s.page().emplace_back(std::move(copy));
-    s.currentY = std::max(y.upper, y.lower);
 }
 
 void Paginator::placeImage(const clsImageAttributes& item)

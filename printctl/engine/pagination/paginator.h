@@ -73,6 +73,12 @@ bool PaginateDocument(clsPrint& document, const PaginationContext& context);
 // columns of the blocks wider than the room are measured.
 bool keepsWordsWhole(const clsTableAttributes& table, float room, const TextMeasurer& measurer, float linebreakFactor);
 
+// What a run says of a title or text too long for the page that it prints
+// shortened, giving it in full (its blanks and line breaks simplified):
+// "The title "…" is too long for the page and is printed shortened."
+// (language 1), else in German.
+QString PrintedShortenedText(const QString& text, qint32 language);
+
 // The status text of a new page: "Page n" (language 1) or "Seite n".
 QString PaginateStatusText(qint32 page, qint32 language);
 // The report dialog's status-bar text of a new page, "Page n" in every

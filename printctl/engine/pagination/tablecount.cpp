@@ -4,6 +4,7 @@
 #include "tablelayout.h"
 
 #include "document/textlayout.h"
+#include "paginationstate.h"
 #include "rowcount.h"
 
 #include <algorithm>
@@ -44,8 +45,11 @@ TableLayout::Count TableLayout::rowsCount(float available) const
         return {wholeLines(available, t.BodyHeight), 1, false};
     const std::size_t from = static_cast<std::size_t>(m_lastPlaced);
     const RowWalk walk = walkRows(t, m_rowLines, from, available);
-    if (walk.overruns && walk.rows > 0 && isColumnTitleTable())
-        return {walk.rows - 1, 0, false}; // a title row is never cut: it goes to the next part whole
+    // A title row is never cut where it fits a page: it goes to the next
+    // part whole. One higher than a page is cut as any row is.
+    if (walk.overruns && walk.rows > 0 && isColumnTitleTable()
+        && TableGeometry::rowHeight(t, m_rowLines[from + static_cast<std::size_t>(walk.rows) - 1]) <= s.usableHeight)
+        return {walk.rows - 1, 0, false};
     return {walk.rows, linesLeft(t, m_rowLines, from, available), walk.overruns};
 }
 
@@ -110,8 +114,9 @@ bool TableLayout::nothingFits(const Count& count) const
 
 bool TableLayout::rowHasText(qint32 row) const
 {
+    // A column of width 0 shows nothing.
     for (qint32 c = 1; c <= m_dataColumns; ++c)
-        if (holdsText(m_cells.at(c, row)))
+        if (m_widths[static_cast<std::size_t>(c - 1)] > 0 && holdsText(m_cells.at(c, row)))
             return true;
     return false;
 }
@@ -136,10 +141,11 @@ bool TableLayout::bringsNoText(const Count& count) const
 
 bool TableLayout::pieceHasText(qint32 row, qint32 freeLines) const
 {
-    // What of the row stays in a part cut after ‹freeLines› lines.
+    // What of the row stays in a part cut after ‹freeLines› lines, in the
+    // columns that show it.
     for (qint32 c = 1; c <= m_dataColumns; ++c) {
         const QString& text = m_cells.at(c, row);
-        if (holdsText(keptOfCutText(text, CountLines(text), freeLines)))
+        if (m_widths[static_cast<std::size_t>(c - 1)] > 0 && holdsText(keptOfCutText(text, CountLines(text), freeLines)))
             return true;
     }
     return false;

@@ -373,12 +373,15 @@ void TableLayout::placePart(const Decision& d)
 void TableLayout::moveOn()
 {
     if (m_earlyBreak) {
-        // The part stood at the top of a page: go on below it if a line
-        // still fits there.
+        // The part stood at the top of a page. Its blocks after the first
+        // began this page (the first filled the page before): the next part
+        // goes on below the last of them where its title rows and a row fit
+        // there. A part in one block was counted to fill its page: what it
+        // left goes on on the next.
         s.currentY = m_tableTop + m_lastPartHeight;
         m_tableTop = s.currentY;
         const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-        if (s.currentY > m_available || !(room >= TableGeometry::rowHeight(t, 1)))
+        if (!m_continued || !(room >= TableGeometry::rowHeight(t, 1)))
             changePageForTable(false);
         else
             updateAvailable();

@@ -14,7 +14,6 @@
 
 #include "columnfit.h"
 #include "document/textlayout.h"
-#include "language.h"
 #include "paginationstate.h"
 #include "paginator.h"
 #include "titlerules.h"
@@ -31,8 +30,6 @@ constexpr float kWidthPrecision = 0.1f;
 // Added to the width a title needs, so that a text measured to fit it fits
 // as the page measures it (mm).
 constexpr float kRounding = 0.05f;
-
-QString ellipsis() { return QStringLiteral("\u2026"); }
 
 } // namespace
 
@@ -366,12 +363,7 @@ void TableLayout::shortenTitles(const std::vector<qint32>& keep)
             shortenTitle(cell, r, c, kept);
             while (carriesMark && markedTitleLines() > lines && kept > 1)
                 shortenTitle(cell, r, c, --kept);
-            s.message(ui::byDialogLanguage(
-                          s.context.dialogLanguage,
-                          QStringLiteral("The title \"%1\" is too long for the page and is printed shortened."),
-                          QStringLiteral("Der Titel \u201E%1\u201C ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt "
-                                         "gedruckt."))
-                          .arg(t.TextArray.at(c, r).simplified()));
+            s.message(PrintedShortenedText(t.TextArray.at(c, r), s.context.dialogLanguage));
         }
     }
     countRowLines();
@@ -379,24 +371,8 @@ void TableLayout::shortenTitles(const std::vector<qint32>& keep)
 
 void TableLayout::shortenTitle(QString& cell, qint32 row, qint32 column, qint32 lines) const
 {
-    // The first ‹lines› lines of the wrapped title, the last as much of its
-    // line as leaves room for the ellipsis after it.
-    const qsizetype lastStart = LineStart(cell, lines);
-    qsizetype lastEnd = lastStart;
-    while (lastEnd < cell.size() && lineBreakLength(cell, lastEnd) == 0)
-        ++lastEnd;
-    QString last = cell.mid(lastStart, lastEnd - lastStart);
-    const RowFont font = rowFont(t, row);
-    const float factor = effectiveLinebreakFactor(s.linebreakFactor);
-    const auto room = static_cast<float>(textWidthOf(column) - GetTextWidth(s.measurer, ellipsis(), font, factor));
-    const qsizetype lineLength = last.size();
-    last.truncate(GetFittingLength(s.measurer, last, font, std::max(room, 0.0f), factor));
-    // The ellipsis takes the place of the hyphen that ended the line.
-    if (last.size() == lineLength && last.endsWith(QLatin1Char('-')))
-        last.chop(1);
-    while (!last.isEmpty() && last.back().isSpace())
-        last.chop(1);
-    cell = cell.left(lastStart) + last + ellipsis();
+    cell = shortenedToLines(cell, lines, s.measurer, rowFont(t, row), textWidthOf(column),
+                            effectiveLinebreakFactor(s.linebreakFactor));
 }
 
 } // namespace vty::printctl

@@ -181,10 +181,10 @@ const LayoutCase kCases[] = {
      "  label 5.00,10.00-55.00,265.00 \"big\"\n"
      "page 2\n"
      "  line 5.00,10.00-105.00,30.00 w=1\n"},
-    {"an item taller than the page stays on the empty page it meets",
+    {"an item taller than the page stays on the empty page it meets and ends at the text area's foot",
      [](clsPrint& d) { d.Lines.Add(0, 0, 0, 300); },
      "page 1\n"
-     "  line 5.00,10.00-5.00,310.00 w=1\n"},
+     "  line 5.00,10.00-5.00,270.00 w=1\n"},
     {"a trailing page break leaves no empty page",
      [](clsPrint& d) {
          label(d, "A", 0, 10);
@@ -233,15 +233,15 @@ const LayoutCase kCases[] = {
      "page 2\n"
      "  table 5.00,10.00 h=5.00 rows=1 cols=[50.00] first=\"Title\" last=\"Title\"\n"
      "  table 5.00,15.00 h=12.00 rows=2 cols=[20.00,40.00] first=\"Wert|Label\" last=\"Anzahl|Prozent\"\n"},
-    {"an absolute item below the page stays, the next relative item moves",
+    {"an absolute item below the text area stands at its foot, the next relative item moves",
      [](clsPrint& d) {
          label(d, "abs", 300, 310, true);
          label(d, "next", 0, 10);
      },
      "page 1\n"
-     "  label 5.00,310.00-55.00,320.00 \"abs\"\n"
+     "  label 5.00,260.00-55.00,270.00 \"abs\"\n"
      "page 2\n"
-     "  label 5.00,60.00-55.00,70.00 \"next\"\n"},
+     "  label 5.00,10.00-55.00,20.00 \"next\"\n"},
     {"only the first point of a set decides",
      [](clsPrint& d) {
          d.Points.Add({QPointF(0, 0), QPointF(10, 300)});
@@ -1338,9 +1338,9 @@ TEST(PageChecks, EveryQueuedTextIsReadOncePieceByPieceInItsOrder)
 }
 
 // A word broken inside itself into a scrap of one or two letters is found
-// on its side of the break; breaks at blanks, hyphens and the text's own
-// line breaks, and a word too short to keep three letters on both sides,
-// are none.
+// on its side of the break, signs beside them not counted as letters;
+// breaks at blanks, hyphens and the text's own line breaks, and a word too
+// short to keep three letters on both sides, are none.
 TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
 {
     Sheet setup;
@@ -1348,7 +1348,8 @@ TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
     const QStringList queued{QStringLiteral("Haushaltsnettoeinkommen"), QStringLiteral("Staatsangehoerigkeit?"),
                              QStringLiteral("Sex\r\nGeschlecht"),       QStringLiteral("aa bb"),
                              QStringLiteral("well-known"),             QStringLiteral("abcde"),
-                             QStringLiteral("Nettoeinkommen-Klassen"), QStringLiteral("Haushaltsnettoeinkommen")};
+                             QStringLiteral("Nettoeinkommen-Klassen"), QStringLiteral("Haushaltsnettoeinkommen"),
+                             QStringLiteral("respondents,"),           QStringLiteral("(Zustimmung)")};
     clsTableAttributes& t = addTable(d, queued, {150});
     t.SupportsLineBreaks = true;
     PageArray pages = setup.paginate();
@@ -1360,13 +1361,16 @@ TEST(PageChecks, WordsBrokenIntoScrapsAreThoseWithAPieceOfOneOrTwoLetters)
     const QStringList placed{QStringLiteral("Haushaltsnettoeinkomm\r\nen"), QStringLiteral("Staatsangehoerigkeit\r\n?"),
                              QStringLiteral("Sex\r\nGeschlecht"),             QStringLiteral("aa \r\nbb"),
                              QStringLiteral("well-\r\nknown"),                QStringLiteral("abc\r\nde"),
-                             QStringLiteral("Nettoeinkommen-K\r\nlassen"),     QStringLiteral("Haushaltsnettoeinko\r\nmmen")};
+                             QStringLiteral("Nettoeinkommen-K\r\nlassen"),     QStringLiteral("Haushaltsnettoeinko\r\nmmen"),
+                             QStringLiteral("responden\r\nts,"),               QStringLiteral("(Zu\r\nstimmung)")};
     for (qsizetype row = 0; row < placed.size(); ++row)
         part.TextArray(1, static_cast<qint32>(row) + 1) = placed[row];
     EXPECT_EQ(wordsBrokenIntoScraps(d, pages),
               (QStringList{QStringLiteral("page 1: \"Haushaltsnettoeinkommen\" is broken into \"Haushaltsnettoeinkomm\" and \"en\""),
                            QStringLiteral("page 1: \"Staatsangehoerigkeit?\" is broken into \"Staatsangehoerigkeit\" and \"?\""),
-                           QStringLiteral("page 1: \"Nettoeinkommen-Klassen\" is broken into \"K\" and \"lassen\"")}))
+                           QStringLiteral("page 1: \"Nettoeinkommen-Klassen\" is broken into \"K\" and \"lassen\""),
+                           QStringLiteral("page 1: \"respondents,\" is broken into \"responden\" and \"ts,\""),
+                           QStringLiteral("page 1: \"(Zustimmung)\" is broken into \"(Zu\" and \"stimmung)\"")}))
         << DumpPages(pages).toStdString();
 }
 
@@ -1761,6 +1765,43 @@ TEST(ColumnBlocks, AGrowingTitleNeverTakesFewerPagesNorHoldsTheBlocksOfShortTitl
     }
 }
 
+// A table in two column blocks below a label, its first block filling the
+// rest of page 1: the second block begins page 2, and the next part goes on
+// below it there, where its title rows and rows fit, however low the text
+// area begins on the sheet (the largest margins).
+TEST(ColumnBlocks, ThePartAfterABlockThatBeginsAPageGoesOnBelowIt)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    d.setTopMargin(84);
+    d.setBottomMargin(84); // a text area 112 mm high, from 84 mm down
+    label(d, "above", 0, 60);
+    QStringList rows{QStringLiteral("Wert|Label|Anzahl|Prozent")};
+    for (int i = 1; i <= 30; ++i)
+        rows << QStringLiteral("%1|label %1|9|9").arg(i);
+    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    t.MinRowsOnPage = 3;
+    for (const float width : {25.0f, 60.0f, 100.0f, 100.0f})
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    const PageArray pages = setup.paginate();
+    ASSERT_GE(pages.count(), 2);
+    const Page& second = pages.page(2);
+    ASSERT_EQ(second.size(), 2u) << DumpPages(pages).toStdString();
+    const auto& lastBlock = std::get<clsTableAttributes>(second[0]);
+    const auto& nextPart = std::get<clsTableAttributes>(second[1]);
+    EXPECT_FLOAT_EQ(lastBlock.Top, 84);
+    EXPECT_FLOAT_EQ(lastBlock.CalculatedTableHeight, 50); // the title row and the 9 rows of page 1
+    EXPECT_FLOAT_EQ(nextPart.Top, 84 + 50 + 10);          // two body heights below it
+    EXPECT_EQ(nextPart.TextArray.at(1, 2), QStringLiteral("10"));
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+}
+
 // A title too tall for the page is fitted to it at some length: the run
 // asks for the user's abort meanwhile, not only before the table.
 TEST(Pagination, EscapeStopsATallTitleWhileItIsFitted)
@@ -1839,6 +1880,186 @@ TEST(Pagination, AShortenedTitleIsSaidInTheInterfaceLanguage)
 
 // A title shortened in several cells of its table, and in every part of a
 // table over pages, is said once in the run; two titles are two messages.
+// No item stands below the text area, whatever its height or place. A
+// label higher than the page's room ends at the text area's foot, its text
+// kept to the lines its box then holds at its font's pitch (wrapped to the
+// box where it wraps), the last ending in an ellipsis, and the run says the
+// text in full once, in its language; an extended label keeps its own
+// lines so. A box ends at the foot, a line there in its own direction;
+// points reaching below the foot start the next page, and where they are
+// higher than the page's room they are drawn nearer their first point; an
+// item at a fixed place below the text area stands at its foot. Column
+// titles higher than a page are cut over pages as any row is.
+TEST(Pagination, NoItemStandsBelowTheTextArea)
+{
+    QStringList numbered;
+    for (int i = 1; i <= 100; ++i)
+        numbered << QStringLiteral("Zeile %1").arg(i);
+    const QString lines = numbered.join(QStringLiteral("\r\n"));
+    const QString sentence = QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung ").repeated(60);
+    const MeasureFont arial{QStringLiteral("Arial"), 10};
+    const qint32 holds = static_cast<qint32>(std::floor(260 / lineMetricsMm(arial).pitch)); // the text area of 260 mm
+    struct Case {
+        const char* name;
+        std::function<void(clsPrint&)> build;
+        std::function<void(const PageArray&, const QStringList& said)> check;
+    };
+    const auto onlyItem = [](const PageArray& pages) -> const PageItem& { return pages.page(pages.count()).back(); };
+    const auto shortened = [&](const QString& caption, const QString& queued) {
+        EXPECT_TRUE(caption.endsWith(QChar(u'\u2026'))) << caption.right(20).toStdString();
+        EXPECT_TRUE(queued.simplified().startsWith(QString(caption).chopped(1).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified()))
+            << caption.left(60).toStdString();
+    };
+    const Case cases[] = {
+        {"a label of more lines than the page holds",
+         [&](clsPrint& d) { d.Labels.Add(lines, 0, 0, 50, 500); },
+         [&](const PageArray& pages, const QStringList& said) {
+             ASSERT_EQ(pages.count(), 1);
+             const auto& label = std::get<clsLabelAttributes>(onlyItem(pages));
+             EXPECT_FLOAT_EQ(label.Top, 10);
+             EXPECT_FLOAT_EQ(label.Bottom, 270);
+             EXPECT_EQ(CountLines(label.Caption), holds);
+             EXPECT_EQ(label.Caption, QStringList(numbered.mid(0, holds)).join(QStringLiteral("\r\n")) + QChar(u'\u2026'));
+             EXPECT_EQ(said, QStringList{QStringLiteral("The title \"%1\" is too long for the page and is printed shortened.")
+                                             .arg(numbered.join(QLatin1Char(' ')))});
+         }},
+        {"a label of a long text that wraps, after an item",
+         [&](clsPrint& d) {
+             label(d, "first", 0, 100);
+             d.Labels.Add(sentence, 0, 0, 50, 400).WordWrap = true;
+         },
+         [&](const PageArray& pages, const QStringList& said) {
+             ASSERT_EQ(pages.count(), 2);
+             const auto& label = std::get<clsLabelAttributes>(onlyItem(pages));
+             EXPECT_FLOAT_EQ(label.Top, 10);
+             EXPECT_FLOAT_EQ(label.Bottom, 270);
+             EXPECT_EQ(CountLines(label.Caption), holds);
+             shortened(label.Caption, sentence);
+             EXPECT_EQ(said.size(), 1);
+         }},
+        {"an extended label at a fixed place higher than the page's room",
+         [&](clsPrint& d) {
+             clsLabelExAttributes& label = d.LabelsEx.Add(lines, 0, 20, 50, 420, true);
+             label.CharHeight = 12;
+         },
+         [&](const PageArray& pages, const QStringList& said) {
+             ASSERT_EQ(pages.count(), 1);
+             const auto& label = std::get<clsLabelExAttributes>(onlyItem(pages));
+             EXPECT_FLOAT_EQ(label.Top, 30);
+             EXPECT_FLOAT_EQ(label.Bottom, 270);
+             EXPECT_GT(CountLines(label.Caption), 40);
+             EXPECT_LT(CountLines(label.Caption), 60);
+             shortened(label.Caption, lines);
+             EXPECT_EQ(said.size(), 1);
+         }},
+        {"a box higher than the page",
+         [](clsPrint& d) { d.Rectangles.Add(0, 0, 100, 300); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  rect 5.00,10.00-105.00,270.00 w=1\n"));
+         }},
+        {"a line higher than the page",
+         [](clsPrint& d) { d.Lines.Add(0, 0, 120, 300); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  line 5.00,10.00-109.00,270.00 w=1\n"));
+         }},
+        {"a line drawn upwards from below the page",
+         [](clsPrint& d) { d.Lines.Add(0, 300, 120, 0); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  line 21.00,270.00-125.00,10.00 w=1\n"));
+         }},
+        {"points reaching below the foot",
+         [](clsPrint& d) {
+             label(d, "first", 0, 200);
+             d.Points.Add({QPointF(0, 0), QPointF(10, 100)});
+         },
+         [&](const PageArray& pages, const QStringList&) {
+             ASSERT_EQ(pages.count(), 2);
+             const auto& points = std::get<clsPointAttributes>(onlyItem(pages));
+             EXPECT_EQ(points.PointArray, (std::vector<QPointF>{QPointF(5, 10), QPointF(15, 110)}));
+         }},
+        {"points higher than the page",
+         [](clsPrint& d) { d.Points.Add({QPointF(0, 0), QPointF(20, 400)}); },
+         [&](const PageArray& pages, const QStringList&) {
+             ASSERT_EQ(pages.count(), 1);
+             const auto& points = std::get<clsPointAttributes>(onlyItem(pages));
+             ASSERT_EQ(points.PointArray.size(), 2u);
+             EXPECT_EQ(points.PointArray[0], QPointF(5, 10));
+             EXPECT_NEAR(points.PointArray[1].x(), 5 + 20 * 260.0 / 400, 1e-3);
+             EXPECT_NEAR(points.PointArray[1].y(), 270, 1e-3);
+         }},
+        {"column titles higher than the page, before their record",
+         [&](clsPrint& d) {
+             clsTableAttributes& titles = addTable(d, {QStringLiteral("Name|") + lines}, {20, 40});
+             titles.Tag = itemtag::ColumnTitles;
+             titles.KeepWithFollowing = true;
+             titles.SupportsLineBreaks = true;
+             addTable(d, {QStringLiteral("v1|Label")}, {20, 40}).SupportsLineBreaks = true;
+         },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(pages.count(), 2) << DumpPages(pages).toStdString();
+         }},
+        {"a box at a fixed place below the text area",
+         [](clsPrint& d) { d.Rectangles.Add(0, 300, 100, 320, true); },
+         [](const PageArray& pages, const QStringList&) {
+             EXPECT_EQ(DumpPages(pages), QStringLiteral("page 1\n  rect 5.00,250.00-105.00,270.00 w=1\n"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet setup;
+        c.build(*setup.doc);
+        const PageArray pages = setup.paginate();
+        ASSERT_TRUE(pages.succeeded);
+        EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList());
+        EXPECT_EQ(textsNotPlacedOnce(*setup.doc, pages), QStringList());
+        // A shortened text is read as such, and said in full.
+        const QStringList shortenedTexts = shortenedTitles(*setup.doc, pages);
+        EXPECT_EQ(shortenedTexts.size(), setup.events.messages.size());
+        for (const QString& text : shortenedTexts)
+            EXPECT_TRUE(setup.events.messages.join(QLatin1Char('\n')).contains(text.simplified()));
+        c.check(pages, setup.events.messages);
+    }
+    // In German, once in a run.
+    Sheet setup;
+    setup.doc->Labels.Add(lines, 0, 0, 50, 500);
+    setup.doc->Labels.Add(lines, 0, 0, 50, 500);
+    const PageArray pages = setup.paginate(0);
+    EXPECT_EQ(pages.count(), 2);
+    EXPECT_EQ(setup.events.messages,
+              QStringList{QStringLiteral("Der Titel \u201E%1\u201C ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt gedruckt.")
+                              .arg(numbered.join(QLatin1Char(' ')))});
+}
+
+// Column titles higher than a page are cut over pages as any row is; the
+// record's row below their rest that would leave one line at the page's
+// foot goes whole to the next page, whatever a column of width 0 (which
+// shows nothing) holds: no row is read apart.
+TEST(Pagination, ARowBelowColumnTitlesCutOverPagesIsReadWhole)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    QStringList lines;
+    for (int i = 1; i <= 101; ++i)
+        lines << QStringLiteral("t%1").arg(i);
+    clsTableAttributes& titles = addTable(d, {QStringLiteral("|") + lines.join(QStringLiteral("\r\n"))}, {0, 40});
+    titles.Tag = itemtag::ColumnTitles;
+    titles.KeepWithFollowing = true;
+    titles.SupportsLineBreaks = true;
+    clsTableAttributes& record = addTable(d, {"|", "hidden name|line one\r\nline two"}, {0, 40});
+    record.SupportsLineBreaks = true;
+    record.KeepWithFollowing = true;
+    const PageArray pages = setup.paginate();
+    ASSERT_EQ(pages.count(), 3) << DumpPages(pages).toStdString();
+    // The titles' rest leaves the room of two lines on page 2: the empty
+    // row and one line of the record's row.
+    EXPECT_FLOAT_EQ(std::get<clsTableAttributes>(pages.page(2).back()).CalculatedTableHeight, 250);
+    const auto& part = std::get<clsTableAttributes>(pages.page(3).back());
+    EXPECT_EQ(part.TextArray.at(2, 2), QStringLiteral("line one\r\nline two"));
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+    EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes&) { return false; }), QStringList());
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+}
+
 TEST(Pagination, AShortenedTitleIsSaidOnceInARun)
 {
     const QString title(10000, QLatin1Char('w'));

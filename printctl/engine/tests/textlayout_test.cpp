@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <utility>
 
 using namespace vty::printctl;
@@ -76,13 +77,21 @@ const WrapCase kWrapCases[] = {
     {"breaks after the blank", "aaa bbb", 40, 1, "aaa \r\nbbb"},
     {"breaks after the hyphen", "well-known", 60, 1, "well-\r\nknown"},
     {"a hyphen that does not fit breaks at the blank before", "aa well-known", 70, 1, "aa \r\nwell-\r\nknown"},
-    {"a word whose hyphen does not fit breaks inside the piece before it", "well-known", 40, 1, "wel-\r\nl-\r\nkno-\r\nwn"},
-    {"a long piece before a hyphen leaves at least three characters", "abcdefgh-ijklmno", 70, 1,
-     "abcdef-\r\ngh-\r\nijklmno"},
+    {"a word whose hyphen does not fit breaks inside the piece before it, in halves of its letters", "well-known", 40,
+     1, "we-\r\nll-\r\nkno-\r\nwn"},
+    {"a long piece before a hyphen leaves at least three letters", "abcdefgh-ijklmno", 70, 1,
+     "abcde-\r\nfgh-\r\nijklmno"},
     {"last blank within reach", "aa bb cc dd", 70, 1, "aa bb \r\ncc dd"},
     {"a long word breaks where a piece and its hyphen fit the width", "abcdefghijkl", 40, 1, "abc-\r\ndef-\r\nghi-\r\njkl"},
     {"a long word leaves at least three letters to the next line", "abcdefghij", 40, 1, "abc-\r\ndef-\r\nghij"},
-    {"a word's last letter does not stand alone", "Staatsangehoerigkeit?", 200, 1, "Staatsangehoerigke-\r\nit?"},
+    {"a word's last letters do not stand alone beside a sign", "Staatsangehoerigkeit?", 200, 1,
+     "Staatsangehoerigk-\r\neit?"},
+    {"a comma is no letter of the piece after the break", "respondents,", 110, 1, "responde-\r\nnts,"},
+    {"signs before a word are no letters of its halves", "(abcde", 50, 1, "(abc-\r\nde"},
+    {"digits count as letters", "1234567,89", 90, 1, "123456-\r\n7,89"},
+    {"a rest of signs alone is no piece", "abcdefgh.", 80, 1, "abcde-\r\nfgh."},
+    {"the last piece keeps three letters beside a sign", "abcdefghij.", 50, 1, "abcd-\r\nefg-\r\nhij."},
+    {"a word of signs alone breaks where the line ends", "........", 50, 1, "....-\r\n...."},
     {"the last piece keeps three letters after full lines", "abcdefghijk", 50, 1, "abcd-\r\nefgh-\r\nijk"},
     {"a word of fewer than six letters breaks in halves", "abcde", 40, 1, "abc-\r\nde"},
     {"a word of four letters breaks in halves", "abcd", 30, 1, "ab-\r\ncd"},
@@ -136,13 +145,20 @@ TEST(WrapText, LooksAtEachCharacterAboutOnce)
 
 // Words of narrow columns broken in the printed fonts: each line but the
 // last ends in a hyphen that fits the width with its piece, the pieces
-// joined are the word, none keeps fewer than three letters, and a word
-// broken once keeps on its first line as much as fits beside the hyphen.
+// joined are the word, none keeps fewer than three letters (signs beside
+// them are no letters, digits are), and a word broken once keeps on its
+// first line as much as fits beside the hyphen.
 TEST(WrapText, AWordBrokenInsideItselfEndsItsFirstPieceInAHyphen)
 {
     const TextMeasurer& measurer = defaultTextMeasurer();
-    const QString words[] = {QStringLiteral("Gewichtung"), QStringLiteral("Haushaltsgewicht"),
-                             QStringLiteral("Zustimmung")};
+    const QString words[] = {QStringLiteral("Gewichtung"),
+                             QStringLiteral("Haushaltsgewicht"),
+                             QStringLiteral("Zustimmung"),
+                             QStringLiteral("respondents,"),
+                             QStringLiteral("Staatsangehörigkeit?"),
+                             QStringLiteral("(Zustimmungsverweigerungskategorie)"),
+                             QStringLiteral("„Familienangehörige“,"),
+                             QStringLiteral("1234567,89")};
     const MeasureFont fonts[] = {{QStringLiteral("Arial"), 10, false, false}, {QStringLiteral("Arial"), 8, true, false}};
     for (const MeasureFont& font : fonts) {
         for (const QString& word : words) {
@@ -165,13 +181,13 @@ TEST(WrapText, AWordBrokenInsideItselfEndsItsFirstPieceInAHyphen)
                         EXPECT_TRUE(piece.endsWith(QLatin1Char('-'))) << trace;
                         piece.chop(1);
                     }
-                    EXPECT_GE(piece.size(), kLeastWordPiece) << trace;
+                    EXPECT_GE(wordPieceLetters(piece), kLeastWordPiece) << trace;
                     joined += piece;
                 }
                 EXPECT_EQ(joined, word) << trace;
                 if (lines.size() == 2) {
                     const qsizetype kept = lines[0].size() - 1;
-                    const bool longer = kept + 1 <= word.size() - kLeastWordPiece
+                    const bool longer = wordPieceLetters(QStringView(word).mid(kept + 1)) >= kLeastWordPiece
                                         && width(word.left(kept + 1) + QLatin1Char('-')) <= room;
                     EXPECT_FALSE(longer) << trace;
                 }
@@ -189,6 +205,14 @@ TEST(WrapText, AWordBrokenInsideItselfEndsItsFirstPieceInAHyphen)
         ASSERT_EQ(lines.size(), 2) << text.toStdString();
         EXPECT_TRUE(lines[0].endsWith(QLatin1Char('-'))) << text.toStdString();
         EXPECT_EQ(lines[0].chopped(1) + lines[1], QString::fromUtf8(word));
+    }
+    // Where columns left a piece of two letters beside a sign.
+    for (const auto& [word, room, first, second] :
+         {std::tuple{"respondents,", "responden-", "responde-", "nts,"},
+          std::tuple{"Staatsangehörigkeit?", "Staatsangehörigke-", "Staatsangehörigk-", "eit?"}}) {
+        QString text = QString::fromUtf8(word);
+        WrapText(text, measurer, arial, static_cast<float>(measurer.textWidth(QString::fromUtf8(room), arial)), 1);
+        EXPECT_EQ(splitLines(text), (QStringList{QString::fromUtf8(first), QString::fromUtf8(second)}));
     }
 }
 

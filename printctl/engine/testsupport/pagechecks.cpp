@@ -488,11 +488,21 @@ private:
         if (!placed)
             return dropped;
         const QString& caption = queued.Caption;
-        if (placed->Caption != caption)
-            return fail(QStringLiteral("%1: queued item %2 \"%3\" is placed as \"%4\"")
-                            .arg(where())
-                            .arg(number)
-                            .arg(caption, placed->Caption));
+        if (placed->Caption != caption) {
+            // A text too long for the page shows its beginning (wrapped to
+            // its box) and an ellipsis.
+            const QString whole = withoutBlanks(caption);
+            const QString shown = asQueued(placed->Caption, whole);
+            const bool shortened =
+                shown.endsWith(kEllipsis) && shown.size() <= whole.size() && whole.startsWith(QStringView(shown).chopped(1));
+            if (!shortened)
+                return fail(QStringLiteral("%1: queued item %2 \"%3\" is placed as \"%4\"")
+                                .arg(where())
+                                .arg(number)
+                                .arg(caption, placed->Caption));
+            if (!m_shortenedTitles.contains(caption))
+                m_shortenedTitles << caption;
+        }
         ++m_next;
         return true;
     }
@@ -823,7 +833,8 @@ QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pag
         const QStringView piece = pieceAround(broken.word, at);
         const QStringView head = pieceAround(broken.before, broken.before.size() - 1);
         const QStringView tail = pieceAround(broken.after, 0);
-        if (piece.size() >= 2 * kLeastWordPiece && (head.size() < kLeastWordPiece || tail.size() < kLeastWordPiece))
+        if (wordPieceLetters(piece) >= 2 * kLeastWordPiece
+            && (wordPieceLetters(head) < kLeastWordPiece || wordPieceLetters(tail) < kLeastWordPiece))
             problems << QStringLiteral("page %1: \"%2\" is broken into \"%3\" and \"%4\"")
                             .arg(broken.page)
                             .arg(broken.word, head.toString(), tail.toString());

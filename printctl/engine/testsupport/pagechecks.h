@@ -66,10 +66,10 @@ QStringList linesCutOff(const PageArray& pages, const TextMeasurer& measurer);
 // that join to the row), every column that holds a text shown by a block of
 // its part. What is placed otherwise (an item missing, a piece twice or out of
 // order, a column shown nowhere, an item no queued item placed) is a
-// problem, as "page n: …"; the reading stops at the first. A title may
-// show its beginning and an ellipsis, as a title too long for the page
-// stands: those are shortenedTitles, the full texts of the queued titles
-// shown so (each once, in the order of the queue). A hyphen that ends a
+// problem, as "page n: …"; the reading stops at the first. A title (or a
+// label's text) may show its beginning and an ellipsis, as a title too long
+// for the page stands: those are shortenedTitles, the full texts of the
+// queued titles and labels shown so (each once, in the order of the queue). A hyphen that ends a
 // line where the queued text goes on without one marks a word broken
 // there and is no part of the text.
 QStringList textsNotPlacedOnce(const clsPrint& document, const PageArray& pages);
@@ -104,9 +104,9 @@ struct BrokenWord {
 std::vector<BrokenWord> wordsBrokenInsideThemselves(const clsPrint& document, const PageArray& pages);
 
 // Words broken inside themselves into a scrap: a piece of fewer than
-// kLeastWordPiece characters on either side of the break, of a piece of a
-// word (up to a blank or hyphen) long enough to keep that many on both
-// sides. Each as "page n: "word" is broken into "piece" and "piece"", in
+// kLeastWordPiece letters (wordPieceLetters: signs are none) on either side
+// of the break, of a piece of a word (up to a blank or hyphen) long enough
+// to keep that many on both sides. Each as "page n: "word" is broken into "piece" and "piece"", in
 // page order.
 QStringList wordsBrokenIntoScraps(const clsPrint& document, const PageArray& pages);
 

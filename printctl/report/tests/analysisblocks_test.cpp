@@ -12,9 +12,12 @@
 #include "graphstring.h"
 #include "pagechecks.h"
 #include "pagination/paginator.h"
+#include "reportframe.h"
 
 #include <QImage>
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -235,6 +238,97 @@ TEST_F(AnalysisTableTest, ATableStandsAtTheTextAreasEdgeWhereItsIndentationWould
             << placed.TextArray.at(2, 2).toStdString();
         EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
     }
+}
+
+// A stored frequency table of four columns and nine rows, as the sample's
+// fam_1 holds it, with the caption ‹title›.
+QString frequencyOfNineRows(const QString& title)
+{
+    return QLatin1Char('"') + title
+           + QStringLiteral(
+               "\";Freq;;;4;10;\"Wert\";\"1\";\"2\";\"3\";\"4\";\"5\";\"8\";\"9\";\"SYSMIS\";\"Summe\";\"Label\";"
+               "\"Stimme voll und ganz zu\";\"Stimme eher zu\";\"Teils/teils\";\"Stimme eher nicht zu\";"
+               "\"Stimme \u00FCberhaupt nicht zu\";\"Wei\u00DF nicht\";\"Keine Angabe\";\"\";\"\";\"Anzahl\";\"181\";"
+               "\"347\";\"471\";\"329\";\"133\";\"19\";\"16\";\"4\";\"1500\";\"Prozent\";\"12,1\";\"23,1\";\"31,4\";"
+               "\"21,9\";\"8,9\";\"1,3\";\"1,1\";\"0,3\";\"100,0\";;<TableEnd>"
+               "4;10;900;2800;900;900;240;240;240;240;240;240;240;240;240;240;4;0;0;0;0;0;0;0;0;0;4;0;0;0;0;0;0;0;0;0;"
+               "4;0;0;0;0;0;0;0;0;0;4;0;0;0;0;0;0;0;0;0;7;1;7;7;");
+}
+
+// A text of ordinary words ‹length› characters long.
+QString wordsOfLength(const QString& words, qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += words + QLatin1Char(' ');
+    return text.left(length).trimmed();
+}
+
+// A stored table's caption growing by 20 characters of ordinary words up to
+// 1,000, in German and in English, on every paper in both orientations at
+// the largest margins the report takes: a longer caption never takes fewer
+// pages than a shorter one.
+TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPages)
+{
+    struct Paper {
+        qint32 code;
+        bool landscape;
+    };
+    const Paper papers[] = {{9, false}, {9, true}, {11, false}, {11, true}, {8, false}, {8, true}, {1, false}, {1, true}};
+    const struct {
+        qint32 dialogLanguage;
+        QString words;
+    } languages[] = {
+        {0, QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bev\u00F6lkerung nach Region Alter "
+                           "Bildung und Erwerbsstatus sowie die Meinungen der Befragten zur Berufst\u00E4tigkeit von "
+                           "M\u00FCttern und V\u00E4tern im Haushalt")},
+        {1, QStringLiteral("Attitudes towards family and gender roles in the population by region age education and "
+                           "employment status as well as the opinions of the respondents on working mothers and "
+                           "fathers in the household")},
+    };
+    int series = 0;
+    for (const auto& language : languages)
+        for (const Paper& paper : papers) {
+            // The largest margins: each side as large as the paper takes,
+            // while they leave the least text area.
+            ReportParameters p;
+            p.paperSize = paper.code;
+            p.orientation = paper.landscape ? 1 : 0;
+            p.marginTop = p.marginBottom = p.marginLeft = p.marginRight = 0;
+            const QSizeF sheet = ReportTextArea(p);
+            const double largest = std::floor(LargestReportMargin(paper.code));
+            const float across = static_cast<float>(std::min(largest, std::floor((sheet.width() - kLeastReportTextWidth) / 2)));
+            const float down = static_cast<float>(std::min(largest, std::floor((sheet.height() - kLeastReportTextHeight) / 2)));
+            QString table;
+            qint32 before = 0;
+            bool fewer = false;
+            for (int length = 20; length <= 1000; length += 20) {
+                NewPrintJob();
+                clsPrint& d = PrintDocument();
+                d.setOrientation(paper.landscape ? 2 : 1);
+                d.setPageSize(9);
+                d.setTopMargin(down);
+                d.setBottomMargin(down);
+                d.setLeftMargin(across);
+                d.setRightMargin(across);
+                d.setPageSize(paper.code);
+                AnalysisTableOptions o = analysisTableOptions(p, 0);
+                o.dialogLanguage = language.dialogLanguage;
+                AddTable(frequencyOfNineRows(wordsOfLength(language.words, length)), o);
+                PaginationContext context;
+                context.dialogLanguage = language.dialogLanguage;
+                const PageArray pages = Paginate(d, context);
+                ASSERT_TRUE(pages.succeeded);
+                table += QStringLiteral("%1:%2 ").arg(length).arg(pages.count());
+                fewer = fewer || pages.count() < before;
+                EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+                before = std::max(before, pages.count());
+            }
+            EXPECT_FALSE(fewer) << "paper " << paper.code << (paper.landscape ? " landscape" : " portrait")
+                                << ", language " << language.dialogLanguage << ": " << table.toStdString();
+            ++series;
+        }
+    EXPECT_EQ(series, 16);
 }
 
 TEST_F(AnalysisTableTest, ATableWithoutLayoutGetsColumnsByItsFirstRow)

@@ -398,7 +398,7 @@ TEST(WrappedHeading, AWordBrokenInsideItselfLeavesNoScraps)
         }
         EXPECT_EQ(lines.join(QString()), word) << width;
         for (const QString& line : lines)
-            EXPECT_GE(line.size(), kLeastWordPiece) << trace;
+            EXPECT_GE(wordPieceLetters(line), kLeastWordPiece) << trace;
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -928,6 +929,85 @@ TEST(ReportTool, TheReportsOfATreeWithoutNodesSaySoAndANodeAskedForIsOneItDoesNo
         EXPECT_EQ(run.errors.contains(QStringLiteral("usage: vty-report")), c.exitCode == 2) << run.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
+}
+
+// A text of ordinary words ‹length› characters long.
+QString wordsOfLength(const QString& words, qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += words + QLatin1Char(' ');
+    return text.left(length).trimmed();
+}
+
+// Node 9 named with 1,000 characters, node 10 with 256 KiB, in both
+// languages.
+void longNodeNames(vty::dao::Database& db)
+{
+    const QString german = QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung nach Region, "
+                                          "Alter und Bildung");
+    const QString english = QStringLiteral("Attitudes towards family and gender roles in the population by region, age "
+                                           "and education");
+    for (const auto& [node, length] : {std::pair{9, 1000}, std::pair{10, 256 * 1024}})
+        db.execute(QStringLiteral("UPDATE tkey_Topic SET dt_IndicatorName = '%1', dt_EnIndicatorName = '%2' WHERE id = %3")
+                       .arg(wordsOfLength(german, length), wordsOfLength(english, length))
+                       .arg(node));
+}
+
+// A node named with 1,000 characters (or 256 KiB) stands as one heading
+// above what it heads at the least text area of A5 landscape: shortened to
+// the lines that leave room below it on its page for the column titles, its
+// last line ending in "…", and said in full once on standard error; not a
+// word of the pages stands below the footer's rule but the date and the
+// page number.
+TEST(ReportTool, ANodeNameTallerThanThePageIsPrintedShortenedAndSaidOnceInFull)
+{
+    const QString codebook = craftedCodebook(QStringLiteral("longnames"), longNodeNames, false);
+    const QString folder = vty::test::scratchDir(QStringLiteral("longnames"));
+    const QString footer = QStringLiteral("^(gedruckt|am|printed|Seite|page|[0-9./]+)$");
+    const double rule = (148 - 34) * pointsPerMm();
+    int runs = 0;
+    for (const char* items : {"9", "10", "9,10"})
+        for (const char* language : {"de", "both"}) {
+            const QString pdf = folder + QStringLiteral("/run%1.pdf").arg(++runs);
+            const QString type = QString::fromLatin1(items).contains(QLatin1Char(',')) ? QStringLiteral("3") : QStringLiteral("2");
+            SCOPED_TRACE(std::string(items) + " " + language);
+            const ToolRun run = report({codebook, QStringLiteral("--type"), type, QStringLiteral("--items"), QString::fromLatin1(items),
+                                        QStringLiteral("--lang"), QString::fromLatin1(language), QStringLiteral("--page-breaks"),
+                                        QStringLiteral("off"), QStringLiteral("--paper"), QStringLiteral("A5"),
+                                        QStringLiteral("--orientation"), QStringLiteral("landscape"), QStringLiteral("--margins"),
+                                        QStringLiteral("34,34,59,59"), QStringLiteral("--out"), pdf});
+            ASSERT_EQ(run.exitCode, 0) << run.errors.left(2000).toStdString();
+            // Each name said once, whole.
+            const QStringList names = qstrcmp(language, "de") == 0 ? QStringList{QStringLiteral("Einstellungen")}
+                                                                   : QStringList{QStringLiteral("Attitudes"), QStringLiteral("Einstellungen")};
+            const QStringList lines = run.errors.split(QLatin1Char('\n'));
+            for (const QString& name : names) {
+                const qsizetype said = std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
+                    return line.contains(QStringLiteral("\u201E") + name) || line.contains(QStringLiteral("\"") + name);
+                });
+                EXPECT_EQ(said, QString::fromLatin1(items).count(QLatin1Char(',')) + 1) << name.toStdString();
+            }
+            const qsizetype longest = std::max_element(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+                                          return a.size() < b.size();
+                                      })->size();
+            EXPECT_GT(longest, QString::fromLatin1(items) == QLatin1String("9") ? 1000 : 256 * 1024);
+            // Page 1 begins with the name, shortened; nothing stands below the rule but the footer.
+            const QList<QList<Word>> pages = vty::test::pdfWords(pdf);
+            ASSERT_FALSE(pages.isEmpty());
+            QStringList first;
+            for (const Word& word : pages.front())
+                first << word.text;
+            EXPECT_TRUE(first.contains(names.front())) << first.join(QLatin1Char(' ')).left(300).toStdString();
+            EXPECT_TRUE(first.join(QLatin1Char(' ')).contains(QStringLiteral("\u2026"))) << first.join(QLatin1Char(' ')).left(600).toStdString();
+            EXPECT_TRUE(first.contains(QStringLiteral("Variable"))) << "the column titles stand below the name on its page";
+            int below = 0;
+            for (const QList<Word>& page : pages)
+                for (const Word& word : page)
+                    if (word.box.bottom() > rule + 0.6 && !QRegularExpression(footer).match(word.text).hasMatch())
+                        ++below;
+            EXPECT_EQ(below, 0);
+        }
 }
 
 // A report type that prints chosen items, run without --items, is a usage

@@ -422,10 +422,20 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     for (const qint32 page : printctl::pagesPrintingNothing(extents))
         problems << QStringLiteral("page %1 prints nothing").arg(page);
     // A title too long for the page is printed shortened, and the run says
-    // its full text.
+    // its full text; so is a node's name shortened to leave room below it.
     for (const QString& title : printctl::shortenedTitles(document, pages))
         if (!said.contains(title.simplified()))
             problems << QStringLiteral("\"%1\" is printed shortened without a word").arg(title.left(60));
+    for (qint32 page = 1; page <= pages.count(); ++page)
+        for (const printctl::PageItem& item : pages.page(page))
+            if (const auto* label = std::get_if<printctl::clsLabelAttributes>(&item);
+                label && label->Tag == printctl::itemtag::Heading && label->Caption.endsWith(QChar(u'\u2026'))) {
+                QString first = label->Caption.section(QStringLiteral("\r\n"), 0, 0).trimmed();
+                if (first.endsWith(QLatin1Char('-')))
+                    first.chop(1);
+                if (!said.contains(QStringLiteral("\u201E") + first) && !said.contains(QStringLiteral("\"") + first))
+                    problems << QStringLiteral("page %1: the heading \"%2\" is printed shortened without a word").arg(page).arg(first);
+            }
     // A chart's explanation stands on its chart's page, below it.
     for (qint32 page = 1; page <= pages.count(); ++page) {
         bool picture = false;
@@ -649,6 +659,58 @@ TEST(ReportSweep, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
                     }
                 }
     EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 72 : 288);
+}
+
+// ---------------------------------------------- a node's name taller than a page
+
+// A sample whose node 9 is named with 1,000 characters of ordinary words in
+// both languages.
+const QString& longNameSample()
+{
+    static const QString codebook = [] {
+        const auto words = [](const QString& text) {
+            QString name;
+            while (name.size() < 1000)
+                name += text + QLatin1Char(' ');
+            return name.left(1000).trimmed();
+        };
+        return generatedSample(
+            QStringLiteral("longname"),
+            QStringLiteral("UPDATE tkey_Topic SET dt_IndicatorName = '%1', dt_EnIndicatorName = '%2' WHERE id = 9;")
+                .arg(words(QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung nach Region, "
+                                          "Alter und Bildung")),
+                     words(QStringLiteral("Attitudes towards family and gender roles in the population by region, age and "
+                                          "education"))));
+    }();
+    return codebook;
+}
+
+// The node's report alone and after another node's, its description and
+// the category structure, in German and both languages, with and without
+// page breaks, on every paper at the smallest, the default and the largest
+// margins: every page reads as the sweep reads it (nothing below the text
+// area), the name, shortened where it would leave no room below it, stands
+// on the page where the column titles and record it heads begin, and a
+// name printed shortened is said in full.
+TEST(ReportSweep, ANodeNameTallerThanThePageStandsShortenedAboveWhatItHeads)
+{
+    int runs = 0;
+    for (const TypeItems& type : {TypeItems{2, QStringLiteral("9")}, TypeItems{3, QStringLiteral("7,9")},
+                                  TypeItems{6, QStringLiteral("9")}, TypeItems{9, {}}})
+        for (const char* language : {"de", "both"})
+            for (const char* breaks : {"on", "off"})
+                for (const Paper& paper : kPapers) {
+                    if (!inTheSlice(language, paper))
+                        continue;
+                    for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)}) {
+                        const SweepRun run = sweepRun(type, language, breaks, paper, margins, longNameSample());
+                        const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
+                        EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
+                                                        << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+                        ++runs;
+                    }
+                }
+    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 96 : 384);
 }
 
 // ---------------------------------------------- the contents over pages
