@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -1048,6 +1049,41 @@ TEST(Pagination, EscapeInTheProgramsWindowsAbortsAnInteractiveRun)
     EXPECT_TRUE(Paginate(*setup.doc, context).succeeded);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
+}
+
+// Memory that runs out stops the run, which fails: the run-time error 7 is
+// told to the events in the run's language, and shown as their message
+// unless they say it in their own words.
+TEST(Pagination, MemoryThatRunsOutStopsTheRunAndIsToldInItsLanguage)
+{
+    struct RunsOut : CollectingEvents {
+        bool abortRequested() override { throw std::bad_alloc(); }
+    };
+    struct OwnWords : RunsOut {
+        void outOfMemory(const QString& text) override { told << text; }
+        QStringList told;
+    };
+    struct Case {
+        qint32 language;
+        QString text;
+    };
+    for (const Case& c : {Case{1, QStringLiteral("7!\r\nOut of memory")}, Case{0, QStringLiteral("7!\r\nNicht genügend Speicher")}}) {
+        SCOPED_TRACE(c.language);
+        Sheet setup;
+        label(*setup.doc, "text", 0, 10);
+        PaginationContext context;
+        context.measurer = &setup.measurer;
+        context.dialogLanguage = c.language;
+        RunsOut shown;
+        context.events = &shown;
+        EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
+        EXPECT_EQ(shown.messages, QStringList(c.text));
+        OwnWords said;
+        context.events = &said;
+        EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
+        EXPECT_EQ(said.told, QStringList(c.text));
+        EXPECT_EQ(said.messages, QStringList());
+    }
 }
 
 TEST(Pagination, AnErrorStopsPaginationAndCountsAsFailure)
