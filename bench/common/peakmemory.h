@@ -2,8 +2,11 @@
 // What the process has used so far, from /proc/self: its peak resident
 // memory (VmHWM of status) in MiB, and the bytes it has read through system
 // calls (rchar of io, page cache hits included); 0 where it cannot be read.
+// And the bytes the heap holds for the process now (the C library's count
+// of allocated bytes), for what a structure holds while it lives.
 #include <QByteArray>
 #include <QFile>
+#include <malloc.h>
 
 namespace vty::bench {
 
@@ -22,5 +25,7 @@ inline double procValue(const char* file, const QByteArray& key)
 inline double peakMiB() { return procValue("/proc/self/status", "VmHWM:") / 1024.0; }
 
 inline double bytesRead() { return procValue("/proc/self/io", "rchar:"); }
+
+inline double heapBytesInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
 } // namespace vty::bench

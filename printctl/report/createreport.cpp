@@ -311,7 +311,7 @@ bool ReportBuilder::run()
             ShowErrorBox(QStringLiteral("CreateReport.frmReport"), e.number(), e.description());
         ok = false;
     } catch (const std::bad_alloc&) {
-        ShowErrorBox(QStringLiteral("CreateReport.frmReport"), 7, QStringLiteral("Out of memory"));
+        m_progress.outOfMemory();
         ok = false;
     }
     m_open.release();

@@ -8,8 +8,9 @@
 // into the codebook.
 //
 // The result is true only when the report was built to its end. Escape
-// (ReportProgress::escapePressed) stops it without a message; any other
-// error is shown in the error box of the place "CreateReport.frmReport".
+// (ReportProgress::escapePressed) stops it without a message; memory that
+// runs out is told to ReportProgress::outOfMemory; any other error is
+// shown in the error box of the place "CreateReport.frmReport".
 // The document then holds what was added so far.
 
 #include "reportparameters.h"

@@ -1,6 +1,8 @@
 #include "reportprogress.h"
 
 #include "document/engineutils.h"
+#include "reportdatabase.h"
+#include "runtimeerror.h"
 
 #include <QCoreApplication>
 
@@ -25,5 +27,10 @@ void InteractiveReportProgress::processEvents()
 }
 
 bool InteractiveReportProgress::escapePressed() { return EscapePressed(); }
+
+void ReportProgress::outOfMemory()
+{
+    ShowErrorBox(QStringLiteral("CreateReport.frmReport"), ui::err::OutOfMemory, QStringLiteral("Out of memory"));
+}
 
 } // namespace vty::printctl

@@ -20,6 +20,9 @@ public:
     virtual void processEvents() {}
     // True when the user asked to stop (the Escape key).
     virtual bool escapePressed() { return false; }
+    // Memory ran out and the build stopped: the report's error box of the
+    // run-time error 7, unless the caller says it in its own words.
+    virtual void outOfMemory();
 };
 
 // Progress of a report built in the program: window events run a few times

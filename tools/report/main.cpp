@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QTextStream>
 #include <csignal>
+#include <new>
 #include <cstdio>
 
 namespace {
@@ -74,18 +75,26 @@ int main(int argc, char** argv)
     // report's language.
     vty::ui::setMessageLanguage(
         [language = vty::ui::fromDialogCode(run.parameters.dialogLanguage)] { return language; });
-    // The codebook is read from here on: no write of the run replaces it.
-    const vty::files::FileHold codebook(run.parameters.databaseFile);
-    if (const std::optional<QString> problem = vty::reporttool::outputProblem(run)) {
-        errors << "vty-report: " << *problem << '\n';
+    // Memory that runs out wherever the run is (reading the codebook, a
+    // step that does not say it itself) is said as every step says it.
+    try {
+        // The codebook is read from here on: no write of the run replaces it.
+        const vty::files::FileHold codebook(run.parameters.databaseFile);
+        if (const std::optional<QString> problem = vty::reporttool::outputProblem(run)) {
+            errors << "vty-report: " << *problem << '\n';
+            return 1;
+        }
+        if (const std::optional<vty::reporttool::RunProblem> problem = vty::reporttool::completeFromCodebook(run)) {
+            errors << "vty-report: " << problem->text << '\n';
+            if (!problem->usage)
+                return 1;
+            errors << vty::reporttool::kUsage << '\n';
+            return 2;
+        }
+        return vty::reporttool::writeReport(run, errors);
+    } catch (const std::bad_alloc&) {
+        run.parameters.tableRawString.clear(); // room to say it
+        errors << "vty-report: " << vty::reporttool::notEnoughMemoryText(run) << '\n';
         return 1;
     }
-    if (const std::optional<vty::reporttool::RunProblem> problem = vty::reporttool::completeFromCodebook(run)) {
-        errors << "vty-report: " << problem->text << '\n';
-        if (!problem->usage)
-            return 1;
-        errors << vty::reporttool::kUsage << '\n';
-        return 2;
-    }
-    return vty::reporttool::writeReport(run, errors);
 }

@@ -77,10 +77,15 @@ struct ItemDump {
         QStringList widths;
         for (qint32 c = 1; c < item.Columns.count(); ++c)
             widths << mm(item.Columns.Item(c).ColumnWidth);
+        QStringList queued;
+        for (const qint32 c : item.QueuedColumns)
+            queued << QString::number(c);
         const qint32 rows = item.TextArray.rows();
         return QStringLiteral("table ") + point(item.Left, item.Top) + QStringLiteral(" h=")
                + mm(item.CalculatedTableHeight) + QStringLiteral(" rows=%1").arg(rows) + QStringLiteral(" cols=[")
-               + widths.join(QLatin1Char(',')) + QStringLiteral("] first=") + quoted(rowText(item, 1))
+               + widths.join(QLatin1Char(',')) + QLatin1Char(']')
+               + (queued.isEmpty() ? QString() : QStringLiteral(" of=[") + queued.join(QLatin1Char(',')) + QLatin1Char(']'))
+               + QStringLiteral(" first=") + quoted(rowText(item, 1))
                + QStringLiteral(" last=") + quoted(rowText(item, rows));
     }
     QString operator()(const clsPageMarkAttributes& item) const

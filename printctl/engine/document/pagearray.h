@@ -33,8 +33,9 @@ struct PageArray {
 // A stable text of the pages for tests and developers: per page its items,
 // each with its class, its box in mm to 0.01 and its text (line breaks as
 // "/"); for tables the
-// height, the number of rows, the column widths and the cells of the first
-// and the last row.
+// height, the number of rows, the column widths (of a column block, the
+// queued columns it holds after them: "of=[1,2,5]") and the cells of the
+// first and the last row.
 QString DumpPages(const PageArray& pages);
 
 } // namespace vty::printctl

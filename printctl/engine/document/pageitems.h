@@ -231,6 +231,11 @@ struct clsTableAttributes : TableSettings {
     CellArray TextArray;
     CellArray AlignArray;
     clsColumns Columns;
+    // Empty but on a placed column block of a table in column blocks, which
+    // holds only the columns it shows (its cells, alignments and columns,
+    // the row entries after them, their cell colours numbered for them):
+    // the queued table's column each of its columns is, from its first.
+    std::vector<qint32> QueuedColumns;
 
     bool operator==(const clsTableAttributes&) const = default;
 };

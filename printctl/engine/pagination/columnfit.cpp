@@ -11,11 +11,11 @@ namespace vty::printctl {
 
 qint32 firstColumnBeyond(const std::vector<float>& widths, qint32 first, float room)
 {
+    // Only the columns side by side are looked at, so that finding every
+    // block of a wide table takes as long as its columns.
     const auto columns = static_cast<qint32>(widths.size());
     float sum = 0;
-    for (qint32 c = 1; c <= columns; ++c) {
-        if (c > 2 && c < first)
-            continue;
+    for (qint32 c = 1; c <= columns; c = c == 2 ? std::max(3, first) : c + 1) {
         sum += widths[static_cast<std::size_t>(c - 1)];
         if (sum > room)
             return c;

@@ -587,6 +587,12 @@ QString errorText(int number, const QString& description)
 
 } // namespace
 
+QString outOfMemoryText(qint32 dialogLanguage)
+{
+    return errorText(ui::err::OutOfMemory,
+                     ui::standardErrorDescription(ui::err::OutOfMemory, ui::fromDialogCode(dialogLanguage)));
+}
+
 PageArray Paginate(const clsPrint& document, const PaginationContext& context)
 {
     PageArray out;
@@ -606,8 +612,9 @@ PageArray Paginate(const clsPrint& document, const PaginationContext& context)
             paginator.finish();
         fail(error.number(), error.description());
     } catch (const std::bad_alloc&) {
-        constexpr int kOutOfMemory = 7;
-        fail(kOutOfMemory, ui::standardErrorDescription(kOutOfMemory));
+        out.succeeded = false;
+        if (context.events)
+            context.events->outOfMemory(outOfMemoryText(context.dialogLanguage));
     } catch (const std::exception& error) {
         paginator.finish();
         fail(ui::err::InvalidCall, QString::fromLocal8Bit(error.what()));

@@ -22,6 +22,10 @@ public:
     virtual void pageOpened(qint32 page) { Q_UNUSED(page); }
     // A message for the user, shown with an OK button.
     virtual void showMessage(const QString& text) { Q_UNUSED(text); }
+    // Memory ran out and the run stopped: ‹text› says so as the run-time
+    // error 7 in the run's language ("7!", "Out of memory"), shown as a
+    // message unless the caller says it in its own words.
+    virtual void outOfMemory(const QString& text) { showMessage(text); }
     // Polled once per item and while a table's title is fitted to the page:
     // true stops pagination as the user's abort. The place to let pending
     // window events run.
@@ -52,13 +56,18 @@ struct PaginationContext {
     qint32 dialogLanguage = DialogLanguage();
 };
 
+// The run-time error 7 as a run says it: "7!", a line break and "Out of
+// memory" in the dialog language.
+QString outOfMemoryText(qint32 dialogLanguage);
+
 // Engine error numbers of pagination.
 inline constexpr int kUserAbort = 1;
 inline constexpr int kNoPrintJob = 18;
 
 // Paginates the document's queue. An empty queue, the user's abort and any
 // error stop the run and leave it unsucceeded; an error is shown once as
-// its number, "!", a line break and its description.
+// its number, "!", a line break and its description, memory that runs out
+// told to the events' outOfMemory with outOfMemoryText.
 PageArray Paginate(const clsPrint& document, const PaginationContext& context);
 
 // Paginates and keeps the pages in the document; true when the run succeeded.

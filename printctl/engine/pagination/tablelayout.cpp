@@ -4,6 +4,7 @@
 #include "tablelayout.h"
 
 #include "columnfit.h"
+#include "document/cellcolours.h"
 #include "document/tablegeometry.h"
 #include "document/textlayout.h"
 #include "language.h"
@@ -78,10 +79,10 @@ float TableLayout::titlesHeight(const CellArray& cells, qint32 firstRowLines) co
     // shows its title rows in each block, as high as the titles of the
     // block's columns make them.
     float tallest = 0;
-    for (const std::vector<float>& shown : shownColumnsOfBlocks()) {
+    for (std::size_t block = 0; block < blockCount(); ++block) {
         std::vector<qint32> lines;
         for (qint32 row = 1; row <= m_titleRows; ++row)
-            lines.push_back(drawnLinesOfRow(cells, shown, row, m_titleRows, m_lineBreaks));
+            lines.push_back(drawnLinesInBlock(cells, block, row));
         if (!lines.empty())
             lines.front() = std::max(lines.front(), firstRowLines);
         tallest = std::max(tallest, drawnHeight(lines));
@@ -89,18 +90,19 @@ float TableLayout::titlesHeight(const CellArray& cells, qint32 firstRowLines) co
     return tallest;
 }
 
-std::vector<std::vector<float>> TableLayout::shownColumnsOfBlocks() const
+qint32 TableLayout::drawnLinesInBlock(const CellArray& cells, std::size_t block, qint32 row) const
 {
+    // Only the block's own columns are looked at: every block of a wide
+    // table measured takes as long as its columns.
     if (m_blocks.size() <= 1)
-        return {m_widths};
-    std::vector<std::vector<float>> blocks;
-    for (const std::vector<qint32>& block : m_blocks) {
-        std::vector<float> shown(m_widths.size(), 0.0f);
-        for (const qint32 c : block)
-            shown[static_cast<std::size_t>(c - 1)] = m_widths[static_cast<std::size_t>(c - 1)];
-        blocks.push_back(std::move(shown));
-    }
-    return blocks;
+        return drawnLinesOf(cells, row);
+    if (row > m_titleRows && !m_lineBreaks)
+        return 1;
+    qint32 lines = 1;
+    for (const qint32 c : m_blocks[block])
+        if (m_widths[static_cast<std::size_t>(c - 1)] > 0)
+            lines = std::max(lines, CountLines(cells.at(c, row)));
+    return lines;
 }
 
 void TableLayout::wrapCells()
@@ -357,7 +359,8 @@ void TableLayout::placePart(const Decision& d)
         part.cells(2, 1) = m_cells.at(2, 1);
         part.lines[0] = m_rowLines[0];
     }
-    const clsTableAttributes placed = makePart(part, m_tableTop);
+    const std::vector<CellColours> colours = m_continued ? coloursOf(part) : std::vector<CellColours>{};
+    const clsTableAttributes placed = makePart(part, colours, m_tableTop);
     // A first block that shows nothing of the rows gives its place to the
     // next block that does.
     const bool placeFirst = !m_continued || !showsNothingOfItsRows(placed);
@@ -367,7 +370,7 @@ void TableLayout::placePart(const Decision& d)
     m_partsPlaced = true;
     m_lastPartHeight = placed.CalculatedTableHeight;
     if (m_continued)
-        placeFurtherBlocks(placed, placeFirst);
+        placeFurtherBlocks(part, colours, placed, placeFirst);
 }
 
 void TableLayout::moveOn()

@@ -40,6 +40,7 @@
 namespace vty::printctl {
 
 struct PaginationState;
+class CellColours;
 
 inline constexpr qint32 kAttributeEntries = 7; // per-row entries after the data columns of a part
 
@@ -190,9 +191,12 @@ private:
     void updateTitlesHeight();
     // Those of ‹cells›, their first row on ‹firstRowLines› lines at least.
     float titlesHeight(const CellArray& cells, qint32 firstRowLines) const;
-    // The widths of the columns each column block shows (those it does not
-    // show 0); one block of every column for a table not in column blocks.
-    std::vector<std::vector<float>> shownColumnsOfBlocks() const;
+    // The column blocks of the table (m_blocks); one block of every column
+    // for a table not in column blocks.
+    std::size_t blockCount() const { return std::max<std::size_t>(m_blocks.size(), 1); }
+    // The lines row ‹row› of ‹cells› stands on in block ‹block› (from 0):
+    // those of its texts in the columns the block shows.
+    qint32 drawnLinesInBlock(const CellArray& cells, std::size_t block, qint32 row) const;
     // The first column whose width counts when a table's first column block
     // is split from the rest.
     qint32 firstCountedColumn() const { return std::max(3, t.ContinuedColPrevious + 1); }
@@ -308,17 +312,29 @@ private:
     void placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force);
     void splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLines);
     void copyRow(Part& part, qint32 partRow, qint32 row) const;
-    clsTableAttributes makePart(const Part& part, float top) const;
+    // The part placed at ‹top›: whole, or its first column block (the cell
+    // colours of each of its rows read in ‹colours› for a table in blocks).
+    clsTableAttributes makePart(const Part& part, const std::vector<CellColours>& colours, float top) const;
+    std::vector<CellColours> coloursOf(const Part& part) const;
+    // Every setting as queued, at ‹top›, with the pens of the run.
+    clsTableAttributes placedSettings(float top) const;
+    // A column block of ‹part› at ‹top›: the queued columns ‹columns› (from
+    // 1, rising) alone, those ‹shown› says it does not show of width 0.
+    clsTableAttributes makeBlock(const Part& part, const std::vector<qint32>& columns,
+                                 const std::function<bool(qint32)>& shown, const std::vector<CellColours>& colours,
+                                 float top) const;
     // A placed part or column block as high as it is drawn: its title row
     // and rows on ‹lines›, as the columns it shows make them.
     void measurePlaced(clsTableAttributes& placed, const std::vector<qint32>& lines) const;
-    CellArray alignmentOf(const Part& part) const;
+    // The alignments of the part's rows: of every column, or of ‹columns›.
+    CellArray alignmentOf(const Part& part, const std::vector<qint32>* columns = nullptr) const;
     void splitColumns();
-    // The queued columns of a block, those it does not show of width 0.
-    clsColumns placedColumns(const std::function<bool(qint32)>& shown) const;
-    clsColumns firstBlockColumns() const;
+    // The queued columns ‹columns›, those ‹shown› says a block does not show
+    // of width 0, and the closing entry.
+    clsColumns placedColumns(const std::vector<qint32>& columns, const std::function<bool(qint32)>& shown) const;
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
-    void placeFurtherBlocks(const clsTableAttributes& first, bool firstPlaced);
+    void placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
+                            bool firstPlaced);
 
     PaginationState& s;
     const clsTableAttributes& t;

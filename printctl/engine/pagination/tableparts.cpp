@@ -4,11 +4,13 @@
 #include "tablelayout.h"
 
 #include "columnfit.h"
+#include "document/cellcolours.h"
 #include "document/textlayout.h"
 #include "paginationstate.h"
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace vty::printctl {
@@ -138,61 +140,108 @@ TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool split
     return part;
 }
 
-clsColumns TableLayout::placedColumns(const std::function<bool(qint32)>& shown) const
+clsTableAttributes TableLayout::placedSettings(float top) const
 {
-    // Each column as queued, at its fitted width or, where the block does
-    // not show it, 0; then the queued closing entry (one of width 0 for a
-    // table queued without it).
-    clsColumns columns;
-    for (qint32 c = 1; c <= m_dataColumns; ++c)
-        columns.Add(t.Columns.Item(c)).ColumnWidth = shown(c) ? m_widths[static_cast<std::size_t>(c - 1)] : 0.0f;
-    if (t.Columns.count() > m_dataColumns)
-        columns.Add(t.Columns.Item(t.Columns.count()));
-    else
-        columns.Add(0);
-    return columns;
-}
-
-clsColumns TableLayout::firstBlockColumns() const
-{
-    return placedColumns(
-        [&](qint32 c) { return !m_continued || c < m_continuedCol || c <= t.ContinuedColPrevious; });
-}
-
-CellArray TableLayout::alignmentOf(const Part& part) const
-{
-    // A part holds the alignment of its own rows only: a long table must not
-    // take the whole table's alignment onto every page.
-    const CellArray& table = t.AlignArray;
-    if (table.isEmpty())
-        return {};
-    CellArray own(table.columns(), static_cast<qint32>(part.sourceRows.size()));
-    for (qint32 row = 1; row <= own.rows(); ++row)
-        for (qint32 c = 1; c <= own.columns(); ++c)
-            own(c, row) = table.at(c, part.sourceRows[static_cast<std::size_t>(row - 1)]);
-    return own;
-}
-
-clsTableAttributes TableLayout::makePart(const Part& part, float top) const
-{
-    // Every setting as queued; the part's own cells, alignments, columns,
-    // place and sizes.
+    // Every setting as queued but the place and the pens.
     clsTableAttributes p;
     static_cast<TableSettings&>(p) = t;
     p.SupportsLineBreaks = m_lineBreaks;
     p.pZoom = m_zoom;
-    p.AlignArray = alignmentOf(part);
     p.Left = t.Left + s.leftMargin;
     p.Top = top;
     p.BorderWidth = s.pixels(t.BorderWidth);
-    p.Columns = firstBlockColumns();
-    p.TextArray = part.cells;
-    // A part in one block shows every column: its rows stand on the lines
-    // they were counted on.
-    if (m_continued)
-        measurePlaced(p, drawnLinesOfRows(p));
+    return p;
+}
+
+clsColumns TableLayout::placedColumns(const std::vector<qint32>& columns, const std::function<bool(qint32)>& shown) const
+{
+    // Each column as queued, at its fitted width or, where the block does
+    // not show it, 0; then the queued closing entry (one of width 0 for a
+    // table queued without it).
+    clsColumns placed;
+    for (const qint32 c : columns)
+        placed.Add(t.Columns.Item(c)).ColumnWidth = shown(c) ? m_widths[static_cast<std::size_t>(c - 1)] : 0.0f;
+    if (t.Columns.count() > m_dataColumns)
+        placed.Add(t.Columns.Item(t.Columns.count()));
     else
-        measurePlaced(p, part.lines);
+        placed.Add(0);
+    return placed;
+}
+
+CellArray TableLayout::alignmentOf(const Part& part, const std::vector<qint32>* columns) const
+{
+    // A part holds the alignment of its own rows only: a long table must not
+    // take the whole table's alignment onto every page; a column block, of
+    // its own columns only.
+    const CellArray& table = t.AlignArray;
+    if (table.isEmpty())
+        return {};
+    const auto width = columns ? static_cast<qint32>(columns->size()) : table.columns();
+    CellArray own(width, static_cast<qint32>(part.sourceRows.size()));
+    for (qint32 row = 1; row <= own.rows(); ++row) {
+        const qint32 source = part.sourceRows[static_cast<std::size_t>(row - 1)];
+        for (qint32 c = 1; c <= own.columns(); ++c)
+            own(c, row) = table.at(columns ? (*columns)[static_cast<std::size_t>(c - 1)] : c, source);
+    }
+    return own;
+}
+
+std::vector<CellColours> TableLayout::coloursOf(const Part& part) const
+{
+    std::vector<CellColours> colours;
+    colours.reserve(static_cast<std::size_t>(part.cells.rows()));
+    for (qint32 row = 1; row <= part.cells.rows(); ++row)
+        colours.emplace_back(part.cells.at(m_dataColumns + 1, row));
+    return colours;
+}
+
+clsTableAttributes TableLayout::makePart(const Part& part, const std::vector<CellColours>& colours, float top) const
+{
+    if (m_continued) {
+        // The first column block: the columns before the first further
+        // block's (and those up to ContinuedColPrevious), 1 and 2 always.
+        const qint32 last = std::min(m_dataColumns, std::max({m_continuedCol - 1, t.ContinuedColPrevious, 2}));
+        std::vector<qint32> columns;
+        for (qint32 c = 1; c <= last; ++c)
+            columns.push_back(c);
+        return makeBlock(part, columns, [&](qint32 c) { return c < m_continuedCol || c <= t.ContinuedColPrevious; },
+                         colours, top);
+    }
+    // A part in one block shows every column: its own cells, alignments,
+    // columns, place and sizes; its rows stand on the lines they were
+    // counted on.
+    clsTableAttributes p = placedSettings(top);
+    p.AlignArray = alignmentOf(part);
+    std::vector<qint32> columns(static_cast<std::size_t>(m_dataColumns));
+    std::iota(columns.begin(), columns.end(), 1);
+    p.Columns = placedColumns(columns, [](qint32) { return true; });
+    p.TextArray = part.cells;
+    measurePlaced(p, part.lines);
+    return p;
+}
+
+clsTableAttributes TableLayout::makeBlock(const Part& part, const std::vector<qint32>& columns,
+                                          const std::function<bool(qint32)>& shown,
+                                          const std::vector<CellColours>& colours, float top) const
+{
+    // The block holds its own columns alone, so that the blocks of a wide
+    // table hold its cells once: their cells, alignments and columns, the
+    // row entries after them, the cell colours numbered for them.
+    clsTableAttributes p = placedSettings(top);
+    p.QueuedColumns = columns;
+    p.Columns = placedColumns(columns, shown);
+    p.AlignArray = alignmentOf(part, &columns);
+    const auto width = static_cast<qint32>(columns.size());
+    CellArray cells(width + kAttributeEntries, part.cells.rows());
+    for (qint32 row = 1; row <= cells.rows(); ++row) {
+        for (qint32 c = 1; c <= width; ++c)
+            cells(c, row) = part.cells.at(columns[static_cast<std::size_t>(c - 1)], row);
+        cells(width + 1, row) = colours[static_cast<std::size_t>(row - 1)].ofColumns(columns);
+        for (qint32 k = 2; k <= kAttributeEntries; ++k)
+            cells(width + k, row) = part.cells.at(m_dataColumns + k, row);
+    }
+    p.TextArray = std::move(cells);
+    measurePlaced(p, drawnLinesOfRows(p));
     return p;
 }
 
@@ -209,18 +258,21 @@ bool TableLayout::showsNothingOfItsRows(const clsTableAttributes& block) const
     if (block.TextArray.rows() <= m_titleRows)
         return false; // title rows alone show what they are
     for (qint32 row = m_titleRows + 1; row <= block.TextArray.rows(); ++row)
-        for (qint32 c = 1; c <= m_dataColumns; ++c)
+        for (qint32 c = 1; c < block.Columns.count(); ++c)
             if (block.Columns.Item(c).ColumnWidth > 0 && !block.TextArray.at(c, row).isEmpty())
                 return false;
     return true;
 }
 
-void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, bool firstPlaced)
+void TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
+                                     bool firstPlaced)
 {
     // Blocks stand one below the other, 2 body heights apart, each showing
     // columns 1 and 2 and the next columns that fit, each as high as the
     // titles and rows of its own columns. A block whose columns show nothing
     // of its rows (the rest of a cut row lies in other columns) is left out.
+    // A column titled "Count" shows in the first block alone (the others
+    // hold it at width 0).
     const float gap = 2.0f * t.BodyHeight;
     if (!firstPlaced) {
         s.currentY = first.Top;
@@ -230,7 +282,13 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, bool first
     } else {
         s.currentY = first.Top + first.CalculatedTableHeight + gap;
     }
-    clsTableAttributes base = first;
+    // As the first block shows them, before a continuation mark.
+    std::vector<QString> titles;
+    for (qint32 c = 1; c <= std::min(2, m_dataColumns); ++c)
+        titles.push_back(part.cells.at(c, 1));
+    const auto shown = [&](qint32 c) {
+        return (c <= 2 ? titles[static_cast<std::size_t>(c - 1)] : part.cells.at(c, 1)) != QLatin1String("Count");
+    };
     while (m_continuedCol - 1 < m_dataColumns) {
         // Columns 1 and 2 and one further column always fit (the widths
         // were fitted when the table was read).
@@ -241,20 +299,20 @@ void TableLayout::placeFurtherBlocks(const clsTableAttributes& first, bool first
             // title row grows where the mark takes a line of its own.
             if (m_titleRows > 0) {
                 markTitle(false);
-                base.TextArray(2, 1) = m_cells.at(2, 1);
+                part.cells(2, 1) = m_cells.at(2, 1);
             }
             m_markAdded = true;
         }
-        clsTableAttributes block = base;
-        block.Columns = placedColumns([&](qint32 c) {
-            const bool candidate = c <= 2 || (c >= m_continuedCol && c <= m_continuedColMax);
-            return candidate && first.TextArray.at(c, 1) != QLatin1String("Count");
-        });
+        std::vector<qint32> columns;
+        for (qint32 c = 1; c <= std::min(2, m_dataColumns); ++c)
+            columns.push_back(c);
+        for (qint32 c = std::max(3, m_continuedCol); c <= m_continuedColMax; ++c)
+            columns.push_back(c);
+        clsTableAttributes block = makeBlock(part, columns, shown, colours, s.currentY);
         if (showsNothingOfItsRows(block)) {
             m_continuedCol = m_continuedColMax + 1;
             continue;
         }
-        measurePlaced(block, drawnLinesOfRows(block));
         const float height = block.CalculatedTableHeight;
 
         if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)

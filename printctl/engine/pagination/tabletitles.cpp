@@ -135,10 +135,10 @@ std::vector<std::vector<qint32>> TableLayout::blockTitleLines() const
     // first at least as many as the continuation mark makes it.
     const qint32 marked = t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0 ? markedTitleLines() : 0;
     std::vector<std::vector<qint32>> blocks;
-    for (const std::vector<float>& shown : shownColumnsOfBlocks()) {
+    for (std::size_t block = 0; block < blockCount(); ++block) {
         std::vector<qint32> lines;
         for (qint32 row = 1; row <= m_titleRows; ++row)
-            lines.push_back(drawnLinesOfRow(m_wrapped, shown, row, m_titleRows, m_lineBreaks));
+            lines.push_back(drawnLinesInBlock(m_wrapped, block, row));
         lines.front() = std::max(lines.front(), marked);
         blocks.push_back(std::move(lines));
     }

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace vty::printctl {
 
@@ -39,7 +41,9 @@ bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOp
     };
     if (!file.open())
         return failed();
-    QPdfWriter writer(&file.device());
+    // Both left as they are where memory runs out while they end (below).
+    auto pdf = std::make_unique<QPdfWriter>(&file.device());
+    QPdfWriter& writer = *pdf;
     writer.setResolution(options.resolution);
     writer.setCreator(QStringLiteral("Vantry"));
     const float width = document.Width();
@@ -62,23 +66,45 @@ bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOp
         file.abandonIncomplete();
         return failed();
     };
-    QPainter painter;
-    if (!painter.begin(&writer))
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&writer))
         return writeFailed();
-    PainterTarget target(painter);
+    PainterTarget target(*painter);
     // The unprintable margins of the paper, as the preview places them.
     const auto offset = [](float paperSize, float printableSize) {
         return static_cast<qint32>(std::nearbyint((paperSize - printableSize) / 2.0f));
     };
     const qint32 hOffset = offset(width, document.PrintableWidth());
     const qint32 vOffset = offset(height, document.PrintableHeight());
-    for (qint32 page = 1; page <= paginated.count(); ++page) {
-        if (page > 1 && !writer.newPage())
-            return writeFailed();
-        const qint32 shown = document.PageNumber() == 0 ? 0 : page + document.PageNumber() - 1;
-        RenderPage(target, document, paginated, page, 1.0f, hOffset, vOffset, shown);
+    bool ended = false;
+    try {
+        for (qint32 page = 1; page <= paginated.count(); ++page) {
+            if (page > 1 && !writer.newPage())
+                return writeFailed();
+            const qint32 shown = document.PageNumber() == 0 ? 0 : page + document.PageNumber() - 1;
+            RenderPage(target, document, paginated, page, 1.0f, hOffset, vOffset, shown);
+        }
+        ended = painter->end();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out while drawing: told as pagination tells it, the
+        // file not written and none of its fault. The pages go first, so
+        // that the painter has room to end; one that cannot end even so is
+        // left as it is (destroyed, it would end again, and running out of
+        // memory there ends the process), and so is its writer, which
+        // would complain of it.
+        paginated = PageArray();
+        try {
+            painter->end();
+        } catch (const std::bad_alloc&) {
+            static_cast<void>(painter.release());
+            static_cast<void>(pdf.release());
+        }
+        file.cancel();
+        if (options.events)
+            options.events->outOfMemory(outOfMemoryText(options.dialogLanguage));
+        return false;
     }
-    if (!painter.end() || !file.commit())
+    if (!ended || !file.commit())
         return failed();
     if (pages)
         *pages = std::move(paginated);

@@ -19,10 +19,12 @@ struct PdfOptions {
 // (without a reason when ‹problem› names none).
 QString cannotWriteFileText(const QString& path, const files::WriteError& problem, qint32 dialogLanguage);
 
-// Writes every page of the document; false when pagination did not succeed
-// or the file cannot be written (and then ‹failure›, when given, says why;
-// it names nothing when pagination failed). The target is checked before
-// the pages are made. The pages are kept in ‹pages› when given.
+// Writes every page of the document; false when pagination did not succeed,
+// memory ran out (told to the events' outOfMemory while drawing too) or the
+// file cannot be written (and then ‹failure›, when given, says why; it
+// names nothing when pagination failed or memory ran out: the file is
+// none of the fault). The target is checked before the pages are made.
+// The pages are kept in ‹pages› when given.
 bool WriteDocumentPdf(const clsPrint& document, const QString& path, const PdfOptions& options = {},
                       PageArray* pages = nullptr, files::WriteError* failure = nullptr);
 

@@ -1,11 +1,15 @@
 #include "renderer.h"
 
+#include "document/cellcolours.h"
 #include "document/engineutils.h"
 #include "document/pagearray.h"
 #include "document/printdocument.h"
 #include "document/tablegeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace vty::printctl {
 
@@ -185,32 +189,6 @@ bool reachesIntoTextArea(const PageItem& item, const QRectF& area)
 
 // ---------------------------------------------------------------- tables
 
-// The per-row list of cell colours: groups of four numbers per column
-// (column, fill style, fill colour, outline colour).
-class CellColours {
-public:
-    explicit CellColours(const QString& list)
-    {
-        if (!list.isEmpty())
-            m_items = QStringView(list).split(QLatin1Char(','));
-    }
-    // No group at the column's place at all.
-    bool tooShortFor(qint32 column) const { return m_items.size() <= 4 * static_cast<qsizetype>(column - 1); }
-    // The group at the column's place belongs to that column.
-    bool countsFor(qint32 column) const { return !tooShortFor(column) && number(column, 0) == column; }
-    qint32 fillStyle(qint32 column) const { return static_cast<qint32>(number(column, 1)); }
-    qint32 fillColor(qint32 column) const { return static_cast<qint32>(number(column, 2)); }
-    qint32 outlineColor(qint32 column) const { return static_cast<qint32>(number(column, 3)); }
-
-private:
-    double number(qint32 column, qsizetype k) const
-    {
-        const qsizetype at = 4 * static_cast<qsizetype>(column - 1) + k;
-        return at < m_items.size() ? LeadingNumber(m_items[at]) : 0;
-    }
-    QList<QStringView> m_items;
-};
-
 qint32 automaticFormat(const QString& cell)
 {
     QString text = cell;
@@ -239,7 +217,8 @@ public:
     TableRenderer(DrawTarget& target, const clsTableAttributes& table, const Frame& f, const PageMarkResolver& marks,
                   qint32 pageNumber)
         : m_target(target), m_table(table), m_cells(table.TextArray), m_marks(marks), m_pageNumber(pageNumber),
-          m_geometry(table, f.z, f.ox, f.oy), m_zoom(f.z)
+          m_geometry(table, f.z, f.ox, f.oy), m_zoom(f.z),
+          m_colours(static_cast<std::size_t>(std::max(table.TextArray.rows(), 1)))
     {
         const qint32 bw = ceilPixels(f.z * static_cast<float>(table.BorderWidth));
         if (bw > 0) {
@@ -266,7 +245,7 @@ private:
 
     void drawTitles()
     {
-        const CellColours colours(m_cells.at(m_geometry.columns() + 1, 1));
+        const CellColours& colours = coloursOf(1);
         const TargetFont font = targetFont(rowFont(m_table, 1), m_zoom);
         for (qint32 block = 0; block < m_geometry.blocks(); ++block) {
             const float top = m_geometry.top();
@@ -332,7 +311,7 @@ private:
     // group that belongs to another column leaves it alone.
     void fillBodyCell(qint32 c, qint32 row, const TableGeometry::Box& cell)
     {
-        const CellColours colours(m_cells.at(m_geometry.columns() + 1, row));
+        const CellColours& colours = coloursOf(row);
         if (colours.tooShortFor(c)) {
             m_target.setFillStyle(kFillSolid);
             m_target.setFillColor(kWhite);
@@ -343,6 +322,15 @@ private:
             return;
         }
         m_target.box({cell.left, cell.top}, {cell.right, cell.bottom}, kWhite);
+    }
+
+    // The cell colours of a row, read once.
+    const CellColours& coloursOf(qint32 row)
+    {
+        std::optional<CellColours>& colours = m_colours[static_cast<std::size_t>(row - 1)];
+        if (!colours)
+            colours.emplace(m_cells.at(m_geometry.columns() + 1, row));
+        return *colours;
     }
 
     qint32 cellFormat(qint32 c, const QString& text, qint32 columnFormat) const
@@ -359,6 +347,7 @@ private:
     qint32 m_pageNumber;
     TableGeometry m_geometry;
     float m_zoom;
+    std::vector<std::optional<CellColours>> m_colours; // by row from 1
 };
 
 // -------------------------------------------------------------- page items

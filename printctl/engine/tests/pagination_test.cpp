@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -829,21 +830,21 @@ const LayoutCase kCases[] = {
          label(d, "after", 0, 5);
      },
      "page 1\n"
-     "  table 5.00,10.00 h=15.00 rows=3 cols=[10.00,10.00,10.00,10.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00]"
-     " first=\"c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11|c12\" last=\"b1|b2|b3|b4|b5|b6|b7|b8|b9|b10|b11|b12\"\n"
-     "  table 5.00,35.00 h=15.00 rows=3 cols=[10.00,10.00,0.00,0.00,10.00,10.00,10.00,10.00,10.00,10.00,0.00,0.00]"
-     " first=\"c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11|c12\" last=\"b1|b2|b3|b4|b5|b6|b7|b8|b9|b10|b11|b12\"\n"
-     "  table 5.00,60.00 h=15.00 rows=3 cols=[10.00,10.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,10.00,10.00]"
-     " first=\"c1|c2|c3|c4|c5|c6|c7|c8|c9|c10|c11|c12\" last=\"b1|b2|b3|b4|b5|b6|b7|b8|b9|b10|b11|b12\"\n"
+     "  table 5.00,10.00 h=15.00 rows=3 cols=[10.00,10.00,10.00,10.00] of=[1,2,3,4] first=\"c1|c2|c3|c4\""
+     " last=\"b1|b2|b3|b4\"\n"
+     "  table 5.00,35.00 h=15.00 rows=3 cols=[10.00,10.00,10.00,10.00,10.00,10.00,10.00,10.00] of=[1,2,5,6,7,8,9,10]"
+     " first=\"c1|c2|c5|c6|c7|c8|c9|c10\" last=\"b1|b2|b5|b6|b7|b8|b9|b10\"\n"
+     "  table 5.00,60.00 h=15.00 rows=3 cols=[10.00,10.00,10.00,10.00] of=[1,2,11,12] first=\"c1|c2|c11|c12\""
+     " last=\"b1|b2|b11|b12\"\n"
      "  label 5.00,85.00-55.00,90.00 \"after\"\n"},
     {"a column titled Count is hidden in further blocks",
      [](clsPrint& d) {
          addTable(d, {"c1|c2|c3|Count|c5", "1|2|3|4|5"}, {60, 60, 60, 60, 60}, true).SupportsColumnBreaks = true;
      },
      "page 1\n"
-     "  table 5.00,10.00 h=10.00 rows=2 cols=[60.00,60.00,60.00,0.00,0.00] first=\"c1|c2|c3|Count|c5\" last=\"1|2|3|4|5\"\n"
-     "  table 5.00,30.00 h=10.00 rows=2 cols=[60.00,60.00,0.00,0.00,0.00] first=\"c1|c2|c3|Count|c5\" last=\"1|2|3|4|5\"\n"
-     "  table 5.00,50.00 h=10.00 rows=2 cols=[60.00,60.00,0.00,0.00,60.00] first=\"c1|c2|c3|Count|c5\" last=\"1|2|3|4|5\"\n"},
+     "  table 5.00,10.00 h=10.00 rows=2 cols=[60.00,60.00,60.00] of=[1,2,3] first=\"c1|c2|c3\" last=\"1|2|3\"\n"
+     "  table 5.00,30.00 h=10.00 rows=2 cols=[60.00,60.00,0.00] of=[1,2,4] first=\"c1|c2|Count\" last=\"1|2|4\"\n"
+     "  table 5.00,50.00 h=10.00 rows=2 cols=[60.00,60.00,60.00] of=[1,2,5] first=\"c1|c2|c5\" last=\"1|2|5\"\n"},
     {"a block that does not fit below goes to the next page",
      [](clsPrint& d) {
          label(d, "big", 0, 90);
@@ -854,9 +855,9 @@ const LayoutCase kCases[] = {
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,100.00 \"big\"\n"
-     "  table 5.00,100.00 h=100.00 rows=20 cols=[10.00,0.00,0.00,0.00] first=\"r1|x|y|z\" last=\"r20|x|y|z\"\n"
+     "  table 5.00,100.00 h=100.00 rows=20 cols=[10.00,0.00] of=[1,2] first=\"r1|x\" last=\"r20|x\"\n"
      "page 2\n"
-     "  table 5.00,10.00 h=100.00 rows=20 cols=[10.00,10.00,10.00,10.00] first=\"r1|x|y|z\" last=\"r20|x|y|z\"\n"},
+     "  table 5.00,10.00 h=100.00 rows=20 cols=[10.00,10.00,10.00,10.00] of=[1,2,3,4] first=\"r1|x|y|z\" last=\"r20|x|y|z\"\n"},
     {"a block with exactly 1 mm to spare stays on the page",
      [](clsPrint& d) {
          label(d, "big", 0, 149);
@@ -867,8 +868,8 @@ const LayoutCase kCases[] = {
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,159.00 \"big\"\n"
-     "  table 5.00,159.00 h=50.00 rows=10 cols=[10.00,0.00,0.00,0.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"
-     "  table 5.00,219.00 h=50.00 rows=10 cols=[10.00,10.00,10.00,10.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"},
+     "  table 5.00,159.00 h=50.00 rows=10 cols=[10.00,0.00] of=[1,2] first=\"r1|x\" last=\"r10|x\"\n"
+     "  table 5.00,219.00 h=50.00 rows=10 cols=[10.00,10.00,10.00,10.00] of=[1,2,3,4] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"},
     {"a block with half a millimetre to spare goes to the next page",
      [](clsPrint& d) {
          label(d, "big", 0, 149.5f);
@@ -879,9 +880,9 @@ const LayoutCase kCases[] = {
      },
      "page 1\n"
      "  label 5.00,10.00-55.00,159.50 \"big\"\n"
-     "  table 5.00,159.50 h=50.00 rows=10 cols=[10.00,0.00,0.00,0.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"
+     "  table 5.00,159.50 h=50.00 rows=10 cols=[10.00,0.00] of=[1,2] first=\"r1|x\" last=\"r10|x\"\n"
      "page 2\n"
-     "  table 5.00,10.00 h=50.00 rows=10 cols=[10.00,10.00,10.00,10.00] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"},
+     "  table 5.00,10.00 h=50.00 rows=10 cols=[10.00,10.00,10.00,10.00] of=[1,2,3,4] first=\"r1|x|y|z\" last=\"r10|x|y|z\"\n"},
 };
 
 class PaginationLayout : public testing::TestWithParam<LayoutCase> {};
@@ -1050,6 +1051,41 @@ TEST(Pagination, EscapeInTheProgramsWindowsAbortsAnInteractiveRun)
     EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
 }
 
+// Memory that runs out stops the run, which fails: the run-time error 7 is
+// told to the events in the run's language, and shown as their message
+// unless they say it in their own words.
+TEST(Pagination, MemoryThatRunsOutStopsTheRunAndIsToldInItsLanguage)
+{
+    struct RunsOut : CollectingEvents {
+        bool abortRequested() override { throw std::bad_alloc(); }
+    };
+    struct OwnWords : RunsOut {
+        void outOfMemory(const QString& text) override { told << text; }
+        QStringList told;
+    };
+    struct Case {
+        qint32 language;
+        QString text;
+    };
+    for (const Case& c : {Case{1, QStringLiteral("7!\r\nOut of memory")}, Case{0, QStringLiteral("7!\r\nNicht genügend Speicher")}}) {
+        SCOPED_TRACE(c.language);
+        Sheet setup;
+        label(*setup.doc, "text", 0, 10);
+        PaginationContext context;
+        context.measurer = &setup.measurer;
+        context.dialogLanguage = c.language;
+        RunsOut shown;
+        context.events = &shown;
+        EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
+        EXPECT_EQ(shown.messages, QStringList(c.text));
+        OwnWords said;
+        context.events = &said;
+        EXPECT_FALSE(Paginate(*setup.doc, context).succeeded);
+        EXPECT_EQ(said.told, QStringList(c.text));
+        EXPECT_EQ(said.messages, QStringList());
+    }
+}
+
 TEST(Pagination, AnErrorStopsPaginationAndCountsAsFailure)
 {
     class FailingEvents : public CollectingEvents {
@@ -1104,7 +1140,8 @@ TEST(ColumnBlocks, AColumnThatCannotFitIsNarrowedOnTheRunsCopy)
     EXPECT_EQ(DumpPages(setup.paginate()), expected);
 }
 
-// The widths of the blocks' columns and the texts the measurer finds cut off.
+// The widths of the blocks' columns, by the queued table's column (0 for
+// one a block does not hold), and the texts the measurer finds cut off.
 struct BlockPages {
     std::vector<std::vector<float>> widths;
     std::vector<const clsTableAttributes*> blocks;
@@ -1113,12 +1150,21 @@ struct BlockPages {
 BlockPages blocksOf(const PageArray& pages)
 {
     BlockPages result;
+    const auto queuedColumn = [](const clsTableAttributes& part, qint32 c) {
+        return part.QueuedColumns.empty() ? c : part.QueuedColumns[static_cast<std::size_t>(c - 1)];
+    };
+    qint32 columns = 0;
+    for (const Page& page : pages.pages)
+        for (const PageItem& item : page)
+            if (const auto* part = std::get_if<clsTableAttributes>(&item))
+                for (qint32 c = 1; c < part->Columns.count(); ++c)
+                    columns = std::max(columns, queuedColumn(*part, c));
     for (const Page& page : pages.pages)
         for (const PageItem& item : page)
             if (const auto* part = std::get_if<clsTableAttributes>(&item)) {
-                std::vector<float> widths;
+                std::vector<float> widths(static_cast<std::size_t>(columns), 0.0f);
                 for (qint32 c = 1; c < part->Columns.count(); ++c)
-                    widths.push_back(part->Columns.Item(c).ColumnWidth);
+                    widths[static_cast<std::size_t>(queuedColumn(*part, c) - 1)] = part->Columns.Item(c).ColumnWidth;
                 result.widths.push_back(widths);
                 result.blocks.push_back(part);
             }
@@ -1335,6 +1381,63 @@ TEST(PageChecks, EveryQueuedTextIsReadOncePieceByPieceInItsOrder)
     std::get<clsLabelAttributes>(changed.pages.back().back()).Caption = QStringLiteral("afterwards");
     EXPECT_EQ(textsNotPlacedOnce(d, changed),
               QStringList(QStringLiteral("page %1: queued item 3 \"after\" is placed as \"afterwards\"").arg(pages.count())));
+}
+
+TEST(PageChecks, TheColumnBlocksOfAPartAreReadTogetherAsItsRows)
+{
+    // A table of 2 + 30 columns and 60 rows in column blocks over several
+    // pages: each part's blocks (each holding its own columns) read together
+    // as the part's rows.
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    QStringList rows;
+    for (qint32 r = 1; r <= 61; ++r) {
+        QStringList row{r == 1 ? QStringLiteral("Name") : QStringLiteral("n%1").arg(r),
+                        r == 1 ? QStringLiteral("Label") : QStringLiteral("label %1").arg(r)};
+        for (qint32 c = 3; c <= 32; ++c)
+            row << QStringLiteral("%1/%2").arg(r).arg(c);
+        rows << row.join(QLatin1Char('|'));
+    }
+    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows, 32 + 7));
+    for (qint32 c = 1; c <= 32; ++c)
+        t.Columns.Add(c == 2 ? 40 : 20);
+    t.Columns.Add(0);
+    t.SupportsColumnBreaks = true;
+    t.TitleHeight = t.BodyHeight = 5;
+    label(d, "after", 0, 10);
+    const PageArray pages = setup.paginate();
+    ASSERT_TRUE(pages.succeeded);
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    for (std::size_t p = 0; p < pages.pages.size(); ++p)
+        for (std::size_t i = 0; i < pages.pages[p].size(); ++i)
+            if (std::holds_alternative<clsTableAttributes>(pages.pages[p][i]))
+                blocks.emplace_back(p, i);
+    ASSERT_GE(blocks.size(), 10u);
+    const auto block = [&](PageArray& paged, std::size_t k) -> clsTableAttributes& {
+        return std::get<clsTableAttributes>(paged.pages[blocks[k].first][blocks[k].second]);
+    };
+
+    // What a fault of the layout would leave: a further block missing, a
+    // block twice, a cell of a further block changed, a further block whose
+    // columns are not those it holds.
+    PageArray missing = pages;
+    missing.pages[blocks[2].first].erase(missing.pages[blocks[2].first].begin() + static_cast<std::ptrdiff_t>(blocks[2].second));
+    EXPECT_EQ(textsNotPlacedOnce(d, missing).size(), 1);
+    PageArray twice = pages;
+    twice.pages[blocks[2].first].insert(twice.pages[blocks[2].first].begin() + static_cast<std::ptrdiff_t>(blocks[2].second),
+                                        pages.pages[blocks[2].first][blocks[2].second]);
+    EXPECT_EQ(textsNotPlacedOnce(d, twice).size(), 1);
+    PageArray changed = pages;
+    block(changed, 2).TextArray(3, 4) += QStringLiteral("x");
+    const QStringList changedCell = textsNotPlacedOnce(d, changed);
+    ASSERT_EQ(changedCell.size(), 1);
+    EXPECT_TRUE(changedCell[0].contains(QStringLiteral("column %1 shows").arg(block(changed, 2).QueuedColumns[2])))
+        << changedCell[0].toStdString();
+    PageArray renumbered = pages;
+    for (qint32& c : block(renumbered, 2).QueuedColumns)
+        c = c > 2 ? c + 1 : c;
+    EXPECT_EQ(textsNotPlacedOnce(d, renumbered).size(), 1);
 }
 
 // A word broken inside itself into a scrap of one or two letters is found
@@ -1621,13 +1724,19 @@ TEST_P(TallTitles, StandCompactWidenedOrShortenedAndEveryRowStandsWholeBelowThem
     const PageArray pages = setup.paginate();
     ASSERT_TRUE(pages.succeeded);
     const qint32 titleRows = c.crosstab ? 2 : 1;
+    QStringList alike;
     for (qint32 page = 1; page <= pages.count(); ++page) {
         for (const PageItem& item : pages.page(page)) {
             const auto& part = std::get<clsTableAttributes>(item);
             EXPECT_GT(part.TextArray.rows(), titleRows) << "page " << page; // never the titles alone
             EXPECT_TRUE(part.CompactTitles) << "page " << page;
-            for (qint32 col = 1; col <= columns; ++col) {
-                const float width = part.Columns.Item(col).ColumnWidth;
+            // A column block holds its own columns (QueuedColumns).
+            const auto queuedColumn = [&](qint32 held) {
+                return part.QueuedColumns.empty() ? held : part.QueuedColumns[static_cast<std::size_t>(held - 1)];
+            };
+            for (qint32 held = 1; held < part.Columns.count(); ++held) {
+                const float width = part.Columns.Item(held).ColumnWidth;
+                const qint32 col = queuedColumn(held);
                 const float queued = c.widths[static_cast<std::size_t>(col - 1)];
                 if (!(width > 0))
                     continue;
@@ -1638,10 +1747,15 @@ TEST_P(TallTitles, StandCompactWidenedOrShortenedAndEveryRowStandsWholeBelowThem
                     EXPECT_FLOAT_EQ(width, queued) << "page " << page << " column " << col;
                 }
             }
-            // Titles of one text given the width together stand alike.
-            EXPECT_EQ(part.TextArray.at(c.columns.front(), titleRows), part.TextArray.at(c.columns.back(), titleRows));
+            // Titles of one text given the width together stand alike, in
+            // every block (but the title that carries the continuation mark).
+            for (qint32 held = 1; held < part.Columns.count(); ++held)
+                if (isLong(queuedColumn(held)) && queuedColumn(held) != 2)
+                    alike << part.TextArray.at(held, titleRows);
         }
     }
+    alike.removeDuplicates();
+    EXPECT_LE(alike.size(), 1) << alike.join(QLatin1String(" / ")).left(400).toStdString();
     EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
     EXPECT_EQ(textsCutOff(pages, setup.measurer), QStringList());
     EXPECT_EQ(linesCutOff(pages, setup.measurer), QStringList());
@@ -2110,6 +2224,57 @@ TEST(Pagination, AShortenedTitleIsSaidOnceInARun)
     }
 }
 
+TEST(ColumnBlocks, TheBlocksOfAWideTableHoldItsCellsOnce)
+{
+    // 2 + 600 columns of 20 mm on a room of 190 mm: 86 blocks below each
+    // other, each holding columns 1 and 2, the columns it shows and the
+    // seven row entries after them, so that the pages hold the table's cells
+    // once (and columns 1 and 2 once a block), not every cell once a block.
+    constexpr qint32 kFurther = 600;
+    constexpr qint32 kRows = 4;
+    constexpr qint32 kEntries = 7;
+    Sheet setup;
+    QStringList rows;
+    for (qint32 r = 1; r <= kRows; ++r) {
+        QStringList row{QStringLiteral("v%1").arg(r), QStringLiteral("l%1").arg(r)};
+        for (qint32 c = 3; c <= kFurther + 2; ++c)
+            row << QStringLiteral("%1.%2").arg(r).arg(c);
+        rows << row.join(QLatin1Char('|'));
+    }
+    clsTableAttributes& t = setup.doc->Tables.Add(cellsOfRows(rows, kFurther + 2 + kEntries));
+    for (qint32 c = 1; c <= kFurther + 2; ++c)
+        t.Columns.Add(20);
+    t.Columns.Add(0);
+    t.SupportsColumnBreaks = true;
+    t.TitleHeight = t.BodyHeight = 5;
+    const PageArray pages = setup.paginate();
+    ASSERT_TRUE(pages.succeeded);
+    qint64 held = 0;
+    qint32 blocks = 0;
+    std::vector<qint32> shown(kFurther + 3, 0);
+    for (const Page& page : pages.pages)
+        for (const PageItem& item : page) {
+            const auto& block = std::get<clsTableAttributes>(item);
+            ++blocks;
+            held += static_cast<qint64>(block.TextArray.columns()) * block.TextArray.rows();
+            ASSERT_EQ(block.TextArray.columns(), static_cast<qint32>(block.QueuedColumns.size()) + kEntries);
+            for (qint32 c = 1; c < block.Columns.count(); ++c) {
+                const qint32 queued = block.QueuedColumns[static_cast<std::size_t>(c - 1)];
+                const QString expected = queued == 1   ? QStringLiteral("v2")
+                                         : queued == 2 ? QStringLiteral("l2")
+                                                       : QStringLiteral("2.%1").arg(queued);
+                EXPECT_EQ(block.TextArray.at(c, 2), expected);
+                if (queued > 2 && block.Columns.Item(c).ColumnWidth > 0)
+                    ++shown[static_cast<std::size_t>(queued)];
+            }
+        }
+    EXPECT_EQ(blocks, 86);
+    for (qint32 c = 3; c <= kFurther + 2; ++c)
+        EXPECT_EQ(shown[static_cast<std::size_t>(c)], 1) << "column " << c;
+    EXPECT_LE(held, static_cast<qint64>(kRows) * (kFurther + blocks * (2 + kEntries)));
+    EXPECT_EQ(textsNotPlacedOnce(*setup.doc, pages), QStringList());
+}
+
 TEST(ColumnBlocks, EveryBlockIsAsHighAsItsOwnTitles)
 {
     // Columns 1 to 5 fill the first block, columns 1, 2 and 6 the second.
@@ -2128,9 +2293,9 @@ TEST(ColumnBlocks, EveryBlockIsAsHighAsItsOwnTitles)
     ASSERT_EQ(pages.page(1).size(), 2u);
     const auto& first = std::get<clsTableAttributes>(pages.page(1)[0]);
     const auto& second = std::get<clsTableAttributes>(pages.page(1)[1]);
-    EXPECT_FLOAT_EQ(first.Columns.Item(6).ColumnWidth, 0);
-    EXPECT_FLOAT_EQ(second.Columns.Item(3).ColumnWidth, 0);
-    EXPECT_EQ(CountLines(second.TextArray.at(6, 1)), 12);
+    EXPECT_EQ(first.QueuedColumns, (std::vector<qint32>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(second.QueuedColumns, (std::vector<qint32>{1, 2, 6}));
+    EXPECT_EQ(CountLines(second.TextArray.at(3, 1)), 12);
     EXPECT_FLOAT_EQ(first.TitleHeight, 5);
     EXPECT_FLOAT_EQ(first.CalculatedTableHeight, 5 + 4 * 5);
     EXPECT_FLOAT_EQ(second.TitleHeight, 12 * 5);

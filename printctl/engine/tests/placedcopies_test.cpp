@@ -20,6 +20,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -324,8 +326,9 @@ TEST(PlacedCopies, EveryAttributeACallerSetsOnAnyKindReachesThePage)
 }
 
 // A table wider than the page stands in column blocks: every block carries
-// the table's attributes and each column's, only the widths of the columns
-// it does not show are 0.
+// the table's attributes and each column's of those it holds (QueuedColumns:
+// columns 1 and 2 and its own, rising), only the widths of the columns it
+// does not show are 0; together the blocks hold every column.
 TEST(PlacedCopies, EveryColumnBlockOfAWideTableCarriesWhatItsCallerSet)
 {
     Sheet sheet;
@@ -342,6 +345,7 @@ TEST(PlacedCopies, EveryColumnBlockOfAWideTableCarriesWhatItsCallerSet)
     table.Columns.Add(0).Tag = QStringLiteral("end");
     const PageArray pages = sheet.paginate();
     qint32 blocks = 0;
+    std::set<qint32> held;
     for (const Page& page : pages.pages) {
         for (const PageItem& item : page) {
             const auto& block = std::get<clsTableAttributes>(item);
@@ -350,16 +354,115 @@ TEST(PlacedCopies, EveryColumnBlockOfAWideTableCarriesWhatItsCallerSet)
             EXPECT_TRUE(block.SupportsColumnBreaks);
             EXPECT_EQ(block.BodyFontName, QStringLiteral("Courier New"));
             EXPECT_EQ(block.Tag, QStringLiteral("stored"));
-            ASSERT_EQ(block.Columns.count(), 7);
-            for (qint32 c = 1; c <= 7; ++c) {
-                clsColumnAttributes expected = table.Columns.Item(c);
+            const std::vector<qint32>& columns = block.QueuedColumns;
+            ASSERT_GE(columns.size(), 3u);
+            EXPECT_EQ(columns[0], 1);
+            EXPECT_EQ(columns[1], 2);
+            EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()));
+            ASSERT_EQ(block.Columns.count(), static_cast<qint32>(columns.size()) + 1);
+            for (qint32 c = 1; c <= block.Columns.count(); ++c) {
+                const qint32 queued = c < block.Columns.count() ? columns[static_cast<std::size_t>(c - 1)] : 7;
+                held.insert(queued);
+                clsColumnAttributes expected = table.Columns.Item(queued);
                 expected.ColumnWidth = block.Columns.Item(c).ColumnWidth;
                 EXPECT_TRUE(block.Columns.Item(c) == expected) << "block " << blocks << " column " << c;
                 EXPECT_TRUE(expected.ColumnWidth == 0 || expected.ColumnWidth == 50) << expected.ColumnWidth;
+                if (c < block.Columns.count()) {
+                    EXPECT_EQ(block.TextArray.at(c, 2), QString::number(queued));
+                }
             }
         }
     }
     EXPECT_GE(blocks, 2) << DumpPages(pages).toStdString();
+    EXPECT_EQ(held, (std::set<qint32>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// A column block holds only the queued columns it shows (and the row
+// entries after them, their cell colours numbered for them); drawn, it is
+// the part of every column whose other columns are 0 wide: the same cells
+// at the same places, in the same formats, filled as the rows' colours say,
+// whatever those lists hold (a group in another column's place, a list
+// that ends early, without a comma after the last group, a group cut short,
+// none at all).
+TEST(PlacedCopies, AColumnBlockDrawsAsThePartOfEveryColumnThatShowsItsColumnsAlone)
+{
+    constexpr qint32 kColumns = 14;
+    const QStringList colours = {
+        QStringLiteral("1,1,1001,0,2,1,1002,0,3,1,1003,0,4,1,1004,0,5,1,1005,0,6,1,1006,0,7,1,1007,0,8,1,1008,0,"
+                       "9,1,1009,0,10,1,1010,0,11,1,1011,0,12,1,1012,0,13,1,1013,0,14,1,1014,0,"),
+        QStringLiteral("1,0,2001,7,2,0,2002,7,3,0,2003,7,4,0,2004,7,5,0,2005,7,"),
+        QStringLiteral("1,0,3001,0,2,0,3002,0,3,0,3003,0,4,0,3004,0,5,0,3005,0,6,0,3006,0,7,0,3007,0,8,0,3008,0,"
+                       "3,6,3009,0,10,0,3010,0,0,0,3011,0,12,0,3012,0,13,0,3013,0,14,0,3014,0,"),
+        QStringLiteral("1,2,4001,0,2,2,4002,0,3,2,4003,0,4,2,4004,0,5,2,4005,0,6,2,4006,0,7,2,4007,0,8,2,4008,0,"
+                       "9,2,4009,0,10,2,4010,0,11,2,4011,0,12,2,4012,0,13,2,4013,0,14,2"),
+        QString(),
+        QStringLiteral(" 1, 3,5001.5,0,2,3, 5002x,0,3,3,5003,0,4,3,5004,0,5,3,5005,0,6,3,5006,0,7,3,5007,0,8,3,5008,0,"
+                       "9,3,5009,0,10,3,5010,0,11,3,5011,0,12"),
+    };
+    Sheet sheet;
+    CellArray cells(kColumns + 7, static_cast<qint32>(colours.size()));
+    for (qint32 r = 1; r <= cells.rows(); ++r) {
+        for (qint32 c = 1; c <= kColumns; ++c)
+            cells(c, r) = r == 1 ? QStringLiteral("title %1").arg(c) : QStringLiteral("%1").arg(r * 100 + c);
+        cells(kColumns + 1, r) = colours[r - 1];
+    }
+    clsTableAttributes& table = sheet.doc->Tables.Add(cells);
+    for (qint32 c = 1; c <= kColumns; ++c)
+        table.Columns.Add(c == 2 ? 45 : 30, c % 3, c % 2 == 0 ? 0x22 : 0x20);
+    table.Columns.Add(0);
+    table.SupportsColumnBreaks = true;
+    table.BorderWidth = 2;
+    table.TitleHeight = table.BodyHeight = 5;
+    const PageArray pages = sheet.paginate();
+    ASSERT_TRUE(pages.succeeded);
+    ASSERT_EQ(pages.count(), 1) << DumpPages(pages).toStdString();
+    // The calls that draw, each after the state it is drawn in (a state set
+    // again to what it is draws nothing: the part of every column sets its
+    // font for the columns it does not show as well).
+    const auto drawn = [&](const clsTableAttributes& item) {
+        PageArray alone;
+        alone.pages.push_back({item});
+        RecordingTarget target(10, sheet.context().metrics);
+        EXPECT_TRUE(RenderPage(target, *sheet.doc, alone, 1));
+        std::map<QString, QString> state;
+        QStringList calls;
+        for (const QString& call : target.calls) {
+            const QString kind = call.section(QLatin1Char(' '), 0, 0);
+            const bool setsState = kind == QLatin1String("font") || kind.endsWith(QLatin1String("Color"))
+                                   || kind.endsWith(QLatin1String("Style")) || kind == QLatin1String("drawWidth");
+            if (setsState && std::exchange(state[kind], call) == call)
+                continue;
+            calls << call;
+        }
+        return calls;
+    };
+    qint32 blocks = 0;
+    for (const PageItem& item : pages.page(1)) {
+        const auto& block = std::get<clsTableAttributes>(item);
+        ASSERT_FALSE(block.QueuedColumns.empty());
+        ++blocks;
+        // The part of every column: the block's columns at their widths and
+        // cells, the others 0 wide, each row's queued colours.
+        clsTableAttributes whole = block;
+        whole.QueuedColumns.clear();
+        whole.Columns.Clear();
+        whole.TextArray = CellArray(kColumns + 7, block.TextArray.rows());
+        for (qint32 c = 1; c <= kColumns; ++c)
+            whole.Columns.Add(table.Columns.Item(c)).ColumnWidth = 0;
+        whole.Columns.Add(table.Columns.Item(kColumns + 1));
+        for (qint32 held = 1; held < block.Columns.count(); ++held) {
+            const qint32 c = block.QueuedColumns[static_cast<std::size_t>(held - 1)];
+            whole.Columns.Item(c).ColumnWidth = block.Columns.Item(held).ColumnWidth;
+            for (qint32 r = 1; r <= block.TextArray.rows(); ++r)
+                whole.TextArray(c, r) = block.TextArray.at(held, r);
+        }
+        for (qint32 r = 1; r <= block.TextArray.rows(); ++r)
+            whole.TextArray(kColumns + 1, r) = colours[r - 1];
+        const QStringList calls = drawn(block);
+        EXPECT_EQ(calls, drawn(whole)) << "block " << blocks;
+        EXPECT_FALSE(calls.filter(QStringLiteral("fillColor 30")).isEmpty());
+    }
+    EXPECT_GE(blocks, 3);
 }
 
 // What pagination changes on a placed copy, as its queued item becomes it:
@@ -367,9 +470,10 @@ TEST(PlacedCopies, EveryColumnBlockOfAWideTableCarriesWhatItsCallerSet)
 // mm as pixels, 4 a mm), the word wrap of labels (folded into the drawing
 // format) and the character sizes of extended labels (2 pixels a point); a
 // picture's size where it is shrunk; a table part's cells, alignments,
-// heights and column widths, its word wrap where it stands in column
-// blocks, and a zoom that is not above 0 as 1. Everything else is the
-// queued item's.
+// heights and column widths (a column block's columns are those of the
+// queued table it holds), its word wrap where it stands in column blocks,
+// and a zoom that is not above 0 as 1. Everything else is the queued
+// item's.
 qint32 pens(qint32 tenthsOfMm) { return static_cast<qint32>(std::ceil(static_cast<float>(tenthsOfMm) / 10.0f * 4.0f)); }
 
 struct MovedCopy {
@@ -452,6 +556,15 @@ struct MovedCopy {
         item.pZoom = item.pZoom > 0 ? item.pZoom : 1;
         item.TextArray = p.TextArray;
         item.AlignArray = p.AlignArray;
+        if (!p.QueuedColumns.empty()) {
+            // A column block holds the queued columns it names and the closing entry.
+            clsColumns held;
+            for (const qint32 c : p.QueuedColumns)
+                held.Add(item.Columns.Item(c));
+            held.Add(item.Columns.Item(item.Columns.count()));
+            item.Columns = held;
+            item.QueuedColumns = p.QueuedColumns;
+        }
         for (qint32 c = 1; c <= std::min(item.Columns.count(), p.Columns.count()); ++c)
             item.Columns.Item(c).ColumnWidth = p.Columns.Item(c).ColumnWidth;
         return item;

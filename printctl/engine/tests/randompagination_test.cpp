@@ -369,11 +369,46 @@ qint32 linesWithText(const QString& cell)
     return lines;
 }
 
+// The lines with text of the last row of every placed part, counted over
+// the column blocks that show the part's rows (each holds its own columns):
+// a further block follows the one before it with the same rows and the
+// columns right of its own.
+std::map<const clsTableAttributes*, qint32> lastRowLines(const PageArray& pages)
+{
+    std::map<const clsTableAttributes*, qint32> lines;
+    std::vector<const clsTableAttributes*> blocks;
+    const auto endPart = [&] {
+        qint32 most = 0;
+        for (const clsTableAttributes* block : blocks)
+            for (qint32 c = 1; c < block->Columns.count(); ++c)
+                most = std::max(most, linesWithText(block->TextArray.at(c, block->TextArray.rows())));
+        for (const clsTableAttributes* block : blocks)
+            lines[block] = most;
+        blocks.clear();
+    };
+    const auto continues = [](const clsTableAttributes& block, const clsTableAttributes& before) {
+        const qint32 rows = block.TextArray.rows();
+        return block.QueuedColumns.size() > 2 && !before.QueuedColumns.empty() && rows == before.TextArray.rows()
+               && block.QueuedColumns[2] > before.QueuedColumns.back()
+               && block.TextArray.at(1, rows) == before.TextArray.at(1, rows);
+    };
+    for (qint32 page = 1; page <= pages.count(); ++page)
+        for (const PageItem& item : pages.page(page))
+            if (const auto* part = std::get_if<clsTableAttributes>(&item)) {
+                if (blocks.empty() || !continues(*part, *blocks.back()))
+                    endPart();
+                blocks.push_back(part);
+            }
+    endPart();
+    return lines;
+}
+
 // A row is cut only with more than one line of it on the page before, unless
 // it begins that page: a name beside empty cells, or one line of a row, never
 // stands at a page's foot with the rest of the row on the next page.
 QStringList cutRowProblems(const PageArray& pages, const PageExtents& extents)
 {
+    const std::map<const clsTableAttributes*, qint32> partLines = lastRowLines(pages);
     QStringList problems;
     for (qint32 page = 1; page <= pages.count(); ++page) {
         const Page& items = pages.page(page);
@@ -385,10 +420,8 @@ QStringList cutRowProblems(const PageArray& pages, const PageExtents& extents)
                 const qint32 data = part->Columns.count() - 1;
                 const qint32 last = part->TextArray.rows();
                 if (part->TextArray.columns() >= data + 2 && part->TextArray.at(data + 2, last).isEmpty()) {
-                    // Columns a column block hides show in the other blocks of its rows.
-                    qint32 lines = 0;
-                    for (qint32 c = 1; c <= data; ++c)
-                        lines = std::max(lines, linesWithText(part->TextArray.at(c, last)));
+                    // Columns a column block does not show stand in the other blocks of its rows.
+                    const qint32 lines = partLines.at(part);
                     if (lines <= 1)
                         problems << QStringLiteral("page %1: a row cut with %2 line(s) of it at the foot: %3")
                                         .arg(page)

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -523,6 +524,105 @@ private:
         return true;
     }
 
+    // The queued columns a placed table of a queued one holds, in order: a
+    // column block its own, any other part every column.
+    static std::vector<qint32> heldColumns(const clsTableAttributes& placed)
+    {
+        if (!placed.QueuedColumns.empty())
+            return placed.QueuedColumns;
+        std::vector<qint32> columns(static_cast<std::size_t>(std::max(placed.Columns.count() - 1, 0)));
+        std::iota(columns.begin(), columns.end(), 1);
+        return columns;
+    }
+    // Whether ‹placed› can be a part or column block of ‹table›.
+    static bool isOf(const clsTableAttributes& placed, const clsTableAttributes& table)
+    {
+        if (placed.QueuedColumns.empty())
+            return placed.Columns.count() == table.Columns.count();
+        return static_cast<std::size_t>(placed.Columns.count() - 1) == placed.QueuedColumns.size()
+               && std::is_sorted(placed.QueuedColumns.begin(), placed.QueuedColumns.end())
+               && placed.QueuedColumns.front() >= 1 && placed.QueuedColumns.back() < table.Columns.count();
+    }
+
+    // A part of a queued table as a reader reads it: the blocks that show
+    // its rows one below the other, their cells together, by queued column.
+    struct ReadPart {
+        std::vector<const clsTableAttributes*> blocks;
+        CellArray cells;         // by queued column; empty where no block holds the column
+        std::vector<bool> held;  // by queued column from 1: a block holds it
+        std::vector<bool> shown; // a block shows it (wider than 0)
+        float titles = 0;        // the tallest block's title rows
+    };
+    // The part that begins at the next placed item, with the further blocks
+    // after it that show its rows; none where a block shows its rows again
+    // (no column the blocks before it have not shown).
+    std::optional<ReadPart> readPart(const clsTableAttributes& table, qint32 columns, qint32 titleRows, qint32 number)
+    {
+        ReadPart part;
+        const auto* first = std::get_if<clsTableAttributes>(m_placed[m_next].item);
+        const qint32 rows = first->TextArray.rows();
+        part.cells = CellArray(columns, rows);
+        part.held.assign(static_cast<std::size_t>(columns), false);
+        part.shown.assign(static_cast<std::size_t>(columns), false);
+        // The body rows of two tables agree in every column both hold.
+        const auto sameRows = [&](const clsTableAttributes& a, const clsTableAttributes& b) {
+            if (a.TextArray.rows() != b.TextArray.rows())
+                return false;
+            const std::vector<qint32> ofA = heldColumns(a), ofB = heldColumns(b);
+            std::vector<qint32> inB(static_cast<std::size_t>(columns) + 1, 0);
+            for (std::size_t j = 0; j < ofB.size(); ++j)
+                inB[static_cast<std::size_t>(ofB[j])] = static_cast<qint32>(j) + 1;
+            for (std::size_t i = 0; i < ofA.size(); ++i) {
+                const qint32 atB = inB[static_cast<std::size_t>(ofA[i])];
+                if (atB == 0)
+                    continue;
+                for (qint32 r = titleRows + 1; r <= a.TextArray.rows(); ++r)
+                    if (a.TextArray.at(static_cast<qint32>(i) + 1, r) != b.TextArray.at(atB, r))
+                        return false;
+            }
+            return true;
+        };
+        // A further block shows the columns right of those before it beside
+        // columns 1 and 2, and the rows of the first.
+        qint32 rightmost = 2;
+        const auto furtherBlock = [&](const clsTableAttributes& block) {
+            if (first->QueuedColumns.empty() || block.QueuedColumns.empty() || !sameRows(block, *first))
+                return false;
+            for (const qint32 c : block.QueuedColumns)
+                if (c > 2)
+                    return c > rightmost;
+            return false;
+        };
+        for (std::size_t next = m_next; next < m_placed.size(); ++next) {
+            const auto* block = std::get_if<clsTableAttributes>(m_placed[next].item);
+            if (!block || !isOf(*block, table) || (next > m_next && !furtherBlock(*block)))
+                break;
+            const std::vector<qint32> own = heldColumns(*block);
+            bool further = false;
+            for (std::size_t j = 0; j < own.size(); ++j) {
+                const auto c = static_cast<std::size_t>(own[j] - 1);
+                const bool shows = block->Columns.Item(static_cast<qint32>(j) + 1).ColumnWidth > 0;
+                further = further || (shows && own[j] > 2);
+                rightmost = std::max(rightmost, own[j]);
+                if (next > m_next && own[j] <= 2)
+                    continue; // columns 1 and 2 again beside the further columns
+                part.held[c] = true;
+                part.shown[c] = part.shown[c] || shows;
+                for (qint32 r = 1; r <= rows; ++r)
+                    part.cells(own[j], r) = block->TextArray.at(static_cast<qint32>(j) + 1, r);
+            }
+            if (next > m_next && (!table.SupportsColumnBreaks || !further)) {
+                fail(QStringLiteral("page %1: queued table %2 shows the rows of a part again").arg(m_placed[next].page).arg(number));
+                return std::nullopt;
+            }
+            part.blocks.push_back(block);
+            // Every block of the part shows its rows below its own titles:
+            // a row stands whole on a page only below the tallest of them.
+            part.titles = std::max(part.titles, TableGeometry(*block).titlesHeight());
+        }
+        return part;
+    }
+
     // The parts of a queued table: its title rows on every part, its body
     // rows (pieces of a cut row on two parts) each once and in order, column
     // by column; further column blocks of a part show its rows again and
@@ -538,25 +638,7 @@ private:
         std::vector<qsizetype> consumed(static_cast<std::size_t>(columns), 0);
         RowPieces pieces;
         const bool keptWhole = m_keptWhole && m_keptWhole(table);
-        const clsTableAttributes* part = nullptr;
-        std::vector<bool> shown;
-        qint32 partPage = 0;
-        const auto coverage = [&]() {
-            if (!part)
-                return true;
-            for (qint32 c = 1; c <= columns; ++c) {
-                if (shown[static_cast<std::size_t>(c - 1)] || !(table.Columns.Item(c).ColumnWidth > 0)
-                    || cells.at(c, 1) == QLatin1String("Count"))
-                    continue;
-                for (qint32 r = 1; r <= part->TextArray.rows(); ++r)
-                    if (!part->TextArray.at(c, r).trimmed().isEmpty())
-                        return fail(QStringLiteral("page %1: column %2 of queued table %3 is shown in no block")
-                                        .arg(partPage)
-                                        .arg(c)
-                                        .arg(number));
-            }
-            return true;
-        };
+        bool partRead = false;
         // The rows from ‹from› on (of it what is not read yet) hold no text.
         const auto restIsBlank = [&](qint32 from, const std::vector<qsizetype>& read) {
             for (qint32 r = from; r <= cells.rows(); ++r)
@@ -565,53 +647,30 @@ private:
                         return false;
             return true;
         };
-        const auto sameRows = [&](const clsTableAttributes& a, const clsTableAttributes& b) {
-            if (a.TextArray.rows() != b.TextArray.rows())
-                return false;
-            for (qint32 r = titleRows + 1; r <= a.TextArray.rows(); ++r)
-                for (qint32 c = 1; c <= columns; ++c)
-                    if (a.TextArray.at(c, r) != b.TextArray.at(c, r))
-                        return false;
-            return true;
-        };
         for (;;) {
             const auto* placed = m_next < m_placed.size() ? std::get_if<clsTableAttributes>(m_placed[m_next].item)
                                                           : nullptr;
-            const bool ofThisTable = placed && placed->Columns.count() == table.Columns.count();
-            if (ofThisTable && part && sameRows(*placed, *part)) {
-                // A further block of the part, which shows columns the part
-                // has not shown yet; the same columns again are its rows twice.
-                bool further = false;
-                for (qint32 c = 3; c <= columns; ++c)
-                    further = further || (placed->Columns.Item(c).ColumnWidth > 0 && !shown[static_cast<std::size_t>(c - 1)]);
-                if (!table.SupportsColumnBreaks || !further)
-                    return fail(QStringLiteral("%1: queued table %2 shows the rows of a part again").arg(where()).arg(number));
-                for (qint32 c = 1; c <= columns; ++c)
-                    if (placed->Columns.Item(c).ColumnWidth > 0)
-                        shown[static_cast<std::size_t>(c - 1)] = true;
-                ++m_next;
-                continue;
-            }
-            if (part && row > cells.rows())
-                return coverage();
+            const bool ofThisTable = placed && isOf(*placed, table);
+            if (partRead && row > cells.rows())
+                return true;
             if (m_next == m_placed.size() && restIsBlank(row, consumed))
-                return coverage(); // what is left shows nothing: dropped with the blank pages at the end
+                return true; // what is left shows nothing: dropped with the blank pages at the end
             if (!ofThisTable)
                 return fail(QStringLiteral("%1: queued table %2 is placed only to its row %3 of %4")
                                 .arg(where())
                                 .arg(number)
                                 .arg(row - 1)
                                 .arg(cells.rows()));
-            if (!coverage())
+            const qint32 partPage = m_placed[m_next].page;
+            const std::optional<ReadPart> part = readPart(table, columns, titleRows, number);
+            if (!part)
                 return false;
-            part = placed;
-            partPage = m_placed[m_next].page;
-            shown.assign(static_cast<std::size_t>(columns), false);
-            for (qint32 c = 1; c <= columns; ++c)
-                shown[static_cast<std::size_t>(c - 1)] = part->Columns.Item(c).ColumnWidth > 0;
-            const CellArray& partCells = part->TextArray;
+            partRead = true;
+            const CellArray& partCells = part->cells;
             for (qint32 r = 1; r <= std::min(titleRows, partCells.rows()); ++r) {
                 for (qint32 c = 1; c <= columns; ++c) {
+                    if (!part->held[static_cast<std::size_t>(c - 1)])
+                        continue;
                     const QString queued = withoutBlanks(cells.at(c, r));
                     QString title = asQueued(partCells.at(c, r), queued);
                     for (const QLatin1String mark : {QLatin1String("(cont.)"), QLatin1String("(Forts.)")})
@@ -630,15 +689,11 @@ private:
                         m_shortenedTitles << cells.at(c, r);
                 }
             }
-            // Every block of the part shows its rows below its own titles:
-            // a row stands whole on a page only below the tallest of them.
-            float partTitles = TableGeometry(*part).titlesHeight();
-            for (std::size_t next = m_next + 1; next < m_placed.size(); ++next) {
-                const auto* block = std::get_if<clsTableAttributes>(m_placed[next].item);
-                if (!block || block->Columns.count() != table.Columns.count() || !sameRows(*block, *part))
-                    break;
-                partTitles = std::max(partTitles, TableGeometry(*block).titlesHeight());
-            }
+            // Every column that holds a text of the part's rows shows in a
+            // block (but a column titled "Count", which shows in the first
+            // block alone).
+            const qint32 firstRow = row;
+            const std::vector<qsizetype> readBefore = consumed;
             for (qint32 r = titleRows + 1; r <= partCells.rows(); ++r) {
                 if (row > cells.rows())
                     return fail(QStringLiteral("page %1: queued table %2 shows more rows than it has").arg(partPage).arg(number));
@@ -648,7 +703,7 @@ private:
                     pieces = {partPage, partPage, 0, 0, 0};
                 pieces.lastPage = partPage;
                 ++pieces.count;
-                pieces.titles = std::max(pieces.titles, partTitles);
+                pieces.titles = std::max(pieces.titles, part->titles);
                 qint32 pieceLines = 0;
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, row));
@@ -689,7 +744,26 @@ private:
                     std::fill(consumed.begin(), consumed.end(), 0);
                 }
             }
-            ++m_next;
+            // The texts of the part's rows: its title rows, and of its body
+            // rows what was not read before it.
+            const bool cut = std::any_of(consumed.begin(), consumed.end(), [](qsizetype read) { return read > 0; });
+            const qint32 lastRow = std::min(cut ? row : row - 1, cells.rows());
+            const auto holdsText = [&](qint32 c, qint32 r) {
+                const QString text = withoutBlanks(cells.at(c, r));
+                return r == firstRow ? text.size() > readBefore[static_cast<std::size_t>(c - 1)] : !text.isEmpty();
+            };
+            for (qint32 c = 1; c <= columns; ++c) {
+                if (part->shown[static_cast<std::size_t>(c - 1)] || !(table.Columns.Item(c).ColumnWidth > 0)
+                    || cells.at(c, 1) == QLatin1String("Count"))
+                    continue;
+                for (qint32 r = 1; r <= lastRow; ++r)
+                    if ((r <= titleRows || r >= firstRow) && holdsText(c, r))
+                        return fail(QStringLiteral("page %1: column %2 of queued table %3 is shown in no block")
+                                        .arg(partPage)
+                                        .arg(c)
+                                        .arg(number));
+            }
+            m_next += part->blocks.size();
         }
     }
 

@@ -210,6 +210,39 @@ TEST_F(CreateReportTest, EscapeStopsTheReportWithoutAMessageAndLeavesTheCodebook
     EXPECT_EQ(fileBytes(fixture().codebook), before);
 }
 
+// Memory that runs out while the report is built stops it: told to the
+// progress, whose default is the error box of the run-time error 7; a
+// caller that says it in its own words gets no box.
+TEST_F(CreateReportTest, MemoryThatRunsOutIsToldToTheProgressWhoseDefaultIsTheErrorBoxOfError7)
+{
+    class RunsOut : public ReportProgress {
+    public:
+        explicit RunsOut(bool ownWords) : m_ownWords(ownWords) {}
+        bool escapePressed() override { throw std::bad_alloc(); }
+        void outOfMemory() override
+        {
+            ++told;
+            if (!m_ownWords)
+                ReportProgress::outOfMemory();
+        }
+        int told = 0;
+
+    private:
+        bool m_ownWords;
+    };
+    const ReportParameters p = parameters(ReportKind::SingleStudy, QStringLiteral("@S1@"));
+    RunsOut ownWords(true);
+    EXPECT_FALSE(CreateReport(p, ownWords));
+    EXPECT_EQ(ownWords.told, 1);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+    RunsOut box(false);
+    EXPECT_FALSE(CreateReport(p, box));
+    EXPECT_EQ(box.told, 1);
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().front().text.startsWith(QStringLiteral("Error at: CreateReport.frmReport\r\nNumber: 7\r\n")))
+        << m_boxes.boxes().front().text.toStdString();
+}
+
 TEST_F(CreateReportTest, AnErrorShowsTheErrorBoxOfCreateReportAndLeavesTheCodebookAsItWas)
 {
     const ReportFixture broken = changedFixture(QStringLiteral("brokencard"), [](dao::Database&) {});

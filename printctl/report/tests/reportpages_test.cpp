@@ -150,6 +150,11 @@ QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, 
             if (part && inkAbove && part->TextArray.rows() > 0) {
                 const qint32 data = part->Columns.count() - 1;
                 const qint32 last = part->TextArray.rows();
+                // A column block holds the queued columns it names.
+                const auto queuedColumn = [&](qint32 c) {
+                    return part->QueuedColumns.empty() ? c : part->QueuedColumns[static_cast<std::size_t>(c - 1)];
+                };
+                const qint32 queuedColumns = part->QueuedColumns.empty() ? data : part->QueuedColumns.back();
                 QStringList piece;
                 for (qint32 c = 1; c <= data; ++c)
                     piece << withoutBlanks(part->TextArray.at(c, last));
@@ -159,7 +164,7 @@ QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, 
                     bool shorter = false;
                     qint32 lines = 0;
                     for (qint32 c = 1; c <= data; ++c) {
-                        const QString whole = withoutBlanks(cells.at(c, row));
+                        const QString whole = withoutBlanks(cells.at(queuedColumn(c), row));
                         if (!whole.startsWith(piece[c - 1]))
                             return std::nullopt;
                         if (whole.size() > piece[c - 1].size()) {
@@ -172,7 +177,8 @@ QStringList cutRecordProblems(const clsPrint& document, const PageArray& pages, 
                 std::optional<qint32> standing;
                 for (qint32 t = 1; t <= document.Tables.count() && !standing && !piece.join(QString()).isEmpty(); ++t) {
                     const clsTableAttributes& queued = document.Tables.Item(t);
-                    if (queued.Columns.count() - 1 != data)
+                    if (part->QueuedColumns.empty() ? queued.Columns.count() - 1 != data
+                                                    : queued.Columns.count() - 1 < queuedColumns)
                         continue;
                     for (qint32 row = 1; row <= queued.TextArray.rows() && !standing; ++row)
                         standing = standingOfCut(queued.TextArray, row);

@@ -6,6 +6,7 @@
 #include "reportcommand.h"
 #include "reportdatabase.h"
 #include "reportframe.h"
+#include "reportprogress.h"
 #include "reportselection.h"
 #include "tablechoices.h"
 
@@ -61,13 +62,29 @@ private:
     int m_errors = 0;
 };
 
+// Memory that runs out is noted, and said once by the run in its own words.
+struct OutOfMemory {
+    bool ranOut = false;
+};
+
 class TextPaginationEvents final : public printctl::PaginationEvents {
 public:
-    explicit TextPaginationEvents(TextMessages& messages) : m_messages(messages) {}
+    TextPaginationEvents(TextMessages& messages, OutOfMemory& memory) : m_messages(messages), m_memory(memory) {}
     void showMessage(const QString& text) override { m_messages.showMessage(ui::MessageBoxRequest::fromStyle(text, 0)); }
+    void outOfMemory(const QString&) override { m_memory.ranOut = true; }
 
 private:
     TextMessages& m_messages;
+    OutOfMemory& m_memory;
+};
+
+class MemoryProgress final : public printctl::ReportProgress {
+public:
+    explicit MemoryProgress(OutOfMemory& memory) : m_memory(memory) {}
+    void outOfMemory() override { m_memory.ranOut = true; }
+
+private:
+    OutOfMemory& m_memory;
 };
 
 bool applyLanguage(ReportParameters& p, const QString& language)
@@ -481,7 +498,7 @@ QStringList layoutNotes(const ReportRun& run)
 struct ReportBuild::State {
     State(const ReportRun& run, QTextStream& out)
         : messages(out), paper(run.parameters.paperSize, run.parameters.landscape() ? 2 : 1), boxes(out),
-          events(boxes)
+          events(boxes, memory), progress(memory)
     {
     }
     QTextStream& messages;
@@ -489,7 +506,9 @@ struct ReportBuild::State {
     printctl::PaperPrinter paper;
     QStringList notes;
     TextMessages boxes;
+    OutOfMemory memory;
     TextPaginationEvents events;
+    MemoryProgress progress;
     std::optional<ui::ScopedMessageService> scoped;
     bool succeeded = false;
 };
@@ -504,7 +523,9 @@ ReportBuild::ReportBuild(const ReportRun& run, QTextStream& messages) : m(std::m
     messages.flush();
     m->scoped.emplace(m->boxes);
     const ReportParameters& p = run.parameters;
-    if (!printctl::CreateReport(p)) {
+    if (!printctl::CreateReport(p, m->progress)) {
+        if (m->memory.ranOut)
+            return; // said by the run
         messages << "vty-report: "
                  << printctl::byLanguage(p.dialogLanguage, QStringLiteral("the report was not built"),
                                          QStringLiteral("der Bericht wurde nicht erstellt"))
@@ -530,13 +551,28 @@ ReportBuild::~ReportBuild()
 
 bool ReportBuild::succeeded() const { return m->succeeded; }
 
+bool ReportBuild::ranOutOfMemory() const { return m->memory.ranOut; }
+
 bool ReportBuild::saidAnything() const { return m->boxes.shown() > 0 || !m->notes.isEmpty(); }
 
 printctl::PaginationEvents& ReportBuild::paginationEvents() { return m->events; }
 
+QString notEnoughMemoryText(const ReportRun& run)
+{
+    return printctl::byLanguage(run.parameters.dialogLanguage,
+                                QStringLiteral("there is not enough memory for the report; %1 is not written"),
+                                QStringLiteral("für den Bericht ist nicht genügend Speicher vorhanden; %1 ist nicht "
+                                               "geschrieben"))
+        .arg(run.output);
+}
+
 int writeReport(const ReportRun& run, QTextStream& messages)
 {
     ReportBuild report(run, messages);
+    if (report.ranOutOfMemory()) {
+        messages << "vty-report: " << notEnoughMemoryText(run) << '\n';
+        return 1;
+    }
     if (!report.succeeded())
         return 1;
     printctl::PdfOptions options;
@@ -544,7 +580,15 @@ int writeReport(const ReportRun& run, QTextStream& messages)
     options.dialogLanguage = run.parameters.dialogLanguage;
     if (files::WriteError failure;
         !printctl::WriteDocumentPdf(printctl::PrintDocument(), run.output, options, nullptr, &failure)) {
-        messages << "vty-report: " << printctl::cannotWriteFileText(run.output, failure, run.parameters.dialogLanguage)
+        // The file is named as the fault only where it is one.
+        messages << "vty-report: "
+                 << (report.ranOutOfMemory() ? notEnoughMemoryText(run)
+                     : failure ? printctl::cannotWriteFileText(run.output, failure, run.parameters.dialogLanguage)
+                               : printctl::byLanguage(run.parameters.dialogLanguage,
+                                                      QStringLiteral("the report failed; %1 is not written"),
+                                                      QStringLiteral("der Bericht ist fehlgeschlagen; %1 ist nicht "
+                                                                     "geschrieben"))
+                                     .arg(run.output))
                  << '\n';
         return 1;
     }

@@ -89,6 +89,10 @@ public:
     // Whether anything was said: a layout note, a message box or a message
     // of a pagination.
     bool saidAnything() const;
+    // Memory ran out while the report was built, or while a pagination
+    // with paginationEvents() ran or drew its pages: the run says so in
+    // its own words (notEnoughMemoryText), and nothing else of it.
+    bool ranOutOfMemory() const;
     printctl::PaginationEvents& paginationEvents();
 
 private:
@@ -103,6 +107,11 @@ private:
 // of which failed with a run-time error (an error box) is not written, and an
 // older file of the name stays as it is.
 int writeReport(const ReportRun& run, QTextStream& messages);
+
+// "there is not enough memory for the report; FILE is not written" in the
+// report's language: what a run says where memory runs out, whatever step
+// it ran out in.
+QString notEnoughMemoryText(const ReportRun& run);
 
 inline constexpr char kUsage[] =
     "usage: vty-report CODEBOOK --type CODE [--items ID,ID,...] [--table SUFFIX] [--lang de|en|both] --out FILE.pdf\n"

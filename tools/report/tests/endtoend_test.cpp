@@ -9,6 +9,7 @@
 #include "filepermissions.h"
 #include "pdfreading.h"
 #include "samplegenerator.h"
+#include "sanitizer.h"
 #include "sqlpeer.h"
 #include "testenv.h"
 
@@ -63,6 +64,12 @@ struct Start {
     // A limit of the file size (as `ulimit -f` sets one): no file of the tool
     // grows past it, and a write beyond fails as on a full disk.
     long long fileSizeLimit = -1;
+    // A limit of the address space (as `ulimit -v` sets one): memory runs
+    // out where the tool would map more.
+    long long addressSpaceLimit = -1;
+    // The run may end by a signal (a limit too low for the program to
+    // start at all): no failure, its exit code -1.
+    bool mayNotFinish = false;
     // File permissions bind the tool whoever runs the test (root too).
     bool obeyPermissions = false;
     int timeoutMs = 120000;
@@ -78,12 +85,19 @@ ToolRun report(const QStringList& arguments, const Start& start = {}, QString* o
             limit.rlim_cur = static_cast<rlim_t>(start.fileSizeLimit);
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (start.addressSpaceLimit >= 0) {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(start.addressSpaceLimit);
+            setrlimit(RLIMIT_AS, &limit);
+        }
         if (start.obeyPermissions)
             vty::test::dropFilePermissionOverride();
     });
     process.start(QStringLiteral(VTY_REPORT_EXE), arguments);
     if (!process.waitForFinished(start.timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "vty-report did not finish: " << arguments.join(QLatin1Char(' ')).toStdString();
+        if (!start.mayNotFinish)
+            ADD_FAILURE() << "vty-report did not finish: " << arguments.join(QLatin1Char(' ')).toStdString();
         return {};
     }
     if (output)
@@ -1133,6 +1147,92 @@ INSTANTIATE_TEST_SUITE_P(FromTheSample, CraftedCodebook, ::testing::ValuesIn(kCr
 
 // A report that fails, and a full disk (a limit of the file size), leave an
 // older file of the same name whole and no new file beside it.
+// Stores with S2014's fam_2 its crosstab by a variable of ‹categories›
+// categories (postal codes, occupations): 10 rows, the categories' columns
+// after the value and the label.
+void storeWideCrosstab(vty::dao::Database& db, int categories)
+{
+    const QStringList labels = {QStringLiteral("Stimme voll und ganz zu"), QStringLiteral("Stimme eher zu"),
+                                QStringLiteral("Teils/teils"), QStringLiteral("Stimme eher nicht zu"),
+                                QStringLiteral("Stimme überhaupt nicht zu"), QStringLiteral("Weiß nicht"),
+                                QStringLiteral("Keine Angabe")};
+    QStringList cells = {QString(), QStringLiteral("Wert"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                         QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("9"),
+                         QStringLiteral("Summe"), QString(), QStringLiteral("Label")};
+    cells << labels << QString();
+    QStringList layout = {QString::number(categories + 2), QStringLiteral("10"), QStringLiteral("900"), QStringLiteral("2800")};
+    for (int c = 1; c <= categories; ++c) {
+        cells << (c == 1 ? QStringLiteral("Kategorie") : QString()) << QStringLiteral("Kategorie %1").arg(c);
+        for (int r = 0; r < 7; ++r)
+            cells << QStringLiteral("%1,%2").arg((c * 7 + r * 3) % 40).arg((c + r) % 10);
+        cells << QStringLiteral("100,0");
+        layout << QStringLiteral("900");
+    }
+    for (int r = 0; r < 10; ++r)
+        layout << QStringLiteral("240");
+    for (int c = 0; c < categories + 2; ++c)
+        layout << QStringLiteral("4;4;0;0;0;0;0;0;0;0");
+    layout << QStringLiteral("7") << QStringLiteral("1");
+    for (int c = 1; c <= categories; ++c)
+        layout << QStringLiteral("7");
+    const QString table = QStringLiteral("\"S2014, fam_2: Familie: Aussage 2 nach kat: Kategorie\";Xtab;S;;%1;10;\"%2\";wgt_re;")
+                              .arg(categories + 2)
+                              .arg(cells.join(QStringLiteral("\";\"")));
+    db.execute(QStringLiteral("UPDATE tkey_Variable SET dt_Table = ?, dt_TableLayout = ? WHERE id_VarName = 'fam_2' "
+                              "AND fi_StudyNo = 'S2014'"),
+               {table, layout.join(QLatin1Char(';')) + QLatin1Char(';')});
+}
+
+// A report that runs out of memory, wherever it does (reading the stored
+// table, building, paginating or drawing the report), says so in the
+// report's language, and nothing else of it: no "7!", no file named as the
+// fault; no file is written. The limit is the least address space a report
+// of a narrow crosstab is made in (found in steps of 4 MiB), and a little
+// more: a crosstab of 12,000 categories needs much more.
+TEST(ReportTool, AReportThatRunsOutOfMemorySaysSoInItsLanguageAndWritesNoFile)
+{
+    if (vty::test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the AddressSanitizer build maps more address space than a limit of it leaves any report";
+    const QString narrow = craftedCodebook(QStringLiteral("narrowcrosstab"),
+                                           [](vty::dao::Database& db) { storeWideCrosstab(db, 3); }, false);
+    const QString wide = craftedCodebook(QStringLiteral("widecrosstab"),
+                                         [](vty::dao::Database& db) { storeWideCrosstab(db, 12000); }, false);
+    const QString folder = vty::test::scratchDir(QStringLiteral("outofmemory"));
+    const QString pdf = folder + QStringLiteral("/report.pdf");
+    const auto run = [&](const QString& codebook, const char* language, long long limit, bool mayNotFinish = false) {
+        QFile::remove(pdf);
+        return report({codebook, QStringLiteral("--type"), QStringLiteral("7"), QStringLiteral("--items"),
+                       QStringLiteral("S2014,fam_2"), QStringLiteral("--lang"), QString::fromLatin1(language),
+                       QStringLiteral("--out"), pdf},
+                      {.addressSpaceLimit = limit, .mayNotFinish = mayNotFinish});
+    };
+    constexpr long long kStep = 4LL << 20;
+    long long made = 2048LL << 20;
+    long long failed = 32LL << 20; // too little for the program to start
+    ASSERT_EQ(run(narrow, "en", made).exitCode, 0);
+    while (made - failed > kStep) {
+        const long long limit = (made + failed) / 2;
+        (run(narrow, "en", limit, true).exitCode == 0 ? made : failed) = limit;
+    }
+    const long long limit = made + 4 * kStep;
+    struct Case {
+        const char* language;
+        QString said;
+    };
+    const Case cases[] = {
+        {"en", QStringLiteral("vty-report: there is not enough memory for the report; %1 is not written\n").arg(pdf)},
+        {"de", QStringLiteral("vty-report: für den Bericht ist nicht genügend Speicher vorhanden; %1 ist nicht geschrieben\n")
+                   .arg(pdf)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ", limit " + std::to_string(limit >> 20) + " MiB");
+        const ToolRun ran = run(wide, c.language, limit);
+        EXPECT_EQ(ran.exitCode, 1) << ran.errors.toStdString();
+        EXPECT_EQ(withoutRuntimeFolderNote(ran.errors).toStdString(), c.said.toStdString());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+    }
+}
+
 TEST(ReportTool, AnOlderFileStaysWholeWhenTheReportOrTheDiskFails)
 {
     const QString folder = vty::test::scratchDir(QStringLiteral("olderfile"));
