@@ -76,6 +76,8 @@ enum class Replacement {
     Database,      // a database that can be read there (in the file's place: it is open there now)
     Nothing,       // nothing: the name leads to no file (its folder is there)
     NotADatabase,  // a file that is no database (a text, a pipe, a device)
+    Damaged,       // a database file shorter than its first page says it is (cut short, a part of
+                   // a copy): SQLite refuses it as damaged
     Folder,        // a folder
     NoFolder,      // nothing, and the folder the name is in does not exist either
     Unreadable,    // a file this user may not read

@@ -34,6 +34,12 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
                                              "Datenbank im Write-Ahead-Log-Modus kann dort ohne ihre Dateien -wal und -shm "
                                              "nicht gelesen werden."))
             .arg(file);
+    case dao::Replacement::Damaged:
+        return ui::byLanguage(language,
+                              QStringLiteral("The file %1 cannot be read: it is a damaged database, shorter than its first page says it is."),
+                              QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie ist eine beschädigte Datenbank, kürzer, als ihre "
+                                             "erste Seite sagt."))
+            .arg(file);
     case dao::Replacement::Database:
     case dao::Replacement::Nothing:
     case dao::Replacement::NotADatabase:

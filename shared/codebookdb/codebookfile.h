@@ -19,9 +19,10 @@ namespace vty::codebookdb {
 
 // Why the file that `path` names cannot be opened as a codebook, in the
 // language given: its folder does not exist, it is a folder, this user may
-// not read it, or it is a database in write-ahead-log mode in a read-only
-// place without its -wal and -shm. Nothing where a database lies there (or
-// something that is none, or nothing: each program says that as it did).
+// not read it, it is a database in write-ahead-log mode in a read-only
+// place without its -wal and -shm, or it is a damaged database (cut short).
+// Nothing where a database lies there (or something that is none, or
+// nothing: each program says that as it did).
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language);
 
 // The object of the database of that name (compared without regard to

@@ -183,7 +183,8 @@ TEST_F(Fixture, ADatabaseWithNeitherTableIsNoCodebookAndIsRefused)
 // A name that leads to what cannot be read as a codebook is said as what
 // it leads to, in the interface language, and nothing is opened: a folder
 // that does not exist, a folder, a file this user may not read, a codebook
-// in write-ahead-log mode in a read-only folder without its -wal and -shm.
+// in write-ahead-log mode in a read-only folder without its -wal and -shm, a
+// damaged codebook.
 // File permissions hold for root too here.
 TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
 {
@@ -229,6 +230,14 @@ TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
          u"kann dort ohne ihre Dateien -wal und -shm nicht gelesen werden."_s,
          u"The file %1 cannot be read: its place is read-only, and a database in write-ahead-log mode cannot be read there "
          u"without its -wal and -shm files."_s},
+        {"a damaged codebook (its first 4 KiB)",
+         [&] {
+             const QString path = vty::test::craftedSample(u"mddatabase-damaged"_s, {});
+             vty::test::writeFile(path, vty::test::readFile(path).left(4096));
+             return path;
+         },
+         u"Die Datei %1 kann nicht gelesen werden: sie ist eine beschädigte Datenbank, kürzer, als ihre erste Seite sagt."_s,
+         u"The file %1 cannot be read: it is a damaged database, shorter than its first page says it is."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

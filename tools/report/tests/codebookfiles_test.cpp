@@ -2,7 +2,7 @@
 // the language asked: a file the user may not read, a folder, a database
 // that is no codebook (a survey data file), a codebook in write-ahead-log
 // mode in a read-only folder without its -wal and -shm, a codebook in a
-// folder that does not exist; and crafted codebooks (a study table that is
+// folder that does not exist, a damaged database; and crafted codebooks (a study table that is
 // an endless view of the file's own, a view calling a function the database
 // layer does not run) are refused at once and said plainly.
 
@@ -105,7 +105,7 @@ void expectSaid(const Case& c, Tool tool)
         const QString other = (english ? c.german : c.english).arg(QDir::toNativeSeparators(codebook));
         EXPECT_FALSE(run.errors.contains(other)) << run.errors.toStdString();
         // Never as the raw error box or the database layer's bare number.
-        for (const char* raw : {"Error at:", "Fehler bei:", "3343", "3024", "3044", "3043", "3027", "3078", "3000"})
+        for (const char* raw : {"Error at:", "Fehler bei:", "3343", "3024", "3044", "3043", "3027", "3049", "3078", "3000"})
             EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
     }
 }
@@ -169,6 +169,14 @@ std::vector<Case> fileCases()
              return codebook;
          },
          true, kWalDe, kWalEn},
+        {"a damaged codebook (its first 4 KiB)",
+         [] {
+             const QString codebook = codebookCopy(QStringLiteral("damaged"));
+             vty::test::writeFile(codebook, vty::test::readFile(codebook).left(4096));
+             return codebook;
+         },
+         false, QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie ist eine beschädigte Datenbank, kürzer, als ihre erste Seite sagt."),
+         QStringLiteral("The file %1 cannot be read: it is a damaged database, shorter than its first page says it is.")},
         {"a codebook in a folder that does not exist",
          [] { return vty::test::scratchDir(QStringLiteral("codebookfiles-nofolder")) + QStringLiteral("/Gone/Sample.trvx"); }, false,
          QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht."),
