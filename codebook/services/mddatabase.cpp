@@ -116,17 +116,25 @@ qint16 openAndReadOptions(const QString& fileName)
     const qint16 state = opened.database.State();
     if (state != 1)
         return state;
+    // Another database (an Access sample, a survey data file), or a
+    // codebook that holds a table the program reads as what may never end
+    // (a view of its own, a stored query), is refused before anything reads
+    // or writes it as a codebook; an empty text: the failure was told.
+    const QString notACodebook = vty::codebookdb::notACodebookText(fileName, session().language());
+    std::optional<QString> refused;
     bool codebook = false;
     try {
         codebook = vty::codebookdb::isCodebook(*opened.database.CurrentDatabase());
+        refused = codebook ? vty::codebookdb::codebookObjectProblem(*opened.database.CurrentDatabase(), fileName, session().language())
+                           : notACodebook;
     } catch (const std::exception& failure) {
         reportFailure(failure);
+        refused = codebook ? QString() : notACodebook;
     }
-    if (!codebook) {
-        // Another database (an Access sample, a survey data file): refused
-        // before anything reads or writes it as a codebook.
+    if (refused) {
         opened.database.CloseDatabase();
-        vty::ui::msgBox(vty::codebookdb::notACodebookText(fileName, session().language()), vty::ui::vbExclamation);
+        if (!refused->isEmpty())
+            vty::ui::msgBox(*refused, vty::ui::vbExclamation);
         return 0;
     }
     // A database that another program puts in its place is taken only

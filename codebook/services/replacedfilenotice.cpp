@@ -64,6 +64,10 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
         return withNothingSaved(
             GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 etwas gelegt, das keine Codebook-Datenbank ist."))
                 .arg(named));
+    case vty::dao::Replacement::Damaged:
+        return withNothingSaved(GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 eine beschädigte "
+                                                       "Datenbank gelegt, die nicht gelesen werden kann."))
+                                    .arg(named));
     case vty::dao::Replacement::Folder:
         return withNothingSaved(
             GetText(QStringLiteral("Ein anderes Programm hat an die Stelle der Datei %1 einen Ordner gelegt.")).arg(named));

@@ -17,6 +17,7 @@
 #include "transactionlevels.h"
 #include "tempstorage.h"
 #include "lockwait.h"
+#include "messagelanguage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -464,6 +465,34 @@ QString Connection::existingObject(const QString& name)
     return other.toString();
 }
 
+ObjectKind Connection::objectKind(const QString& name)
+{
+    // In the order a statement finds them: the connection's temporary views
+    // (stored queries, links) before the file's own tables and views.
+    if (findQuery(name))
+        return ObjectKind::StoredQuery;
+    if (const auto table = findTable(name)) {
+        if (table->local)
+            return ObjectKind::Table;
+        try {
+            switch (sourceKind(linkedFile(resolveLinkFile(table->connect, err::FileNotFound)), table->sourceTableName)) {
+            case ObjectKind::Table:
+                return ObjectKind::LinkedTable;
+            case ObjectKind::View:
+                return ObjectKind::LinkedView;
+            default:
+                return ObjectKind::LinkedNothing;
+            }
+        } catch (const DaoError& e) {
+            if (e.number() == err::Cancelled || e.number() == err::CannotLock)
+                throw;
+            return ObjectKind::LinkedNothing;
+        }
+    }
+    const QVariant view = scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"), {name});
+    return view.isValid() && !view.isNull() ? ObjectKind::View : ObjectKind::Nothing;
+}
+
 void Connection::registerNewTables()
 {
     catalogueChanged();
@@ -866,20 +895,25 @@ void Connection::ensureLinkObject(const TableEntry& link)
     m_linkObjects.insert(key, identity);
 }
 
-bool Connection::holdsSourceTable(const LinkedFile& file, const QString& table)
+ObjectKind Connection::sourceKind(const LinkedFile& file, const QString& table)
 {
-    const QString probe = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    const QString probe = QStringLiteral("SELECT type FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    const auto kindOf = [](Statement& statement) {
+        if (!statement.step())
+            return ObjectKind::Nothing;
+        return statement.column(0).toString() == QLatin1String("table") ? ObjectKind::Table : ObjectKind::View;
+    };
     if (file.attached) {
         Statement statement(m_db, probe.arg(quoteSqlIdentifier(file.alias)), source::TableDef);
         statement.bindValue(1, table);
-        return statement.step();
+        return kindOf(statement);
     }
     SideConnection side(file.path, m_settings.get());
     if (!side.db)
-        return false;
+        return ObjectKind::Nothing;
     Statement statement(side.db, probe.arg(QStringLiteral("main")), source::TableDef);
     statement.bindValue(1, table);
-    return statement.step();
+    return kindOf(statement);
 }
 
 void Connection::installLink(const TableEntry& link, bool checkSource)
@@ -898,9 +932,24 @@ void Connection::installLink(const TableEntry& link, bool checkSource)
                 throw;
         }
     }
-    // The source is looked for in the attached file: it is opened once.
-    if (checkSource && !holdsSourceTable(file, link.sourceTableName))
-        raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
+    // The source is looked for in the attached file: it is opened once. A
+    // view the file holds of its own is no table a link reads: what it
+    // runs (an endless recursion, a cross join of every table) is the
+    // file's, not the data's.
+    if (checkSource) {
+        switch (sourceKind(file, link.sourceTableName)) {
+        case ObjectKind::Nothing:
+            raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
+        case ObjectKind::View:
+            raise(err::LinkedViewRefused,
+                  ui::byLanguage(ui::messageLanguage(), QStringLiteral("The file '%1' holds '%2' as a view, not as a table, and is not read."),
+                                 QStringLiteral("Die Datei '%1' enthält '%2' als Sicht, nicht als Tabelle, und wird nicht gelesen."))
+                      .arg(QDir::toNativeSeparators(path), link.sourceTableName),
+                  source::TableDef, path);
+        default:
+            break;
+        }
+    }
     if (file.attached)
         ensureLinkObject(link);
 }

@@ -103,6 +103,7 @@ public:
     std::optional<TableEntry> findTable(const QString& name);
     std::optional<QueryEntry> findQuery(const QString& name);
     QString existingObject(const QString& name); // any table, link, query or view; stored name or empty
+    ObjectKind objectKind(const QString& name);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
     void catalogueChanged();
     // Runs a change of the catalogue (its tables, links, queries and their
@@ -188,8 +189,8 @@ private:
     // stays attached because a statement still reads it.
     bool detachIfReplaced(const QString& sqlitePath);
     bool attachFile(LinkedFile& file, const std::vector<QString>& keep);
-    // Whether the linked file holds a table or view of that name.
-    bool holdsSourceTable(const LinkedFile& file, const QString& table);
+    // What the linked file holds under that name: a table, a view or nothing.
+    ObjectKind sourceKind(const LinkedFile& file, const QString& table);
     void copyLinkIntoTemp(const TableEntry& link, const QString& filePath);
     void ensureLinkObject(const TableEntry& link);
     QString resolveLinkFile(const QString& connect, int errorForMissing);

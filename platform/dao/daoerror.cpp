@@ -58,6 +58,8 @@ const QHash<int, ErrorTexts>& errorTexts()
                                QStringLiteral("Syntaxfehler (fehlender Operator) in Ausdruck '‹x›'.")}},
         {err::InputTableNotFound, {QStringLiteral("The database engine cannot find the input table or query '‹x›'. Make sure it exists and that its name is spelled correctly."),
                                    QStringLiteral("Das Datenbankmodul kann die Eingabetabelle oder -abfrage '‹x›' nicht finden. Stellen Sie sicher, dass sie existiert und dass ihr Name richtig geschrieben ist.")}},
+        {err::LinkedViewRefused, {QStringLiteral("External table isn't in the expected format."),
+                                  QStringLiteral("Die externe Tabelle hat nicht das erwartete Format.")}},
         {3079, {QStringLiteral("The specified field '‹x›' could refer to more than one table listed in the FROM clause of your SQL statement."),
                 QStringLiteral("Das angegebene Feld '‹x›' kann sich auf mehrere Tabellen beziehen, die im FROM-Abschnitt der SQL-Anweisung aufgeführt sind.")}},
         {err::UndefinedFunction, {QStringLiteral("Undefined function '‹x›' in expression."),

@@ -48,6 +48,7 @@ inline constexpr int InvalidOperation = 3219;
 inline constexpr int OperationNotSupported = 3251;
 inline constexpr int FileLocked = 3260;
 inline constexpr int ItemNotFound = 3265;
+inline constexpr int LinkedViewRefused = 3274; // a link's source is a view its file holds of its own, not a table
 inline constexpr int FieldRequired = 3314;
 inline constexpr int ZeroLengthString = 3315;
 inline constexpr int ValidationRule = 3317;

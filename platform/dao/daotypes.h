@@ -67,6 +67,20 @@ using LongStatementHandler = std::function<bool(qint64 elapsedMilliseconds)>;
 // A steady clock in milliseconds, by which statements are timed.
 using MillisecondClock = std::function<qint64()>;
 
+// What a database holds under a name its programs read as a table: what a
+// statement naming it reads. A stored query or a link is read before a
+// table of the same name would be; a view written into the file by other
+// means (the layer writes none) is neither table nor stored query.
+enum class ObjectKind {
+    Nothing,       // no table, link, stored query or view of that name
+    Table,         // a table of the file's own
+    StoredQuery,   // a stored query
+    View,          // a view the file holds of its own
+    LinkedTable,   // a link to a table of another file
+    LinkedView,    // a link to a view that the linked file holds of its own
+    LinkedNothing, // a link whose file cannot be read or holds nothing of that name
+};
+
 // What a database's name leads to: said before a program opens it (every
 // program says why a name it was given cannot be read as a database), and,
 // where the database has a file open, taken as what another program put
@@ -76,6 +90,8 @@ enum class Replacement {
     Database,      // a database that can be read there (in the file's place: it is open there now)
     Nothing,       // nothing: the name leads to no file (its folder is there)
     NotADatabase,  // a file that is no database (a text, a pipe, a device)
+    Damaged,       // a database file shorter than its first page says it is (cut short, a part of
+                   // a copy): SQLite refuses it as damaged
     Folder,        // a folder
     NoFolder,      // nothing, and the folder the name is in does not exist either
     Unreadable,    // a file this user may not read

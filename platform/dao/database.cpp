@@ -198,6 +198,15 @@ QString Database::placeNow() const
     return now ? QFile::decodeName(*now) : QString();
 }
 
+ObjectKind Database::objectKind(const QString& name)
+{
+    const detail::LayerCall call;
+    openAnewIfReplaced();
+    const detail::ReadingCall reading;
+    m_connection->requireOpen(source::Database);
+    return m_connection->objectKind(name);
+}
+
 int Database::attachedFileCount() const { return m_connection->attachedFileCount(); }
 int Database::transactionDepth() const { return m_connection->depth(); }
 QStringList Database::skippedQueries() const { return m_connection->skippedQueries(); }

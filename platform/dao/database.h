@@ -51,6 +51,11 @@ public:
     std::shared_ptr<TableDef> createTableDef(const QString& name); // saved at TableDefs.append
     std::shared_ptr<QueryDef> createQueryDef(const QString& name, const QString& jetSql = {}); // saved at once
 
+    // What the database holds under a name (compared without regard to
+    // case), as a statement naming it reads it; for a link, what its file
+    // holds under the link's source name.
+    ObjectKind objectKind(const QString& name);
+
     // Links: how many linked files are attached right now (SQLite allows ten).
     int attachedFileCount() const;
 

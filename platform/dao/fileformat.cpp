@@ -85,6 +85,44 @@ bool walUnreadableThere(const QString& path, const QByteArray& header)
     return !mayAccess(folder, W_OK);
 }
 
+quint32 bigEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | static_cast<uchar>(bytes.at(at + i));
+    return value;
+}
+
+// The size of a file beside the database (0 when there is none).
+qint64 companionSize(const QString& path, files::Companion companion)
+{
+    struct stat status {};
+    return ::stat(files::companionPath(QFile::encodeName(path), companion).constData(), &status) == 0 ? status.st_size : 0;
+}
+
+// A database file shorter than its first page says it is (a copy cut
+// short): SQLite refuses it as damaged when it opens it. Its header counts
+// the pages where the count is valid (the change counter at 24 equals the
+// one at 92 it was written with); a log or a journal beside the file may
+// hold what is missing, and then SQLite judges.
+bool cutShort(const QString& path, const QByteArray& header, qint64 fileSize)
+{
+    constexpr int kHeaderBytes = 100;
+    if (fileSize < kHeaderBytes || header.size() < kHeaderBytes)
+        return true;
+    const quint32 sizeField = bigEndian(header, 16, 2);
+    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return false; // no page size SQLite takes: it says what the file is
+    const quint32 pages = bigEndian(header, 28, 4);
+    if (pages == 0 || bigEndian(header, 24, 4) != bigEndian(header, 92, 4))
+        return false; // SQLite counts the pages by the file's size
+    const bool wal = header.at(18) == 2 || header.at(19) == 2;
+    if (companionSize(path, wal ? files::Companion::Log : files::Companion::Journal) > 0)
+        return false;
+    return pages > (fileSize + pageSize - 1) / pageSize;
+}
+
 } // namespace
 
 Replacement replacementAt(const QString& path)
@@ -106,12 +144,17 @@ Replacement replacementAt(const QString& path)
         return Replacement::Folder;
     if (!S_ISREG(status.st_mode))
         return Replacement::NotADatabase;
-    const std::optional<QByteArray> header = files::readRegularFile(path, files::kDatabaseHeadBytes);
-    if (!header)
+    // The SQLite header whole: its first bytes tell the format, the rest
+    // how long the database is.
+    const std::optional<files::RegularFileHead> head = files::readRegularFileHead(path, 100);
+    if (!head)
         return mayAccess(name, R_OK) ? Replacement::NotADatabase : Replacement::Unreadable;
-    switch (formatOfHeader(*header)) {
+    const QByteArray& header = head->bytes;
+    switch (formatOfHeader(header.left(files::kDatabaseHeadBytes))) {
     case FileFormat::SQLite:
-        return walUnreadableThere(path, *header) ? Replacement::WalReadOnly : Replacement::Database;
+        if (cutShort(path, header, head->status.st_size))
+            return Replacement::Damaged;
+        return walUnreadableThere(path, header) ? Replacement::WalReadOnly : Replacement::Database;
     case FileFormat::Jet3:
     case FileFormat::Jet4:
     case FileFormat::Ace:

@@ -122,26 +122,39 @@ void raiseIfUnreachable(const QString& absolutePath, const char* sourceName)
 void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceName)
 {
     const QString name = QDir::toNativeSeparators(absolutePath);
+    const ui::Language language = ui::messageLanguage();
     switch (replacementAt(absolutePath)) {
     case Replacement::NoFolder:
         raise(err::InvalidPath,
-              QStringLiteral("'%1' is not a valid path: the folder '%2' does not exist.")
+              ui::byLanguage(language, QStringLiteral("'%1' is not a valid path: the folder '%2' does not exist."),
+                             QStringLiteral("'%1' ist kein gültiger Pfad: der Ordner '%2' existiert nicht."))
                   .arg(name, QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath())),
               sourceName);
     case Replacement::Folder:
-        raise(err::FileNotFound, QStringLiteral("'%1' is a folder, not a file.").arg(name), sourceName);
+        raise(err::FileNotFound,
+              ui::byLanguage(language, QStringLiteral("'%1' is a folder, not a file."), QStringLiteral("'%1' ist ein Ordner, keine Datei."))
+                  .arg(name),
+              sourceName);
     case Replacement::Unreadable:
-        raise(err::CannotOpenFile, QStringLiteral("The file '%1' cannot be read: there is no permission to read it.").arg(name),
+        raise(err::CannotOpenFile,
+              ui::byLanguage(language, QStringLiteral("The file '%1' cannot be read: there is no permission to read it."),
+                             QStringLiteral("Die Datei '%1' kann nicht gelesen werden: es fehlt die Berechtigung, sie zu lesen."))
+                  .arg(name),
               sourceName);
     case Replacement::WalReadOnly:
         raise(err::CannotOpenFile,
-              QStringLiteral("The database '%1' cannot be read: it is in write-ahead-log mode and lies in a read-only place "
-                             "without its -wal and -shm files, which cannot be read there without them.")
+              ui::byLanguage(language,
+                             QStringLiteral("The database '%1' cannot be read: it is in write-ahead-log mode and lies in a read-only place "
+                                            "without its -wal and -shm files, which cannot be read there without them."),
+                             QStringLiteral("Die Datenbank '%1' kann nicht gelesen werden: sie ist im Write-Ahead-Log-Modus und liegt an "
+                                            "einem schreibgeschützten Ort ohne ihre Dateien -wal und -shm, ohne die sie dort nicht gelesen "
+                                            "werden kann."))
                   .arg(name),
               sourceName);
     case Replacement::Database:
     case Replacement::Nothing:
     case Replacement::NotADatabase:
+    case Replacement::Damaged: // SQLite's open says it (3049)
     case Replacement::OtherDatabase:
     case Replacement::OldFileInUse:
         break;

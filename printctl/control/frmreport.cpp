@@ -369,7 +369,8 @@ namespace {
 
 // The chosen codebook opened for reading its tables, or nothing after the
 // message that says why not: what the name leads to where that cannot be
-// read as a codebook, a database that is none, the error box of a failed
+// read as a codebook, a database that is none, an object the programs read
+// that it holds as what may run without end, the error box of a failed
 // open (‹place›).
 std::shared_ptr<dao::Database> openChosenCodebook(const QString& path, const QString& place)
 {
@@ -378,10 +379,11 @@ std::shared_ptr<dao::Database> openChosenCodebook(const QString& path, const QSt
     if (!problem) {
         try {
             std::shared_ptr<dao::Database> database = dao::DBEngine::instance().openDatabase(path, false, true);
-            if (codebookdb::isCodebook(*database))
+            problem = codebookdb::isCodebook(*database) ? codebookdb::codebookObjectProblem(*database, path, language)
+                                                        : codebookdb::notACodebookText(path, language);
+            if (!problem)
                 return database;
             database->close();
-            problem = codebookdb::notACodebookText(path, language);
         } catch (const dao::DaoError& error) {
             ShowErrorBox(place, error.number(), error.description());
             return nullptr;

@@ -136,6 +136,11 @@ bool ReportBuilder::prepare()
                    QString::fromLatin1(kControlTitle));
         return false;
     }
+    if (const std::optional<QString> problem = m_open.reader->codebookObjectProblem(language)) {
+        if (!problem->isEmpty())
+            ui::msgBox(*problem, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+        return false;
+    }
     showCardFields();
     if (!selectReportData(m_state, *m_open.reader))
         return false;

@@ -60,6 +60,15 @@ bool CVTYDBase::holdsCodebook()
     });
 }
 
+std::optional<QString> CVTYDBase::codebookObjectProblem(ui::Language language)
+{
+    return guarded<std::optional<QString>>(QStringLiteral("codebookObjectProblem"), QString(), [&]() {
+        if (!m_database)
+            throw ui::RuntimeError(ui::err::ObjectNotSet);
+        return codebookdb::codebookObjectProblem(*m_database, m_database->name(), language);
+    });
+}
+
 void CVTYDBase::CloseDataBase()
 {
     guarded<int>(QStringLiteral("CloseDataBase"), 0, [&]() {
@@ -82,10 +91,8 @@ bool CVTYDBase::requireOpen(const QString& procedure)
 void CVTYDBase::showMissingTableMsg(const QString& tableName, const QString& title)
 {
     guarded<int>(QStringLiteral("showMissingTableMsg"), 0, [&]() {
-        const QString text = QStringLiteral("Table ") + tableName + QStringLiteral(" does not exist in database ")
-                             + QStringLiteral("\r\n") + (m_database ? m_database->name() : QString())
-                             + QStringLiteral("\r\n");
-        ui::msgBox(text, ui::vbExclamation | ui::vbOKOnly, title);
+        ui::msgBox(codebookdb::missingTableText(tableName, m_database ? m_database->name() : QString()),
+                   ui::vbExclamation | ui::vbOKOnly, title);
         return 0;
     });
 }

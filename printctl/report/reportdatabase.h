@@ -47,6 +47,9 @@ public:
     // True when the open database is a codebook (codebookdb::isCodebook);
     // false after the error box when that cannot be read.
     bool holdsCodebook();
+    // Why the open codebook is not read (codebookdb::codebookObjectProblem);
+    // an empty text after the error box when that cannot be read.
+    std::optional<QString> codebookObjectProblem(ui::Language language);
 
     // The studies of "tkey_" + table: id_StudyNo, dt_StudyTitle,
     // dt_EnStudyTitle, fid, order.

@@ -2,6 +2,8 @@
 
 #include "dao.h"
 #include "jetdialect.h"
+#include "variablequery.h"
+#include "viewtable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +35,12 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
                               QStringLiteral("Die Datei %1 kann nicht gelesen werden: ihr Ort ist schreibgeschützt, und eine "
                                              "Datenbank im Write-Ahead-Log-Modus kann dort ohne ihre Dateien -wal und -shm "
                                              "nicht gelesen werden."))
+            .arg(file);
+    case dao::Replacement::Damaged:
+        return ui::byLanguage(language,
+                              QStringLiteral("The file %1 cannot be read: it is a damaged database, shorter than its first page says it is."),
+                              QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie ist eine beschädigte Datenbank, kürzer, als ihre "
+                                             "erste Seite sagt."))
             .arg(file);
     case dao::Replacement::Database:
     case dao::Replacement::Nothing:
@@ -72,6 +80,139 @@ bool isCodebook(dao::Database& database)
     return existingObjectName(database, QStringLiteral("tsys_Options")) || existingObjectName(database, QStringLiteral("tkey_Study"));
 }
 
+namespace {
+
+// What the programs read under a name: a table (of the file's own, or
+// through a link) or a stored query.
+enum class ReadAs { Table, StoredQuery };
+
+struct ReadObject {
+    QString name;
+    ReadAs as;
+};
+
+// The codebook's own tables, which every program reads by these names.
+const QStringList& fixedTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("tsys_Options"),   QStringLiteral("tkey_Database"),   QStringLiteral("tkey_Variable"),
+        QStringLiteral("tkey_Value"),     QStringLiteral("tkey_VarGroups"),  QStringLiteral("tkey_Parts"),
+        QStringLiteral("tsys_Comparison"), QStringLiteral("tsys_VariableComparison"),
+    };
+    return tables;
+}
+
+// The tree tables the programs read: those of every view of the options
+// table, as the program and as the report dialog read it, and of every
+// category table a trel_Variable<T> table shows.
+std::vector<ReadObject> treeObjects(dao::Database& database)
+{
+    QStringList studyTrees;
+    QStringList categoryTrees;
+    const auto add = [](QStringList& list, const QString& suffix) {
+        if (isPlainTableSuffix(suffix) && !list.contains(suffix, Qt::CaseInsensitive))
+            list << suffix;
+    };
+    for (const ViewReading reading : {ViewReading::MainProgram, ViewReading::ReportDialog}) {
+        ViewTableRead read;
+        try {
+            read = readViewTable(database, reading);
+        } catch (const dao::DaoError&) {
+            continue; // an options table that cannot be read names no trees: no program reads them
+        }
+        for (const ViewRow& view : read.views.rows())
+            add(view.isStudyTree() || view.type.trimmed() == QLatin1String("1") ? studyTrees : categoryTrees, view.table);
+    }
+    for (const QString& table : database.tableDefs().names())
+        if (table.startsWith(QLatin1String("trel_Variable"), Qt::CaseInsensitive))
+            add(categoryTrees, table.mid(13));
+    std::vector<ReadObject> objects;
+    for (const QString& suffix : studyTrees)
+        objects.push_back({QStringLiteral("tkey_") + suffix, ReadAs::Table});
+    for (const QString& suffix : categoryTrees) {
+        objects.push_back({QStringLiteral("tkey_") + suffix, ReadAs::Table});
+        objects.push_back({QStringLiteral("trel_Variable") + suffix, ReadAs::Table});
+        objects.push_back({variableQueryName(suffix), ReadAs::StoredQuery});
+    }
+    return objects;
+}
+
+// The survey data tables the variables name (tkey_Variable.dt_TableName):
+// the analysis reads a study's tables from its data files through links of
+// its own, but a table of that name the codebook holds is read in their
+// place by the study's case query.
+std::vector<ReadObject> surveyDataObjects(dao::Database& database)
+{
+    std::vector<ReadObject> objects;
+    const QString variables = QStringLiteral("tkey_Variable");
+    const QString tableName = QStringLiteral("dt_TableName");
+    const dao::ObjectKind kind = database.objectKind(variables);
+    if ((kind != dao::ObjectKind::Table && kind != dao::ObjectKind::LinkedTable) || !columnsOf(database)(variables, tableName))
+        return objects;
+    const std::unique_ptr<dao::Recordset> names = database.openRecordset(
+        QStringLiteral("SELECT DISTINCT dt_TableName FROM tkey_Variable WHERE dt_TableName Is Not Null"), dao::dbOpenForwardOnly);
+    for (; !names->eof(); names->moveNext()) {
+        const QString name = names->value(tableName).toString();
+        if (!name.isEmpty())
+            objects.push_back({name, ReadAs::Table});
+    }
+    return objects;
+}
+
+// Why the object is not read as what the programs read under its name.
+std::optional<QString> objectProblem(dao::Database& database, const ReadObject& object, const QString& file, ui::Language language)
+{
+    const QString name = object.name;
+    switch (database.objectKind(name)) {
+    case dao::ObjectKind::View:
+        if (object.as == ReadAs::StoredQuery)
+            return ui::byLanguage(language, QStringLiteral("The codebook database %1 holds %2 as a view, not as a stored query, and is not opened."),
+                                  QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als gespeicherte Abfrage, und wird "
+                                                 "nicht geöffnet."))
+                .arg(file, name);
+        return ui::byLanguage(language, QStringLiteral("The codebook database %1 holds %2 as a view, not as a table, and is not opened."),
+                              QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als Tabelle, und wird nicht geöffnet."))
+            .arg(file, name);
+    case dao::ObjectKind::StoredQuery:
+        if (object.as == ReadAs::StoredQuery)
+            return std::nullopt;
+        return ui::byLanguage(language,
+                              QStringLiteral("The codebook database %1 holds %2 as a stored query, not as a table, and is not opened."),
+                              QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als gespeicherte Abfrage, nicht als Tabelle, und wird "
+                                             "nicht geöffnet."))
+            .arg(file, name);
+    case dao::ObjectKind::LinkedView:
+        return ui::byLanguage(language, QStringLiteral("The codebook database %1 links %2 to a view, not to a table, and is not opened."),
+                              QStringLiteral("Die Codebook-Datenbank %1 verknüpft %2 mit einer Sicht, nicht mit einer Tabelle, und wird "
+                                             "nicht geöffnet."))
+            .arg(file, name);
+    case dao::ObjectKind::Nothing:
+    case dao::ObjectKind::Table:
+    case dao::ObjectKind::LinkedTable:
+    case dao::ObjectKind::LinkedNothing:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> codebookObjectProblem(dao::Database& database, const QString& fileName, ui::Language language)
+{
+    const QString file = QDir::toNativeSeparators(fileName);
+    // The options table first: it names the trees.
+    for (const QString& table : fixedTables())
+        if (std::optional<QString> problem = objectProblem(database, {table, ReadAs::Table}, file, language))
+            return problem;
+    for (const ReadObject& object : treeObjects(database))
+        if (std::optional<QString> problem = objectProblem(database, object, file, language))
+            return problem;
+    for (const ReadObject& object : surveyDataObjects(database))
+        if (std::optional<QString> problem = objectProblem(database, object, file, language))
+            return problem;
+    return std::nullopt;
+}
+
 QString notACodebookText(const QString& fileName, ui::Language language)
 {
     return ui::byLanguage(language, QStringLiteral("The file %1 is not a codebook database and is not opened."),
@@ -79,11 +220,10 @@ QString notACodebookText(const QString& fileName, ui::Language language)
         .arg(fileName);
 }
 
-QString missingTableText(const QString& table, const QString& fileName, ui::Language language)
+QString missingTableText(const QString& table, const QString& fileName)
 {
-    return ui::byLanguage(language, QStringLiteral("Table %1 does not exist in database %2"),
-                          QStringLiteral("Tabelle %1 existiert nicht in der Datenbank %2"))
-        .arg(table, QDir::toNativeSeparators(fileName));
+    const QString crLf = QStringLiteral("\r\n");
+    return QStringLiteral("Table ") + table + QStringLiteral("does not exist in database ") + crLf + fileName + crLf;
 }
 
 } // namespace vty::codebookdb

@@ -19,9 +19,10 @@ namespace vty::codebookdb {
 
 // Why the file that `path` names cannot be opened as a codebook, in the
 // language given: its folder does not exist, it is a folder, this user may
-// not read it, or it is a database in write-ahead-log mode in a read-only
-// place without its -wal and -shm. Nothing where a database lies there (or
-// something that is none, or nothing: each program says that as it did).
+// not read it, it is a database in write-ahead-log mode in a read-only
+// place without its -wal and -shm, or it is a damaged database (cut short).
+// Nothing where a database lies there (or something that is none, or
+// nothing: each program says that as it did).
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language);
 
 // The object of the database of that name (compared without regard to
@@ -36,11 +37,30 @@ std::optional<QString> existingObjectName(dao::Database& database, const QString
 bool isCodebookTableList(const QStringList& tables);
 bool isCodebook(dao::Database& database);
 
+// Why the open codebook is not read: an object of it that the programs
+// read by name is held as what may run without end (a view the file holds
+// of its own, or a stored query, where they read a table; a link to a
+// view). The one list of what they read: tkey_Database, tkey_Variable,
+// tkey_Value, tkey_VarGroups, tkey_Parts, tsys_Options, tsys_Comparison,
+// tsys_VariableComparison, and the tables of every tree the options table
+// names (as the program or the report dialog reads it) or a
+// trel_Variable<T> table shows: tkey_<T>, for a category tree also
+// trel_Variable<T> and its stored query qry_<T>Variable, and the survey
+// data tables the variables name (dt_TableName), which the codebook may
+// hold or link (their data files are checked where the analysis links
+// them: dao::ReadSession::link). Asked once when a
+// program opens a codebook; nothing where every such object is what the
+// programs read (or is not there: each program says a missing table as it
+// did). The message names the object and the file, in the language given.
+std::optional<QString> codebookObjectProblem(dao::Database& database, const QString& fileName, ui::Language language);
+
 // The message for a file that is no codebook, naming it.
 QString notACodebookText(const QString& fileName, ui::Language language);
 
 // The message for a table a codebook lacks (or holds only as a view of its
-// own), naming the table and the file.
-QString missingTableText(const QString& table, const QString& fileName, ui::Language language);
+// own), naming the table and the file, as the report's reader says it: the
+// table's name followed directly by "does", the file on a line of its own,
+// ending in a line break; English in either language.
+QString missingTableText(const QString& table, const QString& fileName);
 
 } // namespace vty::codebookdb

@@ -239,6 +239,11 @@ public:
     FilterResult run(const QString& text)
     {
         m_text = text;
+        // Blanks alone are no condition: they would become an empty one.
+        if (!text.isEmpty() && text.trimmed().isEmpty()) {
+            fail(FilterError::Kind::Syntax, text, named(getText(QStringLiteral("Der Filter enthält keine Bedingung."))));
+            return failure();
+        }
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
             if (isSeparator(c) && m_copying && !endCopy(c))
@@ -260,8 +265,7 @@ public:
                 m_nameStart = -1;
                 m_translation.condition += c;
             } else {
-                fail(FilterError::Kind::ForbiddenCharacter, QString(c),
-                     getText(QStringLiteral("Unerlaubtes Zeichen:")) + QLatin1Char(' ') + c);
+                forbidden(text, i);
                 return failure();
             }
         }
@@ -272,8 +276,7 @@ public:
         if (m_copying && !endCopy(QChar()))
             return failure();
         if (const auto problem = FilterSyntax(text, m_getText).problem()) {
-            fail(FilterError::Kind::Syntax, problem->second,
-                 getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + m_text + QLatin1Char('\n') + problem->first);
+            fail(FilterError::Kind::Syntax, problem->second, named(problem->first));
             return failure();
         }
         return {m_translation, std::nullopt};
@@ -288,6 +291,25 @@ private:
     }
 
     FilterResult failure() const { return {std::nullopt, m_error}; }
+
+    // The message naming the filter, then what is wrong in it.
+    QString named(const QString& reason) const { return getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + m_text + QLatin1Char('\n') + reason; }
+
+    // A character outside a value that the expression does not allow: a
+    // ";" would begin a second statement and "/*", "*/" a comment, and are
+    // said as that; any other as the character it is.
+    void forbidden(const QString& text, qsizetype at)
+    {
+        const QChar c = text.at(at);
+        const QString pair = text.mid(at, 2);
+        if (c == QLatin1Char(';'))
+            fail(FilterError::Kind::ForbiddenCharacter, QString(c),
+                 named(getText(QStringLiteral("Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung."))));
+        else if (pair == QLatin1String("/*") || pair == QLatin1String("*/"))
+            fail(FilterError::Kind::ForbiddenCharacter, pair, named(getText(QStringLiteral("Der Filter darf keine Kommentare enthalten."))));
+        else
+            fail(FilterError::Kind::ForbiddenCharacter, QString(c), getText(QStringLiteral("Unerlaubtes Zeichen:")) + QLatin1Char(' ') + c);
+    }
 
     // The value copied after a variable ends at a separator (or the end).
     bool endCopy(QChar next)
@@ -310,7 +332,7 @@ private:
             reason = getText(QStringLiteral("Unerlaubter Wert:")) + QLatin1Char(' ') + value;
             break;
         }
-        fail(FilterError::Kind::UnsafeValue, value, getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + m_text + QLatin1Char('\n') + reason);
+        fail(FilterError::Kind::UnsafeValue, value, named(reason));
         return false;
     }
 
@@ -324,7 +346,12 @@ private:
         const std::optional<DataColumn> column = m_lookup ? m_lookup(name) : std::nullopt;
         const std::optional<QString> reference = column ? sqlColumn(column->table, column->field) : std::nullopt;
         if (!reference) {
-            fail(FilterError::Kind::UnknownVariable, name, name + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
+            // "--" begins a comment where it is no variable's name.
+            if (name.contains(QLatin1String("--")))
+                fail(FilterError::Kind::ForbiddenCharacter, QStringLiteral("--"),
+                     named(getText(QStringLiteral("Der Filter darf keine Kommentare enthalten."))));
+            else
+                fail(FilterError::Kind::UnknownVariable, name, name + QLatin1Char(' ') + getText(QStringLiteral("nicht gefunden")));
             return false;
         }
         m_translation.condition += *reference;

@@ -10,8 +10,9 @@
 // No, True, False, On, Off, Null) or a Jet function called with "(".
 // Anything else (a ";" that would start a second statement, "--" or "/*"
 // that would cut the query, any other word) is refused with a message that
-// names the filter. So is a filter that is no condition (a parenthesis not
-// closed, a comparison without its value, two values without an operator):
+// names the filter. So is a filter that is no condition (blanks alone, a
+// parenthesis not closed, a comparison without its value, two values
+// without an operator):
 // the message says what is wrong in the filter, never in the statement.
 #pragma once
 

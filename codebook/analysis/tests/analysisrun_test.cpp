@@ -316,8 +316,10 @@ TEST(AnalysisRun, MessagesThatEndARun)
     } cases[] = {
         {"unknown weight", [](PassSelection& p) { p.weight = QStringLiteral("gewicht2"); }, "gewicht2 nicht gefunden", false, false},
         {"unknown study", [](PassSelection& p) { p.study = QStringLiteral("S1999"); }, "S1999 nicht gefunden", true, true},
-        {"forbidden character", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("geschl=1 ; x"), {}, {}, {}}; },
-         "Unerlaubtes Zeichen: ;", true, false},
+        {"forbidden character", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("geschl=1 $ x"), {}, {}, {}}; },
+         "Unerlaubtes Zeichen: $", true, false},
+        {"second statement", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("geschl=1 ; x"), {}, {}, {}}; },
+         "Filter: geschl=1 ; x\nDer Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.", true, false},
         {"filter variable unknown", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("nix=1"), {}, {}, {}}; },
          "nix nicht gefunden", false, false},
         {"part without criterion", [](PassSelection& p) { p.filter = {FilterChoice::Kind::Part, {}, 2, QStringLiteral("Ostdeutschland"), {}}; },

@@ -413,7 +413,11 @@ TEST(ColumnCache, AJournalThatMayBeHotSendsTheAnalysisThroughTheQueries)
     EXPECT_FALSE(committedVersion(data));
 }
 
-TEST(ColumnCache, ColumnsOfAViewAreReadThroughTheQueries)
+// A survey data table that its file holds as a view of its own (whose
+// rowids give no order, and which may run without end) is refused where the
+// run links it, with or without the cache: said plainly, nothing read,
+// nothing kept.
+TEST(ColumnCache, AViewInPlaceOfTheDataTableIsRefusedAndNothingOfItIsKept)
 {
     Sample sample(QStringLiteral("view"));
     const QString folder = vty::test::scratchDir(QStringLiteral("view-cache"));
@@ -423,23 +427,31 @@ TEST(ColumnCache, ColumnsOfAViewAreReadThroughTheQueries)
     Sample::sql(data, QStringLiteral("ALTER TABLE S2014_1 RENAME TO S2014_1_rows; CREATE VIEW S2014_1 AS SELECT * FROM S2014_1_rows; "
                                      "CREATE INDEX polints ON S2014_1_rows(polint); CREATE INDEX poltalks ON S2014_1_rows(poltalk);"));
     const auto s = [](const char* text) { return QString::fromLatin1(text); };
-    for (const char* variable : {"polint", "poltalk"}) {
-        const Runs frequency = runOnce(sample, folder, request(AnalysisKind::Frequency, sample.pass(s("S2014"), s(variable))));
-        EXPECT_EQ(frequency.cached, frequency.queries) << variable;
+    const QString said = QStringLiteral("The file '%1' holds 'S2014_1' as a view, not as a table, and is not read.")
+                             .arg(QDir::toNativeSeparators(QDir::cleanPath(data)));
+    for (const RunRequest& asked : {request(AnalysisKind::Frequency, sample.pass(s("S2014"), s("polint"))),
+                                    request(AnalysisKind::Crosstab, sample.pass(s("S2014"), s("polint"), s("poltalk")))}) {
+        for (const bool cached : {false, true}) {
+            sample.closeSession();
+            AnalysisMemory memory;
+            const RunOutcome out = cached ? sample.runner({}, cacheIn(folder)).run(asked, memory) : sample.runner().run(asked, memory);
+            EXPECT_EQ(out.end, RunOutcome::End::Stopped);
+            EXPECT_FALSE(out.result);
+            EXPECT_EQ(out.errorNumber, std::nullopt);
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages.front().text, said);
+        }
     }
-    const Runs crosstab = runOnce(sample, folder, request(AnalysisKind::Crosstab, sample.pass(s("S2014"), s("polint"), s("poltalk"))));
-    EXPECT_EQ(crosstab.cached, crosstab.queries);
     EXPECT_TRUE(filesIn(folder).isEmpty());
 }
 
-TEST(ColumnCache, CancelEndsAnAnalysisOfAnEndlessViewAtTheFirstPress)
+TEST(ColumnCache, CancelEndsAnAnalysisOfAnEndlessCaseQueryAtTheFirstPress)
 {
     Sample sample(QStringLiteral("endless"));
     const QString folder = vty::test::scratchDir(QStringLiteral("endless-cache"));
-    const QString data = sample.files().dataFolder + QStringLiteral("/S2014.mdb");
-    Sample::sql(data, QStringLiteral("ALTER TABLE S2014_1 RENAME TO S2014_1_rows; CREATE VIEW S2014_1 AS SELECT a.* FROM S2014_1_rows AS a, "
-                                     "S2014_1_rows AS b, S2014_1_rows AS c, S2014_1_rows AS d "
-                                     "WHERE a.dt_CaseID + b.dt_CaseID + c.dt_CaseID + d.dt_CaseID < 0"));
+    // The study's case query crosses its table with itself four times.
+    sample.sql(QStringLiteral("UPDATE tkey_Study SET dt_query = 'SELECT a.dt_CaseID AS ID FROM S2014_1 AS a, S2014_1 AS b, S2014_1 AS c, "
+                              "S2014_1 AS d WHERE a.dt_CaseID + b.dt_CaseID + c.dt_CaseID + d.dt_CaseID < 0' WHERE id_StudyNo = 'S2014'"));
     int asked = 0;
     vty::dao::DBEngine::instance().setLongStatementHandler([&asked](qint64) {
         ++asked;

@@ -120,16 +120,23 @@ TEST(FilterTranslator, RefusedExpressions)
         {"V1=load_extension", FilterError::Kind::UnsafeValue, "load_extension", "Unerlaubter Wert"},
         {"V1=Int V2", FilterError::Kind::UnsafeValue, "Int", "Unerlaubter Wert: Int"},
         {"V1=5AND", FilterError::Kind::UnsafeValue, "5AND", "Unerlaubter Wert"},
-        {"V1;", FilterError::Kind::ForbiddenCharacter, ";", "Unerlaubtes Zeichen: ;"},
-        {"V1 = 1 -- x", FilterError::Kind::UnknownVariable, "--", "-- nicht gefunden"},
+        // Outside a value too: said as what they would do, naming the filter.
+        {"V1;", FilterError::Kind::ForbiddenCharacter, ";", "keine zweite Anweisung"},
+        {"V1 = 1;", FilterError::Kind::ForbiddenCharacter, ";", "keine zweite Anweisung"},
+        {"V1 = 1 ; DELETE", FilterError::Kind::ForbiddenCharacter, ";", "keine zweite Anweisung"},
+        {"V1 = 1 -- x", FilterError::Kind::ForbiddenCharacter, "--", "keine Kommentare"},
+        {"-- x", FilterError::Kind::ForbiddenCharacter, "--", "keine Kommentare"},
+        {"V1 = 1 /* x */", FilterError::Kind::ForbiddenCharacter, "/*", "keine Kommentare"},
+        {"V1 = 1 */", FilterError::Kind::ForbiddenCharacter, "*/", "keine Kommentare"},
         {"SELECT", FilterError::Kind::UnknownVariable, "SELECT", "SELECT nicht gefunden"},
+        {"V1 = 1 / 2", FilterError::Kind::ForbiddenCharacter, "/", "Unerlaubtes Zeichen: /"},
     };
     for (const Refused& c : cases) {
         const QString message = refusedMessage(c);
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << c.filter << ": " << message.toStdString();
-        if (c.kind == FilterError::Kind::UnsafeValue) {
-            EXPECT_TRUE(message.startsWith(QStringLiteral("Filter: ") + QString::fromUtf8(c.filter))) << c.filter;
-        }
+        // Every refusal but a name not found or a character as such names the filter.
+        const bool named = !message.contains(QStringLiteral("nicht gefunden")) && !message.contains(QStringLiteral("Unerlaubtes Zeichen"));
+        EXPECT_EQ(message.startsWith(QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n')), named) << c.filter;
     }
 }
 
@@ -154,6 +161,9 @@ TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
         {"(V1 = 1 V2)", FilterError::Kind::Syntax, "V2", "Zwischen „1“ und „V2“ fehlt ein Operator."},
         {"V1 == 1", FilterError::Kind::Syntax, "==", "„==“ ist kein Vergleichsoperator."},
         {"V1 => 1", FilterError::Kind::Syntax, "=>", "„=>“ ist kein Vergleichsoperator."},
+        // Blanks alone would become an empty condition.
+        {"   ", FilterError::Kind::Syntax, "   ", "Der Filter enthält keine Bedingung."},
+        {" ", FilterError::Kind::Syntax, " ", "Der Filter enthält keine Bedingung."},
     };
     for (const Refused& c : cases) {
         EXPECT_EQ(refusedMessage(c), QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n') + QString::fromUtf8(c.message))

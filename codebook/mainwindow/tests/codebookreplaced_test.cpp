@@ -758,7 +758,7 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedAfterTheFileWasRemovedIsSaidAndSta
 
 // Something that is no codebook put in the file's place (a text or a
 // database that is no codebook renamed over it, a file the user may not
-// read; a folder or a pipe where it was removed): the next click says so
+// read, a damaged codebook; a folder or a pipe where it was removed): the next click says so
 // once, plainly, naming the file and what it is; the window reads on in the
 // file that is open, and a pipe is never waited on.
 TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
@@ -766,7 +766,7 @@ TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
     struct Case {
         const char* what;
         std::function<void()> put;
-        bool folder;
+        QString said;
         bool unreadable = false; // file permissions bind the program, root too
     };
     const Case cases[] = {
@@ -775,32 +775,40 @@ TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
              vty::test::writeFile(codebook + u".txt"_s, "Liebe Kolleginnen und Kollegen,\n");
              ASSERT_EQ(::rename(QFile::encodeName(codebook + u".txt"_s).constData(), QFile::encodeName(codebook).constData()), 0);
          },
-         false},
+         notACodebookMessage()},
         {"a folder",
          [this] {
              ASSERT_TRUE(QFile::remove(codebook));
              ASSERT_TRUE(QDir().mkdir(codebook));
          },
-         true},
+         folderMessage()},
         {"a pipe",
          [this] {
              ASSERT_TRUE(QFile::remove(codebook));
              ASSERT_EQ(::mkfifo(QFile::encodeName(codebook).constData(), 0600), 0);
          },
-         false},
+         notACodebookMessage()},
         {"a survey data file",
          [this] {
              ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/S2014.mdb"_s, codebook + u".new"_s));
              ASSERT_EQ(::rename(QFile::encodeName(codebook + u".new"_s).constData(), QFile::encodeName(codebook).constData()), 0);
          },
-         false},
+         notACodebookMessage()},
+        {"a damaged codebook (its first 4 KiB)",
+         [this] {
+             vty::test::writeFile(codebook + u".new"_s, vty::test::readFile(services::resourceFolder() + u"/sample/Sample.trvx"_s).left(4096));
+             ASSERT_EQ(::rename(QFile::encodeName(codebook + u".new"_s).constData(), QFile::encodeName(codebook).constData()), 0);
+         },
+         noCodebookMessage(u"Ein anderes Programm hat an die Stelle der Datei %1 eine beschädigte Datenbank gelegt, die nicht gelesen "
+                           u"werden kann."_s,
+                           u"Another program has put a damaged database in the place of the file %1, which cannot be read."_s)},
         {"a file the user may not read",
          [this] {
              ASSERT_TRUE(QFile::copy(services::resourceFolder() + u"/sample/Sample.trvx"_s, codebook + u".new"_s));
              ASSERT_TRUE(QFile::setPermissions(codebook + u".new"_s, QFileDevice::WriteOwner));
              ASSERT_EQ(::rename(QFile::encodeName(codebook + u".new"_s).constData(), QFile::encodeName(codebook).constData()), 0);
          },
-         false, true},
+         unreadableMessage(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -815,8 +823,7 @@ TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
             EXPECT_FALSE(studies->listItems().isEmpty());
         }
         permissions.reset();
-        EXPECT_EQ(boxTexts(boxes),
-                  QStringList{c.folder ? folderMessage() : c.unreadable ? unreadableMessage() : notACodebookMessage()});
+        EXPECT_EQ(boxTexts(boxes), QStringList{c.said});
     }
 }
 

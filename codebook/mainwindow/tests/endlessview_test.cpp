@@ -1,33 +1,23 @@
-// A crafted codebook whose variable table is an endless view: a click on a
-// study runs the variable list's statement, which never ends by itself. The
-// progress window shows its running time with Cancel; Cancel stops the
-// statement quietly (the user's own Cancel is no fault to report: no box
-// shows), and the progress window goes. Nothing crashes, and the list stays
-// empty. (A box that follows a wait, and stays answerable while the progress
-// window goes, is the lock test's: codebooklock_test.)
+// A crafted codebook whose variable table is an endless view: the variable
+// list's statement would never end by itself. The program refuses the
+// codebook when it opens it at start, with one plain message in the
+// interface language: no browser window opens and no statement runs. (The
+// progress window with Cancel for a statement that runs long is the long
+// read's test, analysis/tests/longread_test; for a wait, codebooklock_test.)
 #include "browserwindows.h"
 #include "codebooksession.h"
-#include "../../browser/tests/explorercontrols.h"
 #include "../../services/tests/cancelwhenshown.h"
 #include "craftedsample.h"
 #include "defaultdatabase.h"
-#include "frmexplorer.h"
-#include "frmmain.h"
 #include "programservices.h"
 #include "scriptedmessageservice.h"
 #include "searchwindows.h"
-#include "smalldialogs.h"
 #include "statementprogress.h"
 #include "studydatabase.h"
 #include "texttable.h"
-#include "userclick.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,7 +35,7 @@ const QString kEndlessVariableTable =
 
 } // namespace
 
-TEST(EndlessVariableView, CancelInTheProgressWindowEndsTheStatementQuietly)
+TEST(EndlessVariableView, TheCodebookIsRefusedAtStartAndTheStatementNeverRuns)
 {
     const QString codebook = test::craftedSample(u"endless"_s, kEndlessVariableTable);
     mainwindow::test::makeDefaultDatabase(QFileInfo(codebook).absolutePath(), u"Sample.trvx"_s);
@@ -54,36 +44,24 @@ TEST(EndlessVariableView, CancelInTheProgressWindowEndsTheStatementQuietly)
     services::installLongStatementHandler();
     browser::installBrowserWindows();
     search::installSearchWindows();
-    std::unique_ptr<QWidget> main = mainwindow::test::startMainWindow();
-    const auto studies = browser::browserWindowsOfType(1);
-    ASSERT_EQ(studies.size(), 1u);
-    browser::frmExplorer* browserWindow = studies[0];
-    QTreeWidget* tree = browser::test::treeOf(browserWindow);
-    QTreeWidgetItem* study = browser::test::nodeOf(browserWindow, u"AS2014"_s);
-    ASSERT_TRUE(study);
-    tree->scrollToItem(study);
-    QApplication::processEvents();
-
-    // The user presses Cancel where it shows; a box, were one to show, is
-    // noted and answered.
+    // A progress window, were one to show, is noted and cancelled.
     services::test::SeenProgress progress;
     services::test::pressCancelWhenShown(progress);
-    QStringList boxTexts;
-    QTimer boxWatch;
-    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxTexts << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    boxWatch.start(20);
-    ASSERT_TRUE(test::userClick(tree->viewport(), tree->visualItemRect(study).center()));
-
-    EXPECT_TRUE(progress.text.startsWith(u"The query has been running for "_s)) << progress.text.toStdString();
-    EXPECT_TRUE(progress.modal);
-    EXPECT_TRUE(services::test::progressWindowGoes());
-    EXPECT_EQ(boxTexts.join(u'\n').toStdString(), "");
-    EXPECT_TRUE(browserWindow->listItems().empty());
+    ui::ScriptedMessageService boxes;
+    std::unique_ptr<QWidget> main;
+    {
+        ui::ScopedMessageService scoped(boxes);
+        main.reset(mainwindow::createMainWindow());
+        main->resize(1200, 800);
+        main->show();
+        QApplication::processEvents();
+    }
+    QStringList said;
+    for (const auto& box : boxes.boxes())
+        said << box.text;
+    EXPECT_EQ(said, QStringList{u"The codebook database %1 holds tkey_Variable as a view, not as a table, and is not opened."_s.arg(codebook)});
+    EXPECT_TRUE(progress.text.isEmpty()) << "no statement ran long: " << progress.text.toStdString();
+    EXPECT_TRUE(browser::browserWindowsOfType(1).empty());
+    EXPECT_EQ(services::StudyDatabase().State(), 0);
     main.reset();
-    services::StudyDatabase().CloseDatabase();
 }

@@ -183,7 +183,8 @@ TEST_F(Fixture, ADatabaseWithNeitherTableIsNoCodebookAndIsRefused)
 // A name that leads to what cannot be read as a codebook is said as what
 // it leads to, in the interface language, and nothing is opened: a folder
 // that does not exist, a folder, a file this user may not read, a codebook
-// in write-ahead-log mode in a read-only folder without its -wal and -shm.
+// in write-ahead-log mode in a read-only folder without its -wal and -shm, a
+// damaged codebook.
 // File permissions hold for root too here.
 TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
 {
@@ -229,6 +230,14 @@ TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
          u"kann dort ohne ihre Dateien -wal und -shm nicht gelesen werden."_s,
          u"The file %1 cannot be read: its place is read-only, and a database in write-ahead-log mode cannot be read there "
          u"without its -wal and -shm files."_s},
+        {"a damaged codebook (its first 4 KiB)",
+         [&] {
+             const QString path = vty::test::craftedSample(u"mddatabase-damaged"_s, {});
+             vty::test::writeFile(path, vty::test::readFile(path).left(4096));
+             return path;
+         },
+         u"Die Datei %1 kann nicht gelesen werden: sie ist eine beschädigte Datenbank, kürzer, als ihre erste Seite sagt."_s,
+         u"The file %1 cannot be read: it is a damaged database, shorter than its first page says it is."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,6 +255,67 @@ TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
             EXPECT_EQ(boxes.boxes().size(), 1 + (QFileInfo(path).isFile() ? 1 : 0)) << "the last database too, where it is a file";
             for (const auto& box : boxes.boxes())
                 EXPECT_EQ(box.text.toStdString(), said.toStdString());
+        }
+    }
+    session().setLanguage(vty::ui::Language::German);
+}
+
+// A codebook that holds a table the program reads as what may never end
+// (an endless view of its own, a stored query of a cross join), or a view
+// of its own in place of a category tree's stored query, is refused at
+// open with one message in the interface language; nothing of it is
+// opened. The sample opens.
+TEST_F(Fixture, ACodebookHoldingWhatMayNeverEndWhereATableIsReadIsRefusedAtOpen)
+{
+    const auto endlessView = [](const QString& table) {
+        return u"ALTER TABLE %1 RENAME TO %1_x; CREATE VIEW %1 AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+               u"SELECT x.* FROM r, %1_x x;"_s.arg(table);
+    };
+    const struct {
+        const char* what;
+        QString sql;
+        QString german; // empty: the codebook opens
+        QString english;
+    } cases[] = {
+        {"the sample", {}, {}, {}},
+        {"tkey_Variable as an endless view", endlessView(u"tkey_Variable"_s),
+         u"Die Codebook-Datenbank %1 enthält tkey_Variable als Sicht, nicht als Tabelle, und wird nicht geöffnet."_s,
+         u"The codebook database %1 holds tkey_Variable as a view, not as a table, and is not opened."_s},
+        {"trel_VariableTopic as an endless view", endlessView(u"trel_VariableTopic"_s),
+         u"Die Codebook-Datenbank %1 enthält trel_VariableTopic als Sicht, nicht als Tabelle, und wird nicht geöffnet."_s,
+         u"The codebook database %1 holds trel_VariableTopic as a view, not as a table, and is not opened."_s},
+        {"tkey_Study as a stored query",
+         u"ALTER TABLE tkey_Study RENAME TO tkey_Study_x; INSERT INTO MSysVtyQueries(Name, Seq, SQL) "
+         u"VALUES('tkey_Study', 99, 'SELECT a.* FROM tkey_Study_x a, tkey_Variable b, tkey_Value c')"_s,
+         u"Die Codebook-Datenbank %1 enthält tkey_Study als gespeicherte Abfrage, nicht als Tabelle, und wird nicht geöffnet."_s,
+         u"The codebook database %1 holds tkey_Study as a stored query, not as a table, and is not opened."_s},
+        {"qry_TopicVariable as an endless view",
+         u"DELETE FROM MSysVtyQueries WHERE Name = 'qry_TopicVariable'; CREATE VIEW qry_TopicVariable AS WITH RECURSIVE "
+         u"r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT n AS fid FROM r;"_s,
+         u"Die Codebook-Datenbank %1 enthält qry_TopicVariable als Sicht, nicht als gespeicherte Abfrage, und wird nicht geöffnet."_s,
+         u"The codebook database %1 holds qry_TopicVariable as a view, not as a stored query, and is not opened."_s},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = vty::test::craftedSample(u"mddatabase-crafted-%1"_s.arg(++made), c.sql);
+        for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+            session().setLanguage(language);
+            boxes.clear();
+            if (c.german.isEmpty()) {
+                EXPECT_EQ(OpenQKDatabase(path), 1);
+                EXPECT_EQ(StudyDatabase().State(), 1);
+                EXPECT_EQ(viewTable().count(), 3);
+                EXPECT_TRUE(boxes.boxes().isEmpty());
+                CloseDataBase();
+                continue;
+            }
+            EXPECT_EQ(OpenQKDatabase(path), 0);
+            EXPECT_EQ(StudyDatabase().State(), 0);
+            EXPECT_EQ(StudyDatabase().CurrentDatabase(), nullptr);
+            EXPECT_EQ(viewTable().count(), 0);
+            ASSERT_EQ(boxes.boxes().size(), 1);
+            EXPECT_EQ(boxes.boxes()[0].text, (language == vty::ui::Language::German ? c.german : c.english).arg(path));
         }
     }
     session().setLanguage(vty::ui::Language::German);

@@ -1,6 +1,8 @@
 // Table definitions, links and stored queries: creation, enumeration,
 // deletion, persistence, and links to more files than SQLite attaches.
 #include "fixture.h"
+#include "messagelanguage.h"
+#include "readsession.h"
 #include "statementcount.h"
 #include "testenv.h"
 
@@ -453,4 +455,85 @@ TEST(Catalog, TablesReadThroughCopiesOfLinkedFilesSeeCommitsInTheirLogs)
         ASSERT_GT(QFileInfo(real + QStringLiteral("/S%1.mdb-wal").arg(k)).size(), 0);
     }
     EXPECT_EQ(sumsRead(), std::vector<double>(files, 10.0)) << "committed into the logs beside the files the links lead to";
+}
+
+// What a name is read as: a stored query or a link (the connection's own
+// views) before a table or view of the file; a link as what its file
+// holds under its source name. A link to a view of the linked file's own
+// is refused where it is made, in the program's language.
+TEST(Catalog, EachNameIsReadAsWhatAStatementNamingItReads)
+{
+    auto db = fixture::codebook(QStringLiteral("catalog_objectkind"));
+    const QString dir = QFileInfo(db->name()).absolutePath();
+    const QString data = dir + QStringLiteral("/QK1919.mdb");
+    // Written past the layer, as a crafted file holds them: a view of the
+    // data file's own, and in the codebook a view, a link to that view, a
+    // link to a file that is gone, a stored query beside a table of its name.
+    const QString codebook = db->name();
+    db->close();
+    const auto run = [](const QString& file, const QString& sql) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &handle), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
+        sqlite3_close(handle);
+    };
+    run(data, QStringLiteral("CREATE VIEW QK1919_V AS SELECT * FROM QK1919_1;"));
+    run(codebook, QStringLiteral("CREATE VIEW v_Own AS SELECT * FROM tkey_Study; "
+                                 "INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
+                                 "('L_View', 90, %1, ';DATABASE=%2', 'QK1919_V'), ('L_Gone', 91, %1, ';DATABASE=%3/gone.mdb', 'QK1919_1'); "
+                                 "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('TKEY_STUDY', 90, 'SELECT * FROM tkey_Variable');")
+                      .arg(dbAttachedTable)
+                      .arg(data, dir));
+    db = DBEngine::instance().openDatabase(codebook, false, true);
+    const struct {
+        const char* name;
+        ObjectKind kind;
+    } cases[] = {
+        {"tkey_Variable", ObjectKind::Table},      {"TKEY_VARIABLE", ObjectKind::Table},
+        {"tkey_Study", ObjectKind::StoredQuery},   {"stat", ObjectKind::StoredQuery},
+        {"v_own", ObjectKind::View},               {"QK1919_1", ObjectKind::LinkedTable},
+        {"L_View", ObjectKind::LinkedView},        {"L_Gone", ObjectKind::LinkedNothing},
+        {"tkey_Nothing", ObjectKind::Nothing},     {"QK1919_V", ObjectKind::Nothing}, // reached only through a link
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db->objectKind(QString::fromLatin1(c.name)), c.kind) << c.name;
+    db->close();
+
+    // A link made, refreshed or made by a read session to that view is refused.
+    db = DBEngine::instance().openDatabase(codebook);
+    vty::ui::Language asked = vty::ui::Language::German;
+    vty::ui::setMessageLanguage([&asked] { return asked; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+        asked = language;
+        const QString said = language == vty::ui::Language::German
+            ? QStringLiteral("Die Datei '%1' enthält 'QK1919_V' als Sicht, nicht als Tabelle, und wird nicht gelesen.").arg(data)
+            : QStringLiteral("The file '%1' holds 'QK1919_V' as a view, not as a table, and is not read.").arg(data);
+        const std::vector<std::pair<const char*, std::function<void()>>> links = {
+            {"a new link",
+             [&] {
+                 auto link = db->createTableDef(QStringLiteral("L_New"));
+                 link->setConnect(QStringLiteral(";DATABASE=") + data);
+                 link->setSourceTableName(QStringLiteral("QK1919_V"));
+                 db->tableDefs().append(link);
+             }},
+            {"a link refreshed",
+             [&] {
+                 auto link = db->tableDefs().item(QStringLiteral("QK1919_2"));
+                 link->setSourceTableName(QStringLiteral("QK1919_V"));
+                 link->refreshLink();
+             }},
+            {"a read session's link", [&] { ReadSession::open(codebook)->link(QStringLiteral("QK1919_V"), data); }},
+        };
+        for (const auto& [what, link] : links) {
+            try {
+                link();
+                ADD_FAILURE() << what << ": not refused";
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), err::LinkedViewRefused) << what;
+                EXPECT_EQ(e.description(), said) << what;
+            }
+        }
+    }
+    EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("L_New")));
 }

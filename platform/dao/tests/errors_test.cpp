@@ -168,6 +168,29 @@ TEST(Errors, TheDescriptionsSpeakTheProgramsLanguage)
             }
         }
     }
+    // A text of the layer's own: a view of the file's own that calls a
+    // function SQLite does not run from a file's schema.
+    const QString path = db->name();
+    db->close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE VIEW v_Extension AS SELECT load_extension('x') AS x", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    db = DBEngine::instance().openDatabase(path, false, true);
+    for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+        asked = language;
+        try {
+            db->openRecordset(QStringLiteral("SELECT * FROM v_Extension"));
+            ADD_FAILURE() << "no error";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::UndefinedFunction);
+            EXPECT_EQ(e.description(),
+                      language == vty::ui::Language::German
+                          ? QStringLiteral("Die Datenbank enthält eine Sicht, die die Funktion 'load_extension' aufruft, die dieses Programm "
+                                           "nicht ausführt.")
+                          : QStringLiteral("The database holds a view that calls the function 'load_extension', which this program does not run."));
+        }
+    }
     vty::ui::setMessageLanguage({});
     EXPECT_EQ(errorText(3021), QStringLiteral("No current record."));
 }

@@ -2,7 +2,8 @@
 // every program asks before it opens a file and the layer asks where a file
 // it has open was replaced: a database, nothing, a missing folder, a folder,
 // a file that is no database, a file this user may not read, a database in
-// write-ahead-log mode that SQLite cannot read where it lies. An open of
+// write-ahead-log mode that SQLite cannot read where it lies, a database cut
+// short (shorter than its first page says it is). An open of
 // what is no readable database says what it is. File permissions hold for
 // root too here (FilePermissionsHold), so the cases test the same whoever
 // runs them.
@@ -114,7 +115,32 @@ TEST(WhatIsThere, EveryNameIsSaidForWhatItLeadsTo)
          }),
          Replacement::Database, 0, ""},
     };
-    for (const Case& c : cases) {
+    // A database of several pages cut to its first `bytes`, as a copy that
+    // broke off leaves it.
+    const auto cutShort = [](qint64 bytes) {
+        return [bytes](const QString& folder) {
+            const QString path = folder + QStringLiteral("/Codebook.trvx");
+            sqlite3* db = nullptr;
+            EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, "PRAGMA page_size=4096; CREATE TABLE t(x); WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                       "SELECT n+1 FROM r WHERE n < 2000) INSERT INTO t SELECT printf('%0100d', n) FROM r;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+            QFile file(path);
+            EXPECT_GT(file.size(), 16 * 4096);
+            EXPECT_TRUE(file.resize(bytes));
+            return path;
+        };
+    };
+    const Case damaged[] = {
+        {"a database cut to its first 4 KiB", cutShort(4096), Replacement::Damaged, err::CorruptFile, "Cannot open database"},
+        {"a database cut to its first 64 KiB", cutShort(65536), Replacement::Damaged, err::CorruptFile, "Cannot open database"},
+        {"a database cut inside its header", cutShort(60), Replacement::Damaged, err::CorruptFile, "Cannot open database"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(damaged), std::end(damaged));
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         const QString folder = vty::test::scratchDir(QStringLiteral("whatisthere"));
         const auto writable = qScopeGuard([&] { QFile::setPermissions(folder, kReadAndSearch | QFileDevice::WriteOwner); });

@@ -12,6 +12,7 @@
 #include "pagination/paginator.h"
 #include "rendering/pdfexport.h"
 
+#include "craftedsample.h"
 #include "dao.h"
 #include "decodinglimit.h"
 #include "statementcount.h"
@@ -135,6 +136,10 @@ TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
     };
     const QString surveyData = vty::test::scratchDir(QStringLiteral("surveydata")) + QStringLiteral("/S1.mdb");
     dao::DBEngine::instance().createDatabase(surveyData)->execute(QStringLiteral("CREATE TABLE S1_1 (v1 INTEGER)"));
+    // A codebook whose variables are an endless view of its own.
+    const QString endless = writeReportFixture(QStringLiteral("endless")).codebook;
+    vty::test::craft(endless, QStringLiteral("ALTER TABLE tkey_Variable RENAME TO tkey_Variable_x; CREATE VIEW tkey_Variable AS WITH "
+                                             "RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT x.* FROM r, tkey_Variable_x x;"));
     const Case cases[] = {
         {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), QDir::tempPath() + QStringLiteral("/no-such-file.trvx"),
          QStringLiteral("Could not open database")},
@@ -144,6 +149,9 @@ TEST_F(CreateReportTest, EarlyExitsShowTheirMessageAndReturnFalse)
         // A database that is no codebook (a survey data file) is said as such.
         {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), surveyData,
          QStringLiteral("The file %1 is not a codebook database and is not opened.").arg(surveyData)},
+        // A table the report reads that the codebook holds as what may never end is refused before it is read.
+        {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Study"), endless,
+         QStringLiteral("The codebook database %1 holds tkey_Variable as a view, not as a table, and is not opened.").arg(endless)},
         {ReportKind::SingleStudy, QStringLiteral("@S1@"), QStringLiteral("Nothing"), {}, QStringLiteral("No studies in database")},
         {ReportKind::SeveralNodes, QStringLiteral("@1@"), QStringLiteral("Study"), {},
          QStringLiteral("No nodes in database or incorrect table name")},

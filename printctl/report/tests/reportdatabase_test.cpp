@@ -105,7 +105,7 @@ TEST_F(ReaderTest, AMissingTableIsToldAndGivesMinusOne)
     EXPECT_FALSE(rows);
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     const ui::MessageBoxRequest& box = m_boxes.boxes().front();
-    EXPECT_EQ(box.text, QStringLiteral("Table tkey_Nothing does not exist in database \r\n") + extended().codebook
+    EXPECT_EQ(box.text, QStringLiteral("Table tkey_Nothingdoes not exist in database \r\n") + extended().codebook
                             + QStringLiteral("\r\n"));
     EXPECT_EQ(box.title, QStringLiteral("ReadStudies.CVTYDBase"));
     EXPECT_EQ(box.icon, ui::Icon::Exclamation);

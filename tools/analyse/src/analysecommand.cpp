@@ -54,7 +54,8 @@ public:
             result = analyse();
         } catch (const Failure& f) {
             result.exitCode = 1;
-            result.errors += f.message + QLatin1Char('\n');
+            // A message written for a box keeps its lines, one line ending.
+            result.errors += QString(f.message).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed() + QLatin1Char('\n');
         } catch (const dao::DaoError& e) {
             result.exitCode = 1;
             // An open that ended as cancelled (a file refused as no
@@ -151,18 +152,22 @@ private:
     {
         const ui::Language language = m_env.uiLanguage;
         // A name that leads to what cannot be read as a codebook is said as
-        // what it leads to, a database that is none as that, and a study
-        // table the codebook holds only as a view of its own (which may
-        // never end) as missing: the checks every program makes.
+        // what it leads to, a database that is none as that, a codebook
+        // that holds a table the programs read as what may never end (a
+        // view of its own, a stored query) as that, and a missing study
+        // table as the report's reader says it: the checks every program
+        // makes.
         if (const std::optional<QString> problem = codebookdb::codebookFileProblem(m_c.codebook, language))
             throw Failure{*problem};
         auto db = dao::DBEngine::instance().openDatabase(m_c.codebook, false, true);
         if (!codebookdb::isCodebook(*db))
             throw Failure{codebookdb::notACodebookText(m_c.codebook, language)};
+        if (const std::optional<QString> problem = codebookdb::codebookObjectProblem(*db, m_c.codebook, language))
+            throw Failure{*problem};
         const QStringList tables = studyTables(*db);
         for (const QString& table : tables)
             if (!codebookdb::existingObjectName(*db, QStringLiteral("tkey_") + table))
-                throw Failure{codebookdb::missingTableText(QStringLiteral("tkey_") + table, db->name(), language)};
+                throw Failure{codebookdb::missingTableText(QStringLiteral("tkey_") + table, db->name())};
         m_catalog.emplace(db, tables);
         // A comparison looks up the same names in each of its studies: they
         // are read once for all of them.

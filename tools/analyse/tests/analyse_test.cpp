@@ -3,6 +3,7 @@
 // against plain SQL over the survey data files (not through the database
 // layer); its refusals and messages; and that nothing is written.
 #include "analysecommand.h"
+#include "filepermissions.h"
 #include "jetimporter.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
@@ -529,9 +530,15 @@ struct ToolRun {
 };
 
 // The tool as a process, with `environment` added to the test's.
-ToolRun runTool(const QStringList& arguments, const std::map<QString, QString>& environment = {})
+// With `obeyPermissions` the file permissions bind the tool whoever runs
+// the test (root too).
+ToolRun runTool(const QStringList& arguments, const std::map<QString, QString>& environment = {}, bool obeyPermissions = false)
 {
     QProcess tool;
+    tool.setChildProcessModifier([obeyPermissions] {
+        if (obeyPermissions)
+            vty::test::dropFilePermissionOverride();
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : environment)
         env.insert(name, value);
@@ -644,6 +651,12 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
     const QString sampleData = sample().dataFolder;
     const QString elsewhere = QDir(sampleData).filePath(QStringLiteral("elsewhere"));
     const QString cutJet = QDir::toNativeSeparators(cut.jet);
+    // A copy of the sample's survey data whose first study's file this user may not read.
+    const QString unreadableData = vty::test::scratchDir(QStringLiteral("languages-unreadable"));
+    for (const QString& file : QDir(sampleData).entryList({QStringLiteral("*.mdb")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(sampleData).filePath(file), QDir(unreadableData).filePath(file)));
+    const QString unreadable = QDir(unreadableData).filePath(QStringLiteral("S2014.mdb"));
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
 
     struct Case {
         const char* what;
@@ -652,6 +665,7 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
         std::function<QString(const char* language)> german;
         std::function<QString(const char* language)> english;
         int exitCode;
+        bool obeyPermissions = false;
     };
     const auto always = [](const QString& text) { return [text](const char*) { return text; }; };
     const auto frequency = [](const QString& codebook, const QString& study, const QString& variable, const QStringList& more = {}) {
@@ -706,6 +720,26 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
                    {QStringLiteral("--filter"), QStringLiteral("geschl =")}),
          sampleData, always(QStringLiteral("Filter: geschl =\nNach „=“ fehlt ein Wert.")),
          always(QStringLiteral("Filter: geschl =\nA value is missing after \"=\".")), 1},
+        {"a filter of blanks alone",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"), {QStringLiteral("--filter"), QStringLiteral("   ")}),
+         sampleData, always(QStringLiteral("Filter:    \nDer Filter enthält keine Bedingung.")),
+         always(QStringLiteral("Filter:    \nThe filter holds no condition.")), 1},
+        {"a comment in the filter",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"),
+                   {QStringLiteral("--filter"), QStringLiteral("geschl = 1 -- x")}),
+         sampleData, always(QStringLiteral("Filter: geschl = 1 -- x\nDer Filter darf keine Kommentare enthalten.")),
+         always(QStringLiteral("Filter: geschl = 1 -- x\nThe filter may not hold comments.")), 1},
+        {"a second statement after a blank in the filter",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint"),
+                   {QStringLiteral("--filter"), QStringLiteral("geschl = 1;")}),
+         sampleData, always(QStringLiteral("Filter: geschl = 1;\nDer Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.")),
+         always(QStringLiteral("Filter: geschl = 1;\nThe filter may hold one condition only, no second statement.")), 1},
+        {"a survey data file this user may not read (the database layer's description)",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), unreadableData,
+         always(QStringLiteral("3051 Die Datei '%1' kann nicht gelesen werden: es fehlt die Berechtigung, sie zu lesen.")
+                    .arg(QDir::toNativeSeparators(unreadable))),
+         always(QStringLiteral("3051 The file '%1' cannot be read: there is no permission to read it.").arg(QDir::toNativeSeparators(unreadable))),
+         1, true},
         {"a codebook that is not there (the database layer's description)",
          frequency(folder + QStringLiteral("/Fehlt.trvx"), QStringLiteral("S2014"), QStringLiteral("polint")), sampleData,
          always(QStringLiteral("3024 Die Datei '%1/Fehlt.trvx' wurde nicht gefunden.").arg(folder)),
@@ -722,7 +756,8 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
             SCOPED_TRACE(std::string(c.what) + " in " + language);
             ASSERT_TRUE(vty::services::writeUserValue(QStringLiteral("DataPath"), c.dataFolder));
             const bool english = std::strcmp(language, "en") == 0;
-            const ToolRun tool = runTool(c.arguments(language) + QStringList{QStringLiteral("--lang"), QString::fromLatin1(language)});
+            const ToolRun tool =
+                runTool(c.arguments(language) + QStringList{QStringLiteral("--lang"), QString::fromLatin1(language)}, {}, c.obeyPermissions);
             EXPECT_EQ(tool.exitCode, c.exitCode) << tool.errors.toStdString();
             const QString said = (english ? c.english : c.german)(language);
             const QString other = (english ? c.german : c.english)(language);

@@ -432,8 +432,9 @@ std::optional<RunProblem> completeFromCodebook(ReportRun& run)
     if (std::optional<RunProblem> problem = missingItems(run))
         return problem;
     const ui::Language language = ui::fromDialogCode(run.parameters.dialogLanguage);
-    // What the name leads to, and whether the database is a codebook: the
-    // checks every program makes before it reads a codebook.
+    // What the name leads to, whether the database is a codebook, and
+    // whether it holds what the programs read as what they read: the checks
+    // every program makes before it reads a codebook.
     if (const std::optional<QString> problem = codebookdb::codebookFileProblem(run.parameters.databaseFile, language))
         return RunProblem{*problem};
     try {
@@ -441,6 +442,8 @@ std::optional<RunProblem> completeFromCodebook(ReportRun& run)
             dao::DBEngine::instance().openDatabase(run.parameters.databaseFile, false, true);
         if (!codebookdb::isCodebook(*database))
             return RunProblem{codebookdb::notACodebookText(run.parameters.databaseFile, language)};
+        if (const std::optional<QString> crafted = codebookdb::codebookObjectProblem(*database, run.parameters.databaseFile, language))
+            return RunProblem{*crafted};
         std::optional<RunProblem> problem = tableProblem(*database, run);
         if (!problem)
             problem = printctl::isRawString(kind) ? readRawString(*database, run) : unknownItems(*database, run);

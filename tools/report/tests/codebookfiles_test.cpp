@@ -2,9 +2,10 @@
 // the language asked: a file the user may not read, a folder, a database
 // that is no codebook (a survey data file), a codebook in write-ahead-log
 // mode in a read-only folder without its -wal and -shm, a codebook in a
-// folder that does not exist; and crafted codebooks (a study table that is
-// an endless view of the file's own, a view calling a function the database
-// layer does not run) are refused at once and said plainly.
+// folder that does not exist, a damaged database; and crafted codebooks (a
+// table the tools read that is an endless view of the file's own or a
+// stored query, a survey data table that is such a view) are refused at
+// once and said plainly.
 
 #include "craftedsample.h"
 #include "filepermissions.h"
@@ -105,7 +106,7 @@ void expectSaid(const Case& c, Tool tool)
         const QString other = (english ? c.german : c.english).arg(QDir::toNativeSeparators(codebook));
         EXPECT_FALSE(run.errors.contains(other)) << run.errors.toStdString();
         // Never as the raw error box or the database layer's bare number.
-        for (const char* raw : {"Error at:", "Fehler bei:", "3343", "3024", "3044", "3043", "3027", "3078", "3000"})
+        for (const char* raw : {"Error at:", "Fehler bei:", "3343", "3024", "3044", "3043", "3027", "3049", "3078", "3000"})
             EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
     }
 }
@@ -169,6 +170,14 @@ std::vector<Case> fileCases()
              return codebook;
          },
          true, kWalDe, kWalEn},
+        {"a damaged codebook (its first 4 KiB)",
+         [] {
+             const QString codebook = codebookCopy(QStringLiteral("damaged"));
+             vty::test::writeFile(codebook, vty::test::readFile(codebook).left(4096));
+             return codebook;
+         },
+         false, QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie ist eine beschädigte Datenbank, kürzer, als ihre erste Seite sagt."),
+         QStringLiteral("The file %1 cannot be read: it is a damaged database, shorter than its first page says it is.")},
         {"a codebook in a folder that does not exist",
          [] { return vty::test::scratchDir(QStringLiteral("codebookfiles-nofolder")) + QStringLiteral("/Gone/Sample.trvx"); }, false,
          QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht."),
@@ -196,40 +205,85 @@ TEST_P(CodebookFiles, EveryFileIsSaidForWhatItIs)
     }
 }
 
-// A codebook whose study table is a view of the file's own over an endless
-// recursive query is refused at once by both tools (the study table is no
-// table or stored query of the codebook: the check every program makes),
-// and a view that calls a function the database layer does not run is said
-// plainly, never as the error box.
+// An endless recursive view in place of a table, as a crafted codebook or
+// survey data file holds it.
+QString endlessView(const QString& table)
+{
+    return QStringLiteral("ALTER TABLE %1 RENAME TO %1_x; CREATE VIEW %1 AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+                          "SELECT x.* FROM r, %1_x x;")
+        .arg(table);
+}
+
+// A crafted codebook never holds a tool: every table the tools read (the
+// codebook's own, its trees', a survey data table) that the file holds as
+// an endless view of its own, or a stored query in place of the study
+// table (a cross join), is refused at once, when the tool opens the
+// codebook or, for the survey data, links the data file; a view that calls
+// a function the database layer does not run is said plainly, never as the
+// error box; a study table that is missing is said as the report's reader
+// says it (English in either language).
 TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
 {
     const bool analyse = GetParam() == Tool::Analyse;
-    const QString endless = codebookCopy(QStringLiteral("endless"));
-    vty::test::craft(endless, QStringLiteral("ALTER TABLE tkey_Study RENAME TO tkey_Study_x; CREATE VIEW tkey_Study AS WITH RECURSIVE "
-                                             "r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT s.* FROM r, tkey_Study_x s;"));
-    const QString extension = codebookCopy(QStringLiteral("extension"));
-    vty::test::craft(extension, QStringLiteral("ALTER TABLE tkey_Variable RENAME TO tkey_Variable_x; CREATE VIEW tkey_Variable AS "
-                                               "SELECT v.* FROM tkey_Variable_x v WHERE load_extension('x') IS NULL OR 1;"));
-    const QString refused = QStringLiteral("The database holds a view that calls the function 'load_extension', which this program does not run.");
-    const QString refusedInGerman =
-        QStringLiteral("Die Datenbank enthält eine Sicht, die die Funktion 'load_extension' aufruft, die dieses Programm nicht ausführt.");
-    const Case cases[] = {
-        {"an endless study view", [&] { return endless; }, false,
-         analyse ? QStringLiteral("Tabelle tkey_Study existiert nicht in der Datenbank %1") : QStringLiteral("Table tkey_Study does not exist in database \n%1"),
-         analyse ? QStringLiteral("Table tkey_Study does not exist in database %1") : QStringLiteral("Table tkey_Study does not exist in database \n%1")},
-        {"a view calling load_extension", [&] { return extension; }, false, refusedInGerman, refused},
+    const auto crafted = [](const QString& name, const QString& sql) {
+        const QString codebook = codebookCopy(name);
+        vty::test::craft(codebook, sql);
+        return codebook;
     };
-    for (const Case& c : cases) {
+    const auto asView = [](const QString& table) {
+        return std::pair{QStringLiteral("Die Codebook-Datenbank %1 enthält ") + table + QStringLiteral(" als Sicht, nicht als Tabelle, und wird nicht geöffnet."),
+                         QStringLiteral("The codebook database %1 holds ") + table + QStringLiteral(" as a view, not as a table, and is not opened.")};
+    };
+    struct Crafted {
+        const char* what;
+        QString codebook;
+        std::pair<QString, QString> said; // German, English; the codebook by %1
+    };
+    std::vector<Crafted> cases;
+    for (const char* table : {"tkey_Study", "tkey_Variable", "tkey_Value", "tkey_Database", "tsys_Options", "tkey_Topic", "trel_VariableTopic"}) {
+        const QString name = QString::fromLatin1(table);
+        cases.push_back({table, crafted(name, endlessView(name)), asView(name)});
+    }
+    cases.push_back({"a stored query in place of the study table",
+                     crafted(QStringLiteral("studyquery"),
+                             QStringLiteral("ALTER TABLE tkey_Study RENAME TO tkey_Study_x; INSERT INTO MSysVtyQueries(Name, Seq, SQL) "
+                                            "VALUES('tkey_Study', 99, 'SELECT a.* FROM tkey_Study_x a, tkey_Variable b, tkey_Value c, "
+                                            "tkey_Variable d')")),
+                     {QStringLiteral("Die Codebook-Datenbank %1 enthält tkey_Study als gespeicherte Abfrage, nicht als Tabelle, und wird nicht "
+                                     "geöffnet."),
+                      QStringLiteral("The codebook database %1 holds tkey_Study as a stored query, not as a table, and is not opened.")}});
+    cases.push_back({"a view calling load_extension",
+                     crafted(QStringLiteral("extension"),
+                             QStringLiteral("ALTER TABLE tkey_Variable RENAME TO tkey_Variable_x; CREATE VIEW tkey_Variable AS "
+                                            "SELECT v.* FROM tkey_Variable_x v WHERE load_extension('x') IS NULL OR 1;")),
+                     asView(QStringLiteral("tkey_Variable"))});
+    cases.push_back({"a study table that is missing",
+                     crafted(QStringLiteral("missing"), QStringLiteral("UPDATE tsys_Options SET dt_OptionValue = 'Nowhere' "
+                                                                       "WHERE dt_OptionName = 'frmExplorer1Table'")),
+                     {QStringLiteral("Table tkey_Nowheredoes not exist in database \n%1"),
+                      QStringLiteral("Table tkey_Nowheredoes not exist in database \n%1")}});
+    if (analyse) {
+        // The survey data beside the codebook, their first table an endless view.
+        const QString codebook = codebookCopy(QStringLiteral("data"));
+        const QString data = QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb");
+        EXPECT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")), data));
+        vty::test::craft(data, endlessView(QStringLiteral("S2014_1")));
+        const QString file = QDir::toNativeSeparators(data);
+        cases.push_back({"a survey data table", codebook,
+                         {QStringLiteral("Die Datei '%1' enthält 'S2014_1' als Sicht, nicht als Tabelle, und wird nicht gelesen.").arg(file),
+                          QStringLiteral("The file '%1' holds 'S2014_1' as a view, not as a table, and is not read.").arg(file)}});
+    }
+    for (const Crafted& c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
             SCOPED_TRACE(language.toStdString());
             const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
-                                        argumentsFor(GetParam(), c.make(), language), false);
+                                        argumentsFor(GetParam(), c.codebook, language), false);
             EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
             EXPECT_LT(run.milliseconds, 20000) << "refused at once";
-            const QString said = (language == QLatin1String("en") ? c.english : c.german).arg(QDir::toNativeSeparators(c.make()));
+            const QString said = (language == QLatin1String("en") ? c.said.second : c.said.first).arg(QDir::toNativeSeparators(c.codebook));
             EXPECT_EQ(run.errors.count(said), 1) << "said: " << run.errors.toStdString() << "\nasked: " << said.toStdString();
-            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000"})
+            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183"})
                 EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
         }
     }
