@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 using namespace vty;
 
@@ -571,20 +572,14 @@ TEST(ReportSweep, TheToolsPdfFilesShowThePagesTheSweepReads)
     EXPECT_EQ(runs, 16);
 }
 
-// ---------------------------------------------- node headings
-
-// A node's report in German and in both languages, its headings above its
-// first record, with and without page breaks, on every paper at the
-// smallest, default and largest margins, from a sample of the usual texts:
-// every page reads as the sweep reads it, and a node's headings stand on
-// the page where the column titles and the record they head begin (at the
-// largest margins the headings and column titles of both languages fill
-// much of a page, the record's start below them).
-TEST(ReportSweep, NodeHeadingsStandWithTheColumnTitlesAndRecordTheyHead)
+// Reports the types named in German and in both languages, with and without
+// page breaks, on every paper of the slice at the smallest, the default and
+// the largest margins, from the codebook given: every page must read as the
+// sweep reads it. The number of runs.
+int runsReadAsTheSweepReadsThem(std::initializer_list<TypeItems> types, const QString& codebook)
 {
-    static const QString codebook = generatedSample(QStringLiteral("usualtexts"), QString());
     int runs = 0;
-    for (const TypeItems& type : {TypeItems{2, QStringLiteral("1")}, TypeItems{3, QStringLiteral("1,7")}})
+    for (const TypeItems& type : types)
         for (const char* language : {"de", "both"})
             for (const char* breaks : {"on", "off"})
                 for (const Paper& paper : kPapers) {
@@ -598,7 +593,23 @@ TEST(ReportSweep, NodeHeadingsStandWithTheColumnTitlesAndRecordTheyHead)
                         ++runs;
                     }
                 }
-    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 48 : 192);
+    return runs;
+}
+
+// ---------------------------------------------- node headings
+
+// A node's report in German and in both languages, its headings above its
+// first record, with and without page breaks, on every paper at the
+// smallest, default and largest margins, from a sample of the usual texts:
+// every page reads as the sweep reads it, and a node's headings stand on
+// the page where the column titles and the record they head begin (at the
+// largest margins the headings and column titles of both languages fill
+// much of a page, the record's start below them).
+TEST(ReportSweep, NodeHeadingsStandWithTheColumnTitlesAndRecordTheyHead)
+{
+    static const QString codebook = generatedSample(QStringLiteral("usualtexts"), QString());
+    EXPECT_EQ(runsReadAsTheSweepReadsThem({TypeItems{2, QStringLiteral("1")}, TypeItems{3, QStringLiteral("1,7")}}, codebook),
+              test::kUnderAddressSanitizer ? 48 : 192);
 }
 
 // ---------------------------------------------- captions, titles and headings
@@ -642,23 +653,10 @@ const QString& headedSample()
 // those head).
 TEST(ReportSweep, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
 {
-    int runs = 0;
-    for (const TypeItems& type :
-         {TypeItems{7, QStringLiteral("S2014,fam_1")}, TypeItems{0, QStringLiteral("S2014")}, TypeItems{2, QStringLiteral("1")}})
-        for (const char* language : {"de", "both"})
-            for (const char* breaks : {"on", "off"})
-                for (const Paper& paper : kPapers) {
-                    if (!inTheSlice(language, paper))
-                        continue;
-                    for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)}) {
-                        const SweepRun run = sweepRun(type, language, breaks, paper, margins, headedSample());
-                        const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
-                        EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
-                                                        << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString();
-                        ++runs;
-                    }
-                }
-    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 72 : 288);
+    EXPECT_EQ(runsReadAsTheSweepReadsThem({TypeItems{7, QStringLiteral("S2014,fam_1")}, TypeItems{0, QStringLiteral("S2014")},
+                                           TypeItems{2, QStringLiteral("1")}},
+                                          headedSample()),
+              test::kUnderAddressSanitizer ? 72 : 288);
 }
 
 // ---------------------------------------------- a node's name taller than a page
@@ -694,23 +692,10 @@ const QString& longNameSample()
 // name printed shortened is said in full.
 TEST(ReportSweep, ANodeNameTallerThanThePageStandsShortenedAboveWhatItHeads)
 {
-    int runs = 0;
-    for (const TypeItems& type : {TypeItems{2, QStringLiteral("9")}, TypeItems{3, QStringLiteral("7,9")},
-                                  TypeItems{6, QStringLiteral("9")}, TypeItems{9, {}}})
-        for (const char* language : {"de", "both"})
-            for (const char* breaks : {"on", "off"})
-                for (const Paper& paper : kPapers) {
-                    if (!inTheSlice(language, paper))
-                        continue;
-                    for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)}) {
-                        const SweepRun run = sweepRun(type, language, breaks, paper, margins, longNameSample());
-                        const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
-                        EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
-                                                        << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString();
-                        ++runs;
-                    }
-                }
-    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 96 : 384);
+    EXPECT_EQ(runsReadAsTheSweepReadsThem({TypeItems{2, QStringLiteral("9")}, TypeItems{3, QStringLiteral("7,9")},
+                                           TypeItems{6, QStringLiteral("9")}, TypeItems{9, {}}},
+                                          longNameSample()),
+              test::kUnderAddressSanitizer ? 96 : 384);
 }
 
 // ---------------------------------------------- the contents over pages
