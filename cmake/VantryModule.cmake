@@ -37,7 +37,7 @@
 # part of the folder's work that no other folder may call).
 function(vty_module target)
   set(options SHARED)
-  set(lists DEPS TEST_LIBS TEST_DEPENDS)
+  set(lists DEPS TEST_LIBS TEST_DEPENDS TEST_LONG)
   set(shared OFF)
   set(folders)
   set(key "")
@@ -134,7 +134,7 @@ function(vty_module target)
   set_target_properties(${target} PROPERTIES VTY_FOLDERS "${folders}")
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   string(REGEX REPLACE "^vty_" "" module ${target})
-  vty_tests(${module} LIBS ${target} ${M_TEST_LIBS} DEPENDS ${M_TEST_DEPENDS})
+  vty_tests(${module} LIBS ${target} ${M_TEST_LIBS} DEPENDS ${M_TEST_DEPENDS} LONG ${M_TEST_LONG})
 endfunction()
 
 # vty_include_root(<root> <name> <folder>)

@@ -39,7 +39,29 @@ function(vty_register_test test program)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endfunction()
 
-# vty_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# vty_register_test_part(<test> <program> <part> <shards> [<arguments>...])
+# The run of one part of a test program (whole, others or namespaced; see
+# vty_add_test), in <shards> processes where more than one: each is the
+# CTest test <test>_<i>of<shards> and runs every <shards>-th of the part's
+# tests (GoogleTest's sharding), so that a long program's tests run side by
+# side.
+function(vty_register_test_part test program part shards)
+  if(shards LESS_EQUAL 1)
+    vty_register_test(${test} ${program} ${ARGN})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "VANTRY_TEST_PART=${part}")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(shard ${test}_${number}of${shards})
+    vty_register_test(${shard} ${program} ${ARGN})
+    set_property(TEST ${shard} APPEND PROPERTY ENVIRONMENT
+      "VANTRY_TEST_PART=${part}" "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
+# vty_add_test(<name> SOURCES <files...> LIBS <targets...> [LONG] [SHARDS <n>])
 # One test executable registered with CTest. Its tests in a test suite whose
 # name ends in "InAMountNamespace" make a mount in a namespace of their own,
 # which some machines refuse (platform/testsupport/bindmount.h): they run
@@ -52,11 +74,17 @@ endfunction()
 # whole, others or namespaced) and fails where the program ran other tests
 # than that part (platform/testsupport/testpart.h): a suite the sources
 # did not show is never run, and never skipped, with the other tests.
+# A LONG program starts before the others (a clean build has no record of
+# how long each took), and with SHARDS its tests that do not run apart are
+# shared out among that many processes.
 function(vty_add_test name)
   if(NOT VANTRY_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LONG" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
   add_executable(${name} ${T_SOURCES})
   vty_moc_only_where_needed(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vty_testsupport GTest::gtest vty_warnings)
@@ -70,26 +98,44 @@ function(vty_add_test name)
   endforeach()
   set(apart "*InAMountNamespace.*:*InAMountNamespace/*")
   if(namespaced)
-    vty_register_test(${name} ${name} "--gtest_filter=-${apart}")
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VANTRY_TEST_PART=others")
-    vty_register_test(${name}_namespaced ${name} "--gtest_filter=${apart}")
-    set_property(TEST ${name}_namespaced APPEND PROPERTY ENVIRONMENT "VANTRY_TEST_PART=namespaced")
+    vty_register_test_part(${name} ${name} others ${T_SHARDS} "--gtest_filter=-${apart}")
+    vty_register_test_part(${name}_namespaced ${name} namespaced 1 "--gtest_filter=${apart}")
   else()
-    vty_register_test(${name} ${name})
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VANTRY_TEST_PART=whole")
+    vty_register_test_part(${name} ${name} whole ${T_SHARDS})
+  endif()
+  if(T_LONG)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    list(FILTER tests INCLUDE REGEX "^${name}(_[0-9]+of[0-9]+)?$")
+    set_tests_properties(${tests} PROPERTIES COST 1000)
   endif()
 endfunction()
 
-# vty_tests(<module> LIBS <targets...> [DEPENDS <targets...>] [DEFINITIONS <defs...>])
+# vty_tests(<module> LIBS <targets...> [DEPENDS <targets...>] [DEFINITIONS <defs...>]
+#           [LONG <name>[:<shards>]...])
 # The tests of the calling folder's module, by the layout above. DEPENDS names
 # targets that must be built before the tests run (the resource folder, the
 # sample codebook, components loaded by ProgID); DEFINITIONS are compile
-# definitions every test of the module gets.
+# definitions every test of the module gets. LONG names the test programs
+# (by <name> of tests/<name>_test.cpp) that take long: they start first, and
+# those given a number of shards run in that many processes.
 function(vty_tests module)
   if(NOT VANTRY_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "LIBS;DEPENDS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;DEPENDS;DEFINITIONS;LONG" ${ARGN})
+  set(long_names)
+  foreach(entry IN LISTS T_LONG)
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 long_name)
+    list(APPEND long_names ${long_name})
+    list(LENGTH entry parts)
+    if(parts GREATER 1)
+      list(GET entry 1 shards_${long_name})
+    endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${long_name}_test.cpp)
+      message(FATAL_ERROR "vty_tests(${module}): LONG names ${long_name}, but tests/${long_name}_test.cpp is not there")
+    endif()
+  endforeach()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   set(helpers ${all_sources})
@@ -112,7 +158,14 @@ function(vty_tests module)
     get_filename_component(stem ${test_source} NAME_WE)
     string(REGEX REPLACE "_test$" "" stem ${stem})
     set(name test_${module}_${stem})
-    vty_add_test(${name} SOURCES ${test_source} LIBS ${helper_objects} ${T_LIBS})
+    set(long)
+    if(stem IN_LIST long_names)
+      set(long LONG)
+      if(shards_${stem})
+        list(APPEND long SHARDS ${shards_${stem}})
+      endif()
+    endif()
+    vty_add_test(${name} SOURCES ${test_source} LIBS ${helper_objects} ${T_LIBS} ${long})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     if(T_DEPENDS)
       add_dependencies(${name} ${T_DEPENDS})

@@ -341,20 +341,19 @@ bool inTheSlice(const char* language, const Paper& paper)
     return qstrcmp(language, "en") != 0 && (a5Portrait || a4Landscape);
 }
 
-// Every type × German, English and both × page breaks on and off × every
-// paper and orientation × the smallest, the default and the largest margins.
-std::vector<SweepRun> sweepRuns()
+// A type × German, English and both × page breaks on and off × every paper
+// and orientation × the smallest, the default and the largest margins.
+std::vector<SweepRun> sweepRuns(const TypeItems& type)
 {
     std::vector<SweepRun> runs;
-    for (const TypeItems& type : kTypes)
-        for (const char* language : {"de", "en", "both"})
-            for (const char* breaks : {"on", "off"})
-                for (const Paper& paper : kPapers) {
-                    if (!inTheSlice(language, paper))
-                        continue;
-                    for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)})
-                        runs.push_back(sweepRun(type, language, breaks, paper, margins));
-                }
+    for (const char* language : {"de", "en", "both"})
+        for (const char* breaks : {"on", "off"})
+            for (const Paper& paper : kPapers) {
+                if (!inTheSlice(language, paper))
+                    continue;
+                for (const QString& margins : {QStringLiteral("0,0,0,0"), QStringLiteral("30,15,10,10"), largestMargins(paper)})
+                    runs.push_back(sweepRun(type, language, breaks, paper, margins));
+            }
     return runs;
 }
 
@@ -488,11 +487,15 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     return problems;
 }
 
-TEST(ReportSweep, EveryWordStandsOnceWholeInsideTheTextAreaInOrder)
+// The sweep of each type of the list is a test of its own, so that the
+// runs of the matrix can be shared out among several processes.
+class ReportSweepOfAType : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReportSweepOfAType, EveryWordStandsOnceWholeInsideTheTextAreaInOrder)
 {
     QElapsedTimer clock;
     clock.start();
-    const std::vector<SweepRun> runs = sweepRuns();
+    const std::vector<SweepRun> runs = sweepRuns(kTypes[GetParam()]);
     for (const SweepRun& run : runs) {
         const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
         EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
@@ -501,6 +504,14 @@ TEST(ReportSweep, EveryWordStandsOnceWholeInsideTheTextAreaInOrder)
     }
     std::printf("%zu reports read in %lld ms\n", runs.size(), static_cast<long long>(clock.elapsed()));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachType, ReportSweepOfAType, testing::Range(std::size_t{0}, std::size(kTypes)),
+                         [](const testing::TestParamInfo<std::size_t>& instance) {
+                             const TypeItems& type = kTypes[instance.param];
+                             QString name = QStringLiteral("type%1_%2").arg(type.type).arg(type.items);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+                             return name.toStdString();
+                         });
 
 // The real tool writes the pages the sweep reads: for a few runs of the
 // sweep, its PDF file has as many pages, each showing the words of the page
