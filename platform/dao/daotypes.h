@@ -108,6 +108,18 @@ enum class Replacement {
 // read its first bytes; permissions are those of the calling thread.
 Replacement replacementAt(const QString& path);
 
+class Database;
+
+// Whether a database that another program put under the name of a database
+// that is open, in place of its file, is taken there (Database::
+// takeInPlaceOnly, ReadSession::replacedBy). Asked with that file open on
+// its own, read-only and immutable (detail::Connection::openAlone): no
+// lock is taken and nothing beside the name is read (the -wal and -shm of
+// that name may be those of the file it replaced), so that what it asks
+// sees the file's objects as they are there, a view as a view. A Jet file
+// there is left to its converter, which judges it when it is opened.
+using TakesInPlace = std::function<bool(Database& inPlace)>;
+
 // Told the name of a database whose file another program replaced under
 // that name, and what it put there, once the call of the layer that
 // noticed it has ended.

@@ -161,41 +161,6 @@ void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceNa
     }
 }
 
-std::optional<QStringList> objectNamesAt(const QString& path, const ConnectionSettings* settings)
-{
-    if (detectFileFormat(path) != FileFormat::SQLite)
-        return std::nullopt;
-    const SideConnection side(path, settings, SideConnection::Immutable);
-    if (!side.db)
-        return std::nullopt;
-    QStringList names;
-    const auto read = [&](const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(side.db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return false;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        return sqlite3_finalize(statement) == SQLITE_OK;
-    };
-    if (!read("SELECT name FROM sqlite_master WHERE type = 'table'"))
-        return std::nullopt;
-    if (names.contains(QStringLiteral("MSysVtyQueries"), Qt::CaseInsensitive))
-        read("SELECT Name FROM MSysVtyQueries");
-    return names;
-}
-
-Replacement replacementInPlaceOf(const QString& path, const std::function<bool(const QStringList&)>& takesInPlace,
-                                 const ConnectionSettings* settings)
-{
-    const Replacement what = replacementAt(path);
-    if (what != Replacement::Database || !takesInPlace)
-        return what;
-    const std::optional<QStringList> names = objectNamesAt(path, settings);
-    return names && !takesInPlace(*names) ? Replacement::OtherDatabase : what;
-}
-
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
