@@ -167,8 +167,7 @@ std::shared_ptr<Connection> Connection::openAlone(const QString& path, std::shar
     // Nothing beside the name is cleared or opened: the file alone is read.
     const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(utf8(readOnlyUri(file) + QStringLiteral("&immutable=1")).constData(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc = sqlite3_open_v2(utf8(immutableUri(file)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     raiseIfNotOpened(rc, db, file);
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->m_identity = identity;
@@ -836,7 +835,9 @@ bool Connection::readsAlone(const QString& sqlitePath) const
 {
     if (!m_alone)
         return false;
-    const auto place = [](const QString& path) { return files::placeOf(files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()))); };
+    const auto place = [](const QString& path) {
+        return files::placeOf(files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())));
+    };
     const std::optional<files::Place> linked = place(sqlitePath);
     return !linked || linked == place(m_path);
 }
@@ -865,7 +866,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
             busy.insert(oldest->path); // read inside the open transaction: stays
     }
     Statement attach(m_db, QStringLiteral("ATTACH ?1 AS %1").arg(quoteSqlIdentifier(file.alias)), source::TableDef);
-    attach.bindValue(1, readOnlyUri(file.path) + (readsAlone(file.path) ? QStringLiteral("&immutable=1") : QString()));
+    attach.bindValue(1, readsAlone(file.path) ? immutableUri(file.path) : readOnlyUri(file.path));
     file.identity = identityOf(file.path);
     attach.step();
     file.attached = true;

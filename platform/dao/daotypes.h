@@ -97,8 +97,9 @@ enum class Replacement {
     Unreadable,    // a file this user may not read
     WalReadOnly,   // a database in write-ahead-log mode whose -wal and -shm are not there, in a
                    // place where they cannot be made: SQLite cannot read it there
-    OtherDatabase, // in a database's place: a database of another kind than the one it
-                   // takes there (Database::takeInPlaceOnly), which it does not open
+    OtherDatabase, // in a database's place: a database it does not take there (of another
+                   // kind, or one the check it was handed refuses: Database::takeInPlaceOnly),
+                   // which it does not open
     OldFileInUse,  // in a database's place: a database, but the log or journal of the file it
                    // replaced lies beside it while another program still uses one of the two,
                    // so that it cannot be opened without reading it through them

@@ -63,7 +63,8 @@ Replacement Database::inPlaceOf(const QString& path, const TakesInPlace& takes, 
     } else {
         bool taken = false;
         try {
-            Database inPlace(detail::Connection::openAlone(path, settings), DBEngine::instance().workspace(), Opening{path, false, true, true});
+            Database inPlace(detail::Connection::openAlone(path, settings), DBEngine::instance().workspace(),
+                             Opening{path, false, true, true});
             taken = takes(inPlace);
         } catch (const DaoError&) {
             taken = false; // what cannot be read on its own, or judged, is not taken

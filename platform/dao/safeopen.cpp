@@ -29,6 +29,8 @@ QString readOnlyUri(const QString& path)
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
 }
 
+QString immutableUri(const QString& path) { return readOnlyUri(path) + QStringLiteral("&immutable=1"); }
+
 void hardenConnection(sqlite3* db, const ConnectionSettings* settings)
 {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -75,7 +77,7 @@ SideConnection::SideConnection(const QString& path, const ConnectionSettings* se
 {
     watchSqliteDescriptors();
     installTemporaryStorageBound();
-    const QString uri = readOnlyUri(path) + (kind == Immutable ? QStringLiteral("&immutable=1") : QString());
+    const QString uri = kind == Immutable ? immutableUri(path) : readOnlyUri(path);
     if (sqlite3_open_v2(utf8(uri).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;

@@ -19,6 +19,9 @@ namespace vty::dao::detail {
 
 // The URI that opens `path` read-only.
 QString readOnlyUri(const QString& path);
+// The URI that opens `path` read-only and immutable: the file alone, with no
+// lock and none of the -wal, -shm and -journal of its name.
+QString immutableUri(const QString& path);
 
 // Defensive mode, no trusted schema, no extensions, no triggers, extended
 // result codes, the lock wait (a connection that only reads waits as reads

@@ -391,8 +391,9 @@ TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadO
     };
     db->takeInPlaceOnly(takesTablesOnly);
     ToldNames told;
-    vty::test::replaceByRename(path, QStringLiteral("ALTER TABLE tkey_Study RENAME TO tkey_Study_x; CREATE VIEW tkey_Study AS WITH "
-                                                    "RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT x.* FROM r, tkey_Study_x x;"));
+    vty::test::replaceByRename(path, QStringLiteral("ALTER TABLE tkey_Study RENAME TO tkey_Study_x; CREATE VIEW tkey_Study AS "
+                                                    "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+                                                    "SELECT x.* FROM r, tkey_Study_x x;"));
     for (int use = 0; use < 3; ++use) {
         EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
         EXPECT_TRUE(db->tableDefs().contains(QStringLiteral("tkey_Neu")));
