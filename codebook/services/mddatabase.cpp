@@ -138,8 +138,8 @@ qint16 openAndReadOptions(const QString& fileName)
         return 0;
     }
     // A database that another program puts in its place is taken only
-    // where it is a codebook too.
-    opened.database.CurrentDatabase()->takeInPlaceOnly(vty::codebookdb::isCodebookTableList);
+    // where it is a codebook too, and one that would be refused here is not.
+    opened.database.CurrentDatabase()->takeInPlaceOnly(vty::codebookdb::takesCodebookInPlace);
     readOpenedCodebook(opened);
     session().holdCodebook(std::move(opened));
     return state;

@@ -95,6 +95,23 @@ Connection::Connection(sqlite3* db, QString path, std::shared_ptr<const Connecti
 
 Connection::~Connection() { close(); }
 
+namespace {
+
+// A failed sqlite3_open_v2 as the Jet error an open raises.
+void raiseIfNotOpened(int rc, sqlite3* db, const QString& file)
+{
+    if (rc == SQLITE_OK)
+        return;
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    sqlite3_close(db);
+    if ((ext & 0xff) == SQLITE_CANTOPEN)
+        raiseStandard(err::FileInUse, source::Workspace, file);
+    const MappedError mapped = mapSqliteError(ext, QString(), QString(), file);
+    raise(mapped.number, mapped.description, source::Workspace, mapped.file);
+}
+
+} // namespace
+
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
                                              std::shared_ptr<const ConnectionSettings> settings, Callers callers)
 {
@@ -111,14 +128,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raiseStandard(err::FileInUse, source::Workspace, file);
     const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
     const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const int ext = db ? sqlite3_extended_errcode(db) : rc;
-        sqlite3_close(db);
-        if ((ext & 0xff) == SQLITE_CANTOPEN)
-            raiseStandard(err::FileInUse, source::Workspace, file);
-        const MappedError mapped = mapSqliteError(ext, QString(), QString(), file);
-        raise(mapped.number, mapped.description, source::Workspace, mapped.file);
-    }
+    raiseIfNotOpened(rc, db, file);
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->m_identity = identity;
     if (file != absolute)
@@ -143,6 +153,34 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     }
     if (!readOnly)
         connection->waitForLocksByWhatItDoes();
+    connection->loadDatabaseObjects();
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::openAlone(const QString& path, std::shared_ptr<const ConnectionSettings> settings)
+{
+    watchSqliteDescriptors();
+    installTemporaryStorageBound();
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (detectFileFormat(file) != FileFormat::SQLite)
+        raiseStandard(err::UnrecognizedFormat, source::Workspace, file);
+    // Nothing beside the name is cleared or opened: the file alone is read.
+    const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(utf8(immutableUri(file)).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    raiseIfNotOpened(rc, db, file);
+    std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
+    connection->m_identity = identity;
+    connection->m_alone = true;
+    connection->configure();
+    try {
+        connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, source::Workspace);
+    } catch (const DaoError& e) {
+        connection->close();
+        if (e.number() == err::EngineError)
+            raiseStandard(err::CorruptFile, source::Workspace, file);
+        throw;
+    }
     connection->loadDatabaseObjects();
     return connection;
 }
@@ -587,7 +625,7 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
     const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
     if (const auto it = m_fileColumnCache.constFind(cacheKey); it != m_fileColumnCache.constEnd())
         return *it;
-    SideConnection side(filePath, m_settings.get());
+    SideConnection side(filePath, m_settings.get(), readsAlone(filePath) ? SideConnection::Immutable : SideConnection::Shared);
     QHash<QString, ColumnInfo> columns;
     if (side.db)
         columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
@@ -793,6 +831,17 @@ Connection::LinkedFile& Connection::linkedFile(const QString& sqlitePath)
     return m_files.back();
 }
 
+bool Connection::readsAlone(const QString& sqlitePath) const
+{
+    if (!m_alone)
+        return false;
+    const auto place = [](const QString& path) {
+        return files::placeOf(files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())));
+    };
+    const std::optional<files::Place> linked = place(sqlitePath);
+    return !linked || linked == place(m_path);
+}
+
 int Connection::attachedFileCount() const
 {
     return static_cast<int>(std::count_if(m_files.begin(), m_files.end(), [](const LinkedFile& f) { return f.attached; }));
@@ -817,7 +866,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
             busy.insert(oldest->path); // read inside the open transaction: stays
     }
     Statement attach(m_db, QStringLiteral("ATTACH ?1 AS %1").arg(quoteSqlIdentifier(file.alias)), source::TableDef);
-    attach.bindValue(1, readOnlyUri(file.path));
+    attach.bindValue(1, readsAlone(file.path) ? immutableUri(file.path) : readOnlyUri(file.path));
     file.identity = identityOf(file.path);
     attach.step();
     file.attached = true;
@@ -830,7 +879,7 @@ bool Connection::attachFile(LinkedFile& file, const std::vector<QString>& keep)
 
 void Connection::copyLinkIntoTemp(const TableEntry& link, const QString& filePath)
 {
-    SideConnection side(filePath, m_settings.get());
+    SideConnection side(filePath, m_settings.get(), readsAlone(filePath) ? SideConnection::Immutable : SideConnection::Shared);
     if (!side.db)
         raiseStandard(err::DiskError, source::Database);
     Statement info(side.db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), source::Database);
@@ -908,7 +957,7 @@ ObjectKind Connection::sourceKind(const LinkedFile& file, const QString& table)
         statement.bindValue(1, table);
         return kindOf(statement);
     }
-    SideConnection side(file.path, m_settings.get());
+    SideConnection side(file.path, m_settings.get(), readsAlone(file.path) ? SideConnection::Immutable : SideConnection::Shared);
     if (!side.db)
         return ObjectKind::Nothing;
     Statement statement(side.db, probe.arg(QStringLiteral("main")), source::TableDef);

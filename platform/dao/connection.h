@@ -63,6 +63,14 @@ public:
                                             std::shared_ptr<const ConnectionSettings> settings,
                                             Callers callers = Callers::AnyThread);
     static std::shared_ptr<Connection> create(const QString& path, std::shared_ptr<const ConnectionSettings> settings);
+    // The SQLite file at `path` read on its own: read-only and immutable, so
+    // that neither a lock nor the -wal, -shm and -journal of its name (those
+    // of another file of that name the process may have open) are touched;
+    // a link of it into that name reads the file so too. What another
+    // program put under the name of a database that is open is judged so
+    // before it is taken (Database::takeInPlaceOnly). 3343 for a file that
+    // is no SQLite file.
+    static std::shared_ptr<Connection> openAlone(const QString& path, std::shared_ptr<const ConnectionSettings> settings);
     ~Connection();
 
     sqlite3* handle() const { return m_db; }
@@ -182,6 +190,9 @@ private:
         std::shared_ptr<const files::FileHold> sourceHold; // the Jet file while attached
     };
     LinkedFile& linkedFile(const QString& sqlitePath);
+    // Whether a linked file is read on its own (immutable): where this
+    // connection reads its own file so and the link leads to that name.
+    bool readsAlone(const QString& sqlitePath) const;
     // A linked file that another program replaced under its name (wrote a
     // copy and renamed it over the file) since it was attached is detached,
     // so that its next use attaches the file the path names now: SQLite
@@ -207,6 +218,7 @@ private:
     std::deque<LinkedFile> m_files; // stable references while it grows
     QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
     bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
+    bool m_alone = false; // opened by openAlone
     QStringList m_skippedQueries;
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;

@@ -97,8 +97,9 @@ enum class Replacement {
     Unreadable,    // a file this user may not read
     WalReadOnly,   // a database in write-ahead-log mode whose -wal and -shm are not there, in a
                    // place where they cannot be made: SQLite cannot read it there
-    OtherDatabase, // in a database's place: a database of another kind than the one it
-                   // takes there (Database::takeInPlaceOnly), which it does not open
+    OtherDatabase, // in a database's place: a database it does not take there (of another
+                   // kind, or one the check it was handed refuses: Database::takeInPlaceOnly),
+                   // which it does not open
     OldFileInUse,  // in a database's place: a database, but the log or journal of the file it
                    // replaced lies beside it while another program still uses one of the two,
                    // so that it cannot be opened without reading it through them
@@ -107,6 +108,18 @@ enum class Replacement {
 // What a database's name leads to now. Only a regular file is opened, to
 // read its first bytes; permissions are those of the calling thread.
 Replacement replacementAt(const QString& path);
+
+class Database;
+
+// Whether a database that another program put under the name of a database
+// that is open, in place of its file, is taken there (Database::
+// takeInPlaceOnly, ReadSession::replacedBy). Asked with that file open on
+// its own, read-only and immutable (detail::Connection::openAlone): no
+// lock is taken and nothing beside the name is read (the -wal and -shm of
+// that name may be those of the file it replaced), so that what it asks
+// sees the file's objects as they are there, a view as a view. A Jet file
+// there is left to its converter, which judges it when it is opened.
+using TakesInPlace = std::function<bool(Database& inPlace)>;
 
 // Told the name of a database whose file another program replaced under
 // that name, and what it put there, once the call of the layer that

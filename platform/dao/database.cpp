@@ -6,6 +6,8 @@
 #include "daoerror.h"
 #include "dbengine.h"
 #include "fileidentity.h"
+#include "fileversion.h"
+#include "jetsql.h"
 #include "jetdialect.h"
 #include "leftbeside.h"
 #include "librarydescriptors.h"
@@ -33,10 +35,49 @@ bool sameFile(const std::shared_ptr<const files::FileIdentity>& told, const std:
 
 } // namespace
 
-void Database::takeInPlaceOnly(std::function<bool(const QStringList& objectNames)> holds) { m_takesInPlace = std::move(holds); }
+void Database::takeInPlaceOnly(TakesInPlace takes)
+{
+    m_takesInPlace = std::move(takes);
+    m_judged.reset();
+}
+
+struct Database::Judgement {
+    files::FileVersion file;
+    bool taken = false;
+};
+
+Replacement Database::inPlaceOf(const QString& path, const TakesInPlace& takes, const std::shared_ptr<const ConnectionSettings>& settings,
+                                std::shared_ptr<const Judgement>& judged)
+{
+    const std::shared_ptr<const Judgement> before = std::move(judged);
+    const Replacement what = replacementAt(path);
+    if (what != Replacement::Database || !takes)
+        return what;
+    const std::optional<files::FileVersion> version = files::fileVersion(path);
+    if (!version)
+        return Replacement::Nothing; // gone again
+    if (detectFileFormat(path) != FileFormat::SQLite)
+        return what;
+    if (before && before->file == *version) {
+        judged = before;
+    } else {
+        bool taken = false;
+        try {
+            Database inPlace(detail::Connection::openAlone(path, settings), DBEngine::instance().workspace(),
+                             Opening{path, false, true, true});
+            taken = takes(inPlace);
+        } catch (const DaoError&) {
+            taken = false; // what cannot be read on its own, or judged, is not taken
+        }
+        judged = std::make_shared<const Judgement>(Judgement{*version, taken});
+    }
+    return judged->taken ? what : Replacement::OtherDatabase;
+}
 
 void Database::openAnewIfReplaced()
 {
+    if (m_opening.alone)
+        return;
     if (m_connection->depth() > 0 || m_workspace->transactionDepth() > 0)
         return;
     if (!m_awaitsNewFile && !m_connection->isOpen())
@@ -46,7 +87,10 @@ void Database::openAnewIfReplaced()
         return;
     }
     const QString path = m_connection->path();
-    Replacement what = detail::replacementInPlaceOf(path, m_takesInPlace, m_workspace->m_settings.get());
+    // A database there is judged first, read on its own: nothing of it is
+    // read through what the gone file left beside the name, and nothing
+    // of that is taken away for a file that is not taken.
+    Replacement what = inPlaceOf(path, m_takesInPlace, m_workspace->m_settings, m_judged);
     // What the gone file left beside the name goes first, while this
     // connection still holds it (leftbeside.h): the new file would be read
     // through it. Where it cannot go, the gone file is read on.
@@ -62,6 +106,9 @@ void Database::openAnewIfReplaced()
     }
     // A recordset still reads the gone file.
     if (m_connection->isOpen() && m_connection.use_count() > 1)
+        return;
+    // Another file put there since the one judged is judged at the next use.
+    if (m_takesInPlace && m_judged && files::fileIdentity(path) != m_judged->file.identity)
         return;
     // The gone file's connection is closed first: nothing of the process
     // then holds the -wal and -shm of that name when the new file's

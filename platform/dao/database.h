@@ -68,23 +68,35 @@ public:
     QStringList skippedQueries() const;
 
     // Where another program puts a database in the file's place, the
-    // database opens it only when `holds` accepts the names of its tables
-    // and stored queries (read from the file alone, without its -wal and
-    // -shm, whose names are those of the file that is open); any other is
-    // told as Replacement::OtherDatabase and the open file is kept for
-    // reading, as for a file that is no database. Without it every database
-    // is opened there.
-    void takeInPlaceOnly(std::function<bool(const QStringList& objectNames)> holds);
+    // database opens it only when `takes` takes it, asked with that file
+    // open on its own (TakesInPlace); any other is told as
+    // Replacement::OtherDatabase and the open file is kept for reading, as
+    // for a file that is no database. Without it every database is opened
+    // there.
+    void takeInPlaceOnly(TakesInPlace takes);
 
 private:
     friend class Workspace;
+    friend class ReadSession;
     // How the database was opened, so that it can be opened so again.
     struct Opening {
         QString path; // absolute, as given
         bool exclusive = false;
         bool readOnly = false;
+        bool alone = false; // read on its own (TakesInPlace): it keeps the file it opened
     };
     Database(std::shared_ptr<detail::Connection> connection, Workspace& workspace, Opening opening);
+    // What became of the last database judged in the file's place: that
+    // file as it was then, and whether it was taken.
+    struct Judgement;
+    // What the name of a file the process has open leads to where that file
+    // is no longer there (replacementAt), with a database there that `takes`
+    // does not take (or that cannot be read on its own, or that `takes`
+    // cannot judge: it raised) told as Replacement::OtherDatabase. A file
+    // judged before (`judged`) is not read again while it is as it was
+    // then; `judged` becomes what was judged now.
+    static Replacement inPlaceOf(const QString& path, const TakesInPlace& takes, const std::shared_ptr<const ConnectionSettings>& settings,
+                                 std::shared_ptr<const Judgement>& judged);
     // Before each use outside a transaction: when another program replaced
     // the file under the database's name (wrote a changed copy and renamed
     // it over the file), the file the name leads to now is opened, and the
@@ -113,7 +125,8 @@ private:
     Workspace* m_workspace;
     Opening m_opening;
     std::optional<Told> m_told;
-    std::function<bool(const QStringList&)> m_takesInPlace;
+    TakesInPlace m_takesInPlace;
+    std::shared_ptr<const Judgement> m_judged;
     bool m_awaitsNewFile = false; // the gone file's connection closed, the new one not yet open
     TableDefs m_tableDefs;
     QueryDefs m_queryDefs;

@@ -160,12 +160,12 @@ std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 
 QString ReadSession::databasePath() const { return m_connection->path(); }
 
-std::optional<Replacement> ReadSession::replacedBy(const std::function<bool(const QStringList& objectNames)>& takesInPlace) const
+std::optional<Replacement> ReadSession::replacedBy(const TakesInPlace& takesInPlace) const
 {
     if (!m_connection->pathLeadsElsewhere())
         return std::nullopt;
-    const Replacement what =
-        detail::replacementInPlaceOf(m_connection->path(), takesInPlace, DBEngine::instance().connectionSettings().get());
+    std::shared_ptr<const Database::Judgement> judged;
+    const Replacement what = Database::inPlaceOf(m_connection->path(), takesInPlace, DBEngine::instance().connectionSettings(), judged);
     // A new session reads the database there only where what the gone file
     // left beside the name is gone (leftbeside.h).
     return what == Replacement::Database && !detail::clearWhatTheGoneFileLeft(m_connection->path()) ? Replacement::OldFileInUse

@@ -75,13 +75,14 @@ public:
     // there. The session goes on reading the file it opened: a caller that
     // keeps a session opens a new one to read another database put there.
     // A linked file replaced so is attached anew at its next link or use.
-    // With `takesInPlace`, a database there whose tables and stored queries
-    // it does not accept is Replacement::OtherDatabase (as for a Database
-    // told so: Database::takeInPlaceOnly). A database there that cannot be
+    // With `takesInPlace`, a database there that it does not take (asked
+    // with that file open on its own: TakesInPlace) is
+    // Replacement::OtherDatabase, as for a Database told so
+    // (Database::takeInPlaceOnly). A database there that cannot be
     // read without the log or journal the old file left beside it, which
     // another program still uses, is Replacement::OldFileInUse
     // (leftbeside.h); a session opened there meanwhile fails with 3045.
-    std::optional<Replacement> replacedBy(const std::function<bool(const QStringList& objectNames)>& takesInPlace = {}) const;
+    std::optional<Replacement> replacedBy(const TakesInPlace& takesInPlace = {}) const;
 
     // The most rows the table `table` of the database file `file` holds as
     // it is: the span of its rowids, which two lookups in its tree tell,

@@ -29,6 +29,8 @@ QString readOnlyUri(const QString& path)
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
 }
 
+QString immutableUri(const QString& path) { return readOnlyUri(path) + QStringLiteral("&immutable=1"); }
+
 void hardenConnection(sqlite3* db, const ConnectionSettings* settings)
 {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -75,7 +77,7 @@ SideConnection::SideConnection(const QString& path, const ConnectionSettings* se
 {
     watchSqliteDescriptors();
     installTemporaryStorageBound();
-    const QString uri = readOnlyUri(path) + (kind == Immutable ? QStringLiteral("&immutable=1") : QString());
+    const QString uri = kind == Immutable ? immutableUri(path) : readOnlyUri(path);
     if (sqlite3_open_v2(utf8(uri).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
@@ -159,41 +161,6 @@ void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceNa
     case Replacement::OldFileInUse:
         break;
     }
-}
-
-std::optional<QStringList> objectNamesAt(const QString& path, const ConnectionSettings* settings)
-{
-    if (detectFileFormat(path) != FileFormat::SQLite)
-        return std::nullopt;
-    const SideConnection side(path, settings, SideConnection::Immutable);
-    if (!side.db)
-        return std::nullopt;
-    QStringList names;
-    const auto read = [&](const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(side.db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return false;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        return sqlite3_finalize(statement) == SQLITE_OK;
-    };
-    if (!read("SELECT name FROM sqlite_master WHERE type = 'table'"))
-        return std::nullopt;
-    if (names.contains(QStringLiteral("MSysVtyQueries"), Qt::CaseInsensitive))
-        read("SELECT Name FROM MSysVtyQueries");
-    return names;
-}
-
-Replacement replacementInPlaceOf(const QString& path, const std::function<bool(const QStringList&)>& takesInPlace,
-                                 const ConnectionSettings* settings)
-{
-    const Replacement what = replacementAt(path);
-    if (what != Replacement::Database || !takesInPlace)
-        return what;
-    const std::optional<QStringList> names = objectNamesAt(path, settings);
-    return names && !takesInPlace(*names) ? Replacement::OtherDatabase : what;
 }
 
 // Checks the folder and the file, and hands foreign files to the handler.

@@ -19,6 +19,9 @@ namespace vty::dao::detail {
 
 // The URI that opens `path` read-only.
 QString readOnlyUri(const QString& path);
+// The URI that opens `path` read-only and immutable: the file alone, with no
+// lock and none of the -wal, -shm and -journal of its name.
+QString immutableUri(const QString& path);
 
 // Defensive mode, no trusted schema, no extensions, no triggers, extended
 // result codes, the lock wait (a connection that only reads waits as reads
@@ -44,20 +47,6 @@ struct SideConnection {
     SideConnection(const SideConnection&) = delete;
     SideConnection& operator=(const SideConnection&) = delete;
 };
-
-// The names of the tables and stored queries of the SQLite file at `path`,
-// read from the file alone: immutable, so that neither a lock nor the -wal
-// and -shm of that name (those of a file the process may have open) are
-// touched. Nothing for a file SQLite cannot read so (a Jet file, which its
-// converter judges when it is opened).
-std::optional<QStringList> objectNamesAt(const QString& path, const ConnectionSettings* settings);
-
-// What the name of a file the process has open leads to where that file is
-// no longer there (replacementAt), with a database there of another kind
-// than `takesInPlace` accepts (the names of its tables and stored queries)
-// told as Replacement::OtherDatabase.
-Replacement replacementInPlaceOf(const QString& path, const std::function<bool(const QStringList&)>& takesInPlace,
-                                 const ConnectionSettings* settings);
 
 // The SQLite file to open for `absolutePath`: the folder and the file are
 // checked (3044, 3024), a Jet/ACE file is handed to `handler` (3343 without

@@ -213,6 +213,12 @@ std::optional<QString> codebookObjectProblem(dao::Database& database, const QStr
     return std::nullopt;
 }
 
+bool takesCodebookInPlace(dao::Database& inPlace)
+{
+    // Only whether there is a problem counts: the text is never shown.
+    return isCodebook(inPlace) && !codebookObjectProblem(inPlace, inPlace.name(), ui::Language::English);
+}
+
 QString notACodebookText(const QString& fileName, ui::Language language)
 {
     return ui::byLanguage(language, QStringLiteral("The file %1 is not a codebook database and is not opened."),

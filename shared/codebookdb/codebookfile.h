@@ -54,6 +54,13 @@ bool isCodebook(dao::Database& database);
 // did). The message names the object and the file, in the language given.
 std::optional<QString> codebookObjectProblem(dao::Database& database, const QString& fileName, ui::Language language);
 
+// Whether a database that another program put in the place of an open
+// codebook (renamed over it) is taken there: a codebook whose objects the
+// programs read by name are what they read (codebookObjectProblem), as a
+// codebook is opened. Handed to the layer (dao::TakesInPlace), which asks
+// it with that file open on its own; a failure to read it is a refusal.
+bool takesCodebookInPlace(dao::Database& inPlace);
+
 // The message for a file that is no codebook, naming it.
 QString notACodebookText(const QString& fileName, ui::Language language);
 

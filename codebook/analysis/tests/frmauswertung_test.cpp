@@ -769,6 +769,43 @@ TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFil
     EXPECT_EQ(test::openHandlesToReplaced(dataFile), 0);
 }
 
+// A codebook that the program would refuse to open (its variable table an
+// endless view) renamed over the codebook: the window's read session is not
+// opened on it, and the run reads the codebook the program has open, as the
+// program's own connection does; no statement runs long (one that would is
+// stopped after its first second, and noted).
+TEST_F(DataOthersWriteTest, ARunAfterACodebookThatWouldBeRefusedIsPutInItsPlaceReadsTheOpenOne)
+{
+    // Filtered: the run reads through its read session's queries.
+    window->setStudy(QStringLiteral("S2014"));
+    window->setVariable(QStringLiteral("polint"));
+    test::clickWhereShown(control<QRadioButton>(QStringLiteral("optFilter"), 2));
+    auto* filter = control<QLineEdit>(QStringLiteral("txtFilter"));
+    test::clickWhereShown(filter);
+    QTest::keyClicks(filter, QStringLiteral("geschl=1"));
+    const QString filtered = QStringLiteral("geschl = 1 AND polint IS NOT NULL");
+    window->setCurrentTab(1);
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(shown(), held(filtered));
+    QStringList stopped;
+    dao::DBEngine::instance().setLongStatementHandler([&stopped](qint64) {
+        stopped << QStringLiteral("a statement ran a second");
+        return false;
+    });
+    const QString codebook = QFileInfo(files.codebook).canonicalFilePath();
+    test::replaceByRename(codebook, QStringLiteral("ALTER TABLE tkey_Variable RENAME TO tkey_Variable_x; CREATE VIEW tkey_Variable AS "
+                                                   "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+                                                   "SELECT x.* FROM r, tkey_Variable_x x;"));
+    const int reading = test::openHandlesToReplaced(codebook);
+    ASSERT_GE(reading, 2) << "the program's connection and the window's read session";
+    recalculate();
+    EXPECT_EQ(shown(), held(filtered));
+    EXPECT_EQ(test::openHandlesToReplaced(codebook), reading) << "both read on in the codebook that is open";
+    EXPECT_EQ(test::openHandlesTo(codebook), reading) << "nothing opens the file put in its place";
+    EXPECT_EQ(stopped, QStringList{});
+    dao::DBEngine::instance().setLongStatementHandler({});
+}
+
 namespace {
 
 // The sample in a folder as deep as users keep their surveys in: the

@@ -152,8 +152,8 @@ AnalysisRunner SelectionRun::runner()
     // checked at each link). While the name leads to no file (removed,
     // moved away), or to what is no codebook (a database that is none too),
     // the run reads the file the session has open, as the program's own
-    // database does.
-    if (m_session && m_session->replacedBy(codebookdb::isCodebookTableList) == dao::Replacement::Database)
+    // database does (codebookdb::takesCodebookInPlace).
+    if (m_session && m_session->replacedBy(codebookdb::takesCodebookInPlace) == dao::Replacement::Database)
         m_session.reset();
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)

@@ -827,4 +827,50 @@ TEST_P(CodebookReplacedTest, SomethingThatIsNoCodebookInItsPlaceIsSaidOnce)
     }
 }
 
+// A codebook that the program would refuse to open, renamed over the one
+// it has open: one that holds what may never end where the program reads a
+// table (its variable or study table an endless view, a stored query of a
+// cross join in place of its value table). Nothing of it is read: the next
+// clicks read on in the codebook that is open, no statement runs long (one
+// that would is stopped after its first second, and noted), and what is in
+// its place is said once, as anything else that is no codebook.
+TEST_P(CodebookReplacedTest, ACodebookThatWouldBeRefusedAtOpenIsNeverReadInItsPlace)
+{
+    const auto endlessView = [](const QString& table) {
+        return u"ALTER TABLE %1 RENAME TO %1_x; CREATE VIEW %1 AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+               u"SELECT x.* FROM r, %1_x x;"_s.arg(table);
+    };
+    const struct {
+        const char* what;
+        QString change;
+    } cases[] = {
+        {"tkey_Variable as an endless view", endlessView(u"tkey_Variable"_s)},
+        {"tkey_Study as an endless view", endlessView(u"tkey_Study"_s)},
+        {"a stored query in the place of tkey_Value",
+         u"ALTER TABLE tkey_Value RENAME TO tkey_Value_x; INSERT INTO MSysVtyQueries(Name, Seq, SQL) "
+         u"VALUES('tkey_Value', 99, 'SELECT a.* FROM tkey_Value_x a, tkey_Value_x b, tkey_Value_x c')"_s},
+    };
+    QStringList stopped;
+    dao::DBEngine::instance().setLongStatementHandler([&stopped](qint64) {
+        stopped << u"a statement ran a second"_s;
+        return false;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(startOnAFreshSample());
+        ASSERT_NO_FATAL_FAILURE(replaceTheCodebook(c.change));
+        for (const char* study : {"AS2016", "AS2018", "AS2014"}) {
+            ASSERT_NO_FATAL_FAILURE(clickNode(studies, QString::fromLatin1(study)));
+            EXPECT_EQ(studies->shownNodeKey(), QString::fromLatin1(study));
+            EXPECT_FALSE(studies->listItems().isEmpty());
+        }
+        ASSERT_NO_FATAL_FAILURE(clickVariable(studies, u"fam_1"_s));
+        EXPECT_EQ(boxTexts(boxes), QStringList{notACodebookMessage()});
+        EXPECT_EQ(stopped, QStringList{});
+        EXPECT_GE(vty::test::openHandlesToReplaced(codebook), 1) << "the codebook that is open is read on";
+        stopped.clear();
+    }
+    dao::DBEngine::instance().setLongStatementHandler({});
+}
+
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, CodebookReplacedTest, ::testing::Values(0, 1));

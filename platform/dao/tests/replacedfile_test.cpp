@@ -10,6 +10,7 @@
 // that leads to no file, to a folder or to a file that is no database keeps
 // the file that is open for reading (its links too), is told once, and
 // refuses every write.
+#include "fileidentity.h"
 #include "filepermissions.h"
 #include "fixture.h"
 #include "librarydescriptors.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
@@ -337,7 +339,7 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
         SCOPED_TRACE(c.what);
         auto db = codebookWith(QStringLiteral("notadatabase%1").arg(++n), Journal::WriteAheadLog);
         // It takes only a database with a study table in its place.
-        db->takeInPlaceOnly([](const QStringList& names) { return names.contains(QStringLiteral("tkey_Study"), Qt::CaseInsensitive); });
+        db->takeInPlaceOnly([](Database& inPlace) { return inPlace.tableDefs().contains(QStringLiteral("tkey_Study")); });
         const QString path = db->name();
         ToldNames told;
         ASSERT_NO_FATAL_FAILURE(c.put(path));
@@ -355,6 +357,69 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
         EXPECT_EQ(SqlPeer::lockHolder(path + QStringLiteral("-shm")), ::getpid());
         db->close();
     }
+}
+
+// A database that the one open does not take in its place (a copy whose
+// study table is an endless view): it is judged with that file read on its
+// own, so that what it is asked sees the view as a view, not the old file's
+// pages in the log the old file left beside the name, which stays there for
+// the file that is read on; a read session is told the same. The file is
+// judged once, however often the database is used meanwhile; a copy it
+// takes, put there next, is opened.
+TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadOn)
+{
+    auto db = codebookWith(QStringLiteral("nottaken"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    // The log holds the old file's catalogue: a table made after the last
+    // checkpoint.
+    db->execute(QStringLiteral("CREATE TABLE tkey_Neu (id INTEGER)"));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    const auto log = vty::files::fileIdentity(path + QStringLiteral("-wal"));
+    ASSERT_TRUE(log);
+    const std::unique_ptr<ReadSession> session = ReadSession::open(path);
+    // Another program copies the file as it is (without what the log holds).
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {path, path + QStringLiteral(".good")}), 0);
+
+    struct Seen {
+        ObjectKind study = ObjectKind::Nothing;
+        bool newTable = false;
+    };
+    std::vector<Seen> seen;
+    const TakesInPlace takesTablesOnly = [&seen](Database& inPlace) {
+        seen.push_back({inPlace.objectKind(QStringLiteral("tkey_Study")), inPlace.tableDefs().contains(QStringLiteral("tkey_Neu"))});
+        return seen.back().study == ObjectKind::Table;
+    };
+    db->takeInPlaceOnly(takesTablesOnly);
+    ToldNames told;
+    vty::test::replaceByRename(path, QStringLiteral("ALTER TABLE tkey_Study RENAME TO tkey_Study_x; CREATE VIEW tkey_Study AS "
+                                                    "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+                                                    "SELECT x.* FROM r, tkey_Study_x x;"));
+    for (int use = 0; use < 3; ++use) {
+        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+        EXPECT_TRUE(db->tableDefs().contains(QStringLiteral("tkey_Neu")));
+    }
+    ASSERT_EQ(seen.size(), 1u) << "judged once";
+    EXPECT_EQ(seen[0].study, ObjectKind::View);
+    EXPECT_FALSE(seen[0].newTable) << "read through the old file's log";
+    EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
+    EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+    // What the old file left beside the name stays there, and the program
+    // keeps its lock on the log's shared memory.
+    EXPECT_EQ(vty::files::fileIdentity(path + QStringLiteral("-wal")), log);
+    EXPECT_EQ(SqlPeer::lockHolder(path + QStringLiteral("-shm")), ::getpid());
+    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::OtherDatabase);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].study, ObjectKind::View);
+    EXPECT_FALSE(seen[1].newTable);
+    EXPECT_EQ(vty::files::fileIdentity(path + QStringLiteral("-wal")), log);
+
+    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".good")).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::Database);
+    EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("tkey_Neu"))) << "the copy is open";
+    EXPECT_EQ(told.found, (std::vector{Replacement::OtherDatabase, Replacement::Database}));
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
+    db->close();
 }
 
 // More links than files can be attached at once (each to a file of its
