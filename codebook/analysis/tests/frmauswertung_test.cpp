@@ -611,6 +611,23 @@ protected:
         window->setCurrentTab(1);
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
     }
+    // The frequency of polint in S2014 filtered on geschl = 1, typed by the
+    // user into the filter field; the filter field. What a filtered run
+    // reads: geschl = 1 AND polint IS NOT NULL.
+    QLineEdit* showFilteredFrequency()
+    {
+        window->setStudy(QStringLiteral("S2014"));
+        window->setVariable(QStringLiteral("polint"));
+        test::clickWhereShown(control<QRadioButton>(QStringLiteral("optFilter"), 2));
+        auto* filter = control<QLineEdit>(QStringLiteral("txtFilter"));
+        test::clickWhereShown(filter);
+        QTest::keyClicks(filter, QStringLiteral("geschl=1"));
+        window->setCurrentTab(1);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+        EXPECT_EQ(shown(), held(kFiltered));
+        return filter;
+    }
+    static inline const QString kFiltered = QStringLiteral("geschl = 1 AND polint IS NOT NULL");
     samplegen::SampleFiles files;
     QString data;
 };
@@ -727,22 +744,14 @@ TEST_F(AnalysisWindowTest, TheVariablePickersStayInStepThroughTheStudies)
 TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFile)
 {
     test::SqlPeer(data).sql(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    window->setStudy(QStringLiteral("S2014"));
-    window->setVariable(QStringLiteral("polint"));
-    test::clickWhereShown(control<QRadioButton>(QStringLiteral("optFilter"), 2));
-    auto* filter = control<QLineEdit>(QStringLiteral("txtFilter"));
-    test::clickWhereShown(filter);
-    QTest::keyClicks(filter, QStringLiteral("geschl=1"));
-    const QString filtered = QStringLiteral("geschl = 1 AND polint IS NOT NULL");
-    window->setCurrentTab(1);
-    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
-    EXPECT_EQ(shown(), held(filtered));
+    QLineEdit* filter = showFilteredFrequency();
+    ASSERT_FALSE(HasFailure());
     ASSERT_GT(shown().count(QStringLiteral("4")), 0u);
 
     const QString dataFile = QFileInfo(data).canonicalFilePath();
     test::replaceByRename(data, QStringLiteral("UPDATE S2014_1 SET polint = 2 WHERE polint = 4"));
     recalculate();
-    EXPECT_EQ(shown(), held(filtered)) << "filtered";
+    EXPECT_EQ(shown(), held(kFiltered)) << "filtered";
     EXPECT_EQ(shown().count(QStringLiteral("4")), 0u);
     EXPECT_EQ(test::openHandlesToReplaced(dataFile), 0);
 
@@ -777,16 +786,8 @@ TEST_F(DataOthersWriteTest, ARunAfterTheFileIsReplacedUnderItsNameReadsTheNewFil
 TEST_F(DataOthersWriteTest, ARunAfterACodebookThatWouldBeRefusedIsPutInItsPlaceReadsTheOpenOne)
 {
     // Filtered: the run reads through its read session's queries.
-    window->setStudy(QStringLiteral("S2014"));
-    window->setVariable(QStringLiteral("polint"));
-    test::clickWhereShown(control<QRadioButton>(QStringLiteral("optFilter"), 2));
-    auto* filter = control<QLineEdit>(QStringLiteral("txtFilter"));
-    test::clickWhereShown(filter);
-    QTest::keyClicks(filter, QStringLiteral("geschl=1"));
-    const QString filtered = QStringLiteral("geschl = 1 AND polint IS NOT NULL");
-    window->setCurrentTab(1);
-    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
-    EXPECT_EQ(shown(), held(filtered));
+    showFilteredFrequency();
+    ASSERT_FALSE(HasFailure());
     QStringList stopped;
     dao::DBEngine::instance().setLongStatementHandler([&stopped](qint64) {
         stopped << QStringLiteral("a statement ran a second");
@@ -799,7 +800,7 @@ TEST_F(DataOthersWriteTest, ARunAfterACodebookThatWouldBeRefusedIsPutInItsPlaceR
     const int reading = test::openHandlesToReplaced(codebook);
     ASSERT_GE(reading, 2) << "the program's connection and the window's read session";
     recalculate();
-    EXPECT_EQ(shown(), held(filtered));
+    EXPECT_EQ(shown(), held(kFiltered));
     EXPECT_EQ(test::openHandlesToReplaced(codebook), reading) << "both read on in the codebook that is open";
     EXPECT_EQ(test::openHandlesTo(codebook), reading) << "nothing opens the file put in its place";
     EXPECT_EQ(stopped, QStringList{});
