@@ -15,7 +15,8 @@ there, see vty_write_folder_rules in cmake/VantryModule.cmake) or --rules
 (the folders of the module each folder may use, nothing else), two readings.
 A rules file that is none (a line that is no rule, no rule of a module or
 folder, no source tree or build named, a folder that is not there, a folder
-of a module without its rule) and a folder of --rules that is not there are
+of a module without its rule, a module the source tree declares with
+vty_module without its rule) and a folder of --rules that is not there are
 refused (exit 2); a check that read no include line, no compile of the
 build or, with --one-name-per-header, no header fails (exit 1): a check
 that read nothing has checked nothing.
@@ -203,7 +204,8 @@ def read_rules_file(path: Path):
     """The rules the configure wrote (vty_write_folder_rules). A file that is
     no such file fails rather than checks nothing: a line that is no rule,
     no rule of a module or folder, no source tree or build named, a folder
-    that is not there, a folder of a module without its rule."""
+    that is not there, a folder of a module without its rule, a module the
+    source tree declares (vty_module in a CMakeLists.txt) without its rule."""
     rules = Rules()
     modules = {}
     named = {}
@@ -256,6 +258,12 @@ def read_rules_file(path: Path):
         for name in sorted(rule.uses if not rule.flat else ()):
             if real(folder / name) not in rules.folders:
                 raise RulesFileError(f"{path}: the module {rule.target} names the folder {name}, which has no rule")
+    # The configure writes the rule of every module: one the tree declares
+    # that the file lacks would go unchecked.
+    ruled = {rule.target for rule in modules.values()}
+    for target, declaring in sorted(declared_modules(rules.root).items()):
+        if target not in ruled:
+            raise RulesFileError(f"{path}: holds no rule of the module {target}, which {declaring} declares")
     return rules
 
 
@@ -426,16 +434,43 @@ def line_against(included, folder: Path, rule, home, folders, owners, allowed):
     return None
 
 
-def source_files(root: Path, tests=False):
-    """The sources of the tree under root, .git and build trees aside, and
+def tree_files(root: Path, tests=False):
+    """The files of the tree under root, .git and build trees aside, and
     tests/ folders unless asked for."""
     for folder, subfolders, files in os.walk(root):
         subfolders[:] = sorted(s for s in subfolders
                                if (tests or s != "tests") and s != ".git"
                                and not (Path(folder) / s / "CMakeCache.txt").exists())
         for name in sorted(files):
-            if Path(name).suffix in (".cpp", ".h", ".c", ".cc", ".hpp"):
-                yield Path(folder) / name
+            yield Path(folder) / name
+
+
+def source_files(root: Path, tests=False):
+    """The sources of the tree under root, .git and build trees aside, and
+    tests/ folders unless asked for."""
+    for path in tree_files(root, tests):
+        if path.suffix in (".cpp", ".h", ".c", ".cc", ".hpp"):
+            yield path
+
+
+# A module the tree declares: a call of vty_module at a line's start, its
+# target the first argument (cmake/VantryModule.cmake).
+DECLARED = re.compile(r'^[ \t]*vty_module[ \t]*\([ \t\r\n]*([A-Za-z0-9_.+-]+)', re.M | re.I)
+# What CMake does not read: bracket comments and line comments.
+CMAKE_COMMENT = re.compile(r'#\[(=*)\[.*?\]\1\]|#[^\n]*', re.S)
+
+
+def declared_modules(root: Path):
+    """{target: the CMakeLists.txt that declares it} of every module the tree
+    under root declares (tests/ folders and build trees aside: a test's
+    project of its own is no module of the build)."""
+    declared = {}
+    for path in tree_files(root):
+        if path.name == "CMakeLists.txt":
+            text = CMAKE_COMMENT.sub(" ", path.read_text(encoding="utf-8", errors="replace"))
+            for found in DECLARED.finditer(text):
+                declared.setdefault(found.group(1), path)
+    return declared
 
 
 def internal_headers(rules):

@@ -359,6 +359,61 @@ class RulesOutsideTheModule(unittest.TestCase):
                 self.assertIn(said, err.getvalue())
                 self.assertNotIn("includes against their rules", out.getvalue())
 
+    def test_a_rules_file_that_lacks_a_module_the_tree_declares_is_refused(self):
+        # The tree declares its two modules as the configure reads them.
+        (self.root / "module/CMakeLists.txt").write_text(
+            "vty_module(vty_module DEPS vty_dao\n  FOLDER stores FOLDER queries USES stores FOLDER run USES queries)\n")
+        (self.root / "report/CMakeLists.txt").write_text("# The report.\nvty_module(vty_report SHARED DEPS vty_engine)\n")
+        source = self.root / "module/queries/casequery.cpp"
+        source.write_text('#include "dao.h"\n')
+        self.compile(source, "dao/dao.h")
+        rules = self.rules_file.read_text()
+        extra = self.root / "extra/CMakeLists.txt"
+        extra.parent.mkdir()
+        cases = [
+            # (the rules file, what extra/CMakeLists.txt says, what the script says: None where it checks)
+            (rules, "", None),
+            # The configure writes a rule for every module: a file with one
+            # of the tree's modules is no rules file of this tree.
+            ("".join(f"{line}\n" for line in rules.splitlines() if "/report\t" not in line), "",
+             f"holds no rule of the module vty_report, which {self.root}/report/CMakeLists.txt declares"),
+            (rules, "vty_module(vty_extra DEPS Qt6::Core)\n",
+             f"holds no rule of the module vty_extra, which {extra} declares"),
+            (rules, "if(WITH_EXTRA)\n  VTY_MODULE (\n    vty_extra\n    DEPS Qt6::Core)\nendif()\n",
+             "holds no rule of the module vty_extra"),
+            (rules, "set(x \"a # b\")\nvty_module(vty_extra) # the extra\n", "holds no rule of the module vty_extra"),
+            # What declares no module.
+            (rules, "# vty_module(vty_extra)\n", None),
+            (rules, "#[[\nvty_module(vty_extra)\n]]\n", None),
+            (rules, "#[==[ ]]\nvty_module(vty_extra)\n]==]\n", None),
+            (rules, "vty_module_helper(vty_extra)\nmy_vty_module(vty_extra)\n", None),
+            (rules, "message(\"see vty_module(vty_extra)\")\n", None),
+        ]
+        for text, declares, said in cases:
+            with self.subTest(declares=declares, said=said):
+                self.rules_file.write_text(text)
+                extra.write_text(declares)
+                out, err = io.StringIO(), io.StringIO()
+                with redirect_stdout(out), redirect_stderr(err):
+                    code = run_script(["--rules-file", str(self.rules_file)])
+                if said is None:
+                    self.assertEqual(code, 0, out.getvalue() + err.getvalue())
+                else:
+                    self.assertEqual(code, 2, out.getvalue() + err.getvalue())
+                    self.assertIn(said, err.getvalue())
+        # A project of a test's own and a build tree are no modules of the
+        # tree.
+        extra.unlink()
+        self.rules_file.write_text(rules)
+        for where in ("module/tests/project/CMakeLists.txt", "out/_deps/extra/CMakeLists.txt"):
+            (self.root / where).parent.mkdir(parents=True)
+            (self.root / where).write_text("vty_module(vty_extra DEPS Qt6::Core)\n")
+        (self.root / "out/CMakeCache.txt").write_text("")
+        out = io.StringIO()
+        with redirect_stdout(out), redirect_stderr(out):
+            code = run_script(["--rules-file", str(self.rules_file)])
+        self.assertEqual(code, 0, out.getvalue())
+
     def test_a_check_that_reads_nothing_fails(self):
         source = self.root / "module/queries/casequery.cpp"
         source.write_text('#include "dao.h"\n')
