@@ -85,14 +85,6 @@ bool walUnreadableThere(const QString& path, const QByteArray& header)
     return !mayAccess(folder, W_OK);
 }
 
-quint32 bigEndian(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | static_cast<uchar>(bytes.at(at + i));
-    return value;
-}
-
 // The size of a file beside the database (0 when there is none).
 qint64 companionSize(const QString& path, files::Companion companion)
 {
@@ -102,25 +94,23 @@ qint64 companionSize(const QString& path, files::Companion companion)
 
 // A database file shorter than its first page says it is (a copy cut
 // short): SQLite refuses it as damaged when it opens it. Its header counts
-// the pages where the count is valid (the change counter at 24 equals the
-// one at 92 it was written with); a log or a journal beside the file may
+// the pages where the count is valid (written with the change counter it
+// holds, files::sqlitePageCount); a log or a journal beside the file may
 // hold what is missing, and then SQLite judges.
 bool cutShort(const QString& path, const QByteArray& header, qint64 fileSize)
 {
-    constexpr int kHeaderBytes = 100;
-    if (fileSize < kHeaderBytes || header.size() < kHeaderBytes)
+    if (fileSize < files::kSQLiteHeaderBytes || header.size() < files::kSQLiteHeaderBytes)
         return true;
-    const quint32 sizeField = bigEndian(header, 16, 2);
-    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+    const std::optional<qint64> pageSize = files::sqlitePageSize(header);
+    if (!pageSize)
         return false; // no page size SQLite takes: it says what the file is
-    const quint32 pages = bigEndian(header, 28, 4);
-    if (pages == 0 || bigEndian(header, 24, 4) != bigEndian(header, 92, 4))
+    const std::optional<quint32> pages = files::sqlitePageCount(header);
+    if (!pages)
         return false; // SQLite counts the pages by the file's size
-    const bool wal = header.at(18) == 2 || header.at(19) == 2;
+    const bool wal = files::inWriteAheadLogMode(header);
     if (companionSize(path, wal ? files::Companion::Log : files::Companion::Journal) > 0)
         return false;
-    return pages > (fileSize + pageSize - 1) / pageSize;
+    return *pages > (fileSize + *pageSize - 1) / *pageSize;
 }
 
 } // namespace
@@ -146,7 +136,7 @@ Replacement replacementAt(const QString& path)
         return Replacement::NotADatabase;
     // The SQLite header whole: its first bytes tell the format, the rest
     // how long the database is.
-    const std::optional<files::RegularFileHead> head = files::readRegularFileHead(path, 100);
+    const std::optional<files::RegularFileHead> head = files::readRegularFileHead(path, files::kSQLiteHeaderBytes);
     if (!head)
         return mayAccess(name, R_OK) ? Replacement::NotADatabase : Replacement::Unreadable;
     const QByteArray& header = head->bytes;

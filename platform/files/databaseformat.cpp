@@ -28,10 +28,23 @@ constexpr qsizetype kPageSizeOffset = 14;
 constexpr qsizetype kSharedMemoryHeadBytes = kSharedMemoryHeaderBytes + kPageSizeOffset + 2;
 static_assert(kSharedMemoryHeadBytes <= kDatabaseHeadBytes);
 
+// Where an SQLite database's header keeps its page size (two bytes), its
+// page count and the change counter that count was written with (four
+// bytes each, big-endian).
+constexpr qsizetype kDatabasePageSizeOffset = 16;
+constexpr qsizetype kDatabasePageCountOffset = 28;
+constexpr qsizetype kPageCountWrittenWithOffset = 92;
+
 std::uint32_t bigEndian32(const QByteArray& bytes, qsizetype at)
 {
     const auto byte = [&](qsizetype i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes.at(at + i))); };
     return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+std::uint32_t bigEndian16(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes.at(at))) << 8
+        | static_cast<unsigned char>(bytes.at(at + 1));
 }
 
 template <class T> T native(const QByteArray& bytes, qsizetype at)
@@ -99,6 +112,27 @@ std::optional<DatabaseFormat> databaseFormatOf(const QByteArray& path)
 }
 
 bool inWriteAheadLogMode(const QByteArray& header) { return header.size() >= 20 && (header.at(18) == 2 || header.at(19) == 2); }
+
+std::optional<qint64> sqlitePageSize(const QByteArray& header)
+{
+    if (header.size() < kDatabasePageSizeOffset + 2)
+        return std::nullopt;
+    const std::uint32_t field = bigEndian16(header, kDatabasePageSizeOffset);
+    const qint64 size = field == 1 ? 65536 : field;
+    if (size < 512 || (size & (size - 1)) != 0)
+        return std::nullopt;
+    return size;
+}
+
+std::optional<quint32> sqlitePageCount(const QByteArray& header)
+{
+    if (header.size() < kSQLiteHeaderBytes)
+        return std::nullopt;
+    const std::uint32_t pages = bigEndian32(header, kDatabasePageCountOffset);
+    if (pages == 0 || bigEndian32(header, kCommitBytesOffset) != bigEndian32(header, kPageCountWrittenWithOffset))
+        return std::nullopt;
+    return pages;
+}
 
 bool journalHeaderZeroed(const QByteArray& header) { return header.count('\0') == header.size(); }
 

@@ -57,6 +57,17 @@ inline constexpr qint64 kSQLiteHeaderBytes = 100;
 // versions).
 bool inWriteAheadLogMode(const QByteArray& header);
 
+// The page size an SQLite database's header (its first 20 bytes at least)
+// gives (the two bytes at 16, big-endian; 1 for 65536); nothing where it
+// gives none that SQLite takes (a power of two from 512 to 65536).
+std::optional<qint64> sqlitePageSize(const QByteArray& header);
+
+// The number of pages an SQLite database's header (all its
+// kSQLiteHeaderBytes) counts (at 28), where the count is valid: not 0, and
+// written with the change counter the header holds (the number at 92 equals
+// the one at 24). Nothing where SQLite counts the pages by the file's size.
+std::optional<quint32> sqlitePageCount(const QByteArray& header);
+
 // The bytes of an SQLite database's header that every committed
 // transaction changes: the change counter and what follows it (the page
 // count and the free list).

@@ -1080,6 +1080,49 @@ TEST(DatabaseFormat, TheFirstBytesTellEachFormat)
         EXPECT_EQ(databaseFormatOfHead(all[i].bytes), expected[i]) << all[i].what;
 }
 
+// An SQLite database's header gives its page size where it is one SQLite
+// takes (1 standing for 65536), and its page count only where that count is
+// valid: not 0, and written with the change counter the header holds. A
+// header too short for a field gives nothing of it.
+TEST(DatabaseFormat, TheHeaderTellsThePageSizeAndTheValidPageCount)
+{
+    const auto header = [](quint16 pageSize, quint32 pages, quint32 counter, quint32 writtenWith) {
+        QByteArray bytes = QByteArray("SQLite format 3\0", 16) + QByteArray(kSQLiteHeaderBytes - 16, '\0');
+        const auto put = [&bytes](int at, quint32 value, int size) {
+            for (int i = 0; i < size; ++i)
+                bytes[at + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+        };
+        put(16, pageSize, 2);
+        put(24, counter, 4);
+        put(28, pages, 4);
+        put(92, writtenWith, 4);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::optional<qint64> pageSize;
+        std::optional<quint32> pages;
+    } cases[] = {
+        {"4 KiB pages, 7 of them", header(4096, 7, 3, 3), 4096, 7},
+        {"the smallest pages", header(512, 0x01020304, 9, 9), 512, 0x01020304},
+        {"the largest pages, as 1", header(1, 2, 0x0a0b0c0d, 0x0a0b0c0d), 65536, 2},
+        {"32 KiB pages", header(32768, 5, 1, 1), 32768, 5},
+        {"pages too small", header(256, 5, 1, 1), std::nullopt, 5},
+        {"a page size no power of two", header(3000, 5, 1, 1), std::nullopt, 5},
+        {"no page size", header(0, 5, 1, 1), std::nullopt, 5},
+        {"a count of no page", header(4096, 0, 1, 1), 4096, std::nullopt},
+        {"a count written with another change counter", header(4096, 7, 4, 3), 4096, std::nullopt},
+        {"a counter that differs in its last byte", header(4096, 7, 0x0100, 0x0101), 4096, std::nullopt},
+        {"a header cut before its end", header(4096, 7, 3, 3).left(kSQLiteHeaderBytes - 1), 4096, std::nullopt},
+        {"a header cut inside its page size", header(4096, 7, 3, 3).left(17), std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sqlitePageSize(c.bytes), c.pageSize) << c.what;
+        EXPECT_EQ(sqlitePageCount(c.bytes), c.pages) << c.what;
+    }
+}
+
 // A second mount of a folder can show its files with a device number of its
 // own (a FUSE mirror, a share mounted twice): no identity tells that such a
 // file is a database a program has open, its first bytes do. A database file
