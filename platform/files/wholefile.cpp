@@ -21,6 +21,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,6 +174,14 @@ WriteError openedProblem(int fd, bool readable, const Target& target, const QStr
             return held;
     const std::optional<QByteArray> head = readable && opened.st_size > 0 ? readOwnDescriptor(fd, kDatabaseHeadBytes) : std::nullopt;
     return contentProblem(head.value_or(QByteArray()), target.path);
+}
+
+// What runs between the look at a target written in place and its open
+// (detail::BetweenLookAndOpen); nothing outside tests.
+std::function<void(const QByteArray&)>& betweenLookAndOpen()
+{
+    static std::function<void(const QByteArray&)> step;
+    return step;
 }
 
 // The name a program's temporary files carry: its executable's, with every
@@ -438,6 +447,8 @@ int openDescriptorInPlace(const QString& path, QIODevice::OpenMode mode, WriteEr
                 return refused({WriteError::Kind::Folder, failure, {}});
             return refused(WriteError::system(failure));
         }
+        if (const auto& step = betweenLookAndOpen())
+            step(target.path);
         // Opened for reading too, where it may be read, so that its first
         // bytes tell what it is.
         int fd = ::open(target.path.constData(), flags | O_RDWR);
@@ -469,6 +480,13 @@ int openDescriptorInPlace(const QString& path, QIODevice::OpenMode mode, WriteEr
     }
     return refused(WriteError::system(failure));
 }
+
+detail::BetweenLookAndOpen::BetweenLookAndOpen(std::function<void(const QByteArray&)> step)
+{
+    betweenLookAndOpen() = std::move(step);
+}
+
+detail::BetweenLookAndOpen::~BetweenLookAndOpen() { betweenLookAndOpen() = nullptr; }
 
 bool openInPlace(QFile& file, QIODevice::OpenMode mode, WriteError* error)
 {

@@ -1516,3 +1516,62 @@ TEST(InPlaceFiles, ALogOrTraceNeverWritesIntoAHeldFileOrADatabaseWhateverNameLea
     EXPECT_EQ(readFile(user + QStringLiteral("/Trace.clf")), QByteArray("trace"));
     closeLibraryFile(::close, fd);
 }
+
+// Another program can put a file in a log's place after the look at its name
+// and before the open (a rename of another name of a file this process
+// holds over it): the file opened is checked by its own identity. No line
+// is appended to the held file and it is not begun anew; an own file put
+// there the same way is written.
+TEST(InPlaceFiles, AHeldFilePutInTheNamesPlaceBetweenTheLookAndTheOpenIsNeverWritten)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("inplaceswap"));
+    const QString source = dir + QStringLiteral("/Report.src");
+    const QString log = dir + QStringLiteral("/Analysis.log");
+    const QString other = dir + QStringLiteral("/Other.log");
+    writeFile(source, "report source");
+    const FileHold held(source);
+    ASSERT_TRUE(held.holds());
+
+    const struct {
+        const char* what;
+        QString putThere;
+        bool refused;
+    } cases[] = {
+        {"a held file", source, true},
+        {"a file of its own", other, false},
+    };
+    for (const auto& c : cases) {
+        for (const QIODevice::OpenMode mode : {QIODevice::Append, QIODevice::Truncate}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == QIODevice::Append ? ", appended" : ", begun anew"));
+            writeFile(log, "log\n");
+            writeFile(other, "other\n");
+            const QByteArray name = QFile::encodeName(log);
+            const QByteArray swap = QFile::encodeName(dir + QStringLiteral("/swap"));
+            int steps = 0;
+            const detail::BetweenLookAndOpen between([&](const QByteArray& target) {
+                ASSERT_EQ(target, name);
+                if (steps++ > 0)
+                    return;
+                ASSERT_EQ(::link(QFile::encodeName(c.putThere).constData(), swap.constData()), 0);
+                ASSERT_EQ(::rename(swap.constData(), name.constData()), 0);
+            });
+            QFile file(log);
+            WriteError error;
+            const bool opened = openInPlace(file, QIODevice::WriteOnly | mode, &error);
+            EXPECT_EQ(steps, 1);
+            if (c.refused) {
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(error, (WriteError{WriteError::Kind::HeldFile, 0, source}));
+            } else {
+                ASSERT_TRUE(opened) << writeErrorReason(error, vty::ui::Language::English).toStdString();
+                EXPECT_EQ(file.write("line\n"), 5);
+                file.close();
+            }
+            EXPECT_EQ(readFile(source), QByteArray("report source"));
+            if (!c.refused) {
+                EXPECT_EQ(readFile(other), mode == QIODevice::Append ? QByteArray("other\nline\n") : QByteArray("line\n"));
+            }
+            QFile::remove(log);
+        }
+    }
+}
