@@ -72,8 +72,9 @@ endfunction()
 # a parameterised suite's instantiation before its name and a typed suite's
 # type after it, behind a "/". Each run is told its part (VANTRY_TEST_PART:
 # whole, others or namespaced) and fails where the program ran other tests
-# than that part (platform/testsupport/testpart.h): a suite the sources
-# did not show is never run, and never skipped, with the other tests.
+# than that part (platform/testsupport/testpart.h), whatever main it has
+# (testpartcheck.cpp): a suite the sources did not show is never run, and
+# never skipped, with the other tests.
 # A LONG program starts before the others (a clean build has no record of
 # how long each took), and with SHARDS its tests that do not run apart are
 # shared out among that many processes.
@@ -87,7 +88,8 @@ function(vty_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   vty_moc_only_where_needed(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} vty_testsupport GTest::gtest vty_warnings)
+  # The part check runs in every program, also in one with a main of its own.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vty_testpartcheck vty_testsupport GTest::gtest vty_warnings)
   set(namespaced)
   set(blank "[ \t\r\n]*")
   foreach(source ${T_SOURCES})

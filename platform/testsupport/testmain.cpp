@@ -4,13 +4,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "testenv.h"
-#include "testpart.h"
 
 namespace {
 // The exit code of a run whose every test skipped (what they need is not on
@@ -21,7 +17,6 @@ constexpr int kEverythingSkipped = 77;
 
 int main(int argc, char** argv)
 {
-    vty::test::takeTestPart();
     testing::InitGoogleTest(&argc, argv);
     vty::test::prepareEnvironment();
     QByteArray platform = vty::test::desktopSizedScreenPlatform();
@@ -34,14 +29,9 @@ int main(int argc, char** argv)
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     QApplication app(count, arguments.data());
+    // A run that ran another part than the build asked for fails in
+    // RUN_ALL_TESTS (testpartcheck.cpp, linked into every test program).
     const int failed = RUN_ALL_TESTS();
-    // The tests run apart and the others each in the run the build made
-    // for them (testpart.h).
-    if (const std::optional<std::string> broken = vty::test::testPartBroken()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", broken->c_str());
-        return 1;
-    }
     const testing::UnitTest& run = *testing::UnitTest::GetInstance();
     if (failed == 0 && run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count())
         return kEverythingSkipped;

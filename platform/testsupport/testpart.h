@@ -26,13 +26,14 @@ bool runApart(const std::string& testSuiteName);
 std::optional<std::string> mountOutsideItsSuite();
 
 // The part the build asks this run for, taken from the environment and
-// removed from it, so that a program a test starts is a run of its own. At
-// the start of main, before any thread.
+// removed from it, so that a program a test starts is a run of its own.
+// Before main, before any thread: testpartcheck.cpp, linked into every test
+// program whatever main it has, takes it there.
 void takeTestPart();
 
-// After RUN_ALL_TESTS: why the tests this run ran are not the part it was
-// asked for (takeTestPart); nothing where they are, or where it was asked
-// for none (a run by hand).
+// When the tests have run: why the tests this run ran are not the part it
+// was asked for (takeTestPart); nothing where they are, or where it was
+// asked for none (a run by hand). testpartcheck.cpp fails the run with it.
 std::optional<std::string> testPartBroken();
 
 } // namespace vty::test

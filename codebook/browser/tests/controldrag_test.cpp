@@ -68,10 +68,3 @@ TEST(ControlDrag, AReleaseOverAControlWithoutDropHandlerDropsNothing)
     EXPECT_FALSE(dropped);
     EXPECT_FALSE(ControlDrag::instance().active());
 }
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

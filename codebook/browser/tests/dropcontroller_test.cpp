@@ -7,7 +7,6 @@
 #include "dropcontroller.h"
 #include "messagebox.h"
 
-#include <QApplication>
 #include <map>
 
 #include "../../tree/tests/treefixture.cpp.inc"
@@ -141,11 +140,4 @@ TEST_F(DropFixture, ANodeDroppedBelowItselfIsRefused)
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_EQ(messages.boxes()[0].text, QStringLiteral("Kategorie kann nicht in sich selbst kopiert werden!"));
     EXPECT_EQ(snapshot(), before);
-}
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

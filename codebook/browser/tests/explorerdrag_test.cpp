@@ -256,10 +256,3 @@ TEST_F(SampleWindows, DeleteAndRenameFromTheEditMenuActOnTheFocusedTree)
     EXPECT_TRUE(described(window));
     EXPECT_TRUE(nodeOf(window, otherEntry)->isExpanded());
 }
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

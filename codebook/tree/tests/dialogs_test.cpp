@@ -174,10 +174,3 @@ TEST(TextEditDialog, ButtonsStandFlushRightAndFiftyTwipsBelowTheText)
         EXPECT_EQ(dialog.cmdCancel()->y(), dialog.cmdOK()->y()) << at;
     }
 }
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -9,7 +9,6 @@
 #include "subtreecopier.h"
 #include "treetransaction.h"
 
-#include <QApplication>
 
 #include "treefixture.cpp.inc"
 
@@ -142,11 +141,4 @@ TEST_F(FullDiskTree, RetryAfterFreeingSpaceNeverCommitsHalfAnEdit)
     EXPECT_GT(runs.refusedAfterRetry, 0);
     // Every copy that went through brought all four entries along.
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM tkey_Topic WHERE id > 5")).toInt(), 4 * runs.committed);
-}
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -10,7 +10,6 @@
 #include "siblingorder.h"
 #include "subtreecopier.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -118,11 +117,4 @@ TEST_F(SampleCodebook, ReorderingTheTopLevelWritesZeroToNMinusOne)
         EXPECT_EQ(after->value(0).toString(), entries[i].id);
         EXPECT_EQ(after->value(1).toInt(), int(i));
     }
-}
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

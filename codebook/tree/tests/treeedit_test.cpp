@@ -18,7 +18,6 @@
 #include "runtimeerror.h"
 #include "sqlpeer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <functional>
 
@@ -936,11 +935,4 @@ TEST(TableSuffix, OneRuleForTheReaderTheEditsAndTheViewTable)
         EXPECT_EQ(accepted([&] { return context.entryTable(2); }), plain) << suffix;
         EXPECT_EQ(accepted([&] { return context.assignmentTable(2); }), plain) << suffix;
     }
-}
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

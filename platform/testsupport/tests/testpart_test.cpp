@@ -5,9 +5,13 @@
 #include "testpart.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,9 +69,9 @@ struct PartRun {
     QString output;
 };
 
-// This program's tests that the filter names, run as the build's part
-// (none where null).
-PartRun runPart(const char* part, const QString& filter, int n)
+// The tests of a test program that the filter names, run as the build's
+// part (none where null).
+PartRun runPart(const QString& program, const char* part, const QString& filter, int n)
 {
     const QString place = vty::test::scratchDir(QStringLiteral("part%1").arg(n));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -81,7 +85,7 @@ PartRun runPart(const char* part, const QString& filter, int n)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    child.start(program, {QStringLiteral("--gtest_filter=") + filter});
     if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished();
@@ -92,16 +96,32 @@ PartRun runPart(const char* part, const QString& filter, int n)
     return run;
 }
 
+// A run of a part (none where null) of the tests the filter names, how it
+// ends and what its output says.
+struct PartCase {
+    const char* part;
+    QString filter;
+    int exitCode;
+    const char* says;
+};
+
+// Runs each case with a test program; `first` numbers the runs' folders.
+void expectParts(const QString& program, const std::vector<PartCase>& cases, int first)
+{
+    int n = first;
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(std::string(c.part ? c.part : "none") + ", " + c.filter.toStdString());
+        const PartRun run = runPart(program, c.part, c.filter, n++);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.says))) << run.output.toStdString();
+    }
+}
+
 TEST(TestPart, ARunFailsWhereItRanAnotherPartThanTheBuildAskedFor)
 {
     const QString apart = QString::fromLatin1(kApart);
     const QString names = QStringLiteral("TestPart.ASuite*:Sizes/*:TypedSplit*");
-    const struct {
-        const char* part;
-        QString filter;
-        int exitCode;
-        const char* says;
-    } cases[] = {
+    const std::vector<PartCase> cases = {
         // The build's patterns take the parameterised and typed suites
         // apart, and leave them out of the others.
         {"namespaced", apart, 0, "[  PASSED  ] 4 tests"},
@@ -128,13 +148,29 @@ TEST(TestPart, ARunFailsWhereItRanAnotherPartThanTheBuildAskedFor)
         {"all", QStringLiteral("TestPart.ASuite*"), 1,
          "VANTRY_TEST_PART is all, no part of a test program (whole, others or namespaced)"},
     };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.part ? c.part : "none") + ", " + c.filter.toStdString());
-        const PartRun run = runPart(c.part, c.filter, ++n);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QLatin1String(c.says))) << run.output.toStdString();
-    }
+    expectParts(QCoreApplication::applicationFilePath(), cases, 1);
+}
+
+// A program with a main of its own (ownmain_test.cpp) runs the same check:
+// it is linked into every test program, whatever its main.
+TEST(TestPart, AProgramWithAMainOfItsOwnFailsWhereItRanAnotherPart)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/test_testsupport_ownmain");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << " is not built";
+    const QString apart = QString::fromLatin1(kApart);
+    const std::vector<PartCase> cases = {
+        {"others", QLatin1Char('-') + apart, 0, "[  PASSED  ] 1 test"},
+        {"namespaced", apart, 0, "[  PASSED  ] 1 test"},
+        {"whole", QStringLiteral("*"), 1,
+         "tests of suites whose names end in InAMountNamespace ran with the program's other tests, where a skip for"
+         " want of a mount namespace would show as passed: OwnMainInAMountNamespace.ATestRunApart"},
+        {"others", QStringLiteral("*"), 1, "passed: OwnMainInAMountNamespace.ATestRunApart"},
+        {"namespaced", QStringLiteral("NoSuchSuite.*"), 1, "the run of the tests run apart ran none"},
+        {"namespaced", QStringLiteral("*"), 1,
+         "the run of the tests run apart ran tests of suites whose names do not end in InAMountNamespace:"
+         " OwnMain.ATestOfTheProgramsOthers"},
+    };
+    expectParts(program, cases, 101);
 }
 
 } // namespace
