@@ -35,19 +35,23 @@ struct Codebook {
     QString copy() const { return path + QStringLiteral(".copy"); }
 };
 
+// A generated codebook of 4 studies of `variables` variables each.
+const Codebook* generated(int variables, int cases)
+{
+    auto* book = new Codebook;
+    samplegen::SampleOptions options;
+    options.outDir = book->dir.path();
+    options.variables = variables;
+    options.cases = cases;
+    const samplegen::SampleFiles files = samplegen::generateSample(options);
+    book->path = files.codebook;
+    book->dataFile = files.dataFiles.value(0);
+    return book;
+}
+
 const Codebook& codebook()
 {
-    static const Codebook* made = [] {
-        auto* book = new Codebook;
-        samplegen::SampleOptions options;
-        options.outDir = book->dir.path();
-        options.variables = 1000;
-        options.cases = 100;
-        const samplegen::SampleFiles files = samplegen::generateSample(options);
-        book->path = files.codebook;
-        book->dataFile = files.dataFiles.value(0);
-        return book;
-    }();
+    static const Codebook* made = generated(1000, 100);
     return *made;
 }
 
@@ -106,15 +110,7 @@ void BM_UseWhileADatabaseNotTakenLiesInItsPlace(benchmark::State& state)
 // rollback journal (journal 0) or a write-ahead log (journal 1).
 QString codebookForCommits(int journal)
 {
-    static const Codebook* made = [] {
-        auto* book = new Codebook;
-        samplegen::SampleOptions options;
-        options.outDir = book->dir.path();
-        options.variables = 5300;
-        options.cases = 5;
-        book->path = samplegen::generateSample(options).codebook;
-        return book;
-    }();
+    static const Codebook* made = generated(5300, 5);
     const QString path = made->path + QStringLiteral(".journal%1").arg(journal);
     if (!QFile::exists(path)) {
         QFile::copy(made->path, path);

@@ -984,15 +984,20 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
 
 namespace {
 
-// Another program writes the old file in a transaction that spills into
-// it: the file holds pages of the unfinished transaction, and its journal
-// beside the name the pages they replaced. The copy renamed over the file
-// is made before.
+// The program's codebook (rollback journal), read once; another program
+// writes it in a transaction that spills into it: the file holds pages of
+// the unfinished transaction, and its journal beside the name the pages
+// they replaced. Then a copy, made before, is renamed over it.
 struct WriterSpillsIntoTheOldFile {
+    std::shared_ptr<Database> db;
+    QString path;
+    ToldNames told;
     std::unique_ptr<SqlPeer> writer;
 
-    explicit WriterSpillsIntoTheOldFile(const QString& path)
+    explicit WriterSpillsIntoTheOldFile(const QString& folderName)
+        : db(codebookWith(folderName, Journal::Rollback)), path(db->name())
     {
+        EXPECT_EQ(studyTitles(*db).toStdString(), "Bärenstudie | Wahlstudie | Alle Studien");
         const QString copy = path + QStringLiteral(".copy");
         QFile::remove(copy);
         EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {path, copy}), 0);
@@ -1019,11 +1024,10 @@ struct WriterSpillsIntoTheOldFile {
 // read whole.
 TEST(ReplacedFile, AJournalSeenAsTheGoneFilesIsNeverRolledBackIntoTheNewFile)
 {
-    auto db = codebookWith(QStringLiteral("gonejournal"), Journal::Rollback);
-    const QString path = db->name();
-    ASSERT_EQ(studyTitles(*db).toStdString(), "Bärenstudie | Wahlstudie | Alle Studien");
-    ToldNames told;
-    WriterSpillsIntoTheOldFile other(path);
+    WriterSpillsIntoTheOldFile other(QStringLiteral("gonejournal"));
+    const std::shared_ptr<Database>& db = other.db;
+    const QString& path = other.path;
+    const ToldNames& told = other.told;
     EXPECT_EQ(errorOf([&] { db->tableDefs(); }), 0);
     EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse});
     other.writer->kill();
@@ -1042,11 +1046,8 @@ TEST(ReplacedFile, AJournalSeenAsTheGoneFilesIsNeverRolledBackIntoTheNewFile)
 // message says that it was not read, in the language of messages.
 TEST(ReplacedFile, AReadRefusedWhileAnotherProgramWritesTheGoneFileSaysItWasNotRead)
 {
-    auto db = codebookWith(QStringLiteral("readrefused"), Journal::Rollback);
-    const QString path = db->name();
-    ASSERT_EQ(studyTitles(*db).toStdString(), "Bärenstudie | Wahlstudie | Alle Studien");
-    ToldNames told;
-    WriterSpillsIntoTheOldFile other(path);
+    WriterSpillsIntoTheOldFile other(QStringLiteral("readrefused"));
+    const std::shared_ptr<Database>& db = other.db;
     vty::ui::Language asked = vty::ui::Language::English;
     vty::ui::setMessageLanguage([&asked] { return asked; });
     const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
