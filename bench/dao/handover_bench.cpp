@@ -5,6 +5,12 @@
 // as at an open, on the file read on its own) and without any, on a
 // generated codebook of 4 studies of 1,000 variables; and a use while a
 // database it does not take lies in its place.
+//
+// What a commit costs, with the hand-over's safety in it: an edit of a
+// description, and a tree copy of 20,000 assignments in one transaction,
+// in a codebook kept with a rollback journal and with a write-ahead log
+// (there a commit also puts its pages into the file and empties the log,
+// so that nothing of the program's own stays beside the name).
 #include "codebookfile.h"
 #include "dao.h"
 #include "samplegenerator.h"
@@ -14,6 +20,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace vty;
 
@@ -28,19 +35,23 @@ struct Codebook {
     QString copy() const { return path + QStringLiteral(".copy"); }
 };
 
+// A generated codebook of 4 studies of `variables` variables each.
+const Codebook* generated(int variables, int cases)
+{
+    auto* book = new Codebook;
+    samplegen::SampleOptions options;
+    options.outDir = book->dir.path();
+    options.variables = variables;
+    options.cases = cases;
+    const samplegen::SampleFiles files = samplegen::generateSample(options);
+    book->path = files.codebook;
+    book->dataFile = files.dataFiles.value(0);
+    return book;
+}
+
 const Codebook& codebook()
 {
-    static const Codebook* made = [] {
-        auto* book = new Codebook;
-        samplegen::SampleOptions options;
-        options.outDir = book->dir.path();
-        options.variables = 1000;
-        options.cases = 100;
-        const samplegen::SampleFiles files = samplegen::generateSample(options);
-        book->path = files.codebook;
-        book->dataFile = files.dataFiles.value(0);
-        return book;
-    }();
+    static const Codebook* made = generated(1000, 100);
     return *made;
 }
 
@@ -95,8 +106,70 @@ void BM_UseWhileADatabaseNotTakenLiesInItsPlace(benchmark::State& state)
     renameACopyOver(book.copy(), book.path);
 }
 
+// A generated codebook of 4 studies of 5,300 variables, kept with a
+// rollback journal (journal 0) or a write-ahead log (journal 1).
+QString codebookForCommits(int journal)
+{
+    static const Codebook* made = generated(5300, 5);
+    const QString path = made->path + QStringLiteral(".journal%1").arg(journal);
+    if (!QFile::exists(path)) {
+        QFile::copy(made->path, path);
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, journal == 1 ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    return path;
+}
+
+// range(0): 0 rollback journal, 1 write-ahead log.
+void BM_CommitOfADescriptionEdit(benchmark::State& state)
+{
+    auto db = dao::DBEngine::instance().openDatabase(codebookForCommits(static_cast<int>(state.range(0))));
+    const QString study = db->openRecordset(QStringLiteral("SELECT min(id_StudyNo) FROM tkey_Study"))->value(0).toString();
+    int n = 0;
+    for (auto _ : state)
+        db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = ? WHERE id_StudyNo = ?"),
+                    {QStringLiteral("Beschreibung %1").arg(++n), study});
+    db->close();
+}
+
+// A tree copy of 20,000 assignments (those of every variable of the four
+// studies, to a category of its own) committed as one transaction, and
+// taken away again untimed. range(0): 0 rollback journal, 1 write-ahead log.
+void BM_CommitOfATreeCopyOf20000Assignments(benchmark::State& state)
+{
+    auto db = dao::DBEngine::instance().openDatabase(codebookForCommits(static_cast<int>(state.range(0))));
+    QString table;
+    for (const QString& name : db->tableDefs().names())
+        if (table.isEmpty() && name.startsWith(QStringLiteral("trel_Variable")))
+            table = name;
+    dao::Workspace& ws = dao::DBEngine::instance().workspace();
+    constexpr int kCopiedCategory = 900000;
+    for (auto _ : state) {
+        ws.beginTrans();
+        db->execute(QStringLiteral("INSERT INTO [%1] (fid, fi_StudyNo, fi_VariableNo, dt_QuestionNo, dt_PrintSelect) "
+                                   "SELECT TOP 20000 ?, fi_StudyNo, id_VarName, '', False FROM tkey_Variable")
+                        .arg(table),
+                    QVariantList{kCopiedCategory});
+        const bool copied = db->recordsAffected() == 20000;
+        ws.commitTrans();
+        if (!copied) {
+            state.SkipWithError("not 20,000 assignments copied");
+            break;
+        }
+        state.PauseTiming();
+        db->execute(QStringLiteral("DELETE FROM [%1] WHERE fid = ?").arg(table), QVariantList{kCopiedCategory});
+        state.ResumeTiming();
+    }
+    state.counters["assignments"] = 20000;
+    db->close();
+}
+
 } // namespace
 
+BENCHMARK(BM_CommitOfADescriptionEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitOfATreeCopyOf20000Assignments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandOverOfACopyRenamedOverTheCodebook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UseWhileADatabaseNotTakenLiesInItsPlace)->Unit(benchmark::kMillisecond);
 

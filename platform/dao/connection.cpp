@@ -9,6 +9,7 @@
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "leftbeside.h"
+#include "librarydescriptors.h"
 #include "safeopen.h"
 #include "sqlitedescriptors.h"
 #include "sqliteerror.h"
@@ -16,6 +17,7 @@
 #include "statement.h"
 #include "transactionlevels.h"
 #include "tempstorage.h"
+#include "vfsshim.h"
 #include "lockwait.h"
 #include "messagelanguage.h"
 
@@ -26,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -222,6 +225,91 @@ void Connection::waitForLocksByWhatItDoes()
 {
     sqlite3_busy_handler(m_db, &Connection::onBusy, this);
     sqlite3_commit_hook(m_db, &Connection::onCommit, this);
+    sqlite3_wal_hook(m_db, &Connection::onLogCommit, this);
+}
+
+int Connection::onLogCommit(void* context, sqlite3*, const char* schema, int)
+{
+    // Called after each commit into a log (SQLite's own checkpoint after
+    // so many pages is replaced by it); the linked files are read only.
+    if (std::strcmp(schema, "main") == 0)
+        static_cast<Connection*>(context)->checkpointOwnCommits();
+    return SQLITE_OK;
+}
+
+namespace {
+
+// What a writer changes of a database's write-ahead log: its size, its
+// time of modification and its header (a log begun anew has new salts);
+// the status-change time is left out (the system changes it for other
+// reasons too).
+std::optional<files::FileVersion> logAsWritten(const QString& path)
+{
+    constexpr qint64 kLogHeaderBytes = 32;
+    std::optional<files::FileVersion> log = files::fileVersion(files::companionPath(path, files::Companion::Log), kLogHeaderBytes);
+    if (log)
+        log->changedNs = 0;
+    return log;
+}
+
+} // namespace
+
+void Connection::checkpointOwnCommits()
+{
+    // Without waiting for another connection's read: what it keeps in the
+    // log is checkpointed at the next use.
+    const QScopedValueRollback noWait(m_waitsForLocks, false);
+    const bool finished = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    noteOwnCommitsLeft(!finished);
+    m_logAfterOwnCommit = finished ? nullptr : kept(logAsWritten(m_path));
+}
+
+
+void Connection::noteOwnCommitsLeft(bool left)
+{
+    if (left == m_ownCommitsLeft || !m_identity)
+        return;
+    m_ownCommitsLeft = left;
+    countOwnCommitsLeftInLog(*m_identity, left ? 1 : -1);
+}
+
+void Connection::settleWhatItLeftBeside()
+{
+    if (!m_db || (!m_ownCommitsLeft && !goneFilesJournalsSeen()) || m_levels.depth() > 0
+        || sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_NONE || readOnly())
+        return; // nothing to settle: no look at any file
+    if (!pathLeadsElsewhere()) {
+        if (m_ownCommitsLeft)
+            checkpointOwnCommits();
+        return;
+    }
+    const QByteArray name = QFile::encodeName(m_path);
+    // The checkpoint writes the commits into the gone file, and empties the
+    // log: only where nothing of another program came after them (it would
+    // be written into the gone file, and taken from the file at the name),
+    // and no other program reads the file at the name through them.
+    if (m_ownCommitsLeft && sameAsKept(m_logAfterOwnCommit, logAsWritten(m_path))
+        && !(files::fileIdentity(name) && files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true))) {
+        const CheckpointOfAGoneFile gone;
+        checkpointOwnCommits();
+    }
+    // The gone file's hot journal, once no other program writes that file.
+    const QByteArray journal = files::companionPath(name, files::Companion::Journal);
+    if (m_identity && isTheGoneFilesJournal(journal)
+        && !files::lockedByAnotherProcess(*m_identity, files::LockAsked::Write).value_or(true)) {
+        const QScopedValueRollback noWait(m_waitsForLocks, false);
+        const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+        forgetLockWaitEnd();
+        if (rc == SQLITE_OK)
+            forgetTheGoneFilesJournal(journal);
+    }
+}
+
+bool Connection::waitIsARead() const
+{
+    // As the wait itself is told (waitForLock): a reading call's, unless it
+    // commits, or the write the user waits for.
+    return ReadingCall::isOpen() && !WaitingWrite::isOpen() && sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_WRITE;
 }
 
 int Connection::onBusy(void* context, int attempt)
@@ -232,7 +320,7 @@ int Connection::onBusy(void* context, int attempt)
     // After every wait: a lock on a file that another program has replaced
     // under its name (or removed) meanwhile is waited for no longer.
     if (connection->pathLeadsElsewhere())
-        return endWaitForReplacedFile(connection->m_path);
+        return endWaitForReplacedFile(connection->m_path, connection->waitIsARead());
     return waitForLock(connection->m_db, connection->m_settings.get(), attempt);
 }
 
@@ -286,9 +374,12 @@ void Connection::close()
     m_levels.close();
     // SQLite leaves the log of a file no longer at its name beside the name
     // when it closes the file: whatever is put there next would be read
-    // through it.
-    if (pathLeadsElsewhere())
+    // through it. What the connection left there is settled first.
+    if (pathLeadsElsewhere()) {
+        settleWhatItLeftBeside();
         clearWhatTheGoneFileLeft(m_path);
+    }
+    noteOwnCommitsLeft(false);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_sourceHold.reset();

@@ -85,6 +85,19 @@ public:
     bool readOnly() const;
     void requireOpen(const char* sourceName) const; // 3420 when closed
     void close();
+    // Each commit of the connection into a database in write-ahead-log mode
+    // is checkpointed into the file right after it, and the log emptied,
+    // without waiting: nothing of the program's own stays in the log, which
+    // SQLite ties to the name, not to the file (leftbeside.h). Where another
+    // connection's read keeps that from finishing, it is finished here, at
+    // the connection's next use: in its file, or, once the name leads to
+    // another file, in the gone file where the log is as the connection's
+    // commit left it and no other program has the file at the name open.
+    // A rollback journal seen beside the name as the gone file's, whose
+    // writer has ended without finishing, is rolled back into the gone file
+    // here (SQLite rolls a hot journal back into the file its connection
+    // holds), so that the file at the name is never read through it.
+    void settleWhatItLeftBeside();
 
     // Statements of the layer itself.
     void exec(const QString& sql, const QVariantList& params = {}, const char* sourceName = "DAO.Database");
@@ -159,6 +172,11 @@ private:
     void waitForLocksByWhatItDoes();
     static int onBusy(void* context, int attempt);
     static int onCommit(void* context);
+    static int onLogCommit(void* context, sqlite3* db, const char* schema, int frames);
+    void checkpointOwnCommits();
+    void noteOwnCommitsLeft(bool left);
+    // Whether a wait for another connection's lock is a reading call's.
+    bool waitIsARead() const;
     static int onProgress(void* context);
     void forgetRolledBackObjects();
     void loadDatabaseObjects();
@@ -219,6 +237,8 @@ private:
     QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
     bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
     bool m_alone = false; // opened by openAlone
+    bool m_ownCommitsLeft = false; // in the log, not yet checkpointed (settleWhatItLeftBeside)
+    std::shared_ptr<const files::FileVersion> m_logAfterOwnCommit; // the log as the last of them left it
     QStringList m_skippedQueries;
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;

@@ -82,6 +82,7 @@ void Database::openAnewIfReplaced()
         return;
     if (!m_awaitsNewFile && !m_connection->isOpen())
         return;
+    m_connection->settleWhatItLeftBeside();
     if (!m_awaitsNewFile && !m_connection->pathLeadsElsewhere()) {
         m_told.reset(); // at its file again (moved back): anything found later is told anew
         return;

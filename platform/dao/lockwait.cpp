@@ -88,9 +88,9 @@ int waitForLock(sqlite3* db, const ConnectionSettings* settings, int attempt)
     return reading || WaitingWrite::isOpen() ? waitAsReadsDo(settings, attempt) : waitAsWritesDo(settings, attempt);
 }
 
-int endWaitForReplacedFile(const QString& file)
+int endWaitForReplacedFile(const QString& file, bool reading)
 {
-    t_waitEnd = LockWaitEnd{LockWaitEnd::Why::FileReplaced, file};
+    t_waitEnd = LockWaitEnd{LockWaitEnd::Why::FileReplaced, file, reading};
     return 0;
 }
 

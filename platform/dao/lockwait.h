@@ -87,8 +87,9 @@ int waitForLock(sqlite3* db, const ConnectionSettings* settings, int attempt);
 
 // Gives up the wait of a connection whose file another program replaced
 // under its name (or removed) meanwhile: what it waited for is a lock on a
-// file no name leads to. Returns 0, the busy handler's "give up".
-int endWaitForReplacedFile(const QString& file);
+// file no name leads to. `reading`: the wait was a read's (nothing of the
+// file was read), not a write's. Returns 0, the busy handler's "give up".
+int endWaitForReplacedFile(const QString& file, bool reading);
 
 // Where the last wait of this thread gave up: cancelled, the lock stayed,
 // or the file the connection holds is no longer the one its name leads to
@@ -99,6 +100,7 @@ struct LockWaitEnd {
     enum class Why { Cancelled, LockStayed, FileReplaced };
     Why why = Why::Cancelled;
     QString file;
+    bool reading = false; // FileReplaced: the wait was a read's
 };
 std::optional<LockWaitEnd> takeLockWaitEnd();
 void forgetLockWaitEnd();

@@ -83,7 +83,20 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
             switch (wait->why) {
             case LockWaitEnd::Why::Cancelled: return {err::Cancelled, errorText(err::Cancelled)};
             case LockWaitEnd::Why::LockStayed: return {err::CannotLock, errorText(err::CannotLock), file};
-            case LockWaitEnd::Why::FileReplaced: return {err::FileReplaced, errorText(err::FileReplaced, file), file};
+            case LockWaitEnd::Why::FileReplaced:
+                // A read refused so read nothing: saying that nothing was
+                // written would leave open whether it was read.
+                if (wait->reading)
+                    return {err::FileReplaced,
+                            ui::byLanguage(ui::messageLanguage(),
+                                           QStringLiteral("Another program has replaced or removed the file '%1' while it was open, "
+                                                          "and another program is still writing that file. It was not read."),
+                                           QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie "
+                                                          "geöffnet war, und ein anderes Programm schreibt noch in diese Datei. Sie wurde "
+                                                          "nicht gelesen."))
+                                .arg(file),
+                            file};
+                return {err::FileReplaced, errorText(err::FileReplaced, file), file};
             }
         }
         return {err::FileLocked, errorText(err::FileLocked)};

@@ -49,6 +49,7 @@ struct ShimFile {
 ShimFile* shimFile(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 
 thread_local QString t_refusedLockFile;
+thread_local bool t_checkpointOfAGoneFile = false;
 sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
 const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
 sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
@@ -195,7 +196,10 @@ int xShmLock(sqlite3_file* f, int o, int n, int flags)
     // has put another file under that name meanwhile (or removed the file),
     // the log is the new file's: nothing is written, as SQLite refuses a
     // rollback journal for such a file.
-    if (rc == SQLITE_OK && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && hasMoved(f)) {
+    // A checkpoint of the connection's own commits into the file it holds
+    // (CheckpointOfAGoneFile) takes the lock to empty the log.
+    if (rc == SQLITE_OK && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && !t_checkpointOfAGoneFile
+        && hasMoved(f)) {
         real(f)->pMethods->xShmLock(real(f), o, n, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
         return SQLITE_READONLY_DBMOVED;
     }
@@ -264,6 +268,9 @@ int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return baseOf(v)->xC
 } // namespace
 
 QString lastRefusedLockFile() { return t_refusedLockFile; }
+
+CheckpointOfAGoneFile::CheckpointOfAGoneFile() { t_checkpointOfAGoneFile = true; }
+CheckpointOfAGoneFile::~CheckpointOfAGoneFile() { t_checkpointOfAGoneFile = false; }
 
 VfsShim::VfsShim(const char* name, unsigned kinds, Check check)
     : m_name(name), m_kinds(kinds), m_check(std::move(check)), m_base(sqlite3_vfs_find(nullptr)),

@@ -28,6 +28,20 @@ struct FileCall {
 // connection held it).
 QString lastRefusedLockFile();
 
+// While one lives, the write lock of a write-ahead log is granted on this
+// thread also where the database's name leads to another file now (it is
+// refused otherwise: a write into such a file would land in the log of the
+// file at its name): for the checkpoint of a connection's own commits into
+// the file it holds, which writes no frame into the log and empties it,
+// where the log is as that connection left it (Connection).
+class CheckpointOfAGoneFile {
+public:
+    CheckpointOfAGoneFile();
+    ~CheckpointOfAGoneFile();
+    CheckpointOfAGoneFile(const CheckpointOfAGoneFile&) = delete;
+    CheckpointOfAGoneFile& operator=(const CheckpointOfAGoneFile&) = delete;
+};
+
 class VfsShim {
 public:
     // SQLITE_OK lets the call through; anything else is its result.

@@ -611,10 +611,10 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedWhileTheFileIsReplacedStaysInItsEd
     }
 }
 
-// The user saves a topic's description (in write-ahead-log mode the commit
-// stays in the log beside the codebook), and another program renames a
-// changed copy of the codebook over it: the next click on a topic says
-// plainly that the file was replaced, never the raw error box, and the
+// The user saves a topic's description (in write-ahead-log mode nothing of
+// the commit stays in the log beside the codebook), and another program
+// renames a changed copy of the codebook over it: the next click on a topic
+// says plainly that the file was replaced, never the raw error box, and the
 // program reads the copy as it is, which stays whole with every row it has.
 TEST_P(CodebookReplacedTest, AnEditSavedBeforeACopyIsRenamedOverTheCodebookNeverReachesTheCopy)
 {
@@ -657,7 +657,7 @@ TEST_P(CodebookReplacedTest, AnEditSavedBeforeACopyIsRenamedOverTheCodebookNever
         QTest::keyClick(tree, Qt::Key_F5);
         ASSERT_TRUE(saved);
         if (journal == Journal::WriteAheadLog) {
-            ASSERT_GT(QFileInfo(codebook + u"-wal"_s).size(), 0) << "the description is in the log";
+            EXPECT_EQ(QFileInfo(codebook + u"-wal"_s).size(), 0) << "the description is in the codebook, nothing of it in the log";
         }
         boxes.clear();
         ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(codebook).constData()), 0);

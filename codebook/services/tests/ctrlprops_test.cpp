@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -190,13 +191,14 @@ TEST(CtrlPassTrace, NeverWritesIntoTheDatabaseThePassReads)
 }
 
 // The codebook the program has open is kept in write-ahead-log mode, and
-// its -wal (with the program's commit) or its -shm (which SQLite has
-// mapped) has a second hard link "Ctrl.clf" in the user folder, which the
-// program reaches through a mirror with a device number of its own (a FUSE
-// mirror, say): the pass sets its texts and writes no trace there, the log
-// and its shared memory keep every byte, and the codebook reads on with the
-// commit (a cut -shm would kill the program with SIGBUS, a cut -wal lose
-// the commit).
+// its -wal (with the program's commit, which stays there while another
+// connection's read keeps it from being checkpointed) or its -shm (which
+// SQLite has mapped) has a second hard link "Ctrl.clf" in the user folder,
+// which the program reaches through a mirror with a device number of its
+// own (a FUSE mirror, say): the pass sets its texts and writes no trace
+// there, the log and its shared memory keep every byte, and the codebook
+// reads on with the commit (a cut -shm would kill the program with SIGBUS,
+// a cut -wal lose the commit).
 TEST(CtrlPassTraceInAMountNamespace, NeverCutsTheOpenCodebooksLogOrSharedMemoryThroughAMirror)
 {
     VTY_NEEDS_MOUNT_NAMESPACE();
@@ -218,6 +220,13 @@ TEST(CtrlPassTraceInAMountNamespace, NeverCutsTheOpenCodebooksLogOrSharedMemoryT
         const auto seen = mirror.run([&] {
             qputenv("VANTRY_DATA", QFile::encodeName(d + u"/mnt/user"_s));
             const auto db = vty::dao::DBEngine::instance().openDatabase(codebook);
+            sqlite3* reader = nullptr;
+            sqlite3_open(QFile::encodeName(codebook).constData(), &reader);
+            sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM t;", nullptr, nullptr, nullptr);
+            const auto readerEnds = qScopeGuard([reader] {
+                sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(reader);
+            });
             db->execute(u"UPDATE t SET a = 'ours'"_s);
             const QString part = codebook + QLatin1String(suffix);
             if (::link(QFile::encodeName(part).constData(), QFile::encodeName(d + u"/real/user/Ctrl.clf"_s).constData()) != 0)

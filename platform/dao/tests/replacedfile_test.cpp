@@ -14,6 +14,7 @@
 #include "filepermissions.h"
 #include "fixture.h"
 #include "librarydescriptors.h"
+#include "messagelanguage.h"
 #include "readsession.h"
 #include "sqlpeer.h"
 #include "testenv.h"
@@ -22,10 +23,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace vty::dao;
@@ -370,8 +375,11 @@ TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadO
 {
     auto db = codebookWith(QStringLiteral("nottaken"), Journal::WriteAheadLog);
     const QString path = db->name();
-    // The log holds the old file's catalogue: a table made after the last
-    // checkpoint.
+    // The log holds the old file's catalogue: a table made while another
+    // program reads the file, which keeps the checkpoint after the commit
+    // from finishing.
+    SqlPeer reader(path);
+    reader.sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
     db->execute(QStringLiteral("CREATE TABLE tkey_Neu (id INTEGER)"));
     ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
     const auto log = vty::files::fileIdentity(path + QStringLiteral("-wal"));
@@ -413,11 +421,14 @@ TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadO
     EXPECT_FALSE(seen[1].newTable);
     EXPECT_EQ(vty::files::fileIdentity(path + QStringLiteral("-wal")), log);
 
+    // The read ends: the checkpoint is finished at the next use, in the old file.
+    reader.sql(QStringLiteral("COMMIT"));
     ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".good")).constData(), QFile::encodeName(path).constData()), 0);
-    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::Database);
+    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::OldFileInUse) << "the program's commit is still in the log";
     EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("tkey_Neu"))) << "the copy is open";
     EXPECT_EQ(told.found, (std::vector{Replacement::OtherDatabase, Replacement::Database}));
     EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::Database);
     EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
     db->close();
 }
@@ -578,8 +589,8 @@ QString studyTitles(ReadSession& session)
     return titles.join(QStringLiteral(" | "));
 }
 
-// The program's own commit, which a write-ahead log keeps until it is
-// checkpointed; and the copy another program puts in the file's place:
+// The program's own commit, checkpointed into the file right after it in
+// write-ahead-log mode; and the copy another program puts in the file's place:
 // every study titled anew, and a study more.
 constexpr auto kOurCommit = "UPDATE tkey_Study SET dt_StudyTitle = 'Unsere' WHERE id_StudyNo = 'QK1919'";
 constexpr auto kOldFileRead = "Unsere | Wahlstudie | Alle Studien";
@@ -597,17 +608,18 @@ struct Holders {
 
 } // namespace
 
-// The program commits into its codebook (in write-ahead-log mode the commit
-// stays in the log beside the name), and another program renames a changed
-// copy over it. The file is opened anew at the next use, and read exactly as
-// another program reads it: never through the log or journal the old file
-// left beside the name, which SQLite ties to no file. The next write goes
-// into it, and it stays whole: every row of the copy is there. So also while
-// the program's own read session, or another program, reads or writes the
-// old file; where another program still writes the old file with its
-// journal beside the name, or has the new file open while the old file's log
-// lies beside it, the old file is read on until that has ended (it is said
-// once), and nothing is written meanwhile.
+// The program commits into its codebook (in write-ahead-log mode nothing of
+// the commit stays in the log beside the name), and another program renames
+// a changed copy over it. The file is opened anew at the next use, and read
+// exactly as another program reads it: never through the log or journal the
+// old file left beside the name, which SQLite ties to no file. The next
+// write goes into it, and it stays whole: every row of the copy is there. So
+// also while the program's own read session, or another program, reads or
+// writes the old file; where another program still writes the old file
+// with its journal beside the name, has committed into the old file's log
+// and still holds that file, or has the new file open while the old file's
+// shared memory lies beside it, the old file is read on until that has
+// ended (it is said once), and nothing is written meanwhile.
 TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
 {
     struct Case {
@@ -669,8 +681,12 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
          }},
         {"write-ahead log, another program reads the old file", Journal::WriteAheadLog,
          otherProgram("BEGIN; SELECT count(*) FROM tkey_Study"), false, otherEnds("COMMIT")},
-        {"write-ahead log, another program has committed into the log and keeps the old file open", Journal::WriteAheadLog,
-         otherProgram("UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'"), false, otherEnds("")},
+        // Its commit into the old file, in the log beside the name, is its
+        // own: never taken away, and the new file is not read through it.
+        {"write-ahead log, another program has committed into the log and keeps the old file open until it checkpoints it",
+         Journal::WriteAheadLog,
+         andSessionReading(otherProgram("UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'")), true,
+         otherEnds("PRAGMA wal_checkpoint(TRUNCATE)")},
         {"write-ahead log, another program writes the old file", Journal::WriteAheadLog,
          otherProgram("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'"), false,
          otherEnds("COMMIT")},
@@ -704,7 +720,7 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
         const QString path = db->name();
         db->execute(QString::fromLatin1(kOurCommit));
         if (c.journal == Journal::WriteAheadLog) {
-            ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the log";
+            EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the file, nothing of it in the log";
         }
         ASSERT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
         Holders holders;
@@ -753,8 +769,8 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
 
 // The program closes its codebook (it ends, say) after another program put
 // another file under its name, before any use found that: in
-// write-ahead-log mode the program's commit is still in the log, which
-// SQLite leaves beside the name when it closes a file no longer there. The
+// write-ahead-log mode SQLite leaves the log beside the name when it closes
+// a file no longer there, and nothing of the program's commit is in it. The
 // file put there, now or later, reads as the copy it is, and stays whole.
 TEST(ReplacedFile, ADatabaseClosedAfterItsFileWasReplacedLeavesNoLogBesideItsName)
 {
@@ -792,11 +808,270 @@ TEST(ReplacedFile, ADatabaseClosedAfterItsFileWasReplacedLeavesNoLogBesideItsNam
         const QString path = db->name();
         const QString copy = path + QStringLiteral(".copy");
         db->execute(QString::fromLatin1(kOurCommit));
-        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the log";
+        EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the file, nothing of it in the log";
         ASSERT_NO_FATAL_FAILURE(c.beforeTheClose(path, copy));
         db->close();
         ASSERT_NO_FATAL_FAILURE(c.afterTheClose(path, copy));
         EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
         EXPECT_EQ(integrityOf(path).toStdString(), "ok");
     }
+}
+
+// After a copy is renamed over the codebook the program holds, another
+// program opens the name: it reads the copy through the log beside the
+// name, which the program still holds for the old file, and its commit
+// stays there (it is killed before its close, or its close cannot
+// checkpoint while a reader of the copy holds it). The program's next use
+// opens the copy and reads that commit, and it reaches the file: a log
+// beside the name is never taken away, as it may hold another program's
+// commit.
+TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
+{
+    struct Case {
+        const char* what;
+        bool readerHoldsTheCopy; // while the writer ends; the reader is killed then (a read-only reader's end checkpoints nothing)
+        bool writerKilled;
+    };
+    const Case cases[] = {
+        {"the writer is killed", false, true},
+        {"a reader holds the copy while the writer ends", true, false},
+    };
+    constexpr auto kTheirCommit = "UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ' RO2' WHERE id_StudyNo = 'QK2020'";
+    constexpr auto kCopyReadWithTheirCommit = "Neu QK1919 | Neu QK2000 | Neu QK2020 RO2 | Neu ROOT";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = codebookWith(QStringLiteral("theircommitkept%1").arg(++n), Journal::WriteAheadLog);
+        const QString path = db->name();
+        ASSERT_EQ(studyTitles(*db).toStdString(), "Bärenstudie | Wahlstudie | Alle Studien");
+        ToldNames told;
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+        {
+            std::unique_ptr<SqlPeer> reader;
+            if (c.readerHoldsTheCopy) {
+                reader = std::make_unique<SqlPeer>(path);
+                EXPECT_EQ(reader->sql(QStringLiteral("SELECT count(*) FROM tkey_Study")), QStringList{QStringLiteral("4")});
+            }
+            SqlPeer writer(path);
+            writer.sql(QString::fromLatin1(kTheirCommit));
+            if (c.writerKilled)
+                writer.kill();
+            else
+                writer.close();
+            if (reader)
+                reader->kill();
+        }
+        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "their commit is in the log";
+        EXPECT_EQ(studyTitles(*db).toStdString(), kCopyReadWithTheirCommit);
+        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        db->close();
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadWithTheirCommit);
+        EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    }
+}
+
+namespace {
+
+// The program's own process, which commits into the codebook and is killed
+// (a crash, a power cut) once a copy is renamed over it.
+void commitInAProcessKilledAfterTheRename(const QString& path)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        try {
+            auto db = DBEngine::instance().openDatabase(path);
+            db->execute(QString::fromLatin1(kOurCommit));
+            const char done = 'c';
+            if (::write(ready[1], &done, 1) != 1)
+                ::_exit(1);
+            for (;;) // the database open until the end
+                ::pause();
+        } catch (...) {
+            ::_exit(1);
+        }
+    }
+    ::close(ready[1]);
+    char done = 0;
+    const bool committed = ::read(ready[0], &done, 1) == 1;
+    ::close(ready[0]);
+    if (committed)
+        vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(committed) << "the program's process committed";
+}
+
+} // namespace
+
+// The program's commits never outlive their commit in the write-ahead log:
+// each is checkpointed into the file right after it and the log emptied.
+// So another program that opens a copy renamed over the codebook before
+// the program's next use reads the copy as it is (and its close puts
+// nothing of the old file into it), and a copy renamed over it while the
+// program is killed is read whole by the next program that opens it.
+// Where another program's read keeps the checkpoint from finishing, the
+// program's commit stays in the log until that read has ended: a copy
+// renamed over the file meanwhile is not taken (the old file is read on),
+// and once the read has ended, the checkpoint is finished in the old file
+// and the copy is taken, whole.
+TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folderName)> run;
+    };
+    const Case cases[] = {
+        {"another program opens the copy before the program's next use, and closes it",
+         [](const QString& folderName) {
+             auto db = codebookWith(folderName, Journal::WriteAheadLog);
+             const QString path = db->name();
+             db->execute(QString::fromLatin1(kOurCommit));
+             EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "nothing of the commit in the log";
+             ToldNames told;
+             ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+             EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead) << "as another program reads it";
+             EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+             EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+             EXPECT_EQ(told.found, std::vector{Replacement::Database});
+             db->close();
+             EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+         }},
+        {"the program is killed after the rename",
+         [](const QString& folderName) {
+             auto db = codebookWith(folderName, Journal::WriteAheadLog);
+             const QString path = db->name();
+             db->close();
+             ASSERT_NO_FATAL_FAILURE(commitInAProcessKilledAfterTheRename(path));
+             EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+             EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+         }},
+        {"another program's read keeps the checkpoint from finishing",
+         [](const QString& folderName) {
+             auto db = codebookWith(folderName, Journal::WriteAheadLog);
+             const QString path = db->name();
+             auto reader = std::make_unique<SqlPeer>(path);
+             reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
+             db->execute(QString::fromLatin1(kOurCommit));
+             ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit waits in the log";
+             ToldNames told;
+             ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+             EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
+             EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
+             EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse}) << "told once";
+             EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileInUse);
+             reader->sql(QStringLiteral("COMMIT"));
+             reader.reset();
+             EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+             EXPECT_EQ(told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
+             EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+             db->execute(QString::fromLatin1(kWriteATitle));
+             db->close();
+             EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+             EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { c.run(QStringLiteral("owncommits%1").arg(++n)); }), 0);
+    }
+}
+
+namespace {
+
+// The program's codebook (rollback journal), read once; another program
+// writes it in a transaction that spills into it: the file holds pages of
+// the unfinished transaction, and its journal beside the name the pages
+// they replaced. Then a copy, made before, is renamed over it.
+struct WriterSpillsIntoTheOldFile {
+    std::shared_ptr<Database> db;
+    QString path;
+    ToldNames told;
+    std::unique_ptr<SqlPeer> writer;
+
+    explicit WriterSpillsIntoTheOldFile(const QString& folderName)
+        : db(codebookWith(folderName, Journal::Rollback)), path(db->name())
+    {
+        EXPECT_EQ(studyTitles(*db).toStdString(), "Bärenstudie | Wahlstudie | Alle Studien");
+        const QString copy = path + QStringLiteral(".copy");
+        QFile::remove(copy);
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {path, copy}), 0);
+        SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
+        writer = std::make_unique<SqlPeer>(path);
+        writer->sql(QStringLiteral("PRAGMA cache_size=2; BEGIN IMMEDIATE; "
+                                   "UPDATE tkey_Study SET dt_StudyTitle = 'Halb', dt_StudyDescription = hex(randomblob(1500)); "
+                                   "CREATE TABLE tkey_Halb(x); "
+                                   "INSERT INTO tkey_Halb SELECT hex(randomblob(500)) FROM "
+                                   "(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 400) SELECT i FROM r)"));
+        EXPECT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0) << "its journal beside the name";
+        EXPECT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    }
+};
+
+} // namespace
+
+// Another program writes the old file (rollback journal) in a transaction
+// that spills into it, a copy is renamed over it, and the program reads on
+// in the old file (it says so) until that program has ended. The program
+// ends without finishing (it is killed): its hot journal beside the name,
+// seen as the old file's, is rolled back into the old file by the
+// connection that holds it, never into the copy, which is then opened and
+// read whole.
+TEST(ReplacedFile, AJournalSeenAsTheGoneFilesIsNeverRolledBackIntoTheNewFile)
+{
+    WriterSpillsIntoTheOldFile other(QStringLiteral("gonejournal"));
+    const std::shared_ptr<Database>& db = other.db;
+    const QString& path = other.path;
+    const ToldNames& told = other.told;
+    EXPECT_EQ(errorOf([&] { db->tableDefs(); }), 0);
+    EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse});
+    other.writer->kill();
+    ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal"))) << "the hot journal beside the name";
+    EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+    EXPECT_EQ(told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    db->execute(QString::fromLatin1(kWriteATitle));
+    db->close();
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+}
+
+// While another program writes the file the database holds, which another
+// program replaced under its name, a read of it is refused (3197): the
+// message says that it was not read, in the language of messages.
+TEST(ReplacedFile, AReadRefusedWhileAnotherProgramWritesTheGoneFileSaysItWasNotRead)
+{
+    WriterSpillsIntoTheOldFile other(QStringLiteral("readrefused"));
+    const std::shared_ptr<Database>& db = other.db;
+    vty::ui::Language asked = vty::ui::Language::English;
+    vty::ui::setMessageLanguage([&asked] { return asked; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    for (const auto& [language, said, notSaid] :
+         {std::tuple{vty::ui::Language::English, "It was not read.", "written"},
+          std::tuple{vty::ui::Language::German, "Sie wurde nicht gelesen.", "geschrieben"}}) {
+        asked = language;
+        try {
+            studyTitles(*db);
+            ADD_FAILURE() << "the read went through";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::FileReplaced);
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(said))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QString::fromUtf8(notSaid))) << e.description().toStdString();
+        }
+    }
+    // A write is refused as before: nothing was written.
+    asked = vty::ui::Language::English;
+    try {
+        db->execute(QString::fromLatin1(kWriteATitle));
+        ADD_FAILURE() << "the write went through";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), err::FileReplaced);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Nothing was written"))) << e.description().toStdString();
+    }
+    other.writer->sql(QStringLiteral("ROLLBACK"));
 }
