@@ -182,10 +182,11 @@ TEST(QtMessages, EveryBoxFitsTheScreenWhateverItsText)
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(pane != nullptr && pane->isVisible(), c.scrolls);
             EXPECT_EQ(label->isVisible(), !c.scrolls);
-            if (!c.scrolls)
+            if (!c.scrolls) {
                 EXPECT_EQ(label->text(), c.text);
-            else if (pane)
+            } else if (pane) {
                 EXPECT_EQ(pane->toPlainText(), c.text);
+            }
             vty::test::clickWhereShown(box->button(QMessageBox::Ok));
             if (box->isVisible())
                 box->reject(); // never left open
