@@ -118,7 +118,7 @@ public:
         QPalette colours = pane->palette();
         colours.setColor(QPalette::Base, m_box.palette().color(QPalette::Window));
         pane->setPalette(colours);
-        pane->setPlainText(shown);
+        pane->setPlainText(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); // as the label breaks its lines
         pane->setToolTip(m_label->toolTip());
         pane->setFixedSize(width, room);
         int row = 0;

@@ -164,7 +164,7 @@ TEST(QtMessages, EveryBoxFitsTheScreenWhateverItsText)
         {"2,000 characters in words", ofLength(words, 2000), vbOKOnly | vbInformation, false},
         {"16,000 characters in words", ofLength(words, 16000), vbOKOnly | vbInformation, true},
         {"one word of 16,000 letters", QString(16000, QLatin1Char('b')), vbOKOnly, true},
-        {"400 short lines", QStringLiteral("Zeile\n").repeated(400), vbOKCancel | vbExclamation, true},
+        {"400 short lines", QStringLiteral("Zeile\r\n").repeated(400), vbOKCancel | vbExclamation, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +185,7 @@ TEST(QtMessages, EveryBoxFitsTheScreenWhateverItsText)
             if (!c.scrolls) {
                 EXPECT_EQ(label->text(), c.text);
             } else if (pane) {
-                EXPECT_EQ(pane->toPlainText(), c.text);
+                EXPECT_EQ(pane->toPlainText(), QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             }
             vty::test::clickWhereShown(box->button(QMessageBox::Ok));
             if (box->isVisible())
