@@ -95,7 +95,8 @@ void installReplacedFileNotice()
     vty::windows::setCodebookFollower(followTheNewCodebook);
     vty::dao::DBEngine::instance().setReplacedFileHandler([](const QString& path, vty::dao::Replacement what) {
         vty::ui::MousePointer::setDefault();
-        vty::ui::msgBox(fileReplacedText(path, what), vty::ui::vbOKOnly, programTitle());
+        // The box fits the path to its width; its tip holds it whole.
+        vty::ui::msgBox(fileReplacedText(path, what), vty::ui::vbOKOnly, programTitle(), QDir::toNativeSeparators(path));
         if (what == vty::dao::Replacement::Database)
             vty::windows::readCodebookAgainAfterThisEvent();
     });

@@ -1,6 +1,9 @@
 #pragma once
 // Message and input boxes shown with QMessageBox and QInputDialog, modal to
 // the active window. An input box is at least as wide as its title needs.
+// A message box stands within the screen whatever its text: a text that
+// would make it taller stands in a part that scrolls; a file its text names
+// stands on one line, fitted to the box's width, whole in the text's tip.
 // Loading this library makes this service the program's own: every program
 // that shows windows links it.
 #include "messagebox.h"

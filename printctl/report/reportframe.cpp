@@ -255,10 +255,16 @@ QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& 
 }
 
 QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines, const TextMeasurer& measurer,
-                       const MeasureFont& font)
+                       const MeasureFont& font, bool* shortened)
 {
-    if (maxLines <= 1)
-        return OneLineHeading(text, widthMm, measurer, font);
+    if (shortened)
+        *shortened = false;
+    if (maxLines <= 1) {
+        QString line = OneLineHeading(text, widthMm, measurer, font);
+        if (shortened)
+            *shortened = line != text;
+        return line;
+    }
     // A little room is left for the renderer's rounding, as above.
     const double width = widthMm * 0.97 / 25.4 * kMeasureDotsPerInch;
     const auto fits = [&](QStringView line) { return measurer.textWidth(line, font) <= width; };
@@ -287,9 +293,20 @@ QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines, con
             at += cut.length;
         }
     }
-    if (at < words.size())
-        lines << OneLineHeading(words.mid(at), widthMm, measurer, font);
+    if (at < words.size()) {
+        const QString rest = words.mid(at);
+        lines << OneLineHeading(rest, widthMm, measurer, font);
+        if (shortened)
+            *shortened = lines.back() != rest;
+    }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+QString ShortenedNodeNameText(const QString& name, qint32 dialogLanguage)
+{
+    return byLanguage(dialogLanguage, QStringLiteral("This node name is too long for the page and is printed shortened: \"%1\""),
+                      QStringLiteral("Dieser Knotenname ist zu lang f\u00FCr die Seite und wird gek\u00FCrzt gedruckt: \u201E%1\u201C"))
+        .arg(name);
 }
 
 QString PrintDateText(const QDate& date, qint32 dialogLanguage)

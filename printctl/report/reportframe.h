@@ -90,8 +90,17 @@ QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& 
 // than the line broken inside itself as WrapText breaks it, its first piece
 // ending in a hyphen), the last line as OneLineHeading sets what is left.
 // A node's name too tall for its room is shortened so too, in its font.
+// ‹shortened›, where given, tells whether the heading leaves part of the
+// text out.
 QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines,
-                       const TextMeasurer& measurer = defaultTextMeasurer(), const MeasureFont& font = kFrameHeadingFont);
+                       const TextMeasurer& measurer = defaultTextMeasurer(), const MeasureFont& font = kFrameHeadingFont,
+                       bool* shortened = nullptr);
+
+// What a run says of a node's name that it prints shortened, first the
+// sentence, then the name in full as the codebook holds it, in the report's
+// language (1 English, other German): "This node name is too long for the
+// page and is printed shortened: "…"".
+QString ShortenedNodeNameText(const QString& name, qint32 dialogLanguage);
 
 // The date as the print date shows it: the short form of the report's
 // language (1 English, other German), not of the machine's locale.

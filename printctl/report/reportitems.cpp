@@ -157,7 +157,7 @@ void sayShortened(ReportState& state, const QString& name)
     if (state.shortenedNames.contains(name))
         return;
     state.shortenedNames.insert(name);
-    ui::msgBox(PrintedShortenedText(name, state.parameters.dialogLanguage), ui::vbInformation | ui::vbOKOnly);
+    ui::msgBox(ShortenedNodeNameText(name, state.parameters.dialogLanguage), ui::vbInformation | ui::vbOKOnly);
 }
 
 } // namespace
@@ -272,9 +272,13 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         QString caption = wrapped[i];
         const auto lineCount = kept[static_cast<std::size_t>(i)];
         if (lineCount < lines[static_cast<std::size_t>(i)]) {
+            // Said only where the heading leaves part of the name out (a
+            // name of many short lines may stand whole on fewer).
+            bool shortened = false;
             caption = WrappedHeading(captions[i], width / effectiveLinebreakFactor(document.LinebreakFactor()), lineCount,
-                                     defaultTextMeasurer(), font);
-            sayShortened(state, captions[i]);
+                                     defaultTextMeasurer(), font, &shortened);
+            if (shortened)
+                sayShortened(state, captions[i]);
         }
         const float top = i == 0 ? gap : 0;
         const float height = lineHeight * static_cast<float>(CountLines(caption));

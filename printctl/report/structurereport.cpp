@@ -4,7 +4,9 @@
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
 #include "rendering/paintertarget.h"
+#include "pagination/paginator.h"
 #include "reportdatabase.h"
+#include "reportframe.h"
 #include "reportparameters.h"
 
 #include "language.h"
@@ -13,6 +15,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vty::printctl {
@@ -198,6 +201,38 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
         WrapText(caption, defaultTextMeasurer(), font, mmToMeasurePixels(std::max(room, 0.0f)), widthFactor);
         return caption;
     };
+    // A row a page cannot hold (below the first row's room a page starts
+    // with) keeps the lines it holds, its last ending in "…", and the run
+    // says the node's name in full, once (a study's title as titles are).
+    const auto heldLines = std::max(1, static_cast<qint32>(std::floor((usable - h) / request.lineStep + 1e-4f)));
+    QSet<QString> said;
+    const auto say = [&](const QString& name) {
+        if (said.contains(name))
+            return;
+        said.insert(name);
+        ui::msgBox(request.studyTree ? PrintedShortenedText(name, request.dialogLanguage)
+                                     : ShortenedNodeNameText(name, request.dialogLanguage),
+                   ui::vbInformation | ui::vbOKOnly);
+    };
+    const auto heldInAPage = [&](const clsNodeAttributes& node, float left) {
+        QString caption = wrapped(captionOf(node, request), left);
+        if (CountLines(caption) <= heldLines)
+            return caption;
+        const float room = (width - left - 2 * kStructureCellSpacing) * 0.97f;
+        caption = shortenedToLines(caption, heldLines, defaultTextMeasurer(), font, mmToMeasurePixels(std::max(room, 0.0f)),
+                                   widthFactor);
+        // In both languages the English name comes first: the original one
+        // is cut or left out, and so is the English one where it takes
+        // more than the page's lines itself.
+        if (request.contentLanguage != ContentLanguage::Both) {
+            say(request.contentLanguage == ContentLanguage::English ? node.NameEn : node.Name);
+            return caption;
+        }
+        if (CountLines(wrapped(node.NameEn, left)) > heldLines)
+            say(node.NameEn);
+        say(node.Name);
+        return caption;
+    };
     std::vector<bool> continued{false, true}; // index 1..level; flag j: the ancestor at level j has a later sibling
     float top = 0;        // the top of the row laid out last
     float height = h;     // and its height
@@ -216,7 +251,7 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
             continued[static_cast<std::size_t>(level - 1)] = display.NextSibling(node.id) != nullptr;
         }
         const float x = h * static_cast<float>(level);
-        const QString caption = wrapped(captionOf(node, request), x);
+        const QString caption = heldInAPage(node, x);
         const float rowHeight = std::max(h, request.lineStep * static_cast<float>(CountLines(caption)));
         // The connectors join this row's first line to the middle of the
         // first line of the row above.

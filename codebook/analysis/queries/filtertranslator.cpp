@@ -23,6 +23,18 @@ bool isSeparator(QChar c)
     return u == ' ' || u == '(' || u == ')' || u == '<' || u == '=' || u == '>';
 }
 
+// What opens (and closes) a value in quotes: 'text', "text" and #date#.
+// A quote doubled inside a text closes it and opens it again at once.
+bool isQuote(QChar c) { return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#'); }
+
+// The filter on one line of a message: each line break (CR LF, CR or LF) a
+// blank, as a copied table cell's own line breaks are.
+QString onOneLine(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return QString(text).replace(lineBreak, QStringLiteral(" "));
+}
+
 bool isKeyword(const QString& name)
 {
     const QString upper = name.trimmed().toUpper();
@@ -50,10 +62,7 @@ ValueCheck checkValue(const QString& value)
 {
     if (value.isEmpty())
         return ValueCheck::Literal;
-    if (value.contains(QLatin1Char(';')))
-        return ValueCheck::SecondStatement;
-    if (value.contains(QLatin1String("--")) || value.contains(QLatin1String("/*")) || value.contains(QLatin1String("*/")))
-        return ValueCheck::Comment;
+    // A value in quotes is a value, whatever it holds ("--" and ";" too).
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     static const QRegularExpression singleQuoted(QStringLiteral("^'([^']|'')*'$"));
     static const QRegularExpression doubleQuoted(QStringLiteral("^\"([^\"]|\"\")*\"$"));
@@ -61,6 +70,10 @@ ValueCheck checkValue(const QString& value)
     if (number.match(value).hasMatch() || singleQuoted.match(value).hasMatch() || doubleQuoted.match(value).hasMatch()
         || date.match(value).hasMatch())
         return ValueCheck::Literal;
+    if (value.contains(QLatin1Char(';')))
+        return ValueCheck::SecondStatement;
+    if (value.contains(QLatin1String("--")) || value.contains(QLatin1String("/*")) || value.contains(QLatin1String("*/")))
+        return ValueCheck::Comment;
     static const QSet<QString> constants = {
         QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("true"), QStringLiteral("false"),
         QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("null"),
@@ -104,7 +117,8 @@ private:
     static bool isOperatorCharacter(QChar c) { return c == QLatin1Char('<') || c == QLatin1Char('=') || c == QLatin1Char('>'); }
 
     // Words, parentheses and runs of "<", "=", ">", as the translator reads
-    // the filter (blanks, parentheses and those end a word).
+    // the filter (blanks, parentheses and those end a word, but inside a
+    // value in quotes).
     void split(const QString& text)
     {
         qsizetype i = 0;
@@ -119,8 +133,15 @@ private:
                 while (end < text.size() && isOperatorCharacter(text.at(end)))
                     ++end;
             } else if (c != QLatin1Char('(') && c != QLatin1Char(')')) {
-                while (end < text.size() && !isSeparator(text.at(end)))
+                QChar quote = isQuote(c) ? c : QChar();
+                while (end < text.size() && (!quote.isNull() || !isSeparator(text.at(end)))) {
+                    const QChar next = text.at(end);
+                    if (quote.isNull() && isQuote(next))
+                        quote = next;
+                    else if (next == quote)
+                        quote = QChar();
                     ++end;
+                }
             }
             m_tokens << text.mid(i, end - i);
             i = end;
@@ -246,6 +267,16 @@ public:
         }
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
+            // A value in quotes goes on to its closing quote, whatever it holds.
+            if (m_copying && (!m_quote.isNull() || isQuote(c))) {
+                if (m_quote.isNull())
+                    m_quote = c;
+                else if (c == m_quote)
+                    m_quote = QChar();
+                m_copied += c;
+                m_translation.condition += c;
+                continue;
+            }
             if (isSeparator(c) && m_copying && !endCopy(c))
                 return failure();
             if (m_copying) {
@@ -293,7 +324,10 @@ private:
     FilterResult failure() const { return {std::nullopt, m_error}; }
 
     // The message naming the filter, then what is wrong in it.
-    QString named(const QString& reason) const { return getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + m_text + QLatin1Char('\n') + reason; }
+    QString named(const QString& reason) const
+    {
+        return getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + onOneLine(m_text) + QLatin1Char('\n') + reason;
+    }
 
     // A character outside a value that the expression does not allow: a
     // ";" would begin a second statement and "/*", "*/" a comment, and are
@@ -315,6 +349,7 @@ private:
     bool endCopy(QChar next)
     {
         m_copying = false;
+        m_quote = QChar();
         const QString value = m_copied;
         m_copied.clear();
         const ValueCheck check = checkValue(value);
@@ -373,6 +408,7 @@ private:
     std::optional<FilterError> m_error;
     qsizetype m_nameStart = -1;
     bool m_copying = false;
+    QChar m_quote; // the quote of the value being copied that is not closed yet
     QString m_copied;
 };
 

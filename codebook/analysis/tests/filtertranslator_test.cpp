@@ -81,6 +81,17 @@ TEST(FilterTranslator, AcceptedExpressions)
         {"V1=Int(V2)", "QK1919_1.V1=Int(QK1919_2.V2)", "QK1919_2"},
         {"V-4=1", "QK1919_1.[V 4]=1", ""},
         {"", "", ""},
+        // A value in quotes is a value, whatever it holds: blanks,
+        // parentheses, "--", ";", "/*" and quotes doubled inside.
+        {"V1='--'", "QK1919_1.V1='--'", ""},
+        {"V1=\"--\"", "QK1919_1.V1=\"--\"", ""},
+        {"V1='a;b'", "QK1919_1.V1='a;b'", ""},
+        {"V1='/* x */'", "QK1919_1.V1='/* x */'", ""},
+        {"V1='a b (c)' AND V2=1", "QK1919_1.V1='a b (c)' AND QK1919_2.V2=1", "QK1919_2"},
+        {"V1='O''Brien -- ja; nein' OR V1=''''", "QK1919_1.V1='O''Brien -- ja; nein' OR QK1919_1.V1=''''", ""},
+        {"V1=\"er sagte \"\"--\"\"; ja\"", "QK1919_1.V1=\"er sagte \"\"--\"\"; ja\"", ""},
+        {"(V1='1;2') AND NOT V2=\"x\"", "(QK1919_1.V1='1;2') AND NOT QK1919_2.V2=\"x\"", "QK1919_2"},
+        {"V1=#1/2/2020 10:30#", "QK1919_1.V1=#1/2/2020 10:30#", ""},
     };
     for (const Accepted& c : cases) {
         const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QString::fromUtf8(c.table), QString::fromUtf8(c.secondTable), lookup);
@@ -130,6 +141,15 @@ TEST(FilterTranslator, RefusedExpressions)
         {"V1 = 1 */", FilterError::Kind::ForbiddenCharacter, "*/", "keine Kommentare"},
         {"SELECT", FilterError::Kind::UnknownVariable, "SELECT", "SELECT nicht gefunden"},
         {"V1 = 1 / 2", FilterError::Kind::ForbiddenCharacter, "/", "Unerlaubtes Zeichen: /"},
+        // Outside its quotes a value is read as before.
+        {"V1='a'--", FilterError::Kind::UnsafeValue, "'a'--", "keine Kommentare"},
+        {"V1='a';DELETE", FilterError::Kind::UnsafeValue, "'a';DELETE", "keine zweite Anweisung"},
+        {"V1='a' ; DELETE", FilterError::Kind::ForbiddenCharacter, ";", "keine zweite Anweisung"},
+        {"V1='a' -- x", FilterError::Kind::ForbiddenCharacter, "--", "keine Kommentare"},
+        {"V1='a'b'", FilterError::Kind::UnsafeValue, "'a'b'", "Unerlaubter Wert"},
+        // A quote never closed takes the rest of the filter into the value.
+        {"V1='a ;DELETE", FilterError::Kind::UnsafeValue, "'a ;DELETE", "keine zweite Anweisung"},
+        {"V1=#1/2/2020 -- x", FilterError::Kind::UnsafeValue, "#1/2/2020 -- x", "keine Kommentare"},
     };
     for (const Refused& c : cases) {
         const QString message = refusedMessage(c);
@@ -177,6 +197,27 @@ TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
     const FilterResult r = translateFilter(QStringLiteral("(V1 = 1"), QStringLiteral("QK1919_1"), {}, lookup, english);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->message, QStringLiteral("Filter: (V1 = 1\nA parenthesis \"(\" is not closed."));
+}
+
+// The filter a message names stands on its first line: a line break in it
+// is a blank there, as in a copied cell, never a raw carriage return.
+TEST(FilterTranslator, AFilterNamedInAMessageStandsOnOneLine)
+{
+    const struct {
+        Refused refused;
+        const char* message; // the whole message
+    } cases[] = {
+        {{"\r\n", FilterError::Kind::Syntax, "\r\n", ""}, "Filter:  \nDer Filter enthält keine Bedingung."},
+        {{"\r", FilterError::Kind::Syntax, "\r", ""}, "Filter:  \nDer Filter enthält keine Bedingung."},
+        {{" \n ", FilterError::Kind::Syntax, " \n ", ""}, "Filter:    \nDer Filter enthält keine Bedingung."},
+        {{"V1=1;\r\nDELETE", FilterError::Kind::UnsafeValue, "1;\r\nDELETE", ""},
+         "Filter: V1=1; DELETE\nDer Filter darf nur eine Bedingung enthalten, keine zweite Anweisung."},
+    };
+    for (const auto& c : cases) {
+        const QString message = refusedMessage(c.refused);
+        EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.refused.filter;
+        EXPECT_FALSE(message.contains(QLatin1Char('\r'))) << c.refused.filter;
+    }
 }
 
 TEST(FilterTranslator, MessagesThroughTheTextLookup)

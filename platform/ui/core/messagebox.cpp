@@ -113,9 +113,11 @@ ScopedMessageService::~ScopedMessageService()
     g_serviceInForce = m_previous;
 }
 
-MsgBoxResult msgBox(const QString& text, int style, const QString& title)
+MsgBoxResult msgBox(const QString& text, int style, const QString& title, const QString& file)
 {
-    return messageService().showMessage(MessageBoxRequest::fromStyle(text, style, title));
+    MessageBoxRequest request = MessageBoxRequest::fromStyle(text, style, title);
+    request.file = file;
+    return messageService().showMessage(request);
 }
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)

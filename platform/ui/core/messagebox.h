@@ -49,6 +49,10 @@ struct MessageBoxRequest {
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
     int defaultButton = 0; // index into answers()
+    // The file the text names, as it stands there: a box shows it on one
+    // line of its own width (its folder, and where needed its name,
+    // shortened in the middle) and the whole path as the text's tool tip.
+    QString file;
 
     // A box from style flags; an empty title becomes the application's name.
     static MessageBoxRequest fromStyle(const QString& text, int style, const QString& title = {});
@@ -111,8 +115,9 @@ private:
     MessageService* m_previous;
 };
 
-// Shows a box through the service in force.
-MsgBoxResult msgBox(const QString& text, int style = vbOKOnly, const QString& title = {});
+// Shows a box through the service in force; ‹file›: the file the text
+// names (MessageBoxRequest::file).
+MsgBoxResult msgBox(const QString& text, int style = vbOKOnly, const QString& title = {}, const QString& file = {});
 // Asks for a text through the service in force; an empty text when cancelled.
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 // Sounds the warning through the program's own service.

@@ -8,7 +8,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "twipunits.h"
+#include "userclick.h"
 #include "waitcursor.h"
 
 using namespace vty::ui;
@@ -138,6 +141,59 @@ TEST(QtMessages, ClickedButtonGivesItsResult)
     });
     const auto request = MessageBoxRequest::fromStyle(QStringLiteral("x"), vbAbortRetryIgnore | vbDefaultButton2, QStringLiteral("Fehler"));
     EXPECT_EQ(service.showMessage(request), vbIgnore);
+}
+
+// Whatever its text, a box stands within the screen's free part, its text
+// whole and its buttons where a user clicks them: a text that would make it
+// taller than the screen stands in a part that scrolls, as high as the
+// screen leaves room for; a shorter one stays in the box's label.
+TEST(QtMessages, EveryBoxFitsTheScreenWhateverItsText)
+{
+    const QString words = QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung, ");
+    const auto ofLength = [](const QString& piece, qsizetype length) {
+        return piece.repeated(static_cast<int>(length / piece.size() + 1)).left(length);
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        int style;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"a short sentence", QStringLiteral("Die Datei ist gespeichert."), vbOKOnly, false},
+        {"2,000 characters in words", ofLength(words, 2000), vbOKOnly | vbInformation, false},
+        {"16,000 characters in words", ofLength(words, 16000), vbOKOnly | vbInformation, true},
+        {"one word of 16,000 letters", QString(16000, QLatin1Char('b')), vbOKOnly, true},
+        {"400 short lines", QStringLiteral("Zeile\r\n").repeated(400), vbOKCancel | vbExclamation, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtMessageService service;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box->frameGeometry()))
+                << box->frameGeometry().width() << " x " << box->frameGeometry().height() << " at " << box->frameGeometry().y();
+            const auto* pane = box->findChild<QTextEdit*>();
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(pane != nullptr && pane->isVisible(), c.scrolls);
+            EXPECT_EQ(label->isVisible(), !c.scrolls);
+            if (!c.scrolls) {
+                EXPECT_EQ(label->text(), c.text);
+            } else if (pane) {
+                EXPECT_EQ(pane->toPlainText(), QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            }
+            vty::test::clickWhereShown(box->button(QMessageBox::Ok));
+            if (box->isVisible())
+                box->reject(); // never left open
+        });
+        EXPECT_EQ(service.showMessage(MessageBoxRequest::fromStyle(c.text, c.style, QStringLiteral("Vantry"))), vbOK);
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST(QtMessages, EscapeCancelsWhereTheBoxHasCancel)

@@ -1024,6 +1024,82 @@ TEST(ReportTool, ANodeNameTallerThanThePageIsPrintedShortenedAndSaidOnceInFull)
         }
 }
 
+// The note of a node's name printed shortened says what happened, about the
+// name it names: it is said only where the name is shortened (never of a
+// name of 60 short lines that the heading prints whole on A4, but where a
+// narrow page leaves it fewer lines than it takes), it quotes the name
+// as the codebook holds it (a one-word name of 4,000 letters without the
+// hyphens of the lines it is printed in), in the node headings and in the
+// category structure alike, and it calls the name a node name (never a
+// title), in the report's language.
+TEST(ReportTool, ANodeNameIsSaidShortenedOnlyWhereItIsAndAsTheCodebookHoldsIt)
+{
+    QString lines;
+    for (int line = 1; line <= 60; ++line)
+        lines += QStringLiteral("Zeile %1\r\n").arg(line);
+    lines.chop(2);
+    const QString word = QLatin1Char('A') + QString(3999, QLatin1Char('b'));
+    const QString codebook = craftedCodebook(
+        QStringLiteral("notedname"),
+        [&](vty::dao::Database& db) {
+            for (const auto& [node, name] : {std::pair{9, lines}, std::pair{10, word}})
+                db.execute(QStringLiteral("UPDATE tkey_Topic SET dt_IndicatorName = '%1', dt_EnIndicatorName = '%1' WHERE id = %2")
+                               .arg(name)
+                               .arg(node));
+        },
+        false);
+    const QString german = QStringLiteral("Dieser Knotenname ist zu lang für die Seite und wird gekürzt gedruckt: „%1“");
+    const QString english = QStringLiteral("This node name is too long for the page and is printed shortened: \"%1\"");
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QString said; // the one note, or none
+    };
+    const QStringList narrow{QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--orientation"),
+                             QStringLiteral("landscape"), QStringLiteral("--margins"), QStringLiteral("34,34,59,59")};
+    const Case cases[] = {
+        {"60 short lines printed whole", {QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"), QStringLiteral("9"),
+                                          QStringLiteral("--lang"), QStringLiteral("de")},
+         QString()},
+        {"60 short lines shortened on a narrow page", QStringList{QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"),
+                                                                  QStringLiteral("9"), QStringLiteral("--lang"), QStringLiteral("de")} + narrow,
+         german.arg(lines)},
+        {"one word of 4,000 letters as a heading", QStringList{QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"),
+                                                               QStringLiteral("10"), QStringLiteral("--lang"), QStringLiteral("de")} + narrow,
+         german.arg(word)},
+        {"one word of 4,000 letters as a heading, English",
+         QStringList{QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"), QStringLiteral("10"), QStringLiteral("--lang"),
+                     QStringLiteral("en")} + narrow,
+         english.arg(word)},
+        {"one word of 4,000 letters in the category structure",
+         {QStringLiteral("--type"), QStringLiteral("9"), QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--paper"),
+          QStringLiteral("A5")},
+         german.arg(word)},
+        {"one word of 4,000 letters in the category structure, English",
+         {QStringLiteral("--type"), QStringLiteral("9"), QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--paper"),
+          QStringLiteral("A5")},
+         english.arg(word)},
+    };
+    const QString folder = vty::test::scratchDir(QStringLiteral("notedname"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = folder + QStringLiteral("/report.pdf");
+        const ToolRun run = report(QStringList{codebook} + c.arguments + QStringList{QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.left(2000).toStdString();
+        const QString errors = withoutRuntimeFolderNote(run.errors);
+        EXPECT_FALSE(errors.contains(QStringLiteral("Titel")) || errors.contains(QStringLiteral("title"))) << errors.left(300).toStdString();
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(errors.contains(QStringLiteral("Knotenname")) || errors.contains(QStringLiteral("node name")))
+                << errors.left(300).toStdString();
+            continue;
+        }
+        // The tool writes a message's line breaks as its lines.
+        const QString said = QString(c.said).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(errors.count(QStringLiteral("vty-report: ") + said + QLatin1Char('\n')), 1) << errors.left(300).toStdString();
+        EXPECT_FALSE(errors.contains(QStringLiteral("b- b"))) << errors.left(300).toStdString();
+    }
+}
+
 // A report type that prints chosen items, run without --items, is a usage
 // error in the report's language, before any work; the types that need no
 // items are written without them.
