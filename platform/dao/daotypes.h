@@ -79,6 +79,14 @@ enum class ObjectKind {
     LinkedTable,   // a link to a table of another file
     LinkedView,    // a link to a view that the linked file holds of its own
     LinkedNothing, // a link whose file cannot be read or holds nothing of that name
+    // What a module's code or an expression gives as its rows, not rows of
+    // the file's own: a virtual table (a full-text index over any content,
+    // a module this program may not have), and a table with a generated
+    // column (VIRTUAL or STORED: computed from its expression).
+    VirtualTable,
+    GeneratedColumns,
+    LinkedVirtualTable,     // a link to a virtual table of the linked file
+    LinkedGeneratedColumns, // a link to a table with a generated column
 };
 
 // What a database's name leads to: said before a program opens it (every

@@ -254,6 +254,32 @@ ObjectKind Database::objectKind(const QString& name)
     return m_connection->objectKind(name);
 }
 
+Database::ObjectKinds Database::objectKinds()
+{
+    const detail::LayerCall call;
+    openAnewIfReplaced();
+    const detail::ReadingCall reading;
+    m_connection->requireOpen(source::Database);
+    return ObjectKinds(m_connection, std::make_shared<const detail::ObjectCatalogue>(m_connection->objectCatalogue()));
+}
+
+ObjectKind Database::ObjectKinds::of(const QString& name) const
+{
+    const std::shared_ptr<detail::Connection> connection = m_connection.lock();
+    if (!connection)
+        raiseStandard(err::ObjectInvalid, source::Database);
+    const detail::ReadingCall reading;
+    return connection->objectKind(*m_catalogue, name);
+}
+
+QStringList Database::ObjectKinds::tableNames() const
+{
+    QStringList names;
+    for (const detail::TableEntry& table : m_catalogue->tables)
+        names << table.name;
+    return names;
+}
+
 int Database::attachedFileCount() const { return m_connection->attachedFileCount(); }
 int Database::transactionDepth() const { return m_connection->depth(); }
 QStringList Database::skippedQueries() const { return m_connection->skippedQueries(); }
