@@ -126,9 +126,21 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     // under the name, which this process still has open, left beside it.
     if (!clearWhatTheGoneFileLeft(file))
         raiseStandard(err::FileInUse, source::Workspace, file);
-    const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
-    const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
-    raiseIfNotOpened(rc, db, file);
+    // The identity kept is that of the file SQLite opened: where another
+    // file was renamed under the name between the look and the open, the
+    // open is made again.
+    std::shared_ptr<const files::FileIdentity> identity;
+    for (int attempt = 0;; ++attempt) {
+        identity = identityOf(file);
+        const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
+        raiseIfNotOpened(rc, db, file);
+        int moved = 0;
+        if (attempt == 2
+            || (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0 && namesFile(file, identity)))
+            break;
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->m_identity = identity;
     if (file != absolute)

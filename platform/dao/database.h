@@ -139,6 +139,21 @@ private:
         std::shared_ptr<const files::FileIdentity> file;
     };
     void tellAfterTheCall(Replacement what);
+    // Tells what is under the name once for each thing found there.
+    void tellOnce(Replacement what, const QString& path);
+    // Whether the connection just opened in the gone file's place is of a
+    // file taken there: the one judged, or one judged now on that very
+    // connection (another file renamed under the name after the judgement).
+    // A judgement cut short by a wait that ended raises, and is no verdict.
+    bool takesOpened(const QString& path);
+
+public:
+    // For the layer's tests: runs between the judgement of a file put in an
+    // open database's place and its open there, where another program's
+    // rename may land. Empty: nothing.
+    static std::function<void()>& beforeOpeningInPlace();
+
+private:
     std::shared_ptr<detail::Connection> m_connection;
     Workspace* m_workspace;
     Opening m_opening;
