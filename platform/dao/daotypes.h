@@ -126,7 +126,13 @@ class Database;
 // lock is taken and nothing beside the name is read (the -wal and -shm of
 // that name may be those of the file it replaced), so that what it asks
 // sees the file's objects as they are there, a view as a view. A Jet file
-// there is left to its converter, which judges it when it is opened.
+// there is left to its converter, which judges it when it is opened. A
+// DaoError it raises is a refusal, but for a wait for another program's
+// lock that ended (3059, 3050), which is no verdict.
+//
+// Where another file was renamed under the name after the judgement, before
+// it was opened, it is asked again with the connection opened there, which
+// becomes the database's when it is taken.
 using TakesInPlace = std::function<bool(Database& inPlace)>;
 
 // Told the name of a database whose file another program replaced under

@@ -33,10 +33,6 @@ bool sameFile(const std::shared_ptr<const files::FileIdentity>& told, const std:
     return told ? now && *now == *told : !now;
 }
 
-// A read that waited for another program's lock until the user cancelled
-// it, or as long as it may.
-bool waitEnded(const DaoError& error) { return error.number() == err::Cancelled || error.number() == err::CannotLock; }
-
 } // namespace
 
 void Database::takeInPlaceOnly(TakesInPlace takes)

@@ -108,13 +108,6 @@ const QStringList& fixedTables()
     return tables;
 }
 
-// A read that waited for another program's lock as long as it may, or
-// that the user cancelled, ends the check: it found nothing of the file.
-bool waitEnded(const dao::DaoError& error)
-{
-    return error.number() == dao::err::Cancelled || error.number() == dao::err::CannotLock;
-}
-
 // The tree tables the programs read: those of every view of the options
 // table, as the program and as the report dialog read it, and of every
 // category table a trel_Variable<T> table shows.
@@ -131,7 +124,8 @@ std::vector<ReadObject> treeObjects(dao::Database& database, const dao::Database
         try {
             read = readViewTable(database, reading);
         } catch (const dao::DaoError& e) {
-            if (waitEnded(e))
+            // A wait that ended ends the check: it found nothing of the file.
+            if (dao::waitEnded(e))
                 throw;
             continue; // an options table that cannot be read names no trees: no program reads them
         }
