@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <mutex>
@@ -115,9 +116,14 @@ std::vector<ReadObject> treeObjects(dao::Database& database, const dao::Database
 {
     QStringList studyTrees;
     QStringList categoryTrees;
-    const auto add = [](QStringList& list, const QString& suffix) {
-        if (isPlainTableSuffix(suffix) && !list.contains(suffix, Qt::CaseInsensitive))
+    QSet<QString> seenStudyTrees; // each list's suffixes in lower case: a look costs one step
+    QSet<QString> seenCategoryTrees;
+    const auto add = [&](QStringList& list, const QString& suffix) {
+        QSet<QString>& seen = &list == &studyTrees ? seenStudyTrees : seenCategoryTrees;
+        if (isPlainTableSuffix(suffix) && !seen.contains(suffix.toLower())) {
+            seen.insert(suffix.toLower());
             list << suffix;
+        }
     };
     for (const ViewReading reading : {ViewReading::MainProgram, ViewReading::ReportDialog}) {
         ViewTableRead read;
