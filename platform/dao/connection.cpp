@@ -62,18 +62,9 @@ bool namesFile(const QString& path, const std::shared_ptr<const files::FileIdent
 
 } // namespace
 
-// The version of a database's contents: its file's and its write-ahead
-// log's, where a commit of a database in that mode lands first. The log
-// lies beside the file the path leads to, through any link.
-struct ContentsVersion {
-    std::optional<files::FileVersion> file;
-    std::optional<files::FileVersion> log;
-    bool operator==(const ContentsVersion&) const = default;
-
-    static ContentsVersion of(const QString& path)
-    {
-        return {files::fileVersion(path), files::fileVersion(files::companionPath(QFile::encodeName(path), files::Companion::Log))};
-    }
+// The version of a database's contents, its file's and its log's
+// (files::ContentsVersion).
+struct ContentsVersion : files::ContentsVersion {
 };
 
 // -------------------------------------------------------------- connection
@@ -1005,7 +996,7 @@ void Connection::ensureLinkObject(const TableEntry& link)
         // A copy answers only while the file holds what was copied: taken
         // before the copy is read, a version that changes meanwhile makes
         // the next use copy again.
-        const ContentsVersion version = ContentsVersion::of(path);
+        const ContentsVersion version{files::ContentsVersion::of(path)};
         const std::shared_ptr<const ContentsVersion> copied = m_copiedVersions.value(key);
         if (!tempObjectExists(link.name, "table") || !copied || *copied != version) {
             copyLinkIntoTemp(link, path);

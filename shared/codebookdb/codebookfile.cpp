@@ -5,11 +5,9 @@
 #include "variablequery.h"
 #include "viewtable.h"
 
-#include "companions.h"
 #include "fileversion.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -245,15 +243,7 @@ std::optional<QString> objectsProblem(dao::Database& database, const QString& fi
 // dialog, then its report) checks it once while it stays as it was.
 class PassedChecks {
 public:
-    struct Contents {
-        std::optional<files::FileVersion> file;
-        std::optional<files::FileVersion> log;
-        bool operator==(const Contents&) const = default;
-        static Contents of(const QString& path)
-        {
-            return {files::fileVersion(path), files::fileVersion(files::companionPath(QFile::encodeName(path), files::Companion::Log))};
-        }
-    };
+    using Contents = files::ContentsVersion;
     static PassedChecks& instance()
     {
         static PassedChecks checks;

@@ -457,6 +457,19 @@ TEST(Catalog, TablesReadThroughCopiesOfLinkedFilesSeeCommitsInTheirLogs)
     EXPECT_EQ(sumsRead(), std::vector<double>(files, 10.0)) << "committed into the logs beside the files the links lead to";
 }
 
+namespace {
+
+// Runs SQL on a database file past the layer, as a crafted file was written.
+void runPastTheLayer(const QString& file, const QString& sql)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
+    sqlite3_close(handle);
+}
+
+} // namespace
+
 // What a name is read as: a stored query or a link (the connection's own
 // views) before a table or view of the file; a link as what its file
 // holds under its source name. A link to a view of the linked file's own
@@ -471,14 +484,8 @@ TEST(Catalog, EachNameIsReadAsWhatAStatementNamingItReads)
     // link to a file that is gone, a stored query beside a table of its name.
     const QString codebook = db->name();
     db->close();
-    const auto run = [](const QString& file, const QString& sql) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &handle), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
-        sqlite3_close(handle);
-    };
-    run(data, QStringLiteral("CREATE VIEW QK1919_V AS SELECT * FROM QK1919_1;"));
-    run(codebook, QStringLiteral("CREATE VIEW v_Own AS SELECT * FROM tkey_Study; "
+    runPastTheLayer(data, QStringLiteral("CREATE VIEW QK1919_V AS SELECT * FROM QK1919_1;"));
+    runPastTheLayer(codebook, QStringLiteral("CREATE VIEW v_Own AS SELECT * FROM tkey_Study; "
                                  "INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
                                  "('L_View', 90, %1, ';DATABASE=%2', 'QK1919_V'), ('L_Gone', 91, %1, ';DATABASE=%3/gone.mdb', 'QK1919_1'); "
                                  "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('TKEY_STUDY', 90, 'SELECT * FROM tkey_Variable');")
@@ -552,12 +559,6 @@ TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
     const QString data = dir + QStringLiteral("/QK1919.mdb");
     const QString codebook = db->name();
     db->close();
-    const auto run = [](const QString& file, const QString& sql) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &handle), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
-        sqlite3_close(handle);
-    };
     const QString forms = QStringLiteral(
         "CREATE VIEW v_Endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT n, 'x' AS t FROM r; "
         "CREATE VIRTUAL TABLE F_Text USING fts5(t, content='v_Endless', content_rowid='n'); "
@@ -566,8 +567,8 @@ TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
         "CREATE TABLE G_Virtual(a INTEGER, z INTEGER GENERATED ALWAYS AS (length(printf('%.*c', 900000000, 'x'))) VIRTUAL); "
         "CREATE TABLE G_Stored(a INTEGER, z INTEGER GENERATED ALWAYS AS (a * 2) STORED); "
         "CREATE TABLE P_Plain(a INTEGER, b TEXT);");
-    run(data, forms);
-    run(codebook, forms + QStringLiteral(" INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
+    runPastTheLayer(data, forms);
+    runPastTheLayer(codebook, forms + QStringLiteral(" INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
                                          "('L_Text', 90, %1, ';DATABASE=%2', 'F_Text'), ('L_Gone', 91, %1, ';DATABASE=%2', 'M_Gone'), "
                                          "('L_Virtual', 92, %1, ';DATABASE=%2', 'G_Virtual'), ('L_Stored', 93, %1, ';DATABASE=%2', 'G_Stored'), "
                                          "('L_Plain', 94, %1, ';DATABASE=%2', 'P_Plain');")
