@@ -3,8 +3,12 @@
 // file now under the name and opens it in the place of the gone one. With
 // the gate the main program hands the layer (the codebook's objects checked
 // as at an open, on the file read on its own) and without any, on a
-// generated codebook of 4 studies of 1,000 variables; and a use while a
-// database it does not take lies in its place.
+// generated codebook of 4 studies of 1,000 variables, as it is and with 100
+// category trees more; and a use while a database it does not take lies in
+// its place. Beside it the check every program makes when it opens a
+// codebook (codebookdb::codebookObjectProblem), on the generated sample
+// with none, 100 and 1,000 category trees more: its cost grows with what it
+// checks, never with what it checks times the catalogue.
 //
 // What a commit costs, with the hand-over's safety in it: an edit of a
 // description, and a tree copy of 20,000 assignments in one transaction,
@@ -20,7 +24,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace vty;
 
@@ -49,10 +56,38 @@ const Codebook* generated(int variables, int cases)
     return book;
 }
 
-const Codebook& codebook()
+// Category trees more in the codebook, as a crafted or grown codebook holds
+// them: each its category table, its assignments and its stored query,
+// written past the layer.
+void addCategoryTrees(const QString& path, int trees)
 {
-    static const Codebook* made = generated(1000, 100);
-    return *made;
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    QString sql = QStringLiteral("BEGIN;");
+    for (int tree = 1; tree <= trees; ++tree)
+        sql += QStringLiteral("CREATE TABLE tkey_Extra%1(id INTEGER PRIMARY KEY, dt_Name TEXT); "
+                              "CREATE TABLE trel_VariableExtra%1(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT); "
+                              "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_Extra%1Variable', %2, "
+                              "'SELECT fid, fi_StudyNo, fi_VariableNo FROM trel_VariableExtra%1');")
+                   .arg(tree)
+                   .arg(100000 + tree);
+    sql += QStringLiteral("COMMIT;");
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The generated codebook with that many category trees more (its variables:
+// 1,000 in each of 4 studies).
+const Codebook& codebook(int trees = 0, int variables = 1000)
+{
+    static std::map<std::pair<int, int>, const Codebook*> made;
+    const Codebook*& book = made[{trees, variables}];
+    if (!book) {
+        auto* grown = generated(variables, 100);
+        addCategoryTrees(grown->path, trees);
+        book = grown;
+    }
+    return *book;
 }
 
 // Another program puts `file` (copied) in the codebook's place.
@@ -72,10 +107,11 @@ int optionRows(dao::Database& db)
     return n;
 }
 
-// range(0): 1 with the main program's gate, 0 without one.
+// range(0): 1 with the main program's gate, 0 without one; range(1): the
+// category trees more.
 void BM_HandOverOfACopyRenamedOverTheCodebook(benchmark::State& state)
 {
-    const Codebook& book = codebook();
+    const Codebook& book = codebook(static_cast<int>(state.range(1)));
     QFile::remove(book.copy());
     QFile::copy(book.path, book.copy());
     auto db = dao::DBEngine::instance().openDatabase(book.path);
@@ -166,11 +202,30 @@ void BM_CommitOfATreeCopyOf20000Assignments(benchmark::State& state)
     db->close();
 }
 
+// The check at open of the generated sample (70 variables in each of 4
+// studies) with range(0) category trees more: the codebook opened read-only
+// and checked, as the tools do. Its file is touched before each run, so
+// that no check passed before on the file as it is answers.
+void BM_CheckAtOpen(benchmark::State& state)
+{
+    const Codebook& book = codebook(static_cast<int>(state.range(0)), 70);
+    const QByteArray name = QFile::encodeName(book.path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::utimensat(AT_FDCWD, name.constData(), nullptr, 0);
+        state.ResumeTiming();
+        auto db = dao::DBEngine::instance().openDatabase(book.path, false, true);
+        benchmark::DoNotOptimize(codebookdb::isCodebook(*db) && !codebookdb::codebookObjectProblem(*db, book.path, ui::Language::English));
+        db->close();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_CommitOfADescriptionEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitOfATreeCopyOf20000Assignments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HandOverOfACopyRenamedOverTheCodebook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandOverOfACopyRenamedOverTheCodebook)->Args({0, 0})->Args({1, 0})->Args({1, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckAtOpen)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UseWhileADatabaseNotTakenLiesInItsPlace)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

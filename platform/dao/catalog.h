@@ -14,6 +14,7 @@ namespace vty::dao {
 
 namespace detail {
 class Connection;
+struct ObjectCatalogue;
 struct TableEntry;
 }
 class Database;

@@ -65,18 +65,9 @@ bool namesFile(const QString& path, const std::shared_ptr<const files::FileIdent
 
 } // namespace
 
-// The version of a database's contents: its file's and its write-ahead
-// log's, where a commit of a database in that mode lands first. The log
-// lies beside the file the path leads to, through any link.
-struct ContentsVersion {
-    std::optional<files::FileVersion> file;
-    std::optional<files::FileVersion> log;
-    bool operator==(const ContentsVersion&) const = default;
-
-    static ContentsVersion of(const QString& path)
-    {
-        return {files::fileVersion(path), files::fileVersion(files::companionPath(QFile::encodeName(path), files::Companion::Log))};
-    }
+// The version of a database's contents, its file's and its log's
+// (files::ContentsVersion).
+struct ContentsVersion : files::ContentsVersion {
 };
 
 // -------------------------------------------------------------- connection
@@ -129,9 +120,21 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     // under the name, which this process still has open, left beside it.
     if (!clearWhatTheGoneFileLeft(file))
         raiseStandard(err::FileInUse, source::Workspace, file);
-    const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
-    const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
-    raiseIfNotOpened(rc, db, file);
+    // The identity kept is that of the file SQLite opened: where another
+    // file was renamed under the name between the look and the open, the
+    // open is made again.
+    std::shared_ptr<const files::FileIdentity> identity;
+    for (int attempt = 0;; ++attempt) {
+        identity = identityOf(file);
+        const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
+        raiseIfNotOpened(rc, db, file);
+        int moved = 0;
+        if (attempt == 2
+            || (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0 && namesFile(file, identity)))
+            break;
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->m_identity = identity;
     if (file != absolute)
@@ -594,32 +597,91 @@ QString Connection::existingObject(const QString& name)
     return other.toString();
 }
 
-ObjectKind Connection::objectKind(const QString& name)
+namespace {
+
+// The tables and views of a schema's catalogue (sqlite_schema): one read,
+// no row of any of them.
+const QString kSchemaObjects = QStringLiteral("SELECT name, type, rootpage, sql FROM %1.sqlite_master WHERE type IN ('table','view')");
+
+SchemaObject schemaObjectOf(Statement& row)
 {
+    return {row.column(0).toString(), row.column(1).toString(), row.column(2).toLongLong(), row.column(3).toString()};
+}
+
+// What a table or view of a schema is, judged from its catalogue row and,
+// for a table with pages of its own, from the columns its statement
+// declares (table_xinfo reads the parsed schema, no row): a virtual table
+// has no pages of its own and no CREATE TABLE statement, and its module
+// (which may be missing) is never asked.
+ObjectKind kindOf(sqlite3* db, const QString& schema, const SchemaObject& object)
+{
+    if (object.type == QLatin1String("view"))
+        return ObjectKind::View;
+    if (object.rootPage <= 0 || !object.sql.simplified().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+        return ObjectKind::VirtualTable;
+    Statement generated(db, QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?1, ?2) WHERE hidden IN (2, 3)"), source::TableDef);
+    generated.bindValue(1, object.name);
+    generated.bindValue(2, schema);
+    return generated.step() ? ObjectKind::GeneratedColumns : ObjectKind::Table;
+}
+
+} // namespace
+
+ObjectCatalogue Connection::objectCatalogue()
+{
+    requireOpen(source::Database);
+    ObjectCatalogue catalogue;
+    for (const QueryEntry& query : queryEntries())
+        catalogue.queries.insert(query.name.toLower());
+    catalogue.tables = tableEntries();
+    for (std::size_t i = 0; i < catalogue.tables.size(); ++i)
+        catalogue.tableIndex.insert(catalogue.tables[i].name.toLower(), i);
+    Statement objects(m_db, kSchemaObjects.arg(QStringLiteral("main")), source::Database);
+    while (objects.step()) {
+        SchemaObject object = schemaObjectOf(objects);
+        catalogue.schema.insert(object.name.toLower(), std::move(object));
+    }
+    return catalogue;
+}
+
+ObjectKind Connection::objectKind(const QString& name) { return objectKind(objectCatalogue(), name); }
+
+ObjectKind Connection::objectKind(const ObjectCatalogue& catalogue, const QString& name)
+{
+    requireOpen(source::Database);
     // In the order a statement finds them: the connection's temporary views
     // (stored queries, links) before the file's own tables and views.
-    if (findQuery(name))
+    const QString key = name.toLower();
+    if (catalogue.queries.contains(key))
         return ObjectKind::StoredQuery;
-    if (const auto table = findTable(name)) {
-        if (table->local)
-            return ObjectKind::Table;
-        try {
-            switch (sourceKind(linkedFile(resolveLinkFile(table->connect, err::FileNotFound)), table->sourceTableName)) {
-            case ObjectKind::Table:
-                return ObjectKind::LinkedTable;
-            case ObjectKind::View:
-                return ObjectKind::LinkedView;
-            default:
-                return ObjectKind::LinkedNothing;
-            }
-        } catch (const DaoError& e) {
-            if (e.number() == err::Cancelled || e.number() == err::CannotLock)
-                throw;
+    const auto schemaKind = [&]() {
+        const auto object = catalogue.schema.constFind(key);
+        return object == catalogue.schema.constEnd() ? ObjectKind::Nothing : kindOf(m_db, QStringLiteral("main"), *object);
+    };
+    const auto index = catalogue.tableIndex.constFind(key);
+    if (index == catalogue.tableIndex.constEnd())
+        return schemaKind() == ObjectKind::View ? ObjectKind::View : ObjectKind::Nothing;
+    const TableEntry& table = catalogue.tables[*index];
+    if (table.local)
+        return schemaKind();
+    try {
+        switch (sourceKind(linkedFile(resolveLinkFile(table.connect, err::FileNotFound)), table.sourceTableName)) {
+        case ObjectKind::Table:
+            return ObjectKind::LinkedTable;
+        case ObjectKind::View:
+            return ObjectKind::LinkedView;
+        case ObjectKind::VirtualTable:
+            return ObjectKind::LinkedVirtualTable;
+        case ObjectKind::GeneratedColumns:
+            return ObjectKind::LinkedGeneratedColumns;
+        default:
             return ObjectKind::LinkedNothing;
         }
+    } catch (const DaoError& e) {
+        if (e.number() == err::Cancelled || e.number() == err::CannotLock)
+            throw;
+        return ObjectKind::LinkedNothing;
     }
-    const QVariant view = scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"), {name});
-    return view.isValid() && !view.isNull() ? ObjectKind::View : ObjectKind::Nothing;
 }
 
 void Connection::registerNewTables()
@@ -1025,7 +1087,7 @@ void Connection::ensureLinkObject(const TableEntry& link)
         // A copy answers only while the file holds what was copied: taken
         // before the copy is read, a version that changes meanwhile makes
         // the next use copy again.
-        const ContentsVersion version = ContentsVersion::of(path);
+        const ContentsVersion version{files::ContentsVersion::of(path)};
         const std::shared_ptr<const ContentsVersion> copied = m_copiedVersions.value(key);
         if (!tempObjectExists(link.name, "table") || !copied || *copied != version) {
             copyLinkIntoTemp(link, path);
@@ -1037,23 +1099,21 @@ void Connection::ensureLinkObject(const TableEntry& link)
 
 ObjectKind Connection::sourceKind(const LinkedFile& file, const QString& table)
 {
-    const QString probe = QStringLiteral("SELECT type FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
-    const auto kindOf = [](Statement& statement) {
+    const QString probe = kSchemaObjects + QStringLiteral(" AND name = ?1 COLLATE NOCASE");
+    const auto kindIn = [&](sqlite3* db, const QString& schema) {
+        Statement statement(db, probe.arg(quoteSqlIdentifier(schema)), source::TableDef);
+        statement.bindValue(1, table);
         if (!statement.step())
             return ObjectKind::Nothing;
-        return statement.column(0).toString() == QLatin1String("table") ? ObjectKind::Table : ObjectKind::View;
+        const SchemaObject object = schemaObjectOf(statement);
+        return kindOf(db, schema, object);
     };
-    if (file.attached) {
-        Statement statement(m_db, probe.arg(quoteSqlIdentifier(file.alias)), source::TableDef);
-        statement.bindValue(1, table);
-        return kindOf(statement);
-    }
+    if (file.attached)
+        return kindIn(m_db, file.alias);
     SideConnection side(file.path, m_settings.get(), readsAlone(file.path) ? SideConnection::Immutable : SideConnection::Shared);
     if (!side.db)
         return ObjectKind::Nothing;
-    Statement statement(side.db, probe.arg(QStringLiteral("main")), source::TableDef);
-    statement.bindValue(1, table);
-    return kindOf(statement);
+    return kindIn(side.db, QStringLiteral("main"));
 }
 
 void Connection::installLink(const TableEntry& link, bool checkSource)
@@ -1077,15 +1137,27 @@ void Connection::installLink(const TableEntry& link, bool checkSource)
     // runs (an endless recursion, a cross join of every table) is the
     // file's, not the data's.
     if (checkSource) {
+        const auto refuse = [&](const QString& english, const QString& german) {
+            raise(err::LinkedViewRefused,
+                  ui::byLanguage(ui::messageLanguage(), english, german).arg(QDir::toNativeSeparators(path), link.sourceTableName),
+                  source::TableDef, path);
+        };
         switch (sourceKind(file, link.sourceTableName)) {
         case ObjectKind::Nothing:
             raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
         case ObjectKind::View:
-            raise(err::LinkedViewRefused,
-                  ui::byLanguage(ui::messageLanguage(), QStringLiteral("The file '%1' holds '%2' as a view, not as a table, and is not read."),
-                                 QStringLiteral("Die Datei '%1' enthält '%2' als Sicht, nicht als Tabelle, und wird nicht gelesen."))
-                      .arg(QDir::toNativeSeparators(path), link.sourceTableName),
-                  source::TableDef, path);
+            refuse(QStringLiteral("The file '%1' holds '%2' as a view, not as a table, and is not read."),
+                   QStringLiteral("Die Datei '%1' enthält '%2' als Sicht, nicht als Tabelle, und wird nicht gelesen."));
+            break;
+        case ObjectKind::VirtualTable:
+            refuse(QStringLiteral("The file '%1' holds '%2' as a virtual table, not as a table, and is not read."),
+                   QStringLiteral("Die Datei '%1' enthält '%2' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen."));
+            break;
+        case ObjectKind::GeneratedColumns:
+            refuse(QStringLiteral("The file '%1' holds '%2' with a generated column, not as a plain table, and is not read."),
+                   QStringLiteral("Die Datei '%1' enthält '%2' mit einer berechneten Spalte, nicht als einfache Tabelle, und wird "
+                                  "nicht gelesen."));
+            break;
         default:
             break;
         }

@@ -14,6 +14,7 @@
 #include "transactionlevels.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +50,26 @@ struct QueryEntry {
 };
 
 struct ContentsVersion; // of a database: its file's and its write-ahead log's
+
+// A table or view of a file's schema as its catalogue row (sqlite_schema)
+// has it.
+struct SchemaObject {
+    QString name;
+    QString type; // "table" or "view"
+    qint64 rootPage = 0;
+    QString sql;
+};
+
+// The catalogue of a database, read once: its stored queries, its tables
+// and links (TableDefs' order), and the tables and views of its file's own
+// schema, by name in lower case. What a name is (Connection::objectKind)
+// is judged from it without a row of any table read.
+struct ObjectCatalogue {
+    QSet<QString> queries;
+    std::vector<TableEntry> tables;
+    QHash<QString, std::size_t> tableIndex; // into tables
+    QHash<QString, SchemaObject> schema;
+};
 
 // Who calls a connection: any thread (SQLite serialises every call with a
 // mutex of the connection), or only the thread that opened it, which then
@@ -125,6 +146,11 @@ public:
     std::optional<QueryEntry> findQuery(const QString& name);
     QString existingObject(const QString& name); // any table, link, query or view; stored name or empty
     ObjectKind objectKind(const QString& name);
+    // The catalogue read once, and what a name is by it (as objectKind):
+    // a check of many names reads the catalogue once, a linked file's
+    // schema once per link asked.
+    ObjectCatalogue objectCatalogue();
+    ObjectKind objectKind(const ObjectCatalogue& catalogue, const QString& name);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
     void catalogueChanged();
     // Runs a change of the catalogue (its tables, links, queries and their

@@ -79,6 +79,14 @@ enum class ObjectKind {
     LinkedTable,   // a link to a table of another file
     LinkedView,    // a link to a view that the linked file holds of its own
     LinkedNothing, // a link whose file cannot be read or holds nothing of that name
+    // What a module's code or an expression gives as its rows, not rows of
+    // the file's own: a virtual table (a full-text index over any content,
+    // a module this program may not have), and a table with a generated
+    // column (VIRTUAL or STORED: computed from its expression).
+    VirtualTable,
+    GeneratedColumns,
+    LinkedVirtualTable,     // a link to a virtual table of the linked file
+    LinkedGeneratedColumns, // a link to a table with a generated column
 };
 
 // What a database's name leads to: said before a program opens it (every
@@ -118,7 +126,13 @@ class Database;
 // lock is taken and nothing beside the name is read (the -wal and -shm of
 // that name may be those of the file it replaced), so that what it asks
 // sees the file's objects as they are there, a view as a view. A Jet file
-// there is left to its converter, which judges it when it is opened.
+// there is left to its converter, which judges it when it is opened. A
+// DaoError it raises is a refusal, but for a wait for another program's
+// lock that ended (3059, 3050), which is no verdict.
+//
+// Where another file was renamed under the name after the judgement, before
+// it was opened, it is asked again with the connection opened there, which
+// becomes the database's when it is taken.
 using TakesInPlace = std::function<bool(Database& inPlace)>;
 
 // Told the name of a database whose file another program replaced under

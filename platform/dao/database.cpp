@@ -66,12 +66,43 @@ Replacement Database::inPlaceOf(const QString& path, const TakesInPlace& takes, 
             Database inPlace(detail::Connection::openAlone(path, settings), DBEngine::instance().workspace(),
                              Opening{path, false, true, true});
             taken = takes(inPlace);
-        } catch (const DaoError&) {
+        } catch (const DaoError& e) {
+            // A wait for another program's lock that the user cancelled, or
+            // that lasted as long as it may, is no verdict on the file: it
+            // is judged again at the next use.
+            if (waitEnded(e)) {
+                judged = before;
+                throw;
+            }
             taken = false; // what cannot be read on its own, or judged, is not taken
         }
         judged = std::make_shared<const Judgement>(Judgement{*version, taken});
     }
     return judged->taken ? what : Replacement::OtherDatabase;
+}
+
+bool Database::takesOpened(const QString& path)
+{
+    const std::shared_ptr<const files::FileIdentity>& opened = m_connection->identity();
+    if (!m_takesInPlace || (m_judged && opened && *opened == m_judged->file.identity))
+        return true;
+    // Another file than the one judged was put under the name meanwhile: the
+    // connection opened is judged, as the database it would become.
+    const std::optional<files::FileVersion> version = files::fileVersion(path);
+    bool taken = false;
+    try {
+        Database inPlace(m_connection, *m_workspace, Opening{path, false, true, true});
+        taken = m_takesInPlace(inPlace);
+    } catch (const DaoError& e) {
+        if (waitEnded(e)) {
+            m_judged.reset();
+            throw;
+        }
+    }
+    m_judged.reset();
+    if (version && opened && version->identity == *opened)
+        m_judged = std::make_shared<const Judgement>(Judgement{*version, taken});
+    return taken;
 }
 
 void Database::openAnewIfReplaced()
@@ -98,11 +129,7 @@ void Database::openAnewIfReplaced()
     if (what == Replacement::Database && !detail::clearWhatTheGoneFileLeft(path))
         what = Replacement::OldFileInUse;
     if (what != Replacement::Database) {
-        const std::optional<files::FileIdentity> file = files::fileIdentity(path);
-        if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {
-            m_told = Told{what, file ? std::make_shared<const files::FileIdentity>(*file) : nullptr};
-            tellAfterTheCall(what);
-        }
+        tellOnce(what, path);
         return;
     }
     // A recordset still reads the gone file.
@@ -117,13 +144,45 @@ void Database::openAnewIfReplaced()
     // tries again.
     m_awaitsNewFile = true;
     m_connection->close();
+    if (beforeOpeningInPlace())
+        beforeOpeningInPlace()();
     m_connection = detail::Connection::open(m_opening.path, m_opening.exclusive, m_opening.readOnly, m_workspace->m_settings);
+    // The file opened is the one judged; another one put there after the
+    // judgement is judged now, on the connection opened. One not taken is
+    // not read: the database waits for a file it takes.
+    bool taken = false;
+    try {
+        taken = takesOpened(path);
+    } catch (...) {
+        m_connection->close();
+        throw;
+    }
+    if (!taken) {
+        m_connection->close();
+        tellOnce(Replacement::OtherDatabase, path);
+        return;
+    }
     m_awaitsNewFile = false;
     m_workspace->m_connections.push_back(m_connection);
     m_tableDefs = TableDefs(m_connection);
     m_queryDefs = QueryDefs(m_connection);
     m_told.reset();
     tellAfterTheCall(Replacement::Database);
+}
+
+void Database::tellOnce(Replacement what, const QString& path)
+{
+    const std::optional<files::FileIdentity> file = files::fileIdentity(path);
+    if (!m_told || m_told->what != what || !sameFile(m_told->file, file)) {
+        m_told = Told{what, file ? std::make_shared<const files::FileIdentity>(*file) : nullptr};
+        tellAfterTheCall(what);
+    }
+}
+
+std::function<void()>& Database::beforeOpeningInPlace()
+{
+    static std::function<void()> step;
+    return step;
 }
 
 void Database::tellAfterTheCall(Replacement what)
@@ -253,6 +312,32 @@ ObjectKind Database::objectKind(const QString& name)
     const detail::ReadingCall reading;
     m_connection->requireOpen(source::Database);
     return m_connection->objectKind(name);
+}
+
+Database::ObjectKinds Database::objectKinds()
+{
+    const detail::LayerCall call;
+    openAnewIfReplaced();
+    const detail::ReadingCall reading;
+    m_connection->requireOpen(source::Database);
+    return ObjectKinds(m_connection, std::make_shared<const detail::ObjectCatalogue>(m_connection->objectCatalogue()));
+}
+
+ObjectKind Database::ObjectKinds::of(const QString& name) const
+{
+    const std::shared_ptr<detail::Connection> connection = m_connection.lock();
+    if (!connection)
+        raiseStandard(err::ObjectInvalid, source::Database);
+    const detail::ReadingCall reading;
+    return connection->objectKind(*m_catalogue, name);
+}
+
+QStringList Database::ObjectKinds::tableNames() const
+{
+    QStringList names;
+    for (const detail::TableEntry& table : m_catalogue->tables)
+        names << table.name;
+    return names;
 }
 
 int Database::attachedFileCount() const { return m_connection->attachedFileCount(); }

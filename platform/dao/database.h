@@ -55,6 +55,24 @@ public:
     // case), as a statement naming it reads it; for a link, what its file
     // holds under the link's source name.
     ObjectKind objectKind(const QString& name);
+    // What the database holds under each of many names, as objectKind says
+    // it, from one read of its catalogue (a link's file read when the link
+    // is asked): a check of every table a program reads costs what it
+    // checks. It answers for the file open when it was made.
+    class ObjectKinds {
+    public:
+        ObjectKind of(const QString& name) const;
+        QStringList tableNames() const; // as TableDefs::names() gives them
+    private:
+        friend class Database;
+        ObjectKinds(std::weak_ptr<detail::Connection> connection, std::shared_ptr<const detail::ObjectCatalogue> catalogue)
+            : m_connection(std::move(connection)), m_catalogue(std::move(catalogue))
+        {
+        }
+        std::weak_ptr<detail::Connection> m_connection;
+        std::shared_ptr<const detail::ObjectCatalogue> m_catalogue;
+    };
+    ObjectKinds objectKinds();
 
     // Links: how many linked files are attached right now (SQLite allows ten).
     int attachedFileCount() const;
@@ -121,6 +139,21 @@ private:
         std::shared_ptr<const files::FileIdentity> file;
     };
     void tellAfterTheCall(Replacement what);
+    // Tells what is under the name once for each thing found there.
+    void tellOnce(Replacement what, const QString& path);
+    // Whether the connection just opened in the gone file's place is of a
+    // file taken there: the one judged, or one judged now on that very
+    // connection (another file renamed under the name after the judgement).
+    // A judgement cut short by a wait that ended raises, and is no verdict.
+    bool takesOpened(const QString& path);
+
+public:
+    // For the layer's tests: runs between the judgement of a file put in an
+    // open database's place and its open there, where another program's
+    // rename may land. Empty: nothing.
+    static std::function<void()>& beforeOpeningInPlace();
+
+private:
     std::shared_ptr<detail::Connection> m_connection;
     Workspace* m_workspace;
     Opening m_opening;

@@ -1,5 +1,7 @@
 #include "lockwait.h"
 
+#include "daoerror.h"
+
 #include "statementwatch.h"
 #include "vfsshim.h"
 
@@ -103,5 +105,7 @@ void forgetLockWaitEnd() { t_waitEnd.reset(); }
 namespace vty::dao {
 
 std::optional<QString> fileWaitedFor() { return detail::t_fileWaitedFor; }
+
+bool waitEnded(const DaoError& error) { return error.number() == err::Cancelled || error.number() == err::CannotLock; }
 
 } // namespace vty::dao

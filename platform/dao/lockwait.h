@@ -61,6 +61,12 @@ using WaitingWrite = detail::OpenCall<detail::CallKind::WriteTheUserWaitsFor>;
 // Nothing while a statement of the program's own runs long.
 std::optional<QString> fileWaitedFor();
 
+class DaoError;
+// Whether an error is the end of a wait for another program's lock: the
+// user cancelled it (3059), or it lasted as long as it may (3050). It says
+// nothing of the file waited for.
+bool waitEnded(const DaoError& error);
+
 namespace detail {
 
 // A call of the layer that only reads (a recordset opened or run again,

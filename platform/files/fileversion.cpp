@@ -1,5 +1,6 @@
 #include "fileversion.h"
 
+#include "companions.h"
 #include "regularfile.h"
 
 #include <QFile>
@@ -38,6 +39,11 @@ std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes)
     FileVersion version = FileVersion::of(read->status);
     version.head = std::move(read->bytes);
     return version;
+}
+
+ContentsVersion ContentsVersion::of(const QString& path)
+{
+    return {fileVersion(path), fileVersion(companionPath(QFile::encodeName(path), Companion::Log))};
 }
 
 } // namespace vty::files

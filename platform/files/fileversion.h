@@ -46,4 +46,15 @@ std::optional<FileVersion> fileVersion(const QByteArray& path);
 // read.
 std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes);
 
+// The version of a database's contents: its file's and its write-ahead
+// log's, where a commit of a database in that mode lands first. The log
+// lies beside the file the path leads to, through any link.
+struct ContentsVersion {
+    std::optional<FileVersion> file;
+    std::optional<FileVersion> log;
+    bool operator==(const ContentsVersion&) const = default;
+
+    static ContentsVersion of(const QString& path);
+};
+
 } // namespace vty::files

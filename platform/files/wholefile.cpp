@@ -99,7 +99,7 @@ WriteError heldProblem(const QByteArray& target, const struct stat* status, cons
     if (!held)
         return {};
     if (held->companion)
-        return {WriteError::Kind::HeldFile, 0, held->name, held->companion};
+        return {WriteError::Kind::HeldFile, 0, held->name, held->companion, status == nullptr};
     return {WriteError::Kind::HeldFile, 0, sameName(held->name, given) ? QString() : held->name};
 }
 
@@ -267,20 +267,21 @@ struct CompanionWords {
     const char* english;
     const char* german;
     const char* germanAfterFuer;
+    const char* germanOf; // "der Name des Journals"
 };
 
 CompanionWords companionWords(Companion companion)
 {
     switch (companion) {
     case Companion::Log:
-        return {"the write-ahead log", "das Write-Ahead-Log", "das Write-Ahead-Log"};
+        return {"the write-ahead log", "das Write-Ahead-Log", "das Write-Ahead-Log", "des Write-Ahead-Logs"};
     case Companion::SharedMemory:
         return {"the shared memory of the write-ahead log", "der gemeinsame Speicher des Write-Ahead-Logs",
-                "den gemeinsamen Speicher des Write-Ahead-Logs"};
+                "den gemeinsamen Speicher des Write-Ahead-Logs", "des gemeinsamen Speichers des Write-Ahead-Logs"};
     case Companion::Journal:
         break;
     }
-    return {"the journal", "das Journal", "das Journal"};
+    return {"the journal", "das Journal", "das Journal", "des Journals"};
 }
 
 // That the target is a companion: of a database this program reads, by its
@@ -292,6 +293,10 @@ QString companionReason(const WriteError& error, ui::Language language)
         return ui::byLanguage(language, QString::fromUtf8(english), QString::fromUtf8(german))
             .arg(QString::fromUtf8(ui::byLanguage(language, words.english, germanWords)));
     };
+    if (error.kind == WriteError::Kind::HeldFile && error.nameOnly)
+        return say("its name is that of %1 of %2, which this program is reading",
+                   "ihr Name ist der %1 der Datei %2, die dieses Programm gerade liest", words.germanOf)
+            .arg(error.file);
     if (error.kind == WriteError::Kind::HeldFile)
         return say("it is %1 of %2, which this program is reading", "sie ist %1 der Datei %2, die dieses Programm gerade liest",
                    words.german)

@@ -74,6 +74,9 @@ struct WriteError {
     // empty where the target's bytes tell what it is.
     QString file;
     std::optional<Companion> companion;
+    // HeldFile, for a companion: no file is there, only its name is that
+    // of the companion.
+    bool nameOnly = false;
 
     explicit operator bool() const { return kind != Kind::None; }
     static WriteError system(int error) { return {Kind::System, error, {}}; }

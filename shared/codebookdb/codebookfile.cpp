@@ -5,10 +5,15 @@
 #include "variablequery.h"
 #include "viewtable.h"
 
+#include "fileversion.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <mutex>
 
 namespace vty::codebookdb {
 
@@ -105,25 +110,33 @@ const QStringList& fixedTables()
 // The tree tables the programs read: those of every view of the options
 // table, as the program and as the report dialog read it, and of every
 // category table a trel_Variable<T> table shows.
-std::vector<ReadObject> treeObjects(dao::Database& database)
+std::vector<ReadObject> treeObjects(dao::Database& database, const dao::Database::ObjectKinds& kinds)
 {
     QStringList studyTrees;
     QStringList categoryTrees;
-    const auto add = [](QStringList& list, const QString& suffix) {
-        if (isPlainTableSuffix(suffix) && !list.contains(suffix, Qt::CaseInsensitive))
+    QSet<QString> seenStudyTrees; // each list's suffixes in lower case: a look costs one step
+    QSet<QString> seenCategoryTrees;
+    const auto add = [&](QStringList& list, const QString& suffix) {
+        QSet<QString>& seen = &list == &studyTrees ? seenStudyTrees : seenCategoryTrees;
+        if (isPlainTableSuffix(suffix) && !seen.contains(suffix.toLower())) {
+            seen.insert(suffix.toLower());
             list << suffix;
+        }
     };
     for (const ViewReading reading : {ViewReading::MainProgram, ViewReading::ReportDialog}) {
         ViewTableRead read;
         try {
             read = readViewTable(database, reading);
-        } catch (const dao::DaoError&) {
+        } catch (const dao::DaoError& e) {
+            // A wait that ended ends the check: it found nothing of the file.
+            if (dao::waitEnded(e))
+                throw;
             continue; // an options table that cannot be read names no trees: no program reads them
         }
         for (const ViewRow& view : read.views.rows())
             add(view.isStudyTree() || view.type.trimmed() == QLatin1String("1") ? studyTrees : categoryTrees, view.table);
     }
-    for (const QString& table : database.tableDefs().names())
+    for (const QString& table : kinds.tableNames())
         if (table.startsWith(QLatin1String("trel_Variable"), Qt::CaseInsensitive))
             add(categoryTrees, table.mid(13));
     std::vector<ReadObject> objects;
@@ -140,13 +153,13 @@ std::vector<ReadObject> treeObjects(dao::Database& database)
 // The survey data tables the variables name (tkey_Variable.dt_TableName):
 // the analysis reads a study's tables from its data files through links of
 // its own, but a table of that name the codebook holds is read in their
-// place by the study's case query.
-std::vector<ReadObject> surveyDataObjects(dao::Database& database)
+// place by the study's case query. Asked once tkey_Variable passed.
+std::vector<ReadObject> surveyDataObjects(dao::Database& database, const dao::Database::ObjectKinds& kinds)
 {
     std::vector<ReadObject> objects;
     const QString variables = QStringLiteral("tkey_Variable");
     const QString tableName = QStringLiteral("dt_TableName");
-    const dao::ObjectKind kind = database.objectKind(variables);
+    const dao::ObjectKind kind = kinds.of(variables);
     if ((kind != dao::ObjectKind::Table && kind != dao::ObjectKind::LinkedTable) || !columnsOf(database)(variables, tableName))
         return objects;
     const std::unique_ptr<dao::Recordset> names = database.openRecordset(
@@ -160,32 +173,54 @@ std::vector<ReadObject> surveyDataObjects(dao::Database& database)
 }
 
 // Why the object is not read as what the programs read under its name.
-std::optional<QString> objectProblem(dao::Database& database, const ReadObject& object, const QString& file, ui::Language language)
+std::optional<QString> objectProblem(dao::ObjectKind kind, const ReadObject& object, const QString& file, ui::Language language)
 {
     const QString name = object.name;
-    switch (database.objectKind(name)) {
+    const bool query = object.as == ReadAs::StoredQuery;
+    const auto say = [&](const QString& english, const QString& german) {
+        return std::optional<QString>(ui::byLanguage(language, english, german).arg(file, name));
+    };
+    switch (kind) {
     case dao::ObjectKind::View:
-        if (object.as == ReadAs::StoredQuery)
-            return ui::byLanguage(language, QStringLiteral("The codebook database %1 holds %2 as a view, not as a stored query, and is not opened."),
-                                  QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als gespeicherte Abfrage, und wird "
-                                                 "nicht geöffnet."))
-                .arg(file, name);
-        return ui::byLanguage(language, QStringLiteral("The codebook database %1 holds %2 as a view, not as a table, and is not opened."),
-                              QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als Tabelle, und wird nicht geöffnet."))
-            .arg(file, name);
+        if (query)
+            return say(QStringLiteral("The codebook database %1 holds %2 as a view, not as a stored query, and is not opened."),
+                       QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als gespeicherte Abfrage, und wird "
+                                      "nicht geöffnet."));
+        return say(QStringLiteral("The codebook database %1 holds %2 as a view, not as a table, and is not opened."),
+                   QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als Tabelle, und wird nicht geöffnet."));
     case dao::ObjectKind::StoredQuery:
-        if (object.as == ReadAs::StoredQuery)
+        if (query)
             return std::nullopt;
-        return ui::byLanguage(language,
-                              QStringLiteral("The codebook database %1 holds %2 as a stored query, not as a table, and is not opened."),
-                              QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als gespeicherte Abfrage, nicht als Tabelle, und wird "
-                                             "nicht geöffnet."))
-            .arg(file, name);
+        return say(QStringLiteral("The codebook database %1 holds %2 as a stored query, not as a table, and is not opened."),
+                   QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als gespeicherte Abfrage, nicht als Tabelle, und wird "
+                                  "nicht geöffnet."));
     case dao::ObjectKind::LinkedView:
-        return ui::byLanguage(language, QStringLiteral("The codebook database %1 links %2 to a view, not to a table, and is not opened."),
-                              QStringLiteral("Die Codebook-Datenbank %1 verknüpft %2 mit einer Sicht, nicht mit einer Tabelle, und wird "
-                                             "nicht geöffnet."))
-            .arg(file, name);
+        return say(QStringLiteral("The codebook database %1 links %2 to a view, not to a table, and is not opened."),
+                   QStringLiteral("Die Codebook-Datenbank %1 verknüpft %2 mit einer Sicht, nicht mit einer Tabelle, und wird "
+                                  "nicht geöffnet."));
+    case dao::ObjectKind::VirtualTable:
+        if (query)
+            return say(QStringLiteral("The codebook database %1 holds %2 as a virtual table, not as a stored query, and is not "
+                                      "opened."),
+                       QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als virtuelle Tabelle, nicht als gespeicherte "
+                                      "Abfrage, und wird nicht geöffnet."));
+        return say(QStringLiteral("The codebook database %1 holds %2 as a virtual table, not as a table, and is not opened."),
+                   QStringLiteral("Die Codebook-Datenbank %1 enthält %2 als virtuelle Tabelle, nicht als Tabelle, und wird nicht "
+                                  "geöffnet."));
+    case dao::ObjectKind::GeneratedColumns:
+        return say(QStringLiteral("The codebook database %1 holds %2 with a generated column, not as a plain table, and is not "
+                                  "opened."),
+                   QStringLiteral("Die Codebook-Datenbank %1 enthält %2 mit einer berechneten Spalte, nicht als einfache "
+                                  "Tabelle, und wird nicht geöffnet."));
+    case dao::ObjectKind::LinkedVirtualTable:
+        return say(QStringLiteral("The codebook database %1 links %2 to a virtual table, not to a table, and is not opened."),
+                   QStringLiteral("Die Codebook-Datenbank %1 verknüpft %2 mit einer virtuellen Tabelle, nicht mit einer "
+                                  "Tabelle, und wird nicht geöffnet."));
+    case dao::ObjectKind::LinkedGeneratedColumns:
+        return say(QStringLiteral("The codebook database %1 links %2 to a table with a generated column, not to a plain table, "
+                                  "and is not opened."),
+                   QStringLiteral("Die Codebook-Datenbank %1 verknüpft %2 mit einer Tabelle mit berechneter Spalte, nicht mit "
+                                  "einer einfachen Tabelle, und wird nicht geöffnet."));
     case dao::ObjectKind::Nothing:
     case dao::ObjectKind::Table:
     case dao::ObjectKind::LinkedTable:
@@ -197,21 +232,78 @@ std::optional<QString> objectProblem(dao::Database& database, const ReadObject& 
 
 } // namespace
 
+namespace {
+
+// What codebookObjectProblem finds, asked of the file each time.
+std::optional<QString> objectsProblem(dao::Database& database, const QString& fileName, ui::Language language);
+
+// The codebooks whose check passed in this process, each with its file and
+// write-ahead log as they were then: a program that checks a codebook again
+// in the same run (the report tool, then the report it builds; the report
+// dialog, then its report) checks it once while it stays as it was.
+class PassedChecks {
+public:
+    using Contents = files::ContentsVersion;
+    static PassedChecks& instance()
+    {
+        static PassedChecks checks;
+        return checks;
+    }
+    bool passed(const QString& path, const Contents& now) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_passed.constFind(path);
+        return now.file && it != m_passed.constEnd() && *it == now;
+    }
+    void pass(const QString& path, const Contents& contents)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_passed.insert(path, contents);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QString, Contents> m_passed;
+};
+
+} // namespace
+
 std::optional<QString> codebookObjectProblem(dao::Database& database, const QString& fileName, ui::Language language)
 {
+    // Passed before: the file open is the one at its name, as it was then.
+    const QString path = database.name();
+    const PassedChecks::Contents before = PassedChecks::Contents::of(path);
+    if (database.placeNow() == path && PassedChecks::instance().passed(path, before))
+        return std::nullopt;
+    std::optional<QString> problem = objectsProblem(database, fileName, language);
+    if (!problem && database.placeNow() == path && PassedChecks::Contents::of(path) == before)
+        PassedChecks::instance().pass(path, before);
+    return problem;
+}
+
+namespace {
+
+std::optional<QString> objectsProblem(dao::Database& database, const QString& fileName, ui::Language language)
+{
     const QString file = QDir::toNativeSeparators(fileName);
-    // The options table first: it names the trees.
+    // Every object is judged from one read of the catalogue, before any row
+    // of it is read: the options table first (it names the trees), and
+    // tkey_Variable before the survey data tables it names are read from it.
+    const dao::Database::ObjectKinds kinds = database.objectKinds();
+    const auto problemOf = [&](const ReadObject& object) { return objectProblem(kinds.of(object.name), object, file, language); };
     for (const QString& table : fixedTables())
-        if (std::optional<QString> problem = objectProblem(database, {table, ReadAs::Table}, file, language))
+        if (std::optional<QString> problem = problemOf({table, ReadAs::Table}))
             return problem;
-    for (const ReadObject& object : treeObjects(database))
-        if (std::optional<QString> problem = objectProblem(database, object, file, language))
+    for (const ReadObject& object : treeObjects(database, kinds))
+        if (std::optional<QString> problem = problemOf(object))
             return problem;
-    for (const ReadObject& object : surveyDataObjects(database))
-        if (std::optional<QString> problem = objectProblem(database, object, file, language))
+    for (const ReadObject& object : surveyDataObjects(database, kinds))
+        if (std::optional<QString> problem = problemOf(object))
             return problem;
     return std::nullopt;
 }
+
+} // namespace
 
 bool takesCodebookInPlace(dao::Database& inPlace)
 {

@@ -39,8 +39,10 @@ bool isCodebook(dao::Database& database);
 
 // Why the open codebook is not read: an object of it that the programs
 // read by name is held as what may run without end (a view the file holds
-// of its own, or a stored query, where they read a table; a link to a
-// view). The one list of what they read: tkey_Database, tkey_Variable,
+// of its own, or a stored query, where they read a table; a virtual table
+// or a table with a generated column; a link to any of them). Each is
+// judged from one read of the catalogue before any row of it is read. The
+// one list of what they read: tkey_Database, tkey_Variable,
 // tkey_Value, tkey_VarGroups, tkey_Parts, tsys_Options, tsys_Comparison,
 // tsys_VariableComparison, and the tables of every tree the options table
 // names (as the program or the report dialog reads it) or a
@@ -52,6 +54,9 @@ bool isCodebook(dao::Database& database);
 // program opens a codebook; nothing where every such object is what the
 // programs read (or is not there: each program says a missing table as it
 // did). The message names the object and the file, in the language given.
+// A codebook whose check passed is not checked again in the process while
+// the database has open the file at its name, as it was then (file and
+// write-ahead log): a program checks it once per run.
 std::optional<QString> codebookObjectProblem(dao::Database& database, const QString& fileName, ui::Language language);
 
 // Whether a database that another program put in the place of an open

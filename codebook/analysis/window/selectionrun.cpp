@@ -153,8 +153,16 @@ AnalysisRunner SelectionRun::runner()
     // moved away), or to what is no codebook (a database that is none too),
     // the run reads the file the session has open, as the program's own
     // database does (codebookdb::takesCodebookInPlace).
-    if (m_session && m_session->replacedBy(codebookdb::takesCodebookInPlace) == dao::Replacement::Database)
-        m_session.reset();
+    // A judgement cut short by a wait the user cancelled (or that lasted as
+    // long as it may) is none: the run reads the file the session has open,
+    // and the next run judges again.
+    try {
+        if (m_session && m_session->replacedBy(codebookdb::takesCodebookInPlace) == dao::Replacement::Database)
+            m_session.reset();
+    } catch (const dao::DaoError& e) {
+        if (!dao::waitEnded(e))
+            throw;
+    }
     c.session = [this, codebook]() -> dao::ReadSession& {
         if (!m_session)
             m_session = dao::ReadSession::open(codebook);

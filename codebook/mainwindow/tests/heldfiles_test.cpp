@@ -493,7 +493,8 @@ TEST(HeldFiles, APrintOverTheJournalOfACodebookReachedThroughALinkIsRefused)
             // Named as its holder named it: SQLite by the file the link leads to.
             const QString database = holding.document ? registered : QFileInfo(held.codebook).canonicalFilePath();
             const QString said = std::strcmp(suffix, "-wal") == 0
-                ? QStringLiteral("The file %1 cannot be written: it is the write-ahead log of %2, which this program is reading.")
+                ? QStringLiteral("The file %1 cannot be written: its name is that of the write-ahead log of %2, which this program is "
+                                 "reading.")
                 : QStringLiteral("The file %1 cannot be written: it is the journal of %2, which this program is reading.");
             EXPECT_EQ(boxes.texts.front().split(QLatin1Char('\n')).value(1).toStdString(), said.arg(target, database).toStdString());
             EXPECT_EQ(vty::test::readFile(journal), journalBefore);

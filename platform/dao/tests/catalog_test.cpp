@@ -457,6 +457,19 @@ TEST(Catalog, TablesReadThroughCopiesOfLinkedFilesSeeCommitsInTheirLogs)
     EXPECT_EQ(sumsRead(), std::vector<double>(files, 10.0)) << "committed into the logs beside the files the links lead to";
 }
 
+namespace {
+
+// Runs SQL on a database file past the layer, as a crafted file was written.
+void runPastTheLayer(const QString& file, const QString& sql)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
+    sqlite3_close(handle);
+}
+
+} // namespace
+
 // What a name is read as: a stored query or a link (the connection's own
 // views) before a table or view of the file; a link as what its file
 // holds under its source name. A link to a view of the linked file's own
@@ -471,14 +484,8 @@ TEST(Catalog, EachNameIsReadAsWhatAStatementNamingItReads)
     // link to a file that is gone, a stored query beside a table of its name.
     const QString codebook = db->name();
     db->close();
-    const auto run = [](const QString& file, const QString& sql) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &handle), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
-        sqlite3_close(handle);
-    };
-    run(data, QStringLiteral("CREATE VIEW QK1919_V AS SELECT * FROM QK1919_1;"));
-    run(codebook, QStringLiteral("CREATE VIEW v_Own AS SELECT * FROM tkey_Study; "
+    runPastTheLayer(data, QStringLiteral("CREATE VIEW QK1919_V AS SELECT * FROM QK1919_1;"));
+    runPastTheLayer(codebook, QStringLiteral("CREATE VIEW v_Own AS SELECT * FROM tkey_Study; "
                                  "INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
                                  "('L_View', 90, %1, ';DATABASE=%2', 'QK1919_V'), ('L_Gone', 91, %1, ';DATABASE=%3/gone.mdb', 'QK1919_1'); "
                                  "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('TKEY_STUDY', 90, 'SELECT * FROM tkey_Variable');")
@@ -536,4 +543,86 @@ TEST(Catalog, EachNameIsReadAsWhatAStatementNamingItReads)
         }
     }
     EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("L_New")));
+}
+
+// What a module's code or an expression gives as rows is no table of the
+// file: a virtual table (a full-text index over any content, a module the
+// program does not have) and a table with a generated column (VIRTUAL or
+// STORED) are said as such, of the file's own and through a link, from the
+// catalogue alone (a module that is missing is never asked), one read of
+// it answering for every name; a read session's link to one is refused
+// where it is made, in the program's language.
+TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
+{
+    auto db = fixture::codebook(QStringLiteral("catalog_virtual"));
+    const QString dir = QFileInfo(db->name()).absolutePath();
+    const QString data = dir + QStringLiteral("/QK1919.mdb");
+    const QString codebook = db->name();
+    db->close();
+    const QString forms = QStringLiteral(
+        "CREATE VIEW v_Endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT n, 'x' AS t FROM r; "
+        "CREATE VIRTUAL TABLE F_Text USING fts5(t, content='v_Endless', content_rowid='n'); "
+        "PRAGMA writable_schema=ON; INSERT INTO sqlite_master(type, name, tbl_name, rootpage, sql) VALUES('table', 'M_Gone', "
+        "'M_Gone', 0, 'CREATE VIRTUAL TABLE M_Gone USING vty_nowhere(a)'); PRAGMA writable_schema=OFF; "
+        "CREATE TABLE G_Virtual(a INTEGER, z INTEGER GENERATED ALWAYS AS (length(printf('%.*c', 900000000, 'x'))) VIRTUAL); "
+        "CREATE TABLE G_Stored(a INTEGER, z INTEGER GENERATED ALWAYS AS (a * 2) STORED); "
+        "CREATE TABLE P_Plain(a INTEGER, b TEXT);");
+    runPastTheLayer(data, forms);
+    runPastTheLayer(codebook, forms + QStringLiteral(" INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
+                                         "('L_Text', 90, %1, ';DATABASE=%2', 'F_Text'), ('L_Gone', 91, %1, ';DATABASE=%2', 'M_Gone'), "
+                                         "('L_Virtual', 92, %1, ';DATABASE=%2', 'G_Virtual'), ('L_Stored', 93, %1, ';DATABASE=%2', 'G_Stored'), "
+                                         "('L_Plain', 94, %1, ';DATABASE=%2', 'P_Plain');")
+                                .arg(dbAttachedTable)
+                                .arg(data));
+    db = DBEngine::instance().openDatabase(codebook, false, true);
+    const struct {
+        const char* name;
+        ObjectKind kind;
+    } cases[] = {
+        {"F_Text", ObjectKind::VirtualTable},          {"m_gone", ObjectKind::VirtualTable},
+        {"G_Virtual", ObjectKind::GeneratedColumns},   {"G_Stored", ObjectKind::GeneratedColumns},
+        {"P_Plain", ObjectKind::Table},                {"L_Text", ObjectKind::LinkedVirtualTable},
+        {"L_Gone", ObjectKind::LinkedVirtualTable},    {"L_Virtual", ObjectKind::LinkedGeneratedColumns},
+        {"L_Stored", ObjectKind::LinkedGeneratedColumns}, {"L_Plain", ObjectKind::LinkedTable},
+        {"v_Endless", ObjectKind::View},               {"tkey_Study", ObjectKind::Table},
+    };
+    const Database::ObjectKinds kinds = db->objectKinds();
+    for (const auto& c : cases) {
+        EXPECT_EQ(db->objectKind(QString::fromLatin1(c.name)), c.kind) << c.name;
+        EXPECT_EQ(kinds.of(QString::fromLatin1(c.name)), c.kind) << c.name;
+    }
+    EXPECT_EQ(kinds.tableNames(), db->tableDefs().names());
+    db->close();
+
+    vty::ui::Language asked = vty::ui::Language::German;
+    vty::ui::setMessageLanguage([&asked] { return asked; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    const struct {
+        const char* table;
+        const char* german;
+        const char* english;
+    } refused[] = {
+        {"F_Text", "Die Datei '%1' enthält 'F_Text' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen.",
+         "The file '%1' holds 'F_Text' as a virtual table, not as a table, and is not read."},
+        {"M_Gone", "Die Datei '%1' enthält 'M_Gone' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen.",
+         "The file '%1' holds 'M_Gone' as a virtual table, not as a table, and is not read."},
+        {"G_Virtual", "Die Datei '%1' enthält 'G_Virtual' mit einer berechneten Spalte, nicht als einfache Tabelle, und wird nicht gelesen.",
+         "The file '%1' holds 'G_Virtual' with a generated column, not as a plain table, and is not read."},
+        {"G_Stored", "Die Datei '%1' enthält 'G_Stored' mit einer berechneten Spalte, nicht als einfache Tabelle, und wird nicht gelesen.",
+         "The file '%1' holds 'G_Stored' with a generated column, not as a plain table, and is not read."},
+    };
+    for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+        asked = language;
+        for (const auto& r : refused) {
+            const QString said = QString::fromUtf8(language == vty::ui::Language::German ? r.german : r.english).arg(data);
+            try {
+                ReadSession::open(codebook)->link(QString::fromLatin1(r.table), data);
+                ADD_FAILURE() << r.table << ": not refused";
+            } catch (const DaoError& e) {
+                EXPECT_EQ(e.number(), err::LinkedViewRefused) << r.table;
+                EXPECT_EQ(e.description(), said) << r.table;
+            }
+        }
+    }
+    EXPECT_NO_THROW(ReadSession::open(codebook)->link(QStringLiteral("P_Plain"), data));
 }

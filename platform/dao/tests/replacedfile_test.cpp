@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <signal.h>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -1074,4 +1075,87 @@ TEST(ReplacedFile, AReadRefusedWhileAnotherProgramWritesTheGoneFileSaysItWasNotR
         EXPECT_TRUE(e.description().contains(QStringLiteral("Nothing was written"))) << e.description().toStdString();
     }
     other.writer->sql(QStringLiteral("ROLLBACK"));
+}
+
+// The judgement of a file put in the database's place is cut short by a wait
+// for another program's lock that the user cancels (or that lasts as long as
+// it may): the use that found it ends so, nothing is told, and no verdict is
+// kept; the next use judges the file again and, taken, opens it. A read
+// session asked says the same.
+TEST(ReplacedFile, AJudgementCutShortByAWaitThatEndedIsNoVerdict)
+{
+    for (const int ended : {err::Cancelled, err::CannotLock}) {
+        SCOPED_TRACE(ended);
+        auto db = codebookWith(QStringLiteral("cutshort%1").arg(ended), Journal::Rollback);
+        const QString path = db->name();
+        const std::unique_ptr<ReadSession> session = ReadSession::open(path);
+        int judged = 0;
+        const TakesInPlace takes = [&](Database& inPlace) {
+            if (++judged % 2 == 1)
+                raiseStandard(ended, "DAO.Database");
+            return inPlace.objectKind(QStringLiteral("tkey_Study")) == ObjectKind::Table;
+        };
+        db->takeInPlaceOnly(takes);
+        ToldNames told;
+        vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
+        EXPECT_EQ(errorOf([&] { studyTitle(*db, QStringLiteral("QK1919")); }), ended);
+        EXPECT_TRUE(told.found.empty()) << "told of a file not judged";
+        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu")) << "not judged again";
+        EXPECT_EQ(judged, 2);
+        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        EXPECT_EQ(errorOf([&] { session->replacedBy(takes); }), ended);
+        EXPECT_EQ(session->replacedBy(takes), Replacement::Database);
+        db->close();
+    }
+}
+
+// Another program renames a file over the name between the judgement of the
+// file put there and its open (a copy whose study table is an endless
+// view, after a copy the database takes): the file opened is judged on the
+// connection opened, not taken, and never read; the database reads no file
+// until one it takes is put there, which it then opens.
+TEST(ReplacedFile, TheFileOpenedInItsPlaceIsTheFileJudged)
+{
+    auto db = codebookWith(QStringLiteral("judgedopened"), Journal::Rollback);
+    const QString path = db->name();
+    const QString endless = path + QStringLiteral(".endless");
+    ASSERT_TRUE(QFile::copy(path, endless));
+    SqlPeer(endless).sql(QStringLiteral("ALTER TABLE tkey_Study RENAME TO tkey_Study_x; CREATE VIEW tkey_Study AS WITH RECURSIVE "
+                                        "r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT x.* FROM r, tkey_Study_x x;"));
+    std::vector<ObjectKind> judged;
+    db->takeInPlaceOnly([&judged](Database& inPlace) {
+        judged.push_back(inPlace.objectKind(QStringLiteral("tkey_Study")));
+        return judged.back() == ObjectKind::Table;
+    });
+    int ranLong = 0;
+    DBEngine::instance().setLongStatementHandler([&ranLong](qint64) {
+        ++ranLong;
+        return false;
+    });
+    bool renamed = false;
+    Database::beforeOpeningInPlace() = [&] {
+        if (!std::exchange(renamed, true))
+            ::rename(QFile::encodeName(endless).constData(), QFile::encodeName(path).constData());
+    };
+    const auto guard = qScopeGuard([] {
+        Database::beforeOpeningInPlace() = {};
+        DBEngine::instance().setLongStatementHandler({});
+    });
+    ToldNames told;
+    vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
+    EXPECT_NE(errorOf([&] { studyTitle(*db, QStringLiteral("QK1919")); }), 0);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(judged, (std::vector{ObjectKind::Table, ObjectKind::View}));
+    EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
+    EXPECT_EQ(ranLong, 0) << "the endless view was read";
+    EXPECT_NE(errorOf([&] { studyTitle(*db, QStringLiteral("QK1919")); }), 0);
+    EXPECT_EQ(judged.size(), 2u) << "judged once";
+    EXPECT_EQ(ranLong, 0);
+
+    vty::test::replaceByRename(path, QStringLiteral("UPDATE tkey_Study_x SET dt_StudyTitle = 'Wieder' WHERE id_StudyNo = 'QK1919'; "
+                                                    "DROP VIEW tkey_Study; ALTER TABLE tkey_Study_x RENAME TO tkey_Study"));
+    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Wieder"));
+    EXPECT_EQ(told.found, (std::vector{Replacement::OtherDatabase, Replacement::Database}));
+    EXPECT_EQ(ranLong, 0);
+    db->close();
 }

@@ -533,6 +533,15 @@ TEST(WholeFiles, TheReasonIsSaidInTheInterfaceLanguage)
         {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::SharedMemory},
          "it is the shared memory of the write-ahead log of /a/Sample.trvx, which this program is reading",
          "sie ist der gemeinsame Speicher des Write-Ahead-Logs der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Log, true},
+         "its name is that of the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "ihr Name ist der des Write-Ahead-Logs der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::SharedMemory, true},
+         "its name is that of the shared memory of the write-ahead log of /a/Sample.trvx, which this program is reading",
+         "ihr Name ist der des gemeinsamen Speichers des Write-Ahead-Logs der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
+        {{WriteError::Kind::HeldFile, 0, QStringLiteral("/a/Sample.trvx"), Companion::Journal, true},
+         "its name is that of the journal of /a/Sample.trvx, which this program is reading",
+         "ihr Name ist der des Journals der Datei /a/Sample.trvx, die dieses Programm gerade liest"},
         {{WriteError::Kind::Database, 0, {}}, "it is a database file", "sie ist eine Datenbankdatei"},
         {{WriteError::Kind::Database, 0, QStringLiteral("/m/C.trvx"), Companion::Log},
          "it would be taken for the write-ahead log of the database /m/C.trvx",
@@ -845,7 +854,7 @@ TEST(ReplacingFiles, TheCompanionsOfAHeldDatabaseAreRefusedWhereverItsNameLeadsP
                     targets << second;
                 }
                 for (const QString& target : targets) {
-                    const WriteError refused{WriteError::Kind::HeldFile, 0, given, part};
+                    const WriteError refused{WriteError::Kind::HeldFile, 0, given, part, !present};
                     EXPECT_EQ(writeTargetProblem(target), refused) << target.toStdString();
                     ReplacingFile file(target);
                     EXPECT_FALSE(file.open()) << target.toStdString();
@@ -904,7 +913,7 @@ TEST(ReplacingFiles, TheCompanionsBesideEveryOtherNameOfAHeldDatabaseAreRefused)
                 const QString companion = other + QLatin1String(companionSuffix(part));
                 if (present)
                     writeFile(companion, companionSuffix(part));
-                const WriteError refused{WriteError::Kind::HeldFile, 0, held, part};
+                const WriteError refused{WriteError::Kind::HeldFile, 0, held, part, !present};
                 EXPECT_EQ(writeTargetProblem(companion), refused) << companion.toStdString();
                 WriteError error;
                 EXPECT_FALSE(writeWholeFile(companion, "report", &error)) << companion.toStdString();
@@ -944,7 +953,7 @@ TEST(ReplacingFiles, TheCompanionsOfACodebookReachedThroughTheRunsLinksAreRefuse
             ASSERT_EQ(given.size(), 3);
             const FileHold held(given[0]);
             ASSERT_TRUE(held.holds());
-            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, given[0], part}));
+            EXPECT_EQ(writeTargetProblem(given[2]), (WriteError{WriteError::Kind::HeldFile, 0, given[0], part, !present}));
             WriteError error;
             EXPECT_FALSE(writeWholeFile(given[2], "report", &error));
             if (present) {
@@ -1329,7 +1338,7 @@ TEST(ReplacingFiles, ACompanionsSuffixInAnyCaseIsTheCompanion)
                 if (there)
                     writeFile(name, "part");
                 const WriteError refused = owner == plain ? WriteError{}
-                    : owner == held                       ? WriteError{WriteError::Kind::HeldFile, 0, held, s.companion}
+                    : owner == held                       ? WriteError{WriteError::Kind::HeldFile, 0, held, s.companion, !there}
                                                           : WriteError{WriteError::Kind::Database, 0, database, s.companion};
                 EXPECT_EQ(writeTargetProblem(name), refused) << name.toStdString();
                 QFile trace(name);
@@ -1484,7 +1493,7 @@ TEST(InPlaceFiles, ALogOrTraceNeverWritesIntoAHeldFileOrADatabaseWhateverNameLea
         WriteError refused;
     } cases[] = {
         {"Analysis.log", {WriteError::Kind::HeldFile, 0, codebook}},
-        {"Sql.log", {WriteError::Kind::HeldFile, 0, codebook, Companion::Log}},
+        {"Sql.log", {WriteError::Kind::HeldFile, 0, codebook, Companion::Log, true}}, // no log there: a link to its name
         {"Ctrl.clf", {WriteError::Kind::HeldFile, 0, codebook, Companion::Journal}},
         {"Mirror.log", {WriteError::Kind::Database, 0, {}}},
     };

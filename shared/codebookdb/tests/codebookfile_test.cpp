@@ -7,6 +7,7 @@
 
 #include "craftedsample.h"
 #include "dao.h"
+#include "statementcount.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -113,6 +114,149 @@ TEST(CodebookObjects, ALinkIsReadAsWhatItsFileHolds)
         else
             EXPECT_EQ(problem, std::nullopt);
     }
+}
+
+// A link to what a module's code or an expression gives as rows: a full-text
+// index over an endless view, a table with a generated column.
+TEST(CodebookObjects, ALinkToAVirtualTableOrAGeneratedColumnIsRefused)
+{
+    const struct {
+        const char* name;
+        QString sql;
+        QString problem;
+    } cases[] = {
+        {"link-text-index",
+         u"ALTER TABLE tkey_Value RENAME TO tkey_Value_x; CREATE VIEW v_Endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+         u"SELECT n+1 FROM r) SELECT n, 'x' AS dt_Label FROM r; CREATE VIRTUAL TABLE tkey_Value USING fts5(dt_Label, "
+         u"content='v_Endless', content_rowid='n');"_s,
+         u"The codebook database %1 links tkey_Value to a virtual table, not to a table, and is not opened."_s},
+        {"link-generated", u"ALTER TABLE tkey_Value ADD COLUMN z GENERATED ALWAYS AS (length(dt_Label)) VIRTUAL;"_s,
+         u"The codebook database %1 links tkey_Value to a table with a generated column, not to a plain table, and is not opened."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-"_s + QString::fromLatin1(c.name), {});
+        const QString other = QFileInfo(codebook).absolutePath() + u"/Other.trvx"_s;
+        ASSERT_TRUE(QFile::copy(codebook, other));
+        vty::test::craft(other, c.sql);
+        vty::test::craft(codebook, u"ALTER TABLE tkey_Value RENAME TO tkey_Value_gone; UPDATE MSysVtyTables SET Attributes = %1, "
+                                   u"Connect = ';DATABASE=%2', SourceTableName = 'tkey_Value' WHERE Name = 'tkey_Value';"_s
+                                       .arg(vty::dao::dbAttachedTable)
+                                       .arg(other));
+        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        EXPECT_EQ(codebookObjectProblem(*db, codebook, vty::ui::Language::English), c.problem.arg(codebook));
+        db->close();
+    }
+}
+
+// What a module's code or an expression gives as rows in place of a table
+// the programs read: a full-text index whose content is an endless view, a
+// virtual table of a module no program has, a generated column. Each is
+// judged from the catalogue before any row is read (the check never asks
+// the long-statement handler, which would stop it), tkey_Variable before the
+// check reads the survey data tables it names, and said plainly.
+TEST(CodebookObjects, AVirtualTableOrAGeneratedColumnIsRefusedBeforeAnyRowIsRead)
+{
+    const QString endlessText = u"CREATE VIEW v_Endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+                                u"SELECT n, 'S2014_1' AS dt_TableName FROM r; "_s;
+    const auto textIndex = [&](const QString& table) {
+        return u"ALTER TABLE %1 RENAME TO %1_x; "_s.arg(table) + endlessText
+            + u"CREATE VIRTUAL TABLE %1 USING fts5(dt_TableName, content='v_Endless', content_rowid='n');"_s.arg(table);
+    };
+    const auto missingModule = [](const QString& table) {
+        return u"ALTER TABLE %1 RENAME TO %1_x; PRAGMA writable_schema=ON; INSERT INTO sqlite_master(type, name, tbl_name, rootpage, "
+               u"sql) VALUES('table', '%1', '%1', 0, 'CREATE VIRTUAL TABLE %1 USING vty_nowhere(a)'); PRAGMA writable_schema=OFF;"_s
+            .arg(table);
+    };
+    const QString asVirtual = u"Die Codebook-Datenbank %1 enthält %2 als virtuelle Tabelle, nicht als Tabelle, und wird nicht geöffnet."_s;
+    const QString generated =
+        u"Die Codebook-Datenbank %1 enthält %2 mit einer berechneten Spalte, nicht als einfache Tabelle, und wird nicht geöffnet."_s;
+    const struct {
+        const char* what;
+        QString sql;
+        QString problem;
+    } cases[] = {
+        {"a text index over an endless view as tkey_Variable", textIndex(u"tkey_Variable"_s), asVirtual.arg(u"%1"_s, u"tkey_Variable"_s)},
+        {"a text index over an endless view as tkey_Study", textIndex(u"tkey_Study"_s), asVirtual.arg(u"%1"_s, u"tkey_Study"_s)},
+        {"a text index over an endless view as tkey_VarGroups", textIndex(u"tkey_VarGroups"_s),
+         asVirtual.arg(u"%1"_s, u"tkey_VarGroups"_s)},
+        {"a text index over an endless view as the survey data table",
+         endlessText + u"CREATE VIRTUAL TABLE S2014_1 USING fts5(dt_TableName, content='v_Endless', content_rowid='n');"_s,
+         asVirtual.arg(u"%1"_s, u"S2014_1"_s)},
+        {"a missing module's table as tkey_Study", missingModule(u"tkey_Study"_s), asVirtual.arg(u"%1"_s, u"tkey_Study"_s)},
+        {"a missing module's table as a tree's table", missingModule(u"trel_VariableTopic"_s),
+         asVirtual.arg(u"%1"_s, u"trel_VariableTopic"_s)},
+        {"a virtual generated column in tkey_Study",
+         u"ALTER TABLE tkey_Study ADD COLUMN z GENERATED ALWAYS AS (length(printf('%.*c', 900000000, 'x'))) VIRTUAL;"_s,
+         generated.arg(u"%1"_s, u"tkey_Study"_s)},
+        {"a stored generated column in the survey data table",
+         u"CREATE TABLE S2014_1(dt_CaseID INTEGER, z INTEGER GENERATED ALWAYS AS (dt_CaseID * 2) STORED);"_s,
+         generated.arg(u"%1"_s, u"S2014_1"_s)},
+        {"a missing module's table in place of a tree's stored query",
+         u"DELETE FROM MSysVtyQueries WHERE Name = 'qry_TopicVariable'; PRAGMA writable_schema=ON; INSERT INTO sqlite_master(type, "
+         u"name, tbl_name, rootpage, sql) VALUES('table', 'qry_TopicVariable', 'qry_TopicVariable', 0, 'CREATE VIRTUAL TABLE "
+         u"qry_TopicVariable USING vty_nowhere(a)'); PRAGMA writable_schema=OFF;"_s,
+         u"Die Codebook-Datenbank %1 enthält qry_TopicVariable als virtuelle Tabelle, nicht als gespeicherte Abfrage, und wird "
+         u"nicht geöffnet."_s},
+    };
+    int asked = 0;
+    vty::dao::DBEngine::instance().setLongStatementHandler([&asked](qint64) {
+        ++asked;
+        return false;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked = 0;
+        std::optional<QString> problem;
+        EXPECT_NO_THROW(problem = problemOf(QString::fromLatin1(c.what).replace(u' ', u'-'), c.sql));
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(asked, 0) << "a statement of the check ran long";
+    }
+    vty::dao::DBEngine::instance().setLongStatementHandler({});
+    EXPECT_EQ(problemOf(u"english-virtual"_s, textIndex(u"tkey_Variable"_s), vty::ui::Language::English),
+              u"The codebook database %1 holds tkey_Variable as a virtual table, not as a table, and is not opened."_s);
+}
+
+// The check reads the catalogue once, however many objects it judges: a
+// codebook with many more category trees costs no more reads of the table
+// and query lists. Checked again while the file stays as it was (the report
+// tool, then the report it builds), it reads nothing; once the file changed,
+// it is checked anew.
+TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
+{
+    // The stored queries' list, which every look for a name by the layer's
+    // catalogue reads.
+    std::vector<int> reads;
+    for (const int trees : {0, 60}) {
+        QString sql;
+        for (int tree = 1; tree <= trees; ++tree)
+            sql += u"CREATE TABLE tkey_More%1(id INTEGER PRIMARY KEY); CREATE TABLE trel_VariableMore%1(fid INTEGER, fi_StudyNo TEXT, "
+                   u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_More%1Variable', %2, "
+                   u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
+                       .arg(1000 + tree);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-trees-%1"_s.arg(trees), sql);
+        vty::test::StatementCount queries{QByteArrayLiteral("FROM MSysVtyQueries")};
+        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        queries.reset();
+        EXPECT_EQ(codebookObjectProblem(*db, codebook, vty::ui::Language::English), std::nullopt);
+        reads.push_back(queries.count());
+        EXPECT_GE(reads.back(), 1);
+        // Checked again, by another database on the file as it is: nothing read.
+        auto again = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        queries.reset();
+        EXPECT_EQ(codebookObjectProblem(*again, codebook, vty::ui::Language::English), std::nullopt);
+        EXPECT_EQ(queries.count(), 0);
+        again->close();
+        db->close();
+        // The file changed: checked anew, and what it holds now is said.
+        vty::test::craft(codebook, endlessView(u"tkey_Parts"_s));
+        db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        EXPECT_EQ(codebookObjectProblem(*db, codebook, vty::ui::Language::English),
+                  u"The codebook database %1 holds tkey_Parts as a view, not as a table, and is not opened."_s.arg(codebook));
+        db->close();
+    }
+    EXPECT_EQ(reads[1], reads[0]) << "more trees, more reads of the catalogue";
+    EXPECT_LE(reads[0], 2);
 }
 
 TEST(CodebookObjects, TheMessageSpeaksTheLanguageAsked)

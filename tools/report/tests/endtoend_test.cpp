@@ -1445,6 +1445,34 @@ TEST(ReportTool, TheLogOfTheCodebookIsNeverWrittenOver)
     EXPECT_EQ(other.sql(QStringLiteral("SELECT dt_DatabaseTitle FROM tkey_Database")), QStringList{QStringLiteral("Changed elsewhere")});
 }
 
+// The codebook is kept with a rollback journal: --out naming its
+// write-ahead log, in any case, names no log there; it is refused as the
+// name of the codebook's companion, in the report's language, and nothing
+// is made there.
+TEST(ReportTool, TheNameOfACompanionThatIsNotThereIsSaidAsItsName)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("companionname"));
+    const QString codebook = folder + QStringLiteral("/Sample.trvx");
+    ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+    const struct {
+        const char* lang;
+        QString said;
+    } cases[] = {
+        {"en", QStringLiteral("vty-report: The file %1 cannot be written: its name is that of the write-ahead log of %2, which this "
+                              "program is reading.\n")},
+        {"de", QStringLiteral("vty-report: Die Datei %1 kann nicht geschrieben werden: ihr Name ist der des Write-Ahead-Logs der "
+                              "Datei %2, die dieses Programm gerade liest.\n")},
+    };
+    for (const auto& c : cases) {
+        const QString out = codebook + QStringLiteral("-WAL");
+        const ToolRun run = report({codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
+                                    QString::fromLatin1(c.lang), QStringLiteral("--out"), out});
+        EXPECT_EQ(run.exitCode, 1) << c.lang;
+        EXPECT_EQ(withoutRuntimeFolderNote(run.errors).toStdString(), c.said.arg(out, codebook).toStdString());
+        EXPECT_FALSE(QFileInfo::exists(out)) << c.lang;
+    }
+}
+
 // The codebook's folder reached through a second mount with a device number
 // of its own (a FUSE mirror, a share mounted twice) shows it under another
 // identity, as a copy does: another program keeps the copy in
@@ -1546,7 +1574,7 @@ TEST(ReportTool, ARefusalThroughALinkNamesACodebookNamedWithBytesThatAreNotUtf8A
         QByteArray reason;
     } cases[] = {
         {"Stud\xe4.trvx", "it is " + codebook + ", which this program is reading"},
-        {"Stud\xe4.trvx-journal", "it is the journal of " + codebook + ", which this program is reading"},
+        {"Stud\xe4.trvx-journal", "its name is that of the journal of " + codebook + ", which this program is reading"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -1636,7 +1664,9 @@ void expectTheLogAndJournalNeverWritten(const std::vector<NameForm>& forms)
             const ToolRun run = reportNamedBy(dir + '/' + form.given, out, QStringLiteral("--lang en"), inMount);
             EXPECT_EQ(run.exitCode, 1);
             const QByteArray part = std::strcmp(state.suffix, "-wal") == 0 ? "write-ahead log" : "journal";
-            EXPECT_EQ(run.errors.toLatin1().toStdString(), ("vty-report: The file " + out + " cannot be written: it is the " + part + " of "
+            // A companion not there is said as its name.
+            const QByteArray is = state.other == Other::None ? "its name is that of the " : "it is the ";
+            EXPECT_EQ(run.errors.toLatin1().toStdString(), ("vty-report: The file " + out + " cannot be written: " + is + part + " of "
                                                             + dir + '/' + form.heldAs + ", which this program is reading.\n")
                                                                .toStdString());
 
