@@ -67,26 +67,44 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     // this table starts, with the column titles before it and the page marks
     // between and after them.
     const Page* previous = s.previousPage();
-    if (!previous || previous->empty())
+    if (!previous || previous->empty() || m_captionApart)
         return std::nullopt;
     const std::optional<PageEnd> end = keptEndOf(*previous);
     if (!end)
         return std::nullopt;
     // What moves must not leave an empty page behind, and must leave room
     // below it for the title rows and a line of this table. Headings that
-    // stay leave the page the marks that follow them.
-    PageEnd moved = *end;
-    if (m_headingsStay && end->heading) {
-        moved.heading = headingsThatGoAlong(*previous, *end);
-        moved.first = marksBefore(*previous, moved.heading.value_or(end->columnTitles.value_or(*end->table)));
-    }
-    if (!pageLeavesAMark(*previous, moved.first))
-        return std::nullopt;
-    const KeptEndHeights heights = keptEndHeights(*previous, moved);
-    const float moving = heights.lead + heights.table + heights.columnTitles;
-    if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
-        return std::nullopt;
-    return Along{moved, 0, heights.footBelow(m_tableTop)}; // the moved tables fill the page down to there
+    // stay leave the page the marks that follow them. Where the page ends
+    // with column titles below headings that cannot go along (they begin
+    // the page they end, or do not fit with the rest), the headings stay,
+    // and the column titles go with this table to the next page where its
+    // first row begins there, rather than stand alone at this page's foot.
+    const auto along = [&](bool headingsStay) -> std::optional<Along> {
+        PageEnd moved = *end;
+        if (headingsStay && end->heading) {
+            moved.heading = headingsThatGoAlong(*previous, *end);
+            moved.first = marksBefore(*previous, moved.heading.value_or(end->columnTitles.value_or(*end->table)));
+        }
+        if (!pageLeavesAMark(*previous, moved.first))
+            return std::nullopt;
+        const KeptEndHeights heights = keptEndHeights(*previous, moved);
+        const float moving = heights.lead + heights.table + heights.columnTitles;
+        if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
+            return std::nullopt;
+        // Titles that leave the headings go where the record then begins
+        // below them, every text of its first row.
+        if (headingsStay && !m_headingsStay) {
+            const Plan below = plan(rowsCount(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight));
+            if (nothingFits(below.count) || !cutRowBegins(below))
+                return std::nullopt;
+        }
+        return Along{moved, 0, heights.footBelow(m_tableTop)}; // the moved tables fill the page down to there
+    };
+    if (const std::optional<Along> all = along(m_headingsStay))
+        return all;
+    if (!m_headingsStay && end->heading && isColumnTitles((*previous)[*end->table]))
+        return along(true);
+    return std::nullopt;
 }
 
 std::optional<std::size_t> TableLayout::headingsThatGoAlong(const Page& page, const PageEnd& end) const

@@ -373,18 +373,80 @@ void TableLayout::placePart(const Decision& d)
         placeFurtherBlocks(part, colours, placed, placeFirst);
 }
 
+BlockedTable TableLayout::modelledRows(qint32 firstBody) const
+{
+    BlockedTable rows;
+    rows.titles = m_modelled->titles;
+    const auto from = static_cast<std::size_t>(std::max(firstBody - 1 - m_titleRows, 0));
+    if (from < m_modelled->rows.size())
+        rows.rows.assign(m_modelled->rows.begin() + static_cast<std::ptrdiff_t>(from), m_modelled->rows.end());
+    return rows;
+}
+
+PageRoom TableLayout::modelledRoom() const
+{
+    return {s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+}
+
+bool TableLayout::keptCaptionBeginsThePage() const
+{
+    const std::optional<PageEnd> kept = keptTablesAtTheTop();
+    return kept && !kept->heading && !kept->columnTitles
+           && std::get<clsTableAttributes>(s.page()[*kept->table]).Tag == itemtag::Caption;
+}
+
+bool TableLayout::chooseFirstPart(Plan& plan)
+{
+    // Every count of rows a lower start would leave the first part is one
+    // it may take here, its first block then ending the page; and below a
+    // caption that begins the page, the table may begin the next page as
+    // it does below a caption too long to keep with it: a table that
+    // begins higher (below a shorter caption) never takes more pages.
+    if (m_partsPlaced || m_carried || plan.count.rows <= 0 || !pagesAreModelled())
+        return false;
+    if (!m_modelled)
+        m_modelled = measuredBlocks();
+    const BlockedTable rows = modelledRows(plan.firstBody);
+    const auto fitting = static_cast<std::size_t>(plan.lastBody - plan.firstBody + 1);
+    const FirstPart first = printctl::chooseFirstPart(modelledRoom(), rows, fitting);
+    if (s.currentY > s.topMargin && keptCaptionBeginsThePage()) {
+        PageRoom nextPage = modelledRoom();
+        nextPage.start = 0;
+        if (pagesTaken(nextPage, rows).pages + 1 < first.pages.pages) {
+            m_captionApart = true;
+            return true;
+        }
+    }
+    if (!first.endsItsPage)
+        return false;
+    plan.count.rows = static_cast<qint32>(first.rows);
+    plan.count.overruns = false;
+    plan.lastBody = plan.firstBody + plan.count.rows - 1;
+    m_firstBlockEndsPage = true;
+    return false;
+}
+
 void TableLayout::moveOn()
 {
     if (m_earlyBreak) {
         // The part stood at the top of a page. Its blocks after the first
         // began this page (the first filled the page before): the next part
         // goes on below the last of them where its title rows and a row fit
-        // there. A part in one block was counted to fill its page: what it
-        // left goes on on the next.
+        // there, and (where the table's pages are worked out) where the
+        // rest of the table takes no more pages so than from the next
+        // page's top, so that a short part does not keep the parts after
+        // it short. A part in one block was counted to fill its page: what
+        // it left goes on on the next.
         s.currentY = m_tableTop + m_lastPartHeight;
         m_tableTop = s.currentY;
         const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-        if (!m_continued || !(room >= TableGeometry::rowHeight(t, 1)))
+        bool below = m_continued && room >= TableGeometry::rowHeight(t, 1);
+        if (below && pagesAreModelled()) {
+            if (!m_modelled)
+                m_modelled = measuredBlocks();
+            below = goesOnBelow(modelledRoom(), modelledRows(m_lastPlaced + 1));
+        }
+        if (!below)
             changePageForTable(false);
         else
             updateAvailable();
@@ -412,9 +474,13 @@ void TableLayout::run()
             markTitle(true);
             m_markAdded = true;
         }
-        const Decision d = decide(idleParts >= kIdleLimit);
+        Decision d = decide(idleParts >= kIdleLimit);
         if (d.plan.finished)
             return; // nothing was left to place
+        if (!d.force && chooseFirstPart(d.plan)) {
+            breakPageEarly(true);
+            continue;
+        }
 
         const auto before = progressToken();
         placePart(d);

@@ -118,6 +118,23 @@ private:
     std::pair<qint32, qint64> progressToken() const;
     // After a part: the page or position where the next one starts.
     void moveOn();
+    // A table in column blocks whose rows stay whole: the pages it takes
+    // are worked out (titlerules.h) to choose the rows of its first part
+    // and where the parts after column blocks that began a page go on.
+    bool pagesAreModelled() const
+    {
+        return t.SupportsColumnBreaks && rowsStayWhole() && m_blocks.size() > 1 && m_titleRows > 0;
+    }
+    // The table's rows from ‹firstBody› on, as the pages are worked out.
+    BlockedTable modelledRows(qint32 firstBody) const;
+    PageRoom modelledRoom() const;
+    // The first part holds the rows that take the fewest pages; where the
+    // table takes fewer from the next page's top, below a caption that
+    // begins this page, the caption stands alone on it (true: the table
+    // goes on on the next page).
+    bool chooseFirstPart(Plan& plan);
+    // The caption this table keeps with begins the page.
+    bool keptCaptionBeginsThePage() const;
     void read();
     void wrapCells();
     void wrapCell(QString& cell, qint32 column, const MeasureFont& font) const;
@@ -363,6 +380,8 @@ private:
     qint32 m_continuedColMax = 0;
     bool m_markAdded = false;
     bool m_earlyBreak = false;
+    bool m_firstBlockEndsPage = false; // the blocks after the part's first begin the next page
+    std::optional<BlockedTable> m_modelled; // the table as its pages are worked out, once read
     float m_tableTop = 0;
     float m_available = 0;
     qint32 m_lastPlaced = 0;
@@ -376,6 +395,7 @@ private:
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
     bool m_headingsStay = false; // the kept tables go along without the headings above them
+    bool m_captionApart = false; // the caption this table keeps with stands alone on the page before
     qint32 m_movedToPage = 0; // the page the kept tables moved to
     qint32 m_startPage = 0;   // the page the table was met on
     float m_lastPartHeight = 0;

@@ -274,9 +274,10 @@ void TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>&
     // A column titled "Count" shows in the first block alone (the others
     // hold it at width 0).
     const float gap = 2.0f * t.BodyHeight;
+    const bool firstEndsPage = std::exchange(m_firstBlockEndsPage, false);
     if (!firstPlaced) {
         s.currentY = first.Top;
-    } else if (s.printableHeight - (first.Top + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
+    } else if (firstEndsPage || s.printableHeight - (first.Top + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
         changePageForTable(true); // the first block stands on this page
         m_earlyBreak = true;
     } else {

@@ -42,17 +42,19 @@ TablePages pagesTaken(const PageRoom& room, const BlockedTable& table)
     qint32 pages = 1;
     qint32 partsOfOneRow = 0;
     float y = room.start;
-    bool belowTheLast = false; // a part goes on below the last block where a line fits there
+    bool belowTheLast = room.belowTheLast; // a part goes on below the last block where a line fits there
     std::size_t next = 0;
     while (next < rows) {
         // The rows that stand whole below the tallest block's titles; at
         // least one at the top of a page, none here sends the part there.
+        const std::size_t most = next == 0 && room.firstPartRows ? *room.firstPartRows : rows;
         std::size_t fit = 0;
         float used = 0;
-        while (next + fit < rows && used + table.rows[next + fit] <= room.page - y - titles) {
+        while (next + fit < rows && fit < most && used + table.rows[next + fit] <= room.page - y - titles) {
             used += table.rows[next + fit];
             ++fit;
         }
+        const bool endsItsPage = next == 0 && room.firstPartRows && blocks.size() > 1;
         if (fit == 0 && y > 0) {
             ++pages;
             y = 0;
@@ -75,7 +77,7 @@ TablePages pagesTaken(const PageRoom& room, const BlockedTable& table)
             }
             end = y + height;
             y = end + room.gap;
-            if (b == 0 && blocks.size() > 1 && room.page - y < kLeastBlockRoom) {
+            if (b == 0 && blocks.size() > 1 && (endsItsPage || room.page - y < kLeastBlockRoom)) {
                 // The first block fills its page: the next begins a page,
                 // and the parts after it go on below theirs.
                 ++pages;
@@ -94,6 +96,30 @@ TablePages pagesTaken(const PageRoom& room, const BlockedTable& table)
         }
     }
     return {pages, partsOfOneRow};
+}
+
+FirstPart chooseFirstPart(const PageRoom& room, const BlockedTable& table, std::size_t fitting)
+{
+    FirstPart best{fitting, false, pagesTaken(room, table)};
+    if (table.titles.size() < 2)
+        return best;
+    for (std::size_t rows = fitting; rows >= 1; --rows) {
+        PageRoom ending = room;
+        ending.firstPartRows = rows;
+        const TablePages pages = pagesTaken(ending, table);
+        if (pages.pages < best.pages.pages)
+            best = {rows, true, pages};
+    }
+    return best;
+}
+
+bool goesOnBelow(const PageRoom& room, const BlockedTable& rest)
+{
+    PageRoom below = room;
+    below.belowTheLast = true;
+    PageRoom nextPage = below;
+    nextPage.start = 0;
+    return pagesTaken(below, rest).pages <= pagesTaken(nextPage, rest).pages + 1;
 }
 
 TitleChoice chooseTitles(const TitleFacts& f)

@@ -21,6 +21,12 @@ struct PageRoom {
     float page = 0;  // the height of a page's text area
     float start = 0; // where the table begins on its first page, below the text area's top
     float gap = 0;   // between column blocks
+    // The parts go on below the last block of the part before from the
+    // start (a first block of the table filled its page before).
+    bool belowTheLast = false;
+    // The first part holds this many rows (no more than fit), and its first
+    // block ends its page: the blocks after it begin the next.
+    std::optional<std::size_t> firstPartRows;
 };
 
 // A table in column blocks as one setting of its titles draws it (mm).
@@ -47,6 +53,27 @@ struct TablePages {
 // the next part on a new page, or below the last block where the table's
 // first part (or a block after its first) had to begin a page.
 TablePages pagesTaken(const PageRoom& room, const BlockedTable& table);
+
+// The rows the first part of a table in column blocks holds where it
+// begins ‹room.start› below its page's top and holds ‹fitting› rows there
+// (at least one): those that take the fewest pages, its first block ending
+// its page where it holds fewer than fit. So the pages a table takes never
+// grow as it begins higher on its page: every count of rows a lower start
+// leaves its first part is one a higher start may take. Where fewer rows
+// take no fewer pages, all that fit.
+struct FirstPart {
+    std::size_t rows = 0;
+    bool endsItsPage = false;
+    TablePages pages; // what the table then takes
+    bool operator==(const FirstPart&) const = default;
+};
+FirstPart chooseFirstPart(const PageRoom& room, const BlockedTable& table, std::size_t fitting);
+
+// Whether the next part of a table in column blocks goes on below the last
+// block of the part before, ‹room.start› below its page's top, rather than
+// at the top of the next page: where the rest of the table (‹rest›) takes
+// no more pages so.
+bool goesOnBelow(const PageRoom& room, const BlockedTable& rest);
 
 enum class TitleSetting {
     AsTheyAre, // every title line at the title row's line height

@@ -1512,6 +1512,36 @@ TEST(PageChecks, WordsBrokenWithoutAHyphenAreThoseWhoseFirstPieceEndsWithoutOne)
               QStringList(QStringLiteral("page 1: \"Zustimmung\" is broken into \"Zustimmu\" and \"ng\"")));
 }
 
+// Headings from the page's top down to ‹headingBottom›, the column titles
+// below them and a record whose first row does not fit below them (a name
+// beside a label of seven lines, or beside an empty label): wherever the
+// headings end, the column titles stand on the page where the record's
+// first row begins, and never alone at the foot of the page before (the
+// headings stay where they cannot go along).
+TEST(Pagination, ColumnTitlesStandOnThePageTheirRecordBegins)
+{
+    for (const QString& label : {lines(QStringLiteral("l"), 7), QStringLiteral("\r\n") + lines(QStringLiteral("l"), 6)})
+        for (float headingBottom = 240; headingBottom <= 256; headingBottom += 1) {
+            Sheet setup;
+            headingsTitlesAndRecord(*setup.doc, headingBottom, label);
+            const PageArray pages = setup.paginate();
+            ASSERT_TRUE(pages.succeeded);
+            const QString dump = DumpPages(pages);
+            qint32 titlesPage = 0;
+            qint32 recordPage = 0;
+            for (qint32 page = 1; page <= pages.count(); ++page)
+                for (const PageItem& item : pages.page(page))
+                    if (const auto* table = std::get_if<clsTableAttributes>(&item)) {
+                        if (table->Tag == itemtag::ColumnTitles)
+                            titlesPage = page;
+                        else if (recordPage == 0)
+                            recordPage = page;
+                    }
+            EXPECT_EQ(titlesPage, recordPage) << "headings down to " << headingBottom << "\n" << dump.toStdString();
+            EXPECT_EQ(textsNotPlacedOnce(*setup.doc, pages), QStringList()) << headingBottom;
+        }
+}
+
 // Headings that end a page while the column titles or the record they head
 // begin the next one stand apart from them, and so does a caption that ends
 // a page while its table (or its own rest) begins the next, and a table's
@@ -1544,6 +1574,8 @@ TEST(PageChecks, HeadingsApartFromWhatTheyHeadAreThoseBeforeAPageOfTheirTables)
     };
     clsTableAttributes titlesAlone = tableOf(QString(), false);
     titlesAlone.FirstRowIsTitle = true;
+    clsTableAttributes caption = tableOf(itemtag::Caption, true);
+    caption.FirstRowIsTitle = false; // as a report's caption stands
     struct Case {
         const char* name;
         Page first;
@@ -1557,11 +1589,12 @@ TEST(PageChecks, HeadingsApartFromWhatTheyHeadAreThoseBeforeAPageOfTheirTables)
         {"a label after the headings", {heading, note}, {tableOf(itemtag::ColumnTitles, true)}, {}},
         {"a label before the tables", {heading}, {note, tableOf(itemtag::ColumnTitles, true)}, {}},
         {"a caption before its table",
-         {tableOf(itemtag::Caption, true)},
+         {note, tableOf(itemtag::Caption, true)},
          {tableOf(QString(), false)},
          {QStringLiteral("page 1 ends with the caption \"v1\" of the table that begins page 2")}},
-        {"a caption before its rest", {tableOf(itemtag::Caption, true)}, {tableOf(itemtag::Caption, true)},
+        {"a caption before its rest", {note, tableOf(itemtag::Caption, true)}, {tableOf(itemtag::Caption, true)},
          {QStringLiteral("page 1 ends with the caption \"v1\" of the table that begins page 2")}},
+        {"a caption alone on its page, which stands apart", {caption}, {tableOf(QString(), false)}, {}},
         {"a caption before a label", {tableOf(itemtag::Caption, true)}, {note}, {}},
         {"a table's title rows alone", {titlesAlone}, {tableOf(QString(), false)},
          {QStringLiteral("page 1 ends with the title rows \"v1|label\" of a table without a row of it")}},
@@ -1914,6 +1947,50 @@ TEST(ColumnBlocks, ThePartAfterABlockThatBeginsAPageGoesOnBelowIt)
     EXPECT_EQ(nextPart.TextArray.at(1, 2), QStringLiteral("10"));
     EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
     EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+}
+
+// A crosstab of three column blocks whose rows stay whole, 40 rows below two
+// title rows, on a text area 112 mm high, each row 8 mm, below a label
+// ‹above› mm high (none at 0); its pages.
+qint32 threeBlockPages(float above, QString* dump = nullptr)
+{
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    d.setTopMargin(84);
+    d.setBottomMargin(84);
+    if (above > 0)
+        label(d, "above", 0, above);
+    QStringList rows{QStringLiteral("||Geschlecht||"), QStringLiteral("Wert|Label|M\u00E4nnlich|Weiblich|Summe")};
+    for (int i = 1; i <= 40; ++i)
+        rows << QStringLiteral("%1|Antwort %1|1,%1|2,%1|3,%1").arg(i);
+    clsTableAttributes& t = addTable(d, rows, {25, 60, 100, 100, 100}, true, 8, 8);
+    t.SecondRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    const PageArray pages = setup.paginate();
+    EXPECT_TRUE(pages.succeeded);
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << above;
+    EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList()) << above;
+    if (dump)
+        *dump = DumpPages(pages);
+    return pages.count();
+}
+
+// Wherever the table begins on its first page, also so low that its first
+// part holds one row there and its other blocks begin the next page, its
+// later parts hold the rows their pages have room for: it takes no more
+// pages than the page it begins on and those it takes from a page's top.
+TEST(ColumnBlocks, APartAfterAShortFirstPartHoldsTheRowsItsPageHasRoomFor)
+{
+    const qint32 fromTheTop = threeBlockPages(0);
+    ASSERT_GT(fromTheTop, 3);
+    QString table;
+    for (float above = 4; above < 112; above += 4) {
+        QString dump;
+        const qint32 pages = threeBlockPages(above, &dump);
+        table += QStringLiteral("%1:%2 ").arg(above).arg(pages);
+        EXPECT_LE(pages, fromTheTop + 1) << "below " << above << " mm\n" << dump.toStdString();
+    }
+    std::printf("from the top %d, below a label: %s\n", fromTheTop, qPrintable(table));
 }
 
 // A title too tall for the page is fitted to it at some length: the run

@@ -944,6 +944,7 @@ QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
         QStringList headings; // the headings that end the page, in order
         QString caption;      // or the caption that ends it
         QString titles;       // or a table's title rows without a row of it
+        bool marked = false;  // an item before leaves a mark
         for (const PageItem& item : pages.page(page)) {
             if (leavesNoMark(item))
                 continue;
@@ -953,11 +954,16 @@ QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
                 headings << label->Caption.simplified();
             else
                 headings.clear();
-            caption = table && table->Tag == itemtag::Caption ? table->TextArray.at(1, 1).simplified() : QString();
+            // A caption alone on its page stands apart from its table by
+            // the layout's choice (the table takes fewer pages from the next
+            // page's top, or the caption is too long to keep with its first
+            // row).
+            caption = table && table->Tag == itemtag::Caption && marked ? table->TextArray.at(1, 1).simplified() : QString();
             const bool titlesAlone = table && table->Tag != itemtag::ColumnTitles && titleRowCount(*table) > 0
                                      && titleRowCount(*table) == table->TextArray.rows();
             titles = titlesAlone ? table->TextArray.at(1, 1).simplified() + QLatin1Char('|') + table->TextArray.at(2, 1).simplified()
                                  : QString();
+            marked = true;
         }
         if (headings.isEmpty() && caption.isEmpty() && titles.isEmpty())
             continue;

@@ -122,9 +122,10 @@ QStringList wordsBrokenWithoutHyphen(const clsPrint& document, const PageArray& 
 // itemtag::ColumnTitles) or a table kept with the one after it (a record).
 // Each as "page n ends with the headings "…" of the tables that begin page
 // n + 1", in page order. So is a stored table's caption (a table tagged
-// itemtag::Caption) that ends a page while the next begins with a table
-// (its own rest, or the table it heads): "page n ends with the caption "…"
-// of the table that begins page n + 1"; and a table part of title rows
+// itemtag::Caption) that ends a page below what else it holds while the
+// next begins with a table (its own rest, or the table it heads): "page n
+// ends with the caption "…" of the table that begins page n + 1" (a
+// caption alone on its page stands apart by the layout's choice); and a table part of title rows
 // alone (but a report's column titles, which head a record) that ends a
 // page: "page n ends with the title rows "…" of a table without a row of
 // it".

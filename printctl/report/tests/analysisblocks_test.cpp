@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -264,21 +265,21 @@ QString wordsOfLength(const QString& words, qsizetype length)
     return text.left(length).trimmed();
 }
 
-// A stored table's caption growing by 20 characters of ordinary words up to
-// 1,000, in German and in English, on every paper in both orientations at
-// the largest margins the report takes: a longer caption never takes fewer
-// pages than a shorter one.
-TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPages)
+// The papers of the caption tests, each in both orientations.
+struct CaptionPaper {
+    qint32 code;
+    bool landscape;
+};
+const CaptionPaper kCaptionPapers[] = {{9, false}, {9, true}, {11, false}, {11, true}, {8, false}, {8, true}, {1, false}, {1, true}};
+
+// Ordinary words of a caption in German (dialog language 0) and English (1).
+struct CaptionWords {
+    qint32 dialogLanguage;
+    QString words;
+};
+const std::vector<CaptionWords>& captionWords()
 {
-    struct Paper {
-        qint32 code;
-        bool landscape;
-    };
-    const Paper papers[] = {{9, false}, {9, true}, {11, false}, {11, true}, {8, false}, {8, true}, {1, false}, {1, true}};
-    const struct {
-        qint32 dialogLanguage;
-        QString words;
-    } languages[] = {
+    static const std::vector<CaptionWords> words{
         {0, QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bev\u00F6lkerung nach Region Alter "
                            "Bildung und Erwerbsstatus sowie die Meinungen der Befragten zur Berufst\u00E4tigkeit von "
                            "M\u00FCttern und V\u00E4tern im Haushalt")},
@@ -286,42 +287,66 @@ TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPages)
                            "employment status as well as the opinions of the respondents on working mothers and "
                            "fathers in the household")},
     };
+    return words;
+}
+
+// A fresh document on ‹paper›, at the largest margins the report takes
+// (each side as large as the paper takes, while they leave the least text
+// area) or at the default ones; the report's parameters of that paper.
+ReportParameters newSheet(const CaptionPaper& paper, bool largest)
+{
+    ReportParameters p;
+    p.paperSize = paper.code;
+    p.orientation = paper.landscape ? 1 : 0;
+    p.marginTop = p.marginBottom = p.marginLeft = p.marginRight = 0;
+    const QSizeF sheet = ReportTextArea(p);
+    const double most = std::floor(LargestReportMargin(paper.code));
+    const float across = static_cast<float>(std::min(most, std::floor((sheet.width() - kLeastReportTextWidth) / 2)));
+    const float down = static_cast<float>(std::min(most, std::floor((sheet.height() - kLeastReportTextHeight) / 2)));
+    NewPrintJob();
+    clsPrint& d = PrintDocument();
+    d.setOrientation(paper.landscape ? 2 : 1);
+    d.setPageSize(9);
+    d.setTopMargin(largest ? down : 30);
+    d.setBottomMargin(largest ? down : 15);
+    d.setLeftMargin(largest ? across : 10);
+    d.setRightMargin(largest ? across : 10);
+    d.setPageSize(paper.code);
+    return p;
+}
+
+// The pages of the stored table ‹table› on the sheet newSheet made, in the
+// report's language ‹dialogLanguage›.
+PageArray pagesOfStoredTable(const ReportParameters& p, const QString& table, qint32 dialogLanguage)
+{
+    AnalysisTableOptions o = analysisTableOptions(p, 0);
+    o.dialogLanguage = dialogLanguage;
+    AddTable(table, o);
+    PaginationContext context;
+    context.dialogLanguage = dialogLanguage;
+    return Paginate(PrintDocument(), context);
+}
+
+// A stored table's caption growing by 20 characters of ordinary words up to
+// 1,000, in German and in English, on every paper in both orientations at
+// the largest margins the report takes: a longer caption never takes fewer
+// pages than a shorter one.
+TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPages)
+{
     int series = 0;
-    for (const auto& language : languages)
-        for (const Paper& paper : papers) {
-            // The largest margins: each side as large as the paper takes,
-            // while they leave the least text area.
-            ReportParameters p;
-            p.paperSize = paper.code;
-            p.orientation = paper.landscape ? 1 : 0;
-            p.marginTop = p.marginBottom = p.marginLeft = p.marginRight = 0;
-            const QSizeF sheet = ReportTextArea(p);
-            const double largest = std::floor(LargestReportMargin(paper.code));
-            const float across = static_cast<float>(std::min(largest, std::floor((sheet.width() - kLeastReportTextWidth) / 2)));
-            const float down = static_cast<float>(std::min(largest, std::floor((sheet.height() - kLeastReportTextHeight) / 2)));
+    for (const CaptionWords& language : captionWords())
+        for (const CaptionPaper& paper : kCaptionPapers) {
             QString table;
             qint32 before = 0;
             bool fewer = false;
             for (int length = 20; length <= 1000; length += 20) {
-                NewPrintJob();
-                clsPrint& d = PrintDocument();
-                d.setOrientation(paper.landscape ? 2 : 1);
-                d.setPageSize(9);
-                d.setTopMargin(down);
-                d.setBottomMargin(down);
-                d.setLeftMargin(across);
-                d.setRightMargin(across);
-                d.setPageSize(paper.code);
-                AnalysisTableOptions o = analysisTableOptions(p, 0);
-                o.dialogLanguage = language.dialogLanguage;
-                AddTable(frequencyOfNineRows(wordsOfLength(language.words, length)), o);
-                PaginationContext context;
-                context.dialogLanguage = language.dialogLanguage;
-                const PageArray pages = Paginate(d, context);
+                const ReportParameters p = newSheet(paper, true);
+                const PageArray pages =
+                    pagesOfStoredTable(p, frequencyOfNineRows(wordsOfLength(language.words, length)), language.dialogLanguage);
                 ASSERT_TRUE(pages.succeeded);
                 table += QStringLiteral("%1:%2 ").arg(length).arg(pages.count());
                 fewer = fewer || pages.count() < before;
-                EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList());
+                EXPECT_EQ(itemsOutsideTextArea(PrintDocument(), pages), QStringList());
                 before = std::max(before, pages.count());
             }
             EXPECT_FALSE(fewer) << "paper " << paper.code << (paper.landscape ? " landscape" : " portrait")
@@ -329,6 +354,131 @@ TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPages)
             ++series;
         }
     EXPECT_EQ(series, 16);
+}
+
+// A stored table of the kind ‹kind› ("Freq", "Xtab", "Desc"): its caption
+// ‹title›, its columns (each its cells from the top) and their widths in
+// twips, every row 240 twips high, the headers' cells and the first two
+// columns aligned as the analysis window stores them.
+QString storedTable(const QString& title, const char* kind, const std::vector<QStringList>& columns,
+                    const std::vector<int>& widths)
+{
+    const qsizetype rows = columns.front().size();
+    QStringList cells;
+    for (const QStringList& column : columns)
+        cells << column;
+    QStringList layout{QString::number(columns.size()), QString::number(rows)};
+    for (const int width : widths)
+        layout << QString::number(width);
+    for (qsizetype row = 0; row < rows; ++row)
+        layout << QStringLiteral("240");
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        for (qsizetype row = 0; row < rows; ++row)
+            layout << (row == 0 || column < 2 ? QStringLiteral("4") : QStringLiteral("0"));
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        layout << (column == 1 ? QStringLiteral("1") : QStringLiteral("7"));
+    const QString display = qstrcmp(kind, "Xtab") == 0 ? QStringLiteral("S;") : QStringLiteral(";");
+    return QLatin1Char('"') + title + QStringLiteral("\";%1;%2;%3;%4;\"").arg(QLatin1String(kind), display).arg(columns.size()).arg(rows)
+           + cells.join(QStringLiteral("\";\"")) + QStringLiteral("\";;<TableEnd>") + layout.join(QLatin1Char(';'))
+           + QLatin1Char(';');
+}
+
+// The kinds of stored tables a report prints, each of 40 rows: a frequency
+// table, a crosstab of three categories, descriptives of five figures and
+// a comparison of means by group; each under the caption ‹title›.
+struct StoredKind {
+    const char* name;
+    std::function<QString(const QString&)> table;
+};
+
+QStringList numbered(const QString& head, const QString& pattern, int rows, const QString& last = {})
+{
+    QStringList cells{head};
+    for (int row = 1; row < rows; ++row)
+        cells << QString(pattern).replace(QLatin1String("%1"), QString::number(row)).replace(QLatin1String("%2"), QString::number(row % 10));
+    cells << last;
+    return cells;
+}
+
+const StoredKind kStoredKinds[] = {
+    {"frequency",
+     [](const QString& title) {
+         return storedTable(title, "Freq",
+                            {numbered(QStringLiteral("Wert"), QStringLiteral("%1"), 40, QStringLiteral("Summe")),
+                             numbered(QStringLiteral("Label"), QStringLiteral("Antwort %1"), 40),
+                             numbered(QStringLiteral("Anzahl"), QStringLiteral("1%1%2"), 40, QStringLiteral("4000")),
+                             numbered(QStringLiteral("Prozent"), QStringLiteral("2,%2"), 40, QStringLiteral("100,0"))},
+                            {900, 2800, 900, 900});
+     }},
+    {"crosstab",
+     [](const QString& title) {
+         std::vector<QStringList> columns{QStringList{QString()} + numbered(QStringLiteral("Wert"), QStringLiteral("%1"), 40, QStringLiteral("Summe")),
+                                          QStringList{QString()} + numbered(QStringLiteral("Label"), QStringLiteral("Antwort %1"), 40)};
+         const QStringList categories{QStringLiteral("M\u00E4nnlich"), QStringLiteral("Weiblich"), QStringLiteral("Summe")};
+         for (qsizetype c = 0; c < categories.size(); ++c)
+             columns.push_back(QStringList{c == 0 ? QStringLiteral("Geschlecht") : QString()}
+                               + numbered(categories[c], QStringLiteral("%1,%2"), 40, QStringLiteral("100,0")));
+         return storedTable(title, "Xtab", columns, {900, 2800, 900, 900, 900});
+     }},
+    {"descriptives",
+     [](const QString& title) {
+         std::vector<QStringList> columns{numbered(QStringLiteral("Variable"), QStringLiteral("v%1"), 40, QStringLiteral("v40")),
+                                          numbered(QStringLiteral("Label"), QStringLiteral("Aussage %1"), 40, QStringLiteral("Aussage 40"))};
+         for (const QString& figure : {QStringLiteral("N"), QStringLiteral("Mittel"), QStringLiteral("Std.-Abw."),
+                                       QStringLiteral("Minimum"), QStringLiteral("Maximum")})
+             columns.push_back(numbered(figure, QStringLiteral("%1,%2"), 40, QStringLiteral("9,9")));
+         return storedTable(title, "Desc", columns, {900, 2800, 900, 900, 900, 900, 900});
+     }},
+    {"comparison",
+     [](const QString& title) {
+         return storedTable(title, "Freq",
+                            {numbered(QStringLiteral("Gruppe"), QStringLiteral("%1"), 40, QStringLiteral("Insgesamt")),
+                             numbered(QStringLiteral("Label"), QStringLiteral("Region %1"), 40),
+                             numbered(QStringLiteral("N"), QStringLiteral("3%1"), 40, QStringLiteral("1500")),
+                             numbered(QStringLiteral("Mittelwert"), QStringLiteral("4,%2"), 40, QStringLiteral("4,5")),
+                             numbered(QStringLiteral("Std.-Abw."), QStringLiteral("1,%2"), 40, QStringLiteral("1,1"))},
+                            {900, 2800, 900, 1200, 1200});
+     }},
+};
+
+// Every kind of stored table under a caption growing by 40 characters of
+// ordinary words up to 1,000, in German and in English, on every paper in
+// both orientations at the default and the largest margins the report
+// takes: a longer caption never takes fewer pages than a shorter one.
+TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPagesForAnyKindPaperOrMargins)
+{
+    QStringList drops;
+    int series = 0;
+    for (const StoredKind& kind : kStoredKinds)
+        for (const CaptionWords& language : captionWords())
+            for (const CaptionPaper& paper : kCaptionPapers)
+                for (const bool largest : {false, true}) {
+                    QString table;
+                    qint32 before = 0;
+                    bool fewer = false;
+                    for (int length = 40; length <= 1000; length += 40) {
+                        const ReportParameters p = newSheet(paper, largest);
+                        const PageArray pages =
+                            pagesOfStoredTable(p, kind.table(wordsOfLength(language.words, length)), language.dialogLanguage);
+                        ASSERT_TRUE(pages.succeeded);
+                        ASSERT_EQ(PrintDocument().Tables.count(), 2) << kind.name;
+                        table += QStringLiteral("%1:%2 ").arg(length).arg(pages.count());
+                        fewer = fewer || pages.count() < before;
+                        before = std::max(before, pages.count());
+                    }
+                    if (fewer)
+                        drops << QStringLiteral("%1, paper %2 %3, %4 margins, language %5: %6")
+                                     .arg(QLatin1String(kind.name))
+                                     .arg(paper.code)
+                                     .arg(QLatin1String(paper.landscape ? "landscape" : "portrait"))
+                                     .arg(QLatin1String(largest ? "largest" : "default"))
+                                     .arg(language.dialogLanguage)
+                                     .arg(table);
+                    ++series;
+                }
+    EXPECT_EQ(drops, QStringList());
+    EXPECT_EQ(series, 128);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
 TEST_F(AnalysisTableTest, ATableWithoutLayoutGetsColumnsByItsFirstRow)

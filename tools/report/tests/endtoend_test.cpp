@@ -1014,7 +1014,17 @@ TEST(ReportTool, ANodeNameTallerThanThePageIsPrintedShortenedAndSaidOnceInFull)
                 first << word.text;
             EXPECT_TRUE(first.contains(names.front())) << first.join(QLatin1Char(' ')).left(300).toStdString();
             EXPECT_TRUE(first.join(QLatin1Char(' ')).contains(QStringLiteral("\u2026"))) << first.join(QLatin1Char(' ')).left(600).toStdString();
-            EXPECT_TRUE(first.contains(QStringLiteral("Variable"))) << "the column titles stand below the name on its page";
+            // The column titles stand on the page where their record's first
+            // row begins: below the name, or below the names that go along
+            // with them where both do not fit with the row.
+            const auto titlesPage = std::find_if(pages.begin(), pages.end(), [](const QList<Word>& page) {
+                return std::any_of(page.begin(), page.end(), [](const Word& word) { return word.text == QLatin1String("Variable"); });
+            });
+            ASSERT_NE(titlesPage, pages.end());
+            EXPECT_LE(titlesPage - pages.begin(), 1) << "the column titles stand on the name's page or the next";
+            EXPECT_TRUE(std::any_of(titlesPage->begin(), titlesPage->end(),
+                                    [](const Word& word) { return QRegularExpression(QStringLiteral("^S20[0-9]{2}$")).match(word.text).hasMatch(); }))
+                << "the column titles stand with the first row of their record";
             int below = 0;
             for (const QList<Word>& page : pages)
                 for (const Word& word : page)
