@@ -77,34 +77,56 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     // stay leave the page the marks that follow them. Where the page ends
     // with column titles below headings that cannot go along (they begin
     // the page they end, or do not fit with the rest), the headings stay,
-    // and the column titles go with this table to the next page where its
-    // first row begins there, rather than stand alone at this page's foot.
-    const auto along = [&](bool headingsStay) -> std::optional<Along> {
-        PageEnd moved = *end;
-        if (headingsStay && end->heading) {
-            moved.heading = headingsThatGoAlong(*previous, *end);
-            moved.first = marksBefore(*previous, moved.heading.value_or(end->columnTitles.value_or(*end->table)));
-        }
+    // and the column titles go with this table to the next page, with the
+    // nearest headings that leave its first row room to begin there, rather
+    // than stand alone at this page's foot.
+    const auto along = [&](const PageEnd& moved, bool recordBegins) -> std::optional<Along> {
         if (!pageLeavesAMark(*previous, moved.first))
             return std::nullopt;
         const KeptEndHeights heights = keptEndHeights(*previous, moved);
         const float moving = heights.lead + heights.table + heights.columnTitles;
         if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
             return std::nullopt;
-        // Titles that leave the headings go where the record then begins
-        // below them, every text of its first row.
-        if (headingsStay && !m_headingsStay) {
-            const Plan below = plan(rowsCount(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight));
-            if (nothingFits(below.count) || !cutRowBegins(below))
-                return std::nullopt;
-        }
+        if (recordBegins && !firstRowBegins(plan(rowsCount(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight))))
+            return std::nullopt;
         return Along{moved, 0, heights.footBelow(m_tableTop)}; // the moved tables fill the page down to there
     };
-    if (const std::optional<Along> all = along(m_headingsStay))
-        return all;
-    if (!m_headingsStay && end->heading && isColumnTitles((*previous)[*end->table]))
-        return along(true);
-    return std::nullopt;
+    const auto headingsFrom = [&](std::optional<std::size_t> heading) {
+        PageEnd moved = *end;
+        moved.heading = heading;
+        moved.first = marksBefore(*previous, heading.value_or(end->columnTitles.value_or(*end->table)));
+        return moved;
+    };
+    if (!end->heading || !m_headingsStay) {
+        if (const std::optional<Along> all = along(*end, false))
+            return all;
+    } else if (const std::optional<Along> nearest = along(headingsFrom(headingsThatGoAlong(*previous, *end)), false)) {
+        return nearest;
+    }
+    if (m_headingsStay || !end->heading || !isColumnTitles((*previous)[*end->table]))
+        return std::nullopt;
+    // First those that fit with the record's first row whole (its first
+    // row may be an empty one), then the nearest that leave its first row
+    // of text room to begin, then none.
+    if (const std::optional<Along> nearest = along(headingsFrom(headingsThatGoAlong(*previous, *end)), true))
+        return nearest;
+    for (const std::size_t parting : headingPartings(*previous, *end->heading, end->columnTitles.value_or(*end->table)))
+        if (const std::optional<Along> headed = along(headingsFrom(parting), true))
+            return headed;
+    return along(headingsFrom(std::nullopt), true);
+}
+
+bool TableLayout::firstRowBegins(const Plan& plan) const
+{
+    // A row of text stands whole before the last (a cut one), or every text
+    // of the last begins.
+    if (nothingFits(plan.count))
+        return false;
+    for (qint32 row = plan.firstBody; row < plan.lastBody; ++row)
+        for (qint32 c = 1; c <= m_dataColumns; ++c)
+            if (m_widths[static_cast<std::size_t>(c - 1)] > 0 && holdsText(m_cells.at(c, row)))
+                return true;
+    return cutRowBegins(plan);
 }
 
 std::optional<std::size_t> TableLayout::headingsThatGoAlong(const Page& page, const PageEnd& end) const

@@ -307,6 +307,10 @@ private:
     // they fit its room. Where the row begins there, the headings keep what
     // they head and the row is cut below them.
     bool titlesGoWithoutHeadings(const Plan& plan) const;
+    // The count ‹plan› begins this table's first row of text: a row of text
+    // stands whole in it before the row it cuts, or every text of that row
+    // begins.
+    bool firstRowBegins(const Plan& plan) const;
     // The row ‹plan› cuts at the page's foot begins there, every text of it
     // (and so does a row that stands whole).
     bool cutRowBegins(const Plan& plan) const;

@@ -1598,7 +1598,9 @@ TEST(PageChecks, HeadingsApartFromWhatTheyHeadAreThoseBeforeAPageOfTheirTables)
         {"a caption before a label", {tableOf(itemtag::Caption, true)}, {note}, {}},
         {"a table's title rows alone", {titlesAlone}, {tableOf(QString(), false)},
          {QStringLiteral("page 1 ends with the title rows \"v1|label\" of a table without a row of it")}},
-        {"a report's column titles, which head a record", {tableOf(itemtag::ColumnTitles, true)}, {tableOf(QString(), false)}, {}},
+        {"a report's column titles before their record", {tableOf(itemtag::ColumnTitles, true)}, {tableOf(QString(), true)},
+         {QStringLiteral("page 1 ends with the column titles \"v1\" of the record that begins page 2")}},
+        {"a report's column titles before a label", {tableOf(itemtag::ColumnTitles, true)}, {note}, {}},
     };
     for (const Case& c : cases) {
         PageArray pages;

@@ -944,6 +944,7 @@ QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
         QStringList headings; // the headings that end the page, in order
         QString caption;      // or the caption that ends it
         QString titles;       // or a table's title rows without a row of it
+        QString columnTitles; // or a record's column titles
         bool marked = false;  // an item before leaves a mark
         for (const PageItem& item : pages.page(page)) {
             if (leavesNoMark(item))
@@ -963,9 +964,12 @@ QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
                                      && titleRowCount(*table) == table->TextArray.rows();
             titles = titlesAlone ? table->TextArray.at(1, 1).simplified() + QLatin1Char('|') + table->TextArray.at(2, 1).simplified()
                                  : QString();
+            columnTitles = table && table->Tag == itemtag::ColumnTitles && table->TextArray.rows() > 0
+                               ? table->TextArray.at(1, 1).simplified()
+                               : QString();
             marked = true;
         }
-        if (headings.isEmpty() && caption.isEmpty() && titles.isEmpty())
+        if (headings.isEmpty() && caption.isEmpty() && titles.isEmpty() && columnTitles.isEmpty())
             continue;
         const Page& next = pages.page(page + 1);
         const auto first = std::find_if(next.begin(), next.end(), [](const PageItem& item) { return !leavesNoMark(item); });
@@ -981,6 +985,11 @@ QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
             problems << QStringLiteral("page %1 ends with the title rows \"%2\" of a table without a row of it")
                             .arg(page)
                             .arg(titles);
+        else if (!columnTitles.isEmpty())
+            problems << QStringLiteral("page %1 ends with the column titles \"%2\" of the record that begins page %3")
+                            .arg(page)
+                            .arg(columnTitles)
+                            .arg(page + 1);
         else if (table->Tag == itemtag::ColumnTitles || table->KeepWithFollowing)
             problems << QStringLiteral("page %1 ends with the headings \"%2\" of the tables that begin page %3")
                             .arg(page)

@@ -125,10 +125,12 @@ QStringList wordsBrokenWithoutHyphen(const clsPrint& document, const PageArray& 
 // itemtag::Caption) that ends a page below what else it holds while the
 // next begins with a table (its own rest, or the table it heads): "page n
 // ends with the caption "…" of the table that begins page n + 1" (a
-// caption alone on its page stands apart by the layout's choice); and a table part of title rows
+// caption alone on its page stands apart by the layout's choice); a table part of title rows
 // alone (but a report's column titles, which head a record) that ends a
 // page: "page n ends with the title rows "…" of a table without a row of
-// it".
+// it"; and a report's column titles that end a page while the next begins
+// with a table (their record): "page n ends with the column titles "…" of
+// the record that begins page n + 1".
 QStringList headingsApartFromWhatTheyHead(const PageArray& pages);
 
 // What of the frame (the items repeated on every page) does not show whole

@@ -709,6 +709,29 @@ TEST(ReportSweep, ANodeNameTallerThanThePageStandsShortenedAboveWhatItHeads)
               test::kUnderAddressSanitizer ? 96 : 384);
 }
 
+// ---------------------------------------------- column titles after long headings
+
+// The long-texts sample's reports of node 7, whose record follows the
+// headings of its parents and its own (a one-word name of three lines in
+// German), alone and after or before another node's, in both languages on
+// A5 landscape at the largest margins, with and without page breaks: the
+// column titles never end a page without their record, and stand on the
+// page where its first row of text begins, below the node's headings.
+TEST(ReportSweep, ColumnTitlesStandWithTheFirstRowOfTheirRecordAfterLongHeadings)
+{
+    const Paper paper{"A5", "landscape"};
+    int runs = 0;
+    for (const TypeItems& type : {TypeItems{2, QStringLiteral("7")}, TypeItems{3, QStringLiteral("7,9")}, TypeItems{3, QStringLiteral("1,7")}})
+        for (const char* breaks : {"on", "off"}) {
+            const SweepRun run = sweepRun(type, "both", breaks, paper, largestMargins(paper));
+            const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
+            EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
+                                            << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+            ++runs;
+        }
+    EXPECT_EQ(runs, 6);
+}
+
 // ---------------------------------------------- the contents over pages
 
 // A sample of two studies with all their variables, some labels long:
