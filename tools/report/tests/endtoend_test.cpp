@@ -1097,7 +1097,10 @@ TEST(ReportTool, ANodeNameIsSaidShortenedOnlyWhereItIsAndAsTheCodebookHoldsIt)
         const ToolRun run = report(QStringList{codebook} + c.arguments + QStringList{QStringLiteral("--out"), pdf});
         ASSERT_EQ(run.exitCode, 0) << run.errors.left(2000).toStdString();
         const QString errors = withoutRuntimeFolderNote(run.errors);
-        EXPECT_FALSE(errors.contains(QStringLiteral("Titel")) || errors.contains(QStringLiteral("title"))) << errors.left(300).toStdString();
+        // The files the tool names lie wherever the checkout lies: only its
+        // own words count.
+        const QString words = QString(errors).remove(pdf).remove(codebook);
+        EXPECT_FALSE(words.contains(QStringLiteral("Titel")) || words.contains(QStringLiteral("title"))) << errors.left(300).toStdString();
         if (c.said.isEmpty()) {
             EXPECT_FALSE(errors.contains(QStringLiteral("Knotenname")) || errors.contains(QStringLiteral("node name")))
                 << errors.left(300).toStdString();
