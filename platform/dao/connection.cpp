@@ -264,7 +264,13 @@ void Connection::checkpointOwnCommits()
     const QScopedValueRollback noWait(m_waitsForLocks, false);
     const bool finished = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
     noteOwnCommitsLeft(!finished);
-    m_logAfterOwnCommit = finished ? nullptr : kept(logAsWritten(m_path));
+    // The log as the connection's own commit left it; where the name leads
+    // to another file now, what the log holds beyond that may be another
+    // program's, and the log as it was stays the one to compare with.
+    if (finished)
+        m_logAfterOwnCommit = nullptr;
+    else if (!pathLeadsElsewhere())
+        m_logAfterOwnCommit = kept(logAsWritten(m_path));
 }
 
 
@@ -291,9 +297,14 @@ void Connection::settleWhatItLeftBeside()
     // log: only where nothing of another program came after them (it would
     // be written into the gone file, and taken from the file at the name),
     // and no other program reads the file at the name through them.
-    if (m_ownCommitsLeft && sameAsKept(m_logAfterOwnCommit, logAsWritten(m_path))
-        && !(files::fileIdentity(name) && files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true))) {
-        const CheckpointOfAGoneFile gone;
+    // Looked at first, and again once the checkpoint holds the log's write
+    // lock: another program may open the name and commit in between.
+    const auto logAsLeft = [&] {
+        return sameAsKept(m_logAfterOwnCommit, logAsWritten(m_path))
+            && !(files::fileIdentity(name) && files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true));
+    };
+    if (m_ownCommitsLeft && logAsLeft()) {
+        const CheckpointOfAGoneFile gone(logAsLeft);
         checkpointOwnCommits();
     }
     // The gone file's hot journal, once no other program writes that file.

@@ -49,7 +49,7 @@ struct ShimFile {
 ShimFile* shimFile(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 
 thread_local QString t_refusedLockFile;
-thread_local bool t_checkpointOfAGoneFile = false;
+thread_local const std::function<bool()>* t_checkpointOfAGoneFile = nullptr;
 sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
 const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
 sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
@@ -197,11 +197,15 @@ int xShmLock(sqlite3_file* f, int o, int n, int flags)
     // the log is the new file's: nothing is written, as SQLite refuses a
     // rollback journal for such a file.
     // A checkpoint of the connection's own commits into the file it holds
-    // (CheckpointOfAGoneFile) takes the lock to empty the log.
-    if (rc == SQLITE_OK && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && !t_checkpointOfAGoneFile
-        && hasMoved(f)) {
-        real(f)->pMethods->xShmLock(real(f), o, n, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
-        return SQLITE_READONLY_DBMOVED;
+    // (CheckpointOfAGoneFile) takes the lock to empty the log, where the log
+    // is still as the connection left it.
+    if (rc == SQLITE_OK && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE)) {
+        const int refused = t_checkpointOfAGoneFile ? ((*t_checkpointOfAGoneFile)() ? SQLITE_OK : SQLITE_BUSY)
+                                                    : (hasMoved(f) ? SQLITE_READONLY_DBMOVED : SQLITE_OK);
+        if (refused != SQLITE_OK) {
+            real(f)->pMethods->xShmLock(real(f), o, n, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+            return refused;
+        }
     }
     if ((rc & 0xff) == SQLITE_BUSY && shimFile(f)->name)
         t_refusedLockFile = QString::fromUtf8(shimFile(f)->name);
@@ -269,8 +273,12 @@ int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return baseOf(v)->xC
 
 QString lastRefusedLockFile() { return t_refusedLockFile; }
 
-CheckpointOfAGoneFile::CheckpointOfAGoneFile() { t_checkpointOfAGoneFile = true; }
-CheckpointOfAGoneFile::~CheckpointOfAGoneFile() { t_checkpointOfAGoneFile = false; }
+CheckpointOfAGoneFile::CheckpointOfAGoneFile(std::function<bool()> logAsLeft)
+    : m_logAsLeft(std::move(logAsLeft))
+{
+    t_checkpointOfAGoneFile = &m_logAsLeft;
+}
+CheckpointOfAGoneFile::~CheckpointOfAGoneFile() { t_checkpointOfAGoneFile = nullptr; }
 
 VfsShim::VfsShim(const char* name, unsigned kinds, Check check)
     : m_name(name), m_kinds(kinds), m_check(std::move(check)), m_base(sqlite3_vfs_find(nullptr)),

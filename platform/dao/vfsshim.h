@@ -32,14 +32,19 @@ QString lastRefusedLockFile();
 // thread also where the database's name leads to another file now (it is
 // refused otherwise: a write into such a file would land in the log of the
 // file at its name): for the checkpoint of a connection's own commits into
-// the file it holds, which writes no frame into the log and empties it,
-// where the log is as that connection left it (Connection).
+// the file it holds, which writes no frame into the log and empties it.
+// Granted only where `logAsLeft` says, with the lock held (no other writer
+// can add to the log then), that the log is still as that connection left
+// it (Connection); otherwise the lock is refused as busy.
 class CheckpointOfAGoneFile {
 public:
-    CheckpointOfAGoneFile();
+    explicit CheckpointOfAGoneFile(std::function<bool()> logAsLeft);
     ~CheckpointOfAGoneFile();
     CheckpointOfAGoneFile(const CheckpointOfAGoneFile&) = delete;
     CheckpointOfAGoneFile& operator=(const CheckpointOfAGoneFile&) = delete;
+
+private:
+    std::function<bool()> m_logAsLeft;
 };
 
 class VfsShim {

@@ -221,9 +221,9 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
         const float room = (width - left - 2 * kStructureCellSpacing) * 0.97f;
         caption = shortenedToLines(caption, heldLines, defaultTextMeasurer(), font, mmToMeasurePixels(std::max(room, 0.0f)),
                                    widthFactor);
-        // In both languages the English name comes first: the original one
-        // is cut or left out, and so is the English one where it takes
-        // more than the page's lines itself.
+        // A row that shows both names holds the English name first, so the
+        // shortening reaches the original name: it is said always, and the
+        // English name too where it alone takes more lines than a page holds.
         if (request.contentLanguage != ContentLanguage::Both) {
             say(request.contentLanguage == ContentLanguage::English ? node.NameEn : node.Name);
             return caption;
