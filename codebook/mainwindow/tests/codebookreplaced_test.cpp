@@ -6,6 +6,7 @@
 // into it (never the raw error box of a file gone read-only), and no
 // descriptor of the gone file is left.
 #include "sampleframe.h"
+#include "companions.h"
 
 #include "browserwindows.h"
 #include "dao.h"
@@ -657,7 +658,7 @@ TEST_P(CodebookReplacedTest, AnEditSavedBeforeACopyIsRenamedOverTheCodebookNever
         QTest::keyClick(tree, Qt::Key_F5);
         ASSERT_TRUE(saved);
         if (journal == Journal::WriteAheadLog) {
-            EXPECT_EQ(QFileInfo(codebook + u"-wal"_s).size(), 0) << "the description is in the codebook, nothing of it in the log";
+            EXPECT_EQ(QFileInfo(vty::files::companionPath(codebook, vty::files::Companion::Log)).size(), 0) << "the description is in the codebook, nothing of it in the log";
         }
         boxes.clear();
         ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(codebook).constData()), 0);
@@ -720,7 +721,7 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedAfterTheFileWasRemovedIsSaidAndSta
     ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
     boxes.clear();
     ASSERT_TRUE(QFile::remove(codebook));
-    const qint64 logSize = QFileInfo(codebook + u"-wal"_s).size();
+    const qint64 logSize = QFileInfo(vty::files::companionPath(codebook, vty::files::Companion::Log)).size();
     const QString typed = u"Vom Nutzer geschrieben"_s;
     QStringList saidBeforeEditing;
     QStringList saidAtEachOK;
@@ -753,7 +754,7 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedAfterTheFileWasRemovedIsSaidAndSta
     EXPECT_EQ(saidAtEachOK, QStringList(2, goneMessage()));
     EXPECT_TRUE(kept);
     EXPECT_EQ(keptText, typed);
-    EXPECT_EQ(QFileInfo(codebook + u"-wal"_s).size(), logSize);
+    EXPECT_EQ(QFileInfo(vty::files::companionPath(codebook, vty::files::Companion::Log)).size(), logSize);
 }
 
 // Something that is no codebook put in the file's place (a text or a

@@ -11,6 +11,7 @@
 // the file that is open for reading (its links too), is told once, and
 // refuses every write.
 #include "fileidentity.h"
+#include "companions.h"
 #include "filepermissions.h"
 #include "fixture.h"
 #include "librarydescriptors.h"
@@ -277,7 +278,7 @@ TEST(ReplacedFile, AFileRemovedIsToldAndNeverWrittenInto)
     inEachJournal(QStringLiteral("removed"), [](Database& db, const QString& path) {
         ToldNames told;
         ASSERT_TRUE(QFile::remove(path));
-        const qint64 logSize = QFileInfo(path + QStringLiteral("-wal")).size();
+        const qint64 logSize = QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size();
         EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
         EXPECT_EQ(studyTitle(db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
         EXPECT_EQ(told.found, std::vector{Replacement::Nothing}) << "told once";
@@ -286,8 +287,8 @@ TEST(ReplacedFile, AFileRemovedIsToldAndNeverWrittenInto)
             DBEngine::instance().workspace().followReplacedFiles();
             EXPECT_EQ(told.names, QStringList(time + 1, path));
         }
-        EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), logSize);
-        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+        EXPECT_EQ(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), logSize);
+        EXPECT_FALSE(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::Journal)));
         EXPECT_EQ(studyTitle(db, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
     });
 }
@@ -360,7 +361,7 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
         EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
         // The program keeps its lock on the log's shared memory: the other
         // database was read without touching it.
-        EXPECT_EQ(SqlPeer::lockHolder(path + QStringLiteral("-shm")), ::getpid());
+        EXPECT_EQ(SqlPeer::lockHolder(vty::files::companionPath(path, vty::files::Companion::SharedMemory)), ::getpid());
         db->close();
     }
 }
@@ -382,8 +383,8 @@ TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadO
     SqlPeer reader(path);
     reader.sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
     db->execute(QStringLiteral("CREATE TABLE tkey_Neu (id INTEGER)"));
-    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
-    const auto log = vty::files::fileIdentity(path + QStringLiteral("-wal"));
+    ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0);
+    const auto log = vty::files::fileIdentity(vty::files::companionPath(path, vty::files::Companion::Log));
     ASSERT_TRUE(log);
     const std::unique_ptr<ReadSession> session = ReadSession::open(path);
     // Another program copies the file as it is (without what the log holds).
@@ -414,13 +415,13 @@ TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadO
     EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
     // What the old file left beside the name stays there, and the program
     // keeps its lock on the log's shared memory.
-    EXPECT_EQ(vty::files::fileIdentity(path + QStringLiteral("-wal")), log);
-    EXPECT_EQ(SqlPeer::lockHolder(path + QStringLiteral("-shm")), ::getpid());
+    EXPECT_EQ(vty::files::fileIdentity(vty::files::companionPath(path, vty::files::Companion::Log)), log);
+    EXPECT_EQ(SqlPeer::lockHolder(vty::files::companionPath(path, vty::files::Companion::SharedMemory)), ::getpid());
     EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::OtherDatabase);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].study, ObjectKind::View);
     EXPECT_FALSE(seen[1].newTable);
-    EXPECT_EQ(vty::files::fileIdentity(path + QStringLiteral("-wal")), log);
+    EXPECT_EQ(vty::files::fileIdentity(vty::files::companionPath(path, vty::files::Companion::Log)), log);
 
     // The read ends: the checkpoint is finished at the next use, in the old file.
     reader.sql(QStringLiteral("COMMIT"));
@@ -504,7 +505,7 @@ TEST(ReplacedFile, OpeningTheNewFileKeepsEveryLock)
                                                : reader == Reader::Recordset ? "a recordset read it" : "a read session read it");
         auto db = codebookWith(QStringLiteral("replacedlocks%1").arg(static_cast<int>(reader)), Journal::WriteAheadLog);
         const QString path = db->name();
-        ASSERT_EQ(SqlPeer::lockHolder(path + QStringLiteral("-shm")), ::getpid());
+        ASSERT_EQ(SqlPeer::lockHolder(vty::files::companionPath(path, vty::files::Companion::SharedMemory)), ::getpid());
         std::unique_ptr<Recordset> reading;
         std::unique_ptr<ReadSession> session;
         if (reader == Reader::Recordset)
@@ -521,7 +522,7 @@ TEST(ReplacedFile, OpeningTheNewFileKeepsEveryLock)
         EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
         session.reset();
         EXPECT_EQ(vty::test::openHandlesToReplaced(path), 0);
-        for (const QString& file : {path, path + QStringLiteral("-shm")})
+        for (const QString& file : {path, vty::files::companionPath(path, vty::files::Companion::SharedMemory)})
             EXPECT_EQ(SqlPeer::lockHolder(file), ::getpid()) << qPrintable(file);
         db->execute(QString::fromLatin1(kWriteATitle));
         EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
@@ -721,7 +722,7 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
         const QString path = db->name();
         db->execute(QString::fromLatin1(kOurCommit));
         if (c.journal == Journal::WriteAheadLog) {
-            EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the file, nothing of it in the log";
+            EXPECT_EQ(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "the commit is in the file, nothing of it in the log";
         }
         ASSERT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
         Holders holders;
@@ -809,7 +810,7 @@ TEST(ReplacedFile, ADatabaseClosedAfterItsFileWasReplacedLeavesNoLogBesideItsNam
         const QString path = db->name();
         const QString copy = path + QStringLiteral(".copy");
         db->execute(QString::fromLatin1(kOurCommit));
-        EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit is in the file, nothing of it in the log";
+        EXPECT_EQ(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "the commit is in the file, nothing of it in the log";
         ASSERT_NO_FATAL_FAILURE(c.beforeTheClose(path, copy));
         db->close();
         ASSERT_NO_FATAL_FAILURE(c.afterTheClose(path, copy));
@@ -862,7 +863,7 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
             if (reader)
                 reader->kill();
         }
-        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "their commit is in the log";
+        ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "their commit is in the log";
         EXPECT_EQ(studyTitles(*db).toStdString(), kCopyReadWithTheirCommit);
         EXPECT_EQ(told.found, std::vector{Replacement::Database});
         db->close();
@@ -932,7 +933,7 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
              auto db = codebookWith(folderName, Journal::WriteAheadLog);
              const QString path = db->name();
              db->execute(QString::fromLatin1(kOurCommit));
-             EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "nothing of the commit in the log";
+             EXPECT_EQ(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "nothing of the commit in the log";
              ToldNames told;
              ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
              EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead) << "as another program reads it";
@@ -958,7 +959,7 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
              auto reader = std::make_unique<SqlPeer>(path);
              reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
              db->execute(QString::fromLatin1(kOurCommit));
-             ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "the commit waits in the log";
+             ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "the commit waits in the log";
              ToldNames told;
              ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
              EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
@@ -1009,7 +1010,7 @@ struct WriterSpillsIntoTheOldFile {
                                    "CREATE TABLE tkey_Halb(x); "
                                    "INSERT INTO tkey_Halb SELECT hex(randomblob(500)) FROM "
                                    "(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 400) SELECT i FROM r)"));
-        EXPECT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0) << "its journal beside the name";
+        EXPECT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Journal)).size(), 0) << "its journal beside the name";
         EXPECT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
     }
 };
@@ -1032,10 +1033,10 @@ TEST(ReplacedFile, AJournalSeenAsTheGoneFilesIsNeverRolledBackIntoTheNewFile)
     EXPECT_EQ(errorOf([&] { db->tableDefs(); }), 0);
     EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse});
     other.writer->kill();
-    ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal"))) << "the hot journal beside the name";
+    ASSERT_TRUE(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::Journal))) << "the hot journal beside the name";
     EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
     EXPECT_EQ(told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::Journal)));
     db->execute(QString::fromLatin1(kWriteATitle));
     db->close();
     EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
