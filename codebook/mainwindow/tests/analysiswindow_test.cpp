@@ -3,6 +3,7 @@
 // its table on the clipboard: the title, then the rows with their cells
 // separated by tabs. A message of the analysis window leaves the keys with
 // the control it was about, beside a browser window in the same frame.
+#include "boxwindows.h"
 #include "browserwindows.h"
 #include "cache/columncache.h"
 #include "charts/chartpicture.h"
@@ -51,7 +52,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -928,10 +928,10 @@ TEST_F(DataBesideTheCodebook, AMessageLeavesTheKeysWithTheControlItWasAbout)
         // The user switches to the table; the box is answered with Enter.
         QString shown;
         QTimer::singleShot(0, [&shown] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<vty::ui::MessageBoxWindow*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            shown = box->text();
+            shown = box->text().text();
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         });
         auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));

@@ -9,6 +9,7 @@
 // description saved meanwhile waits alike and stays in its editor, an order
 // set in the position dialog stays there, and an entry deleted meanwhile
 // offers Cancel in the progress window its delete shows.
+#include "boxwindows.h"
 #include "browserwindows.h"
 #include "codebooksession.h"
 #include "../../browser/tests/explorercontrols.h"
@@ -36,7 +37,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMap>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -135,18 +135,18 @@ protected:
     void answerBoxesAfterTheProgressWindow()
     {
         QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-            QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QPointer<vty::ui::MessageBoxWindow> box = qobject_cast<vty::ui::MessageBoxWindow*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             boxWatch.stop();
-            boxTexts << box->text();
+            boxTexts << box->text().text();
             if (beforeAnswer)
-                beforeAnswer(box->text());
+                beforeAnswer(box->text().text());
             EXPECT_NE(box->parentWidget(), &services::processWindow());
             progressGone = services::test::progressWindowGoes();
             ASSERT_TRUE(box) << "the box went with the progress window";
             // Its OK, or the button a box without one answers by default.
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            QAbstractButton* ok = box->button(vty::ui::vbOK);
             vty::test::clickWhereShown(ok ? ok : box->defaultButton());
             boxWatch.start(20);
         });
@@ -357,7 +357,7 @@ TEST_F(CodebookLockTest, TheProgressWindowStaysOnScreenUntilTheWaitEnds)
     // The wait has ended once the message shows.
     QTimer messageWatch;
     QObject::connect(&messageWatch, &QTimer::timeout, [&] {
-        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        if (qobject_cast<vty::ui::MessageBoxWindow*>(QApplication::activeModalWidget()))
             whileWaiting.armed = false;
     });
     messageWatch.start(0);

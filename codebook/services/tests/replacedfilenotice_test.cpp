@@ -1,7 +1,10 @@
 // The notices of a file another program replaced or still uses, as the box
-// shows them: the file on one line of the label, fitted to it (its folder,
-// where needed, shortened in the middle), the whole path as the label's tip,
-// and no line ending in a hyphen that begins a word ("-journal").
+// shows them: the file on one line of the box's text, fitted to it (its
+// folder, where needed, shortened in the middle), the whole path as the
+// text's tip, the text holding nothing but what was said (no invisible
+// characters to keep the path together), and no line ending in a hyphen
+// that begins a word ("-journal").
+#include "boxwindows.h"
 #include "codebooksession.h"
 #include "dao.h"
 #include "replacedfilenotice.h"
@@ -11,11 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -26,47 +27,13 @@ using vty::dao::Replacement;
 
 namespace {
 
-// The lines the label sets its text in, as the label wraps it: each line's
-// text.
-QStringList linesOf(const QLabel& label)
-{
-    const QString text = label.text();
-    QTextLayout layout(text, label.font());
-    QTextOption option(label.alignment());
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    const int width = label.contentsRect().width() - std::max(label.indent(), 0);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    return lines;
-}
-
-// A text as a reader sees it: without the word joiners and with blanks for
-// the no-break spaces that keep a file's path on one line.
-QString withoutJoiners(QString text) { return text.remove(QChar(0x2060)).replace(QChar::Nbsp, u' '); }
-
-// Where the reader's ‹count›-th character stands in a text with joiners.
-qsizetype positionWithJoiners(const QString& text, qsizetype count)
-{
-    qsizetype at = 0;
-    for (qsizetype seen = 0; at < text.size() && (seen < count || text.at(at) == QChar(0x2060)); ++at)
-        if (text.at(at) != QChar(0x2060))
-            ++seen;
-    return at;
-}
-
 // What the test saw of the box.
 struct SeenNotice {
     bool shown = false;
-    QString text;          // the label's text, as a reader sees it
+    QString text;            // the box's text as it stands
     QString toolTip;
-    QStringList lines;     // the label's lines, as a reader sees them
-    qsizetype pathLine = -1; // the line the shown path stands on, -1 where it is broken
+    QStringList lines;       // its lines
+    QString shownPath;       // the file's path as it stands in the text
 };
 
 } // namespace
@@ -82,53 +49,50 @@ TEST(ReplacedFileNotices, TheFileStandsOnOneLineOfTheBoxFittedAndWholeInTheTip)
         LoadTextTable();
         for (const Replacement what : {Replacement::OldFileInUse, Replacement::Nothing}) {
             // Paths from one that fits to deep ones, in steps that move the
-            // file and the sentence after it along the lines.
+            // file and the sentence after it along the lines; folders with a
+            // dash between blanks too.
             for (qsizetype length = 30; length <= 330; length += 15) {
-                const QString path = u"/home/anna/"_s + vty::test::deepFolderNames(length - 12 - name.size()) + u'/' + name;
-                SCOPED_TRACE(((language == vty::ui::Language::German ? "German, "_L1 : "English, "_L1) + path).toStdString());
-                const QString whole = fileReplacedText(path, what);
-                const qsizetype at = whole.indexOf(path);
-                ASSERT_GE(at, 0);
-                SeenNotice seen;
-                QTimer::singleShot(0, [&] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    ASSERT_NE(box, nullptr);
-                    const auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
-                    ASSERT_NE(label, nullptr);
-                    seen.shown = true;
-                    seen.text = withoutJoiners(label->text());
-                    seen.toolTip = label->toolTip();
-                    const QStringList lines = linesOf(*label);
-                    const qsizetype pathStart = positionWithJoiners(label->text(), at);
-                    const qsizetype pathEnd = positionWithJoiners(label->text(), seen.text.size() - (whole.size() - at - path.size()));
-                    qsizetype start = 0;
-                    for (qsizetype i = 0; i < lines.size(); ++i) {
-                        const qsizetype end = start + lines[i].size();
-                        if (start <= pathStart && pathEnd <= end)
-                            seen.pathLine = i;
-                        start = end;
-                        seen.lines << withoutJoiners(lines[i]);
+                for (const QString& home : {u"/home/anna/"_s, u"/home/anna/Umfragen - Archiv/Welle 2 – Daten/"_s}) {
+                    const QString path = home + vty::test::deepFolderNames(length - 1 - home.size() - name.size()) + u'/' + name;
+                    SCOPED_TRACE(((language == vty::ui::Language::German ? "German, "_L1 : "English, "_L1) + path).toStdString());
+                    const QString whole = fileReplacedText(path, what);
+                    const qsizetype at = whole.indexOf(path);
+                    ASSERT_GE(at, 0);
+                    SeenNotice seen;
+                    QTimer::singleShot(0, [&] {
+                        auto* box = qobject_cast<vty::ui::MessageBoxWindow*>(QApplication::activeModalWidget());
+                        ASSERT_NE(box, nullptr);
+                        const vty::ui::BoxText& text = box->text();
+                        seen.shown = true;
+                        seen.text = text.shownText();
+                        seen.toolTip = text.lineView()->toolTip();
+                        seen.lines = text.lines();
+                        seen.shownPath = text.shownText().mid(text.shownFile().start, text.shownFile().length);
+                        vty::test::clickWhereShown(box->button(vty::ui::vbOK));
+                        if (box->isVisible())
+                            box->reject(); // never left open
+                    });
+                    DBEngine::instance().replacedFileHandler()(path, what);
+                    ASSERT_TRUE(seen.shown);
+                    // The sentence whole, as said, the file in it shown whole or
+                    // shortened in the middle with its name kept, on one line.
+                    EXPECT_EQ(seen.text, whole.left(at) + seen.shownPath + whole.mid(at + path.size()));
+                    EXPECT_TRUE(seen.shownPath == path || (seen.shownPath.contains(u'…') && seen.shownPath.endsWith(u'/' + name)))
+                        << seen.shownPath.toStdString();
+                    EXPECT_TRUE(std::any_of(seen.lines.begin(), seen.lines.end(),
+                                            [&](const QString& line) { return line.contains(seen.shownPath); }))
+                        << seen.lines.join(u'|').toStdString();
+                    static const QRegularExpression blanks(u"\\s"_s);
+                    EXPECT_EQ(seen.lines.join(QString()).remove(blanks), QString(seen.text).remove(blanks))
+                        << "the lines hold the text, nothing more";
+                    EXPECT_FALSE(seen.text.contains(QChar(0x2060)) || seen.text.contains(QChar::Nbsp));
+                    EXPECT_EQ(seen.toolTip, path);
+                    for (qsizetype i = 0; i + 1 < seen.lines.size(); ++i) {
+                        const QString line = seen.lines[i].trimmed();
+                        const bool hyphenAlone = line.endsWith(u'-') && (line.size() == 1 || line.at(line.size() - 2) == u' '
+                                                                         || line.at(line.size() - 2) == u'(');
+                        EXPECT_FALSE(hyphenAlone) << seen.lines.join(u'|').toStdString();
                     }
-                    vty::test::clickWhereShown(box->button(QMessageBox::Ok));
-                    if (box->isVisible())
-                        box->reject(); // never left open
-                });
-                DBEngine::instance().replacedFileHandler()(path, what);
-                ASSERT_TRUE(seen.shown);
-                // The sentence whole, the file in it shown whole or shortened
-                // in the middle with its name kept, on one line.
-                ASSERT_TRUE(seen.text.startsWith(whole.left(at))) << seen.text.toStdString();
-                ASSERT_TRUE(seen.text.endsWith(whole.mid(at + path.size()))) << seen.text.toStdString();
-                const QString shownPath = seen.text.mid(at, seen.text.size() - (whole.size() - path.size()));
-                EXPECT_TRUE(shownPath == path || (shownPath.contains(u'…') && shownPath.endsWith(u'/' + name)))
-                    << shownPath.toStdString();
-                EXPECT_GE(seen.pathLine, 0) << seen.lines.join(u'|').toStdString();
-                EXPECT_EQ(seen.toolTip, path);
-                for (qsizetype i = 0; i + 1 < seen.lines.size(); ++i) {
-                    const QString line = seen.lines[i].trimmed();
-                    const bool hyphenAlone = line.endsWith(u'-') && (line.size() == 1 || line.at(line.size() - 2) == u' '
-                                                                     || line.at(line.size() - 2) == u'(');
-                    EXPECT_FALSE(hyphenAlone) << seen.lines.join(u'|').toStdString();
                 }
             }
         }

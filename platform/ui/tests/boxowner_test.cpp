@@ -2,12 +2,12 @@
 // window, which the work that shows it deletes when it ends, whatever box is
 // open then (a box it owned would be freed under the code waiting for it).
 #include "boxowner.h"
+#include "boxwindows.h"
 #include "qtmessageservice.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -25,12 +25,12 @@ TEST(BoxOwner, ABoxOutlivesTheProgressWindowThatWasActive)
     progress->show();
     QApplication::setActiveWindow(progress);
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->parentWidget(), &main);
         delete progress.data();
         ASSERT_TRUE(box->isVisible());
-        box->button(QMessageBox::Ignore)->click();
+        box->button(vbIgnore)->click();
     });
     QtMessageService service;
     const auto request = MessageBoxRequest::fromStyle(QStringLiteral("3059\r\nOperation canceled by user."),

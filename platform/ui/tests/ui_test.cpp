@@ -1,19 +1,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "boxwindows.h"
 #include "filetypes.h"
 #include "interfacelanguage.h"
 #include "language.h"
@@ -132,12 +130,12 @@ TEST(QtMessages, ClickedButtonGivesItsResult)
 {
     QtMessageService service;
     QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Fehler"));
-        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Retry));
-        box->button(QMessageBox::Ignore)->click();
+        EXPECT_EQ(box->icon(), Icon::None);
+        EXPECT_EQ(box->defaultButton(), box->button(vbRetry));
+        box->button(vbIgnore)->click();
     });
     const auto request = MessageBoxRequest::fromStyle(QStringLiteral("x"), vbAbortRetryIgnore | vbDefaultButton2, QStringLiteral("Fehler"));
     EXPECT_EQ(service.showMessage(request), vbIgnore);
@@ -145,8 +143,8 @@ TEST(QtMessages, ClickedButtonGivesItsResult)
 
 // Whatever its text, a box stands within the screen's free part, its text
 // whole and its buttons where a user clicks them: a text that would make it
-// taller than the screen stands in a part that scrolls, as high as the
-// screen leaves room for; a shorter one stays in the box's label.
+// taller than the screen scrolls, as high as the screen leaves room for; a
+// shorter one stands whole.
 TEST(QtMessages, EveryBoxFitsTheScreenWhateverItsText)
 {
     const QString words = QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung, ");
@@ -171,23 +169,16 @@ TEST(QtMessages, EveryBoxFitsTheScreenWhateverItsText)
         QtMessageService service;
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             seen = true;
             const QRect screen = box->screen()->availableGeometry();
             EXPECT_TRUE(screen.contains(box->frameGeometry()))
                 << box->frameGeometry().width() << " x " << box->frameGeometry().height() << " at " << box->frameGeometry().y();
-            const auto* pane = box->findChild<QTextEdit*>();
-            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(pane != nullptr && pane->isVisible(), c.scrolls);
-            EXPECT_EQ(label->isVisible(), !c.scrolls);
-            if (!c.scrolls) {
-                EXPECT_EQ(label->text(), c.text);
-            } else if (pane) {
-                EXPECT_EQ(pane->toPlainText(), QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            }
-            vty::test::clickWhereShown(box->button(QMessageBox::Ok));
+            EXPECT_EQ(box->text().scrolls(), c.scrolls);
+            EXPECT_TRUE(box->text().isVisible());
+            EXPECT_EQ(box->text().text(), c.text);
+            vty::test::clickWhereShown(box->button(vbOK));
             if (box->isVisible())
                 box->reject(); // never left open
         });
@@ -200,7 +191,7 @@ TEST(QtMessages, EscapeCancelsWhereTheBoxHasCancel)
 {
     QtMessageService service;
     QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        if (auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget()))
             box->reject();
     });
     EXPECT_EQ(service.showMessage(MessageBoxRequest::fromStyle(QStringLiteral("x"), vbYesNoCancel, QStringLiteral("T"))), vbCancel);
@@ -326,10 +317,10 @@ TEST(QtMessages, TextIsShownAsPlainText)
 {
     QtMessageService service;
     QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        EXPECT_EQ(box->text(), QStringLiteral("<b>at Line  <unknown></b>"));
+        EXPECT_EQ(box->text().shownText(), QStringLiteral("<b>at Line  <unknown></b>"));
+        EXPECT_EQ(box->text().lines(), QStringList{QStringLiteral("<b>at Line  <unknown></b>")});
         box->accept();
     });
     service.showMessage(MessageBoxRequest::fromStyle(QStringLiteral("<b>at Line  <unknown></b>"), vbOKOnly, QStringLiteral("T")));
@@ -339,16 +330,16 @@ TEST(QtMessages, InputBoxGivesTheEnteredTextOrNothing)
 {
     QtMessageService service;
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<InputBoxWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Achtung"));
-        EXPECT_EQ(dialog->textValue(), QStringLiteral("1"));
-        dialog->setTextValue(QStringLiteral("5"));
+        EXPECT_EQ(dialog->entry().text(), QStringLiteral("1"));
+        dialog->entry().setText(QStringLiteral("5"));
         dialog->accept();
     });
     EXPECT_EQ(service.askText({QStringLiteral("Start?"), QStringLiteral("Achtung"), QStringLiteral("1")}), QStringLiteral("5"));
     QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+        if (auto* dialog = qobject_cast<InputBoxWindow*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
     EXPECT_EQ(service.askText({QStringLiteral("Start?"), QStringLiteral("Achtung"), QStringLiteral("1")}), std::nullopt);
@@ -412,10 +403,10 @@ TEST(InterfaceLanguage, QtsOwnTextsFollowTheLanguage)
     const auto buttonTexts = [] {
         QStringList texts;
         QTimer::singleShot(0, [&texts] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
-                texts << box->button(button)->text();
+            for (const auto answer : {vbYes, vbNo, vbCancel})
+                texts << box->button(answer)->text();
             box->reject();
         });
         QtMessageService().showMessage(MessageBoxRequest::fromStyle(QStringLiteral("x"), vbYesNoCancel, QStringLiteral("T")));
@@ -486,7 +477,7 @@ TEST(QtMessages, AnInputBoxIsWideEnoughForItsWholeTitle)
         int shownWidth = 0;
         int needed = 0;
         QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<InputBoxWindow*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             shownWidth = dialog->frameGeometry().width();
             needed = titleBarWidth(*dialog, title);
@@ -495,5 +486,32 @@ TEST(QtMessages, AnInputBoxIsWideEnoughForItsWholeTitle)
         service.askText({QStringLiteral("Suchtext: "), title, QString()});
         EXPECT_GE(shownWidth, needed) << title.toStdString();
         EXPECT_GT(needed, 0);
+    }
+}
+
+// A message box of a short text is as wide as its title needs too, so that
+// the window manager shows the whole title ("Vantry" over "nicht
+// umbenannt!"), up to the screen's width.
+TEST(QtMessages, AMessageBoxIsWideEnoughForItsWholeTitle)
+{
+    QtMessageService service;
+    for (const QString& title : {QStringLiteral("Vantry"), QStringLiteral("Suchen in Studienbeschreibungen und Themenbeschreibungen"),
+                                 QStringLiteral("Titel ").repeated(400)}) {
+        int shownWidth = 0;
+        int needed = 0;
+        int screenWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownWidth = box->frameGeometry().width();
+            needed = titleBarWidth(*box, title);
+            screenWidth = box->screen()->availableGeometry().width();
+            box->reject();
+        });
+        service.showMessage(MessageBoxRequest::fromStyle(QStringLiteral("nicht umbenannt!"), vbOKOnly, title));
+        // A title wider than the screen: the box as wide as the screen, less
+        // what a window's frame may take.
+        EXPECT_GE(shownWidth, std::min(needed, screenWidth * 9 / 10)) << title.size();
+        EXPECT_LE(shownWidth, screenWidth) << title.size();
     }
 }

@@ -4,8 +4,10 @@
 // press after a delay (on a clock the test moves on), Escape on the cancel
 // button, the caller's position, and the input box's result.
 
+#include "boxtext.h"
 #include "printfakes.h"
 #include "runtimeerror.h"
+#include "twipunits.h"
 #include "userclick.h"
 #include "windows/msgboxex.h"
 
@@ -230,7 +232,7 @@ TEST(MsgBoxWindow, TheGermanTitleTheTextAndThePlace)
     box.wTop = 150; // 10 pixels
     whenShown(QStringLiteral("frmMsgBoxEx"), [](QWidget* window) {
         EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral(" Achtung"));
-        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("Something happened."));
+        EXPECT_EQ(window->findChild<vty::ui::BoxText*>(QStringLiteral("Label2"))->text(), QStringLiteral("Something happened."));
         EXPECT_EQ(window->pos(), QPoint(0, 10));
         EXPECT_EQ(window->size(), QSize(347, 168)); // 5200 x 2520 twips
         EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("btn1"))->isVisible());
@@ -239,6 +241,58 @@ TEST(MsgBoxWindow, TheGermanTitleTheTextAndThePlace)
         QTest::keyClick(window, Qt::Key_Escape); // the cancel button
     });
     EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 4);
+}
+
+// The text's place keeps its design size; a text longer than its six
+// lines scrolls there, a word wider than the place breaks, and every word
+// stands within the place's width. The same for the input box's prompt.
+TEST(MsgBoxWindow, ATextLongerThanItsPlaceScrollsThereEveryWordShown)
+{
+    const QString name = QStringLiteral("Politik ") + QString(410, u'x');
+    const struct {
+        const char* what;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"a short text", QStringLiteral("Something happened."), false},
+        {"a word of 410 letters", QStringLiteral("The node '%1' cannot be printed.").arg(name), true},
+        {"2,000 characters", QStringLiteral("Page 12 could not be printed. ").repeated(67), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool input : {false, true}) {
+            const QString form = input ? QStringLiteral("frmInputBoxEx") : QStringLiteral("frmMsgBoxEx");
+            const QSize place = input ? vty::ui::twipsRect(105, 360, 4100, 1170).size()
+                                      : vty::ui::twipsRect(885, 360, kMsgLabelWidth - 780, kMsgLabelHeight).size();
+            bool seen = false;
+            whenShown(form, [&](QWidget* window) {
+                seen = true;
+                const auto* text = window->findChild<vty::ui::BoxText*>(QStringLiteral("Label2"));
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->size(), place);
+                EXPECT_EQ(text->scrolls(), c.scrolls);
+                EXPECT_EQ(text->text(), c.text);
+                EXPECT_EQ(text->lines().join(QString()), c.text);
+                const QFontMetricsF metrics(text->lineView()->font());
+                for (const QString& line : text->lines())
+                    EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), text->viewport()->width()) << line.toStdString();
+                EXPECT_TRUE(vty::test::userClick(window->findChild<QPushButton*>(QStringLiteral("btn1"))));
+            });
+            if (input) {
+                InputBoxEx box;
+                box.Title = QStringLiteral("Attention");
+                box.Text = c.text;
+                box.btn1Caption = QStringLiteral("OK");
+                box.btn2Caption = QStringLiteral("Cancel");
+                MessageBoxInstance().ShowInputBox(box);
+            } else {
+                MsgBoxEx box = okBox();
+                box.Text = c.text;
+                EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 1);
+            }
+            EXPECT_TRUE(seen);
+        }
+    }
 }
 
 TEST(MsgBoxWindow, ABadDefaultButtonIsRefusedBeforeTheBoxShows)

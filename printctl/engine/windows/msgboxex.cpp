@@ -1,5 +1,6 @@
 #include "msgboxex.h"
 
+#include "boxtext.h"
 #include "document/printdocument.h"
 #include "language.h"
 #include "runtimeerror.h"
@@ -169,6 +170,23 @@ private:
     QLabel* m_decoration = nullptr;
 };
 
+// The text of a box (Label2) in its place: set in lines of the place's
+// width, scrolling where they are taller (the platform's box text).
+ui::BoxText* boxText(QWidget* parent, const QString& text, const QRect& place, int pixelSize = 0)
+{
+    auto* shown = new ui::BoxText(parent);
+    shown->setObjectName(QStringLiteral("Label2"));
+    if (pixelSize > 0) {
+        QFont small = shown->font();
+        small.setPixelSize(pixelSize);
+        shown->setFont(small);
+    }
+    shown->setText(text);
+    shown->move(place.topLeft());
+    shown->fitInto(place.size(), ui::BoxText::Extent::Room);
+    return shown;
+}
+
 QPushButton* makeButton(QWidget* parent, int index, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
@@ -212,17 +230,10 @@ public:
         if (!picture.isNull())
             icon->setPixmap(picture.scaled(icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-        auto* text = new QLabel(box.Text, this);
-        text->setObjectName(QStringLiteral("Label2"));
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // Six lines fit the label, as in the boxes' design.
-        QFont small = text->font();
-        small.setPixelSize(11);
-        text->setFont(small);
-        text->setGeometry(twipsRect(105, 360, kMsgLabelWidth, kMsgLabelHeight));
-        // The text starts right of the icon.
-        text->setContentsMargins(picture.isNull() ? 0 : twipsToPixels(150 + 615 + 120 - 105), 0, 0, 0);
+        // Six lines fit the text's place, as in the boxes' design; a longer
+        // text scrolls there. It starts right of the icon.
+        const int besideIcon = picture.isNull() ? 0 : 150 + 615 + 120 - 105;
+        boxText(this, box.Text, twipsRect(105 + besideIcon, 360, kMsgLabelWidth - besideIcon, kMsgLabelHeight), 11);
 
         for (int i = 0; i < 4; ++i) {
             QPushButton* button = makeButton(this, i + 1, box.Captions[static_cast<std::size_t>(i)]);
@@ -307,11 +318,7 @@ public:
     {
         sizeBox(kWidth, kHeight, box.wLeft, box.wTop);
         title()->setText(QStringLiteral(" ") + MsgBoxTitle(box.Title, language));
-        auto* prompt = new QLabel(box.Text, this);
-        prompt->setObjectName(QStringLiteral("Label2"));
-        prompt->setWordWrap(true);
-        prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        prompt->setGeometry(twipsRect(105, 360, 4100, 1170));
+        boxText(this, box.Text, twipsRect(105, 360, 4100, 1170));
         m_entry = new QLineEdit(box.DefaultTextValue, this);
         m_entry->setObjectName(QStringLiteral("txtInputValue"));
         m_entry->setGeometry(twipsRect(67, 1680, 5370, 270));
