@@ -367,10 +367,11 @@ private:
 
     FilterResult failure() const { return {std::nullopt, m_error}; }
 
-    // The message naming the filter, then what is wrong in it.
+    // The message: what is wrong, then the filter it is about, so that the
+    // reason stands first however long the filter is.
     QString named(const QString& reason) const
     {
-        return getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + onOneLine(m_text) + QLatin1Char('\n') + reason;
+        return reason + QLatin1Char('\n') + getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + onOneLine(m_text);
     }
 
     // A character outside a value that the expression does not allow: a

@@ -15,9 +15,10 @@
 // statement, "--" or "/*" that would cut the query, a date that is no
 // date, any other word) is refused with a message that names the filter.
 // So is a filter that is no condition (blanks alone, a parenthesis not
-// closed, a comparison without its value, two values without an operator):
-// the message says what is wrong in the filter, never in the statement,
-// and names the filter on one line (a line break in it as a blank).
+// closed, a comparison without its value, two values without an operator).
+// The message first says what is wrong in the filter (never in the
+// statement it becomes), then names the filter on one line (a line break in
+// it as a blank), so that the reason shows however long the filter is.
 #pragma once
 
 #include "enginetypes.h"

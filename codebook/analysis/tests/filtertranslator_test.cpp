@@ -169,9 +169,10 @@ TEST(FilterTranslator, RefusedExpressions)
     for (const Refused& c : cases) {
         const QString message = refusedMessage(c);
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << c.filter << ": " << message.toStdString();
-        // Every refusal but a name not found or a character as such names the filter.
+        // Every refusal but a name not found or a character as such names the
+        // filter, after the reason.
         const bool named = !message.contains(QStringLiteral("nicht gefunden")) && !message.contains(QStringLiteral("Unerlaubtes Zeichen"));
-        EXPECT_EQ(message.startsWith(QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n')), named) << c.filter;
+        EXPECT_EQ(message.endsWith(QStringLiteral("\nFilter: ") + QString::fromUtf8(c.filter)), named) << c.filter;
     }
 }
 
@@ -204,7 +205,7 @@ TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
         {" ", FilterError::Kind::Syntax, " ", "Der Filter enthält keine Bedingung."},
     };
     for (const Refused& c : cases) {
-        EXPECT_EQ(refusedMessage(c), QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n') + QString::fromUtf8(c.message))
+        EXPECT_EQ(refusedMessage(c), QString::fromUtf8(c.message) + QStringLiteral("\nFilter: ") + QString::fromUtf8(c.filter))
             << c.filter;
     }
     // In English through the text lookup.
@@ -214,7 +215,7 @@ TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
     };
     const FilterResult r = translateFilter(QStringLiteral("(V1 = 1"), QStringLiteral("QK1919_1"), {}, lookup, english);
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->message, QStringLiteral("Filter: (V1 = 1\nA parenthesis \"(\" is not closed."));
+    EXPECT_EQ(r.error->message, QStringLiteral("A parenthesis \"(\" is not closed.\nFilter: (V1 = 1"));
 }
 
 // The filter a message names stands on its first line: a line break in it
@@ -225,11 +226,11 @@ TEST(FilterTranslator, AFilterNamedInAMessageStandsOnOneLine)
         Refused refused;
         const char* message; // the whole message
     } cases[] = {
-        {{"\r\n", FilterError::Kind::Syntax, "\r\n", ""}, "Filter:  \nDer Filter enthält keine Bedingung."},
-        {{"\r", FilterError::Kind::Syntax, "\r", ""}, "Filter:  \nDer Filter enthält keine Bedingung."},
-        {{" \n ", FilterError::Kind::Syntax, " \n ", ""}, "Filter:    \nDer Filter enthält keine Bedingung."},
+        {{"\r\n", FilterError::Kind::Syntax, "\r\n", ""}, "Der Filter enthält keine Bedingung.\nFilter:  "},
+        {{"\r", FilterError::Kind::Syntax, "\r", ""}, "Der Filter enthält keine Bedingung.\nFilter:  "},
+        {{" \n ", FilterError::Kind::Syntax, " \n ", ""}, "Der Filter enthält keine Bedingung.\nFilter:    "},
         {{"V1=1;\r\nDELETE", FilterError::Kind::UnsafeValue, "1;\r\nDELETE", ""},
-         "Filter: V1=1; DELETE\nDer Filter darf nur eine Bedingung enthalten, keine zweite Anweisung."},
+         "Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.\nFilter: V1=1; DELETE"},
     };
     for (const auto& c : cases) {
         const QString message = refusedMessage(c.refused);

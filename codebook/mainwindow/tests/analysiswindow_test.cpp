@@ -894,10 +894,10 @@ TEST_F(DataBesideTheCodebook, AMessageLeavesTheKeysWithTheControlItWasAbout)
         {"a character a filter must not hold", Kind::Frequency, "gebiet = 1.5", "Unerlaubtes Zeichen: .", "txtFilter"},
         // A filter that is no condition: what is wrong in it, never the statement it becomes.
         {"a filter whose parenthesis is not closed", Kind::Frequency, "(gebiet = 1",
-         "Filter: (gebiet = 1\nEine Klammer „(“ wird nicht geschlossen.", "txtFilter"},
-        {"a filter whose comparison lacks its value", Kind::Frequency, "gebiet =", "Filter: gebiet =\nNach „=“ fehlt ein Wert.",
+         "Eine Klammer „(“ wird nicht geschlossen.\nFilter: (gebiet = 1", "txtFilter"},
+        {"a filter whose comparison lacks its value", Kind::Frequency, "gebiet =", "Nach „=“ fehlt ein Wert.\nFilter: gebiet =",
          "txtFilter"},
-        {"a date in the filter that is no date", Kind::Frequency, "gebiet=#99#", "Filter: gebiet=#99#\n„#99#“ ist kein Datum.", "txtFilter"},
+        {"a date in the filter that is no date", Kind::Frequency, "gebiet=#99#", "„#99#“ ist kein Datum.\nFilter: gebiet=#99#", "txtFilter"},
         {"a comparison without variables", Kind::Comparison, nullptr, "Bitte eine Variable auswählen", "dbcVariableUni"},
     };
     ui::QtMessageService realBoxes;
