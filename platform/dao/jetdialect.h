@@ -2,6 +2,7 @@
 // Jet SQL on SQLite: the statement translator, the Jet functions the
 // translated SQL calls, Visual Basic's number texts, and identifier helpers.
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,11 @@ namespace vty::dao {
 // (Left and Right as vty_left and vty_right); registerJetSql provides Jet's
 // functions.
 QString translateJetSql(const QString& jetSql);
+
+// The date and time a Jet date literal ("#1/2/2020#", "#2020-01-02 10:30#",
+// "#10:30#") names, read as translateJetSql reads it in a statement;
+// nullopt where it reads none there (the statement is then refused, 3075).
+std::optional<QDateTime> jetDateLiteral(const QString& literal);
 
 // Jet's LIKE: * any run, ? one character, # one digit, [list], [!list],
 // [a-z]; case-insensitive and Unicode-aware.

@@ -89,7 +89,7 @@ std::vector<SqlToken> tokenizeSql(const QString& sql, bool jetMode)
         } else if (jetMode && c == QLatin1Char('#') && sql.indexOf(QLatin1Char('#'), i + 1) > i) {
             const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
             const QString inside = sql.mid(i + 1, close - i - 1);
-            if (inside.contains(QLatin1Char('\'')) || inside.contains(QLatin1Char('\n')) || inside.trimmed().isEmpty()) {
+            if (!readsAsDate(inside)) {
                 ++i;
                 tokens.push_back({SqlToken::Punct, QStringLiteral("#"), {}});
             } else {
@@ -113,6 +113,11 @@ std::vector<SqlToken> tokenizeSql(const QString& sql, bool jetMode)
         }
     }
     return tokens;
+}
+
+bool readsAsDate(const QString& inside)
+{
+    return !inside.contains(QLatin1Char('\'')) && !inside.contains(QLatin1Char('\n')) && !inside.trimmed().isEmpty();
 }
 
 std::vector<QString> identifiersIn(const QString& sqliteSql)

@@ -22,6 +22,10 @@ struct SqlToken {
 // SQLite mode: "name" and [name] are identifiers, 'text' a string.
 std::vector<SqlToken> tokenizeSql(const QString& sql, bool jetMode);
 
+// Whether Jet mode reads "#", `inside`, "#" as a date token: not where it is
+// blank or holds a quote or a line end (the "#" is then a sign of its own).
+bool readsAsDate(const QString& inside);
+
 // The names (bare or quoted words, lower-cased) that occur in a SQLite text.
 std::vector<QString> identifiersIn(const QString& sqliteSql);
 

@@ -24,8 +24,44 @@ bool isSeparator(QChar c)
 }
 
 // What opens (and closes) a value in quotes: 'text', "text" and #date#.
-// A quote doubled inside a text closes it and opens it again at once.
 bool isQuote(QChar c) { return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#'); }
+
+// Where a value in quotes that opens at `open` ends: after its closing
+// quote; nullopt where it is never closed (it then takes the rest of the
+// filter). A quote doubled inside a text stands for itself; a date ends at
+// its next "#", as the database reads them. The translation and the syntax
+// check both read a filter's values in quotes through this one reading.
+std::optional<qsizetype> quotedEnd(const QString& text, qsizetype open)
+{
+    const QChar quote = text.at(open);
+    const bool doubling = quote != QLatin1Char('#');
+    qsizetype at = open + 1;
+    while (at < text.size()) {
+        if (text.at(at) != quote)
+            ++at;
+        else if (doubling && at + 1 < text.size() && text.at(at + 1) == quote)
+            at += 2;
+        else
+            return at + 1;
+    }
+    return std::nullopt;
+}
+
+// Where a word or a value that begins at `from` ends: at the first
+// separator outside its values in quotes, or at the end of the filter.
+qsizetype wordEnd(const QString& text, qsizetype from)
+{
+    qsizetype at = from;
+    while (at < text.size() && !isSeparator(text.at(at)))
+        at = isQuote(text.at(at)) ? quotedEnd(text, at).value_or(text.size()) : at + 1;
+    return at;
+}
+
+// Whether the whole value is one value in quotes, closed at its end.
+bool isWhollyQuoted(const QString& value)
+{
+    return !value.isEmpty() && isQuote(value.at(0)) && quotedEnd(value, 0) == value.size();
+}
 
 // The filter on one line of a message: each line break (CR LF, CR or LF) a
 // blank, as a copied table cell's own line breaks are.
@@ -56,20 +92,22 @@ bool isFunctionName(const QString& name)
 
 // What may stand right after a variable: a literal, a constant or a call of
 // a Jet function (whose "(" follows).
-enum class ValueCheck { Literal, Function, SecondStatement, Comment, Other };
+enum class ValueCheck { Literal, Function, NoDate, SecondStatement, Comment, Other };
 
 ValueCheck checkValue(const QString& value)
 {
     if (value.isEmpty())
         return ValueCheck::Literal;
-    // A value in quotes is a value, whatever it holds ("--" and ";" too).
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    static const QRegularExpression singleQuoted(QStringLiteral("^'([^']|'')*'$"));
-    static const QRegularExpression doubleQuoted(QStringLiteral("^\"([^\"]|\"\")*\"$"));
-    static const QRegularExpression date(QStringLiteral("^#[0-9/:. -]+#$"));
-    if (number.match(value).hasMatch() || singleQuoted.match(value).hasMatch() || doubleQuoted.match(value).hasMatch()
-        || date.match(value).hasMatch())
+    if (number.match(value).hasMatch())
         return ValueCheck::Literal;
+    // A value in quotes is a value, whatever it holds ("--" and ";" too); a
+    // date only where the database reads a date there.
+    if (isWhollyQuoted(value)) {
+        if (value.at(0) != QLatin1Char('#') || dao::jetDateLiteral(value))
+            return ValueCheck::Literal;
+        return ValueCheck::NoDate;
+    }
     if (value.contains(QLatin1Char(';')))
         return ValueCheck::SecondStatement;
     if (value.contains(QLatin1String("--")) || value.contains(QLatin1String("/*")) || value.contains(QLatin1String("*/")))
@@ -133,15 +171,7 @@ private:
                 while (end < text.size() && isOperatorCharacter(text.at(end)))
                     ++end;
             } else if (c != QLatin1Char('(') && c != QLatin1Char(')')) {
-                QChar quote = isQuote(c) ? c : QChar();
-                while (end < text.size() && (!quote.isNull() || !isSeparator(text.at(end)))) {
-                    const QChar next = text.at(end);
-                    if (quote.isNull() && isQuote(next))
-                        quote = next;
-                    else if (next == quote)
-                        quote = QChar();
-                    ++end;
-                }
+                end = wordEnd(text, i);
             }
             m_tokens << text.mid(i, end - i);
             i = end;
@@ -222,10 +252,33 @@ private:
             parenthesised();
             return;
         }
-        const bool call = isFunctionName(next());
+        const QString name = next();
         ++m_at;
-        if (call && !atEnd() && next() == QLatin1String("("))
+        if (!isFunctionName(name) || atEnd() || next() != QLatin1String("("))
+            return;
+        if (takesNoValue(name))
+            emptyParentheses(name);
+        else
             parenthesised();
+    }
+
+    // Date and Now are called with nothing in their parentheses: the
+    // database knows no call of them with a value.
+    static bool takesNoValue(const QString& function)
+    {
+        return function.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0
+               || function.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0;
+    }
+
+    void emptyParentheses(const QString& function)
+    {
+        ++m_at;
+        if (atEnd())
+            fail(getText(QStringLiteral("Eine Klammer „(“ wird nicht geschlossen.")), QStringLiteral("("));
+        else if (next() != QLatin1String(")"))
+            fail(getText(QStringLiteral("„%1“ wird ohne Wert aufgerufen: „%1()“.")).arg(function), next());
+        else
+            ++m_at;
     }
 
     void parenthesised()
@@ -265,25 +318,19 @@ public:
             fail(FilterError::Kind::Syntax, text, named(getText(QStringLiteral("Der Filter enthält keine Bedingung."))));
             return failure();
         }
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype i = 0;
+        while (i < text.size()) {
+            // The value right after a variable goes on to the next separator
+            // outside its values in quotes, whatever it holds.
+            if (m_valueFollows) {
+                m_valueFollows = false;
+                const qsizetype end = wordEnd(text, i);
+                if (!takeValue(text.mid(i, end - i), end < text.size() ? text.at(end) : QChar()))
+                    return failure();
+                i = end;
+                continue;
+            }
             const QChar c = text.at(i);
-            // A value in quotes goes on to its closing quote, whatever it holds.
-            if (m_copying && (!m_quote.isNull() || isQuote(c))) {
-                if (m_quote.isNull())
-                    m_quote = c;
-                else if (c == m_quote)
-                    m_quote = QChar();
-                m_copied += c;
-                m_translation.condition += c;
-                continue;
-            }
-            if (isSeparator(c) && m_copying && !endCopy(c))
-                return failure();
-            if (m_copying) {
-                m_copied += c;
-                m_translation.condition += c;
-                continue;
-            }
             if (isNameCharacter(c)) {
                 if (m_nameStart < 0)
                     m_nameStart = i;
@@ -299,12 +346,9 @@ public:
                 forbidden(text, i);
                 return failure();
             }
+            ++i;
         }
-        if (m_copying && !endCopy(QChar()))
-            return failure();
         if (m_nameStart >= 0 && !completeName(text.mid(m_nameStart)))
-            return failure();
-        if (m_copying && !endCopy(QChar()))
             return failure();
         if (const auto problem = FilterSyntax(text, m_getText).problem()) {
             fail(FilterError::Kind::Syntax, problem->second, named(problem->first));
@@ -323,10 +367,11 @@ private:
 
     FilterResult failure() const { return {std::nullopt, m_error}; }
 
-    // The message naming the filter, then what is wrong in it.
+    // The message: what is wrong, then the filter it is about, so that the
+    // reason stands first however long the filter is.
     QString named(const QString& reason) const
     {
-        return getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + onOneLine(m_text) + QLatin1Char('\n') + reason;
+        return reason + QLatin1Char('\n') + getText(QStringLiteral("Filter:")) + QLatin1Char(' ') + onOneLine(m_text);
     }
 
     // A character outside a value that the expression does not allow: a
@@ -345,18 +390,19 @@ private:
             fail(FilterError::Kind::ForbiddenCharacter, QString(c), getText(QStringLiteral("Unerlaubtes Zeichen:")) + QLatin1Char(' ') + c);
     }
 
-    // The value copied after a variable ends at a separator (or the end).
-    bool endCopy(QChar next)
+    // The value after a variable, copied as typed where it is a literal, a
+    // constant or a function called with the "(" that follows it.
+    bool takeValue(const QString& value, QChar next)
     {
-        m_copying = false;
-        m_quote = QChar();
-        const QString value = m_copied;
-        m_copied.clear();
+        m_translation.condition += value;
         const ValueCheck check = checkValue(value);
         if (check == ValueCheck::Literal || (check == ValueCheck::Function && next == QLatin1Char('(')))
             return true;
         QString reason;
         switch (check) {
+        case ValueCheck::NoDate:
+            reason = getText(QStringLiteral("„%1“ ist kein Datum.")).arg(value);
+            break;
         case ValueCheck::SecondStatement:
             reason = getText(QStringLiteral("Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung."));
             break;
@@ -377,7 +423,7 @@ private:
             m_translation.condition += name;
             return true;
         }
-        m_copying = true;
+        m_valueFollows = true;
         const std::optional<DataColumn> column = m_lookup ? m_lookup(name) : std::nullopt;
         const std::optional<QString> reference = column ? sqlColumn(column->table, column->field) : std::nullopt;
         if (!reference) {
@@ -407,9 +453,7 @@ private:
     FilterTranslation m_translation;
     std::optional<FilterError> m_error;
     qsizetype m_nameStart = -1;
-    bool m_copying = false;
-    QChar m_quote; // the quote of the value being copied that is not closed yet
-    QString m_copied;
+    bool m_valueFollows = false; // a variable's name ended: its value is next
 };
 
 } // namespace

@@ -7,15 +7,18 @@
 // copied is checked: outside names only blanks, parentheses, "<", "=", ">"
 // and digits pass; the value right after a variable ("=-5", "='ja'",
 // "=1.5") must be a number, a quoted text ('…' or "…", a quote doubled
-// inside), a #date#, a Jet constant (Yes, No, True, False, On, Off, Null)
-// or a Jet function called with "(". A value in quotes is a value whatever
-// it holds (blanks, parentheses, "--" and ";" too). Anything else (a ";"
-// that would start a second statement, "--" or "/*" that would cut the
-// query, any other word) is refused with a message that names the filter.
+// inside), a #date# the database reads as a date, a Jet constant (Yes, No,
+// True, False, On, Off, Null) or a Jet function called with "(" (Date and
+// Now with nothing inside). A value in quotes is a value whatever it holds
+// (blanks, parentheses, "--" and ";" too), read where it ends as the
+// database reads it. Anything else (a ";" that would start a second
+// statement, "--" or "/*" that would cut the query, a date that is no
+// date, any other word) is refused with a message that names the filter.
 // So is a filter that is no condition (blanks alone, a parenthesis not
-// closed, a comparison without its value, two values without an operator):
-// the message says what is wrong in the filter, never in the statement,
-// and names the filter on one line (a line break in it as a blank).
+// closed, a comparison without its value, two values without an operator).
+// The message first says what is wrong in the filter (never in the
+// statement it becomes), then names the filter on one line (a line break in
+// it as a blank), so that the reason shows however long the filter is.
 #pragma once
 
 #include "enginetypes.h"

@@ -319,7 +319,7 @@ TEST(AnalysisRun, MessagesThatEndARun)
         {"forbidden character", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("geschl=1 $ x"), {}, {}, {}}; },
          "Unerlaubtes Zeichen: $", true, false},
         {"second statement", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("geschl=1 ; x"), {}, {}, {}}; },
-         "Filter: geschl=1 ; x\nDer Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.", true, false},
+         "Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.\nFilter: geschl=1 ; x", true, false},
         {"filter variable unknown", [](PassSelection& p) { p.filter = {FilterChoice::Kind::User, QStringLiteral("nix=1"), {}, {}, {}}; },
          "nix nicht gefunden", false, false},
         {"part without criterion", [](PassSelection& p) { p.filter = {FilterChoice::Kind::Part, {}, 2, QStringLiteral("Ostdeutschland"), {}}; },

@@ -5,6 +5,7 @@
 #include "qstringprint.h"
 #include "queries/filtertranslator.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -92,6 +93,11 @@ TEST(FilterTranslator, AcceptedExpressions)
         {"V1=\"er sagte \"\"--\"\"; ja\"", "QK1919_1.V1=\"er sagte \"\"--\"\"; ja\"", ""},
         {"(V1='1;2') AND NOT V2=\"x\"", "(QK1919_1.V1='1;2') AND NOT QK1919_2.V2=\"x\"", "QK1919_2"},
         {"V1=#1/2/2020 10:30#", "QK1919_1.V1=#1/2/2020 10:30#", ""},
+        // A date in every form the database reads as a date; Date and Now
+        // called with nothing inside.
+        {"V1=#2020-01-02#", "QK1919_1.V1=#2020-01-02#", ""},
+        {"V1<#10:30# OR V1=#1/2/2020 10:30 PM#", "QK1919_1.V1<#10:30# OR QK1919_1.V1=#1/2/2020 10:30 PM#", ""},
+        {"V1<Date() AND V2>Now()", "QK1919_1.V1<Date() AND QK1919_2.V2>Now()", "QK1919_2"},
     };
     for (const Accepted& c : cases) {
         const FilterResult r = translateFilter(QString::fromUtf8(c.filter), QString::fromUtf8(c.table), QString::fromUtf8(c.secondTable), lookup);
@@ -150,13 +156,23 @@ TEST(FilterTranslator, RefusedExpressions)
         // A quote never closed takes the rest of the filter into the value.
         {"V1='a ;DELETE", FilterError::Kind::UnsafeValue, "'a ;DELETE", "keine zweite Anweisung"},
         {"V1=#1/2/2020 -- x", FilterError::Kind::UnsafeValue, "#1/2/2020 -- x", "keine Kommentare"},
+        // A date that is no date, whatever it holds between its "#" signs.
+        {"V1=#--#", FilterError::Kind::UnsafeValue, "#--#", "„#--#“ ist kein Datum."},
+        {"V1=# #", FilterError::Kind::UnsafeValue, "# #", "„# #“ ist kein Datum."},
+        {"V1=##", FilterError::Kind::UnsafeValue, "##", "„##“ ist kein Datum."},
+        {"V1=#99#", FilterError::Kind::UnsafeValue, "#99#", "„#99#“ ist kein Datum."},
+        {"V1=#1-1-1-1#", FilterError::Kind::UnsafeValue, "#1-1-1-1#", "„#1-1-1-1#“ ist kein Datum."},
+        {"V1=#13/13/2020# OR V1=1", FilterError::Kind::UnsafeValue, "#13/13/2020#", "„#13/13/2020#“ ist kein Datum."},
+        {"V1=#1.2.2020#", FilterError::Kind::UnsafeValue, "#1.2.2020#", "„#1.2.2020#“ ist kein Datum."},
+        {"V1=#1/2/2020;#", FilterError::Kind::UnsafeValue, "#1/2/2020;#", "„#1/2/2020;#“ ist kein Datum."},
     };
     for (const Refused& c : cases) {
         const QString message = refusedMessage(c);
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << c.filter << ": " << message.toStdString();
-        // Every refusal but a name not found or a character as such names the filter.
+        // Every refusal but a name not found or a character as such names the
+        // filter, after the reason.
         const bool named = !message.contains(QStringLiteral("nicht gefunden")) && !message.contains(QStringLiteral("Unerlaubtes Zeichen"));
-        EXPECT_EQ(message.startsWith(QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n')), named) << c.filter;
+        EXPECT_EQ(message.endsWith(QStringLiteral("\nFilter: ") + QString::fromUtf8(c.filter)), named) << c.filter;
     }
 }
 
@@ -181,12 +197,15 @@ TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
         {"(V1 = 1 V2)", FilterError::Kind::Syntax, "V2", "Zwischen „1“ und „V2“ fehlt ein Operator."},
         {"V1 == 1", FilterError::Kind::Syntax, "==", "„==“ ist kein Vergleichsoperator."},
         {"V1 => 1", FilterError::Kind::Syntax, "=>", "„=>“ ist kein Vergleichsoperator."},
+        {"V1=Now(V2)", FilterError::Kind::Syntax, "V2", "„Now“ wird ohne Wert aufgerufen: „Now()“."},
+        {"V1<date(1) OR V1 = 1", FilterError::Kind::Syntax, "1", "„date“ wird ohne Wert aufgerufen: „date()“."},
+        {"V1=Now(", FilterError::Kind::Syntax, "(", "Eine Klammer „(“ wird nicht geschlossen."},
         // Blanks alone would become an empty condition.
         {"   ", FilterError::Kind::Syntax, "   ", "Der Filter enthält keine Bedingung."},
         {" ", FilterError::Kind::Syntax, " ", "Der Filter enthält keine Bedingung."},
     };
     for (const Refused& c : cases) {
-        EXPECT_EQ(refusedMessage(c), QStringLiteral("Filter: ") + QString::fromUtf8(c.filter) + QLatin1Char('\n') + QString::fromUtf8(c.message))
+        EXPECT_EQ(refusedMessage(c), QString::fromUtf8(c.message) + QStringLiteral("\nFilter: ") + QString::fromUtf8(c.filter))
             << c.filter;
     }
     // In English through the text lookup.
@@ -196,7 +215,7 @@ TEST(FilterTranslator, AFilterThatIsNoConditionSaysWhatIsWrong)
     };
     const FilterResult r = translateFilter(QStringLiteral("(V1 = 1"), QStringLiteral("QK1919_1"), {}, lookup, english);
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->message, QStringLiteral("Filter: (V1 = 1\nA parenthesis \"(\" is not closed."));
+    EXPECT_EQ(r.error->message, QStringLiteral("A parenthesis \"(\" is not closed.\nFilter: (V1 = 1"));
 }
 
 // The filter a message names stands on its first line: a line break in it
@@ -207,16 +226,86 @@ TEST(FilterTranslator, AFilterNamedInAMessageStandsOnOneLine)
         Refused refused;
         const char* message; // the whole message
     } cases[] = {
-        {{"\r\n", FilterError::Kind::Syntax, "\r\n", ""}, "Filter:  \nDer Filter enthält keine Bedingung."},
-        {{"\r", FilterError::Kind::Syntax, "\r", ""}, "Filter:  \nDer Filter enthält keine Bedingung."},
-        {{" \n ", FilterError::Kind::Syntax, " \n ", ""}, "Filter:    \nDer Filter enthält keine Bedingung."},
+        {{"\r\n", FilterError::Kind::Syntax, "\r\n", ""}, "Der Filter enthält keine Bedingung.\nFilter:  "},
+        {{"\r", FilterError::Kind::Syntax, "\r", ""}, "Der Filter enthält keine Bedingung.\nFilter:  "},
+        {{" \n ", FilterError::Kind::Syntax, " \n ", ""}, "Der Filter enthält keine Bedingung.\nFilter:    "},
         {{"V1=1;\r\nDELETE", FilterError::Kind::UnsafeValue, "1;\r\nDELETE", ""},
-         "Filter: V1=1; DELETE\nDer Filter darf nur eine Bedingung enthalten, keine zweite Anweisung."},
+         "Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung.\nFilter: V1=1; DELETE"},
     };
     for (const auto& c : cases) {
         const QString message = refusedMessage(c.refused);
         EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.refused.filter;
         EXPECT_FALSE(message.contains(QLatin1Char('\r'))) << c.refused.filter;
+    }
+}
+
+// A value in quotes is read alike by the translation, by the check that the
+// filter is a condition and by the database: after a variable it is taken
+// whole or refused whole, it is one value before the next word, and where
+// it is taken the database reads it as the one literal it is.
+TEST(FilterTranslator, AValueInQuotesIsReadAlikeByTheTranslationTheSyntaxCheckAndTheDatabase)
+{
+    const struct {
+        const char* value;
+        bool taken;
+        const char* refused = nullptr; // what a refusal names, where not the value
+    } shapes[] = {
+        {"'ja'", true},
+        {"''", true},
+        {"''''", true},
+        {"'O''Brien'", true},
+        {"'a b (c) = d <> e'", true},
+        {"'--;/* x */'", true},
+        {"'#1/2/2020'", true},
+        {"'\"'", true},
+        {"\"ja\"", true},
+        {"\"\"\"\"", true},
+        {"\"it's (so)\"", true},
+        {"\"a \"\"b\"\" -- c\"", true},
+        {"#1/2/2020#", true},
+        {"# 1/2/2020 #", true},
+        {"#2020-01-02 10:30#", true},
+        {"#10:30:15#", true},
+        {"#1/2/2020 10:30 PM#", true},
+        {"#1/2/20#", true},
+        {"#--#", false},
+        {"# #", false},
+        {"##", false},
+        {"#99#", false},
+        {"#1-1-1-1#", false},
+        {"#13/13/2020#", false},
+        {"#1.2.2020#", false},
+        {"#1/2/2020'#", false},
+        {"#'a'#", false},
+        {"#1/2/2020##", false, "#1/2/2020## AND V2=1"},
+        {"'a'b'", false, "'a'b' AND V2=1"},
+        {"'a''", false, "'a'' AND V2=1"},
+        {"\"a\"\"", false, "\"a\"\" AND V2=1"},
+    };
+    static const QRegularExpression oneLiteral(QStringLiteral("^SELECT '([^']|'')*' COLLATE NOCASE$"));
+    for (const auto& shape : shapes) {
+        const QString value = QString::fromUtf8(shape.value);
+        SCOPED_TRACE(shape.value);
+        const FilterResult r = translateFilter(QStringLiteral("V1=") + value + QStringLiteral(" AND V2=1"), QStringLiteral("QK1919_1"), {}, lookup);
+        if (!shape.taken) {
+            ASSERT_TRUE(r.error);
+            EXPECT_EQ(r.error->subject, shape.refused ? QString::fromUtf8(shape.refused) : value);
+            continue;
+        }
+        ASSERT_TRUE(r.translation) << r.error->message.toStdString();
+        EXPECT_EQ(r.translation->condition, QStringLiteral("QK1919_1.V1=") + value + QStringLiteral(" AND QK1919_2.V2=1"));
+        // The syntax check reads the same value: the one word before "V2".
+        const FilterResult apart = translateFilter(QStringLiteral("V1=") + value + QStringLiteral(" V2=1"), QStringLiteral("QK1919_1"), {}, lookup);
+        ASSERT_TRUE(apart.error);
+        EXPECT_TRUE(apart.error->message.contains(QStringLiteral("Zwischen „%1“ und „V2“ fehlt ein Operator.").arg(value)))
+            << apart.error->message.toStdString();
+        // The database reads one literal there: the text, or the date it names.
+        try {
+            const QString read = vty::dao::translateJetSql(QStringLiteral("SELECT ") + value);
+            EXPECT_TRUE(oneLiteral.match(read).hasMatch()) << read.toStdString();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the database reads no literal there: " << e.what();
+        }
     }
 }
 

@@ -894,9 +894,10 @@ TEST_F(DataBesideTheCodebook, AMessageLeavesTheKeysWithTheControlItWasAbout)
         {"a character a filter must not hold", Kind::Frequency, "gebiet = 1.5", "Unerlaubtes Zeichen: .", "txtFilter"},
         // A filter that is no condition: what is wrong in it, never the statement it becomes.
         {"a filter whose parenthesis is not closed", Kind::Frequency, "(gebiet = 1",
-         "Filter: (gebiet = 1\nEine Klammer „(“ wird nicht geschlossen.", "txtFilter"},
-        {"a filter whose comparison lacks its value", Kind::Frequency, "gebiet =", "Filter: gebiet =\nNach „=“ fehlt ein Wert.",
+         "Eine Klammer „(“ wird nicht geschlossen.\nFilter: (gebiet = 1", "txtFilter"},
+        {"a filter whose comparison lacks its value", Kind::Frequency, "gebiet =", "Nach „=“ fehlt ein Wert.\nFilter: gebiet =",
          "txtFilter"},
+        {"a date in the filter that is no date", Kind::Frequency, "gebiet=#99#", "„#99#“ ist kein Datum.\nFilter: gebiet=#99#", "txtFilter"},
         {"a comparison without variables", Kind::Comparison, nullptr, "Bitte eine Variable auswählen", "dbcVariableUni"},
     };
     ui::QtMessageService realBoxes;
@@ -925,21 +926,27 @@ TEST_F(DataBesideTheCodebook, AMessageLeavesTheKeysWithTheControlItWasAbout)
             QTest::keyClicks(filter, QString::fromUtf8(c.filter));
         }
 
-        // The user switches to the table; the box is answered with Enter.
+        // The user switches to the table; the box is answered with Enter,
+        // whenever it shows (a run that reads the data first shows it later).
         QString shown;
-        QTimer::singleShot(0, [&shown] {
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&shown, &answer] {
             auto* box = qobject_cast<vty::ui::MessageBoxWindow*>(QApplication::activeModalWidget());
             if (!box)
                 return;
+            answer.stop();
             shown = box->text().text();
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         });
+        answer.start();
         auto* tabs = window->findChild<QTabBar*>(QStringLiteral("SSTab"));
         ASSERT_TRUE(tabs);
         const QPoint tab = tabs->mapToGlobal(tabs->tabRect(1).center());
         ASSERT_EQ(QApplication::widgetAt(tab), tabs);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->mapFromGlobal(tab));
         QCoreApplication::processEvents();
+        answer.stop();
         EXPECT_EQ(shown, QString::fromUtf8(c.message));
         // The desktop activates the frame again, as window managers do once
         // a box has closed.
