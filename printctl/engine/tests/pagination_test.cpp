@@ -2278,14 +2278,8 @@ TEST(Pagination, ColumnTitlesThatBeginAPageStandWholeWhereTheirRowFitsThePage)
         QStringList lines;
         for (int i = 1; i <= c.lines; ++i)
             lines << QStringLiteral("t%1").arg(i);
-        clsTableAttributes& titles = addTable(d, {QStringLiteral("|") + lines.join(QStringLiteral("\r\n"))}, {0, 40});
-        titles.Top = 5;
-        titles.Tag = itemtag::ColumnTitles;
-        titles.KeepWithFollowing = true;
-        titles.SupportsLineBreaks = true;
-        clsTableAttributes& record = addTable(d, {"|", "v1|label"}, {0, 40});
-        record.SupportsLineBreaks = true;
-        record.KeepWithFollowing = true;
+        headingsTitlesAndRecord(d, 0, QStringLiteral("label"), QStringLiteral("|") + lines.join(QStringLiteral("\r\n")));
+        d.Tables.Item(1).Top = 5;
         const PageArray pages = setup.paginate();
         ASSERT_TRUE(pages.succeeded);
         EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << DumpPages(pages).toStdString();
